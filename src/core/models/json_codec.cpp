@@ -1,0 +1,148 @@
+#include "core/models/json_codec.h"
+
+#include <limits>
+
+namespace json {
+
+namespace {
+[[noreturn]] void wrongType(const char *what, const char *expected, const Json &v)
+{
+    throw JsonError(std::string(what) + ": expected " + expected + ", got " + v.type_name());
+}
+
+[[noreturn]] void missing(const char *key)
+{
+    throw JsonError(std::string("missing required key \"") + key + "\"");
+}
+} // namespace
+
+Json parse(std::string_view text)
+{
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception &e) {
+        throw JsonError(std::string("malformed JSON: ") + e.what());
+    }
+}
+
+Json parse(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return parse(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+Json parse(const QByteArray &text)
+{
+    return parse(std::string_view(text.constData(), size_t(text.size())));
+}
+
+std::string dumpStd(const Json &j)
+{
+    // Invalid UTF-8 in a text is replaced rather than thrown about: writing must not fail.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+QString dump(const Json &j)
+{
+    return str(dumpStd(j));
+}
+
+QByteArray dumpUtf8(const Json &j)
+{
+    const std::string s = dumpStd(j);
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+void requireObject(const Json &j, const char *record)
+{
+    if (!j.is_object())
+        wrongType(record, "an object", j);
+}
+
+const Json *find(const Json &j, const char *key)
+{
+    if (!j.is_object())
+        throw JsonError(std::string("reading \"") + key + "\": not an object");
+    const auto it = j.find(key);
+    if (it == j.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+qint64 toInt64(const Json &v, const char *what)
+{
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
+            throw JsonError(std::string(what) + ": integer out of range");
+        return qint64(u);
+    }
+    wrongType(what, "an integer", v);
+}
+
+int toInt(const Json &v, const char *what)
+{
+    const qint64 n = toInt64(v, what);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw JsonError(std::string(what) + ": integer out of range");
+    return int(n);
+}
+
+double toDouble(const Json &v, const char *what)
+{
+    if (!v.is_number())
+        wrongType(what, "a number", v);
+    return v.get<double>();
+}
+
+bool toBool(const Json &v, const char *what)
+{
+    if (!v.is_boolean())
+        wrongType(what, "a boolean", v);
+    return v.get<bool>();
+}
+
+QString toString(const Json &v, const char *what)
+{
+    if (!v.is_string())
+        wrongType(what, "a text", v);
+    return str(v.get_ref<const std::string &>());
+}
+
+DateTime toDateTime(const Json &v, const char *what)
+{
+    const QString text = toString(v, what);
+    const auto dt = DateTime::parse(text);
+    if (!dt)
+        throw JsonError(std::string(what) + ": not an ISO-8601 date-time: " + text.toStdString());
+    return *dt;
+}
+
+#define ORLIX_OPT_READER(Name, Type, conv)                                                                           \
+    std::optional<Type> opt##Name(const Json &j, const char *key)                                                   \
+    {                                                                                                                \
+        const Json *v = find(j, key);                                                                                \
+        if (!v)                                                                                                      \
+            return std::nullopt;                                                                                     \
+        return conv(*v, key);                                                                                        \
+    }                                                                                                                \
+    Type req##Name(const Json &j, const char *key)                                                                  \
+    {                                                                                                                \
+        const Json *v = find(j, key);                                                                                \
+        if (!v)                                                                                                      \
+            missing(key);                                                                                            \
+        return conv(*v, key);                                                                                        \
+    }
+
+ORLIX_OPT_READER(Int, int, toInt)
+ORLIX_OPT_READER(Int64, qint64, toInt64)
+ORLIX_OPT_READER(Double, double, toDouble)
+ORLIX_OPT_READER(Bool, bool, toBool)
+ORLIX_OPT_READER(String, QString, toString)
+ORLIX_OPT_READER(DateTime, DateTime, toDateTime)
+
+#undef ORLIX_OPT_READER
+
+} // namespace json

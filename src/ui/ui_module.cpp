@@ -1,0 +1,1 @@
+// Widgets of the terminal live under this folder.

@@ -1,0 +1,283 @@
+#include "core/models/base64.h"
+#include "core/models/clock.h"
+#include "core/models/json_codec.h"
+#include "core/models/uuid.h"
+#include "fake_clock.h"
+
+#include <QTest>
+
+namespace {
+struct Item
+{
+    std::optional<int> id;
+    std::optional<QString> name;
+    static Item fromJson(const Json &j)
+    {
+        json::requireObject(j, "Item");
+        return {json::optInt(j, "id"), json::optString(j, "name")};
+    }
+    Json toJson() const
+    {
+        Json j;
+        j["id"] = json::write(id);
+        j["name"] = json::write(name);
+        return j;
+    }
+};
+} // namespace
+
+class TstJsonCodec : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readers_data();
+    void readers();
+    void requiredKeys();
+    void dateTimeRead_data();
+    void dateTimeRead();
+    void dateTimeWrite();
+    void writersKeepOrderAndNeverWriteNonFinite();
+    void listsAndRecords();
+    void malformedText_data();
+    void malformedText();
+    void base64_data();
+    void base64();
+    void uuids();
+    void fakeClock();
+};
+
+void TstJsonCodec::readers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<QString>("expected"); // textual form of the read value, "absent" for none
+
+    QTest::newRow("int from int") << R"({"v":2})" << "int" << false << "2";
+    QTest::newRow("int from 2.0 fails") << R"({"v":2.0})" << "int" << true << "";
+    QTest::newRow("int from text fails") << R"({"v":"2"})" << "int" << true << "";
+    QTest::newRow("int from bool fails") << R"({"v":true})" << "int" << true << "";
+    QTest::newRow("int too big fails") << R"({"v":4294967296})" << "int" << true << "";
+    QTest::newRow("int negative") << R"({"v":-7})" << "int" << false << "-7";
+    QTest::newRow("int null is absent") << R"({"v":null})" << "int" << false << "absent";
+    QTest::newRow("int missing is absent") << R"({})" << "int" << false << "absent";
+    QTest::newRow("double from int") << R"({"v":3})" << "double" << false << "3";
+    QTest::newRow("double from float") << R"({"v":2.5})" << "double" << false << "2.5";
+    QTest::newRow("double from text fails") << R"({"v":"2.5"})" << "double" << true << "";
+    QTest::newRow("double null is absent") << R"({"v":null})" << "double" << false << "absent";
+    QTest::newRow("bool true") << R"({"v":true})" << "bool" << false << "true";
+    QTest::newRow("bool from 1 fails") << R"({"v":1})" << "bool" << true << "";
+    QTest::newRow("bool from text fails") << R"({"v":"true"})" << "bool" << true << "";
+    QTest::newRow("text") << R"({"v":"ក្រុម"})" << "text" << false << "ក្រុម";
+    QTest::newRow("text empty") << R"({"v":""})" << "text" << false << "";
+    QTest::newRow("text from number fails") << R"({"v":5})" << "text" << true << "";
+    QTest::newRow("text from list fails") << R"({"v":[]})" << "text" << true << "";
+    QTest::newRow("date") << R"({"v":"2024-03-05T07:08:09.123"})" << "date" << false
+                          << "2024-03-05T07:08:09.123";
+    QTest::newRow("date from number fails") << R"({"v":1700000000})" << "date" << true << "";
+    QTest::newRow("date garbage fails") << R"({"v":"yesterday"})" << "date" << true << "";
+    QTest::newRow("reading from a list fails") << R"([1,2])" << "int" << true << "";
+}
+
+void TstJsonCodec::readers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, kind);
+    QFETCH(bool, throws);
+    QFETCH(QString, expected);
+    const Json j = json::parse(text);
+    auto read = [&]() -> QString {
+        auto show = [](const auto &opt, auto f) { return opt ? f(*opt) : QStringLiteral("absent"); };
+        if (kind == "int")
+            return show(json::optInt(j, "v"), [](int v) { return QString::number(v); });
+        if (kind == "double")
+            return show(json::optDouble(j, "v"), [](double v) { return QString::number(v); });
+        if (kind == "bool")
+            return show(json::optBool(j, "v"), [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); });
+        if (kind == "text")
+            return show(json::optString(j, "v"), [](const QString &v) { return v; });
+        return show(json::optDateTime(j, "v"), [](const DateTime &v) { return v.toIso8601(); });
+    };
+    if (throws) {
+        QVERIFY_THROWS_EXCEPTION(JsonError, read());
+    } else {
+        QCOMPARE(read(), expected);
+    }
+}
+
+void TstJsonCodec::requiredKeys()
+{
+    const Json j = json::parse(QStringLiteral(R"({"a":1,"n":null,"d":1,"t":"x"})"));
+    QCOMPARE(json::reqInt(j, "a"), 1);
+    QCOMPARE(json::reqDouble(j, "d"), 1.0);
+    QCOMPARE(json::reqString(j, "t"), QStringLiteral("x"));
+    QVERIFY_THROWS_EXCEPTION(JsonError, json::reqInt(j, "missing"));
+    QVERIFY_THROWS_EXCEPTION(JsonError, json::reqInt(j, "n"));
+    QVERIFY_THROWS_EXCEPTION(JsonError, json::reqBool(j, "a"));
+    QVERIFY_THROWS_EXCEPTION(JsonError, json::reqString(j, "a"));
+}
+
+void TstJsonCodec::dateTimeRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written"); // empty: unreadable
+
+    QTest::newRow("local with millis") << "2024-01-31T23:59:58.123" << "2024-01-31T23:59:58.123";
+    QTest::newRow("local with micros") << "2024-01-31T23:59:58.123456" << "2024-01-31T23:59:58.123456";
+    QTest::newRow("seven digits truncate") << "2024-01-31T23:59:58.1234567" << "2024-01-31T23:59:58.123456";
+    QTest::newRow("no fraction") << "2024-01-31T08:00:00" << "2024-01-31T08:00:00.000";
+    QTest::newRow("one digit fraction") << "2024-01-31T08:00:00.5" << "2024-01-31T08:00:00.500";
+    QTest::newRow("micros of zero millis") << "2024-01-31T08:00:00.000001" << "2024-01-31T08:00:00.000001";
+    QTest::newRow("utc") << "2024-01-31T08:00:00Z" << "2024-01-31T08:00:00.000Z";
+    QTest::newRow("utc lower z micros") << "2024-01-31T08:00:00.250001z" << "2024-01-31T08:00:00.250001Z";
+    QTest::newRow("offset becomes utc") << "2024-01-31T08:00:00+07:00" << "2024-01-31T01:00:00.000Z";
+    QTest::newRow("negative offset crosses day") << "2024-01-31T22:30:00-0230" << "2024-02-01T01:00:00.000Z";
+    QTest::newRow("blank separator") << "2024-01-31 08:00:00" << "2024-01-31T08:00:00.000";
+    QTest::newRow("date only") << "2024-01-31" << "2024-01-31T00:00:00.000";
+    QTest::newRow("basic form") << "20240131T080910" << "2024-01-31T08:09:10.000";
+    QTest::newRow("minutes only") << "2024-01-31T08:09" << "2024-01-31T08:09:00.000";
+    QTest::newRow("comma fraction") << "2024-01-31T08:09:10,5" << "2024-01-31T08:09:10.500";
+    QTest::newRow("end of day 24:00") << "2024-01-31T24:00:00" << "2024-02-01T00:00:00.000";
+    QTest::newRow("leap day") << "2024-02-29T12:00:00" << "2024-02-29T12:00:00.000";
+    QTest::newRow("no leap day") << "2023-02-29T12:00:00" << "";
+    QTest::newRow("month 13") << "2024-13-01T00:00:00" << "";
+    QTest::newRow("hour 25") << "2024-01-01T25:00:00" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("words") << "31 January 2024" << "";
+    QTest::newRow("trailing garbage") << "2024-01-31T08:00:00Zx" << "";
+}
+
+void TstJsonCodec::dateTimeRead()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    const auto dt = DateTime::parse(text);
+    if (written.isEmpty()) {
+        QVERIFY(!dt.has_value());
+    } else {
+        QVERIFY(dt.has_value());
+        QCOMPARE(dt->toIso8601(), written);
+        // What we write reads back to the same moment and zone.
+        QCOMPARE(DateTime::parse(dt->toIso8601()), dt);
+    }
+}
+
+void TstJsonCodec::dateTimeWrite()
+{
+    QCOMPARE(DateTime::local(2025, 7, 4, 5, 6, 7).toIso8601(), QStringLiteral("2025-07-04T05:06:07.000"));
+    QCOMPARE(DateTime::local(2025, 7, 4, 5, 6, 7, 89).toIso8601(), QStringLiteral("2025-07-04T05:06:07.089"));
+    QCOMPARE(DateTime::local(2025, 7, 4, 5, 6, 7, 89, 5).toIso8601(), QStringLiteral("2025-07-04T05:06:07.089005"));
+    QCOMPARE(DateTime::utc(2025, 7, 4, 5, 6, 7, 0, 0).toIso8601(), QStringLiteral("2025-07-04T05:06:07.000Z"));
+    QCOMPARE(DateTime::utc(1969, 12, 31, 23, 59, 59, 999, 999).toIso8601(),
+             QStringLiteral("1969-12-31T23:59:59.999999Z"));
+    QCOMPARE(DateTime::utc(2025, 1, 1).toLocal().toUtc().toIso8601(), QStringLiteral("2025-01-01T00:00:00.000Z"));
+    QVERIFY(!DateTime().isValid());
+    QVERIFY(json::write(DateTime()).is_null());
+}
+
+void TstJsonCodec::writersKeepOrderAndNeverWriteNonFinite()
+{
+    Json j;
+    j["z"] = json::write(std::optional<int>());
+    j["a"] = json::write(std::optional<double>(std::nan("")));
+    j["m"] = json::write(std::numeric_limits<double>::infinity());
+    j["b"] = json::write(std::optional<bool>(false));
+    j["t"] = json::write(std::optional<QString>(QStringLiteral("ស")));
+    j["d"] = json::write(1.0);
+    j["i"] = json::write(2);
+    QCOMPARE(json::dump(j), QStringLiteral(R"({"z":null,"a":null,"m":0.0,"b":false,"t":"ស","d":1.0,"i":2})"));
+}
+
+void TstJsonCodec::listsAndRecords()
+{
+    const Json j = json::parse(QStringLiteral(R"({"items":[{"id":1,"name":"a"},{"name":null}],"none":null})"));
+    const auto items = json::optList<Item>(j, "items");
+    QVERIFY(items);
+    QCOMPARE(items->size(), size_t(2));
+    QCOMPARE(items->at(0).id, std::optional<int>(1));
+    QVERIFY(!items->at(1).name);
+    QVERIFY(!json::optList<Item>(j, "none"));
+    QVERIFY(!json::optList<Item>(j, "missing"));
+    QCOMPARE(json::dump(json::writeList(*items)), QStringLiteral(R"([{"id":1,"name":"a"},{"id":null,"name":null}])"));
+    QVERIFY(json::writeList(std::optional<std::vector<Item>>()).is_null());
+
+    QVERIFY_THROWS_EXCEPTION(JsonError, json::optList<Item>(json::parse(QStringLiteral(R"({"items":{}})")), "items"));
+    QVERIFY_THROWS_EXCEPTION(JsonError, json::optList<Item>(json::parse(QStringLiteral(R"({"items":[1]})")), "items"));
+    QVERIFY_THROWS_EXCEPTION(JsonError,
+                             json::optList<Item>(json::parse(QStringLiteral(R"({"items":[{"id":1.5}]})")), "items"));
+
+    QCOMPARE(json::listFromText<Item>(QString()).size(), size_t(0));
+    QCOMPARE(json::listFromText<Item>(QStringLiteral("[{\"id\":3}]")).at(0).id, std::optional<int>(3));
+    QVERIFY_THROWS_EXCEPTION(JsonError, json::listFromText<Item>(QStringLiteral("{\"id\":3}")));
+}
+
+void TstJsonCodec::malformedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("truncated") << R"({"a":)";
+    QTest::newRow("trailing comma") << R"({"a":1,})";
+    QTest::newRow("single quotes") << R"({'a':1})";
+    QTest::newRow("two documents") << R"({}{})";
+    QTest::newRow("bare word") << "hello";
+    QTest::newRow("empty") << "";
+}
+
+void TstJsonCodec::malformedText()
+{
+    QFETCH(QString, text);
+    QVERIFY_THROWS_EXCEPTION(JsonError, json::parse(text));
+    QVERIFY_THROWS_EXCEPTION(JsonError, json::listFromText<Item>(text.isEmpty() ? QStringLiteral("{") : text));
+}
+
+void TstJsonCodec::base64_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("encoded");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("one byte pads twice") << "a" << "YQ==";
+    QTest::newRow("password") << "admin123" << "YWRtaW4xMjM=";
+    QTest::newRow("khmer") << "សួស្តី" << "4Z6f4Z694Z6f4Z+S4Z6P4Z64";
+}
+
+void TstJsonCodec::base64()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, encoded);
+    QCOMPARE(base64::encodeText(plain), encoded);
+    QCOMPARE(base64::decodeText(encoded), std::optional<QString>(plain));
+    QVERIFY(!base64::decode(QStringLiteral("YQ=")).has_value() || base64::decode(QStringLiteral("YQ="))->size() == 1);
+    QVERIFY(!base64::decode(QStringLiteral("Y$Q==")).has_value());
+}
+
+void TstJsonCodec::uuids()
+{
+    const QString a = uuid::v4();
+    QVERIFY(uuid::isUuid(a));
+    QCOMPARE(a.at(14), QChar(u'4'));
+    QVERIFY(QStringLiteral("89ab").contains(a.at(19)));
+    QVERIFY(a != uuid::v4());
+    QVERIFY(uuid::isEmpty(uuid::kEmpty));
+    QVERIFY(uuid::isEmpty(QString()));
+    QVERIFY(!uuid::isEmpty(a));
+    QVERIFY(!uuid::isUuid(QStringLiteral("1 OR 1=1")));
+
+    int n = 0;
+    uuid::setSource([&n] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++n, 12, 10, QLatin1Char('0')); });
+    QCOMPARE(uuid::v4(), QStringLiteral("00000000-0000-4000-8000-000000000001"));
+    uuid::setSource({});
+    QVERIFY(uuid::v4() != QStringLiteral("00000000-0000-4000-8000-000000000002"));
+}
+
+void TstJsonCodec::fakeClock()
+{
+    FakeClock c(DateTime::local(2026, 3, 1, 23, 59, 59));
+    ScopedClock scope(&c);
+    QCOMPARE(clock_source::now().toIso8601(), QStringLiteral("2026-03-01T23:59:59.000"));
+    bool done = false;
+    clock_source::current().sleep(std::chrono::seconds(1)).then([&done] { done = true; });
+    QVERIFY(QTest::qWaitFor([&] { return done; }, 1000));
+    QCOMPARE(clock_source::now().toIso8601(), QStringLiteral("2026-03-02T00:00:00.000"));
+}
+
+QTEST_GUILESS_MAIN(TstJsonCodec)
+#include "tst_json_codec.moc"
