@@ -1,0 +1,7 @@
+#include "core/app/locator.h"
+
+Locator &Locator::instance()
+{
+    static Locator l;
+    return l;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCoroSignal>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+// A value that arrives later, e.g. the result a dialog closes with. Awaiting it suspends until
+// resolve(); resolving twice keeps the first value.
+class PendingValue : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    bool isResolved() const { return m_resolved; }
+    const QVariant &value() const { return m_value; }
+
+    void resolve(const QVariant &value)
+    {
+        if (m_resolved)
+            return;
+        m_resolved = true;
+        m_value = value;
+        Q_EMIT resolved(value);
+    }
+
+    // The pending value must outlive the wait; owners delete it later, after resolving.
+    static QCoro::Task<QVariant> wait(QPointer<PendingValue> pending)
+    {
+        if (!pending)
+            co_return QVariant();
+        if (pending->isResolved())
+            co_return pending->value();
+        const QVariant v = co_await qCoro(pending.data(), &PendingValue::resolved);
+        co_return v;
+    }
+
+Q_SIGNALS:
+    void resolved(const QVariant &value);
+
+private:
+    bool m_resolved = false;
+    QVariant m_value;
+};

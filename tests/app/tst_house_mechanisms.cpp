@@ -1,0 +1,251 @@
+#include "core/app/controller.h"
+#include "core/app/local_store.h"
+#include "core/app/locator.h"
+#include "core/app/observable.h"
+#include "core/app/pending_value.h"
+#include "core/app/registry.h"
+#include "fake_ui.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QStringList events;
+
+class ChildController : public Controller
+{
+    Q_OBJECT
+public:
+    ChildController() { events << QStringLiteral("child:ctor"); }
+    ~ChildController() override { events << QStringLiteral("child:dtor"); }
+    void onInit() override { events << QStringLiteral("child:onInit"); }
+    void onClose() override { events << QStringLiteral("child:onClose"); }
+};
+
+// Like a screen controller that finds or creates the controller it builds on.
+class ParentController : public Controller
+{
+    Q_OBJECT
+public:
+    explicit ParentController(int v = 0)
+        : value(v)
+    {
+        events << QStringLiteral("parent:ctor");
+        child = Registry::instance().put<ChildController>();
+    }
+    void onInit() override { events << QStringLiteral("parent:onInit"); }
+    void onClose() override { events << QStringLiteral("parent:onClose"); }
+    int value;
+    ChildController *child;
+};
+
+struct IGreeter
+{
+    virtual ~IGreeter() = default;
+    virtual QString greet() const = 0;
+};
+struct Greeter : IGreeter
+{
+    static inline int made = 0;
+    Greeter() { ++made; }
+    QString greet() const override { return QStringLiteral("hello"); }
+};
+struct OtherGreeter : IGreeter
+{
+    QString greet() const override { return QStringLiteral("other"); }
+};
+} // namespace
+
+class TstHouseMechanisms : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        events.clear();
+        Registry::instance().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        events.clear();
+    }
+
+    void registryReturnsLiveInstanceAndRunsHooksInOrder()
+    {
+        Registry &r = Registry::instance();
+        QVERIFY(!r.find<ParentController>());
+        auto *p = r.put<ParentController>(7);
+        QCOMPARE(events, QStringList({"parent:ctor", "child:ctor", "child:onInit", "parent:onInit"}));
+        QCOMPARE(p->value, 7);
+        QCOMPARE(r.find<ChildController>(), p->child);
+
+        // A second registration hands back the live one; no constructor, no onInit.
+        events.clear();
+        QCOMPARE(r.put<ParentController>(99), p);
+        QCOMPARE(p->value, 7);
+        QVERIFY(events.isEmpty());
+
+        QVERIFY(r.remove<ParentController>());
+        QVERIFY(!r.remove<ParentController>());
+        QCOMPARE(events, QStringList({"parent:onClose"}));
+        QVERIFY(!r.find<ParentController>());
+        QVERIFY(r.find<ChildController>()); // removing one never removes others
+
+        // After removal the next registration creates and starts a fresh one.
+        events.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *again = r.put<ParentController>(1);
+        QCOMPARE(again->value, 1);
+        QCOMPARE(events, QStringList({"parent:ctor", "parent:onInit"}));
+    }
+
+    void registryClearClosesNewestFirst()
+    {
+        Registry &r = Registry::instance();
+        r.put<ParentController>();
+        events.clear();
+        r.clear();
+        QCOMPARE(events, QStringList({"parent:onClose", "child:onClose"}));
+        QCOMPARE(r.size(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(events.contains("child:dtor"));
+    }
+
+    void locatorCreatesLazilyOnce()
+    {
+        Locator l;
+        Greeter::made = 0;
+        l.registerLazySingleton<IGreeter>([] { return std::make_shared<Greeter>(); });
+        QCOMPARE(Greeter::made, 0);
+        QVERIFY(!l.isCreated<IGreeter>());
+        IGreeter &a = l.get<IGreeter>();
+        IGreeter &b = l.get<IGreeter>();
+        QCOMPARE(&a, &b);
+        QCOMPARE(Greeter::made, 1);
+        QCOMPARE(a.greet(), QStringLiteral("hello"));
+
+        l.registerInstance<IGreeter>(std::make_shared<OtherGreeter>());
+        QCOMPARE(l.get<IGreeter>().greet(), QStringLiteral("other"));
+
+        l.unregister<IGreeter>();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, l.get<IGreeter>());
+    }
+
+    void observableSignalsOnlyRealChanges()
+    {
+        Observable<int> count(1);
+        QSignalSpy spy(&count, &ObservableBase::changed);
+        count = 1;
+        QCOMPARE(spy.count(), 0);
+        count = 2;
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(count.value(), 2);
+
+        Observable<QStringList> list;
+        QSignalSpy listSpy(&list, &ObservableBase::changed);
+        list.update([](QStringList &l) { l << QStringLiteral("a"); });
+        list.raw() << QStringLiteral("b");
+        list.refresh();
+        QCOMPARE(listSpy.count(), 2);
+        QCOMPARE(list().size(), 2);
+    }
+
+    void localStorePersistsAtomically()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("nested/binData"));
+        {
+            LocalStore s(QStringLiteral("appSetting"), folder);
+            QVERIFY(s.open());
+            QVERIFY(!s.contains(QStringLiteral("menuLang")));
+            QVERIFY(s.write(QStringLiteral("menuLang"), Json("en")));
+            QVERIFY(s.write(QStringLiteral("menuGridCount"), Json(5)));
+            QVERIFY(s.write(QStringLiteral("isPrintOnLocal"), Json(true)));
+        }
+        LocalStore again(QStringLiteral("appSetting"), folder);
+        QVERIFY(again.open());
+        QCOMPARE(again.readString(QStringLiteral("menuLang")), std::optional<QString>(QStringLiteral("en")));
+        QVERIFY(!again.readString(QStringLiteral("menuGridCount"))); // not a text
+        QCOMPARE(again.read(QStringLiteral("menuGridCount"))->get<int>(), 5);
+        QVERIFY(again.remove(QStringLiteral("menuLang")));
+        QVERIFY(!again.contains(QStringLiteral("menuLang")));
+        // Only the store file itself is in the folder: no temporary left behind.
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"appSetting.json"}));
+    }
+
+    void localStoreSurvivesAnUnreadableFile()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("appConfig.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"_machine\": \"abc");
+        f.close();
+        LocalStore s(QStringLiteral("appConfig"), dir.path());
+        QVERIFY(s.open());
+        QVERIFY(!s.contains(QStringLiteral("_machine")));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("appConfig.json.bad"))));
+        QVERIFY(s.write(QStringLiteral("currentLanguage"), Json("kh")));
+    }
+
+    void namedStoresOpenTogether()
+    {
+        QTemporaryDir dir;
+        LocalStore::openAll(dir.path());
+        QVERIFY(LocalStore::isOpen(QStringLiteral("appConfig")));
+        QVERIFY(LocalStore::get(QStringLiteral("appSetting")).write(QStringLiteral("k"), Json(1)));
+        LocalStore::closeAll();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, LocalStore::get(QStringLiteral("appConfig")));
+    }
+
+    void fakeUiQueuesSnackbarsAndAwaitsDialogs()
+    {
+        ScopedFakeUi scoped;
+        FakeUi &ui = scoped.ui;
+        QVERIFY(!ui.hasQueuedSnackbars());
+        ui.showSnackbar(SnackbarKind::Warning, QStringLiteral("t"), QStringLiteral("m"));
+        ui.showSnackbar(SnackbarKind::Error, QStringLiteral("t2"), QStringLiteral("m2"));
+        QVERIFY(ui.isSnackbarShowing());
+        ui.closeCurrentSnackbar();
+        QVERIFY(ui.isSnackbarShowing()); // the waiting one took its place
+        ui.closeCurrentSnackbar();
+        QVERIFY(!ui.hasQueuedSnackbars());
+
+        std::optional<QVariant> result;
+        ui_port::get().showDialog(QStringLiteral("pick"), {{QStringLiteral("a"), 1}}).then([&](QVariant v) {
+            result = v;
+        });
+        QVERIFY(ui.isDialogOpen());
+        QVERIFY(!result);
+        ui.closeDialog(QStringLiteral("chosen"));
+        QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 1000));
+        QCOMPARE(result->toString(), QStringLiteral("chosen"));
+        QCOMPARE(ui.lastOpened(QStringLiteral("pick"))->args.value(QStringLiteral("a")).toInt(), 1);
+
+        ui.answer(QStringLiteral("auto"), [](const QVariantMap &) { return QVariant(42); });
+        std::optional<QVariant> scripted;
+        ui.showBottomSheet(QStringLiteral("auto"), {}).then([&](QVariant v) { scripted = v; });
+        QVERIFY(QTest::qWaitFor([&] { return scripted.has_value(); }, 1000));
+        QCOMPARE(scripted->toInt(), 42);
+
+        bool confirmed = false;
+        ui.confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        ui.showConfirm({QStringLiteral("t"), QStringLiteral("m"), [&] { confirmed = true; }, true, std::nullopt});
+        QVERIFY(confirmed);
+    }
+
+    void pendingValueKeepsTheFirstResolution()
+    {
+        auto *p = new PendingValue;
+        p->resolve(1);
+        p->resolve(2);
+        QCOMPARE(p->value().toInt(), 1);
+        std::optional<QVariant> got;
+        PendingValue::wait(p).then([&](QVariant v) { got = v; });
+        QVERIFY(QTest::qWaitFor([&] { return got.has_value(); }, 1000));
+        QCOMPARE(got->toInt(), 1);
+        delete p;
+    }
+};
+
+QTEST_GUILESS_MAIN(TstHouseMechanisms)
+#include "tst_house_mechanisms.moc"

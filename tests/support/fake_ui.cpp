@@ -1,0 +1,132 @@
+#include "fake_ui.h"
+
+FakeUi::FakeUi() = default;
+
+FakeUi::~FakeUi()
+{
+    if (ui_port::isInstalled() && &ui_port::get() == this)
+        ui_port::install(nullptr);
+}
+
+void FakeUi::showSnackbar(SnackbarKind kind, const QString &title, const QString &message)
+{
+    snackbars.append({kind, title, message});
+    if (m_showing)
+        ++m_waiting;
+    else
+        m_showing = true;
+}
+
+void FakeUi::closeCurrentSnackbar()
+{
+    if (m_waiting > 0)
+        --m_waiting;
+    else
+        m_showing = false;
+}
+
+void FakeUi::showConfirm(const ConfirmRequest &request)
+{
+    confirms.append(request);
+    if (confirmAnswer == ConfirmAnswer::Yes && request.canConfirm && !request.actions && request.onConfirm)
+        request.onConfirm();
+}
+
+QCoro::Task<QVariant> FakeUi::open(QString kind, QString name, QVariantMap args, QList<Open> *stack)
+{
+    opened.append({kind, name, args});
+    const auto it = m_answers.constFind(name);
+    if (it != m_answers.constEnd())
+        co_return (*it)(args);
+    auto *pending = new PendingValue;
+    stack->append({name, pending});
+    const QVariant result = co_await PendingValue::wait(pending);
+    co_return result;
+}
+
+void FakeUi::closeTop(QList<Open> *stack, const QVariant &result)
+{
+    if (stack->isEmpty())
+        return;
+    const Open top = stack->takeLast();
+    if (top.pending) {
+        top.pending->resolve(result);
+        top.pending->deleteLater();
+    }
+}
+
+QCoro::Task<QVariant> FakeUi::showDialog(QString name, QVariantMap args)
+{
+    return open(QStringLiteral("dialog"), std::move(name), std::move(args), &m_dialogs);
+}
+
+void FakeUi::closeDialog(QVariant result)
+{
+    closeTop(&m_dialogs, result);
+}
+
+QCoro::Task<QVariant> FakeUi::showBottomSheet(QString name, QVariantMap args)
+{
+    return open(QStringLiteral("sheet"), std::move(name), std::move(args), &m_sheets);
+}
+
+void FakeUi::closeBottomSheet(QVariant result)
+{
+    closeTop(&m_sheets, result);
+}
+
+QCoro::Task<QVariant> FakeUi::navigate(QString route, QVariantMap args)
+{
+    return open(QStringLiteral("route"), std::move(route), std::move(args), &m_routes);
+}
+
+void FakeUi::back(QVariant result)
+{
+    closeTop(&m_routes, result);
+}
+
+QString FakeUi::currentRoute() const
+{
+    return m_routes.isEmpty() ? QString() : m_routes.last().name;
+}
+
+QStringList FakeUi::routeStack() const
+{
+    QStringList out;
+    for (const auto &r : m_routes)
+        out.append(r.name);
+    return out;
+}
+
+void FakeUi::reset()
+{
+    snackbars.clear();
+    confirms.clear();
+    opened.clear();
+    m_answers.clear();
+    finishSnackbars();
+    confirmAnswer = ConfirmAnswer::Leave;
+    while (!m_dialogs.isEmpty())
+        closeDialog();
+    while (!m_sheets.isEmpty())
+        closeBottomSheet();
+    while (!m_routes.isEmpty())
+        back();
+}
+
+int FakeUi::count(SnackbarKind kind) const
+{
+    int n = 0;
+    for (const auto &s : snackbars)
+        n += s.kind == kind ? 1 : 0;
+    return n;
+}
+
+const FakeUi::Opened *FakeUi::lastOpened(const QString &name) const
+{
+    for (auto it = opened.crbegin(); it != opened.crend(); ++it) {
+        if (it->name == name)
+            return &*it;
+    }
+    return nullptr;
+}
