@@ -37,6 +37,8 @@ struct ConfirmRequest
     UiCallback onConfirm; // empty: the "yes" button shows disabled
     bool canConfirm = true;
     std::optional<QList<DialogAction>> actions; // replaces both buttons when given
+    QString cancelLabel; // translated "cancel"
+    QString confirmLabel; // translated "yes"
 };
 
 class IUi

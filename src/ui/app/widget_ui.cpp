@@ -1,0 +1,419 @@
+#include "ui/app/widget_ui.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+WidgetUi *g_current = nullptr;
+
+// A full-size layer that swallows every click on its barrier and dims what is below.
+class Barrier : public QWidget
+{
+public:
+    Barrier(QWidget *parent, int alpha)
+        : QWidget(parent)
+        , m_alpha(alpha)
+    {
+        setAttribute(Qt::WA_StyledBackground, false);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, m_alpha));
+    }
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent *e) override { e->accept(); }
+
+private:
+    int m_alpha;
+};
+
+QColor snackColor(SnackbarKind kind)
+{
+    switch (kind) {
+    case SnackbarKind::Success:
+        return QColor(0x5c, 0xb8, 0x5c, 178);
+    case SnackbarKind::Warning:
+        return QColor(0xff, 0xbf, 0x48, 178);
+    case SnackbarKind::Error:
+        return QColor(0xF8, 0x82, 0x80, 178);
+    }
+    return QColor(0, 0, 0, 178);
+}
+
+QString snackIcon(SnackbarKind kind)
+{
+    switch (kind) {
+    case SnackbarKind::Success:
+        return QStringLiteral("task_alt");
+    case SnackbarKind::Warning:
+        return QStringLiteral("report_problem");
+    case SnackbarKind::Error:
+        return QStringLiteral("error_outline");
+    }
+    return {};
+}
+
+class SnackbarWidget : public QWidget
+{
+public:
+    SnackbarWidget(QWidget *parent, SnackbarKind kind, const QString &title, const QString &message)
+        : QWidget(parent)
+        , m_color(snackColor(kind))
+    {
+        setObjectName(QStringLiteral("snackbar"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 12, 16, 12);
+        row->setSpacing(12);
+        auto *icon = new QLabel(snackIcon(kind), this);
+        QFont iconFont(QStringLiteral("Material Icons"));
+        iconFont.setPixelSize(28);
+        icon->setFont(iconFont);
+        icon->setStyleSheet(QStringLiteral("color: white;"));
+        row->addWidget(icon, 0, Qt::AlignTop);
+        auto *col = new QVBoxLayout;
+        col->setSpacing(2);
+        auto *t = new QLabel(title, this);
+        t->setObjectName(QStringLiteral("snackbarTitle"));
+        t->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: 800;"));
+        t->setWordWrap(true);
+        auto *m = new QLabel(message, this);
+        m->setObjectName(QStringLiteral("snackbarMessage"));
+        m->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 300;"));
+        m->setWordWrap(true);
+        col->addWidget(t);
+        col->addWidget(m);
+        row->addLayout(col, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawRoundedRect(rect(), 8, 8);
+    }
+
+private:
+    QColor m_color;
+};
+} // namespace
+
+WidgetUi::WidgetUi(QWidget *host)
+    : m_host(host)
+{
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(host);
+    layout->addWidget(m_stack);
+    host->installEventFilter(this);
+    m_snackTimer = new QTimer(this);
+    m_snackTimer->setSingleShot(true);
+    connect(m_snackTimer, &QTimer::timeout, this, &WidgetUi::closeCurrentSnackbar);
+    g_current = this;
+}
+
+WidgetUi::~WidgetUi()
+{
+    if (g_current == this)
+        g_current = nullptr;
+    for (auto *stack : {&m_dialogs, &m_sheets, &m_routes}) {
+        for (auto &l : *stack) {
+            if (l.pending)
+                l.pending->resolve({});
+        }
+    }
+}
+
+WidgetUi *WidgetUi::current()
+{
+    return g_current;
+}
+
+void WidgetUi::setRoot(QWidget *screen)
+{
+    // Top-level screens replace each other; routes pushed over the old one go with it.
+    while (!m_routes.isEmpty())
+        closeLayer(&m_routes, {});
+    while (m_stack->count() > 0) {
+        QWidget *old = m_stack->widget(0);
+        m_stack->removeWidget(old);
+        old->deleteLater();
+    }
+    if (screen)
+        m_stack->addWidget(screen);
+}
+
+QWidget *WidgetUi::root() const
+{
+    return m_stack->count() > 0 ? m_stack->widget(0) : nullptr;
+}
+
+QWidget *WidgetUi::topScreen() const
+{
+    return m_stack->currentWidget();
+}
+
+void WidgetUi::showSnackbar(SnackbarKind kind, const QString &title, const QString &message)
+{
+    m_snackQueue.enqueue({kind, title, message});
+    if (!m_snackbar)
+        showNextSnackbar();
+}
+
+void WidgetUi::showNextSnackbar()
+{
+    if (m_snackQueue.isEmpty() || !m_host)
+        return;
+    const Snack s = m_snackQueue.dequeue();
+    m_snackbar = new SnackbarWidget(m_host, s.kind, s.title, s.message);
+    layoutOverlays();
+    m_snackbar->show();
+    m_snackbar->raise();
+    m_snackTimer->start(m_snackbarMs);
+}
+
+void WidgetUi::closeCurrentSnackbar()
+{
+    m_snackTimer->stop();
+    if (m_snackbar) {
+        m_snackbar->hide();
+        m_snackbar->deleteLater();
+        m_snackbar = nullptr;
+    }
+    showNextSnackbar();
+}
+
+void WidgetUi::showConfirm(const ConfirmRequest &request)
+{
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("confirmDialog"));
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(24, 20, 24, 10);
+    col->setSpacing(16);
+    auto *title = new QLabel(request.title, card);
+    title->setObjectName(QStringLiteral("confirmTitle"));
+    title->setStyleSheet(QStringLiteral("color: #364254; font-size: 18px; font-weight: 700;"));
+    auto *message = new QLabel(request.message, card);
+    message->setObjectName(QStringLiteral("confirmMessage"));
+    message->setWordWrap(true);
+    col->addWidget(title);
+    col->addWidget(message);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+
+    auto addButton = [&](const QString &label, const QString &color, const QString &objectName, UiCallback onTap,
+                         bool closeFirst) {
+        auto *b = new QPushButton(label, card);
+        b->setObjectName(objectName);
+        b->setMinimumSize(100, 40);
+        b->setCursor(onTap ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+        b->setEnabled(bool(onTap));
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
+                                        " padding: 0 16px; } QPushButton:disabled { background: #d0d0d0; color: #8b98ac; }")
+                             .arg(color));
+        if (onTap) {
+            QObject::connect(b, &QPushButton::clicked, this, [this, onTap, closeFirst] {
+                if (closeFirst)
+                    closeDialog();
+                onTap();
+            });
+        }
+        buttons->addWidget(b);
+    };
+
+    if (request.actions) {
+        for (const DialogAction &a : *request.actions) {
+            QString color = QStringLiteral("#1f3ef9");
+            if (a.role == DialogAction::Role::Success)
+                color = QStringLiteral("#28a745");
+            else if (a.role == DialogAction::Role::Error)
+                color = QStringLiteral("#dc3545");
+            else if (a.role == DialogAction::Role::Info)
+                color = QStringLiteral("#17a2b8");
+            addButton(a.label, color, QStringLiteral("confirmAction"), a.onPressed, false);
+        }
+    } else {
+        addButton(request.cancelLabel, QStringLiteral("#dc3545"), QStringLiteral("confirmCancel"),
+                  [this] { closeDialog(); }, false);
+        if (request.canConfirm) {
+            UiCallback confirm = request.onConfirm;
+            addButton(request.confirmLabel, QStringLiteral("#28a745"), QStringLiteral("confirmYes"), confirm, true);
+        }
+    }
+    col->addLayout(buttons);
+    showDialogWidget(card, QStringLiteral("confirm"));
+}
+
+QWidget *WidgetUi::buildOverlay(QWidget *content, bool bottom, int barrierAlpha)
+{
+    auto *overlay = new Barrier(m_host, barrierAlpha);
+    auto *layout = new QVBoxLayout(overlay);
+    layout->setContentsMargins(bottom ? 0 : 16, 16, bottom ? 0 : 16, bottom ? 0 : 16);
+    if (bottom) {
+        layout->addStretch(1);
+        layout->addWidget(content, 0);
+    } else {
+        layout->addStretch(1);
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(content, 0);
+        row->addStretch(1);
+        layout->addLayout(row);
+        layout->addStretch(1);
+    }
+    content->setParent(overlay);
+    content->setAutoFillBackground(true);
+    if (content->styleSheet().isEmpty())
+        content->setStyleSheet(QStringLiteral("background: white; border-radius: 8px;"));
+    overlay->setGeometry(m_host->rect());
+    overlay->show();
+    overlay->raise();
+    if (m_snackbar)
+        m_snackbar->raise();
+    return overlay;
+}
+
+QCoro::Task<QVariant> WidgetUi::openLayer(QList<Layer> *stack, QString name, QWidget *content, bool bottom, int alpha)
+{
+    if (!m_host) {
+        delete content;
+        co_return QVariant();
+    }
+    auto *pending = new PendingValue(this);
+    QWidget *overlay = buildOverlay(content, bottom, alpha);
+    stack->append({name, overlay, content, pending});
+    const QVariant result = co_await PendingValue::wait(pending);
+    co_return result;
+}
+
+void WidgetUi::closeLayer(QList<Layer> *stack, const QVariant &result)
+{
+    if (stack->isEmpty())
+        return;
+    const Layer top = stack->takeLast();
+    if (stack == &m_routes) {
+        if (top.content) {
+            m_stack->removeWidget(top.content);
+            top.content->deleteLater();
+        }
+        m_stack->setCurrentIndex(m_stack->count() - 1);
+    } else if (top.overlay) {
+        top.overlay->hide();
+        top.overlay->deleteLater();
+    }
+    if (top.pending) {
+        top.pending->resolve(result);
+        top.pending->deleteLater();
+    }
+}
+
+QCoro::Task<QVariant> WidgetUi::showDialogWidget(QWidget *content, QString name)
+{
+    return openLayer(&m_dialogs, std::move(name), content, false, 100);
+}
+
+QCoro::Task<QVariant> WidgetUi::showDialog(QString name, QVariantMap args)
+{
+    const auto it = m_dialogFactories.constFind(name);
+    if (it == m_dialogFactories.constEnd()) {
+        qWarning("no dialog named %s", qPrintable(name));
+        return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
+    }
+    return openLayer(&m_dialogs, name, (*it)(args), false, 100);
+}
+
+void WidgetUi::closeDialog(QVariant result)
+{
+    closeLayer(&m_dialogs, result);
+}
+
+QCoro::Task<QVariant> WidgetUi::showBottomSheet(QString name, QVariantMap args)
+{
+    const auto it = m_sheetFactories.constFind(name);
+    if (it == m_sheetFactories.constEnd()) {
+        qWarning("no bottom sheet named %s", qPrintable(name));
+        return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
+    }
+    // Barrier of black at 20 % opacity.
+    return openLayer(&m_sheets, name, (*it)(args), true, 51);
+}
+
+void WidgetUi::closeBottomSheet(QVariant result)
+{
+    closeLayer(&m_sheets, result);
+}
+
+QCoro::Task<QVariant> WidgetUi::navigate(QString route, QVariantMap args)
+{
+    const auto it = m_routeFactories.constFind(route);
+    if (it == m_routeFactories.constEnd()) {
+        qWarning("no route named %s", qPrintable(route));
+        return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
+    }
+    QWidget *screen = (*it)(args);
+    m_stack->addWidget(screen);
+    m_stack->setCurrentWidget(screen);
+    auto *pending = new PendingValue(this);
+    m_routes.append({route, screen, screen, pending});
+    return PendingValue::wait(pending);
+}
+
+void WidgetUi::back(QVariant result)
+{
+    closeLayer(&m_routes, result);
+}
+
+QString WidgetUi::currentRoute() const
+{
+    return m_routes.isEmpty() ? QString() : m_routes.last().name;
+}
+
+QWidget *WidgetUi::currentDialog() const
+{
+    return m_dialogs.isEmpty() ? nullptr : m_dialogs.last().content.data();
+}
+
+QWidget *WidgetUi::currentSheet() const
+{
+    return m_sheets.isEmpty() ? nullptr : m_sheets.last().content.data();
+}
+
+void WidgetUi::layoutOverlays()
+{
+    if (!m_host)
+        return;
+    for (auto *stack : {&m_dialogs, &m_sheets}) {
+        for (auto &l : *stack) {
+            if (l.overlay)
+                l.overlay->setGeometry(m_host->rect());
+        }
+    }
+    if (m_snackbar) {
+        const int w = qMin(500, m_host->width() - 32);
+        m_snackbar->setFixedWidth(w);
+        m_snackbar->adjustSize();
+        m_snackbar->move((m_host->width() - w) / 2, 16);
+    }
+}
+
+bool WidgetUi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize)
+        layoutOverlays();
+    return QObject::eventFilter(watched, event);
+}

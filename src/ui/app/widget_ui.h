@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/app/pending_value.h"
+#include "core/app/ui_port.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QQueue>
+#include <QWidget>
+#include <functional>
+
+class QStackedWidget;
+class QTimer;
+class QLabel;
+
+// The Ui port over real widgets. One host widget (the main window's central widget) holds a
+// navigator stack: the root screen at the bottom, pushed routes above it. Dialogs, bottom sheets and
+// snackbars are overlays inside the host, so they behave the same full screen, in a window and offscreen.
+class WidgetUi : public QObject, public IUi
+{
+    Q_OBJECT
+public:
+    // Builds the widget for a named dialog, sheet or route from its arguments.
+    using Factory = std::function<QWidget *(const QVariantMap &args)>;
+
+    explicit WidgetUi(QWidget *host);
+    ~WidgetUi() override;
+
+    static WidgetUi *current(); // the installed instance, if it is a WidgetUi
+
+    void registerDialog(const QString &name, Factory f) { m_dialogFactories.insert(name, std::move(f)); }
+    void registerSheet(const QString &name, Factory f) { m_sheetFactories.insert(name, std::move(f)); }
+    void registerRoute(const QString &name, Factory f) { m_routeFactories.insert(name, std::move(f)); }
+
+    // The bottom of the navigator: the top-level screen the root view picked. Replacing it drops
+    // every pushed route above it.
+    void setRoot(QWidget *screen);
+    QWidget *root() const;
+    QWidget *topScreen() const;
+    QWidget *host() const { return m_host; }
+
+    // Snackbar timing (tests shorten it).
+    void setSnackbarDuration(int ms) { m_snackbarMs = ms; }
+
+    // --- IUi
+    bool isSnackbarShowing() const override { return m_snackbar != nullptr; }
+    bool hasQueuedSnackbars() const override { return m_snackbar != nullptr || !m_snackQueue.isEmpty(); }
+    void showSnackbar(SnackbarKind kind, const QString &title, const QString &message) override;
+    void closeCurrentSnackbar() override;
+    void showConfirm(const ConfirmRequest &request) override;
+    QCoro::Task<QVariant> showDialog(QString name, QVariantMap args) override;
+    bool isDialogOpen() const override { return !m_dialogs.isEmpty(); }
+    void closeDialog(QVariant result = {}) override;
+    QCoro::Task<QVariant> showBottomSheet(QString name, QVariantMap args) override;
+    bool isBottomSheetOpen() const override { return !m_sheets.isEmpty(); }
+    void closeBottomSheet(QVariant result = {}) override;
+    QCoro::Task<QVariant> navigate(QString route, QVariantMap args) override;
+    void back(QVariant result = {}) override;
+    QString currentRoute() const override;
+
+    // Shows an already built widget as a dialog (used by the confirmation and by screens that build
+    // their dialog content themselves).
+    QCoro::Task<QVariant> showDialogWidget(QWidget *content, QString name = {});
+
+    QWidget *currentDialog() const;
+    QWidget *currentSheet() const;
+    QWidget *currentSnackbar() const { return m_snackbar; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Layer
+    {
+        QString name;
+        QPointer<QWidget> overlay; // barrier + content
+        QPointer<QWidget> content;
+        QPointer<PendingValue> pending;
+    };
+    struct Snack
+    {
+        SnackbarKind kind;
+        QString title;
+        QString message;
+    };
+
+    QWidget *buildOverlay(QWidget *content, bool bottom, int barrierAlpha);
+    void layoutOverlays();
+    void showNextSnackbar();
+    QCoro::Task<QVariant> openLayer(QList<Layer> *stack, QString name, QWidget *content, bool bottom, int alpha);
+    void closeLayer(QList<Layer> *stack, const QVariant &result);
+
+    QPointer<QWidget> m_host;
+    QStackedWidget *m_stack = nullptr;
+    QList<Layer> m_routes;
+    QList<Layer> m_dialogs;
+    QList<Layer> m_sheets;
+    QHash<QString, Factory> m_dialogFactories;
+    QHash<QString, Factory> m_sheetFactories;
+    QHash<QString, Factory> m_routeFactories;
+
+    QQueue<Snack> m_snackQueue;
+    QPointer<QWidget> m_snackbar;
+    QTimer *m_snackTimer = nullptr;
+    int m_snackbarMs = 1400;
+};

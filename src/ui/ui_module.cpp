@@ -1,1 +1,0 @@
-// Widgets of the terminal live under this folder.
