@@ -1,0 +1,22 @@
+#include "core/models/expense_models/expense_category_model.h"
+
+ExpenseCategoryModel ExpenseCategoryModel::fromJson(const Json &j)
+{
+    json::requireObject(j, "ExpenseCategoryModel");
+    ExpenseCategoryModel m;
+    m.id = json::optString(j, "id");
+    m.expense_category_name = json::optString(j, "expense_category_name");
+    m.sort_order = json::optInt(j, "sort_order");
+    m.expense_items = json::optList<ExpenseItemModel>(j, "expense_items");
+    return m;
+}
+
+Json ExpenseCategoryModel::toJson() const
+{
+    Json j;
+    j["id"] = json::write(id);
+    j["expense_category_name"] = json::write(expense_category_name);
+    j["sort_order"] = json::write(sort_order);
+    j["expense_items"] = json::writeList(expense_items);
+    return j;
+}

@@ -1,0 +1,20 @@
+#include "core/models/working_period_models/shift_model.h"
+
+ShiftModel ShiftModel::fromJson(const Json &j)
+{
+    json::requireObject(j, "ShiftModel");
+    ShiftModel m;
+    m.id = json::optInt(j, "id");
+    m.shift_name = json::optString(j, "shift_name");
+    m.sort_order = json::optInt(j, "sort_order");
+    return m;
+}
+
+Json ShiftModel::toJson() const
+{
+    Json j;
+    j["id"] = json::write(id);
+    j["shift_name"] = json::write(shift_name);
+    j["sort_order"] = json::write(sort_order);
+    return j;
+}
