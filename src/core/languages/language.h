@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <cstddef>
+#include <utility>
+
+// Placeholder name (without "@") and value, applied in list order.
+using TranslationParams = QList<std::pair<QString, QString>>;
+
+// The two fixed translation tables and the one current choice between them.
+class Language
+{
+public:
+    static inline const QString englishLocale = QStringLiteral("en_US");
+    static inline const QString khmerLocale = QStringLiteral("kh_KHM");
+
+    // Locale name to table: "en_US" -> English, "kh_KHM" -> Khmer.
+    static const QHash<QString, QHash<QString, QString>> &keys();
+
+    // "en" selects English; any other code, the empty one included, selects Khmer.
+    static void setCurrent(const QString &languageCode);
+    static QString currentLocale(); // "kh_KHM" until a language is set
+    static const QHash<QString, QString> &currentTable();
+};
+
+const QHash<QString, QString> &enLanguage();
+const QHash<QString, QString> &khLanguage();
+
+// The text of a key in the current table; a key the table lacks shows as itself (no fallback to the
+// other table).
+QString translate(const QString &key);
+// The same, then every "@name" of each entry replaced by its value, entry by entry.
+QString translate(const QString &key, const TranslationParams &params);
+
+namespace language_detail {
+// Builds a table from alternating key and text items (UTF-8).
+QHash<QString, QString> buildTable(const char *const *items, std::size_t count);
+} // namespace language_detail

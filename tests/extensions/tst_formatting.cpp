@@ -1,0 +1,332 @@
+#include "core/extensions/date_pattern.h"
+#include "core/extensions/formatting.h"
+#include "core/extensions/number_pattern.h"
+#include "core/languages/language.h"
+
+#include <QTest>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace {
+
+struct Currency
+{
+    std::optional<QString> currency_format;
+    std::optional<QString> symbol;
+    std::optional<bool> is_prefix_symbol;
+};
+
+// made after the test has fixed the zone
+DateTime friday()
+{
+    return DateTime::local(2024, 1, 5, 14, 3, 9, 123, 456);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<bool>)
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(DateTime)
+
+class TstFormatting : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup() { Language::setCurrent(QStringLiteral("kh")); }
+
+    void numberPattern_data();
+    void numberPattern();
+    void rejectedNumberPatterns_data();
+    void rejectedNumberPatterns();
+    void datePattern_data();
+    void datePattern();
+    void currencyAmount_data();
+    void currencyAmount();
+    void currencyPattern_data();
+    void currencyPattern();
+    void numberAndPercent();
+    void dates();
+    void timeChargeQuantity_data();
+    void timeChargeQuantity();
+    void couponCode();
+};
+
+void TstFormatting::initTestCase()
+{
+    // a fixed zone east of UTC, so that a UTC moment falls on another local hour and day
+    qputenv("TZ", "ICT-7");
+    tzset();
+}
+
+void TstFormatting::numberPattern_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("currency default") << "#,###.00##" << 1234.5 << "1,234.50";
+    QTest::newRow("no digit before the point") << "#,###.00##" << 0.5 << ".50";
+    QTest::newRow("zero with optional integer") << "#,###.00##" << 0.0 << ".00";
+    QTest::newRow("four decimals at most") << "#,###.00##" << 1234.56789 << "1,234.5679";
+    QTest::newRow("number default") << "#,###,##0.####" << 1234567.891 << "1,234,567.891";
+    QTest::newRow("number default, zero") << "#,###,##0.####" << 0.0 << "0";
+    QTest::newRow("number default, whole") << "#,###,##0.####" << 2.0 << "2";
+    QTest::newRow("percent") << "#,###,##0.#### %" << 0.125 << "12.5 %";
+    QTest::newRow("percent of a tenth") << "#,###,##0.#### %" << 0.1 << "10 %";
+    QTest::newRow("per mille") << "0\u2030" << 0.0125 << "13\u2030";
+    QTest::newRow("half rounds away, decimal form") << "0.00" << 1.005 << "1.01";
+    QTest::newRow("half rounds away, 2.675") << "0.00" << 2.675 << "2.68";
+    QTest::newRow("half rounds away, negative") << "0.00" << -1.005 << "-1.01";
+    QTest::newRow("below half rounds down") << "0.00" << 1.0049 << "1.00";
+    QTest::newRow("negative with grouping") << "#,##0.00" << -1234.5 << "-1,234.50";
+    QTest::newRow("rounds to zero: no minus") << "0.00" << -0.001 << "0.00";
+    QTest::newRow("carry into a new group") << "#,##0" << 999.5 << "1,000";
+    QTest::newRow("carry into a new digit") << "0" << 9.5 << "10";
+    QTest::newRow("optional digit shows zero") << "#" << 0.4 << "0";
+    QTest::newRow("secondary grouping") << "#,##,###" << 1234567.0 << "12,34,567";
+    QTest::newRow("no grouping") << "0.00" << 1234567.0 << "1234567.00";
+    QTest::newRow("minimum integer digits") << "00000" << 42.0 << "00042";
+    QTest::newRow("symbol after") << "#,##0.00 $" << 5.0 << "5.00 $";
+    QTest::newRow("symbol before, negative") << "$#,##0.00" << -5.0 << "-$5.00";
+    QTest::newRow("negative form") << "#,##0.00;(#,##0.00)" << -5.0 << "(5.00)";
+    QTest::newRow("negative form, positive value") << "#,##0.00;(#,##0.00)" << 5.0 << "5.00";
+    QTest::newRow("quoted special") << "'#'0" << 7.0 << "#7";
+    QTest::newRow("quoted apostrophe") << "0 'o''clock'" << 5.0 << "5 o'clock";
+    QTest::newRow("riel symbol") << "#,##0 \u17DB" << 40000.0 << "40,000 \u17DB";
+    QTest::newRow("large value") << "0.0" << 1e20 << "100000000000000000000.0";
+    QTest::newRow("tiny value") << "0.##" << 1e-10 << "0";
+    QTest::newRow("odd cents") << "#,##0.00" << 1234567.125 << "1,234,567.13";
+    QTest::newRow("point always shown") << "#." << 3.0 << "3.";
+    QTest::newRow("not a number") << "0.0" << std::nan("") << "NaN";
+    QTest::newRow("infinity") << "#,##0" << std::numeric_limits<double>::infinity() << "\u221E";
+    QTest::newRow("minus infinity") << "#,##0" << -std::numeric_limits<double>::infinity() << "-\u221E";
+}
+
+void TstFormatting::numberPattern()
+{
+    QFETCH(QString, pattern);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    const auto text = formatNumber(value, pattern);
+    QVERIFY(text.has_value());
+    QCOMPARE(*text, expected);
+}
+
+void TstFormatting::rejectedNumberPatterns_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("empty") << "";
+    QTest::newRow("no digits") << "abc";
+    QTest::newRow("two points") << "0.0.0";
+    QTest::newRow("zero after hash in fraction") << "#,##0.0#0";
+    QTest::newRow("hash after zero in integer") << "0#";
+    QTest::newRow("grouping before the point") << "#,.00";
+    QTest::newRow("grouping in the fraction") << "#,##0.0,0";
+    QTest::newRow("two grouping marks") << "#,,##0";
+    QTest::newRow("unclosed quote") << "'abc 0";
+    QTest::newRow("exponent") << "0.00E0";
+    QTest::newRow("percent and per mille") << "0 %\u2030";
+    QTest::newRow("unquoted point in suffix") << "#,##0 pcs.";
+}
+
+void TstFormatting::rejectedNumberPatterns()
+{
+    QFETCH(QString, pattern);
+    QVERIFY(!NumberPattern::parse(pattern).has_value());
+    QVERIFY(!formatNumber(1.5, pattern).has_value());
+}
+
+void TstFormatting::datePattern_data()
+{
+    QTest::addColumn<DateTime>("moment");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("system date") << friday() << "yyyy-MM-dd"
+                                 << "2024-01-05";
+    QTest::newRow("day first, 12-hour") << friday() << "dd/MM/yyyy hh:mm:ss a"
+                                        << "05/01/2024 02:03:09 PM";
+    QTest::newRow("default long") << friday() << QString::fromUtf16(date_pattern::kDefaultLongPattern)
+                                  << "January 5, 2024 2:03:09 PM";
+    QTest::newRow("short names") << friday() << "EEE, MMM d, yy"
+                                 << "Fri, Jan 5, 24";
+    QTest::newRow("full weekday") << friday() << "EEEE"
+                                  << "Friday";
+    QTest::newRow("24-hour") << friday() << "HH:mm"
+                             << "14:03";
+    QTest::newRow("upload name, 12-hour") << friday() << "yyyyMMddhhmmss"
+                                          << "20240105020309";
+    QTest::newRow("fractions") << friday() << "ss.SSS SSSSSS"
+                               << "09.123 123456";
+    QTest::newRow("quoted text") << friday() << "'at' h 'o''clock'"
+                                 << "at 2 o'clock";
+    QTest::newRow("quarter and day of year") << friday() << "QQQ D"
+                                             << "Q1 5";
+    QTest::newRow("era") << friday() << "G y"
+                         << "AD 2024";
+    QTest::newRow("midnight, 12-hour") << DateTime::local(2024, 3, 1, 0, 15) << "hh:mm a"
+                                       << "12:15 AM";
+    QTest::newRow("midnight, k and K") << DateTime::local(2024, 3, 1, 0, 15) << "k K"
+                                       << "24 0";
+    QTest::newRow("noon") << DateTime::local(2024, 3, 1, 12, 0) << "h a"
+                          << "12 PM";
+    QTest::newRow("utc moment in local time") << DateTime::utc(2024, 1, 5, 20, 30) << "yyyy-MM-dd HH:mm"
+                                              << "2024-01-06 03:30";
+}
+
+void TstFormatting::datePattern()
+{
+    QFETCH(DateTime, moment);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    QCOMPARE(date_pattern::format(moment, pattern), expected);
+}
+
+void TstFormatting::currencyAmount_data()
+{
+    QTest::addColumn<std::optional<double>>("amount");
+    QTest::addColumn<std::optional<QString>>("pattern");
+    QTest::addColumn<std::optional<QString>>("symbol");
+    QTest::addColumn<std::optional<bool>>("prefix");
+    QTest::addColumn<QString>("expected");
+
+    const std::optional<QString> none;
+    const std::optional<QString> dollar = QStringLiteral("$");
+    const std::optional<QString> standard = QStringLiteral("#,###.00##");
+    QTest::newRow("symbol behind") << std::optional(1234.5) << standard << dollar << std::optional(false)
+                                   << "1,234.50 $";
+    QTest::newRow("symbol in front") << std::optional(1234.5) << standard << dollar << std::optional(true)
+                                     << " $ 1,234.50";
+    QTest::newRow("prefix not said: in front")
+        << std::optional(1234.5) << standard << dollar << std::optional<bool>() << " $ 1,234.50";
+    QTest::newRow("below one, default pattern")
+        << std::optional(0.5) << none << dollar << std::optional(false) << ".50 $";
+    QTest::newRow("absent amount is zero")
+        << std::optional<double>() << standard << dollar << std::optional(false) << ".00 $";
+    QTest::newRow("no symbol") << std::optional(1234.5) << standard << none << std::optional(false) << "1,234.50 ";
+    QTest::newRow("riel") << std::optional(40000.0) << std::optional<QString>(QStringLiteral("#,##0"))
+                          << std::optional<QString>(QStringLiteral("\u17DB")) << std::optional(false)
+                          << "40,000 \u17DB";
+    QTest::newRow("rejected pattern falls back")
+        << std::optional(1234.5) << std::optional<QString>(QStringLiteral("0.0.0")) << dollar << std::optional(false)
+        << "1,234.50 $";
+}
+
+void TstFormatting::currencyAmount()
+{
+    QFETCH(std::optional<double>, amount);
+    QFETCH(std::optional<QString>, pattern);
+    QFETCH(std::optional<QString>, symbol);
+    QFETCH(std::optional<bool>, prefix);
+    QFETCH(QString, expected);
+    QCOMPARE(formatting::currencyAmountText(amount, pattern, symbol, prefix), expected);
+    const Currency currency { pattern, symbol, prefix };
+    QCOMPARE(formatting::currencyAmountText(&currency, amount), expected);
+}
+
+void TstFormatting::currencyPattern_data()
+{
+    QTest::addColumn<std::optional<QString>>("pattern");
+    QTest::addColumn<std::optional<QString>>("symbol");
+    QTest::addColumn<std::optional<bool>>("prefix");
+    QTest::addColumn<QString>("expected");
+
+    const std::optional<QString> dollar = QStringLiteral("$");
+    QTest::newRow("no pattern, symbol in front")
+        << std::optional<QString>() << dollar << std::optional(true) << "$ #,##0.00";
+    QTest::newRow("prefix not said: behind")
+        << std::optional<QString>(QStringLiteral("#,##0.00##")) << dollar << std::optional<bool>() << "#,##0.00## $";
+    QTest::newRow("symbol behind") << std::optional<QString>(QStringLiteral("#,##0")) << dollar << std::optional(false)
+                                   << "#,##0 $";
+    QTest::newRow("nothing said") << std::optional<QString>() << std::optional<QString>() << std::optional<bool>()
+                                  << "#,##0.00 ";
+}
+
+void TstFormatting::currencyPattern()
+{
+    QFETCH(std::optional<QString>, pattern);
+    QFETCH(std::optional<QString>, symbol);
+    QFETCH(std::optional<bool>, prefix);
+    QFETCH(QString, expected);
+    QCOMPARE(formatting::currencyPatternText(pattern, symbol, prefix), expected);
+    const Currency currency { pattern, symbol, prefix };
+    QCOMPARE(formatting::currencyPatternText(&currency), expected);
+}
+
+void TstFormatting::numberAndPercent()
+{
+    using formatting::numberText;
+    const Currency *noCurrency = nullptr;
+    QCOMPARE(formatting::currencyAmountText(noCurrency, 1234.5), QStringLiteral("1,234.50"));
+    QCOMPARE(formatting::currencyPatternText(noCurrency), QStringLiteral("#,##0.00##"));
+
+    const std::optional<QString> setting = QStringLiteral("#,##0.00");
+    QCOMPARE(numberText(1234.5, std::nullopt, setting), QStringLiteral("1,234.50"));
+    QCOMPARE(numberText(1234.5, QString(), setting), QStringLiteral("1,234.50")); // "" is as absent
+    QCOMPARE(numberText(1234.5, QStringLiteral("0.0"), setting), QStringLiteral("1234.5"));
+    QCOMPARE(numberText(1234.5, std::nullopt, std::nullopt), QStringLiteral("1,234.5"));
+    QCOMPARE(numberText(1234.5, std::nullopt, QStringLiteral("0#")), QStringLiteral("1,234.5"));
+
+    QCOMPARE(formatting::percentText(12.5), QStringLiteral("12.5 %"));
+    QCOMPARE(formatting::percentText(10), QStringLiteral("10 %"));
+    QCOMPARE(formatting::percentText(33.333333), QStringLiteral("33.3333 %"));
+    QCOMPARE(formatting::percentText(0), QStringLiteral("0 %"));
+}
+
+void TstFormatting::dates()
+{
+    const DateTime moment = DateTime::local(2024, 1, 5, 14, 3, 9);
+    const std::optional<QString> dayFirst = QStringLiteral("dd/MM/yyyy");
+    QCOMPARE(formatting::dateTimeText(moment, dayFirst), QStringLiteral("05/01/2024 02:03:09 PM"));
+    QCOMPARE(formatting::dateTimeText(moment, std::nullopt), QStringLiteral("2024-01-05 02:03:09 PM"));
+    QCOMPARE(formatting::dateText(moment, dayFirst), QStringLiteral("05/01/2024"));
+    // unlike dateTimeText, the date alone falls back to the formatter's long default
+    QCOMPARE(formatting::dateText(moment, std::nullopt), QStringLiteral("January 5, 2024 2:03:09 PM"));
+    QCOMPARE(formatting::timeText(moment), QStringLiteral("02:03 PM"));
+    QCOMPARE(formatting::systemDateText(moment), QStringLiteral("2024-01-05"));
+
+    const DateTime day = formatting::dayOf(moment);
+    QCOMPARE(day, DateTime::local(2024, 1, 5));
+    QVERIFY(!day.isUtc());
+    // a UTC evening is already the next local day
+    QCOMPARE(formatting::dayOf(DateTime::utc(2024, 1, 5, 20, 30)), DateTime::local(2024, 1, 6));
+}
+
+void TstFormatting::timeChargeQuantity_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<std::optional<double>>("multiplier");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("hour and a quarter") << "en" << 2.5 << std::optional(30.0) << "01:15 min";
+    QTest::newRow("hours are not wrapped") << "en" << 3665.0 << std::optional(1.0) << "61:05 min";
+    QTest::newRow("a hundred hours") << "en" << 6003.0 << std::optional(1.0) << "100:03 min";
+    QTest::newRow("rounded down") << "en" << 1.99 << std::optional(1.0) << "00:01 min";
+    QTest::newRow("no multiplier") << "en" << 7.0 << std::optional<double>() << "00:00 min";
+    QTest::newRow("Khmer unit") << "kh" << 2.5 << std::optional(30.0) << "01:15 នាទី";
+}
+
+void TstFormatting::timeChargeQuantity()
+{
+    QFETCH(QString, language);
+    QFETCH(double, quantity);
+    QFETCH(std::optional<double>, multiplier);
+    QFETCH(QString, expected);
+    Language::setCurrent(language);
+    QCOMPARE(formatting::timeChargeQuantityText(quantity, multiplier), expected);
+}
+
+void TstFormatting::couponCode()
+{
+    QCOMPARE(formatting::couponCodeText(QStringLiteral("[CODE]-CPV-[CODE]"), QStringLiteral("A1")),
+        QStringLiteral("A1-CPV-A1"));
+    QCOMPARE(formatting::couponCodeText(QStringLiteral("[CODE]"), std::nullopt), QString());
+    QCOMPARE(formatting::couponCodeText(std::nullopt, QStringLiteral("A1")), QString());
+}
+
+QTEST_GUILESS_MAIN(TstFormatting)
+#include "tst_formatting.moc"
