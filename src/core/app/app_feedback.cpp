@@ -1,0 +1,120 @@
+#include "core/app/app.h"
+
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+
+// Feedback goes to the screen through the Ui port; without one (a headless tool) it is dropped.
+
+void App::alert(const QString &title, const QString &message)
+{
+    if (!ui_port::isInstalled() || ui_port::get().hasQueuedSnackbars())
+        return;
+    ui_port::get().showSnackbar(SnackbarKind::Success, title, message);
+}
+
+void App::warning(const QString &title, const QString &message)
+{
+    if (!ui_port::isInstalled() || ui_port::get().hasQueuedSnackbars())
+        return;
+    ui_port::get().showSnackbar(SnackbarKind::Warning, title, message);
+}
+
+void App::error(const QString &title, const QString &message)
+{
+    // A failure may wait behind others, but is not stacked on one that is on screen.
+    if (!ui_port::isInstalled() || ui_port::get().isSnackbarShowing())
+        return;
+    ui_port::get().showSnackbar(SnackbarKind::Error, title, message);
+}
+
+QCoro::Task<void> App::onCloseSnackBar()
+{
+    if (!ui_port::isInstalled() || !ui_port::get().hasQueuedSnackbars())
+        co_return;
+    ui_port::get().closeCurrentSnackbar();
+    // Let the snackbar finish closing so a following back step closes the dialog, not it.
+    co_await clock_source::current().sleep(std::chrono::milliseconds(300));
+}
+
+void App::onCloseDialog()
+{
+    if (ui_port::isInstalled() && ui_port::get().isDialogOpen())
+        ui_port::get().closeDialog();
+}
+
+void App::onCloseBottomSheet()
+{
+    if (ui_port::isInstalled() && ui_port::get().isBottomSheetOpen())
+        ui_port::get().closeBottomSheet();
+}
+
+void App::confirmDialogBox(const QString &message, UiCallback onConfirm, const QString &title,
+                           std::optional<QList<DialogAction>> actions, bool canConfirm)
+{
+    if (!ui_port::isInstalled())
+        return;
+    ConfirmRequest r;
+    r.title = title;
+    r.message = message;
+    r.onConfirm = std::move(onConfirm);
+    r.canConfirm = canConfirm;
+    r.actions = std::move(actions);
+    r.cancelLabel = translate(QStringLiteral("cancel"));
+    r.confirmLabel = translate(QStringLiteral("yes"));
+    ui_port::get().showConfirm(r);
+}
+
+QString App::textTranslate(const std::optional<QString> &en, const std::optional<QString> &kh)
+{
+    if (currentLanguage == QStringLiteral("kh"))
+        return kh.value_or(QString());
+    return en.value_or(QString());
+}
+
+std::vector<PopupMenuItemModel> App::windowTaskBar()
+{
+    if (!isWindows())
+        return {};
+    PopupMenuItemModel minimize;
+    minimize.iconCode = 58646;
+    minimize.isVisable = true;
+    minimize.key = QStringLiteral("minimize");
+    PopupMenuItemModel exit;
+    exit.iconCode = 58595;
+    exit.isVisable = true;
+    exit.key = QStringLiteral("exit");
+    return {minimize, exit};
+}
+
+bool App::checkUserPermission(const QString &optionName, const std::optional<UserModel> &user, bool hideAlert)
+{
+    const UserModel &u = user ? *user : currentUser;
+    bool allowed = false;
+    try {
+        for (const auto &p : u.permissions()) {
+            if (p.option_name == optionName) {
+                allowed = true;
+                break;
+            }
+        }
+    } catch (const JsonError &) {
+        allowed = false; // unreadable permissions grant nothing
+    }
+    if (!allowed && !hideAlert)
+        warning(translate(QStringLiteral("permission")),
+                translate(QStringLiteral("you_do_not_have_permission_to_perform_this_action")));
+    return allowed;
+}
+
+void App::authorized(UiCallback onAuthorized, const QString &optionName)
+{
+    authUserName.clear();
+    authUser = UserModel{};
+    if (!ui_port::isInstalled())
+        return;
+    QVariantMap args;
+    args.insert(QStringLiteral("title"), translate(QStringLiteral("enter_pin_code")));
+    args.insert(QStringLiteral("permission"), optionName);
+    args.insert(QStringLiteral("onAuthorized"), QVariant::fromValue(std::move(onAuthorized)));
+    ui_port::get().showDialog(QStringLiteral("authorize"), args);
+}
