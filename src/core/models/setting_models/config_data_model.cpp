@@ -1,0 +1,22 @@
+#include "core/models/setting_models/config_data_model.h"
+
+ConfigDataModel ConfigDataModel::fromJson(const Json &j)
+{
+    json::requireObject(j, "ConfigDataModel");
+    ConfigDataModel m;
+    m.id = json::optString(j, "id");
+    m.data = json::optJsonText(j, "data");
+    m.config_type = json::optString(j, "config_type");
+    m.note = json::optString(j, "note");
+    return m;
+}
+
+Json ConfigDataModel::toJson() const
+{
+    Json j;
+    j["id"] = json::write(id);
+    j["data"] = json::write(data);
+    j["config_type"] = json::write(config_type);
+    j["note"] = json::write(note);
+    return j;
+}

@@ -1,0 +1,20 @@
+#include "core/models/setting_models/hour_time_charge_model.h"
+
+HourTimeChargeModel HourTimeChargeModel::fromJson(const Json &j)
+{
+    json::requireObject(j, "HourTimeChargeModel");
+    HourTimeChargeModel m;
+    m.hour = json::optInt(j, "hour");
+    m.portion_id = json::optInt(j, "portion_id");
+    m.is_break_point = json::optBool(j, "is_break_point");
+    return m;
+}
+
+Json HourTimeChargeModel::toJson() const
+{
+    Json j;
+    j["hour"] = json::write(hour);
+    j["portion_id"] = json::write(portion_id);
+    j["is_break_point"] = json::write(is_break_point);
+    return j;
+}

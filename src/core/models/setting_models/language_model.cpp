@@ -1,0 +1,18 @@
+#include "core/models/setting_models/language_model.h"
+
+LanguageModel LanguageModel::fromJson(const Json &j)
+{
+    json::requireObject(j, "LanguageModel");
+    LanguageModel m;
+    m.language_code = json::optString(j, "language_code");
+    m.language_name = json::optString(j, "language_name");
+    return m;
+}
+
+Json LanguageModel::toJson() const
+{
+    Json j;
+    j["language_code"] = json::write(language_code);
+    j["language_name"] = json::write(language_name);
+    return j;
+}

@@ -1,0 +1,24 @@
+#include "core/models/setting_models/predefine_payment_amount_model.h"
+
+PredefinePaymentAmountModel PredefinePaymentAmountModel::fromJson(const Json &j)
+{
+    json::requireObject(j, "PredefinePaymentAmountModel");
+    PredefinePaymentAmountModel m;
+    m.id = json::optInt(j, "id");
+    m.predefine_value = json::optDouble(j, "predefine_value");
+    m.payment_type_id = json::optInt(j, "payment_type_id");
+    m.currency_id = json::optInt(j, "currency_id");
+    m.sort_order = json::optInt(j, "sort_order");
+    return m;
+}
+
+Json PredefinePaymentAmountModel::toJson() const
+{
+    Json j;
+    j["id"] = json::write(id);
+    j["predefine_value"] = json::write(predefine_value);
+    j["payment_type_id"] = json::write(payment_type_id);
+    j["currency_id"] = json::write(currency_id);
+    j["sort_order"] = json::write(sort_order);
+    return j;
+}
