@@ -1,0 +1,191 @@
+#pragma once
+
+// The test back office: a real HTTP server on loopback that answers the terminal's calls under
+// "/api/" from fixture data of a small restaurant, records every request for tests to assert,
+// and can be told to fail a path in the ways a real server fails (status, delay, dropped
+// connection, malformed JSON).
+//
+//   BackOffice bo;                       // loads the fixtures
+//   const quint16 port = bo.listen();    // 127.0.0.1, ephemeral port
+//   api.setBase(bo.baseUrl());           // "http://127.0.0.1:<port>/api/"
+//   ...
+//   auto r = bo.lastRequest("Sale/Save");
+//   QCOMPARE(r->query, "is_edit=false");
+//
+// Route names ignore letter case as the real server does; lastRequest() compares exactly, since
+// tests assert what the terminal sent.
+
+#include "entity_store.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class BackOffice : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Json = nlohmann::ordered_json;
+
+    enum class Method { Any, Get, Post, Put, Delete, Other };
+
+    struct Request
+    {
+        Method method = Method::Other;
+        QString methodName; // "GET", "POST", ...
+        QString path; // decoded, relative to "/api/": "Sale/Save"
+        QByteArray rawPath; // as sent, without "/api/"
+        QString query; // decoded text after "?": "is_edit=false"
+        QByteArray rawQuery; // as sent
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+
+        // path, "?" and query when there is one: the text the terminal's client joined to its base.
+        QString target() const;
+        // The value of a header; names ignore case. Empty when absent.
+        QByteArray header(const QByteArray &name) const;
+        bool hasHeader(const QByteArray &name) const;
+        // The decoded value of a query item; names ignore case.
+        QString queryItem(const QString &name) const;
+        // The body read as JSON; a discarded value when it is not JSON.
+        Json json() const;
+    };
+
+    struct Reply
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json; charset=utf-8";
+
+        static Reply json(const Json &value, int status = 200);
+        static Reply text(const QByteArray &text, int status = 200);
+        // {"message": text}, the failure body the terminal reads its message from.
+        static Reply message(const QString &text, int status);
+    };
+
+    struct Fault
+    {
+        enum class Kind { Status, Delay, Drop, MalformedJson };
+        Kind kind = Kind::Status;
+        int status = 500;
+        QByteArray body;
+        int delayMs = 0;
+
+        // Answer this status and body instead.
+        static Fault withStatus(int status, const QByteArray &body = {});
+        // Answer normally, but only after this long (longer than the client's time-out).
+        static Fault delay(int ms);
+        // Close the connection without answering. Qt's client resends a request whose
+        // connection closed before any answer up to twice, so a client sees the failure only
+        // when every attempt is dropped: use setFault(), or failNext() with times >= 3.
+        static Fault drop();
+        // Answer this status with a body that is not valid JSON.
+        static Fault malformedJson(int status = 200);
+    };
+
+    using Handler = std::function<Reply(const Request &)>;
+    using Procedure = std::function<Reply(const QString &parameter)>;
+
+    explicit BackOffice(QObject *parent = nullptr);
+    ~BackOffice() override;
+
+    // Binds and returns the port (0 on failure). Port 0 picks a free one.
+    quint16 listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:<port>/api/"
+    QString baseUrl() const;
+
+    // --- recording ---
+    QList<Request> requests() const { return m_requests; }
+    // Requests whose path (or, when the argument holds "?", path and query) equals the argument.
+    QList<Request> requestsTo(const QString &pathOrTarget) const;
+    std::optional<Request> lastRequest(const QString &pathOrTarget) const;
+    // Forgets the recorded requests.
+    void clear();
+
+    // --- faults --- (path "*" matches every path; a path with "?" must match the query too)
+    void failNext(const QString &path, const Fault &fault, Method method = Method::Any, int times = 1);
+    void setFault(const QString &path, const Fault &fault, Method method = Method::Any);
+    void clearFault(const QString &path);
+    void clearFaults();
+
+    // --- routes and procedures ---
+    // Answers a path with a handler of the test's own, before the built-in routes.
+    void route(const QString &path, Handler handler, Method method = Method::Any);
+    void setProcedure(const QString &name, Procedure procedure);
+    // A procedure that always answers this JSON (a JSON string answers as plain text).
+    void setProcedure(const QString &name, const Json &reply);
+    void removeProcedure(const QString &name);
+
+    // --- data ---
+    EntityStore &store() { return m_store; }
+    const EntityStore &store() const { return m_store; }
+    Json &collection(const QString &entity) { return m_store.rows(entity); }
+    // Reloads the built-in fixtures (and the demo overlay), dropping every change.
+    void loadFixtures(bool demo = false);
+    // The decoded data of a configuration row; null when the row is missing.
+    Json configData(const QString &configType) const;
+    // Replaces the data of a configuration row (a JSON string is stored as given, anything else
+    // as its JSON text), adding the row when missing.
+    void setConfigData(const QString &configType, const Json &data);
+    void removeConfigRow(const QString &configType);
+    std::optional<QString> setting(int id) const;
+    void setSetting(int id, const QString &value);
+    void removeSetting(int id);
+    QStringList features() const;
+    void setFeature(const QString &code, bool on);
+    // Adds n generated products with portions, some with modifiers, placed on the sub-menus.
+    // Gives the number of products now on sale.
+    int generateProducts(int n);
+    // The station setting the terminal stores for a station of this back office.
+    Json machineSetting(const QString &stationId) const;
+
+Q_SIGNALS:
+    void requestReceived(const BackOffice::Request &request);
+
+private:
+    class Server;
+    struct FaultRule
+    {
+        QString path;
+        Method method = Method::Any;
+        Fault fault;
+        int remaining = -1; // -1: until cleared
+    };
+    struct Route
+    {
+        QString path;
+        Method method = Method::Any;
+        Handler handler;
+    };
+
+    void handle(const Request &request, std::function<void(const Reply &)> respond, std::function<void()> drop);
+    std::optional<Fault> takeFault(const Request &request);
+    Reply answer(const Request &request);
+    Reply builtIn(const Request &request);
+    Reply entityRead(const Request &request, const QString &path);
+    Reply entityWrite(const Request &request, const QString &path);
+    Reply getData(const Request &request);
+    Reply checkWorkingDay(const Request &request);
+    static bool pathMatches(const QString &rulePath, const Request &request);
+
+    std::unique_ptr<Server> m_server;
+    quint16 m_port = 0;
+    QHostAddress m_address;
+    QList<Request> m_requests;
+    QList<FaultRule> m_faults;
+    QList<Route> m_routes;
+    std::map<QString, Procedure> m_procedures;
+    EntityStore m_store;
+    QByteArray m_printImage;
+
+    friend class Server;
+};

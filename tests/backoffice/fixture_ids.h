@@ -1,0 +1,29 @@
+#pragma once
+
+// Ids and sign-in codes of the back office's fixture restaurant, for tests that name them.
+
+namespace backoffice {
+
+inline constexpr const char *kBusinessBranchId = "bb000001-0000-4000-8000-000000000001";
+inline constexpr const char *kOutletId = "0a000001-0000-4000-8000-000000000001";
+// "Cashier 1": a normal station with its own cash drawer.
+inline constexpr const char *kStationId = "5a000001-0000-4000-8000-000000000001";
+// "Order Station": takes orders only, without payment.
+inline constexpr const char *kOrderStationId = "5a000002-0000-4000-8000-000000000002";
+inline constexpr const char *kCashDrawerId = "cd000001-0000-4000-8000-000000000001";
+// The open working day and cashier shift of the cash drawer.
+inline constexpr const char *kWorkingDayId = "da000001-0000-4000-8000-000000000001";
+inline constexpr const char *kCashierShiftId = "c5000001-0000-4000-8000-000000000001";
+
+// Sign-in text = user code followed by PIN.
+inline constexpr const char *kAdminPin = "11234"; // user 1 "admin", every permission
+inline constexpr const char *kCashierPin = "22222"; // user 2 "sokha", cashier
+inline constexpr const char *kWaiterPin = "33333"; // user 3 "dara", waiter: make_order and little else
+inline constexpr const char *kManagerPin = "44444"; // user 4 "manager", authorises guarded actions
+
+inline constexpr int kRootMenuId = 1;
+inline constexpr int kTimeChargeProductId = 501; // server setting 110
+inline constexpr int kTipProductId = 502; // server setting 114
+inline constexpr int kOpenProductId = 401;
+
+} // namespace backoffice

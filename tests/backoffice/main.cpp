@@ -1,0 +1,61 @@
+// orlix-backoffice: the test back office as a program, for the demo and manual runs.
+//
+//   orlix-backoffice [--host 127.0.0.1] [--port 1111] [--demo] [--products N]
+//
+// Prints the base address and serves until it is killed.
+
+#include "back_office.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orlix-backoffice"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Test back office of the Orlix terminal."));
+    parser.addHelpOption();
+    QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("Address to listen on."),
+        QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+    QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("port"), QStringLiteral("1111"));
+    QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Load the demo fixtures."));
+    QCommandLineOption productsOption(QStringLiteral("products"), QStringLiteral("Add N generated products."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({ hostOption, portOption, demoOption, productsOption });
+    parser.process(app);
+
+    QTextStream err(stderr);
+    const QHostAddress host(parser.value(hostOption));
+    if (host.isNull()) {
+        err << "orlix-backoffice: not an address: " << parser.value(hostOption) << Qt::endl;
+        return 2;
+    }
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535) {
+        err << "orlix-backoffice: not a port: " << parser.value(portOption) << Qt::endl;
+        return 2;
+    }
+    const int products = parser.value(productsOption).toInt(&ok);
+    if (!ok || products < 0) {
+        err << "orlix-backoffice: not a count: " << parser.value(productsOption) << Qt::endl;
+        return 2;
+    }
+
+    BackOffice backOffice;
+    if (parser.isSet(demoOption))
+        backOffice.loadFixtures(true);
+    if (products > 0)
+        backOffice.generateProducts(products);
+    if (backOffice.listen(host, quint16(port)) == 0) {
+        err << "orlix-backoffice: cannot listen on " << host.toString() << ':' << port << Qt::endl;
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << backOffice.baseUrl() << Qt::endl;
+    return app.exec();
+}
