@@ -1,0 +1,395 @@
+#include "core/models/sale_models/sale_product_model.h"
+
+#include "core/app/app.h"
+
+#include <cmath>
+
+namespace {
+// A stored amount is always a number: an overflow or a non-finite input stores 0, never NaN or infinity.
+double orZero(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
+bool isTrue(const std::optional<bool> &flag)
+{
+    return flag == true;
+}
+} // namespace
+
+double SaleProductModel::total_price() const
+{
+    return price + get_total_modifier_amount();
+}
+
+double SaleProductModel::get_total_modifier_amount() const
+{
+    // Without modifiers the line keeps the amount it was read with.
+    if (sale_product_modifiers && !sale_product_modifiers->empty()) {
+        double sum = 0.0;
+        for (const auto &modifier : *sale_product_modifiers) {
+            if (!isTrue(modifier.is_deleted))
+                sum += modifier.price;
+        }
+        total_modifier_amount = orZero(sum);
+    }
+    return total_modifier_amount;
+}
+
+double SaleProductModel::get_sub_total() const
+{
+    sub_total = isTrue(is_free) ? 0.0 : orZero(quantity * total_price());
+    return sub_total;
+}
+
+namespace {
+bool isPercent(const std::optional<QString> &type)
+{
+    return type && *type == QLatin1String("Percent");
+}
+
+// A percentage of nothing (or of less) is no discount.
+double percentOf(double base, double percent)
+{
+    return base > 0 ? orZero(base * (percent / 100)) : 0.0;
+}
+} // namespace
+
+double SaleProductModel::get_sale_product_discount_amount() const
+{
+    sale_product_discount_amount = isPercent(sale_product_discount_type)
+        ? percentOf(get_sub_total(), sale_product_discount_value)
+        : orZero(sale_product_discount_value);
+    return sale_product_discount_amount;
+}
+
+double SaleProductModel::get_sale_discount_amount() const
+{
+    // One discount type for both values: spreading a bill discount sets it to "Percent".
+    sale_discount_amount = isPercent(sale_product_discount_type) ? percentOf(get_sub_total(), sale_discount_value)
+                                                                 : orZero(sale_discount_value);
+    return sale_discount_amount;
+}
+
+double SaleProductModel::get_total_discount_amount() const
+{
+    total_discount_amount = orZero(get_sale_product_discount_amount() + get_sale_discount_amount());
+    return total_discount_amount;
+}
+
+double SaleProductModel::get_net_sale() const
+{
+    const double subTotal = get_sub_total();
+    net_sale = orZero(subTotal - get_total_discount_amount());
+    return net_sale;
+}
+
+double SaleProductModel::get_profit() const
+{
+    profit = orZero(get_net_sale() - cost * quantity);
+    return profit;
+}
+
+double SaleProductModel::get_tax_1_taxable_amount() const
+{
+    if (!isTrue(is_sale_use_tax_1)) {
+        tax_1_taxable_amount = 0.0;
+        return tax_1_taxable_amount;
+    }
+    const TaxRuleModel &rule = App::taxRule;
+    tax_1_taxable_amount = get_sub_total();
+    if (isTrue(rule.calc_tax_1_after_discount))
+        tax_1_taxable_amount = get_net_sale();
+    tax_1_taxable_amount = orZero(tax_1_taxable_amount * App::stationTax1TaxableRate);
+    return tax_1_taxable_amount;
+}
+
+double SaleProductModel::get_tax_2_taxable_amount() const
+{
+    if (!isTrue(is_sale_use_tax_2)) {
+        tax_2_taxable_amount = 0.0;
+        return tax_2_taxable_amount;
+    }
+    const TaxRuleModel &rule = App::taxRule;
+    const double r2 = App::stationTax2TaxableRate;
+    // The taxable rate is applied once, before or after tax 1 is added.
+    const bool rateAfterTax1 = isTrue(rule.calc_tax_2_taxable_rate_after_adding_tax_1);
+    double t = get_sub_total();
+    if (isTrue(rule.calc_tax_2_after_discount))
+        t = get_net_sale();
+    if (!rateAfterTax1)
+        t = orZero(t * r2);
+    if (isTrue(rule.calc_tax_2_after_adding_tax_1))
+        t = orZero(t + get_tax_1_amount());
+    if (rateAfterTax1)
+        t = orZero(t * r2);
+    tax_2_taxable_amount = t;
+    return tax_2_taxable_amount;
+}
+
+double SaleProductModel::get_tax_3_taxable_amount() const
+{
+    if (!isTrue(is_sale_use_tax_3)) {
+        tax_3_taxable_amount = 0.0;
+        return tax_3_taxable_amount;
+    }
+    const TaxRuleModel &rule = App::taxRule;
+    const double r3 = App::stationTax3TaxableRate;
+    // The taxable rate is applied in each of the two stages, as the back office computes it.
+    double t = get_sub_total();
+    if (isTrue(rule.calc_tax_3_after_discount))
+        t = get_net_sale();
+
+    const bool rateAfterTax1 = isTrue(rule.calc_tax_3_taxable_rate_after_adding_tax_1);
+    if (!rateAfterTax1)
+        t = orZero(t * r3);
+    if (isTrue(rule.calc_tax_3_after_adding_tax_1))
+        t = orZero(t + get_tax_1_amount());
+    if (rateAfterTax1)
+        t = orZero(t * r3);
+
+    const bool rateAfterTax2 = isTrue(rule.calc_tax_3_taxable_rate_after_adding_tax_2);
+    if (!rateAfterTax2)
+        t = orZero(t * r3);
+    if (isTrue(rule.calc_tax_3_after_adding_tax_2))
+        t = orZero(t + get_tax_2_amount());
+    if (rateAfterTax2)
+        t = orZero(t * r3);
+
+    tax_3_taxable_amount = t;
+    return tax_3_taxable_amount;
+}
+
+double SaleProductModel::get_tax_1_amount() const
+{
+    tax_1_amount = orZero(get_tax_1_taxable_amount() * tax_1_rate);
+    return tax_1_amount;
+}
+
+double SaleProductModel::get_tax_2_amount() const
+{
+    tax_2_amount = orZero(get_tax_2_taxable_amount() * tax_2_rate);
+    return tax_2_amount;
+}
+
+double SaleProductModel::get_tax_3_amount() const
+{
+    tax_3_amount = orZero(get_tax_3_taxable_amount() * tax_3_rate);
+    return tax_3_amount;
+}
+
+double SaleProductModel::get_total_tax_amount() const
+{
+    const double t1 = get_tax_1_amount();
+    const double t2 = get_tax_2_amount();
+    const double t3 = get_tax_3_amount();
+    total_tax_amount = orZero(t1 + t2 + t3);
+    return total_tax_amount;
+}
+
+double SaleProductModel::get_total_amount() const
+{
+    const double net = get_net_sale();
+    total_amount = orZero(net + get_total_tax_amount());
+    return total_amount;
+}
+
+QString SaleProductModel::product_information() const
+{
+    const QString portion = (portion_name && *portion_name != QLatin1String("Normal")) ? *portion_name : QString();
+    return product_name_en.value_or(QString()) + QLatin1Char(' ') + portion + QLatin1Char(' ')
+        + sale_product_modifier_name;
+}
+
+SaleProductModel SaleProductModel::fromJson(const Json &j)
+{
+    json::requireObject(j, "SaleProductModel");
+    SaleProductModel m;
+    m.generateId = json::optString(j, "generateId");
+    m.spQuantity = json::optDouble(j, "spQuantity");
+    m.oldSaleId = json::optString(j, "oldSaleId");
+    m.groupSplitIndex = json::optInt(j, "groupSplitIndex");
+    m.isRemoved = json::optBool(j, "isRemoved");
+    m.sort_order = json::optInt(j, "sort_order");
+    m.id = json::optString(j, "id");
+    m.sale_id = json::optString(j, "sale_id");
+    m.sale_order_id = json::optString(j, "sale_order_id");
+    m.station_id = json::optString(j, "station_id");
+    m.station_name_en = json::optString(j, "station_name_en");
+    m.station_name_kh = json::optString(j, "station_name_kh");
+    m.sale_order = json::optRecord<SaleOrderModel>(j, "sale_order");
+    m.status_id = json::optInt(j, "status_id");
+    m.status_name = json::optString(j, "status_name");
+    m.product_id = json::optInt(j, "product_id");
+    m.product_code = json::optString(j, "product_code");
+    m.product_name_en = json::optString(j, "product_name_en");
+    m.product_name_kh = json::optString(j, "product_name_kh");
+    m.product_category_id = json::optInt(j, "product_category_id");
+    m.product_category_en = json::optString(j, "product_category_en");
+    m.product_category_kh = json::optString(j, "product_category_kh");
+    m.product_group_id = json::optInt(j, "product_group_id");
+    m.product_group_en = json::optString(j, "product_group_en");
+    m.product_group_kh = json::optString(j, "product_group_kh");
+    m.seat_number = json::optString(j, "seat_number");
+    m.unit = json::optString(j, "unit");
+    m.multiplier = json::optDouble(j, "multiplier");
+    m.portion_id = json::optInt(j, "portion_id");
+    m.price_rule_id = json::optInt(j, "price_rule_id");
+    m.portion_name = json::optString(j, "portion_name");
+    m.is_inventory_product = json::optBool(j, "is_inventory_product");
+    m.is_allow_discount = json::optBool(j, "is_allow_discount");
+    m.is_free = json::optBool(j, "is_free");
+    m.cost = json::reqDouble(j, "cost");
+    m.quantity = json::reqDouble(j, "quantity");
+    m.old_quantity = json::optDouble(j, "old_quantity");
+    m.reqular_price = json::optDouble(j, "reqular_price");
+    m.price = json::reqDouble(j, "price");
+    m.old_price = json::optDouble(j, "old_price");
+    m.is_allow_free = json::optBool(j, "is_allow_free");
+    m.is_allow_change_price = json::optBool(j, "is_allow_change_price");
+    m.is_sale_use_tax_1 = json::optBool(j, "is_sale_use_tax_1");
+    m.is_sale_use_tax_2 = json::optBool(j, "is_sale_use_tax_2");
+    m.is_sale_use_tax_3 = json::optBool(j, "is_sale_use_tax_3");
+    m.created_by = json::optString(j, "created_by");
+    m.created_date = json::optDateTime(j, "created_date");
+    m.is_deleted = json::optBool(j, "is_deleted");
+    m.deleted_by = json::optString(j, "deleted_by");
+    m.deleted_date = json::optDateTime(j, "deleted_date");
+    m.status = json::reqBool(j, "status");
+    m.deleted_note = json::optString(j, "deleted_note");
+    m.discount_note = json::optString(j, "discount_note");
+    m.discount_code = json::optString(j, "discount_code");
+    m.kitchen_group_name = json::optString(j, "kitchen_group_name");
+    m.kitchen_group_sort_order = json::optInt(j, "kitchen_group_sort_order");
+    m.note = json::optString(j, "note");
+    m.revenue_group_name = json::optString(j, "revenue_group_name");
+    m.is_park = json::optBool(j, "is_park");
+    m.is_redeem_park = json::optBool(j, "is_redeem_park");
+    m.park_expired_date = json::optDateTime(j, "park_expired_date");
+    m.park_note = json::optString(j, "park_note");
+    m.park_sale_product_id = json::optString(j, "park_sale_product_id");
+    m.redeem_sale_product_id = json::optString(j, "redeem_sale_product_id");
+    m.is_time_charge = json::optBool(j, "is_time_charge");
+    m.sale = json::optRecord<SaleModel>(j, "sale");
+    m.profit = json::reqDouble(j, "profit");
+    m.total_modifier_amount = json::reqDouble(j, "total_modifier_amount");
+    m.sale_product_discount_type = json::optString(j, "sale_product_discount_type");
+    m.sale_product_discount_value = json::reqDouble(j, "sale_product_discount_value");
+    m.sale_product_discount_amount = json::reqDouble(j, "sale_product_discount_amount");
+    m.total_discount_amount = json::reqDouble(j, "total_discount_amount");
+    m.sale_discount_amount = json::reqDouble(j, "sale_discount_amount");
+    m.sale_discount_value = json::reqDouble(j, "sale_discount_value");
+    m.sub_total = json::reqDouble(j, "sub_total");
+    m.net_sale = json::reqDouble(j, "net_sale");
+    m.tax_1_rate = json::reqDouble(j, "tax_1_rate");
+    m.tax_1_taxable_amount = json::reqDouble(j, "tax_1_taxable_amount");
+    m.tax_1_amount = json::reqDouble(j, "tax_1_amount");
+    m.tax_2_rate = json::reqDouble(j, "tax_2_rate");
+    m.tax_2_taxable_amount = json::reqDouble(j, "tax_2_taxable_amount");
+    m.tax_2_amount = json::reqDouble(j, "tax_2_amount");
+    m.tax_3_rate = json::reqDouble(j, "tax_3_rate");
+    m.tax_3_amount = json::reqDouble(j, "tax_3_amount");
+    m.tax_3_taxable_amount = json::reqDouble(j, "tax_3_taxable_amount");
+    m.total_tax_amount = json::reqDouble(j, "total_tax_amount");
+    m.total_amount = json::reqDouble(j, "total_amount");
+    m.sale_product_modifier_name = json::reqString(j, "sale_product_modifier_name");
+    m.sale_product_modifiers = json::optList<SaleProductModifierModel>(j, "sale_product_modifiers");
+    m.sale_product_print_queues = json::optList<SaleProductPrintQueueModel>(j, "sale_product_print_queues");
+    return m;
+}
+
+Json SaleProductModel::toJson() const
+{
+    Json j;
+    j["generateId"] = json::write(generateId);
+    j["spQuantity"] = json::write(spQuantity);
+    j["oldSaleId"] = json::write(oldSaleId);
+    j["groupSplitIndex"] = json::write(groupSplitIndex);
+    j["isRemoved"] = json::write(isRemoved);
+    j["sort_order"] = json::write(sort_order);
+    j["id"] = json::write(id);
+    j["sale_id"] = json::write(sale_id);
+    j["sale_order_id"] = json::write(sale_order_id);
+    j["station_id"] = json::write(station_id);
+    j["station_name_en"] = json::write(station_name_en);
+    j["station_name_kh"] = json::write(station_name_kh);
+    j["sale_order"] = json::writeRecord(sale_order);
+    j["status_id"] = json::write(status_id);
+    j["status_name"] = json::write(status_name);
+    j["product_id"] = json::write(product_id);
+    j["product_code"] = json::write(product_code);
+    j["product_name_en"] = json::write(product_name_en);
+    j["product_name_kh"] = json::write(product_name_kh);
+    j["product_category_id"] = json::write(product_category_id);
+    j["product_category_en"] = json::write(product_category_en);
+    j["product_category_kh"] = json::write(product_category_kh);
+    j["product_group_id"] = json::write(product_group_id);
+    j["product_group_en"] = json::write(product_group_en);
+    j["product_group_kh"] = json::write(product_group_kh);
+    j["seat_number"] = json::write(seat_number);
+    j["unit"] = json::write(unit);
+    j["multiplier"] = json::write(multiplier);
+    j["portion_id"] = json::write(portion_id);
+    j["price_rule_id"] = json::write(price_rule_id);
+    j["portion_name"] = json::write(portion_name);
+    j["is_inventory_product"] = json::write(is_inventory_product);
+    j["is_allow_discount"] = json::write(is_allow_discount);
+    j["is_free"] = json::write(is_free);
+    j["cost"] = json::write(cost);
+    j["quantity"] = json::write(quantity);
+    j["old_quantity"] = json::write(old_quantity);
+    j["reqular_price"] = json::write(reqular_price);
+    j["price"] = json::write(price);
+    j["old_price"] = json::write(old_price);
+    j["is_allow_free"] = json::write(is_allow_free);
+    j["is_allow_change_price"] = json::write(is_allow_change_price);
+    j["is_sale_use_tax_1"] = json::write(is_sale_use_tax_1);
+    j["is_sale_use_tax_2"] = json::write(is_sale_use_tax_2);
+    j["is_sale_use_tax_3"] = json::write(is_sale_use_tax_3);
+    j["created_by"] = json::write(created_by);
+    j["created_date"] = json::write(created_date);
+    j["is_deleted"] = json::write(is_deleted);
+    j["deleted_by"] = json::write(deleted_by);
+    j["deleted_date"] = json::write(deleted_date);
+    j["status"] = json::write(status);
+    j["deleted_note"] = json::write(deleted_note);
+    j["discount_note"] = json::write(discount_note);
+    j["discount_code"] = json::write(discount_code);
+    j["kitchen_group_name"] = json::write(kitchen_group_name);
+    j["kitchen_group_sort_order"] = json::write(kitchen_group_sort_order);
+    j["note"] = json::write(note);
+    j["revenue_group_name"] = json::write(revenue_group_name);
+    j["is_park"] = json::write(is_park);
+    j["is_redeem_park"] = json::write(is_redeem_park);
+    j["park_expired_date"] = json::write(park_expired_date);
+    j["park_note"] = json::write(park_note);
+    j["park_sale_product_id"] = json::write(park_sale_product_id);
+    j["redeem_sale_product_id"] = json::write(redeem_sale_product_id);
+    j["is_time_charge"] = json::write(is_time_charge);
+    j["sale"] = json::writeRecord(sale);
+    j["profit"] = json::write(get_profit());
+    j["total_modifier_amount"] = json::write(get_total_modifier_amount());
+    j["sale_product_discount_type"] = json::write(sale_product_discount_type);
+    j["sale_product_discount_value"] = json::write(sale_product_discount_value);
+    j["sale_product_discount_amount"] = json::write(get_sale_product_discount_amount());
+    j["total_discount_amount"] = json::write(get_total_discount_amount());
+    j["sale_discount_amount"] = json::write(get_sale_discount_amount());
+    j["sale_discount_value"] = json::write(sale_discount_value);
+    j["sub_total"] = json::write(get_sub_total());
+    j["net_sale"] = json::write(get_net_sale());
+    j["tax_1_rate"] = json::write(tax_1_rate);
+    j["tax_1_taxable_amount"] = json::write(get_tax_1_taxable_amount());
+    j["tax_1_amount"] = json::write(get_tax_1_amount());
+    j["tax_2_rate"] = json::write(tax_2_rate);
+    j["tax_2_taxable_amount"] = json::write(get_tax_2_taxable_amount());
+    j["tax_2_amount"] = json::write(get_tax_2_amount());
+    j["tax_3_rate"] = json::write(tax_3_rate);
+    j["tax_3_amount"] = json::write(get_tax_3_amount());
+    j["tax_3_taxable_amount"] = json::write(get_tax_3_taxable_amount());
+    j["total_tax_amount"] = json::write(get_total_tax_amount());
+    j["total_amount"] = json::write(get_total_amount());
+    j["sale_product_modifier_name"] = json::write(sale_product_modifier_name);
+    j["sale_product_modifiers"] = json::writeList(sale_product_modifiers);
+    j["sale_product_print_queues"] = json::writeList(sale_product_print_queues);
+    return j;
+}
