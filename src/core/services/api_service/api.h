@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// The message key and success flag of a reply status.
+struct GETAPIMessage
+{
+    QString message;
+    bool isSuccess = false;
+
+    static GETAPIMessage fromStatus(int statusCode);
+};
+
+struct GETResponse
+{
+    int statusCode = 0;
+    bool isSuccess = false;
+    QString content;
+    QString message;
+
+    explicit GETResponse(int status = 0);
+};
+
+struct POSTResponse
+{
+    int statusCode = 0;
+    bool isSuccess = false;
+    QString content;
+    QString message;
+
+    explicit POSTResponse(int status = 0);
+};
+
+struct ODATAGETResponse
+{
+    int statusCode = 0;
+    int count = 0;
+    bool isSuccess = false;
+    QString content;
+    QString message;
+
+    explicit ODATAGETResponse(int status = 0);
+};
+
+// The terminal's only road to the back-office server. Every reply, time-out and socket failure
+// becomes an envelope; callers test isSuccess and show `message` through the translation table.
+// One network manager serves every call. Nothing but the decoded password goes into the
+// authorization header, and that header is never logged.
+class API
+{
+public:
+    API() = delete;
+
+    // Local status codes.
+    static constexpr int kTimeoutStatus = 408;
+    static constexpr int kSocketFailureStatus = 600;
+    static constexpr int kUploadFailureStatus = 700;
+
+    static QCoro::Task<GETResponse> GET(QString baseAddress, QString path);
+    static QCoro::Task<POSTResponse> POST(QString baseAddress, QString path, std::optional<QString> body = std::nullopt);
+    static QCoro::Task<ODATAGETResponse> ODATA_GET(QString baseAddress, QString query);
+    // Posts {"procedure_name", "procedure_parameter"} to "GetData" under App::localApi; on failure
+    // shows the error itself and gives nothing.
+    static QCoro::Task<std::optional<QString>> STORE_PROCEDURE(QString procedureName, QString procedureParameter);
+    static QCoro::Task<GETResponse> CHECK_URL(QString address);
+    static QCoro::Task<POSTResponse> RESIZEUPLOADIMAGE(QString address, QString filePath, QString fileName);
+
+    // The whole-request deadline (20 s); tests shorten it.
+    static std::chrono::milliseconds timeout();
+    static void setTimeout(std::chrono::milliseconds t);
+
+    // Encoding of values that go into a path, a query or a literal. Every typed, scanned or
+    // server-supplied value passes through exactly one of these.
+    static QString encodePathSegment(const QString &value);
+    static QString encodeQueryValue(const QString &value);
+    static QString odataLiteral(const QString &value);          // 'text' with ' doubled
+    static QString storedProcedureLiteral(const QString &value); // N'text' with ' doubled
+    // Ids that go unquoted into a filter or path must be a UUID or an integer.
+    static bool isSafeId(const QString &value);
+
+    static QNetworkAccessManager &network();
+};
