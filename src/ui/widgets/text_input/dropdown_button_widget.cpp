@@ -1,0 +1,77 @@
+#include "ui/widgets/text_input/dropdown_button_widget.h"
+
+#include "ui/widgets/text_input/field_frame.h"
+#include "ui/widgets/text_input/text_input_style.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace st = text_input_style;
+
+DropdownBase::DropdownBase(const Look &look, const QStringList &texts, int currentIndex, bool enabled, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(look.margin);
+    row->setSpacing(0);
+
+    const bool isBox = look.style == Style::Box;
+    if (isBox && look.title) {
+        m_title = new QLabel(*look.title, this);
+        m_title->setObjectName(QStringLiteral("dropdownTitle"));
+        m_title->setFont(st::font(14, look.titleWeight));
+        m_title->setWordWrap(true);
+        row->addWidget(m_title, 3);
+    }
+
+    auto *frame = new FieldFrame(this);
+    m_box = frame;
+    frame->setObjectName(QStringLiteral("dropdownBox"));
+    frame->setRadius(isBox ? 3 : 4);
+    frame->setOutline(true, 1, st::grey(), st::grey());
+    if (isBox && look.height > 0)
+        frame->setFixedHeight(look.height);
+    row->addWidget(frame, m_title ? 7 : 1);
+
+    const int labelInset = (!isBox && look.title) ? 8 : 0;
+    if (labelInset)
+        frame->setTopInset(labelInset);
+    auto *inner = new QHBoxLayout(frame);
+    inner->setContentsMargins(isBox ? 5 : 8, (isBox ? 5 : 8) + labelInset, isBox ? 5 : 8, isBox ? 5 : 8);
+
+    m_combo = new QComboBox(frame);
+    m_combo->setObjectName(QStringLiteral("dropdownCombo"));
+    m_combo->setFont(st::font(16));
+    m_combo->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; color: %1; "
+                                          "combobox-popup: 0; padding: 0 4px; }")
+                               .arg(st::rgba(st::black87())));
+    m_combo->addItems(texts);
+    m_combo->setPlaceholderText(look.hint);
+    m_combo->setCurrentIndex(currentIndex);
+    m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (look.maxMenuHeight > 0) {
+        const int rowHeight = qMax(1, m_combo->fontMetrics().height() + 8);
+        m_combo->setMaxVisibleItems(qMax(1, look.maxMenuHeight / rowHeight));
+    }
+    m_combo->setEnabled(enabled);
+    if (!enabled)
+        frame->setCursor(Qt::ForbiddenCursor);
+    inner->addWidget(m_combo, 1, Qt::AlignVCenter);
+
+    if (!isBox && look.title) {
+        auto *floating = new QLabel(*look.title, frame);
+        floating->setObjectName(QStringLiteral("floatingLabel"));
+        floating->setFont(st::font(12));
+        floating->setStyleSheet(
+            QStringLiteral("color: %1; background: white; padding: 0 3px;").arg(st::rgba(st::black54())));
+        floating->adjustSize();
+        floating->move(8, 0);
+        floating->setVisible(currentIndex >= 0);
+        connect(
+            m_combo, &QComboBox::currentIndexChanged, floating, [floating](int i) { floating->setVisible(i >= 0); });
+    }
+
+    connect(m_combo, &QComboBox::activated, this, [this](int index) { chosen(index); });
+}

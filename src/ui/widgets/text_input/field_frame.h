@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// The painted box under a field: a rounded fill and, optionally, a thin outline that darkens while
+// the field inside has the focus. Painted by hand because style-sheet borders cannot be half a pixel.
+class FieldFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FieldFrame(QWidget *parent = nullptr);
+
+    void setFill(const QColor &c)
+    {
+        m_fill = c;
+        update();
+    }
+    void setOverlayFill(const QColor &c)
+    {
+        m_overlay = c;
+        update();
+    }
+    void setRadius(qreal r)
+    {
+        m_radius = r;
+        update();
+    }
+    void setOutline(bool on, qreal width, const QColor &color, const QColor &focusColor, qreal focusWidth = -1);
+    // Only the bottom edge as a line (search fields); top corners rounded.
+    void setUnderlineOnly(bool on)
+    {
+        m_underlineOnly = on;
+        update();
+    }
+    // The frame's outline starts this far from the top (room for a floating label).
+    void setTopInset(int px)
+    {
+        m_topInset = px;
+        update();
+    }
+    void setFocused(bool f);
+    bool isFocused() const { return m_focused; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor m_fill = Qt::white;
+    QColor m_overlay = Qt::transparent;
+    qreal m_radius = 4;
+    bool m_outline = false;
+    qreal m_width = 1;
+    qreal m_focusWidth = 1;
+    QColor m_color = Qt::gray;
+    QColor m_focusColor = Qt::black;
+    bool m_underlineOnly = false;
+    bool m_focused = false;
+    int m_topInset = 0;
+};
+
+// Tracks the focus of the editors inside a frame and tells the frame.
+void trackFocus(FieldFrame *frame, QWidget *editor);
