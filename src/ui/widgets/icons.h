@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QString>
+
+// Glyphs of the Material Icons font. A name is the font's ligature ("task_alt", "more_vert"); a code
+// point (as the window menus give them) is turned into its one-character text by iconGlyph.
+inline constexpr char kIconFontFamily[] = "Material Icons";
+inline constexpr char kIconFontFile[]
+    = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+
+// Registers the icon font and the application font family. The application's main and every widget
+// test call it once after the application object exists. Returns whether both families are known.
+bool registerWidgetFonts();
+
+QFont iconFont(double pixelSize);
+// The text that draws the glyph of a code point (for example 58646).
+QString iconGlyph(char32_t codePoint);
+
+// A label drawing one glyph, centred in a square of the glyph size.
+class IconLabel : public QLabel
+{
+public:
+    explicit IconLabel(
+        const QString &name, double size = 24, const QColor &color = QColor(0, 0, 0, 222), QWidget *parent = nullptr);
+    void setIcon(const QString &name) { setText(name); }
+    QString iconName() const { return text(); }
+    void setColor(const QColor &color);
+    QColor color() const { return m_color; }
+
+private:
+    QColor m_color;
+};
+
+// The glyph painted into an icon of the given size (for menus and tool buttons).
+QIcon materialIcon(const QString &name, const QColor &color, int size = 24);
