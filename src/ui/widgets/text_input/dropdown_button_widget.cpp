@@ -23,6 +23,7 @@ DropdownBase::DropdownBase(const Look &look, const QStringList &texts, int curre
         m_title->setObjectName(QStringLiteral("dropdownTitle"));
         m_title->setFont(st::font(14, look.titleWeight));
         m_title->setWordWrap(true);
+        m_title->setStyleSheet(QStringLiteral("background: transparent;"));
         row->addWidget(m_title, 3);
     }
 
@@ -65,12 +66,17 @@ DropdownBase::DropdownBase(const Look &look, const QStringList &texts, int curre
         floating->setObjectName(QStringLiteral("floatingLabel"));
         floating->setFont(st::font(12));
         floating->setStyleSheet(
-            QStringLiteral("color: %1; background: white; padding: 0 3px;").arg(st::rgba(st::black54())));
+            QStringLiteral("color: %1; background: transparent; padding: 0 3px;").arg(st::rgba(st::black54())));
         floating->adjustSize();
         floating->move(8, 0);
-        floating->setVisible(currentIndex >= 0);
-        connect(
-            m_combo, &QComboBox::currentIndexChanged, floating, [floating](int i) { floating->setVisible(i >= 0); });
+        frame->setTopInset(floating->height() / 2);
+        inner->setContentsMargins(8, 8 + floating->height() / 2, 8, 8);
+        auto place = [frame, floating](int index) {
+            floating->setVisible(index >= 0);
+            frame->setOutlineGap(index >= 0 ? floating->geometry() : QRect());
+        };
+        place(currentIndex);
+        connect(m_combo, &QComboBox::currentIndexChanged, floating, place);
     }
 
     connect(m_combo, &QComboBox::activated, this, [this](int index) { chosen(index); });

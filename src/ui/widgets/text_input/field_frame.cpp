@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 FieldFrame::FieldFrame(QWidget *parent) : QWidget(parent)
 {
@@ -57,6 +58,8 @@ void FieldFrame::paintEvent(QPaintEvent *)
         const qreal y = height() - w / 2;
         p.drawLine(QPointF(0, y), QPointF(width(), y));
     } else {
+        if (!m_gap.isEmpty())
+            p.setClipRegion(QRegion(rect()) - QRegion(m_gap));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r, m_radius, m_radius);
     }

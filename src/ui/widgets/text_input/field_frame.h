@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QWidget>
 
 // The painted box under a field: a rounded fill and, optionally, a thin outline that darkens while
@@ -39,6 +40,12 @@ public:
         m_topInset = px;
         update();
     }
+    // A gap in the top line where a floating label sits (empty rect: none).
+    void setOutlineGap(const QRect &gap)
+    {
+        m_gap = gap;
+        update();
+    }
     void setFocused(bool f);
     bool isFocused() const { return m_focused; }
 
@@ -57,6 +64,7 @@ private:
     bool m_underlineOnly = false;
     bool m_focused = false;
     int m_topInset = 0;
+    QRect m_gap;
 };
 
 // Tracks the focus of the editors inside a frame and tells the frame.

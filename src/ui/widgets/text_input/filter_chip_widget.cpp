@@ -20,7 +20,8 @@ FilterChipWidget::FilterChipWidget(
     m_text = new QLabel(label + QStringLiteral(": ") + value, this);
     m_text->setObjectName(QStringLiteral("chipText"));
     m_text->setFont(text_input_style::font(14));
-    m_text->setStyleSheet(QStringLiteral("color: %1;").arg(text_input_style::rgba(text_input_style::black87())));
+    m_text->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(text_input_style::rgba(text_input_style::black87())));
     row->addWidget(m_text);
     m_remove = makeGlyphButton(IconGlyph { QStringLiteral("close"), errorColor(), 16 }, this);
     m_remove->setObjectName(QStringLiteral("chipRemove"));

@@ -54,6 +54,46 @@ QString faceText(const QString &text)
         return QString(QChar(0x25CC)) + text;
     return text;
 }
+// A key face: white text on a translucent rounded face. The text shrinks to fit a narrow key (phone
+// widths) instead of being clipped; it is drawn as is, so "&" needs no escaping.
+class KeyButton : public QPushButton
+{
+public:
+    KeyButton(const QString &face, const QFont &font, bool lit, QWidget *parent) : QPushButton(face, parent), m_lit(lit)
+    {
+        setFont(font);
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        setMinimumSize(16, 24);
+    }
+
+    QSize sizeHint() const override { return QSize(40, 40); }
+    QSize minimumSizeHint() const override { return QSize(16, 24); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const int alpha = isDown() ? 90 : (m_lit ? 70 : 25);
+        p.setBrush(QColor(255, 255, 255, alpha));
+        p.drawRoundedRect(QRectF(rect()), 4, 4);
+        if (text().isEmpty())
+            return;
+        QFont f = font();
+        const int room = width() - 4;
+        while (f.pixelSize() > 10 && QFontMetrics(f).horizontalAdvance(text()) > room)
+            f.setPixelSize(f.pixelSize() - 1);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextDontClip, text());
+    }
+
+private:
+    bool m_lit;
+};
 } // namespace
 
 KeyboardKeysWidget::KeyboardKeysWidget(KeyboardController *controller, bool isNumeric, QWidget *parent)
@@ -78,27 +118,18 @@ void KeyboardKeysWidget::paintEvent(QPaintEvent *)
 
 QPushButton *KeyboardKeysWidget::makeKey(const KeyboardKey &key, QWidget *parent)
 {
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QStringLiteral("keyboardKey"));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    b->setMinimumWidth(20);
     const bool shiftOn = m_controller && m_controller->isShift();
     QString face;
+    QFont font;
     if (key.action == Action::Text) {
         face = faceText(shiftOn ? key.capsText : key.text);
-        b->setFont(text_input_style::font(20));
+        font = text_input_style::font(20);
     } else if (key.action != Action::Space) {
         face = glyphOf(key.action);
-        b->setFont(IconGlyph::font(24));
+        font = IconGlyph::font(24);
     }
-    b->setText(face);
-    const bool lit = key.action == Action::Shift && shiftOn;
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 4px;"
-                       " padding: 0; } QPushButton:pressed { background: rgba(255, 255, 255, 90); }")
-            .arg(lit ? QStringLiteral("rgba(255, 255, 255, 70)") : QStringLiteral("rgba(255, 255, 255, 25)")));
+    auto *b = new KeyButton(face, font, key.action == Action::Shift && shiftOn, parent);
+    b->setObjectName(QStringLiteral("keyboardKey"));
     if (key.action == Action::Backspace) {
         b->setAutoRepeat(true);
         b->setAutoRepeatDelay(250);
@@ -128,14 +159,15 @@ void KeyboardKeysWidget::rebuild()
     m_buttons.clear();
     m_keys.clear();
     auto *rows = new QWidget(this);
+    rows->setObjectName(QStringLiteral("keyboardRows"));
     m_rows = rows;
     auto *col = new QVBoxLayout(rows);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(3);
     const KeyboardLayout &layout = m_controller->activeLayout(m_isNumeric);
     for (const KeyboardRow &keys : layout) {
         auto *line = new QHBoxLayout;
-        line->setSpacing(4);
+        line->setSpacing(3);
         QList<QPushButton *> buttons;
         for (const KeyboardKey &key : keys) {
             QPushButton *b = makeKey(key, rows);
@@ -147,6 +179,7 @@ void KeyboardKeysWidget::rebuild()
         m_keys.append(keys);
     }
     m_layout->addWidget(rows);
+    rows->show(); // at once, not on the next turn of the event loop
 }
 
 QPushButton *KeyboardKeysWidget::keyAt(int row, int index) const

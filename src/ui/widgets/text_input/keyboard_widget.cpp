@@ -55,7 +55,9 @@ KeyboardWidget::KeyboardWidget(const QString &title, std::function<void(const QS
 {
     setObjectName(QStringLiteral("keyboardSheet"));
     // a style sheet of our own keeps the sheet host from putting its rounded card style on us
-    setStyleSheet(QStringLiteral("#keyboardSheet { background: white; }"));
+    // (and keeps a style sheet of the window around from painting over the panel and the key rows)
+    setStyleSheet(QStringLiteral("#keyboardSheet { background: white; }"
+                                 " #keyboardPanel, #keyboardTextRow, #keyboardRows { background: transparent; }"));
     setFixedHeight(sheetHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
@@ -100,8 +102,7 @@ KeyboardWidget::KeyboardWidget(const QString &title, std::function<void(const QS
             c->onValueChanged(t);
     };
     m_field = new TextFieldWidget(text, std::move(o), textRow);
-    if (QPlainTextEdit *edit = m_field->textEdit())
-        edit->setMaximumHeight(61);
+    m_field->setEditorHeightCap(61);
     rowLayout->addWidget(m_field, 1);
     m_clear = makeGlyphButton(IconGlyph { QStringLiteral("close"), errorColor(), 26 }, textRow);
     m_clear->setObjectName(QStringLiteral("keyboardClear"));

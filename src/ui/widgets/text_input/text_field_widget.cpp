@@ -82,18 +82,23 @@ void GrowingTextEdit::resizeEvent(QResizeEvent *e)
     fitHeight();
 }
 
+void GrowingTextEdit::setHeightCap(int px)
+{
+    m_heightCap = px;
+    fitHeight();
+}
+
 void GrowingTextEdit::fitHeight()
 {
     // The plain-text layout measures its height in lines.
     int lines = qMax(1, int(document()->documentLayout()->documentSize().height()));
     if (m_maxLines)
         lines = qMin(lines, qMax(1, *m_maxLines));
-    const int h = lines * fontMetrics().lineSpacing() + m_padTop + m_padBottom + 2;
-    if (maximumHeight() < QWIDGETSIZE_MAX && h > maximumHeight())
-        setMinimumHeight(maximumHeight());
-    else
-        setMinimumHeight(h);
-    updateGeometry();
+    int h = lines * fontMetrics().lineSpacing() + m_padTop + m_padBottom + 2;
+    if (m_heightCap > 0)
+        h = qMin(h, m_heightCap);
+    if (h != height() || h != minimumHeight())
+        setFixedHeight(h); // beyond the limit it scrolls
 }
 
 // ---- TextFieldWidget
@@ -111,7 +116,7 @@ TextFieldWidget::TextFieldWidget(const QString &text, Options options, QWidget *
         m_label->setObjectName(QStringLiteral("fieldLabel"));
         m_label->setFont(st::font(o.labelFontSize, o.labelFontWeight));
         m_label->setWordWrap(true);
-        m_label->setStyleSheet(QStringLiteral("color: %1;").arg(st::rgba(st::black87())));
+        m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(st::rgba(st::black87())));
         row->addWidget(m_label, 3);
     }
 
@@ -234,9 +239,13 @@ TextFieldWidget::TextFieldWidget(const QString &text, Options options, QWidget *
         m_floating->setObjectName(QStringLiteral("floatingLabel"));
         m_floating->setFont(st::font(qMax(10, o.fontSize - 2)));
         m_floating->setStyleSheet(
-            QStringLiteral("color: %1; background: white; padding: 0 3px;").arg(st::rgba(st::black54())));
+            QStringLiteral("color: %1; background: transparent; padding: 0 3px;").arg(st::rgba(st::black54())));
         m_floating->adjustSize();
         m_floating->move(8, 0);
+        // the outline runs through the middle of the label
+        const int inset = m_floating->height() / 2;
+        m_frame->setTopInset(inset);
+        frameRow->setContentsMargins(0, inset, 0, 0);
     }
 
     setControllerInput(text);
@@ -257,6 +266,12 @@ QWidget *TextFieldWidget::editor() const
 QString TextFieldWidget::text() const
 {
     return m_line ? m_line->text() : m_multi->toPlainText();
+}
+
+void TextFieldWidget::setEditorHeightCap(int px)
+{
+    if (auto *g = qobject_cast<GrowingTextEdit *>(m_multi))
+        g->setHeightCap(px);
 }
 
 int TextFieldWidget::cursorPosition() const
@@ -307,8 +322,11 @@ void TextFieldWidget::updateFloatingLabel()
     if (!m_floating)
         return;
     const bool floated = !text().isEmpty() || (editor() && editor()->hasFocus());
-    m_floating->setVisible(floated && !m_options.hintText.isEmpty());
+    const bool show = floated && !m_options.hintText.isEmpty();
+    m_floating->setVisible(show);
     m_floating->raise();
+    // the outline breaks where the label sits on it
+    m_frame->setOutlineGap(show ? m_floating->geometry() : QRect());
 }
 
 void TextFieldWidget::showEvent(QShowEvent *e)

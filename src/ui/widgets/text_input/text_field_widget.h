@@ -70,6 +70,8 @@ public:
     QLabel *floatingLabel() const { return m_floating; }
     FieldFrame *frame() const { return m_frame; }
     int cursorPosition() const;
+    // Multi-line fields: the most the editor grows to before it scrolls.
+    void setEditorHeightCap(int px);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -99,6 +101,8 @@ class GrowingTextEdit : public QPlainTextEdit
 public:
     GrowingTextEdit(std::optional<int> maxLines, bool enterSubmits, QWidget *parent = nullptr);
     void setVerticalPadding(int top, int bottom);
+    // The most it grows to (0: no cap); beyond it the text scrolls.
+    void setHeightCap(int px);
 
 Q_SIGNALS:
     void submitted();
@@ -113,4 +117,5 @@ private:
     bool m_enterSubmits;
     int m_padTop = 0;
     int m_padBottom = 0;
+    int m_heightCap = 0;
 };
