@@ -38,6 +38,7 @@
 #include "core/models/table_models/table_group_model.h"
 #include "core/models/table_models/table_plan_background_storage_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
+#include "core/models/working_period_models/check_working_day_model.h"
 #include "core/models/working_period_models/shift_model.h"
 #include "core/models/working_period_models/working_day_model.h"
 
@@ -194,6 +195,10 @@ public:
     static bool checkUserPermission(const QString &optionName, const std::optional<UserModel> &user = std::nullopt,
                                     bool hideAlert = false);
     static void authorized(UiCallback onAuthorized, const QString &optionName);
+
+    // --- working day without shift management: the server's current day and shift for this station,
+    // kept in currentWorkingDay and currentCashierShift; nothing when the call or its reply failed.
+    static QCoro::Task<std::optional<CheckWorkingDayModel>> onCheckWorkingDay();
 
     // Back to the start-up values (tests).
     static void resetForTests();

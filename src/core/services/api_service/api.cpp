@@ -1,0 +1,418 @@
+#include "core/services/api_service/api.h"
+
+#include "core/app/app.h"
+#include "core/languages/language.h"
+#include "core/models/json_codec.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QHttpPart>
+#include <QImage>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::chrono::milliseconds g_timeout = std::chrono::seconds(20);
+
+// What the client saw of one exchange, before it becomes an envelope.
+struct RawReply
+{
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+};
+
+enum class Verb { Get, Post };
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *r) const
+    {
+        if (r)
+            r->deleteLater();
+    }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+// Failures below HTTP: nothing answered, so the user is told the connection is gone.
+bool isSocketFailure(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// "Basic " + Base64(username ":" password) of the signed-in user. Built per call and never logged.
+QByteArray authorizationValue()
+{
+    const QByteArray credentials = App::currentUser.username.value_or(QString()).toUtf8() + ':'
+        + App::currentUser.password.value_or(QString()).toUtf8();
+    return QByteArrayLiteral("Basic ") + credentials.toBase64();
+}
+
+QNetworkRequest jsonRequest(const QString &url, bool withAuthorization)
+{
+    QNetworkRequest req { QUrl(url) };
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (withAuthorization && App::isSignedIn())
+        req.setRawHeader(QByteArrayLiteral("authorization"), authorizationValue());
+    return req;
+}
+
+RawReply readReply(QNetworkReply *reply, bool timedOut)
+{
+    RawReply out;
+    if (timedOut) {
+        out.status = API::kTimeoutStatus;
+        return out;
+    }
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
+    if (status > 0) {
+        out.status = status;
+        out.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
+        if (reply->isOpen())
+            out.body = reply->readAll();
+        return out;
+    }
+    // No HTTP answer at all: a socket failure, or an address the client cannot use (status 0).
+    out.status = isSocketFailure(reply->error()) ? API::kSocketFailureStatus : 0;
+    return out;
+}
+
+// One exchange under the whole-request deadline. Qt's own transfer time-out only measures silence,
+// so a server that trickles bytes would never time out; the timer aborts the reply instead.
+QCoro::Task<RawReply> exchange(Verb verb, QNetworkRequest request, std::optional<QByteArray> body, bool withDeadline)
+{
+    QNetworkAccessManager &nam = API::network();
+    ReplyPtr reply;
+    if (verb == Verb::Get)
+        reply.reset(nam.get(request));
+    else if (body)
+        reply.reset(nam.post(request, *body));
+    else
+        reply.reset(nam.post(request, QByteArray()));
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    if (withDeadline) {
+        QNetworkReply *r = reply.get();
+        QObject::connect(&deadline, &QTimer::timeout, r, [&timedOut, r]() {
+            timedOut = true;
+            r->abort();
+        });
+        deadline.start(API::timeout());
+    }
+    co_await reply.get();
+    deadline.stop();
+    co_return readReply(reply.get(), timedOut);
+}
+
+// The body as text in the charset the reply names; UTF-8 when it names none or one unknown here.
+QString decodeText(const QByteArray &body, const QByteArray &contentType)
+{
+    static const QRegularExpression charsetRe(
+        QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = charsetRe.match(QString::fromLatin1(contentType));
+    if (m.hasMatch()) {
+        QStringDecoder decoder(m.captured(1).toLatin1().constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    return QString::fromUtf8(body);
+}
+
+// The server's own failure text: a JSON object whose "message" is a non-empty text.
+std::optional<QString> serverMessage(const QByteArray &body)
+{
+    if (body.isEmpty())
+        return std::nullopt;
+    const Json j = Json::parse(body.begin(), body.end(), nullptr, false);
+    if (!j.is_object())
+        return std::nullopt;
+    const auto it = j.find("message");
+    if (it == j.end() || !it->is_string())
+        return std::nullopt;
+    const QString text = json::str(it->get<std::string>());
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+bool isUnreserved(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+        || c == '_' || c == '~';
+}
+
+// Percent-encodes the UTF-8 bytes of every character but the unreserved ones and those in `keep`.
+QString percentEncode(const QString &value, const char *keep = "")
+{
+    const QByteArray utf8 = value.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() * 3);
+    static const char hex[] = "0123456789ABCDEF";
+    for (const char c : utf8) {
+        if (isUnreserved(c) || (c != '\0' && std::strchr(keep, c))) {
+            out += c;
+        } else {
+            const auto u = static_cast<unsigned char>(c);
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 0x0F];
+        }
+    }
+    return QString::fromLatin1(out);
+}
+
+} // namespace
+
+// --- envelopes ----------------------------------------------------------------------------------
+
+GETAPIMessage GETAPIMessage::fromStatus(int statusCode)
+{
+    switch (statusCode) {
+    case 200:
+        return { QStringLiteral("success"), true };
+    case 201:
+        return { QStringLiteral("created"), true };
+    case 204:
+        return { QStringLiteral("no_content"), true };
+    case 400:
+        return { QStringLiteral("bad_request"), false };
+    case 401:
+        return { QStringLiteral("unauthorized"), false };
+    case 403:
+        return { QStringLiteral("forbidden"), false };
+    case 404:
+        return { QStringLiteral("not_found"), false };
+    case 408:
+        return { QStringLiteral("connection_timeout"), false };
+    case 409:
+        return { QStringLiteral("conflict"), false };
+    case 500:
+        return { QStringLiteral("internal_server_error"), false };
+    case 600:
+        return { QStringLiteral("you_are_no_internet_connection"), false };
+    default:
+        return { QStringLiteral("error"), false };
+    }
+}
+
+GETResponse::GETResponse(int status) : statusCode(status)
+{
+    const GETAPIMessage m = GETAPIMessage::fromStatus(status);
+    isSuccess = m.isSuccess;
+    message = m.message;
+}
+
+POSTResponse::POSTResponse(int status) : statusCode(status)
+{
+    const GETAPIMessage m = GETAPIMessage::fromStatus(status);
+    isSuccess = m.isSuccess;
+    message = m.message;
+}
+
+ODATAGETResponse::ODATAGETResponse(int status) : statusCode(status)
+{
+    const GETAPIMessage m = GETAPIMessage::fromStatus(status);
+    isSuccess = m.isSuccess;
+    message = m.message;
+}
+
+// --- operations ---------------------------------------------------------------------------------
+
+QCoro::Task<GETResponse> API::GET(QString baseAddress, QString path)
+{
+    QNetworkRequest request = jsonRequest(baseAddress + path, true);
+    const RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt, true);
+    GETResponse r(raw.status);
+    if (r.isSuccess)
+        r.content = decodeText(raw.body, raw.contentType);
+    co_return r;
+}
+
+QCoro::Task<POSTResponse> API::POST(QString baseAddress, QString path, std::optional<QString> body)
+{
+    // Arguments are built before the co_await: g++ 12 can destroy a temporary made by a conditional
+    // expression inside a co_await twice.
+    const bool hasBody = body && !body->isEmpty();
+    std::optional<QByteArray> payload;
+    if (hasBody)
+        payload = body->toUtf8();
+    QNetworkRequest request = jsonRequest(baseAddress + path, true);
+    const RawReply raw = co_await exchange(Verb::Post, std::move(request), std::move(payload), true);
+    POSTResponse r(raw.status);
+    if (r.isSuccess) {
+        r.content = decodeText(raw.body, raw.contentType);
+    } else if (hasBody) {
+        if (const auto text = serverMessage(raw.body))
+            r.message = *text;
+    }
+    co_return r;
+}
+
+QCoro::Task<ODATAGETResponse> API::ODATA_GET(QString baseAddress, QString query)
+{
+    QNetworkRequest request = jsonRequest(baseAddress + query, true);
+    const RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt, true);
+    ODATAGETResponse r(raw.status);
+    if (!r.isSuccess)
+        co_return r;
+    const Json j = Json::parse(raw.body.begin(), raw.body.end(), nullptr, false);
+    const Json *value = j.is_object() ? json::find(j, "value") : nullptr;
+    if (!value)
+        co_return ODATAGETResponse(0);
+    r.content = json::dump(*value);
+    const auto count = j.find("@odata.count");
+    if (count != j.end() && count->is_number_integer())
+        r.count = count->get<int>();
+    co_return r;
+}
+
+QCoro::Task<std::optional<QString>> API::STORE_PROCEDURE(QString procedureName, QString procedureParameter)
+{
+    Json body = Json::object();
+    body["procedure_name"] = json::write(procedureName);
+    body["procedure_parameter"] = json::write(procedureParameter);
+    const QString text = json::dump(body);
+    const POSTResponse r = co_await POST(App::localApi, QStringLiteral("GetData"), text);
+    if (r.isSuccess)
+        co_return r.content;
+    App::error(translate(QStringLiteral("error")), QString::number(r.statusCode) + u' ' + translate(r.message));
+    co_return std::nullopt;
+}
+
+QCoro::Task<GETResponse> API::CHECK_URL(QString address)
+{
+    QNetworkRequest request = jsonRequest(address + QStringLiteral("isClientAPIWork"), false);
+    const RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt, true);
+    co_return GETResponse(raw.status);
+}
+
+QCoro::Task<POSTResponse> API::RESIZEUPLOADIMAGE(QString address, QString filePath, QString fileName)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        co_return POSTResponse(kUploadFailureStatus);
+    QImage image;
+    if (!image.loadFromData(file.readAll()) || image.isNull())
+        co_return POSTResponse(kUploadFailureStatus);
+    const QImage resized = image.scaled(300, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!resized.save(&buffer, "JPEG"))
+            co_return POSTResponse(kUploadFailureStatus);
+    }
+
+    // The name goes into a part header: quotes, backslashes and line breaks would end the header early.
+    QString safeName = fileName;
+    safeName.remove(QRegularExpression(QStringLiteral("[\"\\\\\\x00-\\x1F\\x7F]")));
+
+    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+        QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(safeName).toUtf8());
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    part.setBody(jpeg);
+    multi->append(part);
+
+    QNetworkRequest request { QUrl(address + QStringLiteral("upload")) };
+    ReplyPtr reply(network().post(request, multi));
+    multi->setParent(reply.get());
+    co_await reply.get();
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
+    co_return POSTResponse(status > 0 ? status : kUploadFailureStatus);
+}
+
+// --- settings and helpers -----------------------------------------------------------------------
+
+std::chrono::milliseconds API::timeout()
+{
+    return g_timeout;
+}
+
+void API::setTimeout(std::chrono::milliseconds t)
+{
+    g_timeout = t;
+}
+
+QString API::encodePathSegment(const QString &value)
+{
+    return percentEncode(value);
+}
+
+QString API::encodeQueryValue(const QString &value)
+{
+    return percentEncode(value);
+}
+
+QString API::odataLiteral(const QString &value)
+{
+    // Quotes stay readable; everything else that could end the literal or the query option is encoded.
+    QString doubled = value;
+    doubled.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + percentEncode(doubled, "'") + u'\'';
+}
+
+QString API::storedProcedureLiteral(const QString &value)
+{
+    QString doubled = value;
+    doubled.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("N'") + doubled + u'\'';
+}
+
+bool API::isSafeId(const QString &value)
+{
+    static const QRegularExpression integerRe(QStringLiteral("\\A-?[0-9]{1,18}\\z"));
+    if (integerRe.match(value).hasMatch())
+        return true;
+    static const QRegularExpression uuidRe(
+        QStringLiteral("\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
+    return uuidRe.match(value).hasMatch();
+}
+
+QNetworkAccessManager &API::network()
+{
+    // Parented to the application so it goes before the event loop does; made again if it was.
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam)
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+    return *nam;
+}
