@@ -1,5 +1,7 @@
 #include "core/models/sale_models/sale_payment_model.h"
 
+#include <cmath>
+
 SalePaymentModel SalePaymentModel::fromJson(const Json &j)
 {
     json::requireObject(j, "SalePaymentModel");
@@ -59,7 +61,9 @@ Json SalePaymentModel::toJson() const
     j["is_credit"] = json::write(is_credit);
     j["order"] = json::write(order);
     j["currency_id"] = json::write(currency_id);
-    j["exchange_rate"] = json::write(exchange_rate);
+    // A rate that is not a number is written as 0, which counts as unusable when read back, rather than as
+    // null, which would count as a rate of 1.
+    j["exchange_rate"] = (exchange_rate && !std::isfinite(*exchange_rate)) ? Json(0.0) : json::write(exchange_rate);
     j["change_exchange_rate"] = json::write(change_exchange_rate);
     j["payment_fee"] = json::write(payment_fee);
     j["payment_fee_amount"] = json::write(payment_fee_amount);
