@@ -7,6 +7,7 @@
 #include "core/models/customer_models/discount_promotion_model.h"
 #include "core/models/date_time.h"
 #include "core/models/expense_models/expense_category_model.h"
+#include "core/models/history_models/history_model.h"
 #include "core/models/note_models/category_note_model.h"
 #include "core/models/organisation_models/business_branch_model.h"
 #include "core/models/organisation_models/outlet_model.h"
@@ -50,6 +51,7 @@
 #include <vector>
 
 struct SaleProductModel;
+struct SalePaymentModel;
 class SocketClient;
 
 // The terminal's global state and the helpers every screen uses. All members are static; App is
@@ -199,6 +201,61 @@ public:
     // --- working day without shift management: the server's current day and shift for this station,
     // kept in currentWorkingDay and currentCashierShift; nothing when the call or its reply failed.
     static QCoro::Task<std::optional<CheckWorkingDayModel>> onCheckWorkingDay();
+
+    // --- history (app_history.cpp)
+    // The named arguments of saveHistory; an argument not given leaves its field null (amount 0).
+    struct SaveHistoryOptions
+    {
+        std::optional<double> amount;
+        std::optional<QString> cashierShiftId;
+        std::optional<QString> currencyFormat;
+        std::optional<QString> customerId;
+        std::optional<QString> documentNumber;
+        std::optional<QString> expenseId;
+        std::optional<QString> expenseItem;
+        std::optional<QString> note;
+        std::optional<QString> saleId;
+        std::optional<QString> salePayments;
+        std::optional<QString> saleProducts;
+        std::optional<QString> shiftName;
+        std::optional<QString> tableName;
+        std::optional<QString> url;
+        std::optional<QString> workingDayId;
+    };
+    // The named arguments of createHistoryRecord (oldAmount 0 when not given).
+    struct HistoryRecordArgs
+    {
+        std::optional<double> amount;
+        std::optional<QString> cashierShiftId;
+        std::optional<QString> createdBy;
+        std::optional<QString> currencyFormat;
+        std::optional<QString> customerId;
+        std::optional<QString> description;
+        std::optional<QString> documentNumber;
+        std::optional<QString> saleId;
+        std::optional<QString> shiftName;
+        std::optional<QString> tableName;
+        std::optional<QString> title;
+        std::optional<DateTime> transactionDate;
+        std::optional<QString> url;
+        std::optional<QString> workingDayId;
+        std::optional<QString> note;
+        std::optional<double> oldAmount;
+        std::optional<int> productId;
+        std::optional<QString> saleProductId;
+        std::optional<QString> saleProducts;
+    };
+    // Builds an entry and posts it to "History/Save"; completes once the server has answered.
+    // Callers start it and never wait: a lost entry is not reported.
+    static QCoro::Task<void> saveHistory(std::optional<QString> createdBy, std::optional<QString> description,
+                                         std::optional<QString> title, std::optional<DateTime> transactionDate,
+                                         SaveHistoryOptions options = {});
+    // Builds an entry for a bill's histories list, saved with the bill.
+    static HistoryModel createHistoryRecord(const HistoryRecordArgs &args);
+    // "- name portion modifiers x qty = total" per active line, joined by "^". Stores the lines' totals.
+    static QString getStringOfSaleProducts(const std::vector<SaleProductModel> &lines);
+    // {"received":[...],"changed":[...]} of the payments made at the terminal, or "{}".
+    static QString getHistorySalePaymentData(const std::vector<SalePaymentModel> &payments);
 
     // Back to the start-up values (tests).
     static void resetForTests();

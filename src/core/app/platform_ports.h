@@ -90,6 +90,13 @@ public:
     virtual QCoro::Task<QList<Device>> bondedDevices() = 0;
     virtual QCoro::Task<bool> connect(Device device) = 0;
     virtual QCoro::Task<bool> isConnected() = 0;
+    // Whether this device is the connected one. A port that cannot tell devices apart answers
+    // whether anything is connected.
+    virtual QCoro::Task<bool> isDeviceConnected(Device device)
+    {
+        Q_UNUSED(device);
+        co_return co_await isConnected();
+    }
     virtual QCoro::Task<bool> disconnect() = 0;
     virtual QCoro::Task<bool> printImage(QImage image) = 0;
     virtual QCoro::Task<bool> printNewLine() = 0;

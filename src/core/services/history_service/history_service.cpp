@@ -1,0 +1,579 @@
+#include "core/services/history_service/history_service.h"
+
+#include "core/app/app.h"
+#include "core/models/clock.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+// A null value inside a sentence is written as nothing.
+QString text(const std::optional<QString> &v)
+{
+    return v.value_or(QString());
+}
+
+bool hasTable(const SaleModel &b)
+{
+    return b.table_name && !b.table_name->isEmpty();
+}
+
+QString tbl(const SaleModel &b)
+{
+    return hasTable(b) ? QStringLiteral(" Tbl#: ") + *b.table_name + QLatin1Char(',') : QString();
+}
+
+QString tbl2(const SaleModel &b)
+{
+    return hasTable(b) ? QStringLiteral(", Tbl#: ") + *b.table_name : QString();
+}
+
+QString tbl3(const SaleModel &b)
+{
+    return hasTable(b) ? QStringLiteral(" on Tbl#: ") + *b.table_name + QLatin1Char(',') : QString();
+}
+
+QString station()
+{
+    return text(App::currentStation.station_name_en);
+}
+
+QString qty(const SaleModel &b)
+{
+    return App::numberFormat(b.get_total_quantity());
+}
+
+QString total(const SaleModel &b)
+{
+    return App::mainCurrencyFormat(b.get_total_amount());
+}
+
+QString lqty(const SaleProductModel &l)
+{
+    return App::numberFormat(l.quantity);
+}
+
+double unitPrice(const SaleProductModel &l)
+{
+    return l.price + l.get_total_modifier_amount();
+}
+
+QString uprice(const SaleProductModel &l)
+{
+    return App::mainCurrencyFormat(unitPrice(l));
+}
+
+// The acting user of a guarded action, or the signed-in user when there is none.
+QString authOrSignedIn()
+{
+    return App::authUserName.isEmpty() ? text(App::currentUser.username) : App::authUserName;
+}
+
+QString orderOrSignedIn()
+{
+    return App::makeOrderUserName.isEmpty() ? text(App::currentUser.username) : App::makeOrderUserName;
+}
+
+QString sale(const SaleModel &b)
+{
+    return QStringLiteral("sale/") + text(b.id);
+}
+
+// The fields every entry about a bill carries.
+App::HistoryRecordArgs billRecord(
+    const SaleModel &b, const std::optional<QString> &user, const QString &title, const QString &sentence)
+{
+    App::HistoryRecordArgs a;
+    a.createdBy = user;
+    a.title = title;
+    a.description = sentence;
+    a.documentNumber = b.order_number();
+    a.customerId = b.customer_id;
+    a.saleId = b.id;
+    a.tableName = b.table_name;
+    a.url = sale(b);
+    a.transactionDate = b.working_date;
+    a.amount = b.get_total_amount();
+    a.currencyFormat = App::getMainCurrencyFormat();
+    a.cashierShiftId = App::currentCashierShift.id;
+    a.shiftName = App::currentCashierShift.shift_name;
+    a.workingDayId = App::currentWorkingDay.id;
+    return a;
+}
+
+void addLine(App::HistoryRecordArgs &a, const SaleProductModel &l)
+{
+    a.saleProductId = l.id;
+    a.productId = l.product_id;
+    a.saleProducts = l.product_information();
+}
+
+App::SaveHistoryOptions billOptions(const SaleModel &b)
+{
+    App::SaveHistoryOptions o;
+    o.documentNumber = b.order_number();
+    o.customerId = b.customer_id;
+    o.saleId = b.id;
+    o.tableName = b.table_name;
+    o.url = sale(b);
+    o.amount = b.get_total_amount();
+    o.currencyFormat = App::getMainCurrencyFormat();
+    o.cashierShiftId = App::currentCashierShift.id;
+    o.shiftName = App::currentCashierShift.shift_name;
+    o.workingDayId = App::currentWorkingDay.id;
+    return o;
+}
+
+QString snapshot(const SaleModel &b)
+{
+    return App::getStringOfSaleProducts(b.get_sale_products());
+}
+
+void carry(SaleModel &bill, const App::HistoryRecordArgs &args)
+{
+    bill.get_histories().push_back(App::createHistoryRecord(args));
+}
+
+// Started and not awaited: the action goes on while the entry is in flight.
+void post(const std::optional<QString> &user, const QString &sentence, const QString &title,
+    std::optional<DateTime> date, App::SaveHistoryOptions options = {})
+{
+    App::saveHistory(user, sentence, title, date, std::move(options));
+}
+
+QString itemList(const SaleModel &b)
+{
+    QString list;
+    int n = 0;
+    for (const SaleProductModel &l : b.active_sale_products())
+        list += QString::number(++n) + QStringLiteral("- ") + l.product_information() + QLatin1Char('\n');
+    return list;
+}
+
+} // namespace
+
+QString HistoryService::plainDecimal(double value)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QString::number(value);
+    QString s = QString::fromLatin1(buffer, r.ptr - buffer);
+    if (std::isfinite(value) && !s.contains(QLatin1Char('.')))
+        s += QStringLiteral(".0");
+    return s;
+}
+
+// --- carried in the bill
+
+void HistoryService::discountSaveHistory(std::optional<QString> note, SaleModel &bill, const SaleProductModel *line)
+{
+    const QString user = App::authUserName;
+    if (!line) {
+        const double discount = bill.get_sale_discount_amount();
+        const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was discount: ")
+            + App::mainCurrencyFormat(discount) + QStringLiteral(" on") + tbl(bill) + QStringLiteral(" Sale #")
+            + bill.order_number() + QStringLiteral(", ") + QStringLiteral("type: ") + text(bill.sale_type)
+            + QStringLiteral(", Station: ") + station();
+        auto a = billRecord(bill, user, QStringLiteral("Bill Discount"), sentence);
+        a.amount = discount;
+        a.note = note;
+        carry(bill, a);
+        return;
+    }
+    const double discount = line->get_sale_product_discount_amount() + line->get_sale_discount_amount();
+    line->total_discount_amount = discount;
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was discount on item: (")
+        + line->product_information() + QStringLiteral("), quantity: ") + lqty(*line) + QStringLiteral(" price: ")
+        + uprice(*line) + QStringLiteral(", discount: ") + App::mainCurrencyFormat(discount) + QStringLiteral(" on")
+        + tbl(bill) + QStringLiteral(" Sale #") + bill.order_number() + QStringLiteral(", type: ")
+        + text(bill.sale_type) + QStringLiteral(", in station: ") + station();
+    auto a = billRecord(bill, user, QStringLiteral("Item Discount"), sentence);
+    addLine(a, *line);
+    a.amount = discount;
+    a.note = note;
+    carry(bill, a);
+}
+
+void HistoryService::parkItemHistory(
+    std::optional<QString> note, SaleModel &bill, const SaleProductModel &line, bool isRemove)
+{
+    const QString user = App::authUserName;
+    const QString sentence = QStringLiteral("User ") + user + QLatin1Char(' ')
+        + (isRemove ? QStringLiteral("remove park") : QStringLiteral("park on")) + QStringLiteral(" Item: (")
+        + line.product_information() + QStringLiteral(")") + QStringLiteral(", Quantity: ") + lqty(line)
+        + QStringLiteral(", Price: ") + uprice(line) + QStringLiteral(" ") + QStringLiteral("on") + tbl(bill)
+        + QStringLiteral(" Sale #") + bill.order_number() + QStringLiteral(", type: ") + text(bill.sale_type)
+        + QStringLiteral(", Station: ") + station();
+    auto a
+        = billRecord(bill, user, isRemove ? QStringLiteral("Remove Park Item") : QStringLiteral("Park Item"), sentence);
+    addLine(a, line);
+    a.amount = line.get_total_amount();
+    a.shiftName = bill.shift_name;
+    a.note = note;
+    carry(bill, a);
+}
+
+void HistoryService::freeSaveHistory(
+    std::optional<QString> note, SaleModel &bill, const SaleProductModel &line, bool isRemoveFree)
+{
+    const QString user = App::authUserName;
+    const QString sentence = QStringLiteral("User  ") + user + QStringLiteral(" was ")
+        + (isRemoveFree ? QStringLiteral("removed free from") : QStringLiteral("assigned free to"))
+        + QStringLiteral(" item: (") + line.product_information() + QStringLiteral(")") + QStringLiteral(", quantity: ")
+        + lqty(line) + QStringLiteral(", price: ") + uprice(line) + QStringLiteral(" ") + QStringLiteral("on")
+        + tbl(bill) + QStringLiteral(" Sale #") + bill.order_number() + QStringLiteral(", type: ")
+        + text(bill.sale_type) + QStringLiteral(", station: ") + station();
+    auto a = billRecord(
+        bill, user, isRemoveFree ? QStringLiteral("Remove Free Item") : QStringLiteral("Assign Free Item"), sentence);
+    addLine(a, line);
+    a.amount = unitPrice(line);
+    a.note = note;
+    carry(bill, a);
+}
+
+void HistoryService::changePriceSaveHistory(std::optional<QString> note, SaleModel &bill, const SaleProductModel &line)
+{
+    const QString user = App::authUserName;
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was changed price on item (")
+        + line.product_information() + QStringLiteral(") ") + QStringLiteral("from ")
+        + App::mainCurrencyFormat(line.old_price) + QStringLiteral(" to ") + uprice(line) + QStringLiteral(" ")
+        + QStringLiteral("of") + tbl(bill) + QStringLiteral(" Sale#: ") + bill.order_number()
+        + QStringLiteral(", type: ") + text(bill.sale_type) + QStringLiteral(", station: ") + station();
+    auto a = billRecord(bill, user, QStringLiteral("Change Item Price"), sentence);
+    addLine(a, line);
+    a.amount = unitPrice(line);
+    a.oldAmount = line.old_price.value_or(0.0);
+    a.note = note;
+    carry(bill, a);
+}
+
+void HistoryService::redeemItemHistory(std::optional<QString>, SaleModel &bill, const SaleProductModel &line)
+{
+    const QString user = App::authUserName;
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was redeem item: (")
+        + line.product_information() + QStringLiteral(")") + QStringLiteral(", Quantity: ") + lqty(line)
+        + QStringLiteral(", Price: ") + uprice(line) + QStringLiteral(" ") + QStringLiteral("on") + tbl(bill)
+        + QStringLiteral(" sale#: ") + bill.order_number() + QStringLiteral(", type: ") + text(bill.sale_type)
+        + QStringLiteral(", Station: ") + station();
+    auto a = billRecord(bill, user, QStringLiteral("Redeem Item"), sentence);
+    addLine(a, line);
+    a.amount = line.get_total_amount();
+    a.shiftName = bill.shift_name;
+    a.note = QString(); // the redeem entry never carries the note
+    carry(bill, a);
+}
+
+void HistoryService::taxSettingSaveHistory(std::optional<QString> note, SaleModel &bill)
+{
+    const QString user = App::authUserName;
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was changed tax setting on") + tbl(bill)
+        + QStringLiteral(" Sale #") + bill.order_number() + QStringLiteral(", type: ") + text(bill.sale_type)
+        + QStringLiteral(", Quantity: ") + qty(bill) + QStringLiteral(",") + QStringLiteral(" Amount: ") + total(bill)
+        + QStringLiteral(", Station: ") + station();
+    auto a = billRecord(bill, user, QStringLiteral("Change TAX"), sentence);
+    a.note = note;
+    carry(bill, a);
+}
+
+void HistoryService::guestCoverSaveHistory(SaleModel &bill)
+{
+    const QString user = App::authUserName;
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was change guest cover to ")
+        + QString::number(bill.guest_cover.value_or(0)) + tbl3(bill);
+    carry(bill, billRecord(bill, user, QStringLiteral("Change Guest Cover"), sentence));
+}
+
+void HistoryService::checkOutSaveHistory(SaleModel &bill)
+{
+    const QString sentence = QStringLiteral("User ") + text(bill.check_out_by) + QStringLiteral(" was checked-out ")
+        + QStringLiteral("on") + tbl(bill) + QStringLiteral(" Sale #") + bill.order_number()
+        + QStringLiteral(", type: ") + text(bill.sale_type) + QStringLiteral(", station: ") + station();
+    auto a = billRecord(bill, bill.check_out_by, QStringLiteral("Check-Out"), sentence);
+    a.shiftName = bill.shift_name;
+    carry(bill, a);
+}
+
+void HistoryService::cancelCheckOutSaveHistory(SaleModel &bill)
+{
+    const QString sentence = QStringLiteral("User ") + text(bill.check_out_by)
+        + QStringLiteral(" was canceled check-out ") + QStringLiteral("on") + tbl(bill) + QStringLiteral(" Sale#: ")
+        + bill.order_number() + QStringLiteral(", type: ") + text(bill.sale_type) + QStringLiteral(", station: ")
+        + station();
+    auto a = billRecord(bill, bill.check_out_by, QStringLiteral("Cancel Check-Out"), sentence);
+    a.shiftName = bill.shift_name;
+    carry(bill, a);
+}
+
+void HistoryService::mergeBillAddSaleHistory(SaleModel &target, SaleModel &source, const QString &action)
+{
+    const QString user = App::makeOrderUserName;
+    if (target.id == source.id) {
+        const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was moved bill# ")
+            + text(target.sale_number) + QStringLiteral(" from Tbl#: ") + text(source.table_name)
+            + QStringLiteral(" to Tbl#: ") + text(target.table_name);
+        auto a = billRecord(target, user, QStringLiteral("Move Bill"), sentence);
+        a.documentNumber = text(target.sale_number);
+        a.shiftName = target.shift_name;
+        a.saleProducts = itemList(target);
+        carry(target, a);
+        return;
+    }
+    const QString items = itemList(source);
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was ") + action
+        + QStringLiteral(" from Sale#: ") + text(source.sale_number) + QStringLiteral(" to ")
+        + text(target.sale_number);
+
+    auto onSource = billRecord(source, user, QStringLiteral("Delete as ") + action, sentence);
+    onSource.documentNumber = text(source.sale_number);
+    onSource.shiftName = source.shift_name;
+    onSource.saleProducts = items;
+    carry(source, onSource);
+
+    auto onTarget
+        = billRecord(target, user, action, sentence + QStringLiteral(" \n----------Items----------\n") + items);
+    onTarget.documentNumber = text(source.sale_number) + QStringLiteral(" => ") + text(target.sale_number);
+    onTarget.shiftName = target.shift_name;
+    onTarget.saleProducts = items;
+    carry(target, onTarget);
+}
+
+// --- posted
+
+void HistoryService::paymentSaveHistory(bool isPrint, const SaleModel &bill, std::optional<QString> salePayments)
+{
+    const QString user = App::authUserName;
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was settle bill ")
+        + (isPrint ? QStringLiteral("with") : QStringLiteral("without")) + QStringLiteral(" print receipt on")
+        + tbl(bill) + QStringLiteral(" Sale#: ") + bill.order_number() + QStringLiteral(", Type: ")
+        + text(bill.sale_type) + QStringLiteral(", Quantity: ") + qty(bill) + QStringLiteral(",")
+        + QStringLiteral(" Amount: ") + total(bill) + QStringLiteral(", Station: ") + station();
+    auto o = billOptions(bill);
+    o.saleProducts = snapshot(bill);
+    o.salePayments = std::move(salePayments);
+    post(user, sentence, isPrint ? QStringLiteral("Payment Print") : QStringLiteral("Payment No Print"),
+        bill.working_date, std::move(o));
+}
+
+void HistoryService::cancelPrintBillSaveHistory(std::optional<QString> note, const SaleModel &bill)
+{
+    const QString user = App::authUserName;
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was canceled print bill on Sale#: ")
+        + bill.order_number() + tbl2(bill) + QStringLiteral(", Type: ") + text(bill.sale_type)
+        + QStringLiteral(", Quantity: ") + qty(bill) + QStringLiteral(",") + QStringLiteral(" Amount: ") + total(bill)
+        + QStringLiteral(", Station: ") + station();
+    auto o = billOptions(bill);
+    o.saleProducts = snapshot(bill);
+    o.note = std::move(note);
+    post(user, sentence, QStringLiteral("Cancel Print Bill"), bill.working_date, std::move(o));
+}
+
+void HistoryService::deleteBillSaveHistory(std::optional<QString> note, const SaleModel &bill)
+{
+    const QString sentence = QStringLiteral("User ") + text(bill.deleted_by) + QStringLiteral(" was delete bill on")
+        + tbl(bill) + QStringLiteral(" Sale #") + bill.order_number() + QStringLiteral(", type: ")
+        + text(bill.sale_type) + QStringLiteral(", Station: ") + station() + QStringLiteral(", Amount : ") + total(bill)
+        + QStringLiteral(".");
+    auto o = billOptions(bill);
+    o.note = std::move(note);
+    post(bill.deleted_by, sentence, QStringLiteral("Deleted Sale Order"), bill.working_date, std::move(o));
+}
+
+QCoro::Task<void> HistoryService::submitOrderSaveHistory(SaleModel bill)
+{
+    const QString user = App::makeOrderUserName;
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" submit order on") + tbl(bill)
+        + QStringLiteral(" ") + QStringLiteral("Sale#: ") + bill.order_number() + QStringLiteral(", Type: ")
+        + text(bill.sale_type) + QStringLiteral(" , ") + QStringLiteral("Quantity: ") + qty(bill) + QStringLiteral(", ")
+        + QStringLiteral("Bill Amount: ") + total(bill) + QStringLiteral(", ") + QStringLiteral("Station: ")
+        + station();
+    auto pause = clock_source::current().sleep(std::chrono::milliseconds(200));
+    co_await pause;
+    auto o = billOptions(bill);
+    o.workingDayId = bill.working_day_id;
+    o.cashierShiftId = bill.cashier_shift_id;
+    o.shiftName = bill.shift_name;
+    o.saleProducts = snapshot(bill);
+    post(user, sentence, QStringLiteral("Submit Order"), bill.working_date, std::move(o));
+}
+
+void HistoryService::submitCreateBillSaveHistory(const SaleModel &bill)
+{
+    const QString user = App::authUserName;
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was created new bill and submit Sale#: ")
+        + bill.order_number() + tbl2(bill) + QStringLiteral(", Type: ") + text(bill.sale_type)
+        + QStringLiteral(", Quantity: ") + qty(bill) + QStringLiteral(",") + QStringLiteral(" Amount: ") + total(bill)
+        + QStringLiteral(", Station: ") + station();
+    auto o = billOptions(bill);
+    o.saleProducts = snapshot(bill);
+    post(user, sentence, QStringLiteral("Submit to New Bill"), bill.working_date, std::move(o));
+}
+
+void HistoryService::printRequestSaveHistory(const SaleModel &bill)
+{
+    const QString user = App::authUserName;
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was printed request bill on Sale#: ")
+        + bill.order_number() + tbl2(bill) + QStringLiteral(", type: ") + text(bill.sale_type)
+        + QStringLiteral(", quantity: ") + qty(bill) + QStringLiteral(",") + QStringLiteral(" Amount: ") + total(bill)
+        + QStringLiteral(", qtation: ") + station();
+    auto o = billOptions(bill);
+    o.saleProducts = snapshot(bill);
+    post(user, sentence, QStringLiteral("Print Request Bill"), bill.working_date, std::move(o));
+}
+
+void HistoryService::rePrintHistory(
+    const QString &title, const QString &verb, const std::optional<QString> &note, const SaleModel &bill)
+{
+    const QString user = authOrSignedIn();
+    const QString sentence = QStringLiteral("User ") + user + verb + App::dateTimeFormat()
+        + QStringLiteral(". Amount: ") + plainDecimal(bill.get_total_amount()) + QStringLiteral(". Sale#: ")
+        + text(bill.sale_number) + QStringLiteral(". Receipt#: ") + text(bill.document_number)
+        + QStringLiteral(" \nNote: ") + text(note);
+    auto o = billOptions(bill);
+    o.customerId.reset();
+    o.workingDayId = bill.working_day_id;
+    o.cashierShiftId = bill.cashier_shift_id;
+    o.shiftName = bill.shift_name;
+    o.note = note;
+    post(user, sentence, title, bill.working_date, std::move(o));
+    // The next guarded action starts without an acting user.
+    App::authUserName = QString();
+}
+
+void HistoryService::rePrintBillSaveHistory(std::optional<QString> note, const SaleModel &bill)
+{
+    rePrintHistory(QStringLiteral("Re-Print Bill"), QStringLiteral(" was reprint bill on "), note, bill);
+}
+
+void HistoryService::rePrintParkSaveHistory(std::optional<QString> note, const SaleModel &bill)
+{
+    rePrintHistory(QStringLiteral("Re-Print Park Item"), QStringLiteral(" was re-print park item on "), note, bill);
+}
+
+void HistoryService::workingDaySaveHistory(double cashDrawerAmount, bool isClose, const WorkingDayModel &workingDay)
+{
+    const QString user = App::authUserName;
+    const QString sentence = QStringLiteral("User ") + user + QLatin1Char(' ')
+        + (isClose ? QStringLiteral("close") : QStringLiteral("start")) + QStringLiteral(" working day (#")
+        + text(workingDay.working_day_number) + QStringLiteral(") in station: ") + station() + QStringLiteral(". ")
+        + QStringLiteral("Cash Drawer Amount: ") + App::mainCurrencyFormat(cashDrawerAmount);
+    App::SaveHistoryOptions o;
+    o.documentNumber = workingDay.working_day_number;
+    o.amount = cashDrawerAmount;
+    o.currencyFormat = App::getMainCurrencyFormat();
+    o.url = QStringLiteral("workingday/") + text(workingDay.id);
+    o.workingDayId = workingDay.id;
+    o.note = text(isClose ? workingDay.close_note : workingDay.open_note);
+    post(user, sentence, isClose ? QStringLiteral("Close Working Day") : QStringLiteral("Start Working Day"),
+        workingDay.working_date, std::move(o));
+}
+
+void HistoryService::cashierShiftSaveHistory(bool isClose, const CashierShiftModel &cashierShift, double amount)
+{
+    const QString user = App::cashDrawerUserName;
+    const QString sentence = QStringLiteral("User ") + user + QLatin1Char(' ')
+        + (isClose ? QStringLiteral("close") : QStringLiteral("start")) + QStringLiteral(" cashier shift (#")
+        + text(cashierShift.cashier_shift_number) + QStringLiteral(") in station: ") + station()
+        + QStringLiteral(", Shift: ") + text(cashierShift.shift_name) + QStringLiteral(".");
+    App::SaveHistoryOptions o;
+    o.documentNumber = cashierShift.cashier_shift_number;
+    o.url = QStringLiteral("cashiershift/") + text(cashierShift.id);
+    o.workingDayId = cashierShift.working_day_id;
+    o.cashierShiftId = cashierShift.id;
+    o.amount = amount;
+    o.shiftName = cashierShift.shift_name;
+    o.note = isClose ? cashierShift.close_note : cashierShift.open_note;
+    post(user, sentence, isClose ? QStringLiteral("Close Cashier Shift") : QStringLiteral("Start Cashier Shift"),
+        cashierShift.working_date, std::move(o));
+}
+
+void HistoryService::_cashDrawerTransactionHistory(
+    bool isAddition, const CashDrawerAmountModel &transaction, double oldAmount)
+{
+    const QString user = authOrSignedIn();
+    const QString verb = isAddition ? QStringLiteral("Add") : QStringLiteral("Edit");
+    const int currencyId = transaction.currency_id.value_or(0);
+    QString sentence = QStringLiteral("User ") + user + QLatin1Char(' ') + verb + QLatin1Char(' ')
+        + text(transaction.transaction_type_name) + QStringLiteral(" on ") + App::dateTimeFormat();
+    if (!isAddition)
+        sentence += QStringLiteral(", Old Amount: ") + App::currencyFormat(currencyId, oldAmount);
+    sentence += QStringLiteral(", Amount: ") + App::currencyFormat(currencyId, transaction.amount);
+    App::SaveHistoryOptions o;
+    o.amount = transaction.amount;
+    o.currencyFormat = App::getCurrencyFormat(currencyId);
+    o.note = transaction.note;
+    o.shiftName = App::currentCashierShift.shift_name;
+    o.cashierShiftId = App::currentCashierShift.id;
+    o.workingDayId = App::currentWorkingDay.id;
+    post(user, sentence, verb + QLatin1Char(' ') + text(transaction.transaction_type_name), transaction.created_date,
+        std::move(o));
+}
+
+void HistoryService::addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction)
+{
+    _cashDrawerTransactionHistory(true, transaction);
+}
+
+void HistoryService::editCashDrawerSaveHistory(const CashDrawerAmountModel &transaction, double oldAmount)
+{
+    _cashDrawerTransactionHistory(false, transaction, oldAmount);
+}
+
+void HistoryService::deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note)
+{
+    const QString user = authOrSignedIn();
+    const int currencyId = line.currency_id.value_or(0);
+    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" Delete ") + text(line.title)
+        + QStringLiteral(" on ") + App::dateTimeFormat() + QStringLiteral(", Amount: ")
+        + App::currencyFormat(currencyId, line.amount);
+    App::SaveHistoryOptions o;
+    o.amount = line.amount;
+    o.currencyFormat = App::getCurrencyFormat(currencyId);
+    o.note = std::move(note);
+    o.shiftName = App::currentCashierShift.shift_name;
+    o.cashierShiftId = App::currentCashierShift.id;
+    o.workingDayId = App::currentWorkingDay.id;
+    post(user, sentence, QStringLiteral("Delete ") + text(line.title), line.created_date, std::move(o));
+}
+
+void HistoryService::openCashDrawerHistory()
+{
+    const QString user = authOrSignedIn();
+    post(user,
+        QStringLiteral("User ") + user + QStringLiteral(" open cash drawer from station : ") + station()
+            + QStringLiteral("."),
+        QStringLiteral("Open Cash Drawer"), clock_source::now());
+}
+
+void HistoryService::viewReport()
+{
+    const QString user = App::reportUserName;
+    post(user, QStringLiteral("User ") + user + QStringLiteral(" view report."), QStringLiteral("View Report"),
+        clock_source::now());
+}
+
+void HistoryService::viewParkItem()
+{
+    const QString user = authOrSignedIn();
+    post(user, QStringLiteral("User ") + user + QStringLiteral(" view park Item."), QStringLiteral("View Park Item"),
+        clock_source::now());
+}
+
+void HistoryService::viewCloseReceipt()
+{
+    const QString user = orderOrSignedIn();
+    post(user, QStringLiteral("User ") + user + QStringLiteral(" view closed receipt."),
+        QStringLiteral("View Closed Receipt"), clock_source::now());
+}
+
+void HistoryService::viewCashDrawerSaveHistory()
+{
+    const QString user = App::cashDrawerUserName;
+    App::SaveHistoryOptions o;
+    o.workingDayId = App::currentCashierShift.working_day_id;
+    o.cashierShiftId = App::currentCashierShift.id;
+    post(user, QStringLiteral("User ") + user + QStringLiteral(" view cash drawer"), QStringLiteral("View Cash Drawer"),
+        clock_source::now(), std::move(o));
+}

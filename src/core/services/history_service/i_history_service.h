@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/models/sale_models/sale_model.h"
+#include "core/models/working_period_models/cash_drawer_amount_info_model.h"
+#include "core/models/working_period_models/cash_drawer_amount_model.h"
+#include "core/models/working_period_models/cashier_shift_model.h"
+#include "core/models/working_period_models/working_day_model.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+
+// The audit entry of each audited user action. Entries about a bill that is still being edited are
+// appended to its histories and saved with it; the others are posted at once and never waited for.
+// Sentences are English and never translated.
+class IHistoryService
+{
+public:
+    virtual ~IHistoryService() = default;
+
+    // --- carried in the bill
+    // A bill discount when line is null, else an item discount (which also stores the line's
+    // total_discount_amount).
+    virtual void discountSaveHistory(std::optional<QString> note, SaleModel &bill, const SaleProductModel *line) = 0;
+    virtual void parkItemHistory(
+        std::optional<QString> note, SaleModel &bill, const SaleProductModel &line, bool isRemove = false)
+        = 0;
+    virtual void freeSaveHistory(
+        std::optional<QString> note, SaleModel &bill, const SaleProductModel &line, bool isRemoveFree = false)
+        = 0;
+    virtual void changePriceSaveHistory(std::optional<QString> note, SaleModel &bill, const SaleProductModel &line) = 0;
+    virtual void redeemItemHistory(std::optional<QString> note, SaleModel &bill, const SaleProductModel &line) = 0;
+    virtual void taxSettingSaveHistory(std::optional<QString> note, SaleModel &bill) = 0;
+    virtual void guestCoverSaveHistory(SaleModel &bill) = 0;
+    virtual void checkOutSaveHistory(SaleModel &bill) = 0;
+    virtual void cancelCheckOutSaveHistory(SaleModel &bill) = 0;
+    // Same id: the bill moved to another table (one entry on target). Otherwise source was merged
+    // into target (one entry on each). action is "Merge Table" or "Merge Bill".
+    virtual void mergeBillAddSaleHistory(SaleModel &target, SaleModel &source, const QString &action) = 0;
+
+    // --- posted
+    virtual void paymentSaveHistory(bool isPrint, const SaleModel &bill, std::optional<QString> salePayments) = 0;
+    virtual void cancelPrintBillSaveHistory(std::optional<QString> note, const SaleModel &bill) = 0;
+    virtual void deleteBillSaveHistory(std::optional<QString> note, const SaleModel &bill) = 0;
+    // Posts 200 ms after the call; completes once the post has been started. The bill is taken
+    // by value: the caller may close before the post.
+    virtual QCoro::Task<void> submitOrderSaveHistory(SaleModel bill) = 0;
+    virtual void submitCreateBillSaveHistory(const SaleModel &bill) = 0;
+    virtual void printRequestSaveHistory(const SaleModel &bill) = 0;
+    // Both re-prints reset App::authUserName to "" after posting.
+    virtual void rePrintBillSaveHistory(std::optional<QString> note, const SaleModel &bill) = 0;
+    virtual void rePrintParkSaveHistory(std::optional<QString> note, const SaleModel &bill) = 0;
+    virtual void workingDaySaveHistory(double cashDrawerAmount, bool isClose, const WorkingDayModel &workingDay) = 0;
+    virtual void cashierShiftSaveHistory(bool isClose, const CashierShiftModel &cashierShift, double amount = 0) = 0;
+    virtual void addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction) = 0;
+    virtual void editCashDrawerSaveHistory(const CashDrawerAmountModel &transaction, double oldAmount) = 0;
+    virtual void deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note) = 0;
+    virtual void openCashDrawerHistory() = 0;
+    virtual void viewReport() = 0;
+    virtual void viewParkItem() = 0;
+    virtual void viewCloseReceipt() = 0;
+    virtual void viewCashDrawerSaveHistory() = 0;
+};

@@ -1,0 +1,882 @@
+// History entries: the sentence, title and fields of every audited action, the two builders of
+// App, and the snapshots of lines and payments. Posted entries are read back from the test back
+// office as it received them.
+
+// Plain QString concatenation keeps the case tables readable.
+#undef QT_USE_QSTRINGBUILDER
+
+#include "back_office.h"
+#include "fake_clock.h"
+#include "fake_ui.h"
+#include "history_fixture.h"
+
+#include "core/app/app.h"
+#include "core/services/history_service/history_service.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+using Json = BackOffice::Json;
+using fixture::str;
+
+namespace {
+
+// Expected fields written with ' for " so that the tables stay readable.
+Json subset(const QString &singleQuoted)
+{
+    QString text = singleQuoted;
+    text.replace(QLatin1Char('\''), QLatin1Char('"'));
+    return Json::parse(text.toStdString());
+}
+
+// Every key of the expected subset must hold the same JSON value in the entry.
+QString mismatch(const Json &entry, const Json &expected)
+{
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        if (!entry.contains(it.key()))
+            return QStringLiteral("missing key %1").arg(QString::fromStdString(it.key()));
+        const Json &actual = entry[it.key()];
+        const bool same = (actual.is_number() && it.value().is_number())
+            ? actual.get<double>() == it.value().get<double>()
+            : actual == it.value();
+        if (!same)
+            return QStringLiteral("%1: got %2, expected %3")
+                .arg(QString::fromStdString(it.key()), QString::fromStdString(actual.dump()),
+                    QString::fromStdString(it.value().dump()));
+    }
+    return QString();
+}
+
+#define CHECK_SUBSET(entry, expected)                                                                                  \
+    do {                                                                                                               \
+        const QString why = mismatch((entry), (expected));                                                             \
+        QVERIFY2(why.isEmpty(), qPrintable(why));                                                                      \
+    } while (false)
+
+const QString kSnapshot = QStringLiteral("- Fried Rice Large Egg x 2 = 10.00 $^- Iced Tea x 1 = 1.50 $");
+const QString kNow = QStringLiteral("2026-01-15 09:30:00 AM");
+
+enum class Op {
+    BillDiscount,
+    ItemDiscount,
+    Park,
+    RemovePark,
+    Free,
+    RemoveFree,
+    ChangePrice,
+    Redeem,
+    Tax,
+    GuestCover,
+    GuestCoverNone,
+    CheckOut,
+    CancelCheckOut,
+    PaymentPrint,
+    PaymentNoPrint,
+    CancelPrint,
+    Delete,
+    SubmitCreate,
+    PrintRequestBill,
+    StartDay,
+    CloseDay,
+    StartShift,
+    CloseShift,
+    AddCash,
+    EditCash,
+    DeleteCash,
+    OpenDrawer,
+    ViewReport,
+    ViewPark,
+    ViewReceipt,
+    ViewCashDrawer,
+};
+
+WorkingDayModel workingDay()
+{
+    WorkingDayModel d;
+    d.id = QStringLiteral("wd-9");
+    d.working_day_number = QStringLiteral("WD-001");
+    d.working_date = DateTime::local(2026, 1, 15);
+    d.open_note = QStringLiteral("opening");
+    d.close_note = std::nullopt;
+    return d;
+}
+
+CashierShiftModel cashierShift()
+{
+    CashierShiftModel s;
+    s.id = QStringLiteral("cs-3");
+    s.cashier_shift_number = QStringLiteral("CS-010");
+    s.working_day_id = QStringLiteral("wd-9");
+    s.shift_name = QStringLiteral("Night");
+    s.open_note = QStringLiteral("float");
+    s.close_note = QStringLiteral("short");
+    s.working_date = DateTime::local(2026, 1, 15);
+    return s;
+}
+
+CashDrawerAmountModel cashIn()
+{
+    CashDrawerAmountModel t;
+    t.currency_id = 2;
+    t.transaction_type_name = QStringLiteral("Cash In");
+    t.amount = 40000;
+    t.note = QStringLiteral("change float");
+    t.created_date = DateTime::local(2026, 1, 15, 9, 0);
+    return t;
+}
+
+CashDrawerAmountInfoModel cashOutLine()
+{
+    CashDrawerAmountInfoModel l;
+    l.title = QStringLiteral("Cash Out");
+    l.amount = 12.5;
+    l.currency_id = 1;
+    l.created_date = DateTime::local(2026, 1, 15, 8, 0);
+    return l;
+}
+
+void run(HistoryService &svc, Op op, SaleModel &bill)
+{
+    SaleProductModel &rice = bill.get_sale_products()[0];
+    switch (op) {
+    case Op::BillDiscount:
+        return svc.discountSaveHistory(QStringLiteral("vip"), bill, nullptr);
+    case Op::ItemDiscount:
+        return svc.discountSaveHistory(QStringLiteral("vip"), bill, &rice);
+    case Op::Park:
+        return svc.parkItemHistory(QStringLiteral("keep"), bill, rice);
+    case Op::RemovePark:
+        return svc.parkItemHistory(QStringLiteral("keep"), bill, rice, true);
+    case Op::Free:
+        return svc.freeSaveHistory(QStringLiteral("birthday"), bill, rice);
+    case Op::RemoveFree:
+        return svc.freeSaveHistory(QStringLiteral("birthday"), bill, rice, true);
+    case Op::ChangePrice:
+        return svc.changePriceSaveHistory(QStringLiteral("market"), bill, rice);
+    case Op::Redeem:
+        return svc.redeemItemHistory(QStringLiteral("ignored"), bill, rice);
+    case Op::Tax:
+        return svc.taxSettingSaveHistory(QStringLiteral("exempt"), bill);
+    case Op::GuestCover:
+        return svc.guestCoverSaveHistory(bill);
+    case Op::GuestCoverNone:
+        bill.guest_cover.reset();
+        return svc.guestCoverSaveHistory(bill);
+    case Op::CheckOut:
+        return svc.checkOutSaveHistory(bill);
+    case Op::CancelCheckOut:
+        return svc.cancelCheckOutSaveHistory(bill);
+    case Op::PaymentPrint:
+        return svc.paymentSaveHistory(true, bill, QStringLiteral("{}"));
+    case Op::PaymentNoPrint:
+        return svc.paymentSaveHistory(false, bill, QStringLiteral("{}"));
+    case Op::CancelPrint:
+        return svc.cancelPrintBillSaveHistory(QStringLiteral("typo"), bill);
+    case Op::Delete:
+        return svc.deleteBillSaveHistory(QStringLiteral("walked out"), bill);
+    case Op::SubmitCreate:
+        return svc.submitCreateBillSaveHistory(bill);
+    case Op::PrintRequestBill:
+        return svc.printRequestSaveHistory(bill);
+    case Op::StartDay:
+        return svc.workingDaySaveHistory(150, false, workingDay());
+    case Op::CloseDay:
+        return svc.workingDaySaveHistory(0, true, workingDay());
+    case Op::StartShift:
+        return svc.cashierShiftSaveHistory(false, cashierShift(), 20);
+    case Op::CloseShift:
+        return svc.cashierShiftSaveHistory(true, cashierShift());
+    case Op::AddCash:
+        return svc.addCashDrawerSaveHistory(cashIn());
+    case Op::EditCash:
+        return svc.editCashDrawerSaveHistory(cashIn(), 30000);
+    case Op::DeleteCash:
+        return svc.deleteCashDrawerSaveHistory(cashOutLine(), QStringLiteral("wrong"));
+    case Op::OpenDrawer:
+        return svc.openCashDrawerHistory();
+    case Op::ViewReport:
+        return svc.viewReport();
+    case Op::ViewPark:
+        return svc.viewParkItem();
+    case Op::ViewReceipt:
+        return svc.viewCloseReceipt();
+    case Op::ViewCashDrawer:
+        return svc.viewCashDrawerSaveHistory();
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Op)
+
+class TstHistoryService : public QObject
+{
+    Q_OBJECT
+
+private:
+    BackOffice m_bo;
+    FakeClock m_clock;
+    std::unique_ptr<ScopedClock> m_scopedClock;
+    HistoryService m_svc;
+
+    Json lastHistory()
+    {
+        const auto bodies = fixture::historyBodies(m_bo);
+        return bodies.isEmpty() ? Json() : bodies.last();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_bo.listen() != 0);
+        m_scopedClock = std::make_unique<ScopedClock>(&m_clock);
+    }
+    void init()
+    {
+        m_clock.set(DateTime::local(2026, 1, 15, 9, 30));
+        fixture::setUpApp(m_bo.baseUrl());
+        m_bo.clear();
+        m_bo.clearFaults();
+    }
+    void cleanupTestCase()
+    {
+        m_scopedClock.reset();
+        App::resetForTests();
+    }
+
+    void carriedEntries_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<bool>("withTable");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("fields");
+
+        const QString line = QStringLiteral("'sale_product_id':'line-1','product_id':11,"
+                                            "'sale_products':'Fried Rice Large Egg'");
+        QTest::newRow("bill discount")
+            << Op::BillDiscount << true << "Bill Discount"
+            << "User manager was discount: 1.00 $ on Tbl#: T5, Sale #S-0042, type: Dine In, Station: Counter 1"
+            << "{'created_by':'manager','amount':1.0,'note':'vip','sale_product_id':null,'product_id':null,"
+               "'sale_products':null,'shift_name':'Morning'}";
+        QTest::newRow("item discount")
+            << Op::ItemDiscount << true << "Item Discount"
+            << "User manager was discount on item: (Fried Rice Large Egg), quantity: 2 price: 5.50 $, discount: "
+               "1.00 $ on Tbl#: T5, Sale #S-0042, type: Dine In, in station: Counter 1"
+            << "{'created_by':'manager','amount':1.0,'note':'vip'," + line + "}";
+        QTest::newRow("park")
+            << Op::Park << true << "Park Item"
+            << "User manager park on Item: (Fried Rice Large Egg), Quantity: 2, Price: 5.50 $ on Tbl#: T5, Sale "
+               "#S-0042, type: Dine In, Station: Counter 1"
+            << "{'amount':10.0,'shift_name':'Evening','note':'keep'," + line + "}";
+        QTest::newRow("remove park")
+            << Op::RemovePark << true << "Remove Park Item"
+            << "User manager remove park Item: (Fried Rice Large Egg), Quantity: 2, Price: 5.50 $ on Tbl#: T5, Sale "
+               "#S-0042, type: Dine In, Station: Counter 1"
+            << "{'amount':10.0,'shift_name':'Evening'}";
+        QTest::newRow("free")
+            << Op::Free << true << "Assign Free Item"
+            << "User  manager was assigned free to item: (Fried Rice Large Egg), quantity: 2, price: 5.50 $ on Tbl#: "
+               "T5, Sale #S-0042, type: Dine In, station: Counter 1"
+            << "{'amount':5.5,'note':'birthday','shift_name':'Morning'," + line + "}";
+        QTest::newRow("remove free")
+            << Op::RemoveFree << true << "Remove Free Item"
+            << "User  manager was removed free from item: (Fried Rice Large Egg), quantity: 2, price: 5.50 $ on "
+               "Tbl#: T5, Sale #S-0042, type: Dine In, station: Counter 1"
+            << "{'amount':5.5}";
+        QTest::newRow("change price")
+            << Op::ChangePrice << true << "Change Item Price"
+            << "User manager was changed price on item (Fried Rice Large Egg) from 4.00 $ to 5.50 $ of Tbl#: T5, "
+               "Sale#: S-0042, type: Dine In, station: Counter 1"
+            << "{'amount':5.5,'old_amount':4.0,'note':'market'," + line + "}";
+        QTest::newRow("redeem")
+            << Op::Redeem << true << "Redeem Item"
+            << "User manager was redeem item: (Fried Rice Large Egg), Quantity: 2, Price: 5.50 $ on Tbl#: T5, "
+               "sale#: S-0042, type: Dine In, Station: Counter 1"
+            << "{'amount':10.0,'shift_name':'Evening','note':''," + line + "}";
+        QTest::newRow("tax")
+            << Op::Tax << true << "Change TAX"
+            << "User manager was changed tax setting on Tbl#: T5, Sale #S-0042, type: Dine In, Quantity: 3, Amount: "
+               "10.50 $, Station: Counter 1"
+            << "{'amount':10.5,'note':'exempt','old_amount':0.0}";
+        QTest::newRow("tax without table")
+            << Op::Tax << false << "Change TAX"
+            << "User manager was changed tax setting on Sale #S-0042, type: Dine In, Quantity: 3, Amount: 10.50 $, "
+               "Station: Counter 1"
+            << "{'table_name':null}";
+        QTest::newRow("item discount without table")
+            << Op::ItemDiscount << false << "Item Discount"
+            << "User manager was discount on item: (Fried Rice Large Egg), quantity: 2 price: 5.50 $, discount: "
+               "1.00 $ on Sale #S-0042, type: Dine In, in station: Counter 1"
+            << "{}";
+        QTest::newRow("guest cover") << Op::GuestCover << true << "Change Guest Cover"
+                                     << "User manager was change guest cover to 3 on Tbl#: T5,"
+                                     << "{'created_by':'manager','note':null,'amount':10.5}";
+        QTest::newRow("no guest cover, no table") << Op::GuestCoverNone << false << "Change Guest Cover"
+                                                  << "User manager was change guest cover to 0"
+                                                  << "{}";
+        QTest::newRow("check-out")
+            << Op::CheckOut << true << "Check-Out"
+            << "User bob was checked-out on Tbl#: T5, Sale #S-0042, type: Dine In, station: Counter 1"
+            << "{'created_by':'bob','shift_name':'Evening'}";
+        QTest::newRow("cancel check-out")
+            << Op::CancelCheckOut << true << "Cancel Check-Out"
+            << "User bob was canceled check-out on Tbl#: T5, Sale#: S-0042, type: Dine In, station: Counter 1"
+            << "{'created_by':'bob','shift_name':'Evening'}";
+    }
+
+    // Carried entries go into the bill, not to the server, with the bill fields of the station's
+    // current working period.
+    void carriedEntries()
+    {
+        QFETCH(Op, op);
+        QFETCH(bool, withTable);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(QString, fields);
+
+        SaleModel bill = fixture::bill(withTable);
+        run(m_svc, op, bill);
+
+        QCOMPARE(int(bill.get_histories().size()), 1);
+        const Json entry = bill.get_histories().back().toJson();
+        QCOMPARE(str(entry["title"]), title);
+        QCOMPARE(str(entry["description"]), description);
+        CHECK_SUBSET(entry, subset(fields));
+        CHECK_SUBSET(entry,
+            subset(QStringLiteral(
+                "{'id':'00000000-0000-0000-0000-000000000000','document_number':'S-0042','customer_id':'cust-7',"
+                "'sale_id':'0b6d3c1e-4f2a-4c55-9a1e-7d2f3b4c5d6e','url':'sale/0b6d3c1e-4f2a-4c55-9a1e-7d2f3b4c5d6e',"
+                "'transaction_date':'2026-01-14T00:00:00.000','currency_format':'#,##0.00 $',"
+                "'cashier_shift_id':'shift-1','working_day_id':'day-1','created_date':'2026-01-15T09:30:00.000',"
+                "'outlet_id':'outlet-1','outlet_name':'Main Outlet','station_name':'Counter 1',"
+                "'business_branch_name':'Riverside','module':null,'expense_id':null,'expense_item':null,"
+                "'sale_payments':null,'is_synced':false}")));
+        QCOMPARE(m_bo.requestsTo(QStringLiteral("History/Save")).size(), 0);
+    }
+
+    void postedEntries_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<bool>("clearActing");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("fields");
+
+        const QString bill = QStringLiteral(
+            "'document_number':'S-0042','customer_id':'cust-7','sale_id':'0b6d3c1e-4f2a-4c55-9a1e-7d2f3b4c5d6e',"
+            "'table_name':'T5','url':'sale/0b6d3c1e-4f2a-4c55-9a1e-7d2f3b4c5d6e',"
+            "'transaction_date':'2026-01-14T00:00:00.000','amount':10.5,'currency_format':'#,##0.00 $',"
+            "'cashier_shift_id':'shift-1','shift_name':'Morning','working_day_id':'day-1'");
+        const QString snapshot = QStringLiteral("'sale_products':'") + kSnapshot + QLatin1Char('\'');
+        const QString current
+            = QStringLiteral("'shift_name':'Morning','cashier_shift_id':'shift-1','working_day_id':'day-1'");
+        const QString now = QStringLiteral("'transaction_date':'2026-01-15T09:30:00.000'");
+        const QString bare = QStringLiteral(
+            "'amount':0.0,'document_number':null,'url':null,'cashier_shift_id':null,'working_day_id':null,"
+            "'currency_format':null,'sale_id':null");
+
+        QTest::newRow("payment with print")
+            << Op::PaymentPrint << false << "Payment Print"
+            << "User manager was settle bill with print receipt on Tbl#: T5, Sale#: S-0042, Type: Dine In, Quantity: "
+               "3, Amount: 10.50 $, Station: Counter 1"
+            << "{" + bill + "," + snapshot + ",'sale_payments':'{}','created_by':'manager'}";
+        QTest::newRow("payment without print")
+            << Op::PaymentNoPrint << false << "Payment No Print"
+            << "User manager was settle bill without print receipt on Tbl#: T5, Sale#: S-0042, Type: Dine In, "
+               "Quantity: 3, Amount: 10.50 $, Station: Counter 1"
+            << "{" + bill + "}";
+        QTest::newRow("cancel print bill")
+            << Op::CancelPrint << false << "Cancel Print Bill"
+            << "User manager was canceled print bill on Sale#: S-0042, Tbl#: T5, Type: Dine In, Quantity: 3, "
+               "Amount: 10.50 $, Station: Counter 1"
+            << "{" + bill + "," + snapshot + ",'note':'typo','sale_payments':null}";
+        QTest::newRow("delete bill")
+            << Op::Delete << false << "Deleted Sale Order"
+            << "User carol was delete bill on Tbl#: T5, Sale #S-0042, type: Dine In, Station: Counter 1, Amount : "
+               "10.50 $."
+            << "{" + bill + ",'created_by':'carol','note':'walked out','sale_products':null}";
+        QTest::newRow("submit to new bill")
+            << Op::SubmitCreate << false << "Submit to New Bill"
+            << "User manager was created new bill and submit Sale#: S-0042, Tbl#: T5, Type: Dine In, Quantity: 3, "
+               "Amount: 10.50 $, Station: Counter 1"
+            << "{" + bill + "," + snapshot + "}";
+        QTest::newRow("print request bill")
+            << Op::PrintRequestBill << false << "Print Request Bill"
+            << "User manager was printed request bill on Sale#: S-0042, Tbl#: T5, type: Dine In, quantity: 3, "
+               "Amount: 10.50 $, qtation: Counter 1"
+            << "{" + bill + "," + snapshot + "}";
+        QTest::newRow("start working day")
+            << Op::StartDay << false << "Start Working Day"
+            << "User manager start working day (#WD-001) in station: Counter 1. Cash Drawer Amount: 150.00 $"
+            << "{'created_by':'manager','transaction_date':'2026-01-15T00:00:00.000','document_number':'WD-001',"
+               "'amount':150.0,'currency_format':'#,##0.00 $','url':'workingday/wd-9','working_day_id':'wd-9',"
+               "'note':'opening','cashier_shift_id':null,'shift_name':null}";
+        QTest::newRow("close working day")
+            << Op::CloseDay << false << "Close Working Day"
+            << "User manager close working day (#WD-001) in station: Counter 1. Cash Drawer Amount: 0.00 $"
+            << "{'amount':0.0,'note':''}";
+        QTest::newRow("start cashier shift")
+            << Op::StartShift << false << "Start Cashier Shift"
+            << "User cashier start cashier shift (#CS-010) in station: Counter 1, Shift: Night."
+            << "{'created_by':'cashier','transaction_date':'2026-01-15T00:00:00.000','document_number':'CS-010',"
+               "'url':'cashiershift/cs-3','working_day_id':'wd-9','cashier_shift_id':'cs-3','amount':20.0,"
+               "'shift_name':'Night','note':'float'}";
+        QTest::newRow("close cashier shift")
+            << Op::CloseShift << false << "Close Cashier Shift"
+            << "User cashier close cashier shift (#CS-010) in station: Counter 1, Shift: Night."
+            << "{'amount':0.0,'note':'short'}";
+        QTest::newRow("add cash")
+            << Op::AddCash << false << "Add Cash In"
+            << "User manager Add Cash In on " + kNow + ", Amount: 40,000 R"
+            << "{'created_by':'manager','transaction_date':'2026-01-15T09:00:00.000','amount':40000.0,"
+               "'currency_format':'#,##0 R','note':'change float','old_amount':0.0,"
+                + current + "}";
+        QTest::newRow("edit cash") << Op::EditCash << false << "Edit Cash In"
+                                   << "User manager Edit Cash In on " + kNow
+                + ", Old Amount: 30,000 R, Amount: 40,000 R"
+                                   << "{'amount':40000.0,'old_amount':0.0," + current + "}";
+        QTest::newRow("add cash, no acting user") << Op::AddCash << true << "Add Cash In"
+                                                  << "User alice Add Cash In on " + kNow + ", Amount: 40,000 R"
+                                                  << "{'created_by':'alice'}";
+        QTest::newRow("delete cash")
+            << Op::DeleteCash << false << "Delete Cash Out"
+            << "User manager Delete Cash Out on " + kNow + ", Amount: 12.50 $"
+            << "{'transaction_date':'2026-01-15T08:00:00.000','amount':12.5,'currency_format':'#,##0.00 $',"
+               "'note':'wrong',"
+                + current + "}";
+        QTest::newRow("open cash drawer") << Op::OpenDrawer << false << "Open Cash Drawer"
+                                          << "User manager open cash drawer from station : Counter 1."
+                                          << "{'created_by':'manager'," + now + "," + bare + "}";
+        QTest::newRow("view report") << Op::ViewReport << true << "View Report"
+                                     << "User auditor view report."
+                                     << "{'created_by':'auditor'," + now + "," + bare + "}";
+        QTest::newRow("view park item") << Op::ViewPark << false << "View Park Item"
+                                        << "User manager view park Item."
+                                        << "{" + now + "}";
+        QTest::newRow("view park item, no acting user") << Op::ViewPark << true << "View Park Item"
+                                                        << "User alice view park Item."
+                                                        << "{'created_by':'alice'}";
+        QTest::newRow("view closed receipt") << Op::ViewReceipt << false << "View Closed Receipt"
+                                             << "User waiter view closed receipt."
+                                             << "{" + now + "}";
+        QTest::newRow("view closed receipt, no order user") << Op::ViewReceipt << true << "View Closed Receipt"
+                                                            << "User alice view closed receipt."
+                                                            << "{'created_by':'alice'}";
+        QTest::newRow("view cash drawer")
+            << Op::ViewCashDrawer << false << "View Cash Drawer"
+            << "User cashier view cash drawer"
+            << "{'created_by':'cashier','working_day_id':'day-1','cashier_shift_id':'shift-1','amount':0.0,"
+               "'shift_name':null,"
+                + now + "}";
+    }
+
+    // Posted entries reach "History/Save" as the back office received them; the bill keeps none.
+    void postedEntries()
+    {
+        QFETCH(Op, op);
+        QFETCH(bool, clearActing);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(QString, fields);
+
+        if (clearActing) {
+            App::authUserName.clear();
+            App::makeOrderUserName.clear();
+        }
+        SaleModel bill = fixture::bill();
+        run(m_svc, op, bill);
+        QVERIFY(bill.get_histories().empty());
+        QVERIFY(fixture::waitForHistories(m_bo, 1));
+        QCOMPARE(m_bo.requestsTo(QStringLiteral("History/Save")).size(), 1);
+
+        const auto request = m_bo.lastRequest(QStringLiteral("History/Save"));
+        QCOMPARE(request->methodName, QStringLiteral("POST"));
+        const Json entry = request->json();
+        QCOMPARE(str(entry["title"]), title);
+        QCOMPARE(str(entry["description"]), description);
+        CHECK_SUBSET(entry, subset(fields));
+        CHECK_SUBSET(entry,
+            subset(QStringLiteral(
+                "{'id':'00000000-0000-0000-0000-000000000000','module':null,'sale_product_id':null,'product_id':null,"
+                "'expense_id':null,'outlet_id':'outlet-1','outlet_name':'Main Outlet','station_name':'Counter 1',"
+                "'business_branch_name':'Riverside','created_date':'2026-01-15T09:30:00.000','is_synced':false}")));
+    }
+
+    void moveAndMerge()
+    {
+        App::makeOrderUserName = QStringLiteral("waiter");
+
+        // Moved: the bill as it was (table T2) and as it is (T5) share their id.
+        SaleModel moved = fixture::bill();
+        SaleModel before = fixture::bill();
+        before.table_name = QStringLiteral("T2");
+        m_svc.mergeBillAddSaleHistory(moved, before, QStringLiteral("Merge Table"));
+        QCOMPARE(int(moved.get_histories().size()), 1);
+        QVERIFY(before.get_histories().empty());
+        const Json move = moved.get_histories()[0].toJson();
+        QCOMPARE(str(move["title"]), QStringLiteral("Move Bill"));
+        QCOMPARE(
+            str(move["description"]), QStringLiteral("User waiter was moved bill# S-0042 from Tbl#: T2 to Tbl#: T5"));
+        CHECK_SUBSET(move,
+            subset(QStringLiteral(
+                "{'created_by':'waiter','document_number':'S-0042','shift_name':'Evening','table_name':'T5',"
+                "'sale_products':'1- Fried Rice Large Egg\\n2- Iced Tea  \\n'}")));
+
+        // Merged: one entry on each bill, both listing the source's active lines.
+        SaleModel target = fixture::bill();
+        SaleModel source;
+        source.id = QStringLiteral("5a5a5a5a-0000-4000-8000-000000000001");
+        source.sale_number = QStringLiteral("S-0050");
+        source.table_name = QStringLiteral("T9");
+        source.shift_name = QStringLiteral("Late");
+        SaleProductModel noodle;
+        noodle.product_name_en = QStringLiteral("Noodle");
+        noodle.portion_name = QStringLiteral("Normal");
+        SaleProductModel gone = noodle;
+        gone.product_name_en = QStringLiteral("Gone");
+        gone.is_deleted = true;
+        source.sale_products = std::vector<SaleProductModel> { gone, noodle };
+        m_svc.mergeBillAddSaleHistory(target, source, QStringLiteral("Merge Bill"));
+
+        QCOMPARE(int(source.get_histories().size()), 1);
+        QCOMPARE(int(target.get_histories().size()), 1);
+        const QString sentence = QStringLiteral("User waiter was Merge Bill from Sale#: S-0050 to S-0042");
+        const Json onSource = source.get_histories()[0].toJson();
+        QCOMPARE(str(onSource["title"]), QStringLiteral("Delete as Merge Bill"));
+        QCOMPARE(str(onSource["description"]), sentence);
+        CHECK_SUBSET(onSource,
+            subset(QStringLiteral(
+                "{'document_number':'S-0050','shift_name':'Late','sale_id':'5a5a5a5a-0000-4000-8000-000000000001',"
+                "'table_name':'T9','sale_products':'1- Noodle  \\n'}")));
+        const Json onTarget = target.get_histories()[0].toJson();
+        QCOMPARE(str(onTarget["title"]), QStringLiteral("Merge Bill"));
+        QCOMPARE(
+            str(onTarget["description"]), sentence + QStringLiteral(" \n----------Items----------\n1- Noodle  \n"));
+        CHECK_SUBSET(onTarget,
+            subset(
+                QStringLiteral("{'document_number':'S-0050 => S-0042','shift_name':'Evening',"
+                               "'sale_id':'0b6d3c1e-4f2a-4c55-9a1e-7d2f3b4c5d6e','sale_products':'1- Noodle  \\n'}")));
+    }
+
+    void rePrint_data()
+    {
+        QTest::addColumn<bool>("park");
+        QTest::addColumn<QString>("actingUser");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("bill, acting user")
+            << false << "manager"
+            << "Re-Print Bill"
+            << "User manager was reprint bill on " + kNow + ". Amount: 11.0. Sale#: S-0042. Receipt#: New \nNote: lost";
+        QTest::newRow("bill, signed-in user")
+            << false << ""
+            << "Re-Print Bill"
+            << "User alice was reprint bill on " + kNow + ". Amount: 11.0. Sale#: S-0042. Receipt#: New \nNote: lost";
+        QTest::newRow("park item") << true << ""
+                                   << "Re-Print Park Item"
+                                   << "User alice was re-print park item on " + kNow
+                + ". Amount: 11.0. Sale#: S-0042. Receipt#: New \nNote: lost";
+    }
+
+    // A re-print names the bill's own period, no customer, and leaves no acting user behind.
+    void rePrint()
+    {
+        QFETCH(bool, park);
+        QFETCH(QString, actingUser);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+
+        App::authUserName = actingUser;
+        SaleModel bill = fixture::bill();
+        bill.sale_discount_value = 0.5; // total 11
+        if (park)
+            m_svc.rePrintParkSaveHistory(QStringLiteral("lost"), bill);
+        else
+            m_svc.rePrintBillSaveHistory(QStringLiteral("lost"), bill);
+        QCOMPARE(App::authUserName, QString());
+        QVERIFY(fixture::waitForHistories(m_bo, 1));
+        const Json entry = lastHistory();
+        QCOMPARE(str(entry["title"]), title);
+        QCOMPARE(str(entry["description"]), description);
+        CHECK_SUBSET(entry,
+            subset(QStringLiteral("{'customer_id':null,'working_day_id':'bill-day','cashier_shift_id':'bill-shift',"
+                                  "'shift_name':'Evening','note':'lost','amount':11.0,'document_number':'S-0042'}")));
+    }
+
+    void plainDecimal_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 12.0 << "12.0";
+        QTest::newRow("half") << 10.5 << "10.5";
+        QTest::newRow("tenth") << 0.1 << "0.1";
+        QTest::newRow("sum error kept") << (0.1 + 0.2) << "0.30000000000000004";
+        QTest::newRow("large whole, no exponent") << 1e7 << "10000000.0";
+        QTest::newRow("negative") << -3.0 << "-3.0";
+        QTest::newRow("zero") << 0.0 << "0.0";
+    }
+    void plainDecimal()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(HistoryService::plainDecimal(value), text);
+    }
+
+    // The sentence is composed at the call; 200 ms later the entry takes the bill's own period.
+    void submitOrderWaitsAndUsesTheBillsPeriod()
+    {
+        SaleModel bill = fixture::bill();
+        const int sleepsBefore = m_clock.sleeps();
+        auto task = m_svc.submitOrderSaveHistory(bill);
+        QCOMPARE(m_clock.sleeps(), sleepsBefore + 1);
+        QVERIFY(fixture::waitForHistories(m_bo, 1));
+        const Json entry = lastHistory();
+        QCOMPARE(str(entry["title"]), QStringLiteral("Submit Order"));
+        QCOMPARE(str(entry["description"]),
+            QStringLiteral("User waiter submit order on Tbl#: T5, Sale#: S-0042, Type: Dine In , Quantity: 3, "
+                           "Bill Amount: 10.50 $, Station: Counter 1"));
+        CHECK_SUBSET(entry,
+            subset(QStringLiteral("{'created_by':'waiter','working_day_id':'bill-day',"
+                                  "'cashier_shift_id':'bill-shift','shift_name':'Evening',"
+                                  "'amount':10.5,'document_number':'S-0042','sale_products':'")
+                + kSnapshot + QStringLiteral("'}")));
+    }
+
+    // --- App builders and snapshots
+
+    void saveHistoryBody()
+    {
+        App::SaveHistoryOptions o;
+        o.amount = 7.25;
+        o.cashierShiftId = QStringLiteral("o-cs");
+        o.currencyFormat = QStringLiteral("o-cf");
+        o.customerId = QStringLiteral("o-cu");
+        o.documentNumber = QStringLiteral("o-dn");
+        o.expenseId = QStringLiteral("o-ei");
+        o.expenseItem = QStringLiteral("o-ex");
+        o.note = QStringLiteral("o-no");
+        o.saleId = QStringLiteral("o-si");
+        o.salePayments = QStringLiteral("o-sp");
+        o.saleProducts = QStringLiteral("o-pr");
+        o.shiftName = QStringLiteral("o-sn");
+        o.tableName = QStringLiteral("o-tn");
+        o.url = QStringLiteral("o-ur");
+        o.workingDayId = QStringLiteral("o-wd");
+        QCoro::waitFor(App::saveHistory(QStringLiteral("dave"), QStringLiteral("User dave did it"),
+            QStringLiteral("Did It"), DateTime::local(2026, 1, 10), o));
+        const auto request = m_bo.lastRequest(QStringLiteral("History/Save"));
+        QVERIFY(request);
+        const Json entry = request->json();
+        // The writer's keys, in the writer's order.
+        const Json model = HistoryModel().toJson();
+        QStringList expectedKeys;
+        QStringList keys;
+        for (auto it = model.begin(); it != model.end(); ++it)
+            expectedKeys << QString::fromStdString(it.key());
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            keys << QString::fromStdString(it.key());
+        QCOMPARE(keys, expectedKeys);
+        CHECK_SUBSET(entry,
+            subset(QStringLiteral(
+                "{'id':'00000000-0000-0000-0000-000000000000','title':'Did It','description':'User dave did it',"
+                "'note':'o-no','transaction_date':'2026-01-10T00:00:00.000','document_number':'o-dn','module':null,"
+                "'url':'o-ur','amount':7.25,'old_amount':0.0,'created_by':'dave',"
+                "'created_date':'2026-01-15T09:30:00.000','customer_id':'o-cu','sale_id':'o-si',"
+                "'sale_product_id':null,'product_id':null,'expense_id':'o-ei','outlet_id':'outlet-1',"
+                "'outlet_name':'Main Outlet','station_name':'Counter 1','business_branch_name':'Riverside',"
+                "'table_name':'o-tn','working_day_id':'o-wd','cashier_shift_id':'o-cs','is_synced':false,"
+                "'shift_name':'o-sn','currency_format':'o-cf','expense_item':'o-ex','sale_products':'o-pr',"
+                "'sale_payments':'o-sp'}")));
+    }
+
+    void saveHistoryWithoutAmountSendsZeros()
+    {
+        QCoro::waitFor(App::saveHistory(
+            QStringLiteral("dave"), QStringLiteral("User dave"), QStringLiteral("T"), DateTime::local(2026, 1, 10)));
+        const auto request = m_bo.lastRequest(QStringLiteral("History/Save"));
+        QVERIFY(request);
+        QVERIFY2(request->body.contains("\"amount\":0.0,\"old_amount\":0.0"), request->body.constData());
+    }
+
+    // A refused or unreachable post is neither shown nor retried, and never crashes.
+    void failedPostIsSilent()
+    {
+        ScopedFakeUi fakeUi;
+        m_bo.setFault(QStringLiteral("History/Save"), BackOffice::Fault::withStatus(500));
+        QCoro::waitFor(App::saveHistory(
+            QStringLiteral("dave"), QStringLiteral("User dave"), QStringLiteral("T"), DateTime::local(2026, 1, 10)));
+        QCOMPARE(m_bo.requestsTo(QStringLiteral("History/Save")).size(), 1);
+
+        App::localApi = QStringLiteral("http://127.0.0.1:1/api/");
+        QCoro::waitFor(App::saveHistory(
+            QStringLiteral("dave"), QStringLiteral("User dave"), QStringLiteral("T"), DateTime::local(2026, 1, 10)));
+        QVERIFY(fakeUi.ui.snackbars.isEmpty());
+        QCOMPARE(m_bo.requestsTo(QStringLiteral("History/Save")).size(), 1);
+    }
+
+    void createHistoryRecordFields()
+    {
+        App::HistoryRecordArgs a;
+        a.amount = 3.5;
+        a.cashierShiftId = QStringLiteral("a-cs");
+        a.createdBy = QStringLiteral("a-by");
+        a.currencyFormat = QStringLiteral("a-cf");
+        a.customerId = QStringLiteral("a-cu");
+        a.description = QStringLiteral("a-de");
+        a.documentNumber = QStringLiteral("a-dn");
+        a.saleId = QStringLiteral("a-si");
+        a.shiftName = QStringLiteral("a-sn");
+        a.tableName = QStringLiteral("a-tn");
+        a.title = QStringLiteral("a-ti");
+        a.transactionDate = DateTime::local(2026, 1, 9);
+        a.url = QStringLiteral("a-ur");
+        a.workingDayId = QStringLiteral("a-wd");
+        a.note = QStringLiteral("a-no");
+        a.oldAmount = 2.5;
+        a.productId = 77;
+        a.saleProductId = QStringLiteral("a-sp");
+        a.saleProducts = QStringLiteral("a-pr");
+        CHECK_SUBSET(App::createHistoryRecord(a).toJson(),
+            subset(QStringLiteral(
+                "{'id':'00000000-0000-0000-0000-000000000000','title':'a-ti','description':'a-de','note':'a-no',"
+                "'transaction_date':'2026-01-09T00:00:00.000','document_number':'a-dn','module':null,'url':'a-ur',"
+                "'amount':3.5,'old_amount':2.5,'created_by':'a-by','created_date':'2026-01-15T09:30:00.000',"
+                "'customer_id':'a-cu','sale_id':'a-si','sale_product_id':'a-sp','product_id':77,'expense_id':null,"
+                "'outlet_id':'outlet-1','outlet_name':'Main Outlet','station_name':'Counter 1',"
+                "'business_branch_name':'Riverside','table_name':'a-tn','working_day_id':'a-wd',"
+                "'cashier_shift_id':'a-cs','is_synced':false,'shift_name':'a-sn','currency_format':'a-cf',"
+                "'expense_item':null,'sale_products':'a-pr','sale_payments':null}")));
+        a.oldAmount.reset();
+        QCOMPARE(App::createHistoryRecord(a).old_amount, std::optional<double>(0.0));
+    }
+
+    void lineSnapshot_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bill lines, deleted left out") << "bill" << kSnapshot;
+        QTest::newRow("no line") << "none"
+                                 << "";
+        QTest::newRow("only deleted lines") << "deleted"
+                                            << "";
+        QTest::newRow("normal portion, no modifier") << "tea"
+                                                     << "- Iced Tea x 1 = 1.50 $";
+        QTest::newRow("missing portion and name") << "bare"
+                                                  << "-  x 3 = 3.00 $";
+    }
+    void lineSnapshot()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, text);
+        std::vector<SaleProductModel> lines;
+        const SaleModel bill = fixture::bill();
+        if (which == QLatin1String("bill")) {
+            lines = bill.get_sale_products();
+        } else if (which == QLatin1String("deleted")) {
+            lines = { bill.get_sale_products()[2], bill.get_sale_products()[2] };
+        } else if (which == QLatin1String("tea")) {
+            lines = { bill.get_sale_products()[1] };
+        } else if (which == QLatin1String("bare")) {
+            SaleProductModel l;
+            l.portion_name.reset();
+            l.quantity = 3;
+            l.price = 1;
+            lines = { l };
+        }
+        QCOMPARE(App::getStringOfSaleProducts(lines), text);
+    }
+
+    // Reading the snapshot stores the lines' totals in the lines themselves.
+    void lineSnapshotStoresTotals()
+    {
+        SaleModel bill = fixture::bill();
+        QCOMPARE(bill.get_sale_products()[0].total_amount, 0.0);
+        App::getStringOfSaleProducts(bill.get_sale_products());
+        QCOMPARE(bill.get_sale_products()[0].total_amount, 10.0);
+        QCOMPARE(bill.get_sale_products()[0].net_sale, 10.0);
+    }
+
+    void paymentSnapshot_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no payment") << "none"
+                                    << "{}";
+        QTest::newRow("all deleted") << "deleted"
+                                     << "{}";
+        QTest::newRow("none made at the terminal") << "notPos"
+                                                   << "{}";
+        QTest::newRow("dollars with change")
+            << "usd"
+            << "{\"received\":[{\"type\":\"Cash\",\"amt\":\"20.00 $\"}],\"changed\":[{\"type\":\"KHR\",\"amt\":"
+               "\"38,000 R\"},{\"type\":\"USD\",\"amt\":\"9.50 $\"}]}";
+        QTest::newRow("riel with change and fee")
+            << "khr"
+            << "{\"received\":[{\"type\":\"Cash KHR\",\"amt\":\"50,400 R\"}],\"changed\":[{\"type\":\"KHR\",\"amt\":"
+               "\"8,000 R\"},{\"type\":\"USD\",\"amt\":\"2.00 $\"}]}";
+        QTest::newRow("no change") << "exact"
+                                   << "{\"received\":[{\"type\":\"Cash\",\"amt\":\"10.50 $\"}],\"changed\":[]}";
+        QTest::newRow("change at the threshold")
+            << "tiny"
+            << "{\"received\":[{\"type\":\"Cash\",\"amt\":\"10.50 $\"}],\"changed\":[]}";
+        QTest::newRow("zero rate adds no change")
+            << "zeroRate"
+            << "{\"received\":[{\"type\":\"Cash\",\"amt\":\"10.50 $\"}],\"changed\":[]}";
+        QTest::newRow("currency without change rate")
+            << "noChangeRate"
+            << "{\"received\":[{\"type\":\"Cash\",\"amt\":\"11.00 $\"}],\"changed\":[{\"type\":\"KHR\",\"amt\":"
+               "\"1 R\"},{\"type\":\"USD\",\"amt\":\"1.00 $\"}]}";
+    }
+    void paymentSnapshot()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, text);
+        SalePaymentModel cash;
+        cash.payment_type_name_en = QStringLiteral("Cash");
+        cash.currency_id = 1;
+        cash.exchange_rate = 1;
+        cash.payment_amount = 10.5;
+        cash.change_amount = 0;
+        std::vector<SalePaymentModel> payments;
+        if (which == QLatin1String("deleted")) {
+            cash.is_deleted = true;
+            payments = { cash };
+        } else if (which == QLatin1String("notPos")) {
+            cash.is_payment_from_pos = false;
+            SalePaymentModel other = cash;
+            other.is_payment_from_pos.reset();
+            payments = { cash, other };
+        } else if (which == QLatin1String("usd")) {
+            cash.payment_amount = 20;
+            cash.change_amount = 9.5;
+            payments = { cash };
+        } else if (which == QLatin1String("khr")) {
+            cash.payment_type_name_en = QStringLiteral("Cash KHR");
+            cash.currency_id = 2;
+            cash.exchange_rate = 4000;
+            cash.payment_amount = 50000;
+            cash.payment_fee_amount = 400;
+            cash.change_amount = 8000;
+            payments = { cash };
+        } else if (which == QLatin1String("exact")) {
+            payments = { cash };
+        } else if (which == QLatin1String("tiny")) {
+            cash.change_amount = 0.0001;
+            payments = { cash };
+        } else if (which == QLatin1String("zeroRate")) {
+            cash.exchange_rate = 0;
+            cash.change_amount = 5;
+            payments = { cash };
+        } else if (which == QLatin1String("noChangeRate")) {
+            App::currencyList[1].change_exchange_rate.reset();
+            cash.payment_amount = 11;
+            cash.change_amount = 1;
+            payments = { cash };
+        }
+        QCOMPARE(App::getHistorySalePaymentData(payments), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstHistoryService)
+#include "tst_history_service.moc"
