@@ -84,8 +84,9 @@ public:
         // Answer normally, but only after this long (longer than the client's time-out).
         static Fault delay(int ms);
         // Close the connection without answering. Qt's client resends a request whose
-        // connection closed before any answer up to twice, so a client sees the failure only
-        // when every attempt is dropped: use setFault(), or failNext() with times >= 3.
+        // connection closed before any answer (once for a POST, measured here), so a client sees
+        // the failure only when every attempt is dropped: use setFault(), or failNext() with
+        // times >= 3.
         static Fault drop();
         // Answer this status with a body that is not valid JSON.
         static Fault malformedJson(int status = 200);

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 #include <algorithm>
+#include <functional>
 
 using Json = nlohmann::ordered_json;
 
@@ -160,6 +161,14 @@ const EntityStore::Relation *EntityStore::relation(const QString &entity, const 
     return r == e->second.end() ? nullptr : &r->second;
 }
 
+const EntityStore::Json &EntityStore::collectionRef(const QString &entity, Json &scratch) const
+{
+    if (const Json *r = rowsIfAny(entity))
+        return *r;
+    scratch = collectionRows(entity);
+    return scratch;
+}
+
 Json EntityStore::collectionRows(const QString &entity) const
 {
     if (const Json *r = rowsIfAny(entity))
@@ -202,107 +211,135 @@ const QHash<QString, std::vector<int>> &EntityStore::index(const QString &entity
     return idx.rows;
 }
 
-Json EntityStore::related(const QString &entity, const Json &row, const QString &navigation) const
+bool EntityStore::related(
+    const QString &entity, const Json &row, const QString &navigation, std::vector<const Json *> &out, bool &many) const
 {
+    out.clear();
     const Relation *rel = relation(entity, navigation);
-    if (!rel)
-        return row.value(toStd(navigation), Json(nullptr));
+    if (!rel) {
+        auto it = row.find(toStd(navigation));
+        if (it == row.end())
+            return false;
+        many = it->is_array();
+        if (many) {
+            for (const Json &child : *it)
+                out.push_back(&child);
+        } else if (it->is_object()) {
+            out.push_back(&*it);
+        }
+        return true;
+    }
+    many = rel->many;
     auto local = row.find(toStd(rel->localKey));
     const Json *target = rowsIfAny(rel->target);
     if (local == row.end() || local->is_null() || !target)
-        return rel->many ? Json::array() : Json(nullptr);
+        return true;
     const auto &idx = index(rel->target, rel->foreignKey);
     auto hit = idx.constFind(text(*local).toLower());
-    if (!rel->many) {
-        if (hit == idx.constEnd())
-            return Json(nullptr);
-        return (*target)[hit->front()];
+    if (hit == idx.constEnd())
+        return true;
+    if (!many) {
+        out.push_back(&(*target)[hit->front()]);
+        return true;
     }
-    Json out = Json::array();
-    if (hit != idx.constEnd()) {
-        for (int i : *hit)
-            out.push_back((*target)[i]);
-    }
-    return out;
+    for (int i : *hit)
+        out.push_back(&(*target)[i]);
+    return true;
 }
 
 Json EntityStore::resolve(const QString &entity, const Json &row, const QStringList &path) const
 {
-    Json current = row;
+    const Json *current = &row;
     QString currentEntity = entity;
-    for (int i = 0; i < path.size(); ++i) {
-        if (!current.is_object())
+    std::vector<const Json *> next;
+    bool many = false;
+    for (int i = 0; i + 1 < path.size(); ++i) {
+        if (!current->is_object() || !related(currentEntity, *current, path[i], next, many) || many || next.empty())
             return Json(nullptr);
-        const QString &segment = path[i];
-        if (i + 1 < path.size()) {
-            Json next = related(currentEntity, current, segment);
-            const Relation *rel = relation(currentEntity, segment);
-            currentEntity = rel ? rel->target : segment;
-            current = std::move(next);
-        } else {
-            return current.value(toStd(segment), Json(nullptr));
-        }
+        const Relation *rel = relation(currentEntity, path[i]);
+        currentEntity = rel ? rel->target : path[i];
+        current = next.front();
     }
-    return current;
+    if (!current->is_object() || path.isEmpty())
+        return Json(nullptr);
+    auto it = current->find(toStd(path.back()));
+    return it == current->end() ? Json(nullptr) : *it;
 }
+
+namespace {
+
+void sortRows(std::vector<const Json *> &rows, const std::vector<odata::OrderKey> &keys,
+    const std::function<Json(const Json &, const QStringList &)> &resolve)
+{
+    if (keys.empty())
+        return;
+    std::stable_sort(rows.begin(), rows.end(), [&](const Json *a, const Json *b) {
+        for (const auto &k : keys) {
+            const int c = odata::compareForOrder(resolve(*a, k.path), resolve(*b, k.path));
+            if (c != 0)
+                return k.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+} // namespace
 
 Json EntityStore::shape(const QString &entity, const Json &row, const QueryOptions &options) const
 {
     if (!row.is_object())
         return row;
+    const auto rels = m_relations.find(key(entity));
+    const auto isRelation
+        = [&](const QString &name) { return rels != m_relations.end() && rels->second.count(name) > 0; };
     Json out = Json::object();
     for (const auto &[k, v] : row.items()) {
+        if (isNavigationValue(v))
+            continue;
         const QString name = toQ(k);
-        if (isNavigationValue(v) || relation(entity, name))
+        if (isRelation(name))
             continue;
         if (!options.select || options.select->contains(name))
             out[k] = v;
     }
+    std::vector<const Json *> children;
     for (const odata::ExpandItem &item : options.expand) {
-        const Relation *rel = relation(entity, item.name);
-        const bool present = rel || row.contains(toStd(item.name));
-        if (!present)
+        bool many = false;
+        if (!related(entity, row, item.name, children, many))
             continue;
+        const Relation *rel = relation(entity, item.name);
         const QString childEntity = rel ? rel->target : item.name;
-        Json value = related(entity, row, item.name);
-        if (value.is_array()) {
-            Json rows = Json::array();
-            const odata::Filter filter = odata::Filter::parse(item.options.filter.value_or(QString()));
-            const auto resolver = [&](const Json &r, const QStringList &p) { return resolve(childEntity, r, p); };
-            for (const Json &child : value) {
-                if (filter.matches(child, resolver))
-                    rows.push_back(child);
-            }
-            const auto keys = odata::parseOrderBy(item.options.orderby);
-            if (!keys.empty()) {
-                std::stable_sort(rows.begin(), rows.end(), [&](const Json &a, const Json &b) {
-                    for (const auto &k : keys) {
-                        const int c
-                            = odata::compareForOrder(resolve(childEntity, a, k.path), resolve(childEntity, b, k.path));
-                        if (c != 0)
-                            return k.descending ? c > 0 : c < 0;
-                    }
-                    return false;
-                });
-            }
-            Json shaped = Json::array();
-            const int skip = item.options.skip.value_or(0);
-            const int top = item.options.top.value_or(int(rows.size()));
-            for (int i = skip; i < int(rows.size()) && i - skip < top; ++i)
-                shaped.push_back(shape(childEntity, rows[i], item.options));
-            out[toStd(item.name)] = std::move(shaped);
-        } else if (value.is_object()) {
-            out[toStd(item.name)] = shape(childEntity, value, item.options);
-        } else {
-            out[toStd(item.name)] = nullptr;
+        if (!many) {
+            out[toStd(item.name)]
+                = children.empty() ? Json(nullptr) : shape(childEntity, *children.front(), item.options);
+            continue;
         }
+        const auto resolver = [&](const Json &r, const QStringList &p) { return resolve(childEntity, r, p); };
+        if (item.options.filter) {
+            const odata::Filter filter = odata::Filter::parse(*item.options.filter);
+            std::vector<const Json *> kept;
+            for (const Json *child : children) {
+                if (filter.matches(*child, resolver))
+                    kept.push_back(child);
+            }
+            children.swap(kept);
+        }
+        if (!item.options.orderby.isEmpty())
+            sortRows(children, odata::parseOrderBy(item.options.orderby), resolver);
+        Json shaped = Json::array();
+        const int skip = item.options.skip.value_or(0);
+        const int top = item.options.top.value_or(int(children.size()));
+        for (int i = skip; i < int(children.size()) && i - skip < top; ++i)
+            shaped.push_back(shape(childEntity, *children[i], item.options));
+        out[toStd(item.name)] = std::move(shaped);
     }
     return out;
 }
 
 Json EntityStore::query(const QString &entity, const QueryOptions &options) const
 {
-    const Json all = collectionRows(entity);
+    Json scratch;
+    const Json &all = collectionRef(entity, scratch);
     const odata::Filter filter = odata::Filter::parse(options.filter.value_or(QString()));
     const auto resolver = [&](const Json &r, const QStringList &p) { return resolve(entity, r, p); };
     // "keyword" is the list screens' free-text search: any text property of the row contains it.
@@ -324,17 +361,7 @@ Json EntityStore::query(const QString &entity, const QueryOptions &options) cons
         if (filter.matches(row, resolver))
             hits.push_back(&row);
     }
-    const auto keys = odata::parseOrderBy(options.orderby);
-    if (!keys.empty()) {
-        std::stable_sort(hits.begin(), hits.end(), [&](const Json *a, const Json *b) {
-            for (const auto &k : keys) {
-                const int c = odata::compareForOrder(resolve(entity, *a, k.path), resolve(entity, *b, k.path));
-                if (c != 0)
-                    return k.descending ? c > 0 : c < 0;
-            }
-            return false;
-        });
-    }
+    sortRows(hits, odata::parseOrderBy(options.orderby), resolver);
     Json value = Json::array();
     const int skip = options.skip.value_or(0);
     const int top = options.top.value_or(int(hits.size()));
@@ -350,7 +377,8 @@ Json EntityStore::query(const QString &entity, const QueryOptions &options) cons
 
 std::optional<Json> EntityStore::findById(const QString &entity, const QString &id) const
 {
-    const Json all = collectionRows(entity);
+    Json scratch;
+    const Json &all = collectionRef(entity, scratch);
     for (const Json &row : all) {
         auto it = row.find("id");
         if (it != row.end() && text(*it).compare(id, Qt::CaseInsensitive) == 0)

@@ -67,7 +67,12 @@ public:
 
 private:
     static QString key(const QString &name) { return name.toLower(); }
-    Json related(const QString &entity, const Json &row, const QString &navigation) const;
+    // The rows a navigation property leads to, as pointers into the row or the store (no copies):
+    // a list, or one row (empty for null). Gives false when the row has no such property.
+    bool related(const QString &entity, const Json &row, const QString &navigation, std::vector<const Json *> &out,
+        bool &many) const;
+    // The stored rows of a collection, or the bill lines gathered into scratch.
+    const Json &collectionRef(const QString &entity, Json &scratch) const;
     QString numberFor(const QString &entity, const QString &field);
 
     // Rows of a collection grouped by the (lower-cased) text of one key; rebuilt after a change.
