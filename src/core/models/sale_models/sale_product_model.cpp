@@ -15,6 +15,17 @@ bool isTrue(const std::optional<bool> &flag)
 {
     return flag == true;
 }
+
+bool isPercent(const std::optional<QString> &type)
+{
+    return type && *type == QLatin1String("Percent");
+}
+
+// A percentage of nothing (or of less) is no discount.
+double percentOf(double base, double percent)
+{
+    return base > 0 ? orZero(base * (percent / 100)) : 0.0;
+}
 } // namespace
 
 double SaleProductModel::total_price() const
@@ -41,19 +52,6 @@ double SaleProductModel::get_sub_total() const
     sub_total = isTrue(is_free) ? 0.0 : orZero(quantity * total_price());
     return sub_total;
 }
-
-namespace {
-bool isPercent(const std::optional<QString> &type)
-{
-    return type && *type == QLatin1String("Percent");
-}
-
-// A percentage of nothing (or of less) is no discount.
-double percentOf(double base, double percent)
-{
-    return base > 0 ? orZero(base * (percent / 100)) : 0.0;
-}
-} // namespace
 
 double SaleProductModel::get_sale_product_discount_amount() const
 {
