@@ -55,3 +55,21 @@ bool saveScreenshots(QWidget *widget, const QString &name)
     settle(widget);
     return ok;
 }
+
+bool saveScreenshotAt(QWidget *widget, const QString &fileName, const QSize &size)
+{
+    const QString dir = screenshotDir();
+    if (dir.isEmpty() || !widget)
+        return true;
+    QDir().mkpath(dir);
+    const QSize before = widget->size();
+    const bool wasVisible = widget->isVisible();
+    if (!wasVisible)
+        widget->show();
+    const bool ok = grabAt(widget, size, QDir(dir).filePath(fileName + QStringLiteral(".png")));
+    widget->resize(before);
+    if (!wasVisible)
+        widget->hide();
+    settle(widget);
+    return ok;
+}
