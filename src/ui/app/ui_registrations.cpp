@@ -1,0 +1,15 @@
+#include "ui/app/ui_registrations.h"
+
+#include "ui/app/widget_ui.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/text_input/text_input_sheets.h"
+
+void registerUiResources()
+{
+    registerWidgetFonts();
+}
+
+void registerUiRoutes(WidgetUi &ui)
+{
+    registerTextInputSheets(ui);
+}

@@ -1,0 +1,227 @@
+#include "configured_station.h"
+#include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/main_controller/main_controller.h"
+#include "core/languages/language.h"
+#include "fake_clock.h"
+#include "fake_platform.h"
+#include "fake_ui.h"
+
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+// Started, and done with what it started in the background.
+bool waitStarted(AppController *c)
+{
+    return QTest::qWaitFor([c] { return !c->isLoading() && c->backgroundWork() == 0; }, 15000);
+}
+} // namespace
+
+class TstAppController : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setupLocator();
+        AppController::customerDisplayPort = 0;
+    }
+
+    void init()
+    {
+        stores = std::make_unique<StationStores>();
+        ui = std::make_unique<ScopedFakeUi>();
+        platform = std::make_unique<FakePlatform>();
+        bo = std::make_unique<BackOffice>();
+        QVERIFY(bo->listen() != 0);
+    }
+    void cleanup()
+    {
+        stores.reset();
+        bo.reset();
+        platform.reset();
+        ui.reset();
+    }
+
+    void anEmptyStoreIsNotConfiguredAndStartsInKhmer()
+    {
+        auto *main = Registry::instance().put<MainController>();
+        AppController *app = main->appController;
+        QVERIFY(waitStarted(app));
+        QVERIFY(!app->isConfigured());
+        QVERIFY(!app->isConfigError());
+        QCOMPARE(stores->config().readString(QStringLiteral("currentLanguage")), std::optional<QString>(QStringLiteral("kh")));
+        QCOMPARE(App::currentLanguage, QStringLiteral("kh"));
+        QCOMPARE(app->locale(), Language::khmerLocale);
+        QVERIFY(bo->requests().isEmpty()); // nothing to ask a server yet
+    }
+
+    void storedLanguageDecides_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << "en" << Language::englishLocale;
+        QTest::newRow("kh") << "kh" << Language::khmerLocale;
+        QTest::newRow("fr") << "fr" << Language::khmerLocale;
+        QTest::newRow("empty") << "" << Language::khmerLocale;
+    }
+    void storedLanguageDecides()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, locale);
+        stores->config().write(QStringLiteral("currentLanguage"), Json(stored.toStdString()));
+        auto *main = Registry::instance().put<MainController>();
+        QCOMPARE(main->appController->locale(), locale);
+        QCOMPARE(App::currentLanguage, stored);
+        QCOMPARE(translate(QStringLiteral("yes")) == QStringLiteral("Yes"), stored == QStringLiteral("en"));
+        QVERIFY(waitStarted(main->appController));
+    }
+
+    void aConfiguredStationWithAHealthyServerLoadsEverything()
+    {
+        stores->configureFor(*bo);
+        auto *app = Registry::instance().put<AppController>();
+        QVERIFY(waitStarted(app));
+        QVERIFY(app->isConfigured());
+        QVERIFY(!app->isConfigError());
+        QCOMPARE(App::localApi, bo->baseUrl());
+        QCOMPARE(App::currentStation.id, std::optional<QString>(QString::fromLatin1(backoffice::kStationId)));
+        QCOMPARE(app->station().id, App::currentStation.id);
+        QVERIFY(!App::userList.empty());
+        QVERIFY(bo->lastRequest(QStringLiteral("GetServerAPIURL")));
+        const auto branch = bo->lastRequest(QStringLiteral("CurrentBusinessBranch"));
+        QVERIFY(branch);
+        QCOMPARE(branch->query, QStringLiteral("businessBranchId=") + QString::fromLatin1(backoffice::kBusinessBranchId));
+        // The local settings are read and written back in the background.
+        QVERIFY(QTest::qWaitFor([&] { return stores->setting().contains(QStringLiteral("menuGridCount")); }, 5000));
+        QCOMPARE(stores->setting().readString(QStringLiteral("menuLang")), std::optional<QString>(QStringLiteral("en")));
+    }
+
+    void startUpFailuresSetTheConfigurationError_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("snackbar");
+        QTest::newRow("undecryptable station setting") << "machine" << true; // the menu load finds no server
+        QTest::newRow("branch answers false") << "branch-false" << true;
+        QTest::newRow("branch check fails") << "branch-500" << false;
+        QTest::newRow("reference load fails") << "config" << true;
+    }
+    void startUpFailuresSetTheConfigurationError()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, snackbar);
+        stores->configureFor(*bo);
+        if (failure == "machine")
+            stores->config().write(QStringLiteral("_machine"), Json("bm90IGEgc2V0dGluZw=="));
+        else if (failure == "branch-false")
+            bo->route(QStringLiteral("CurrentBusinessBranch"), [](const BackOffice::Request &) {
+                return BackOffice::Reply::text("false");
+            });
+        else if (failure == "branch-500")
+            bo->setFault(QStringLiteral("CurrentBusinessBranch"), {BackOffice::Fault::Kind::Status, 500});
+        else
+            bo->setFault(QStringLiteral("ConfigData"), {BackOffice::Fault::Kind::Status, 500});
+
+        auto *app = Registry::instance().put<AppController>();
+        QVERIFY(waitStarted(app));
+        QVERIFY(app->isConfigured());
+        QVERIFY(app->isConfigError());
+        QCOMPARE(!ui->ui.snackbars.isEmpty(), snackbar);
+        if (failure == "branch-false")
+            QCOMPARE(ui->ui.snackbars.first().message, translate(QStringLiteral("business_branch_id_not_found_in_client_api")));
+    }
+
+    void localSettingsFallBackAndAreWrittenBack()
+    {
+        stores->configureFor(*bo);
+        stores->setting().write(QStringLiteral("rootMenuId"), Json(9999));
+        stores->setting().write(QStringLiteral("menuButtonHeight"), Json("120"));
+        stores->setting().write(QStringLiteral("isPrintOnLocal"), Json("yes"));
+        stores->setting().write(QStringLiteral("menuGridCount"), Json(5));
+        stores->setting().write(QStringLiteral("defaultPrinterName"), Json("No Such Printer"));
+        auto *app = Registry::instance().put<AppController>();
+        QVERIFY(waitStarted(app));
+        QVERIFY(QTest::qWaitFor([&] { return stores->setting().read(QStringLiteral("menuButtonHeight"))->is_number(); }, 5000));
+        QCOMPARE(App::rootMenuId, backoffice::kRootMenuId);
+        QCOMPARE(App::menuButtonHeight, 160.0);
+        QCOMPARE(App::isPrintOnLocal, false);
+        QCOMPARE(App::menuGridCount, 5);
+        QCOMPARE(App::defaultPrinterName, QStringLiteral("NONE"));
+        QCOMPARE(App::localPath, QStringLiteral("C:\\Program Files\\Corvane\\Orlix\\watcher"));
+        QCOMPARE(stores->setting().read(QStringLiteral("rootMenuId"))->get<int>(), backoffice::kRootMenuId);
+        QCOMPARE(stores->setting().read(QStringLiteral("menuButtonHeight"))->get<double>(), 160.0);
+
+        // Starting again adds no second background entry per table group.
+        const auto first = App::tablePlanBackgroundStorageList.size();
+        QVERIFY(first == App::tableGroupList.size());
+        bool reloaded = false;
+        app->onReloadDataPressed().then([&] { reloaded = true; });
+        QVERIFY(QTest::qWaitFor([&] { return reloaded; }, 10000));
+        QCOMPARE(App::tablePlanBackgroundStorageList.size(), first);
+    }
+
+    void logoutRecordsWhoLeftAndKeepsTheUser()
+    {
+        stores->configureFor(*bo);
+        auto *app = Registry::instance().put<AppController>();
+        QVERIFY(waitStarted(app));
+        App::currentUser.id = 3;
+        App::currentUser.username = QStringLiteral("dara");
+        App::currentUser.password = QStringLiteral("secret");
+        app->isLoggedIn = true;
+        bool closed = false;
+        connect(app, &AppController::loggedOut, this, [&] { closed = true; });
+        bo->clear();
+        app->onLogoutPressed();
+        QVERIFY(!app->isLoggedIn());
+        QVERIFY(closed);
+        QVERIFY(QTest::qWaitFor([&] { return bo->lastRequest(QStringLiteral("History/Save")).has_value(); }, 5000));
+        const Json body = bo->lastRequest(QStringLiteral("History/Save"))->json();
+        QCOMPARE(body["title"].get<std::string>(), std::string("Logout"));
+        QVERIFY(json::str(body["description"].get<std::string>()).startsWith(QStringLiteral("User dara was logout on ")));
+        QCOMPARE(App::currentUser.username, std::optional<QString>(QStringLiteral("dara")));
+    }
+
+    void languageChangeIsStored()
+    {
+        auto *app = Registry::instance().put<AppController>();
+        QVERIFY(waitStarted(app));
+        app->onChangeLanguage(QStringLiteral("en"));
+        QCOMPARE(app->locale(), Language::englishLocale);
+        QCOMPARE(App::currentLanguage, QStringLiteral("en"));
+        QCOMPARE(stores->config().readString(QStringLiteral("currentLanguage")), std::optional<QString>(QStringLiteral("en")));
+        QCOMPARE(translate(QStringLiteral("yes")), QStringLiteral("Yes"));
+        app->onChangeLanguage(QStringLiteral("kh"));
+        QVERIFY(translate(QStringLiteral("yes")) != QStringLiteral("Yes"));
+    }
+
+    void theDisplayServerStartsOnlyWithTheFeature()
+    {
+        stores->configureFor(*bo);
+        bo->setFeature(QStringLiteral("CDS"), false);
+        auto *app = Registry::instance().put<AppController>();
+        QVERIFY(waitStarted(app));
+        QVERIFY(!app->serverSocket);
+        Registry::instance().clear();
+
+        bo->setFeature(QStringLiteral("CDS"), true);
+        app = Registry::instance().put<AppController>();
+        QVERIFY(waitStarted(app));
+        QVERIFY(app->serverSocket);
+        QVERIFY(app->serverSocket->isListening());
+        QTcpSocket display;
+        display.connectToHost(QHostAddress::LocalHost, app->serverSocket->port());
+        QVERIFY(display.waitForConnected(3000));
+        QVERIFY(QTest::qWaitFor([&] { return display.bytesAvailable() > 0; }, 3000));
+        QVERIFY(display.readAll().startsWith("{\"type\":\"config\""));
+    }
+
+private:
+    std::unique_ptr<StationStores> stores;
+    std::unique_ptr<ScopedFakeUi> ui;
+    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<BackOffice> bo;
+};
+
+QTEST_GUILESS_MAIN(TstAppController)
+#include "tst_app_controller.moc"
