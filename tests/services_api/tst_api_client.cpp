@@ -66,6 +66,29 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/api/").arg(serverPort()); }
 };
 
+// Answers every request with the same raw bytes.
+class RawServer : public QTcpServer
+{
+public:
+    explicit RawServer(QByteArray answer) : m_answer(std::move(answer))
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this]() {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                s->setParent(this);
+                connect(s, &QTcpSocket::readyRead, s, [this, s]() {
+                    s->readAll();
+                    s->write(m_answer);
+                });
+            }
+        });
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/api/").arg(serverPort()); }
+
+private:
+    QByteArray m_answer;
+};
+
 // The body of the one file part of a multipart request.
 QByteArray multipartFile(const BackOffice::Request &r, QByteArray *partHeaders)
 {
@@ -183,6 +206,19 @@ private Q_SLOTS:
         const GETResponse c = QCoro::waitFor(API::CHECK_URL(base));
         QCOMPARE(c.statusCode, 200);
         QCOMPARE(c.content, QString());
+    }
+
+    // A redirect is a failure, never followed: it would take the authorization to another address.
+    void redirectsAreNotFollowed()
+    {
+        signIn();
+        RawServer redirecting(
+            "HTTP/1.1 302 Found\r\nLocation: " + bo->baseUrl().toUtf8() + "SaleStatus\r\nContent-Length: 0\r\n\r\n");
+        const GETResponse r = QCoro::waitFor(API::GET(redirecting.base(), QStringLiteral("SaleStatus")));
+        QCOMPARE(r.statusCode, 302);
+        QVERIFY(!r.isSuccess);
+        QCOMPARE(r.message, QStringLiteral("error"));
+        QVERIFY(bo->requests().isEmpty());
     }
 
     void localCodesOfTheTable()
@@ -591,8 +627,10 @@ private Q_SLOTS:
                 QVERIFY(!s.message.contains(QStringLiteral("s0kha")));
         }
 
+        qDebug("end of the logged calls");
         qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+        QVERIFY(g_log.contains(QStringLiteral("end of the logged calls")));
         const QString secret = QStringLiteral("s0kha:pass");
         const QString encoded = QString::fromLatin1(QByteArray("sokha:s0kha:pass").toBase64());
         for (const QString &line : std::as_const(g_log)) {

@@ -288,18 +288,22 @@ QCoro::Task<POSTResponse> API::POST(QString baseAddress, QString path, std::opti
 QCoro::Task<ODATAGETResponse> API::ODATA_GET(QString baseAddress, QString query)
 {
     QNetworkRequest request = jsonRequest(baseAddress + query, true);
-    const RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt, true);
+    RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt, true);
     ODATAGETResponse r(raw.status);
     if (!r.isSuccess)
         co_return r;
-    const Json j = Json::parse(raw.body.begin(), raw.body.end(), nullptr, false);
-    const Json *value = j.is_object() ? json::find(j, "value") : nullptr;
-    if (!value)
+    Json j = Json::parse(raw.body.begin(), raw.body.end(), nullptr, false);
+    raw.body = QByteArray(); // a menu reply can be tens of megabytes
+    if (!j.is_object())
+        co_return ODATAGETResponse(0);
+    const auto value = j.find("value");
+    if (value == j.end() || value->is_null())
         co_return ODATAGETResponse(0);
     r.content = json::dump(*value);
     const auto count = j.find("@odata.count");
     if (count != j.end() && count->is_number_integer())
         r.count = count->get<int>();
+    r.value = std::make_shared<const Json>(std::move(*value));
     co_return r;
 }
 
@@ -412,7 +416,10 @@ QNetworkAccessManager &API::network()
 {
     // Parented to the application so it goes before the event loop does; made again if it was.
     static QPointer<QNetworkAccessManager> nam;
-    if (!nam)
+    if (!nam) {
         nam = new QNetworkAccessManager(QCoreApplication::instance());
+        // The server API never redirects; following one would carry the authorization elsewhere.
+        nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
     return *nam;
 }

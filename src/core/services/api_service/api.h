@@ -4,6 +4,8 @@
 #include <QCoroTask>
 #include <QString>
 #include <chrono>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -44,6 +46,9 @@ struct ODATAGETResponse
     bool isSuccess = false;
     QString content;
     QString message;
+    // The decoded "value" of a successful read (the JSON of `content`), so that large lists need not
+    // be parsed a second time. Empty when the read failed.
+    std::shared_ptr<const nlohmann::ordered_json> value;
 
     explicit ODATAGETResponse(int status = 0);
 };
@@ -63,7 +68,8 @@ public:
     static constexpr int kUploadFailureStatus = 700;
 
     static QCoro::Task<GETResponse> GET(QString baseAddress, QString path);
-    static QCoro::Task<POSTResponse> POST(QString baseAddress, QString path, std::optional<QString> body = std::nullopt);
+    static QCoro::Task<POSTResponse> POST(
+        QString baseAddress, QString path, std::optional<QString> body = std::nullopt);
     static QCoro::Task<ODATAGETResponse> ODATA_GET(QString baseAddress, QString query);
     // Posts {"procedure_name", "procedure_parameter"} to "GetData" under App::localApi; on failure
     // shows the error itself and gives nothing.
@@ -79,7 +85,7 @@ public:
     // server-supplied value passes through exactly one of these.
     static QString encodePathSegment(const QString &value);
     static QString encodeQueryValue(const QString &value);
-    static QString odataLiteral(const QString &value);          // 'text' with ' doubled
+    static QString odataLiteral(const QString &value); // 'text' with ' doubled
     static QString storedProcedureLiteral(const QString &value); // N'text' with ' doubled
     // Ids that go unquoted into a filter or path must be a UUID or an integer.
     static bool isSafeId(const QString &value);

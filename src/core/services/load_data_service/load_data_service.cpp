@@ -32,6 +32,14 @@ template <class T> std::vector<T> contentList(const QString &content, const char
     return json::toList<T>(json::parse(content), what);
 }
 
+// The list of a query read, from its decoded value when the client kept it.
+template <class T> std::vector<T> replyList(const ODATAGETResponse &r, const char *what)
+{
+    if (r.value)
+        return json::toList<T>(*r.value, what);
+    return contentList<T>(r.content, what);
+}
+
 } // namespace
 
 // --- the whole load -----------------------------------------------------------------------------
@@ -117,7 +125,7 @@ QCoro::Task<bool> LoadDataService::onLoadConfigData()
     bool ok = r.isSuccess;
     if (ok) {
         try {
-            rows = contentList<ConfigDataModel>(r.content, "ConfigData");
+            rows = replyList<ConfigDataModel>(r, "ConfigData");
         } catch (const JsonError &) {
             ok = false;
             rows.clear();
@@ -178,7 +186,7 @@ QCoro::Task<bool> LoadDataService::getShiftList()
     if (!r.isSuccess)
         co_return false;
     try {
-        App::shiftList = contentList<ShiftModel>(r.content, "shift");
+        App::shiftList = replyList<ShiftModel>(r, "shift");
     } catch (const JsonError &) {
         co_return false;
     }
@@ -195,12 +203,12 @@ QString LoadDataService::productMenuQuery()
 
 QCoro::Task<bool> LoadDataService::onLoadMenuProduct()
 {
-    const ODATAGETResponse menus = co_await API::ODATA_GET(App::localApi, QStringLiteral("Menu"));
+    ODATAGETResponse menus = co_await API::ODATA_GET(App::localApi, QStringLiteral("Menu"));
     if (!menus.isSuccess) {
         App::error(translate(QStringLiteral("error")), translate(menus.message));
         co_return false;
     }
-    const ODATAGETResponse placements = co_await API::ODATA_GET(App::localApi, productMenuQuery());
+    ODATAGETResponse placements = co_await API::ODATA_GET(App::localApi, productMenuQuery());
     if (!placements.isSuccess) {
         App::error(translate(QStringLiteral("error")), translate(placements.message));
         co_return false;
@@ -212,16 +220,15 @@ QCoro::Task<bool> LoadDataService::onLoadMenuProduct()
     std::vector<ProductMenuModel> productMenuList;
     std::vector<ProductModel> productList;
     try {
-        const Json menuJson = json::parse(menus.content);
-        if (!menuJson.is_array())
-            throw JsonError("Menu: expected a list");
-        menuList.reserve(menuJson.size());
-        for (const Json &m : menuJson) {
-            menuList.push_back(MenuModel::fromJson(m));
-            if (menuList.back().is_shortcut_menu == true)
-                shortcutMenuList.push_back(menuList.back());
+        menuList = replyList<MenuModel>(menus, "Menu");
+        for (const MenuModel &m : menuList) {
+            if (m.is_shortcut_menu == true)
+                shortcutMenuList.push_back(m);
         }
-        productMenuList = contentList<ProductMenuModel>(placements.content, "ProductMenu");
+        productMenuList = replyList<ProductMenuModel>(placements, "ProductMenu");
+        // The replies are decoded: let their text and JSON go before the lists are copied.
+        menus = ODATAGETResponse();
+        placements = ODATAGETResponse();
     } catch (const JsonError &) {
         App::error(
             translate(QStringLiteral("error")), translate(QStringLiteral("system_cannot_be_load_menu_products")));
