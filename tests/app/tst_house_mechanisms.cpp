@@ -229,7 +229,10 @@ private Q_SLOTS:
 
         bool confirmed = false;
         ui.confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        ui.showConfirm({QStringLiteral("t"), QStringLiteral("m"), [&] { confirmed = true; }, true, std::nullopt});
+        ConfirmRequest request;
+        request.title = QStringLiteral("t");
+        request.onConfirm = [&] { confirmed = true; };
+        ui.showConfirm(request);
         QVERIFY(confirmed);
     }
 
