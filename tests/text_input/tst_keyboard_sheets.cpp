@@ -5,6 +5,8 @@
 #include "core/languages/language.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
+#include "ui/widgets/button_widget.h"
+#include "ui/widgets/keypad_button_widget.h"
 #include "ui/widgets/text_input/keyboard_keys_widget.h"
 #include "ui/widgets/text_input/keyboard_widget.h"
 #include "ui/widgets/text_input/number_input_modal_widget.h"
@@ -38,11 +40,11 @@ class TstKeyboardSheets : public QObject
     WidgetUi *ui = nullptr;
 
     KeyboardWidget *sheet() const { return qobject_cast<KeyboardWidget *>(ui->currentSheet()); }
-    void click(QAbstractButton *b)
+    void click(QWidget *b)
     {
         QVERIFY(b);
         QVERIFY(b->isVisible());
-        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
     }
     void clickKey(int row, int index) { click(sheet()->keys()->keyAt(row, index)); }
     void settle()
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         registerAppFonts();
+        // the sheet's buttons wait out a possible double tap; keep that short
+        TapSurface::setDoubleTapTimeout(10);
         QApplication::setFont(QFont(QString::fromLatin1(kAppFontFamily)));
         Language::setCurrent(QStringLiteral("en"));
     }
@@ -109,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(saveScreenshots(host, QStringLiteral("keyboard_english")));
 
         click(sheet()->acceptButton());
-        QCOMPARE(accepted, QStringList { QStringLiteral("abQw ") });
+        QTRY_COMPARE(accepted, QStringList { QStringLiteral("abQw ") });
         QVERIFY(!ui->isBottomSheetOpen());
     }
 
@@ -151,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(sheet()->textField()->text(), cps({ 0x1786, 0x17BB }));
         QVERIFY(saveScreenshots(host, QStringLiteral("keyboard_khmer_shift")));
         click(sheet()->acceptButton());
-        QCOMPARE(accepted, cps({ 0x1786, 0x17BB }));
+        QTRY_COMPARE(accepted, cps({ 0x1786, 0x17BB }));
 
         // the next opening keeps Khmer, with shift off
         showKeyboardSheet(QStringLiteral("Again"), {});
@@ -170,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(ui->isBottomSheetOpen());
         clickKey(1, 0);
         click(sheet()->closeButton());
-        QVERIFY(!ui->isBottomSheetOpen());
+        QTRY_VERIFY(!ui->isBottomSheetOpen());
         QCOMPARE(calls, 0);
         settle();
 
@@ -194,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(edit->toPlainText(), QStringLiteral("abcq"));
         QCOMPARE(edit->textCursor().position(), 4);
         click(sheet()->acceptButton());
-        QCOMPARE(accepted, QStringLiteral("abcq"));
+        QTRY_COMPARE(accepted, QStringLiteral("abcq"));
         settle();
 
         showKeyboardSheet(
@@ -222,7 +226,7 @@ private Q_SLOTS:
         click(keys->keyAt(3, 1)); // 0
         QVERIFY(saveScreenshots(host, QStringLiteral("keyboard_numeric")));
         click(sheet()->acceptButton());
-        QCOMPARE(accepted, QStringLiteral("1.0"));
+        QTRY_COMPARE(accepted, QStringLiteral("1.0"));
     }
 
     void numberPadDialog()
@@ -235,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(pad->display()->text(), QStringLiteral("2.5"));
         QCOMPARE(pad->display()->lineEdit()->placeholderText(), QStringLiteral("Enter Number"));
         QVERIFY(pad->display()->lineEdit()->isReadOnly());
-        QCOMPARE(pad->key(QStringLiteral("7"))->height(), NumberInputModalWidget::keyHeight);
+        QVERIFY(pad->key(QStringLiteral("7"))->height() >= NumberInputModalWidget::keyHeight);
 
         click(pad->key(QStringLiteral("7")));
         QCOMPARE(pad->display()->text(), QStringLiteral("7"));

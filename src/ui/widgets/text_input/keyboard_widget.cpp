@@ -5,6 +5,7 @@
 #include "core/controllers/keyboard_controllers/keyboard_controller.h"
 #include "core/languages/language.h"
 #include "ui/app/widget_ui.h"
+#include "ui/widgets/button_widget.h"
 #include "ui/widgets/text_input/icon_box.h"
 #include "ui/widgets/text_input/keyboard_keys_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
@@ -35,17 +36,17 @@ protected:
     }
 };
 
-QPushButton *sheetButton(const QString &text, const QColor &color, QWidget *parent)
+ButtonWidget *sheetButton(const QString &text, const QColor &color, std::function<void()> onTap, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setFixedSize(150, 40);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFont(st::font(13));
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px; }"
-                                    "QPushButton:pressed { background: %2; }")
-                         .arg(color.name(), color.darker(115).name()));
-    return b;
+    ButtonWidget::Options o;
+    o.text = text;
+    o.onTap = std::move(onTap);
+    o.color = QColor(Qt::white);
+    o.background = color;
+    o.radius = 5;
+    o.width = 150;
+    o.height = 40;
+    return new ButtonWidget(std::move(o), parent);
 }
 } // namespace
 
@@ -122,21 +123,22 @@ KeyboardWidget::KeyboardWidget(const QString &title, std::function<void(const QS
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(5);
     buttons->addStretch(1);
-    m_close = sheetButton(translate(QStringLiteral("close")), errorColor(), m_panel);
+    m_close = sheetButton(
+        translate(QStringLiteral("close")), errorColor(),
+        [this] {
+            if (m_controller)
+                m_controller->onClosePressed();
+        },
+        m_panel);
     m_close->setObjectName(QStringLiteral("keyboardClose"));
-    m_accept = sheetButton(translate(QStringLiteral("accept")), successColor(), m_panel);
+    m_accept = sheetButton(
+        translate(QStringLiteral("accept")), successColor(), [this] { this->onAccept(); }, m_panel);
     m_accept->setObjectName(QStringLiteral("keyboardAccept"));
     buttons->addWidget(m_close);
     buttons->addWidget(m_accept);
     buttons->addStretch(1);
     col->addLayout(buttons);
     col->addStretch(1);
-
-    connect(m_close, &QPushButton::clicked, this, [this] {
-        if (m_controller)
-            m_controller->onClosePressed();
-    });
-    connect(m_accept, &QPushButton::clicked, this, &KeyboardWidget::onAccept);
 
     // The keys edit the controller's text; the text row follows it.
     connect(&m_controller->text, &ObservableBase::changed, this, [this] {

@@ -6,7 +6,7 @@
 #include <functional>
 
 class QAbstractButton;
-class QPushButton;
+class ButtonWidget;
 class KeyboardKeysWidget;
 class TextFieldWidget;
 
@@ -28,8 +28,8 @@ public:
     TextFieldWidget *textField() const { return m_field; }
     KeyboardKeysWidget *keys() const { return m_keys; }
     QAbstractButton *clearButton() const { return m_clear; }
-    QPushButton *closeButton() const { return m_close; }
-    QPushButton *acceptButton() const { return m_accept; }
+    ButtonWidget *closeButton() const { return m_close; }
+    ButtonWidget *acceptButton() const { return m_accept; }
     QWidget *panel() const { return m_panel; }
 
 protected:
@@ -45,8 +45,8 @@ private:
     TextFieldWidget *m_field = nullptr;
     KeyboardKeysWidget *m_keys = nullptr;
     QAbstractButton *m_clear = nullptr;
-    QPushButton *m_close = nullptr;
-    QPushButton *m_accept = nullptr;
+    ButtonWidget *m_close = nullptr;
+    ButtonWidget *m_accept = nullptr;
     QWidget *m_panel = nullptr;
     QPointer<QWidget> m_barrier;
 };

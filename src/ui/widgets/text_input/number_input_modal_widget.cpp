@@ -4,31 +4,32 @@
 #include "core/constants/app_colors.h"
 #include "core/controllers/widget_controllers/number_input_controller.h"
 #include "core/languages/language.h"
+#include "ui/widgets/keypad_button_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_input_style.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace st = text_input_style;
 
 namespace {
-// A keypad key: a raised white face, 55 high, margin 3, corner radius 3.
-QPushButton *keypadKey(const QString &text, const QColor &color, QWidget *parent)
+// The digit keys and the action keys of the pad: key faces 55 high, margin 3, corner radius 3.
+KeypadButtonWidget *keypadKey(
+    const QString &text, const QColor &color, std::function<void()> onPressed, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setMinimumHeight(NumberInputModalWidget::keyHeight);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFont(st::font(16));
-    b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 0.5px solid #9e9e9e;"
-                                    " border-bottom: 2px solid #c8c8c8; border-radius: 3px; }"
-                                    "QPushButton:pressed { background: rgba(33, 150, 243, 30); }")
-                         .arg(st::rgba(color)));
-    return b;
+    KeypadButtonWidget::Params p;
+    p.text = text;
+    p.onPressed = std::move(onPressed);
+    p.minHeight = NumberInputModalWidget::keyHeight;
+    p.textSize = 16;
+    p.textColor = color;
+    p.margin = QMargins(3, 3, 3, 3);
+    p.radius = 3;
+    auto *k = new KeypadButtonWidget(p, parent);
+    k->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return k;
 }
 } // namespace
 
@@ -68,18 +69,20 @@ NumberInputModalWidget::NumberInputModalWidget(
 
     auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(6);
+    grid->setSpacing(0);
     const QStringList faces = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
         QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
         QStringLiteral("00"), QStringLiteral("0"), QStringLiteral(".") };
     for (int i = 0; i < faces.size(); ++i) {
         const QString face = faces.at(i);
-        QPushButton *b = keypadKey(face, st::grey800(), this);
+        KeypadButtonWidget *b = keypadKey(
+            face, st::grey800(),
+            [this, face] {
+                if (m_controller)
+                    m_controller->onKeypress(face);
+            },
+            this);
         b->setObjectName(QStringLiteral("numberKey"));
-        connect(b, &QPushButton::clicked, this, [this, face] {
-            if (m_controller)
-                m_controller->onKeypress(face);
-        });
         grid->addWidget(b, i / 3, i % 3);
         m_keys.append(b);
     }
@@ -87,36 +90,38 @@ NumberInputModalWidget::NumberInputModalWidget(
         grid->setColumnStretch(i, 1);
     auto *gridBox = new QWidget(this);
     gridBox->setLayout(grid);
-    gridBox->setContentsMargins(3, 3, 3, 3);
     col->addWidget(gridBox);
 
     auto *actions = new QHBoxLayout;
-    actions->setContentsMargins(3, 3, 3, 3);
-    actions->setSpacing(6);
-    m_cancel = keypadKey(translate(QStringLiteral("cancel")), dangerColor(), this);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(0);
+    m_cancel = keypadKey(
+        translate(QStringLiteral("cancel")), dangerColor(),
+        [this] {
+            if (m_controller)
+                m_controller->onCancelPressed();
+        },
+        this);
     m_cancel->setObjectName(QStringLiteral("numberCancel"));
-    m_accept = keypadKey(translate(QStringLiteral("accept")), primaryColor(), this);
+    m_accept = keypadKey(
+        translate(QStringLiteral("accept")), primaryColor(),
+        [this] {
+            if (!m_controller)
+                return;
+            const auto handler = m_onAccept; // the dialog may go away first
+            m_controller->onAcceptPressed(m_isUseGetBack, handler);
+        },
+        this);
     m_accept->setObjectName(QStringLiteral("numberAccept"));
     actions->addWidget(m_cancel, 1);
     actions->addWidget(m_accept, 1);
     col->addLayout(actions);
     col->addStretch(1);
-
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_controller)
-            m_controller->onCancelPressed();
-    });
-    connect(m_accept, &QPushButton::clicked, this, [this] {
-        if (!m_controller)
-            return;
-        const auto handler = m_onAccept; // the dialog may go away first
-        m_controller->onAcceptPressed(m_isUseGetBack, handler);
-    });
 }
 
-QPushButton *NumberInputModalWidget::key(const QString &text) const
+KeypadButtonWidget *NumberInputModalWidget::key(const QString &text) const
 {
-    for (QPushButton *b : m_keys) {
+    for (KeypadButtonWidget *b : m_keys) {
         if (b->text() == text)
             return b;
     }

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-class QPushButton;
+class KeypadButtonWidget;
 class TextFieldWidget;
 
 // The number pad that fills the number dialog: a read-only display whose icon clears the entry, the
@@ -22,16 +22,16 @@ public:
 
     NumberInputController *controller() const { return m_controller; }
     TextFieldWidget *display() const { return m_display; }
-    QPushButton *key(const QString &text) const;
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *acceptButton() const { return m_accept; }
+    KeypadButtonWidget *key(const QString &text) const;
+    KeypadButtonWidget *cancelButton() const { return m_cancel; }
+    KeypadButtonWidget *acceptButton() const { return m_accept; }
 
 private:
     QPointer<NumberInputController> m_controller;
     std::function<void(double)> m_onAccept;
     bool m_isUseGetBack;
     TextFieldWidget *m_display = nullptr;
-    QList<QPushButton *> m_keys;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_accept = nullptr;
+    QList<KeypadButtonWidget *> m_keys;
+    KeypadButtonWidget *m_cancel = nullptr;
+    KeypadButtonWidget *m_accept = nullptr;
 };
