@@ -194,7 +194,7 @@ private Q_SLOTS:
         st.size = 16;
         st.weight = 700;
         hl->addWidget(new TextWidget(QStringLiteral("Ann Smith"), st));
-        hl->addWidget(new PoweredByWidget());
+        hl->addWidget(new PoweredByWidget({}, Qt::white));
         SideDrawerOverlay::open(&root, new DrawerWidget(drawerHead, drawerBody), Qt::LeftEdge);
         QTest::qWait(300);
         QVERIFY(saveScreenshots(&root, QStringLiteral("drawer_") + language));
@@ -329,7 +329,7 @@ private:
         ll->addWidget(bar);
         auto *dark = new Strip(QColor(0x36, 0x42, 0x54));
         auto *dl = new QVBoxLayout(dark);
-        dl->addWidget(new PoweredByWidget(QMargins(5, 5, 5, 5)));
+        dl->addWidget(new PoweredByWidget(QMargins(5, 5, 5, 5), Qt::white));
         ll->addWidget(dark);
         col->addWidget(section(translate(QStringLiteral("label")), labels));
 

@@ -1,5 +1,7 @@
 #include "core/app/app.h"
+#include "core/app/registry.h"
 #include "core/constants/app_colors.h"
+#include "core/controllers/upload_controllers/upload_controller.h"
 #include "core/languages/language.h"
 #include "fake_platform.h"
 #include "ui/widgets/cash_drawer_list_tile_widget.h"
@@ -313,7 +315,7 @@ private Q_SLOTS:
         QVERIFY(requested.isEmpty());
     }
 
-    void photoBoxPicksAndClears()
+    void photoBoxPicksAndClearsThroughTheUploadController()
     {
         FakePlatform platform;
         QTemporaryDir dir;
@@ -322,31 +324,39 @@ private Q_SLOTS:
         img.fill(Qt::green);
         QVERIFY(img.save(path, "JPG"));
 
+        // the form that holds the box registered the controller first: the box shares it
+        UploadController *upload = Registry::instance().put<UploadController>();
         QStringList changed;
-        ImageBoxWidget box(
+        auto *box = new ImageBoxWidget(
             std::nullopt, [&](const QString &n) { changed.append(n); }, QStringLiteral("ann smith.png"));
-        box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QCOMPARE(box.cameraButton()->size(), QSize(30, 35));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QCOMPARE(box->uploadController(), upload);
+        QCOMPARE(box->cameraButton()->size(), QSize(30, 35));
 
         // cancelled picker: nothing changes
-        QTest::mouseClick(box.cameraButton(), Qt::LeftButton);
-        QCOMPARE(platform.files->asked.size(), 1);
+        QTest::mouseClick(box->cameraButton(), Qt::LeftButton);
+        QTRY_COMPARE(platform.files->asked.size(), 1);
         QCOMPARE(platform.files->asked.at(0),
             (QStringList { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") }));
-        QVERIFY(!box.pickedFile());
+        QVERIFY(!box->pickedFile());
 
-        QSignalSpy picked(&box, &ImageBoxWidget::filePicked);
+        QSignalSpy picked(box, &ImageBoxWidget::filePicked);
         platform.files->nextPick = path;
-        QTest::mouseClick(box.cameraButton(), Qt::LeftButton);
+        QTest::mouseClick(box->cameraButton(), Qt::LeftButton);
         QTRY_COMPARE(picked.count(), 1);
-        QCOMPARE(box.pickedFile(), std::optional<QString>(path));
-        QCOMPARE(box.imageWidget()->image()->currentUrl(), QUrl::fromLocalFile(path));
+        QCOMPARE(box->pickedFile(), std::optional<QString>(path));
+        QCOMPARE(upload->imageFile(), std::optional<QString>(path));
+        QCOMPARE(box->imageWidget()->image()->currentUrl(), QUrl::fromLocalFile(path));
 
-        QTest::mouseClick(box.clearButton(), Qt::LeftButton);
+        QTest::mouseClick(box->clearButton(), Qt::LeftButton);
         QCOMPARE(changed, QStringList { QStringLiteral("placeholder.png") });
-        QVERIFY(!box.pickedFile());
-        QCOMPARE(box.imageWidget()->image()->currentUrl(), serverImageUrl(QStringLiteral("placeholder.png")));
+        QVERIFY(!box->pickedFile());
+        QVERIFY(!upload->imageFile());
+        QCOMPARE(upload->photoName(), std::optional<QString>(QStringLiteral("placeholder.png")));
+        QCOMPARE(box->imageWidget()->image()->currentUrl(), serverImageUrl(QStringLiteral("placeholder.png")));
+        delete box;
+        Registry::instance().clear();
     }
 
 private:

@@ -3,6 +3,8 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/platform_ports.h"
+#include "core/app/registry.h"
+#include "core/controllers/upload_controllers/upload_controller.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/network_image.h"
 #include "ui/widgets/tap_surface.h"
@@ -92,8 +94,8 @@ ImageWidget::ImageWidget(
 
 ImageBoxWidget::ImageBoxWidget(const std::optional<QString> &pickedFile, std::function<void(const QString &)> onChanged,
     const std::optional<QString> &photoName, QWidget *parent)
-    : QWidget(parent), m_onChanged(std::move(onChanged)), m_photoName(photoName),
-      m_picked(pickedFile && !pickedFile->isEmpty() ? pickedFile : std::nullopt)
+    : QWidget(parent), m_upload(Registry::instance().put<UploadController>()), m_onChanged(std::move(onChanged)),
+      m_photoName(photoName), m_picked(pickedFile && !pickedFile->isEmpty() ? pickedFile : std::nullopt)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(20, 0, 20, 0);
@@ -127,22 +129,23 @@ void ImageBoxWidget::rebuildImage()
 }
 
 namespace {
-QCoro::Task<void> pickPhoto(QPointer<ImageBoxWidget> box, QStringList extensions)
+QCoro::Task<void> pickPhoto(QPointer<ImageBoxWidget> box, QPointer<UploadController> upload)
 {
-    const std::optional<QString> path = co_await Locator::instance().get<IFilePicker>().pickFile(extensions);
-    // the user cancelled, or the box went away while the picker was open
-    if (!box || !path || path->isEmpty())
+    co_await upload->fileBrowser();
+    // the box or the controller went away while the picker was open
+    if (!box || !upload)
         co_return;
-    box->setPickedFile(*path);
+    // a cancelled picker leaves the pick as it was
+    if (const std::optional<QString> path = upload->imageFile(); path && *path != box->pickedFile())
+        box->setPickedFile(*path);
 }
 } // namespace
 
 void ImageBoxWidget::onBrowsePressed()
 {
-    if (!Locator::instance().isRegistered<IFilePicker>())
+    if (!m_upload || !Locator::instance().isRegistered<IFilePicker>())
         return;
-    const QStringList types { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") };
-    pickPhoto(QPointer<ImageBoxWidget>(this), types);
+    pickPhoto(QPointer<ImageBoxWidget>(this), m_upload);
 }
 
 void ImageBoxWidget::setPickedFile(const QString &path)
@@ -154,9 +157,14 @@ void ImageBoxWidget::setPickedFile(const QString &path)
 
 void ImageBoxWidget::onClearPressed()
 {
+    QString name = kPlaceholder;
+    if (m_upload) {
+        m_upload->photoName = std::optional<QString>(kPlaceholder);
+        name = m_upload->clearImage().value_or(kPlaceholder);
+    }
     m_picked.reset();
-    m_photoName = kPlaceholder;
+    m_photoName = name;
     rebuildImage();
     if (m_onChanged)
-        m_onChanged(kPlaceholder);
+        m_onChanged(name);
 }

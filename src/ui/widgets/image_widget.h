@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/controllers/upload_controllers/upload_controller.h"
+
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -7,6 +10,7 @@
 #include <optional>
 
 class NetworkImageWidget;
+
 class TapSurface;
 
 // The address of a server picture: the API base, "image/" and the file name as one encoded path segment;
@@ -30,7 +34,9 @@ private:
 };
 
 // The photo box of the customer forms: the photo with a camera button (pick a "jpg", "jpeg" or "png"
-// file) and a clear button (drop the pick, report "placeholder.png") over its top right corner.
+// file) and a clear button (drop the pick, report "placeholder.png") over its top right corner. It
+// registers the UploadController by type (sharing the live one) and keeps it; the picked file lives
+// there, so the form that holds the box reads it from the controller.
 class ImageBoxWidget : public QWidget
 {
     Q_OBJECT
@@ -40,6 +46,7 @@ public:
 
     // The picked file, when one is picked.
     std::optional<QString> pickedFile() const { return m_picked; }
+    UploadController *uploadController() const { return m_upload; }
     ImageWidget *imageWidget() const { return m_imageWidget; }
     TapSurface *cameraButton() const { return m_camera; }
     TapSurface *clearButton() const { return m_clear; }
@@ -56,6 +63,7 @@ Q_SIGNALS:
 private:
     void rebuildImage();
 
+    QPointer<UploadController> m_upload;
     std::function<void(const QString &)> m_onChanged;
     std::optional<QString> m_photoName;
     std::optional<QString> m_picked;

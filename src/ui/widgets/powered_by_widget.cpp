@@ -1,5 +1,6 @@
 #include "ui/widgets/powered_by_widget.h"
 
+#include "core/constants/app_colors.h"
 #include "core/languages/language.h"
 #include "ui/widgets/text_widget.h"
 
@@ -12,7 +13,7 @@ PoweredByWidget::PoweredByWidget(const QMargins &padding, const QColor &color, Q
     row->setSpacing(5);
     TextWidget::Style st;
     st.size = 11;
-    st.color = color;
+    st.color = color.isValid() ? color : textColor();
     const QString lead = translate(QStringLiteral("powered_by")) + QStringLiteral(" :");
     const QString name = translate(QStringLiteral("orlix"));
     row->addStretch(1);
