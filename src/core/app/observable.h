@@ -1,8 +1,31 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <concepts>
+#include <optional>
 #include <utility>
+#include <vector>
+
+namespace observable_detail {
+// Containers declare == for any element type; look through them to the element.
+template<class T>
+struct Comparable : std::bool_constant<std::equality_comparable<T>>
+{
+};
+template<class T, class A>
+struct Comparable<std::vector<T, A>> : Comparable<T>
+{
+};
+template<class T>
+struct Comparable<QList<T>> : Comparable<T>
+{
+};
+template<class T>
+struct Comparable<std::optional<T>> : Comparable<T>
+{
+};
+} // namespace observable_detail
 
 // The signal half of Observable<T>: templates cannot carry Q_OBJECT themselves.
 class ObservableBase : public QObject
@@ -31,7 +54,7 @@ public:
 
     void set(T value)
     {
-        if constexpr (std::equality_comparable<T>) {
+        if constexpr (observable_detail::Comparable<T>::value) {
             if (value == m_value)
                 return;
         }
