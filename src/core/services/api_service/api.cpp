@@ -115,7 +115,7 @@ RawReply readReply(QNetworkReply *reply, bool timedOut)
 
 // One exchange under the whole-request deadline. Qt's own transfer time-out only measures silence,
 // so a server that trickles bytes would never time out; the timer aborts the reply instead.
-QCoro::Task<RawReply> exchange(Verb verb, QNetworkRequest request, std::optional<QByteArray> body, bool withDeadline)
+QCoro::Task<RawReply> exchange(Verb verb, QNetworkRequest request, std::optional<QByteArray> body)
 {
     QNetworkAccessManager &nam = API::network();
     ReplyPtr reply;
@@ -128,14 +128,12 @@ QCoro::Task<RawReply> exchange(Verb verb, QNetworkRequest request, std::optional
     bool timedOut = false;
     QTimer deadline;
     deadline.setSingleShot(true);
-    if (withDeadline) {
-        QNetworkReply *r = reply.get();
-        QObject::connect(&deadline, &QTimer::timeout, r, [&timedOut, r]() {
-            timedOut = true;
-            r->abort();
-        });
-        deadline.start(API::timeout());
-    }
+    QNetworkReply *r = reply.get();
+    QObject::connect(&deadline, &QTimer::timeout, r, [&timedOut, r]() {
+        timedOut = true;
+        r->abort();
+    });
+    deadline.start(API::timeout());
     co_await reply.get();
     deadline.stop();
     co_return readReply(reply.get(), timedOut);
@@ -258,7 +256,7 @@ ODATAGETResponse::ODATAGETResponse(int status) : statusCode(status)
 QCoro::Task<GETResponse> API::GET(QString baseAddress, QString path)
 {
     QNetworkRequest request = jsonRequest(baseAddress + path, true);
-    const RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt, true);
+    const RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt);
     GETResponse r(raw.status);
     if (r.isSuccess)
         r.content = decodeText(raw.body, raw.contentType);
@@ -274,7 +272,7 @@ QCoro::Task<POSTResponse> API::POST(QString baseAddress, QString path, std::opti
     if (hasBody)
         payload = body->toUtf8();
     QNetworkRequest request = jsonRequest(baseAddress + path, true);
-    const RawReply raw = co_await exchange(Verb::Post, std::move(request), std::move(payload), true);
+    const RawReply raw = co_await exchange(Verb::Post, std::move(request), std::move(payload));
     POSTResponse r(raw.status);
     if (r.isSuccess) {
         r.content = decodeText(raw.body, raw.contentType);
@@ -288,7 +286,7 @@ QCoro::Task<POSTResponse> API::POST(QString baseAddress, QString path, std::opti
 QCoro::Task<ODATAGETResponse> API::ODATA_GET(QString baseAddress, QString query)
 {
     QNetworkRequest request = jsonRequest(baseAddress + query, true);
-    RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt, true);
+    RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt);
     ODATAGETResponse r(raw.status);
     if (!r.isSuccess)
         co_return r;
@@ -323,7 +321,7 @@ QCoro::Task<std::optional<QString>> API::STORE_PROCEDURE(QString procedureName, 
 QCoro::Task<GETResponse> API::CHECK_URL(QString address)
 {
     QNetworkRequest request = jsonRequest(address + QStringLiteral("isClientAPIWork"), false);
-    const RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt, true);
+    const RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt);
     co_return GETResponse(raw.status);
 }
 
