@@ -1,6 +1,8 @@
 #include "ui/app/ui_registrations.h"
 
 #include "ui/app/widget_ui.h"
+#include "ui/screens/home_screens/home_screens.h"
+#include "ui/screens/auth_screens/auth_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 
@@ -12,4 +14,6 @@ void registerUiResources()
 void registerUiRoutes(WidgetUi &ui)
 {
     registerTextInputSheets(ui);
+    registerHomeScreens(ui);
+    registerAuthScreens(ui);
 }

@@ -1,0 +1,61 @@
+#include "core/controllers/system_config_controllers/subnet_scanner.h"
+
+#include "core/app/pending_value.h"
+#include "core/app/platform_ports.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <memory>
+
+namespace {
+
+// What the parallel connects share: the hosts found so far and how many are still trying.
+struct ScanState
+{
+    QStringList found;
+    int remaining = 0;
+    QPointer<PendingValue> done;
+};
+
+QCoro::Task<void> probeOne(INetworkProbe *probe, QString host, quint16 port, std::chrono::milliseconds timeout,
+    std::shared_ptr<ScanState> state)
+{
+    auto attempt = probe->probe(QHostAddress(host), port, timeout);
+    const bool open = co_await std::move(attempt);
+    if (open)
+        state->found.append(host);
+    if (--state->remaining == 0 && state->done)
+        state->done->resolve(true);
+}
+
+} // namespace
+
+namespace subnet_scanner {
+
+QString subnetOf(const QString &address)
+{
+    bool ok = false;
+    const quint32 ip = QHostAddress(address).toIPv4Address(&ok);
+    if (!ok || address.trimmed().isEmpty())
+        return {};
+    return QStringLiteral("%1.%2.%3").arg((ip >> 24) & 0xff).arg((ip >> 16) & 0xff).arg((ip >> 8) & 0xff);
+}
+
+QCoro::Task<QStringList> scan(INetworkProbe *probe, QString subnet, quint16 port, std::chrono::milliseconds timeout)
+{
+    if (!probe || subnetOf(subnet + QStringLiteral(".1")) != subnet)
+        co_return QStringList();
+    auto state = std::make_shared<ScanState>();
+    auto done = std::make_unique<PendingValue>();
+    state->done = done.get();
+    state->remaining = 255;
+    for (int host = 1; host <= 255; ++host) {
+        const QString address = subnet + u'.' + QString::number(host);
+        probeOne(probe, address, port, timeout, state);
+    }
+    auto finished = PendingValue::wait(done.get());
+    co_await std::move(finished);
+    co_return state->found;
+}
+
+} // namespace subnet_scanner

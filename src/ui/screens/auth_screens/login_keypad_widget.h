@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/widgets/keypad_button_widget.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QHBoxLayout;
+class TextFieldWidget;
+
+// One digit key of the PIN keypad: a tap passes its label on; without a handler the key is inert.
+class LoginKeypadButtonWidget : public KeypadButtonWidget
+{
+    Q_OBJECT
+public:
+    LoginKeypadButtonWidget(const QString &label, std::function<void(const QString &)> onPressed, int height,
+        int margin, QWidget *parent = nullptr);
+};
+
+// The login key: the login icon over the word, blue while signing in is possible, light grey and inert
+// otherwise.
+class LoginButtonLoginWidget : public KeypadButtonWidget
+{
+    Q_OBJECT
+public:
+    LoginButtonLoginWidget(std::function<void()> onPressed, int height, int margin, QWidget *parent = nullptr);
+
+    QColor contentColor() const { return m_color; }
+
+private:
+    QColor m_color;
+};
+
+// The PIN field over the digit keys and the login key. The field shows the PIN obscured; the backspace
+// icon empties it; Enter signs in when signing in is possible. The sign-in screen and the authorization
+// dialog both use it.
+class LoginKeypadWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    LoginKeypadWidget(const QString &pinText, std::function<void(const QString &)> onValueChanged,
+        std::function<void(const QString &)> onKeyPressed, std::function<void()> onClear, std::function<void()> onLogin,
+        int keyHeight, int keyMargin, QWidget *parent = nullptr);
+
+    // Shows a new PIN text (the field keeps its focus).
+    void setPinText(const QString &text);
+    // Signing in on or off (absent): the login key and Enter follow.
+    void setOnLogin(std::function<void()> onLogin);
+
+    TextFieldWidget *pinField() const { return m_field; }
+    LoginKeypadButtonWidget *digitKey(const QString &label) const;
+    LoginButtonLoginWidget *loginKey() const { return m_loginKey; }
+
+private:
+    std::function<void()> m_onLogin;
+    TextFieldWidget *m_field = nullptr;
+    QHBoxLayout *m_lastRow = nullptr;
+    QPointer<LoginButtonLoginWidget> m_loginKey;
+    QList<LoginKeypadButtonWidget *> m_digits;
+    int m_keyHeight;
+    int m_keyMargin;
+};
