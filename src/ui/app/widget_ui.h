@@ -32,6 +32,7 @@ public:
     void registerDialog(const QString &name, Factory f) { m_dialogFactories.insert(name, std::move(f)); }
     void registerSheet(const QString &name, Factory f) { m_sheetFactories.insert(name, std::move(f)); }
     void registerRoute(const QString &name, Factory f) { m_routeFactories.insert(name, std::move(f)); }
+    bool hasRoute(const QString &name) const { return m_routeFactories.contains(name); }
 
     // The bottom of the navigator: the top-level screen the root view picked. Replacing it drops
     // every pushed route above it.

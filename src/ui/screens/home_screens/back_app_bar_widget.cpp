@@ -1,0 +1,50 @@
+#include "ui/screens/home_screens/back_app_bar_widget.h"
+
+#include "core/constants/app_colors.h"
+#include "ui/app/window_strip.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/tap_surface.h"
+#include "ui/widgets/text_widget.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+BackAppBarWidget::BackAppBarWidget(const QString &title, std::function<void()> onBack, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("backAppBar"));
+    setFixedHeight(56);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 0, 12, 0);
+    row->setSpacing(8);
+    m_back = new TapSurface(this);
+    m_back->setObjectName(QStringLiteral("backButton"));
+    m_back->setFixedSize(48, 48);
+    TapSurface::Look look;
+    look.radius = 24;
+    look.ripple = QColor(255, 255, 255, 60);
+    m_back->setLook(look);
+    auto *inner = new QHBoxLayout(m_back);
+    inner->setContentsMargins(0, 0, 0, 0);
+    auto *arrow = new IconLabel(QStringLiteral("arrow_back"), 24, Qt::white, m_back);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inner->addWidget(arrow, 0, Qt::AlignCenter);
+    m_back->setOnTap(std::move(onBack));
+    row->addWidget(m_back);
+    TextWidget::Style st;
+    st.size = 18;
+    st.weight = 600;
+    auto *caption = new TextWidget(title, st, this);
+    caption->setObjectName(QStringLiteral("backAppBarTitle"));
+    row->addWidget(caption);
+    if (QWidget *drag = moveWindows(this))
+        row->addWidget(drag, 1);
+    else
+        row->addStretch(1);
+}
+
+void BackAppBarWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), primaryColor());
+}

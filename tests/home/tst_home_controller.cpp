@@ -1,0 +1,308 @@
+// The home controller's start and status loop against the back office, with the fake clock so that
+// the loop's one-second waits pass at once.
+
+#include "core/app/setup_locator.h"
+#include "core/controllers/widget_controllers/refresh_controller.h"
+#include "core/models/uuid.h"
+#include "home_fixture.h"
+
+using namespace home_fixture;
+
+namespace {
+const QString kDay = QString::fromLatin1(backoffice::kWorkingDayId);
+const QString kShift = QString::fromLatin1(backoffice::kCashierShiftId);
+const QString kDrawer = QString::fromLatin1(backoffice::kCashDrawerId);
+
+void closeFixtureShift(BackOffice &bo)
+{
+    for (Json &s : bo.collection(QStringLiteral("CashierShift")))
+        s["is_closed"] = true;
+}
+} // namespace
+
+class TstHomeController : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { setupLocator(); }
+    void init() { station = std::make_unique<Station>(); }
+    void cleanup() { station.reset(); }
+
+    void aHealthyServerReloadsTheOpenDayAndShift()
+    {
+        QVERIFY(station->start(QStringLiteral("sokha")));
+        HomeController *home = station->home();
+        QVERIFY(home->isLoading());
+        home->streamHome();
+        QVERIFY(station->passes(home, 1));
+        QVERIFY(!home->isLostConnection());
+        QVERIFY(home->isWorkingDayOpened());
+        QVERIFY(home->isCashierShiftOpened());
+        QCOMPARE(home->workingDay()->id, std::optional<QString>(kDay));
+        QCOMPARE(home->cashierShift()->id, std::optional<QString>(kShift));
+        QCOMPARE(App::currentWorkingDay.id, std::optional<QString>(kDay));
+        QCOMPARE(App::currentCashierShift.id, std::optional<QString>(kShift));
+
+        // The newest open day of this station's drawer, with its open shifts of that drawer.
+        const auto read = station->bo->lastRequest(QStringLiteral("workingday"));
+        QVERIFY(read);
+        const QString limit = QStringLiteral(" and cash_drawer_id eq ") + kDrawer + QStringLiteral(" ");
+        QCOMPARE(read->query,
+            QStringLiteral("$expand=cash_drawer_amounts,cashier_shifts($filter=is_closed eq false  ") + limit
+                + QStringLiteral(" )&$top=1&$orderby=created_date  desc&$filter=is_closed eq false ") + limit);
+        QVERIFY(!station->bo->lastRequest(QStringLiteral("isClientAPIWork"))->hasHeader("authorization"));
+
+        // Later passes follow the server: the shift closes, the day stays.
+        QVERIFY(station->passes(home, 1));
+        QVERIFY(!home->isLoading());
+        closeFixtureShift(*station->bo);
+        QVERIFY(QTest::qWaitFor([&] { return !home->isCashierShiftOpened(); }, 10000));
+        QVERIFY(home->isWorkingDayOpened());
+        QVERIFY(!home->cashierShift().has_value());
+        QVERIFY(!App::currentCashierShift.id.has_value());
+        QCOMPARE(App::currentWorkingDay.id, std::optional<QString>(kDay));
+    }
+
+    void aStoppedServerShowsTheLostConnectionAndClearsThePeriod()
+    {
+        QVERIFY(station->start());
+        HomeController *home = station->home();
+        home->streamHome();
+        QVERIFY(station->passes(home, 1));
+        QVERIFY(home->isWorkingDayOpened());
+        const quint16 port = station->bo->port();
+
+        station->bo.reset(); // the server stops
+        QVERIFY(QTest::qWaitFor([&] { return home->isLostConnection(); }, 15000));
+        QVERIFY(!home->isWorkingDayOpened());
+        QVERIFY(!home->isCashierShiftOpened());
+        QVERIFY(!home->workingDay().has_value());
+        QVERIFY(!home->cashierShift().has_value());
+        QVERIFY(!App::currentWorkingDay.id.has_value());
+        QVERIFY(!App::currentCashierShift.id.has_value());
+        QVERIFY(home->isStreamRunning()); // it keeps asking
+
+        // The server comes back on the same address: the next pass reloads and clears the flag.
+        station->bo = std::make_unique<BackOffice>();
+        QCOMPARE(station->bo->listen(QHostAddress::LocalHost, port), port);
+        QVERIFY(QTest::qWaitFor([&] { return !home->isLostConnection(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return home->isCashierShiftOpened(); }, 10000));
+        QCOMPARE(App::currentCashierShift.id, std::optional<QString>(kShift));
+    }
+
+    void aFailedOrEmptyReadClearsWithoutLosingTheConnection_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("read fails") << "500";
+        QTest::newRow("no open day") << "empty";
+        QTest::newRow("unreadable day") << "malformed";
+    }
+    void aFailedOrEmptyReadClearsWithoutLosingTheConnection()
+    {
+        QFETCH(QString, failure);
+        QVERIFY(station->start());
+        HomeController *home = station->home();
+        home->streamHome();
+        QVERIFY(station->passes(home, 1));
+        QVERIFY(home->isWorkingDayOpened());
+        if (failure == "500")
+            station->bo->setFault(QStringLiteral("workingday"), BackOffice::Fault::withStatus(500));
+        else if (failure == "empty")
+            station->bo->collection(QStringLiteral("WorkingDay")).clear();
+        else
+            station->bo->route(QStringLiteral("workingday"),
+                [](const BackOffice::Request &) { return BackOffice::Reply::text("{\"value\":[{\"id\":42}]}"); });
+        QVERIFY(QTest::qWaitFor([&] { return !home->isWorkingDayOpened(); }, 10000));
+        QVERIFY(!home->isCashierShiftOpened());
+        QVERIFY(!App::currentWorkingDay.id.has_value());
+        QVERIFY(!home->isLostConnection());
+    }
+
+    void anOrderStationReadsAnyDrawerAndTakesOverTheShiftsDrawer()
+    {
+        QVERIFY(station->start(QStringLiteral("dara"), QString::fromLatin1(backoffice::kOrderStationId)));
+        QVERIFY(!App::currentStation.cash_drawer_id.has_value());
+        HomeController *home = station->home();
+        home->streamHome();
+        QVERIFY(station->passes(home, 1));
+        const auto read = station->bo->lastRequest(QStringLiteral("workingday"));
+        QVERIFY(read);
+        QVERIFY(!read->query.contains(QStringLiteral("cash_drawer_id")));
+        QVERIFY(read->query.endsWith(QStringLiteral("desc&$filter=is_closed eq false  ")));
+        QVERIFY(home->isCashierShiftOpened());
+        QCOMPARE(App::currentStation.cash_drawer_id, std::optional<QString>(kDrawer));
+        QCOMPARE(App::currentStation.cash_drawer_name, std::optional<QString>(QStringLiteral("Main Drawer")));
+        QCOMPARE(station->app->station().cash_drawer_id, std::optional<QString>(kDrawer));
+    }
+
+    void withoutShiftManagementTheLoopChecksTheWorkingDay()
+    {
+        station->bo->listen();
+        station->bo->setFeature(QStringLiteral("SHIFT_MGR"), false);
+        QVERIFY(station->start(QStringLiteral("sokha")));
+        HomeController *home = station->home();
+        home->streamHome();
+        QVERIFY(station->passes(home, 1));
+        QVERIFY(!station->bo->lastRequest(QStringLiteral("workingday")));
+        const auto check = station->bo->lastRequest(QStringLiteral("CheckWorkingDay"));
+        QVERIFY(check);
+        QCOMPARE(check->methodName, QStringLiteral("POST"));
+
+        // An unsaved day of today and an unsaved "Daily Shift" of this station.
+        const Json body = check->json();
+        const Json day = body["working_day"];
+        const Json shift = body["cashier_shift"];
+        const QString station1 = QString::fromLatin1(backoffice::kStationId);
+        QCOMPARE(text(day, "id"), uuid::kEmpty);
+        QVERIFY(text(day, "working_date").startsWith(QStringLiteral("2026-01-15")));
+        QCOMPARE(text(day, "cash_drawer_id"), kDrawer);
+        QCOMPARE(text(day, "opened_station_id"), station1);
+        QCOMPARE(text(day, "outlet_id"), QString::fromLatin1(backoffice::kOutletId));
+        QCOMPARE(text(day, "business_branch_id"), QString::fromLatin1(backoffice::kBusinessBranchId));
+        QCOMPARE(text(day, "created_by"), QStringLiteral("sokha"));
+        QCOMPARE(text(shift, "id"), uuid::kEmpty);
+        QCOMPARE(text(shift, "shift_name"), QStringLiteral("Daily Shift"));
+        QCOMPARE(text(shift, "opened_station_id"), station1);
+        QCOMPARE(text(shift, "cash_drawer_id"), kDrawer);
+        QCOMPARE(text(shift, "created_by"), QStringLiteral("sokha"));
+
+        QVERIFY(home->isWorkingDayOpened());
+        QVERIFY(home->isCashierShiftOpened());
+        const auto dayId = home->workingDay()->id;
+        const auto shiftId = home->cashierShift()->id;
+        QVERIFY(dayId && !uuid::isEmpty(*dayId));
+        QVERIFY(shiftId && !uuid::isEmpty(*shiftId));
+        QCOMPARE(App::currentWorkingDay.id, dayId);
+
+        // A failed check keeps what the last one gave.
+        station->bo->setFault(QStringLiteral("CheckWorkingDay"), BackOffice::Fault::withStatus(500));
+        const int before = station->bo->requestsTo(QStringLiteral("CheckWorkingDay")).size();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return station->bo->requestsTo(QStringLiteral("CheckWorkingDay")).size() >= before + 2; }, 10000));
+        QVERIFY(station->passes(home, 1));
+        QVERIFY(home->isWorkingDayOpened());
+        QVERIFY(home->isCashierShiftOpened());
+        QCOMPARE(home->workingDay()->id, dayId);
+        QCOMPARE(App::currentCashierShift.id, shiftId);
+    }
+
+    void aReplyWithoutAShiftStillCountsAsOpen()
+    {
+        station->bo->listen();
+        station->bo->setFeature(QStringLiteral("SHIFT_MGR"), false);
+        QVERIFY(station->start());
+        station->bo->route(QStringLiteral("CheckWorkingDay"), [](const BackOffice::Request &r) {
+            Json reply = Json::object();
+            reply["working_day"] = r.json()["working_day"];
+            reply["cashier_shift"] = nullptr;
+            return BackOffice::Reply::json(reply);
+        });
+        HomeController *home = station->home();
+        auto reload = home->onInitState();
+        QVERIFY(QCoro::waitFor(std::move(reload)));
+        QVERIFY(home->isCashierShiftOpened());
+        QVERIFY(home->cashierShift().has_value());
+        QVERIFY(!home->cashierShift()->id.has_value());
+    }
+
+    void theStartLoadsShiftsAndCustomerGroups_data()
+    {
+        QTest::addColumn<bool>("shiftsFail");
+        QTest::addColumn<bool>("groupsFail");
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("both load") << false << false << QStringList {};
+        QTest::newRow("shifts fail") << true << false << QStringList { "system_cannot_load_list_of_shift_name" };
+        QTest::newRow("groups fail") << false << true << QStringList { "system_cannot_load_customer_group_list" };
+    }
+    void theStartLoadsShiftsAndCustomerGroups()
+    {
+        QFETCH(bool, shiftsFail);
+        QFETCH(bool, groupsFail);
+        QFETCH(QStringList, errors);
+        QVERIFY(station->start());
+        App::shiftList.clear();
+        if (shiftsFail)
+            station->bo->setFault(QStringLiteral("shift"), BackOffice::Fault::withStatus(500));
+        if (groupsFail) {
+            for (ConfigDataModel &c : App::configDataList) {
+                if (c.config_type == QStringLiteral("customer_group"))
+                    c.data = QStringLiteral("{unreadable");
+            }
+        }
+        HomeController *home = station->home();
+        QCOMPARE(home->popupMenuItems().size(), size_t(2)); // not Windows: no minimize and exit
+        QVERIFY(QTest::qWaitFor([&] { return station->bo->lastRequest(QStringLiteral("shift")).has_value(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().snackbars.size() >= errors.size(); }, 5000));
+        QTest::qWait(50);
+        QStringList shown;
+        for (const auto &s : station->fakeUi().snackbars)
+            shown << s.message;
+        QStringList expected;
+        for (const QString &key : errors)
+            expected << translate(key);
+        QCOMPARE(shown, expected);
+        QCOMPARE(App::shiftList.empty(), shiftsFail);
+    }
+
+    void theWindowMenuOnWindowsEndsWithMinimizeAndExit()
+    {
+        station->platform->info->currentOs = IPlatformInfo::Os::Windows;
+        QVERIFY(station->start());
+        HomeController *home = station->home();
+        QStringList keys;
+        for (const auto &item : home->popupMenuItems())
+            keys << item.key.value_or(QString());
+        QCOMPARE(keys, (QStringList { "update_menu", "update_database", "minimize", "exit" }));
+        QVERIFY(home->isWindowsPlatform());
+
+        auto minimize = home->onPopupSelected(home->popupMenuItems()[2]);
+        QCoro::waitFor(std::move(minimize));
+        auto exit = home->onPopupSelected(home->popupMenuItems()[3]);
+        QCoro::waitFor(std::move(exit));
+        QCOMPARE(station->platform->window->calls, (QStringList { "minimize", "exit:0" }));
+    }
+
+    void theLoopStopsWhenNobodyListensAndAtLogout()
+    {
+        QVERIFY(station->start());
+        HomeController *home = station->home();
+        home->streamHome();
+        QVERIFY(station->passes(home, 2));
+        home->cancelStreamHome();
+        QVERIFY(QTest::qWaitFor([&] { return !home->isStreamRunning(); }, 10000));
+        const int asked = station->bo->requestsTo(QStringLiteral("isClientAPIWork")).size();
+        QTest::qWait(100);
+        QCOMPARE(station->bo->requestsTo(QStringLiteral("isClientAPIWork")).size(), asked);
+
+        // Listening again starts a new loop; signing out removes the controller and ends it.
+        home->streamHome();
+        QVERIFY(station->passes(home, 1));
+        QPointer<HomeController> alive(home);
+        station->app->onLogoutPressed();
+        QVERIFY(!Registry::instance().isRegistered<HomeController>());
+        QVERIFY(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
+        const int after = station->bo->requestsTo(QStringLiteral("isClientAPIWork")).size();
+        QTest::qWait(100);
+        QCOMPARE(station->bo->requestsTo(QStringLiteral("isClientAPIWork")).size(), after);
+        QVERIFY(station->home() != nullptr); // the next sign-in gets a fresh one
+    }
+
+    void pullToRefreshRunsOnePass()
+    {
+        QVERIFY(station->start());
+        HomeController *home = station->home();
+        home->refreshController->beginRefresh();
+        auto refresh = home->onRefresh();
+        QCoro::waitFor(std::move(refresh));
+        QVERIFY(!home->isLoading());
+        QVERIFY(!home->refreshController->isRefreshing());
+        QVERIFY(home->isCashierShiftOpened());
+        QCOMPARE(station->bo->requestsTo(QStringLiteral("isClientAPIWork")).size(), 1);
+    }
+
+private:
+    std::unique_ptr<Station> station;
+};
+
+QTEST_MAIN(TstHomeController)
+#include "tst_home_controller.moc"
