@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,11 +35,21 @@ namespace subnet_scanner {
 
 QString subnetOf(const QString &address)
 {
-    bool ok = false;
-    const quint32 ip = QHostAddress(address).toIPv4Address(&ok);
-    if (!ok || address.trimmed().isEmpty())
+    // Four dotted decimal parts, each 0..255; the short forms QHostAddress also takes ("10.5") are not
+    // an address of the station.
+    const QStringList parts = address.trimmed().split(u'.');
+    if (parts.size() != 4)
         return {};
-    return QStringLiteral("%1.%2.%3").arg((ip >> 24) & 0xff).arg((ip >> 16) & 0xff).arg((ip >> 8) & 0xff);
+    QStringList numbers;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int n = part.toInt(&ok, 10);
+        if (!ok || part.isEmpty() || part.size() > 3 || n < 0 || n > 255
+            || std::any_of(part.begin(), part.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
+            return {};
+        numbers.append(QString::number(n));
+    }
+    return numbers.mid(0, 3).join(u'.');
 }
 
 QCoro::Task<QStringList> scan(INetworkProbe *probe, QString subnet, quint16 port, std::chrono::milliseconds timeout)

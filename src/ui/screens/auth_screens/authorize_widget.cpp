@@ -38,7 +38,7 @@ AuthorizeWidget::AuthorizeWidget(const QString &option, UiCallback callback, QWi
             if (c)
                 c->onAuthorizePressed(option, callback);
         },
-        60, 2, this);
+        60, 2, true, this); // the dialog takes typing straight away
     col->addWidget(m_keypad);
     connect(&c->pinCode, &ObservableBase::changed, this, [this] {
         if (m_controller)

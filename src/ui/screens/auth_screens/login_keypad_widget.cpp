@@ -76,7 +76,7 @@ LoginButtonLoginWidget::LoginButtonLoginWidget(std::function<void()> onPressed, 
 
 LoginKeypadWidget::LoginKeypadWidget(const QString &pinText, std::function<void(const QString &)> onValueChanged,
     std::function<void(const QString &)> onKeyPressed, std::function<void()> onClear, std::function<void()> onLogin,
-    int keyHeight, int keyMargin, QWidget *parent)
+    int keyHeight, int keyMargin, bool autofocus, QWidget *parent)
     : QWidget(parent), m_onLogin(std::move(onLogin)), m_keyHeight(keyHeight), m_keyMargin(keyMargin)
 {
     setObjectName(QStringLiteral("loginKeypad"));
@@ -85,7 +85,7 @@ LoginKeypadWidget::LoginKeypadWidget(const QString &pinText, std::function<void(
     col->setSpacing(0);
 
     TextFieldWidget::Options o;
-    o.autofocus = true;
+    o.autofocus = autofocus;
     o.secret = true;
     o.textAlign = Qt::AlignHCenter;
     o.fontSize = 15;

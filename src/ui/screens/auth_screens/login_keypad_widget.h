@@ -42,7 +42,7 @@ class LoginKeypadWidget : public QWidget
 public:
     LoginKeypadWidget(const QString &pinText, std::function<void(const QString &)> onValueChanged,
         std::function<void(const QString &)> onKeyPressed, std::function<void()> onClear, std::function<void()> onLogin,
-        int keyHeight, int keyMargin, QWidget *parent = nullptr);
+        int keyHeight, int keyMargin, bool autofocus = false, QWidget *parent = nullptr);
 
     // Shows a new PIN text (the field keeps its focus).
     void setPinText(const QString &text);

@@ -18,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CoverPictureWidget::CoverPictureWidget(const QUrl &url, QWidget *parent) : QWidget(parent), m_url(url)
@@ -80,7 +81,19 @@ LoginScreenWidget::LoginScreenWidget(QWidget *parent) : QWidget(parent)
     for (ObservableBase *o :
         { static_cast<ObservableBase *>(&c->popupMenuItems), static_cast<ObservableBase *>(&app->locale),
             static_cast<ObservableBase *>(&app->outlet), static_cast<ObservableBase *>(&app->station) })
-        connect(o, &ObservableBase::changed, this, &LoginScreenWidget::build);
+        connect(o, &ObservableBase::changed, this, &LoginScreenWidget::scheduleBuild);
+}
+
+void LoginScreenWidget::scheduleBuild()
+{
+    // After the change has fully landed (the language switches its tables after the locale), once.
+    if (m_buildPending)
+        return;
+    m_buildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_buildPending = false;
+        build();
+    });
 }
 
 std::function<void()> LoginScreenWidget::loginAction() const
@@ -149,7 +162,7 @@ void LoginScreenWidget::build()
             if (c)
                 c->onClearPINValuePressed();
         },
-        loginAction(), 70, 4, column);
+        loginAction(), 70, 4, false, column);
     // A PIN typed on a hardware keyboard before a redraw stays in the field.
     m_keypad->setPinText(c->pinInput);
     stack->addWidget(m_keypad);
@@ -165,8 +178,16 @@ void LoginScreenWidget::build()
         },
         column));
     stack->addSpacing(10);
-    m_line = new OutletStationLineWidget(app->outlet(), app->station(), Qt::AlignHCenter, column);
-    stack->addWidget(m_line);
+    // The station's details sit on a light card so that they read over any background picture.
+    auto *info = new QWidget(column);
+    info->setObjectName(QStringLiteral("loginInfo"));
+    info->setAttribute(Qt::WA_StyledBackground);
+    info->setStyleSheet(QStringLiteral("#loginInfo { background: rgba(255, 255, 255, 178); border-radius: 4px; }"));
+    auto *infoCol = new QVBoxLayout(info);
+    infoCol->setContentsMargins(6, 4, 6, 4);
+    infoCol->setSpacing(2);
+    m_line = new OutletStationLineWidget(app->outlet(), app->station(), Qt::AlignHCenter, info);
+    infoCol->addWidget(m_line);
 
     TextWidget::Style serverStyle;
     serverStyle.size = 11;
@@ -174,10 +195,11 @@ void LoginScreenWidget::build()
     serverStyle.alignment = Qt::AlignCenter;
     m_server = new TextWidget(
         translate(QStringLiteral("server")).toUpper() + QStringLiteral(": ") + LoginContrller::serverAddressText(),
-        serverStyle, column);
+        serverStyle, info);
     m_server->setObjectName(QStringLiteral("serverLine"));
-    stack->addWidget(m_server);
-    stack->addWidget(new PoweredByWidget(QMargins(5, 5, 0, 0), QColor(), column));
+    infoCol->addWidget(m_server);
+    infoCol->addWidget(new PoweredByWidget(QMargins(5, 5, 0, 0), QColor(), info));
+    stack->addWidget(info);
     stack->addStretch(1);
 
     center->addWidget(column);

@@ -46,9 +46,11 @@ public:
 
 private:
     void build();
+    void scheduleBuild();
     std::function<void()> loginAction() const;
 
     QPointer<LoginContrller> m_controller;
+    bool m_buildPending = false;
     QWidget *m_content = nullptr;
     LoginKeypadWidget *m_keypad = nullptr;
     LoginAppBarActionWidget *m_actions = nullptr;

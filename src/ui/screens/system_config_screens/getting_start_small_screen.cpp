@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 GettingStartSmallScreen::GettingStartSmallScreen(std::function<void(bool)> onFinished, QWidget *parent)
@@ -47,7 +48,8 @@ GettingStartSmallScreen::GettingStartSmallScreen(std::function<void(bool)> onFin
             m_overlay->setBusy(m_controller->isLoading());
     });
     for (QObject *o : step_content::redrawSources(c))
-        connect(static_cast<ObservableBase *>(o), &ObservableBase::changed, this, &GettingStartSmallScreen::redraw);
+        connect(
+            static_cast<ObservableBase *>(o), &ObservableBase::changed, this, &GettingStartSmallScreen::scheduleRedraw);
     redraw();
     showPage();
 }
@@ -61,6 +63,18 @@ void GettingStartSmallScreen::showPage()
 {
     const bool scanning = m_controller && m_controller->appController->isCheckingClientAPI();
     m_pages->setCurrentWidget(scanning ? m_landing : static_cast<QWidget *>(m_overlay));
+}
+
+void GettingStartSmallScreen::scheduleRedraw()
+{
+    // Once, after the change has fully landed (the language switches its tables after the locale).
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_redrawPending = false;
+        redraw();
+    });
 }
 
 void GettingStartSmallScreen::redraw()

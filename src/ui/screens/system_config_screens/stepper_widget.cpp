@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -123,7 +124,7 @@ StepperWidget::StepperWidget(Qt::Orientation type, std::function<void(bool)> onF
             m_overlay->setBusy(m_controller->isLoading());
     });
     for (QObject *o : step_content::redrawSources(c))
-        connect(static_cast<ObservableBase *>(o), &ObservableBase::changed, this, &StepperWidget::redraw);
+        connect(static_cast<ObservableBase *>(o), &ObservableBase::changed, this, &StepperWidget::scheduleRedraw);
     // The app bar's title follows the language too.
     connect(&c->appController->locale, &ObservableBase::changed, title,
         [title] { title->setText(translate(QStringLiteral("system_config"))); });
@@ -140,6 +141,18 @@ void StepperWidget::showPage()
 {
     const bool scanning = m_controller && m_controller->appController->isCheckingClientAPI();
     m_pages->setCurrentWidget(scanning ? m_landing : m_wizard);
+}
+
+void StepperWidget::scheduleRedraw()
+{
+    // Once, after the change has fully landed (the language switches its tables after the locale).
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_redrawPending = false;
+        redraw();
+    });
 }
 
 void StepperWidget::redraw()

@@ -38,9 +38,11 @@ public:
 private:
     void showPage();
     void redraw();
+    void scheduleRedraw();
 
     QPointer<SystemConfigController> m_controller;
     std::function<void(bool)> m_onFinished;
+    bool m_redrawPending = false;
     QStackedLayout *m_pages = nullptr;
     QWidget *m_landing = nullptr;
     QWidget *m_wizard = nullptr;
