@@ -138,8 +138,12 @@ private Q_SLOTS:
                     ->text()
                     .contains(QStringLiteral("ភោជនីយដ្ឋាន")));
         QVERIFY(saveScreenshots(host, QStringLiteral("home_kh")));
+        // The phone layout is a page of its own: open its drawer once it shows.
+        host->resize(400, 800);
+        QVERIFY(QTest::qWaitFor([&] { return page() && page()->width() <= 400 && !page()->tiles().isEmpty(); }, 5000));
         page()->openDrawer();
         QVERIFY(page()->drawer());
+        QTest::qWait(400); // let the drawer finish sliding in
         QVERIFY(saveScreenshotAt(host, QStringLiteral("home_drawer_kh_phone"), QSize(400, 800)));
     }
 
@@ -203,6 +207,7 @@ private Q_SLOTS:
         QVERIFY(!closeDay->isTapEnabled());
         QCOMPARE(closeDay->contentColor(), QColor(0xBD, 0xBD, 0xBD));
         QVERIFY(drawer->row(QStringLiteral("home"))->isSelected());
+        QTest::qWait(400);
         QVERIFY(saveScreenshotAt(host, QStringLiteral("home_drawer_en_large"), QSize(1280, 800)));
 
         // The customer row acts with the drawer still open; the setting row closes it first.

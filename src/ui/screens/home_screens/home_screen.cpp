@@ -351,6 +351,8 @@ DrawerMenuWidget::DrawerMenuWidget(std::function<void()> closeDrawer, QWidget *p
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Dragged like the rest of the touch screen; a bar would only narrow the rows.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("drawerMenuList"));
     list->setStyleSheet(QStringLiteral("#drawerMenuList { background: white; }"));
@@ -551,6 +553,8 @@ void HomeSmallScreen::refresh()
         return;
     const bool lost = m_controller->isLostConnection();
     m_menuButton->setVisible(!lost);
+    // Without the menu button the title keeps the bar's usual inset.
+    m_appBar->layout()->setContentsMargins(lost ? 16 : 4, 0, 12, 0);
     if (lost && m_drawerOverlay)
         m_drawerOverlay->close();
     m_overlay->setBusy(m_controller->isLoading());

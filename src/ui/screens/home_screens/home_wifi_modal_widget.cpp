@@ -6,7 +6,6 @@
 #include "core/controllers/home_controllers/home_routes.h"
 #include "core/languages/language.h"
 #include "core/services/app_service/i_app_service.h"
-#include "ui/app/widget_ui.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
@@ -45,6 +44,14 @@ HomeWifiModalWidget::HomeWifiModalWidget(
     m_field = new TextFieldWidget(QString(), o, this);
     m_field->setObjectName(QStringLiteral("homeWifiField"));
     col->addWidget(m_field);
+}
+
+QSize HomeWifiModalWidget::sizeHint() const
+{
+    // At least 450 wide where the window has room; a phone's window narrows it.
+    QSize s = QWidget::sizeHint();
+    s.setWidth(std::max(450, s.width()));
+    return s;
 }
 
 void HomeWifiModalWidget::onKeyboardPressed()
@@ -123,11 +130,6 @@ QWidget *buildHomeWifiDialog(const QVariantMap &args)
                 onChanged(text);
         },
         card);
-    // At least 450 wide, but never wider than a phone's window leaves room for.
-    int minimum = 450;
-    if (WidgetUi *ui = WidgetUi::current(); ui && ui->host())
-        minimum = std::max(200, std::min(minimum, ui->host()->width() - 80));
-    body->setMinimumWidth(minimum);
     col->addWidget(body);
     col->addWidget(new HomeWifiModalActionWidget(callback(args, home_wifi_dialog::argOnCancel),
         callback(args, home_wifi_dialog::argOnSave), callback(args, home_wifi_dialog::argOnPrint), card));

@@ -16,6 +16,7 @@ public:
         const QString &password, std::function<void(const QString &)> onChanged, QWidget *parent = nullptr);
 
     TextFieldWidget *field() const { return m_field; }
+    QSize sizeHint() const override;
 
 private:
     void onKeyboardPressed();
