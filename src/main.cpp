@@ -5,6 +5,7 @@
 #include "ui/app/main_app.h"
 #include "ui/app/qt_window_manager.h"
 #include "ui/app/ui_registrations.h"
+#include "ui/screens/auth_screens/auth_screens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -33,6 +34,8 @@ int main(int argc, char *argv[])
 
     LocalStore::openAll(LocalStore::defaultFolder(parser.value(dataDir)));
 
+    // An unconfigured station starts straight on the setup wizard: its builder must be there first.
+    registerAuthScreenBuilders();
     MainApp root;
     registerUiRoutes(*root.ui());
     auto windowManager = std::make_shared<QtWindowManager>(&root);

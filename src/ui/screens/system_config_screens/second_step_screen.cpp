@@ -22,13 +22,13 @@ SecondStepScreen::SecondStepScreen(const BusinessBranchModel &businessBranch, co
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     enableDragScroll(scroll);
     outer->addWidget(scroll);
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("secondStepContent"));
-    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setAutoFillBackground(false);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

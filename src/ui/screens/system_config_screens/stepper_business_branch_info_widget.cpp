@@ -30,8 +30,11 @@ StepperTextLabelWidget::StepperTextLabelWidget(
     box->setSpacing(isStacked ? 0 : 5);
     if (!isStacked)
         box->addStretch(1);
-    m_label = new TextWidget(label, textStyle(size), this);
-    m_value = new TextWidget(value, textStyle(size), this);
+    // Side by side the line stays whole; stacked, a long address may wrap.
+    TextWidget::Style st = textStyle(size);
+    st.wrap = isStacked;
+    m_label = new TextWidget(label, st, this);
+    m_value = new TextWidget(value, st, this);
     box->addWidget(m_label);
     box->addWidget(m_value);
     if (!isStacked)

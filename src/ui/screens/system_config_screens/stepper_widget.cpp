@@ -126,8 +126,9 @@ StepperWidget::StepperWidget(Qt::Orientation type, std::function<void(bool)> onF
     for (QObject *o : step_content::redrawSources(c))
         connect(static_cast<ObservableBase *>(o), &ObservableBase::changed, this, &StepperWidget::scheduleRedraw);
     // The app bar's title follows the language too.
-    connect(&c->appController->locale, &ObservableBase::changed, title,
-        [title] { title->setText(translate(QStringLiteral("system_config"))); });
+    connect(
+        &c->appController->locale, &ObservableBase::changed, title,
+        [title] { title->setText(translate(QStringLiteral("system_config"))); }, Qt::QueuedConnection);
     redraw();
     showPage();
 }
