@@ -166,6 +166,11 @@ private Q_SLOTS:
         QVERIFY(saveScreenshots(root.get(), QStringLiteral("login_wrong_pin")));
         QCOMPARE(keypad->pinField()->text(), QStringLiteral("55"));
         QVERIFY(!app->isLoggedIn());
+        // The busy overlay handed focus back without selecting the PIN: a typed digit adds to it.
+        QLineEdit *field = keypad->pinField()->lineEdit();
+        QTRY_VERIFY_WITH_TIMEOUT(!field->hasSelectedText(), 1000);
+        QTest::keyClicks(field, QStringLiteral("5"));
+        QCOMPARE(field->text(), QStringLiteral("555"));
     }
 
     void theWindowMenuListsItsEntries()

@@ -6,8 +6,10 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,6 +106,9 @@ LoginKeypadWidget::LoginKeypadWidget(const QString &pinText, std::function<void(
     };
     m_field = new TextFieldWidget(pinText, o, this);
     m_field->setObjectName(QStringLiteral("pinField"));
+    // Focus passed on by a closing overlay arrives as a tab and would select the PIN, so that the next
+    // typed digit replaced it; the obscured PIN is never worth selecting.
+    m_field->lineEdit()->installEventFilter(this);
     col->addWidget(m_field);
 
     const QStringList rows[] = { { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") },
@@ -159,4 +164,18 @@ LoginKeypadButtonWidget *LoginKeypadWidget::digitKey(const QString &label) const
             return k;
     }
     return nullptr;
+}
+
+bool LoginKeypadWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched == m_field->lineEdit()) {
+        QPointer<QLineEdit> line = m_field->lineEdit();
+        QTimer::singleShot(0, line, [line] {
+            if (line && line->hasSelectedText()) {
+                line->deselect();
+                line->end(false);
+            }
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }

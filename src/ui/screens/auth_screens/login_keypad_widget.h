@@ -53,6 +53,9 @@ public:
     LoginKeypadButtonWidget *digitKey(const QString &label) const;
     LoginButtonLoginWidget *loginKey() const { return m_loginKey; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     std::function<void()> m_onLogin;
     TextFieldWidget *m_field = nullptr;
