@@ -13,7 +13,7 @@
 #include "ui/screens/auth_screens/login_app_bar_action_widget.h"
 #include "ui/screens/auth_screens/login_keypad_widget.h"
 #include "ui/screens/auth_screens/login_screen.h"
-#include "ui/screens/auth_screens/outlet_station_line_widget.h"
+#include "ui/screens/home_screens/home_app_bar_system_configuration_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"

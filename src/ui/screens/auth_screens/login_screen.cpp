@@ -9,7 +9,7 @@
 #include "ui/screens/auth_screens/app_bar_frame.h"
 #include "ui/screens/auth_screens/login_app_bar_action_widget.h"
 #include "ui/screens/auth_screens/login_keypad_widget.h"
-#include "ui/screens/auth_screens/outlet_station_line_widget.h"
+#include "ui/screens/home_screens/home_app_bar_system_configuration_widget.h"
 #include "ui/widgets/change_langauge_widget.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/network_image.h"
@@ -186,7 +186,8 @@ void LoginScreenWidget::build()
     auto *infoCol = new QVBoxLayout(info);
     infoCol->setContentsMargins(6, 4, 6, 4);
     infoCol->setSpacing(2);
-    m_line = new OutletStationLineWidget(app->outlet(), app->station(), Qt::AlignHCenter, info);
+    m_line
+        = new HomeAppBarSystemConfigurationWidget(app->outlet(), app->station(), Qt::AlignHCenter, textColor(), info);
     infoCol->addWidget(m_line);
 
     TextWidget::Style serverStyle;

@@ -11,7 +11,7 @@ class LoginKeypadWidget;
 class LoginAppBarActionWidget;
 class LoadingOverlayWidget;
 class TextWidget;
-class OutletStationLineWidget;
+class HomeAppBarSystemConfigurationWidget;
 
 // A picture read from the server, scaled to cover the box; light grey until (or unless) it arrives.
 class CoverPictureWidget : public QWidget
@@ -42,7 +42,7 @@ public:
     LoadingOverlayWidget *overlay() const { return m_overlay; }
     TextWidget *titleText() const { return m_title; }
     TextWidget *serverText() const { return m_server; }
-    OutletStationLineWidget *outletStationLine() const { return m_line; }
+    HomeAppBarSystemConfigurationWidget *outletStationLine() const { return m_line; }
 
 private:
     void build();
@@ -57,7 +57,7 @@ private:
     LoadingOverlayWidget *m_overlay = nullptr;
     TextWidget *m_title = nullptr;
     TextWidget *m_server = nullptr;
-    OutletStationLineWidget *m_line = nullptr;
+    HomeAppBarSystemConfigurationWidget *m_line = nullptr;
 };
 
 // The sign-in route: one body for the large and the phone layout.
