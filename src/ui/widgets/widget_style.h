@@ -39,6 +39,14 @@ inline QColor grey700()
 {
     return QColor(0x61, 0x61, 0x61);
 }
+inline QColor grey800()
+{
+    return QColor(0x42, 0x42, 0x42);
+}
+inline QColor black54()
+{
+    return QColor(0, 0, 0, 138);
+}
 inline QColor red100()
 {
     return QColor(0xFF, 0xCD, 0xD2);

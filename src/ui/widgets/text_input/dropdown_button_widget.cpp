@@ -2,6 +2,7 @@
 
 #include "ui/widgets/text_input/field_frame.h"
 #include "ui/widgets/text_input/text_input_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -21,7 +22,7 @@ DropdownBase::DropdownBase(const Look &look, const QStringList &texts, int curre
     if (isBox && look.title) {
         m_title = new QLabel(*look.title, this);
         m_title->setObjectName(QStringLiteral("dropdownTitle"));
-        m_title->setFont(st::font(14, look.titleWeight));
+        m_title->setFont(appFont(14, look.titleWeight));
         m_title->setWordWrap(true);
         m_title->setStyleSheet(QStringLiteral("background: transparent;"));
         row->addWidget(m_title, 3);
@@ -31,7 +32,7 @@ DropdownBase::DropdownBase(const Look &look, const QStringList &texts, int curre
     m_box = frame;
     frame->setObjectName(QStringLiteral("dropdownBox"));
     frame->setRadius(isBox ? 3 : 4);
-    frame->setOutline(true, 1, st::grey(), st::grey());
+    frame->setOutline(true, 1, palette::grey(), palette::grey());
     if (isBox && look.height > 0)
         frame->setFixedHeight(look.height);
     row->addWidget(frame, m_title ? 7 : 1);
@@ -44,10 +45,10 @@ DropdownBase::DropdownBase(const Look &look, const QStringList &texts, int curre
 
     m_combo = new QComboBox(frame);
     m_combo->setObjectName(QStringLiteral("dropdownCombo"));
-    m_combo->setFont(st::font(16));
+    m_combo->setFont(appFont(16));
     m_combo->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; color: %1; "
                                           "combobox-popup: 0; padding: 0 4px; }")
-                               .arg(st::rgba(st::black87())));
+                               .arg(st::rgba(palette::black87())));
     m_combo->addItems(texts);
     m_combo->setPlaceholderText(look.hint);
     m_combo->setCurrentIndex(currentIndex);
@@ -64,9 +65,9 @@ DropdownBase::DropdownBase(const Look &look, const QStringList &texts, int curre
     if (!isBox && look.title) {
         auto *floating = new QLabel(*look.title, frame);
         floating->setObjectName(QStringLiteral("floatingLabel"));
-        floating->setFont(st::font(12));
+        floating->setFont(appFont(12));
         floating->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent; padding: 0 3px;").arg(st::rgba(st::black54())));
+            QStringLiteral("color: %1; background: transparent; padding: 0 3px;").arg(st::rgba(palette::black54())));
         floating->adjustSize();
         floating->move(8, 0);
         frame->setTopInset(floating->height() / 2);

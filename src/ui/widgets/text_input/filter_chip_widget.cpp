@@ -3,6 +3,7 @@
 #include "core/constants/app_colors.h"
 #include "ui/widgets/text_input/icon_box.h"
 #include "ui/widgets/text_input/text_input_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -19,9 +20,9 @@ FilterChipWidget::FilterChipWidget(
     row->setSpacing(4);
     m_text = new QLabel(label + QStringLiteral(": ") + value, this);
     m_text->setObjectName(QStringLiteral("chipText"));
-    m_text->setFont(text_input_style::font(14));
+    m_text->setFont(appFont(14));
     m_text->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(text_input_style::rgba(text_input_style::black87())));
+        QStringLiteral("color: %1; background: transparent;").arg(text_input_style::rgba(palette::black87())));
     row->addWidget(m_text);
     m_remove = makeGlyphButton(IconGlyph { QStringLiteral("close"), errorColor(), 16 }, this);
     m_remove->setObjectName(QStringLiteral("chipRemove"));

@@ -1,6 +1,7 @@
 #include "ui/widgets/text_input/icon_box.h"
 
 #include "ui/widgets/text_input/text_input_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +50,6 @@ IconBox::IconBox(const IconGlyph &icon, int width, int minHeight, std::function<
 void IconBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setPen(QPen(text_input_style::grey400(), 1));
+    p.setPen(QPen(palette::grey400(), 1));
     p.drawLine(QPointF(0.5, 0), QPointF(0.5, height()));
 }

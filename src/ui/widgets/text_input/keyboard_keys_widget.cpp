@@ -4,6 +4,7 @@
 #include "core/controllers/keyboard_controllers/keyboard_controller.h"
 #include "ui/widgets/text_input/icon_glyph.h"
 #include "ui/widgets/text_input/text_input_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -123,7 +124,7 @@ QPushButton *KeyboardKeysWidget::makeKey(const KeyboardKey &key, QWidget *parent
     QFont font;
     if (key.action == Action::Text) {
         face = faceText(shiftOn ? key.capsText : key.text);
-        font = text_input_style::font(20);
+        font = appFont(20);
     } else if (key.action != Action::Space) {
         face = glyphOf(key.action);
         font = IconGlyph::font(24);

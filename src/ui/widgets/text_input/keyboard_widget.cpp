@@ -10,6 +10,7 @@
 #include "ui/widgets/text_input/keyboard_keys_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_input_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setPen(QPen(st::grey(), 1.5));
+        p.setPen(QPen(palette::grey(), 1.5));
         p.drawLine(QPointF(0, height() - 0.75), QPointF(width(), height() - 0.75));
     }
 };

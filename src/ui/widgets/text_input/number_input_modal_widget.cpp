@@ -7,6 +7,7 @@
 #include "ui/widgets/keypad_button_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_input_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -76,7 +77,7 @@ NumberInputModalWidget::NumberInputModalWidget(
     for (int i = 0; i < faces.size(); ++i) {
         const QString face = faces.at(i);
         KeypadButtonWidget *b = keypadKey(
-            face, st::grey800(),
+            face, palette::grey800(),
             [this, face] {
                 if (m_controller)
                     m_controller->onKeypress(face);

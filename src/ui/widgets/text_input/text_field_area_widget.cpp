@@ -3,6 +3,7 @@
 #include "ui/widgets/text_input/field_frame.h"
 #include "ui/widgets/text_input/icon_box.h"
 #include "ui/widgets/text_input/text_input_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -20,13 +21,13 @@ TextFieldAreaWidget::TextFieldAreaWidget(const IconGlyph &icon, TextHandler onIc
     if (!m_options.label.isEmpty()) {
         m_label = new QLabel(m_options.label, this);
         m_label->setObjectName(QStringLiteral("fieldLabel"));
-        m_label->setFont(st::font(14, m_options.labelFontWeight));
+        m_label->setFont(appFont(14, m_options.labelFontWeight));
         m_label->setWordWrap(true);
         row->addWidget(m_label, 3, Qt::AlignTop);
     }
     auto *frame = new FieldFrame(this);
     frame->setRadius(4);
-    frame->setOutline(true, 1, st::grey(), st::grey());
+    frame->setOutline(true, 1, palette::grey(), palette::grey());
     row->addWidget(frame, m_options.label.isEmpty() ? 1 : 7);
 
     auto *inner = new QHBoxLayout(frame);
@@ -35,14 +36,14 @@ TextFieldAreaWidget::TextFieldAreaWidget(const IconGlyph &icon, TextHandler onIc
     m_edit = new QPlainTextEdit(frame);
     m_edit->setObjectName(QStringLiteral("fieldEditor"));
     m_edit->setFrameShape(QFrame::NoFrame);
-    m_edit->setFont(st::font(14));
+    m_edit->setFont(appFont(14));
     m_edit->setMaximumHeight(65);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setInputMethodHints(Qt::ImhMultiLine);
     m_edit->document()->setDocumentMargin(10);
     m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; background: transparent; }"));
     m_edit->setPlaceholderText(m_options.hintText.isEmpty() ? m_options.label : m_options.hintText);
-    st::setPlaceholderColor(m_edit, st::grey400());
+    st::setPlaceholderColor(m_edit, palette::grey400());
     inner->addWidget(m_edit, 1);
 
     m_button = makeGlyphButton(icon, frame);

@@ -6,6 +6,7 @@
 #include "ui/widgets/text_input/field_frame.h"
 #include "ui/widgets/text_input/icon_box.h"
 #include "ui/widgets/text_input/text_input_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -37,7 +38,7 @@ TextFieldSearchWidget::TextFieldSearchWidget(
     m_edit = new QLineEdit(m_frame);
     m_edit->setObjectName(QStringLiteral("searchEditor"));
     m_edit->setFrame(false);
-    m_edit->setFont(st::font(14));
+    m_edit->setFont(appFont(14));
     m_edit->setStyleSheet(
         QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }").arg(st::rgba(o.color)));
     st::setPlaceholderColor(m_edit, o.hintColor);

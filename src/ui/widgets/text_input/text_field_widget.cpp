@@ -6,6 +6,7 @@
 #include "ui/widgets/text_input/icon_box.h"
 #include "ui/widgets/text_input/numeric_text_validator.h"
 #include "ui/widgets/text_input/text_input_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
@@ -114,9 +115,9 @@ TextFieldWidget::TextFieldWidget(const QString &text, Options options, QWidget *
     if (!o.label.isEmpty()) {
         m_label = new QLabel(o.label, this);
         m_label->setObjectName(QStringLiteral("fieldLabel"));
-        m_label->setFont(st::font(o.labelFontSize, o.labelFontWeight));
+        m_label->setFont(appFont(o.labelFontSize, o.labelFontWeight));
         m_label->setWordWrap(true);
-        m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(st::rgba(st::black87())));
+        m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(st::rgba(palette::black87())));
         row->addWidget(m_label, 3);
     }
 
@@ -125,7 +126,7 @@ TextFieldWidget::TextFieldWidget(const QString &text, Options options, QWidget *
     m_frame->setRadius(o.isOutline ? 4 : 5);
     m_frame->setFill(o.readyOnly ? secondaryColor() : QColor(Qt::white));
     m_frame->setOverlayFill(QColor(255, 255, 255, 77));
-    m_frame->setOutline(o.isOutline, 0.5, st::black54(), QColor(Qt::black));
+    m_frame->setOutline(o.isOutline, 0.5, palette::black54(), QColor(Qt::black));
     if (o.isUseLabelText)
         m_frame->setTopInset(kFloatingInset);
     row->addWidget(m_frame, o.label.isEmpty() ? 1 : 7);
@@ -136,7 +137,7 @@ TextFieldWidget::TextFieldWidget(const QString &text, Options options, QWidget *
     auto *editorBox = new QHBoxLayout;
     frameRow->addLayout(editorBox, 1);
 
-    const QFont font = st::font(o.fontSize);
+    const QFont font = appFont(o.fontSize);
     const bool oneLine = o.maxLines && *o.maxLines == 1;
     QWidget *ed = nullptr;
     if (oneLine) {
@@ -146,7 +147,7 @@ TextFieldWidget::TextFieldWidget(const QString &text, Options options, QWidget *
         m_line->setTextMargins(0, 0, 0, 0);
         m_line->setAlignment(o.textAlign | Qt::AlignVCenter);
         QString css = QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0; color: %1;")
-                          .arg(st::rgba(st::black87()));
+                          .arg(st::rgba(palette::black87()));
         if (o.secret) {
             m_line->setEchoMode(QLineEdit::Password);
             css += QStringLiteral(" lineedit-password-character: 8226;");
@@ -171,7 +172,7 @@ TextFieldWidget::TextFieldWidget(const QString &text, Options options, QWidget *
         multi->setFont(font);
         multi->setVerticalPadding(o.contentPadding.top(), o.contentPadding.bottom());
         multi->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; background: transparent; color: %1; }")
-                                 .arg(st::rgba(st::black87())));
+                                 .arg(st::rgba(palette::black87())));
         multi->viewport()->setAutoFillBackground(false);
         if (o.textAlign != Qt::AlignLeft) {
             QTextOption opt = multi->document()->defaultTextOption();
@@ -204,7 +205,7 @@ TextFieldWidget::TextFieldWidget(const QString &text, Options options, QWidget *
     ed->setFont(font);
     ed->setInputMethodHints(
         hintsFor(o.textInputType) | (o.secret ? Qt::ImhHiddenText | Qt::ImhNoPredictiveText : Qt::ImhNone));
-    st::setPlaceholderColor(ed, st::grey400());
+    st::setPlaceholderColor(ed, palette::grey400());
     if (m_line)
         m_line->setPlaceholderText(effectiveHint());
     else
@@ -237,9 +238,9 @@ TextFieldWidget::TextFieldWidget(const QString &text, Options options, QWidget *
     if (o.isUseLabelText) {
         m_floating = new QLabel(o.hintText, m_frame);
         m_floating->setObjectName(QStringLiteral("floatingLabel"));
-        m_floating->setFont(st::font(qMax(10, o.fontSize - 2)));
+        m_floating->setFont(appFont(qMax(10, o.fontSize - 2)));
         m_floating->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent; padding: 0 3px;").arg(st::rgba(st::black54())));
+            QStringLiteral("color: %1; background: transparent; padding: 0 3px;").arg(st::rgba(palette::black54())));
         m_floating->adjustSize();
         m_floating->move(8, 0);
         // the outline runs through the middle of the label

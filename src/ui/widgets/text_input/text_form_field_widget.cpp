@@ -2,6 +2,7 @@
 
 #include "ui/widgets/text_input/field_frame.h"
 #include "ui/widgets/text_input/text_input_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QVBoxLayout>
 
@@ -21,7 +22,7 @@ TextFormFieldWidget::TextFormFieldWidget(
     o.onValueChanged = std::move(onValueChanged);
     m_field = new TextFieldWidget(text, std::move(o), this);
     // a grey 1-wide frame, the same while focused
-    m_field->frame()->setOutline(true, 1, text_input_style::grey(), text_input_style::grey());
+    m_field->frame()->setOutline(true, 1, palette::grey(), palette::grey());
     l->addWidget(m_field, 0, Qt::AlignVCenter);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/widgets/text_input/keyboard_widget.h"
 #include "ui/widgets/text_input/number_input_modal_widget.h"
 #include "ui/widgets/text_input/text_input_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -46,7 +47,7 @@ void registerTextInputSheets(WidgetUi &ui)
         col->setSpacing(10);
         auto *title = new QLabel(args.value(number_input_dialog::argTitle).toString(), card);
         title->setObjectName(QStringLiteral("numberInputTitle"));
-        title->setFont(text_input_style::font(18, QFont::Bold));
+        title->setFont(appFont(18, QFont::Bold));
         title->setStyleSheet(QStringLiteral("color: %1;").arg(textColor().name()));
         col->addWidget(title);
         col->addWidget(

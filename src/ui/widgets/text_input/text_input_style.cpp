@@ -1,19 +1,9 @@
 #include "ui/widgets/text_input/text_input_style.h"
 
-#include "core/constants/app_fonts.h"
-
 #include <QPalette>
 #include <QWidget>
 
 namespace text_input_style {
-
-QFont font(int pixelSize, int weight)
-{
-    QFont f(QString::fromLatin1(kAppFontFamily));
-    f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Weight(weight));
-    return f;
-}
 
 QString rgba(const QColor &c)
 {
