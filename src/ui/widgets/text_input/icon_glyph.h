@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/icons.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -11,10 +13,5 @@ struct IconGlyph
     QColor color = QColor(0, 0, 0, 138);
     int size = 24;
 
-    static QFont font(int pixelSize)
-    {
-        QFont f(QStringLiteral("Material Icons"));
-        f.setPixelSize(pixelSize);
-        return f;
-    }
+    static QFont font(int pixelSize) { return iconFont(pixelSize); }
 };
