@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(App::tablePlanBackgroundStorageList.size(), first);
     }
 
-    void logoutRecordsWhoLeftAndKeepsTheUser()
+    void logoutRecordsWhoLeftAndForgetsTheCredentials()
     {
         stores->configureFor(*bo);
         auto *app = Registry::instance().put<AppController>();
@@ -179,7 +179,15 @@ private Q_SLOTS:
         const Json body = bo->lastRequest(QStringLiteral("History/Save"))->json();
         QCOMPARE(body["title"].get<std::string>(), std::string("Logout"));
         QVERIFY(json::str(body["description"].get<std::string>()).startsWith(QStringLiteral("User dara was logout on ")));
-        QCOMPARE(App::currentUser.username, std::optional<QString>(QStringLiteral("dara")));
+        QVERIFY(bo->lastRequest(QStringLiteral("History/Save"))->hasHeader("authorization"));
+        QVERIFY(!App::currentUser.id);
+        QVERIFY(!App::currentUser.password);
+        // Later calls carry no authorization.
+        bool checked = false;
+        App::saveHistory(QStringLiteral("x"), QStringLiteral("after"), QStringLiteral("t"), clock_source::now())
+            .then([&] { checked = true; });
+        QVERIFY(QTest::qWaitFor([&] { return checked; }, 5000));
+        QVERIFY(!bo->lastRequest(QStringLiteral("History/Save"))->hasHeader("authorization"));
     }
 
     void languageChangeIsStored()

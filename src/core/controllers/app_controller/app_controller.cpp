@@ -273,6 +273,9 @@ void AppController::onLogoutPressed()
     const QString user = App::currentUser.username.value_or(QString());
     App::saveHistory(user, QStringLiteral("User ") + user + QStringLiteral(" was logout on ") + App::dateTimeFormat(),
                      QStringLiteral("Logout"), clock_source::now());
+    // The entry's request (with this user's authorization) is already built; nothing after it may
+    // carry the credentials of someone who has left.
+    App::currentUser = UserModel{};
 }
 
 void AppController::onChangeLanguage(const QString &languageCode)
