@@ -108,6 +108,8 @@ void LoadingOverlayWidget::setBusy(bool busy)
             m_focusBefore = focus;
         m_barrier->setFocus(Qt::OtherFocusReason);
     } else {
+        // Hiding a focused widget hands focus on like a Tab, which would select the next field's text.
+        m_barrier->clearFocus();
         m_barrier->hide();
         if (m_focusBefore)
             m_focusBefore->setFocus(Qt::OtherFocusReason);
