@@ -497,7 +497,7 @@ BackOffice::Reply BackOffice::builtIn(const Request &request)
             return Reply::text(found ? "true" : "false");
         }
         if (lp.startsWith(u"image/")) {
-            Reply r { 200, m_printImage, "image/png" };
+            Reply r { 200, m_photo, "image/png" };
             return r;
         }
         // Plain reads answer the bare list; with query options they are query reads.
@@ -855,6 +855,10 @@ void BackOffice::loadFixtures(bool demo)
     QFile image(QStringLiteral(":/backoffice/fixtures/print_image.png"));
     if (image.open(QIODevice::ReadOnly))
         m_printImage = image.readAll();
+    // Pictures of branches, tables and products: a soft warm picture, like a room photo out of focus.
+    QFile photo(QStringLiteral(":/backoffice/fixtures/photo.png"));
+    if (photo.open(QIODevice::ReadOnly))
+        m_photo = photo.readAll();
 }
 
 BackOffice::Json BackOffice::configData(const QString &configType) const

@@ -187,6 +187,7 @@ private:
     std::map<QString, Procedure> m_procedures;
     EntityStore m_store;
     QByteArray m_printImage;
+    QByteArray m_photo;
 
     friend class Server;
 };

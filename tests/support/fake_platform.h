@@ -94,7 +94,9 @@ public:
     QCoro::Task<std::optional<QString>> pickFile(QStringList extensions) override
     {
         asked.append(extensions);
-        co_return nextPick;
+        // A copy: returning the member from a coroutine would move it out (g++ 12).
+        std::optional<QString> pick = nextPick;
+        co_return pick;
     }
 };
 
@@ -125,7 +127,11 @@ public:
     QList<QImage> printedImages;
     int newLines = 0;
     int cuts = 0;
-    QCoro::Task<QList<Device>> bondedDevices() override { co_return devices; }
+    QCoro::Task<QList<Device>> bondedDevices() override
+    {
+        QList<Device> copy = devices; // returning the member itself would move it out (g++ 12)
+        co_return copy;
+    }
     QCoro::Task<bool> connect(Device device) override
     {
         connectedTo.append(device);
