@@ -2,6 +2,7 @@
 #include "core/app/locator.h"
 #include "core/app/setup_locator.h"
 #include "core/constants/app_fonts.h"
+#include "core/services/aes_security_service/aes_settings.h"
 #include "ui/app/main_app.h"
 #include "ui/app/qt_window_manager.h"
 #include "ui/app/ui_registrations.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
+#include <QtGlobal>
 
 int main(int argc, char *argv[])
 {
@@ -20,12 +22,20 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Orlix front-of-house terminal"));
     parser.addHelpOption();
-    QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder of the station's local stores."),
-                               QStringLiteral("dir"));
+    QCommandLineOption dataDir(
+        QStringLiteral("data-dir"), QStringLiteral("Folder of the station's local stores."), QStringLiteral("dir"));
     QCommandLineOption windowed(QStringLiteral("windowed"), QStringLiteral("Start in a window, not full screen."));
     parser.addOption(dataDir);
     parser.addOption(windowed);
     parser.process(app);
+
+    // A site may use its own key for the stored station setting; a wrong value must not start a
+    // terminal that cannot read its own setting.
+    QString aesError;
+    if (!AesSettings::loadFromEnvironment(&aesError)) {
+        qCritical("%s", qPrintable(aesError));
+        return 2;
+    }
 
     registerAppFonts();
     registerUiResources();

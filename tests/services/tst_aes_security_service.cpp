@@ -27,6 +27,8 @@ private Q_SLOTS:
     void rejects_data();
     void rejects();
     void settings();
+    void settingsFromEnvironment_data();
+    void settingsFromEnvironment();
 };
 
 void TstAesSecurityService::counterModeKnownAnswer()
@@ -145,6 +147,50 @@ void TstAesSecurityService::settings()
 
     AesSettings::resetToDefaults();
     QCOMPARE(AESSecurityService().decryptText(withDefaults), plain);
+}
+
+void TstAesSecurityService::settingsFromEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("iv");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("defaults"); // the values in force afterwards are the defaults
+
+    QTest::newRow("nothing set") << QByteArray() << QByteArray() << true << true;
+    QTest::newRow("site key and iv") << QByteArray("0123456789abcdef0123456789abcdef")
+                                     << QByteArray("00112233445566778899aabbccddeeff") << true << false;
+    QTest::newRow("short key") << QByteArray("short") << QByteArray() << false << true;
+    QTest::newRow("iv not hex") << QByteArray("0123456789abcdef0123456789abcdef")
+                                << QByteArray("zz112233445566778899aabbccddeeff") << false << true;
+    QTest::newRow("iv too long") << QByteArray() << QByteArray("00112233445566778899aabbccddeeff00") << false << true;
+}
+
+void TstAesSecurityService::settingsFromEnvironment()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, iv);
+    QFETCH(bool, accepted);
+    QFETCH(bool, defaults);
+    const QString plain = QStringLiteral("{\"station_id\":\"7\"}");
+    const QString withDefaults = AESSecurityService().encryptText(plain);
+    const auto set = [](const char *name, const QByteArray &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("ORLIX_AES_KEY", key);
+    set("ORLIX_AES_IV", iv);
+    QString error;
+    const bool ok = AesSettings::loadFromEnvironment(&error);
+    qunsetenv("ORLIX_AES_KEY");
+    qunsetenv("ORLIX_AES_IV");
+
+    QCOMPARE(ok, accepted);
+    QCOMPARE(error.isEmpty(), accepted);
+    if (!key.isEmpty())
+        QVERIFY(!error.contains(QString::fromLatin1(key))); // the reason never shows the secret
+    QCOMPARE(AESSecurityService().encryptText(plain) == withDefaults, defaults);
 }
 
 QTEST_GUILESS_MAIN(TstAesSecurityService)

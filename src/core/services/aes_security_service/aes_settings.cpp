@@ -1,5 +1,7 @@
 #include "core/services/aes_security_service/aes_settings.h"
 
+#include <QtGlobal>
+
 namespace {
 
 const char kDefaultKey[] = "e641LP9u174KL83MiuRMIXqUdaglyjfB";
@@ -62,4 +64,19 @@ bool AesSettings::setIvHex(const QString &hex)
 void AesSettings::resetToDefaults()
 {
     values() = Values {};
+}
+
+bool AesSettings::loadFromEnvironment(QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        resetToDefaults();
+        return false;
+    };
+    if (qEnvironmentVariableIsSet("ORLIX_AES_KEY") && !setKey(qEnvironmentVariable("ORLIX_AES_KEY")))
+        return fail(QStringLiteral("ORLIX_AES_KEY must be exactly 32 bytes of text."));
+    if (qEnvironmentVariableIsSet("ORLIX_AES_IV") && !setIvHex(qEnvironmentVariable("ORLIX_AES_IV")))
+        return fail(QStringLiteral("ORLIX_AES_IV must be exactly 32 hex digits."));
+    return true;
 }

@@ -24,4 +24,9 @@ public:
     static bool setIvHex(const QString &hex);
 
     static void resetToDefaults();
+
+    // Takes the site's values from ORLIX_AES_KEY (the 32-character key text) and ORLIX_AES_IV
+    // (32 hex digits) when they are set. A value that is set but unusable is refused with a reason
+    // that never contains the value; the defaults then stay.
+    static bool loadFromEnvironment(QString *error = nullptr);
 };
