@@ -20,20 +20,8 @@ AuthorizeWidget::AuthorizeWidget(const QString &option, UiCallback callback, QWi
     QPointer<AuthorizeContrller> c = m_controller;
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(10, 0, 10, 10);
-    m_keypad = new LoginKeypadWidget(
-        c->pinCode(),
-        [c](const QString &t) {
-            if (c)
-                c->onPINValueChanged(t);
-        },
-        [c](const QString &d) {
-            if (c)
-                c->onKeyPressed(d);
-        },
-        [c] {
-            if (c)
-                c->onClearPINValuePressed();
-        },
+    m_keypad = pinKeypadFor(
+        c,
         [c, option, callback] {
             if (c)
                 c->onAuthorizePressed(option, callback);

@@ -65,3 +65,26 @@ private:
     int m_keyHeight;
     int m_keyMargin;
 };
+
+// A keypad for a PIN controller (the sign-in screen's or the authorization dialog's): the field starts
+// from its PIN, and typing, digit keys and clearing go to its handlers while it still exists.
+template <typename Controller>
+LoginKeypadWidget *pinKeypadFor(QPointer<Controller> c, std::function<void()> onLogin, int keyHeight, int keyMargin,
+    bool autofocus, QWidget *parent)
+{
+    return new LoginKeypadWidget(
+        c->pinCode(),
+        [c](const QString &t) {
+            if (c)
+                c->onPINValueChanged(t);
+        },
+        [c](const QString &d) {
+            if (c)
+                c->onKeyPressed(d);
+        },
+        [c] {
+            if (c)
+                c->onClearPINValuePressed();
+        },
+        std::move(onLogin), keyHeight, keyMargin, autofocus, parent);
+}

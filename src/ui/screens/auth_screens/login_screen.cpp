@@ -148,21 +148,7 @@ void LoginScreenWidget::build()
     stack->setSpacing(0);
     stack->addStretch(1);
 
-    m_keypad = new LoginKeypadWidget(
-        c->pinCode(),
-        [c](const QString &t) {
-            if (c)
-                c->onPINValueChanged(t);
-        },
-        [c](const QString &d) {
-            if (c)
-                c->onKeyPressed(d);
-        },
-        [c] {
-            if (c)
-                c->onClearPINValuePressed();
-        },
-        loginAction(), 70, 4, false, column);
+    m_keypad = pinKeypadFor(c, loginAction(), 70, 4, false, column);
     // A PIN typed on a hardware keyboard before a redraw stays in the field.
     m_keypad->setPinText(c->pinInput);
     stack->addWidget(m_keypad);

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
-#include <functional>
+#include "ui/screens/system_config_screens/wizard_frame.h"
 
-class QStackedLayout;
-class QVBoxLayout;
-class LoadingOverlayWidget;
-#include "core/controllers/system_config_controllers/system_config_controller.h"
+#include <QStringList>
+#include <QWidget>
 
 // The row of step circles and titles over the large wizard: a step is lit once reached, the last is
 // drawn as complete.
@@ -24,30 +20,13 @@ protected:
 // The large wizard: app bar with the window buttons, then under the busy overlay the horizontal
 // stepper, the current step with its buttons, and the language buttons. The landing screen covers it
 // while the network scan runs.
-class StepperWidget : public QWidget
+class StepperWidget : public WizardFrame
 {
     Q_OBJECT
 public:
     StepperWidget(Qt::Orientation type, std::function<void(bool)> onFinished, QWidget *parent = nullptr);
 
-    SystemConfigController *controller() const { return m_controller; }
-    bool isShowingLanding() const;
-    QWidget *stepScreen() const { return m_step; }
-    LoadingOverlayWidget *overlay() const { return m_overlay; }
-
 private:
-    void showPage();
-    void redraw();
-    void scheduleRedraw();
-
-    QPointer<SystemConfigController> m_controller;
-    std::function<void(bool)> m_onFinished;
-    bool m_redrawPending = false;
-    QStackedLayout *m_pages = nullptr;
-    QWidget *m_landing = nullptr;
-    QWidget *m_wizard = nullptr;
-    LoadingOverlayWidget *m_overlay = nullptr;
-    QVBoxLayout *m_body = nullptr;
-    QWidget *m_content = nullptr;
-    QWidget *m_step = nullptr;
+    void addHeader(QVBoxLayout *column, int step) override;
+    QWidget *addStepScreen(QVBoxLayout *page, int step) override;
 };
