@@ -1,47 +1,27 @@
 #include "core/models/auth_models/user_model.h"
 #include "reference_fixtures/record_fixture.h"
+#include "test_registry.h"
 
 #include <QTest>
 #include <QVariant>
 
 using namespace record_fixture;
 
-namespace {
-const Codecs &codecs()
-{
-    static const Codecs c = {
-        codec<UserModel>("UserModel"),
-        codec<PermissionOptionModel>("PermissionOptionModel"),
-    };
-    return c;
-}
-
-const Json &fixture()
-{
-    static const Json f = load("auth_models.json");
-    return f;
-}
-} // namespace
-
 // Users and their permissions.
-class TstAuthModels : public QObject
+class TstAuthModels : public FixtureTest
 {
     Q_OBJECT
-private Q_SLOTS:
-    void everyRecordHasAFixture() { checkCoverage(fixture(), codecs()); }
-    void roundTrip_data()
+public:
+    TstAuthModels()
+        : FixtureTest("auth_models.json",
+            {
+                codec<UserModel>("UserModel"),
+                codec<PermissionOptionModel>("PermissionOptionModel"),
+            })
     {
-        addRoundTripColumns();
-        addRoundTripRows(fixture());
     }
-    void roundTrip() { checkRoundTrip(codecs()); }
-    void malformed_data()
-    {
-        addMalformedColumns();
-        addMalformedRows(fixture());
-    }
-    void malformed() { checkMalformed(codecs()); }
 
+private Q_SLOTS:
     void permissions_data();
     void permissions();
 };
@@ -82,5 +62,5 @@ void TstAuthModels::permissions()
     QCOMPARE(got.join(u','), names);
 }
 
-QTEST_GUILESS_MAIN(TstAuthModels)
+ORLIX_REGISTER_TEST(TstAuthModels)
 #include "tst_auth_models.moc"

@@ -1,36 +1,15 @@
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
-#include "fake_clock.h"
-#include "fixtures/record_checks.h"
+#include "fixtures/record_test.h"
+#include "test_registry.h"
 
 #include <QTest>
 #include <cmath>
 #include <limits>
-#include <map>
 
 using namespace record_checks;
 
 namespace {
-struct Kind
-{
-    RoundTrip read;
-    Fresh fresh;
-};
-
-template <class T> Kind kind()
-{
-    return { &roundTrip<T>, &fresh<T> };
-}
-
-const std::map<QString, Kind> &kinds()
-{
-    static const std::map<QString, Kind> k = {
-        { "CouponVoucherModel", kind<CouponVoucherModel>() },
-        { "CouponVoucherTransactionModel", kind<CouponVoucherTransactionModel>() },
-    };
-    return k;
-}
-
 CouponVoucherTransactionModel transaction(const char *document, std::optional<bool> deleted)
 {
     CouponVoucherTransactionModel t;
@@ -38,163 +17,65 @@ CouponVoucherTransactionModel transaction(const char *document, std::optional<bo
     t.is_deleted = deleted;
     return t;
 }
+
+std::vector<Record> records()
+{
+    return {
+        // A voucher cannot be read without its balance; its missing transaction list is written as [].
+        // The clock reads 2026-01-15 09:30 local; a voucher made in code expires one day later.
+        record<CouponVoucherModel>("CouponVoucherModel",
+            {
+                .required = "{'total_balance':5}",
+                .written = "{'total_balance':5.0,'coupon_vouchers':[]}",
+                .defaults = "{'registered_date':'2026-01-15T09:30:00.000','expiry_date':'2026-01-16T09:30:00.000',"
+                            "'unlimited':false,'total_balance':0.0,'coupon_vouchers':[],'total_refund_amount':0.0,"
+                            "'is_synced':false,'created_date':'2026-01-15T09:30:00.000','is_deleted':false,"
+                            "'status':true}",
+            }),
+        record<CouponVoucherTransactionModel>("CouponVoucherTransactionModel",
+            { .defaults = "{'document_number':'New','tempTopUpAmount':'','refund_amount':0.0,'is_synced':false,"
+                          "'created_date':'2026-01-15T09:30:00.000','unlimited':false,'is_deleted':false,"
+                          "'deleted_date':'2026-01-15T09:30:00.000','status':true,'is_used':false}" }),
+    };
+}
+
+// Texts a reader must refuse.
+std::vector<Refusal> refusals()
+{
+    return {
+        { "voucher without balance", "CouponVoucherModel", "{'coupon_number':'C-1'}" },
+        { "voucher with null balance", "CouponVoucherModel", "{'total_balance':null}" },
+        { "balance as text", "CouponVoucherModel", "{'total_balance':'5'}" },
+        { "expiry as a number", "CouponVoucherModel", "{'total_balance':5,'expiry_date':20260116}" },
+        { "expiry unreadable", "CouponVoucherModel", "{'total_balance':5,'expiry_date':'tomorrow'}" },
+        { "one bad transaction fails the voucher", "CouponVoucherModel",
+            "{'total_balance':5,'coupon_vouchers':[{'is_used':false},{'currency_id':1.0}]}" },
+        { "transactions as an object", "CouponVoucherModel", "{'total_balance':5,'coupon_vouchers':{}}" },
+        { "nested voucher without balance", "CouponVoucherTransactionModel",
+            "{'coupon_voucher':{'coupon_number':'C-1'}}" },
+        { "nested voucher as text", "CouponVoucherTransactionModel", "{'coupon_voucher':'C-1'}" },
+        { "tempTopUpAmount as a number", "CouponVoucherTransactionModel", "{'tempTopUpAmount':5}" },
+        { "payment_type_id 2.0", "CouponVoucherTransactionModel", "{'payment_type_id':2.0}" },
+        { "transaction from a list", "CouponVoucherTransactionModel", "[]" },
+    };
+}
 } // namespace
 
-class TstCouponVoucherModels : public QObject
+class TstCouponVoucherModels : public RecordTest
 {
     Q_OBJECT
+public:
+    TstCouponVoucherModels() : RecordTest(QFINDTESTDATA("fixtures/coupon_voucher_records.json"), records(), refusals())
+    {
+    }
+
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void roundTrip_data();
-    void roundTrip();
-    void absentAndNull_data();
-    void absentAndNull();
-    void wrongTypes_data();
-    void wrongTypes();
-    void malformed_data();
-    void malformed();
-    void constructorDefaults_data();
-    void constructorDefaults();
     void missingTransactionListIsWrittenEmpty();
     void activeTransactions();
     void workingFieldsAreNotSerialised();
     void nestedVoucher();
     void nonFiniteAmountsAreNeverWritten();
-
-private:
-    FakeClock m_clock;
-    Json m_fixtures;
 };
-
-void TstCouponVoucherModels::initTestCase()
-{
-    clock_source::set(&m_clock);
-    m_fixtures = loadFixtures(QFINDTESTDATA("fixtures/coupon_voucher_records.json"));
-    QCOMPARE(m_fixtures.size(), kinds().size());
-}
-
-void TstCouponVoucherModels::cleanupTestCase()
-{
-    clock_source::set(nullptr);
-}
-
-void TstCouponVoucherModels::roundTrip_data()
-{
-    QTest::addColumn<QString>("record");
-    for (const auto &[name, k] : kinds())
-        QTest::newRow(qPrintable(name)) << name;
-}
-
-void TstCouponVoucherModels::roundTrip()
-{
-    QFETCH(QString, record);
-    const Json &full = m_fixtures.at(record.toStdString());
-    QCOMPARE(json::dump(kinds().at(record).read(full)), json::dump(full));
-}
-
-void TstCouponVoucherModels::absentAndNull_data()
-{
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("required");
-    QTest::addColumn<QString>("written");
-    // A voucher cannot be read without its balance; its missing transaction list is written as [].
-    QTest::newRow("CouponVoucherModel") << "CouponVoucherModel"
-                                        << "{'total_balance':5}"
-                                        << "{'total_balance':5.0,'coupon_vouchers':[]}";
-    QTest::newRow("CouponVoucherTransactionModel") << "CouponVoucherTransactionModel"
-                                                   << "{}"
-                                                   << "{}";
-}
-
-void TstCouponVoucherModels::absentAndNull()
-{
-    QFETCH(QString, record);
-    QFETCH(QString, required);
-    QFETCH(QString, written);
-    const Json &full = m_fixtures.at(record.toStdString());
-    const Json req = jq(required.toUtf8().constData());
-    const QString expected = json::dump(merged(allNull(full), jq(written.toUtf8().constData())));
-    const auto read = kinds().at(record).read;
-    QCOMPARE(json::dump(read(req)), expected);
-    QCOMPARE(json::dump(read(merged(allNull(full), req))), expected);
-}
-
-void TstCouponVoucherModels::wrongTypes_data()
-{
-    roundTrip_data();
-}
-
-void TstCouponVoucherModels::wrongTypes()
-{
-    QFETCH(QString, record);
-    const QString accepted = firstAcceptedWrongType(kinds().at(record).read, m_fixtures.at(record.toStdString()));
-    QVERIFY2(accepted.isEmpty(), qPrintable(accepted));
-}
-
-void TstCouponVoucherModels::malformed_data()
-{
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("voucher without balance") << "CouponVoucherModel"
-                                             << "{'coupon_number':'C-1'}";
-    QTest::newRow("voucher with null balance") << "CouponVoucherModel"
-                                               << "{'total_balance':null}";
-    QTest::newRow("balance as text") << "CouponVoucherModel"
-                                     << "{'total_balance':'5'}";
-    QTest::newRow("expiry as a number") << "CouponVoucherModel"
-                                        << "{'total_balance':5,'expiry_date':20260116}";
-    QTest::newRow("expiry unreadable") << "CouponVoucherModel"
-                                       << "{'total_balance':5,'expiry_date':'tomorrow'}";
-    QTest::newRow("one bad transaction fails the voucher")
-        << "CouponVoucherModel"
-        << "{'total_balance':5,'coupon_vouchers':[{'is_used':false},{'currency_id':1.0}]}";
-    QTest::newRow("transactions as an object") << "CouponVoucherModel"
-                                               << "{'total_balance':5,'coupon_vouchers':{}}";
-    QTest::newRow("nested voucher without balance") << "CouponVoucherTransactionModel"
-                                                    << "{'coupon_voucher':{'coupon_number':'C-1'}}";
-    QTest::newRow("nested voucher as text") << "CouponVoucherTransactionModel"
-                                            << "{'coupon_voucher':'C-1'}";
-    QTest::newRow("tempTopUpAmount as a number") << "CouponVoucherTransactionModel"
-                                                 << "{'tempTopUpAmount':5}";
-    QTest::newRow("payment_type_id 2.0") << "CouponVoucherTransactionModel"
-                                         << "{'payment_type_id':2.0}";
-    QTest::newRow("transaction from a list") << "CouponVoucherTransactionModel"
-                                             << "[]";
-}
-
-void TstCouponVoucherModels::malformed()
-{
-    QFETCH(QString, record);
-    QFETCH(QString, text);
-    const QString r = refusal(kinds().at(record).read, jq(text.toUtf8().constData()));
-    QVERIFY2(r.isEmpty(), qPrintable(r));
-}
-
-void TstCouponVoucherModels::constructorDefaults_data()
-{
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("defaults");
-    // The clock reads 2026-01-15 09:30 local; the voucher expires one day later.
-    QTest::newRow("CouponVoucherModel")
-        << "CouponVoucherModel"
-        << "{'registered_date':'2026-01-15T09:30:00.000','expiry_date':'2026-01-16T09:30:00.000',"
-           "'unlimited':false,'total_balance':0.0,'coupon_vouchers':[],'total_refund_amount':0.0,'is_synced':false,"
-           "'created_date':'2026-01-15T09:30:00.000','is_deleted':false,'status':true}";
-    QTest::newRow("CouponVoucherTransactionModel")
-        << "CouponVoucherTransactionModel"
-        << "{'document_number':'New','tempTopUpAmount':'','refund_amount':0.0,'is_synced':false,"
-           "'created_date':'2026-01-15T09:30:00.000','unlimited':false,'is_deleted':false,"
-           "'deleted_date':'2026-01-15T09:30:00.000','status':true,'is_used':false}";
-}
-
-void TstCouponVoucherModels::constructorDefaults()
-{
-    QFETCH(QString, record);
-    QFETCH(QString, defaults);
-    const Json expected = merged(allNull(m_fixtures.at(record.toStdString())), jq(defaults.toUtf8().constData()));
-    QCOMPARE(json::dump(kinds().at(record).fresh()), json::dump(expected));
-}
 
 void TstCouponVoucherModels::missingTransactionListIsWrittenEmpty()
 {
@@ -251,7 +132,7 @@ void TstCouponVoucherModels::workingFieldsAreNotSerialised()
 
 void TstCouponVoucherModels::nestedVoucher()
 {
-    const Json &full = m_fixtures.at("CouponVoucherTransactionModel");
+    const Json &full = fixture("CouponVoucherTransactionModel");
     const CouponVoucherTransactionModel t = CouponVoucherTransactionModel::fromJson(full);
     QVERIFY(t.coupon_voucher);
     QCOMPARE(t.coupon_voucher->total_balance, full.at("coupon_voucher").at("total_balance").get<double>());
@@ -292,5 +173,5 @@ void TstCouponVoucherModels::nonFiniteAmountsAreNeverWritten()
     QCOMPARE(CouponVoucherModel::fromJson(json::parse(text)).total_balance, 0.0);
 }
 
-QTEST_GUILESS_MAIN(TstCouponVoucherModels)
+ORLIX_REGISTER_TEST(TstCouponVoucherModels)
 #include "tst_coupon_voucher_models.moc"

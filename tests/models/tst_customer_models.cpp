@@ -2,61 +2,61 @@
 #include "core/models/customer_models/customer_group_model.h"
 #include "core/models/customer_models/customer_model.h"
 #include "core/models/customer_models/discount_promotion_model.h"
-#include "fake_clock.h"
-#include "fixtures/record_checks.h"
+#include "fixtures/record_test.h"
+#include "test_registry.h"
 
 #include <QTest>
 #include <cmath>
-#include <map>
 
 using namespace record_checks;
 
 namespace {
-struct Kind
-{
-    RoundTrip read;
-    Fresh fresh;
-};
-
-template <class T> Kind kind()
-{
-    return { &roundTrip<T>, &fresh<T> };
-}
-
-const std::map<QString, Kind> &kinds()
-{
-    static const std::map<QString, Kind> k = {
-        { "CustomerModel", kind<CustomerModel>() },
-        { "CustomerCardModel", kind<CustomerCardModel>() },
-        { "CustomerGroupModel", kind<CustomerGroupModel>() },
-        { "DiscountPromotionModel", kind<DiscountPromotionModel>() },
-    };
-    return k;
-}
-
 // Table cells hold "(null)" for an absent text.
 std::optional<QString> opt(const QString &cell)
 {
     return cell == QLatin1String("(null)") ? std::nullopt : std::optional<QString>(cell);
 }
+
+std::vector<Record> records()
+{
+    return {
+        // customer_code "New" and status true are constructor defaults only; a read never keeps them.
+        record<CustomerModel>("CustomerModel", { .defaults = "{'customer_code':'New','status':true}" }),
+        record<CustomerCardModel>("CustomerCardModel"),
+        record<CustomerGroupModel>("CustomerGroupModel"),
+        record<DiscountPromotionModel>("DiscountPromotionModel"),
+    };
+}
+
+// Texts a reader must refuse.
+std::vector<Refusal> refusals()
+{
+    return {
+        { "group id as text", "CustomerModel", "{'customer_group_id':'3'}" },
+        { "group id 3.0", "CustomerModel", "{'customer_group_id':3.0}" },
+        { "birth date unreadable", "CustomerModel", "{'date_of_birth':'1990-02-30'}" },
+        { "cards as an object", "CustomerModel", "{'customer_cards':{'id':'x'}}" },
+        { "bad card in the list", "CustomerModel", "{'customer_cards':[{'discount_value':'10'}]}" },
+        { "customer from a list", "CustomerModel", "[]" },
+        { "card customer as text", "CustomerCardModel", "{'customer':'c1'}" },
+        { "card customer with text group", "CustomerCardModel", "{'customer':{'customer_group_id':'3'}}" },
+        { "card created_date as a number", "CustomerCardModel", "{'created_date':20260115}" },
+        { "card expiry unreadable", "CustomerCardModel", "{'expiry_date':'never'}" },
+        { "group id 1.5", "CustomerGroupModel", "{'id':1.5}" },
+        { "promotion pc_id as text", "DiscountPromotionModel", "{'pc_id':'4'}" },
+        { "promotion is_hour as 1", "DiscountPromotionModel", "{'is_hour':1}" },
+        { "promotion start as a number", "DiscountPromotionModel", "{'start':0}" },
+    };
+}
 } // namespace
 
-class TstCustomerModels : public QObject
+class TstCustomerModels : public RecordTest
 {
     Q_OBJECT
+public:
+    TstCustomerModels() : RecordTest(QFINDTESTDATA("fixtures/customer_records.json"), records(), refusals()) { }
+
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void roundTrip_data();
-    void roundTrip();
-    void absentAndNull_data();
-    void absentAndNull();
-    void wrongTypes_data();
-    void wrongTypes();
-    void malformed_data();
-    void malformed();
-    void constructorDefaults_data();
-    void constructorDefaults();
     void phone_data();
     void phone();
     void customerName_data();
@@ -64,129 +64,7 @@ private Q_SLOTS:
     void cardKeepsCreatedDateText();
     void nestedCustomerAndCards();
     void nonFiniteAmountsAreNeverWritten();
-
-private:
-    FakeClock m_clock;
-    Json m_fixtures;
 };
-
-void TstCustomerModels::initTestCase()
-{
-    clock_source::set(&m_clock);
-    m_fixtures = loadFixtures(QFINDTESTDATA("fixtures/customer_records.json"));
-    QCOMPARE(m_fixtures.size(), kinds().size());
-}
-
-void TstCustomerModels::cleanupTestCase()
-{
-    clock_source::set(nullptr);
-}
-
-void TstCustomerModels::roundTrip_data()
-{
-    QTest::addColumn<QString>("record");
-    for (const auto &[name, k] : kinds())
-        QTest::newRow(qPrintable(name)) << name;
-}
-
-void TstCustomerModels::roundTrip()
-{
-    QFETCH(QString, record);
-    const Json &full = m_fixtures.at(record.toStdString());
-    QCOMPARE(json::dump(kinds().at(record).read(full)), json::dump(full));
-}
-
-void TstCustomerModels::absentAndNull_data()
-{
-    roundTrip_data();
-}
-
-void TstCustomerModels::absentAndNull()
-{
-    // customer_code "New" and status true are constructor defaults only; a read never keeps them.
-    QFETCH(QString, record);
-    const Json &full = m_fixtures.at(record.toStdString());
-    const QString expected = json::dump(allNull(full));
-    const auto read = kinds().at(record).read;
-    QCOMPARE(json::dump(read(Json::object())), expected);
-    QCOMPARE(json::dump(read(allNull(full))), expected);
-}
-
-void TstCustomerModels::wrongTypes_data()
-{
-    roundTrip_data();
-}
-
-void TstCustomerModels::wrongTypes()
-{
-    QFETCH(QString, record);
-    const QString accepted = firstAcceptedWrongType(kinds().at(record).read, m_fixtures.at(record.toStdString()));
-    QVERIFY2(accepted.isEmpty(), qPrintable(accepted));
-}
-
-void TstCustomerModels::malformed_data()
-{
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("group id as text") << "CustomerModel"
-                                      << "{'customer_group_id':'3'}";
-    QTest::newRow("group id 3.0") << "CustomerModel"
-                                  << "{'customer_group_id':3.0}";
-    QTest::newRow("birth date unreadable") << "CustomerModel"
-                                           << "{'date_of_birth':'1990-02-30'}";
-    QTest::newRow("cards as an object") << "CustomerModel"
-                                        << "{'customer_cards':{'id':'x'}}";
-    QTest::newRow("bad card in the list") << "CustomerModel"
-                                          << "{'customer_cards':[{'discount_value':'10'}]}";
-    QTest::newRow("customer from a list") << "CustomerModel"
-                                          << "[]";
-    QTest::newRow("card customer as text") << "CustomerCardModel"
-                                           << "{'customer':'c1'}";
-    QTest::newRow("card customer with text group") << "CustomerCardModel"
-                                                   << "{'customer':{'customer_group_id':'3'}}";
-    QTest::newRow("card created_date as a number") << "CustomerCardModel"
-                                                   << "{'created_date':20260115}";
-    QTest::newRow("card expiry unreadable") << "CustomerCardModel"
-                                            << "{'expiry_date':'never'}";
-    QTest::newRow("group id 1.5") << "CustomerGroupModel"
-                                  << "{'id':1.5}";
-    QTest::newRow("promotion pc_id as text") << "DiscountPromotionModel"
-                                             << "{'pc_id':'4'}";
-    QTest::newRow("promotion is_hour as 1") << "DiscountPromotionModel"
-                                            << "{'is_hour':1}";
-    QTest::newRow("promotion start as a number") << "DiscountPromotionModel"
-                                                 << "{'start':0}";
-}
-
-void TstCustomerModels::malformed()
-{
-    QFETCH(QString, record);
-    QFETCH(QString, text);
-    const QString r = refusal(kinds().at(record).read, jq(text.toUtf8().constData()));
-    QVERIFY2(r.isEmpty(), qPrintable(r));
-}
-
-void TstCustomerModels::constructorDefaults_data()
-{
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("defaults");
-    QTest::newRow("CustomerModel") << "CustomerModel"
-                                   << "{'customer_code':'New','status':true}";
-    QTest::newRow("CustomerCardModel") << "CustomerCardModel"
-                                       << "{}";
-    QTest::newRow("CustomerGroupModel") << "CustomerGroupModel"
-                                        << "{}";
-    QTest::newRow("DiscountPromotionModel") << "DiscountPromotionModel"
-                                            << "{}";
-}
-
-void TstCustomerModels::constructorDefaults()
-{
-    QFETCH(QString, record);
-    QFETCH(QString, defaults);
-    const Json expected = merged(allNull(m_fixtures.at(record.toStdString())), jq(defaults.toUtf8().constData()));
-    QCOMPARE(json::dump(kinds().at(record).fresh()), json::dump(expected));
-}
 
 void TstCustomerModels::phone_data()
 {
@@ -284,10 +162,10 @@ void TstCustomerModels::cardKeepsCreatedDateText()
 
 void TstCustomerModels::nestedCustomerAndCards()
 {
-    const CustomerCardModel card = CustomerCardModel::fromJson(m_fixtures.at("CustomerCardModel"));
+    const CustomerCardModel card = CustomerCardModel::fromJson(fixture("CustomerCardModel"));
     QVERIFY(card.customer);
     QCOMPARE(card.customer->customer_group_id,
-        std::optional<int>(m_fixtures["CustomerCardModel"]["customer"]["customer_group_id"].get<int>()));
+        std::optional<int>(fixture("CustomerCardModel").at("customer").at("customer_group_id").get<int>()));
     QVERIFY(card.customer->customer_cards && card.customer->customer_cards->empty());
     QVERIFY(!CustomerCardModel::fromJson(jq("{'card_code':'M-1'}")).customer);
 
@@ -314,5 +192,5 @@ void TstCustomerModels::nonFiniteAmountsAreNeverWritten()
     QVERIFY(promotion.toJson().at("disc").is_null());
 }
 
-QTEST_GUILESS_MAIN(TstCustomerModels)
+ORLIX_REGISTER_TEST(TstCustomerModels)
 #include "tst_customer_models.moc"

@@ -1,155 +1,65 @@
 #include "core/models/expense_models/expense_category_model.h"
 #include "core/models/expense_models/expense_item_model.h"
 #include "core/models/expense_models/expense_model.h"
-#include "fake_clock.h"
-#include "fixtures/record_checks.h"
+#include "fixtures/record_test.h"
+#include "test_registry.h"
 
 #include <QTest>
 #include <cmath>
 #include <limits>
-#include <map>
 
 using namespace record_checks;
 
 namespace {
-const std::map<QString, RoundTrip> &readers()
+std::vector<Record> records()
 {
-    static const std::map<QString, RoundTrip> r = {
-        { "ExpenseModel", &roundTrip<ExpenseModel> },
-        { "ExpenseCategoryModel", &roundTrip<ExpenseCategoryModel> },
-        { "ExpenseItemModel", &roundTrip<ExpenseItemModel> },
+    return {
+        // The fixture's base amount (20.0) equals amount / rate (50.0 / 2.5), so the recomputing writer
+        // gives back the same text. A read without amount and exchange_rate takes 0.0 for both, and the
+        // writer recomputes the base amount from them.
+        record<ExpenseModel>("ExpenseModel",
+            {
+                .required = "{'base_currency_amount':20}",
+                .written = "{'amount':0.0,'exchange_rate':0.0,'base_currency_amount':0.0}",
+                .defaults = "{'amount':0.0,'exchange_rate':0.0,'base_currency_amount':0.0,'is_synced':false,"
+                            "'created_date':'2026-01-15T09:30:00.000','last_modified_by':'',"
+                            "'last_modified_date':'2026-01-15T09:30:00.000','is_deleted':false,'deleted_by':'',"
+                            "'deleted_note':'','deleted_date':'2026-01-15T09:30:00.000','status':true}",
+            }),
+        record<ExpenseCategoryModel>("ExpenseCategoryModel"),
+        record<ExpenseItemModel>("ExpenseItemModel"),
     };
-    return r;
+}
+
+// Texts a reader must refuse.
+std::vector<Refusal> refusals()
+{
+    return {
+        { "empty expense", "ExpenseModel", "{}" },
+        { "null base amount", "ExpenseModel", "{'amount':10,'base_currency_amount':null}" },
+        { "base amount as text", "ExpenseModel", "{'base_currency_amount':'20'}" },
+        { "amount as text", "ExpenseModel", "{'amount':'10','base_currency_amount':1}" },
+        { "paymen_type_id 1.0", "ExpenseModel", "{'paymen_type_id':1.0,'base_currency_amount':1}" },
+        { "expense from a list", "ExpenseModel", "[{'base_currency_amount':1}]" },
+        { "items as an object", "ExpenseCategoryModel", "{'expense_items':{}}" },
+        { "bad item in the list", "ExpenseCategoryModel", "{'expense_items':[{'sort_order':'1'}]}" },
+        { "item from text", "ExpenseItemModel", "'item'" },
+    };
 }
 } // namespace
 
-class TstExpenseModels : public QObject
+class TstExpenseModels : public RecordTest
 {
     Q_OBJECT
+public:
+    TstExpenseModels() : RecordTest(QFINDTESTDATA("fixtures/expense_records.json"), records(), refusals()) { }
+
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void roundTrip_data();
-    void roundTrip();
-    void absentAndNull_data();
-    void absentAndNull();
-    void wrongTypes_data();
-    void wrongTypes();
-    void malformed_data();
-    void malformed();
     void baseAmountNeverNonFinite_data();
     void baseAmountNeverNonFinite();
     void baseAmountStaysAsReadUntilWritten();
-    void constructorDefaults();
     void categoryItemList();
-
-private:
-    FakeClock m_clock;
-    Json m_fixtures;
 };
-
-void TstExpenseModels::initTestCase()
-{
-    clock_source::set(&m_clock);
-    m_fixtures = loadFixtures(QFINDTESTDATA("fixtures/expense_records.json"));
-    QCOMPARE(m_fixtures.size(), readers().size());
-}
-
-void TstExpenseModels::cleanupTestCase()
-{
-    clock_source::set(nullptr);
-}
-
-void TstExpenseModels::roundTrip_data()
-{
-    QTest::addColumn<QString>("record");
-    for (const auto &[name, read] : readers())
-        QTest::newRow(qPrintable(name)) << name;
-}
-
-void TstExpenseModels::roundTrip()
-{
-    // The expense fixture's base amount (20.0) equals amount / rate (50.0 / 2.5), so the recomputing writer
-    // gives back the same text.
-    QFETCH(QString, record);
-    const Json &full = m_fixtures.at(record.toStdString());
-    QCOMPARE(json::dump(readers().at(record)(full)), json::dump(full));
-}
-
-void TstExpenseModels::absentAndNull_data()
-{
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("required"); // keys the reader cannot do without
-    QTest::addColumn<QString>("written"); // keys that are not null after the read
-
-    // amount and exchange_rate read as 0.0, and the writer recomputes the base amount from them.
-    QTest::newRow("ExpenseModel") << "ExpenseModel"
-                                  << "{'base_currency_amount':20}"
-                                  << "{'amount':0.0,'exchange_rate':0.0,'base_currency_amount':0.0}";
-    QTest::newRow("ExpenseCategoryModel") << "ExpenseCategoryModel"
-                                          << "{}"
-                                          << "{}";
-    QTest::newRow("ExpenseItemModel") << "ExpenseItemModel"
-                                      << "{}"
-                                      << "{}";
-}
-
-void TstExpenseModels::absentAndNull()
-{
-    QFETCH(QString, record);
-    QFETCH(QString, required);
-    QFETCH(QString, written);
-    const Json &full = m_fixtures.at(record.toStdString());
-    const Json req = jq(required.toUtf8().constData());
-    const QString expected = json::dump(merged(allNull(full), jq(written.toUtf8().constData())));
-    const auto read = readers().at(record);
-    QCOMPARE(json::dump(read(req)), expected);
-    QCOMPARE(json::dump(read(merged(allNull(full), req))), expected);
-}
-
-void TstExpenseModels::wrongTypes_data()
-{
-    roundTrip_data();
-}
-
-void TstExpenseModels::wrongTypes()
-{
-    QFETCH(QString, record);
-    const QString accepted = firstAcceptedWrongType(readers().at(record), m_fixtures.at(record.toStdString()));
-    QVERIFY2(accepted.isEmpty(), qPrintable(accepted));
-}
-
-void TstExpenseModels::malformed_data()
-{
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("empty expense") << "ExpenseModel"
-                                   << "{}";
-    QTest::newRow("null base amount") << "ExpenseModel"
-                                      << "{'amount':10,'base_currency_amount':null}";
-    QTest::newRow("base amount as text") << "ExpenseModel"
-                                         << "{'base_currency_amount':'20'}";
-    QTest::newRow("amount as text") << "ExpenseModel"
-                                    << "{'amount':'10','base_currency_amount':1}";
-    QTest::newRow("paymen_type_id 1.0") << "ExpenseModel"
-                                        << "{'paymen_type_id':1.0,'base_currency_amount':1}";
-    QTest::newRow("expense from a list") << "ExpenseModel"
-                                         << "[{'base_currency_amount':1}]";
-    QTest::newRow("items as an object") << "ExpenseCategoryModel"
-                                        << "{'expense_items':{}}";
-    QTest::newRow("bad item in the list") << "ExpenseCategoryModel"
-                                          << "{'expense_items':[{'sort_order':'1'}]}";
-    QTest::newRow("item from text") << "ExpenseItemModel"
-                                    << "'item'";
-}
-
-void TstExpenseModels::malformed()
-{
-    QFETCH(QString, record);
-    QFETCH(QString, text);
-    const QString r = refusal(readers().at(record), jq(text.toUtf8().constData()));
-    QVERIFY2(r.isEmpty(), qPrintable(r));
-}
 
 void TstExpenseModels::baseAmountNeverNonFinite_data()
 {
@@ -212,18 +122,6 @@ void TstExpenseModels::baseAmountStaysAsReadUntilWritten()
     QCOMPARE(paid.paymen_type, std::optional<QString>(QStringLiteral("Cash")));
 }
 
-void TstExpenseModels::constructorDefaults()
-{
-    const Json expected = merged(allNull(m_fixtures.at("ExpenseModel")),
-        jq("{'amount':0.0,'exchange_rate':0.0,'base_currency_amount':0.0,'is_synced':false,"
-           "'created_date':'2026-01-15T09:30:00.000','last_modified_by':'',"
-           "'last_modified_date':'2026-01-15T09:30:00.000','is_deleted':false,'deleted_by':'',"
-           "'deleted_note':'','deleted_date':'2026-01-15T09:30:00.000','status':true}"));
-    QCOMPARE(json::dump(ExpenseModel {}.toJson()), json::dump(expected));
-    QCOMPARE(json::dump(ExpenseCategoryModel {}.toJson()), json::dump(allNull(m_fixtures.at("ExpenseCategoryModel"))));
-    QCOMPARE(json::dump(ExpenseItemModel {}.toJson()), json::dump(allNull(m_fixtures.at("ExpenseItemModel"))));
-}
-
 void TstExpenseModels::categoryItemList()
 {
     const ExpenseCategoryModel empty = ExpenseCategoryModel::fromJson(jq("{'expense_items':[]}"));
@@ -240,5 +138,5 @@ void TstExpenseModels::categoryItemList()
     QCOMPARE(two.expense_items->at(1).sort_order, std::optional<int>(1));
 }
 
-QTEST_GUILESS_MAIN(TstExpenseModels)
+ORLIX_REGISTER_TEST(TstExpenseModels)
 #include "tst_expense_models.moc"

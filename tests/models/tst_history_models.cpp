@@ -1,48 +1,56 @@
 #include "core/models/history_models/history_model.h"
-#include "fake_clock.h"
-#include "fixtures/record_checks.h"
+#include "fixtures/record_test.h"
+#include "test_registry.h"
 
 #include <QTest>
 #include <cmath>
 
 using namespace record_checks;
 
-class TstHistoryModels : public QObject
+namespace {
+std::vector<Record> records()
+{
+    return {
+        // A read keeps no constructor default, not even amount, old_amount, is_synced and created_date.
+        record<HistoryModel>("HistoryModel",
+            { .defaults = "{'amount':0.0,'old_amount':0.0,'created_date':'2026-01-15T09:30:00.000',"
+                          "'is_synced':false}" }),
+    };
+}
+
+// Texts a reader must refuse.
+std::vector<Refusal> refusals()
+{
+    return {
+        { "a list", "HistoryModel", "[{'id':'x'}]" },
+        { "a text", "HistoryModel", "'History'" },
+        { "null", "HistoryModel", "null" },
+        { "product_id 7.0", "HistoryModel", "{'product_id':7.0}" },
+        { "amount as text", "HistoryModel", "{'amount':'5'}" },
+        { "is_synced as 0", "HistoryModel", "{'is_synced':0}" },
+        { "transaction_date unreadable", "HistoryModel", "{'transaction_date':'2026-02-30T10:00:00'}" },
+        { "sale_payments as an object", "HistoryModel", "{'sale_payments':{'received':[]}}" },
+    };
+}
+} // namespace
+
+class TstHistoryModels : public RecordTest
 {
     Q_OBJECT
+public:
+    TstHistoryModels() : RecordTest(QFINDTESTDATA("fixtures/history_records.json"), records(), refusals()) { }
+
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void roundTripKeepsAllThirtyKeysInOrder();
-    void absentAndNull();
-    void wrongTypes();
-    void malformed_data();
-    void malformed();
-    void constructorDefaults();
     void amountsAreDoubles();
     void snapshotsStayOpaqueText();
-
-private:
-    FakeClock m_clock;
-    Json m_full;
 };
-
-void TstHistoryModels::initTestCase()
-{
-    clock_source::set(&m_clock);
-    m_full = loadFixtures(QFINDTESTDATA("fixtures/history_records.json")).at("HistoryModel");
-}
-
-void TstHistoryModels::cleanupTestCase()
-{
-    clock_source::set(nullptr);
-}
 
 void TstHistoryModels::roundTripKeepsAllThirtyKeysInOrder()
 {
-    const Json written = HistoryModel::fromJson(m_full).toJson();
+    const Json written = HistoryModel::fromJson(fixture("HistoryModel")).toJson();
     QCOMPARE(written.size(), size_t(30));
-    QCOMPARE(json::dump(written), json::dump(m_full));
+    QCOMPARE(json::dump(written), json::dump(fixture("HistoryModel")));
     // The order the server expects, spelled out once.
     const char *const keys[] = { "id", "title", "description", "note", "transaction_date", "document_number", "module",
         "url", "amount", "old_amount", "created_by", "created_date", "customer_id", "sale_id", "sale_product_id",
@@ -52,48 +60,6 @@ void TstHistoryModels::roundTripKeepsAllThirtyKeysInOrder()
     size_t i = 0;
     for (auto it = written.begin(); it != written.end(); ++it, ++i)
         QCOMPARE(QString::fromStdString(it.key()), QString::fromLatin1(keys[i]));
-}
-
-void TstHistoryModels::absentAndNull()
-{
-    // Not even amount, old_amount, is_synced and created_date keep their constructor defaults.
-    const QString expected = json::dump(allNull(m_full));
-    QCOMPARE(json::dump(HistoryModel::fromJson(Json::object()).toJson()), expected);
-    QCOMPARE(json::dump(HistoryModel::fromJson(allNull(m_full)).toJson()), expected);
-}
-
-void TstHistoryModels::wrongTypes()
-{
-    const QString accepted = firstAcceptedWrongType(&roundTrip<HistoryModel>, m_full);
-    QVERIFY2(accepted.isEmpty(), qPrintable(accepted));
-}
-
-void TstHistoryModels::malformed_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("a list") << "[{'id':'x'}]";
-    QTest::newRow("a text") << "'History'";
-    QTest::newRow("null") << "null";
-    QTest::newRow("product_id 7.0") << "{'product_id':7.0}";
-    QTest::newRow("amount as text") << "{'amount':'5'}";
-    QTest::newRow("is_synced as 0") << "{'is_synced':0}";
-    QTest::newRow("transaction_date unreadable") << "{'transaction_date':'2026-02-30T10:00:00'}";
-    QTest::newRow("sale_payments as an object") << "{'sale_payments':{'received':[]}}";
-}
-
-void TstHistoryModels::malformed()
-{
-    QFETCH(QString, text);
-    const QString r = refusal(&roundTrip<HistoryModel>, jq(text.toUtf8().constData()));
-    QVERIFY2(r.isEmpty(), qPrintable(r));
-}
-
-void TstHistoryModels::constructorDefaults()
-{
-    const Json expected = merged(allNull(m_full),
-        jq("{'amount':0.0,'old_amount':0.0,"
-           "'created_date':'2026-01-15T09:30:00.000','is_synced':false}"));
-    QCOMPARE(json::dump(HistoryModel {}.toJson()), json::dump(expected));
 }
 
 void TstHistoryModels::amountsAreDoubles()
@@ -127,5 +93,5 @@ void TstHistoryModels::snapshotsStayOpaqueText()
     QCOMPARE(back.sale_products, h.sale_products);
 }
 
-QTEST_GUILESS_MAIN(TstHistoryModels)
+ORLIX_REGISTER_TEST(TstHistoryModels)
 #include "tst_history_models.moc"

@@ -3,47 +3,27 @@
 #include "core/models/note_models/note_model.h"
 #include "fake_clock.h"
 #include "reference_fixtures/record_fixture.h"
+#include "test_registry.h"
 
 #include <QTest>
 
 using namespace record_fixture;
 
-namespace {
-const Codecs &codecs()
-{
-    static const Codecs c = {
-        codec<NoteModel>("NoteModel"),
-        codec<CategoryNoteModel>("CategoryNoteModel"),
-    };
-    return c;
-}
-
-const Json &fixture()
-{
-    static const Json f = load("note_models.json");
-    return f;
-}
-} // namespace
-
 // Notes and note categories.
-class TstNoteModels : public QObject
+class TstNoteModels : public FixtureTest
 {
     Q_OBJECT
-private Q_SLOTS:
-    void everyRecordHasAFixture() { checkCoverage(fixture(), codecs()); }
-    void roundTrip_data()
+public:
+    TstNoteModels()
+        : FixtureTest("note_models.json",
+            {
+                codec<NoteModel>("NoteModel"),
+                codec<CategoryNoteModel>("CategoryNoteModel"),
+            })
     {
-        addRoundTripColumns();
-        addRoundTripRows(fixture());
     }
-    void roundTrip() { checkRoundTrip(codecs()); }
-    void malformed_data()
-    {
-        addMalformedColumns();
-        addMalformedRows(fixture());
-    }
-    void malformed() { checkMalformed(codecs()); }
 
+private Q_SLOTS:
     void constructedNoteIsReadyToSave();
     void readerDoesNotKeepConstructorDefaults();
 };
@@ -75,5 +55,5 @@ void TstNoteModels::readerDoesNotKeepConstructorDefaults()
     QVERIFY(!n.is_selected);
 }
 
-QTEST_GUILESS_MAIN(TstNoteModels)
+ORLIX_REGISTER_TEST(TstNoteModels)
 #include "tst_note_models.moc"

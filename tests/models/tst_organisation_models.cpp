@@ -2,49 +2,29 @@
 #include "core/models/organisation_models/outlet_model.h"
 #include "core/models/organisation_models/station_model.h"
 #include "reference_fixtures/record_fixture.h"
+#include "test_registry.h"
 
 #include <QTest>
 #include <QVariant>
 
 using namespace record_fixture;
 
-namespace {
-const Codecs &codecs()
-{
-    static const Codecs c = {
-        codec<BusinessBranchModel>("BusinessBranchModel"),
-        codec<OutletModel>("OutletModel"),
-        codec<StationModel>("StationModel"),
-    };
-    return c;
-}
-
-const Json &fixture()
-{
-    static const Json f = load("organisation_models.json");
-    return f;
-}
-} // namespace
-
 // The business branch, its outlets and their stations.
-class TstOrganisationModels : public QObject
+class TstOrganisationModels : public FixtureTest
 {
     Q_OBJECT
-private Q_SLOTS:
-    void everyRecordHasAFixture() { checkCoverage(fixture(), codecs()); }
-    void roundTrip_data()
+public:
+    TstOrganisationModels()
+        : FixtureTest("organisation_models.json",
+            {
+                codec<BusinessBranchModel>("BusinessBranchModel"),
+                codec<OutletModel>("OutletModel"),
+                codec<StationModel>("StationModel"),
+            })
     {
-        addRoundTripColumns();
-        addRoundTripRows(fixture());
     }
-    void roundTrip() { checkRoundTrip(codecs()); }
-    void malformed_data()
-    {
-        addMalformedColumns();
-        addMalformedRows(fixture());
-    }
-    void malformed() { checkMalformed(codecs()); }
 
+private Q_SLOTS:
     void phoneNumber_data();
     void phoneNumber();
     void recordsMadeInCodeKeepDefaults();
@@ -88,5 +68,5 @@ void TstOrganisationModels::recordsMadeInCodeKeepDefaults()
         && !s.is_order_station.has_value());
 }
 
-QTEST_GUILESS_MAIN(TstOrganisationModels)
+ORLIX_REGISTER_TEST(TstOrganisationModels)
 #include "tst_organisation_models.moc"

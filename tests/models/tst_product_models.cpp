@@ -8,6 +8,7 @@
 #include "core/models/product_models/product_printer_model.h"
 #include "core/models/product_models/product_tax_model.h"
 #include "reference_fixtures/record_fixture.h"
+#include "test_registry.h"
 
 #include <QTest>
 #include <QVariant>
@@ -15,28 +16,6 @@
 using namespace record_fixture;
 
 namespace {
-const Codecs &codecs()
-{
-    static const Codecs c = {
-        codec<MenuModel>("MenuModel"),
-        codec<ProductMenuModel>("ProductMenuModel"),
-        codec<ProductModel>("ProductModel"),
-        codec<ProductPortionModel>("ProductPortionModel"),
-        codec<ProductPriceModel>("ProductPriceModel"),
-        codec<ProductModifierModel>("ProductModifierModel"),
-        codec<ProductPrinterModel>("ProductPrinterModel"),
-        codec<ProductTaxModel>("ProductTaxModel"),
-        codec<ProductGroupModel>("ProductGroupModel"),
-    };
-    return c;
-}
-
-const Json &fixture()
-{
-    static const Json f = load("product_models.json");
-    return f;
-}
-
 std::optional<QString> opt(const QVariant &v)
 {
     return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
@@ -44,24 +23,27 @@ std::optional<QString> opt(const QVariant &v)
 } // namespace
 
 // Menus, placements, products and their portions, modifiers, printers, taxes and groups.
-class TstProductModels : public QObject
+class TstProductModels : public FixtureTest
 {
     Q_OBJECT
-private Q_SLOTS:
-    void everyRecordHasAFixture() { checkCoverage(fixture(), codecs()); }
-    void roundTrip_data()
+public:
+    TstProductModels()
+        : FixtureTest("product_models.json",
+            {
+                codec<MenuModel>("MenuModel"),
+                codec<ProductMenuModel>("ProductMenuModel"),
+                codec<ProductModel>("ProductModel"),
+                codec<ProductPortionModel>("ProductPortionModel"),
+                codec<ProductPriceModel>("ProductPriceModel"),
+                codec<ProductModifierModel>("ProductModifierModel"),
+                codec<ProductPrinterModel>("ProductPrinterModel"),
+                codec<ProductTaxModel>("ProductTaxModel"),
+                codec<ProductGroupModel>("ProductGroupModel"),
+            })
     {
-        addRoundTripColumns();
-        addRoundTripRows(fixture());
     }
-    void roundTrip() { checkRoundTrip(codecs()); }
-    void malformed_data()
-    {
-        addMalformedColumns();
-        addMalformedRows(fixture());
-    }
-    void malformed() { checkMalformed(codecs()); }
 
+private Q_SLOTS:
     void productNames_data();
     void productNames();
     void productTax_data();
@@ -188,5 +170,5 @@ void TstProductModels::workingFieldsStayInMemory()
     QVERIFY(!ProductGroupModel::fromJson(g.toJson()).is_selected);
 }
 
-QTEST_GUILESS_MAIN(TstProductModels)
+ORLIX_REGISTER_TEST(TstProductModels)
 #include "tst_product_models.moc"

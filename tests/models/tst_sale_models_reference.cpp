@@ -3,49 +3,29 @@
 #include "core/models/sale_models/sale_status_model.h"
 #include "core/models/sale_models/sale_type_model.h"
 #include "reference_fixtures/record_fixture.h"
+#include "test_registry.h"
 
 #include <QTest>
 
 using namespace record_fixture;
 
-namespace {
-const Codecs &codecs()
-{
-    static const Codecs c = {
-        codec<SaleStatusModel>("SaleStatusModel"),
-        codec<SaleProductStatusModel>("SaleProductStatusModel"),
-        codec<SaleTypeModel>("SaleTypeModel"),
-        codec<SaleProductReportModel>("SaleProductReportModel"),
-    };
-    return c;
-}
-
-const Json &fixture()
-{
-    static const Json f = load("sale_models.json");
-    return f;
-}
-} // namespace
-
 // Statuses, sale types and report rows of the sale family.
-class TstSaleModelsReference : public QObject
+class TstSaleModelsReference : public FixtureTest
 {
     Q_OBJECT
-private Q_SLOTS:
-    void everyRecordHasAFixture() { checkCoverage(fixture(), codecs()); }
-    void roundTrip_data()
+public:
+    TstSaleModelsReference()
+        : FixtureTest("sale_models.json",
+            {
+                codec<SaleStatusModel>("SaleStatusModel"),
+                codec<SaleProductStatusModel>("SaleProductStatusModel"),
+                codec<SaleTypeModel>("SaleTypeModel"),
+                codec<SaleProductReportModel>("SaleProductReportModel"),
+            })
     {
-        addRoundTripColumns();
-        addRoundTripRows(fixture());
     }
-    void roundTrip() { checkRoundTrip(codecs()); }
-    void malformed_data()
-    {
-        addMalformedColumns();
-        addMalformedRows(fixture());
-    }
-    void malformed() { checkMalformed(codecs()); }
 
+private Q_SLOTS:
     void recordsMadeInCodeKeepConstructorDefaults();
     void saleTypeSelectionStaysInMemory();
 };
@@ -79,5 +59,5 @@ void TstSaleModelsReference::saleTypeSelectionStaysInMemory()
     QVERIFY(!SaleTypeModel::fromJson(written).is_selected);
 }
 
-QTEST_GUILESS_MAIN(TstSaleModelsReference)
+ORLIX_REGISTER_TEST(TstSaleModelsReference)
 #include "tst_sale_models_reference.moc"

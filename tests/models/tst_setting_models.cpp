@@ -16,62 +16,42 @@
 #include "core/models/setting_models/tax_rule_model.h"
 #include "core/models/setting_models/unit_model.h"
 #include "reference_fixtures/record_fixture.h"
+#include "test_registry.h"
 
 #include <QTest>
 #include <QVariant>
 
 using namespace record_fixture;
 
-namespace {
-const Codecs &codecs()
-{
-    static const Codecs c = {
-        codec<TaxRuleModel>("TaxRuleModel"),
-        codec<TaxConfigurationModel>("TaxConfigurationModel"),
-        codec<CurrencyModel>("CurrencyModel"),
-        codec<PaymentTypeModel>("PaymentTypeModel"),
-        codec<RoomModel>("RoomModel"),
-        codec<SettingModel>("SettingModel"),
-        codec<PriceRuleModel>("PriceRuleModel"),
-        codec<PrinterModel>("PrinterModel"),
-        codec<DiscountCodeModel>("DiscountCodeModel"),
-        codec<HourTimeChargeModel>("HourTimeChargeModel"),
-        codec<PredefinePaymentAmountModel>("PredefinePaymentAmountModel"),
-        codec<UnitModel>("UnitModel"),
-        codec<ConfigDataModel>("ConfigDataModel"),
-        codec<MachineSettingModel>("MachineSettingModel"),
-        codec<SystemFeatureModel>("SystemFeatureModel"),
-        codec<LanguageModel>("LanguageModel"),
-    };
-    return c;
-}
-
-const Json &fixture()
-{
-    static const Json f = load("setting_models.json");
-    return f;
-}
-} // namespace
-
 // Tax rule and rates, currencies, payment types, settings, printers, discounts and the other lookups.
-class TstSettingModels : public QObject
+class TstSettingModels : public FixtureTest
 {
     Q_OBJECT
-private Q_SLOTS:
-    void everyRecordHasAFixture() { checkCoverage(fixture(), codecs()); }
-    void roundTrip_data()
+public:
+    TstSettingModels()
+        : FixtureTest("setting_models.json",
+            {
+                codec<TaxRuleModel>("TaxRuleModel"),
+                codec<TaxConfigurationModel>("TaxConfigurationModel"),
+                codec<CurrencyModel>("CurrencyModel"),
+                codec<PaymentTypeModel>("PaymentTypeModel"),
+                codec<RoomModel>("RoomModel"),
+                codec<SettingModel>("SettingModel"),
+                codec<PriceRuleModel>("PriceRuleModel"),
+                codec<PrinterModel>("PrinterModel"),
+                codec<DiscountCodeModel>("DiscountCodeModel"),
+                codec<HourTimeChargeModel>("HourTimeChargeModel"),
+                codec<PredefinePaymentAmountModel>("PredefinePaymentAmountModel"),
+                codec<UnitModel>("UnitModel"),
+                codec<ConfigDataModel>("ConfigDataModel"),
+                codec<MachineSettingModel>("MachineSettingModel"),
+                codec<SystemFeatureModel>("SystemFeatureModel"),
+                codec<LanguageModel>("LanguageModel"),
+            })
     {
-        addRoundTripColumns();
-        addRoundTripRows(fixture());
     }
-    void roundTrip() { checkRoundTrip(codecs()); }
-    void malformed_data()
-    {
-        addMalformedColumns();
-        addMalformedRows(fixture());
-    }
-    void malformed() { checkMalformed(codecs()); }
 
+private Q_SLOTS:
     void recordsMadeInCodeKeepConstructorDefaults_data();
     void recordsMadeInCodeKeepConstructorDefaults();
     void roomList_data();
@@ -184,5 +164,5 @@ void TstSettingModels::discountCodeDialogFieldsStayInMemory()
     QCOMPARE(copy.sort_index, 1);
 }
 
-QTEST_GUILESS_MAIN(TstSettingModels)
+ORLIX_REGISTER_TEST(TstSettingModels)
 #include "tst_setting_models.moc"

@@ -2,48 +2,28 @@
 #include "core/models/table_models/table_model.h"
 #include "core/models/table_models/table_plan_background_storage_model.h"
 #include "reference_fixtures/record_fixture.h"
+#include "test_registry.h"
 
 #include <QTest>
 
 using namespace record_fixture;
 
-namespace {
-const Codecs &codecs()
-{
-    static const Codecs c = {
-        codec<TableModel>("TableModel"),
-        codec<TableGroupModel>("TableGroupModel"),
-        codec<TablePlanBackgroundStorageModel>("TablePlanBackgroundStorageModel"),
-    };
-    return c;
-}
-
-const Json &fixture()
-{
-    static const Json f = load("table_models.json");
-    return f;
-}
-} // namespace
-
 // Tables, table groups and the station's plan backgrounds.
-class TstTableModels : public QObject
+class TstTableModels : public FixtureTest
 {
     Q_OBJECT
-private Q_SLOTS:
-    void everyRecordHasAFixture() { checkCoverage(fixture(), codecs()); }
-    void roundTrip_data()
+public:
+    TstTableModels()
+        : FixtureTest("table_models.json",
+            {
+                codec<TableModel>("TableModel"),
+                codec<TableGroupModel>("TableGroupModel"),
+                codec<TablePlanBackgroundStorageModel>("TablePlanBackgroundStorageModel"),
+            })
     {
-        addRoundTripColumns();
-        addRoundTripRows(fixture());
     }
-    void roundTrip() { checkRoundTrip(codecs()); }
-    void malformed_data()
-    {
-        addMalformedColumns();
-        addMalformedRows(fixture());
-    }
-    void malformed() { checkMalformed(codecs()); }
 
+private Q_SLOTS:
     void recordsMadeInCodeKeepDefaults();
     void groupSelectionStaysInMemory();
 };
@@ -70,5 +50,5 @@ void TstTableModels::groupSelectionStaysInMemory()
     QVERIFY(!TableGroupModel::fromJson(written).is_selected);
 }
 
-QTEST_GUILESS_MAIN(TstTableModels)
+ORLIX_REGISTER_TEST(TstTableModels)
 #include "tst_table_models.moc"

@@ -5,211 +5,82 @@
 #include "core/models/working_period_models/shift_model.h"
 #include "core/models/working_period_models/transaction_model.h"
 #include "core/models/working_period_models/working_day_model.h"
-#include "fake_clock.h"
-#include "fixtures/record_checks.h"
+#include "fixtures/record_test.h"
+#include "test_registry.h"
 
 #include <QTest>
 #include <cmath>
 #include <limits>
-#include <map>
 
 using namespace record_checks;
 
 namespace {
-struct Kind
+std::vector<Record> records()
 {
-    RoundTrip read;
-    Fresh fresh;
-};
-
-template <class T> Kind kind()
-{
-    return { &roundTrip<T>, &fresh<T> };
-}
-
-const std::map<QString, Kind> &kinds()
-{
-    static const std::map<QString, Kind> k = {
-        { "WorkingDayModel", kind<WorkingDayModel>() },
-        { "CashierShiftModel", kind<CashierShiftModel>() },
-        { "CashDrawerAmountModel", kind<CashDrawerAmountModel>() },
-        { "CashDrawerAmountInfoModel", kind<CashDrawerAmountInfoModel>() },
-        { "CheckWorkingDayModel", kind<CheckWorkingDayModel>() },
-        { "ShiftModel", kind<ShiftModel>() },
-        { "TransactionModel", kind<TransactionModel>() },
+    // No reader default in this family: a missing key or a null gives null, even where the constructor fills a
+    // date (the clock's 2026-01-15 09:30), a flag or a list.
+    return {
+        record<WorkingDayModel>("WorkingDayModel",
+            { .defaults = "{'created_date':'2026-01-15T09:30:00.000','is_deleted':false,'status':true,"
+                          "'working_date':'2026-01-15T09:30:00.000','is_closed':false,"
+                          "'last_modified_date':'2026-01-15T09:30:00.000','total_cashier_shifts':0,"
+                          "'cashier_shifts':[],'cash_drawer_amounts':[]}" }),
+        record<CashierShiftModel>("CashierShiftModel",
+            { .defaults = "{'created_date':'2026-01-15T09:30:00.000','is_deleted':false,'status':true,"
+                          "'is_closed':false}" }),
+        record<CashDrawerAmountModel>("CashDrawerAmountModel",
+            { .defaults = "{'created_date':'2026-01-15T09:30:00.000',"
+                          "'last_modified_date':'2026-01-15T09:30:00.000','is_deleted':false,'status':true,"
+                          "'amount':0.0,'base_currency_amount':0.0,'multiplier_value':1}" }),
+        record<CashDrawerAmountInfoModel>("CashDrawerAmountInfoModel",
+            { .defaults = "{'created_date':'2026-01-15T09:30:00.000',"
+                          "'deleted_date':'2026-01-15T09:30:00.000'}" }),
+        record<CheckWorkingDayModel>("CheckWorkingDayModel"),
+        record<ShiftModel>("ShiftModel"),
+        record<TransactionModel>("TransactionModel"),
     };
-    return k;
 }
 
-const char *const kNow = "2026-01-15T09:30:00.000";
+// Texts a reader must refuse.
+std::vector<Refusal> refusals()
+{
+    return {
+        { "day from a list", "WorkingDayModel", "[]" },
+        { "day from text", "WorkingDayModel", "'day'" },
+        { "day from null", "WorkingDayModel", "null" },
+        { "total_cashier_shifts 2.0", "WorkingDayModel", "{'total_cashier_shifts':2.0}" },
+        { "shift inside a day has a bad amount", "WorkingDayModel", "{'cashier_shifts':[{'open_amount':'100'}]}" },
+        { "amount inside a day has multiplier 1.0", "WorkingDayModel",
+            "{'cash_drawer_amounts':[{'multiplier_value':1.0}]}" },
+        { "shift created_date as a number", "CashierShiftModel", "{'created_date':1768469400}" },
+        { "shift closed_date with month 13", "CashierShiftModel", "{'closed_date':'2026-13-01T00:00:00'}" },
+        { "amount currency_id 2.0", "CashDrawerAmountModel", "{'currency_id':2.0}" },
+        { "amount is_deleted 0", "CashDrawerAmountModel", "{'is_deleted':0}" },
+        { "info allow_edit text", "CashDrawerAmountInfoModel", "{'allow_edit':'true'}" },
+        { "info deleted_date empty text", "CashDrawerAmountInfoModel", "{'deleted_date':''}" },
+        { "check with a shift list", "CheckWorkingDayModel", "{'cashier_shift':[]}" },
+        { "check with a bad nested day", "CheckWorkingDayModel", "{'working_day':{'status':'yes'}}" },
+        { "shift id as text", "ShiftModel", "{'id':'1'}" },
+        { "transaction value as a number", "TransactionModel", "{'value':12.5}" },
+    };
+}
 } // namespace
 
-class TstWorkingPeriodModels : public QObject
+class TstWorkingPeriodModels : public RecordTest
 {
     Q_OBJECT
+public:
+    TstWorkingPeriodModels() : RecordTest(QFINDTESTDATA("fixtures/working_period_records.json"), records(), refusals())
+    {
+    }
+
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void roundTrip_data();
-    void roundTrip();
-    void absentAndNull_data();
-    void absentAndNull();
-    void wrongTypes_data();
-    void wrongTypes();
-    void malformed_data();
-    void malformed();
-    void constructorDefaults_data();
-    void constructorDefaults();
     void localFieldsAreNotSerialised();
     void openingStationKeysDifferByRecord();
     void numbersKeepTheirKind();
     void checkWorkingDayReplyWithoutShift();
     void nonFiniteAmountsAreNeverWritten();
-
-private:
-    FakeClock m_clock;
-    Json m_fixtures;
 };
-
-void TstWorkingPeriodModels::initTestCase()
-{
-    clock_source::set(&m_clock);
-    m_fixtures = loadFixtures(QFINDTESTDATA("fixtures/working_period_records.json"));
-    QCOMPARE(m_fixtures.size(), kinds().size());
-}
-
-void TstWorkingPeriodModels::cleanupTestCase()
-{
-    clock_source::set(nullptr);
-}
-
-void TstWorkingPeriodModels::roundTrip_data()
-{
-    QTest::addColumn<QString>("record");
-    for (const auto &[name, k] : kinds())
-        QTest::newRow(qPrintable(name)) << name;
-}
-
-void TstWorkingPeriodModels::roundTrip()
-{
-    QFETCH(QString, record);
-    const Json &full = m_fixtures.at(record.toStdString());
-    QCOMPARE(json::dump(kinds().at(record).read(full)), json::dump(full));
-}
-
-void TstWorkingPeriodModels::absentAndNull_data()
-{
-    roundTrip_data();
-}
-
-void TstWorkingPeriodModels::absentAndNull()
-{
-    // No reader default in this family: a missing key or a null gives null, even where the constructor
-    // fills a date, a flag or a list.
-    QFETCH(QString, record);
-    const Json &full = m_fixtures.at(record.toStdString());
-    const QString expected = json::dump(allNull(full));
-    const auto read = kinds().at(record).read;
-    QCOMPARE(json::dump(read(Json::object())), expected);
-    QCOMPARE(json::dump(read(allNull(full))), expected);
-}
-
-void TstWorkingPeriodModels::wrongTypes_data()
-{
-    roundTrip_data();
-}
-
-void TstWorkingPeriodModels::wrongTypes()
-{
-    QFETCH(QString, record);
-    const QString accepted = firstAcceptedWrongType(kinds().at(record).read, m_fixtures.at(record.toStdString()));
-    QVERIFY2(accepted.isEmpty(), qPrintable(accepted));
-}
-
-void TstWorkingPeriodModels::malformed_data()
-{
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("day from a list") << "WorkingDayModel"
-                                     << "[]";
-    QTest::newRow("day from text") << "WorkingDayModel"
-                                   << "'day'";
-    QTest::newRow("day from null") << "WorkingDayModel"
-                                   << "null";
-    QTest::newRow("total_cashier_shifts 2.0") << "WorkingDayModel"
-                                              << "{'total_cashier_shifts':2.0}";
-    QTest::newRow("shift inside a day has a bad amount") << "WorkingDayModel"
-                                                         << "{'cashier_shifts':[{'open_amount':'100'}]}";
-    QTest::newRow("amount inside a day has multiplier 1.0") << "WorkingDayModel"
-                                                            << "{'cash_drawer_amounts':[{'multiplier_value':1.0}]}";
-    QTest::newRow("shift created_date as a number") << "CashierShiftModel"
-                                                    << "{'created_date':1768469400}";
-    QTest::newRow("shift closed_date with month 13") << "CashierShiftModel"
-                                                     << "{'closed_date':'2026-13-01T00:00:00'}";
-    QTest::newRow("amount currency_id 2.0") << "CashDrawerAmountModel"
-                                            << "{'currency_id':2.0}";
-    QTest::newRow("amount is_deleted 0") << "CashDrawerAmountModel"
-                                         << "{'is_deleted':0}";
-    QTest::newRow("info allow_edit text") << "CashDrawerAmountInfoModel"
-                                          << "{'allow_edit':'true'}";
-    QTest::newRow("info deleted_date empty text") << "CashDrawerAmountInfoModel"
-                                                  << "{'deleted_date':''}";
-    QTest::newRow("check with a shift list") << "CheckWorkingDayModel"
-                                             << "{'cashier_shift':[]}";
-    QTest::newRow("check with a bad nested day") << "CheckWorkingDayModel"
-                                                 << "{'working_day':{'status':'yes'}}";
-    QTest::newRow("shift id as text") << "ShiftModel"
-                                      << "{'id':'1'}";
-    QTest::newRow("transaction value as a number") << "TransactionModel"
-                                                   << "{'value':12.5}";
-}
-
-void TstWorkingPeriodModels::malformed()
-{
-    QFETCH(QString, record);
-    QFETCH(QString, text);
-    const QString r = refusal(kinds().at(record).read, jq(text.toUtf8().constData()));
-    QVERIFY2(r.isEmpty(), qPrintable(r));
-}
-
-void TstWorkingPeriodModels::constructorDefaults_data()
-{
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("defaults"); // keys a new record fills; every other key is null
-
-    const QString now = QString::fromLatin1(kNow);
-    QTest::newRow("WorkingDayModel") << "WorkingDayModel"
-                                     << QStringLiteral(
-                                            "{'created_date':'%1','is_deleted':false,'status':true,"
-                                            "'working_date':'%1','is_closed':false,'last_modified_date':'%1',"
-                                            "'total_cashier_shifts':0,'cashier_shifts':[],"
-                                            "'cash_drawer_amounts':[]}")
-                                            .arg(now);
-    QTest::newRow("CashierShiftModel")
-        << "CashierShiftModel"
-        << QStringLiteral("{'created_date':'%1','is_deleted':false,'status':true,'is_closed':false}").arg(now);
-    QTest::newRow("CashDrawerAmountModel")
-        << "CashDrawerAmountModel"
-        << QStringLiteral("{'created_date':'%1','last_modified_date':'%1','is_deleted':false,'status':true,"
-                          "'amount':0.0,'base_currency_amount':0.0,'multiplier_value':1}")
-               .arg(now);
-    QTest::newRow("CashDrawerAmountInfoModel")
-        << "CashDrawerAmountInfoModel" << QStringLiteral("{'created_date':'%1','deleted_date':'%1'}").arg(now);
-    QTest::newRow("CheckWorkingDayModel") << "CheckWorkingDayModel"
-                                          << "{}";
-    QTest::newRow("ShiftModel") << "ShiftModel"
-                                << "{}";
-    QTest::newRow("TransactionModel") << "TransactionModel"
-                                      << "{}";
-}
-
-void TstWorkingPeriodModels::constructorDefaults()
-{
-    QFETCH(QString, record);
-    QFETCH(QString, defaults);
-    const Json expected = merged(allNull(m_fixtures.at(record.toStdString())), jq(defaults.toUtf8().constData()));
-    QCOMPARE(json::dump(kinds().at(record).fresh()), json::dump(expected));
-}
 
 void TstWorkingPeriodModels::localFieldsAreNotSerialised()
 {
@@ -268,7 +139,7 @@ void TstWorkingPeriodModels::numbersKeepTheirKind()
 
 void TstWorkingPeriodModels::checkWorkingDayReplyWithoutShift()
 {
-    const Json &fullDay = m_fixtures.at("WorkingDayModel");
+    const Json &fullDay = fixture("WorkingDayModel");
     Json reply = Json::object();
     reply["working_day"] = fullDay;
     const CheckWorkingDayModel check = CheckWorkingDayModel::fromJson(reply);
@@ -311,5 +182,5 @@ void TstWorkingPeriodModels::nonFiniteAmountsAreNeverWritten()
     }
 }
 
-QTEST_GUILESS_MAIN(TstWorkingPeriodModels)
+ORLIX_REGISTER_TEST(TstWorkingPeriodModels)
 #include "tst_working_period_models.moc"

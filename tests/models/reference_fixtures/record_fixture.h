@@ -20,6 +20,7 @@
 #include "core/models/json_codec.h"
 
 #include <QFile>
+#include <QObject>
 #include <QStringList>
 #include <QTest>
 #include <functional>
@@ -216,5 +217,33 @@ inline void checkCoverage(const Json &fixture, const Codecs &codecs)
     inFixture.sort();
     QCOMPARE(inFixture, registered);
 }
+
+// The checks above as the test functions of one family: a family's test class derives from this, names its
+// fixture file and codecs, and adds only its own test functions.
+class FixtureTest : public QObject
+{
+    Q_OBJECT
+public:
+    FixtureTest(const char *fileName, Codecs codecs) : m_fixture(load(fileName)), m_codecs(std::move(codecs)) { }
+
+private Q_SLOTS:
+    void everyRecordHasAFixture() { checkCoverage(m_fixture, m_codecs); }
+    void roundTrip_data()
+    {
+        addRoundTripColumns();
+        addRoundTripRows(m_fixture);
+    }
+    void roundTrip() { checkRoundTrip(m_codecs); }
+    void malformed_data()
+    {
+        addMalformedColumns();
+        addMalformedRows(m_fixture);
+    }
+    void malformed() { checkMalformed(m_codecs); }
+
+private:
+    const Json m_fixture;
+    const Codecs m_codecs;
+};
 
 } // namespace record_fixture
