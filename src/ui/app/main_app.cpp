@@ -8,7 +8,6 @@
 #include "ui/screens/landing_screen/landing_screen.h"
 
 #include <QLabel>
-#include <QTimer>
 
 namespace {
 QWidget *placeholder(const QString &name)
@@ -22,7 +21,7 @@ QWidget *placeholder(const QString &name)
 
 MainApp::Screens &MainApp::screens()
 {
-    static Screens s{
+    static Screens s {
         [] { return new LandingScreen; },
         [](std::function<void(bool)>) { return placeholder(QStringLiteral("setupScreen")); },
         [] { return placeholder(QStringLiteral("loginScreen")); },
@@ -31,8 +30,7 @@ MainApp::Screens &MainApp::screens()
     return s;
 }
 
-MainApp::MainApp(QWidget *parent)
-    : QWidget(parent)
+MainApp::MainApp(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mainApp"));
     setWindowTitle(QStringLiteral("Orlix"));
@@ -41,9 +39,9 @@ MainApp::MainApp(QWidget *parent)
 
     m_mainController = Registry::instance().put<MainController>();
     m_appController = m_mainController->appController;
-    for (ObservableBase *flag : {static_cast<ObservableBase *>(&m_appController->isLoading),
-                                 static_cast<ObservableBase *>(&m_appController->isConfigured),
-                                 static_cast<ObservableBase *>(&m_appController->isLoggedIn)}) {
+    for (ObservableBase *flag : { static_cast<ObservableBase *>(&m_appController->isLoading),
+             static_cast<ObservableBase *>(&m_appController->isConfigured),
+             static_cast<ObservableBase *>(&m_appController->isLoggedIn) }) {
         connect(flag, &ObservableBase::changed, this, &MainApp::scheduleSelect);
     }
     select();
@@ -60,13 +58,7 @@ void MainApp::scheduleSelect()
 {
     // Flags often change twice in one step (cleared, then set again); the screen follows where
     // they end up, once.
-    if (m_selectPending)
-        return;
-    m_selectPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_selectPending = false;
-        select();
-    });
+    m_selectCall.request();
 }
 
 void MainApp::select()

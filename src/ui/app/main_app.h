@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/coalesced_call.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -46,5 +48,5 @@ private:
     QPointer<MainController> m_mainController;
     QPointer<AppController> m_appController;
     Top m_top = Top::None;
-    bool m_selectPending = false;
+    CoalescedCall m_selectCall { this, [this] { select(); } };
 };

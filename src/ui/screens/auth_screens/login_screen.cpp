@@ -18,7 +18,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 CoverPictureWidget::CoverPictureWidget(const QUrl &url, QWidget *parent) : QWidget(parent), m_url(url)
@@ -87,13 +86,7 @@ LoginScreenWidget::LoginScreenWidget(QWidget *parent) : QWidget(parent)
 void LoginScreenWidget::scheduleBuild()
 {
     // After the change has fully landed (the language switches its tables after the locale), once.
-    if (m_buildPending)
-        return;
-    m_buildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_buildPending = false;
-        build();
-    });
+    m_buildCall.request();
 }
 
 std::function<void()> LoginScreenWidget::loginAction() const

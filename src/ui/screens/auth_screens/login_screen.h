@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/coalesced_call.h"
+
 #include "ui/layouts/responsive_layout.h"
 
 #include <QPointer>
@@ -50,7 +52,7 @@ private:
     std::function<void()> loginAction() const;
 
     QPointer<LoginContrller> m_controller;
-    bool m_buildPending = false;
+    CoalescedCall m_buildCall { this, [this] { build(); } };
     QWidget *m_content = nullptr;
     LoginKeypadWidget *m_keypad = nullptr;
     LoginAppBarActionWidget *m_actions = nullptr;

@@ -29,7 +29,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -538,13 +537,7 @@ QString HomeSmallScreen::title() const
 
 void HomeSmallScreen::scheduleRefresh()
 {
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
+    m_refreshCall.request();
 }
 
 void HomeSmallScreen::refresh()

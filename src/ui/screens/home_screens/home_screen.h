@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/coalesced_call.h"
+
 #include "core/controllers/home_controllers/home_controller.h"
 #include "ui/layouts/responsive_layout.h"
 
@@ -91,7 +93,7 @@ private:
     QPointer<SideDrawerOverlay> m_drawerOverlay;
     QString m_statusSignature;
     int m_widthClass = -1;
-    bool m_refreshPending = false;
+    CoalescedCall m_refreshCall { this, [this] { refresh(); } };
 };
 
 // The route shown once a user is signed in: the home page in both layouts.

@@ -142,13 +142,7 @@ SettingLargeScreen::SettingLargeScreen(QWidget *parent)
 
 void SettingLargeScreen::scheduleRebuild()
 {
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildPending = false;
-        rebuild();
-    });
+    m_rebuildCall.request();
 }
 
 void SettingLargeScreen::rebuild()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/coalesced_call.h"
+
 #include "core/controllers/setting_controllers/setting_controller.h"
 #include "ui/layouts/responsive_layout.h"
 
@@ -42,7 +44,7 @@ private:
     QPointer<SettingController> m_controller;
     LoadingOverlayWidget *m_overlay = nullptr;
     QPointer<UIPageCenterWidget> m_page;
-    bool m_rebuildPending = false;
+    CoalescedCall m_rebuildCall { this, [this] { rebuild(); } };
 };
 
 // The route opened by the home screen's setting entry. Its controller lives as long as the route.

@@ -11,7 +11,6 @@
 
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 WizardFrame::WizardFrame(std::function<void(bool)> onFinished, int bodyMargin, QWidget *parent)
@@ -65,13 +64,7 @@ void WizardFrame::showPage()
 void WizardFrame::scheduleRedraw()
 {
     // Once, after the change has fully landed (the language switches its tables after the locale).
-    if (m_redrawPending)
-        return;
-    m_redrawPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_redrawPending = false;
-        redraw();
-    });
+    m_redrawCall.request();
 }
 
 void WizardFrame::redraw()

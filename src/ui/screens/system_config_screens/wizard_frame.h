@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/coalesced_call.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -43,7 +45,7 @@ private:
 
     QPointer<SystemConfigController> m_controller;
     std::function<void(bool)> m_onFinished;
-    bool m_redrawPending = false;
+    CoalescedCall m_redrawCall { this, [this] { redraw(); } };
     QStackedLayout *m_pages = nullptr;
     QWidget *m_landing = nullptr;
     QWidget *m_wizard = nullptr;
