@@ -38,6 +38,22 @@ const std::map<QString, RoundTrip> &readers()
     return r;
 }
 
+// A record made in code, as JSON.
+const std::map<QString, Fresh> &freshRecords()
+{
+    static const std::map<QString, Fresh> f = {
+        { "SaleProductModifierModel", &fresh<SaleProductModifierModel> },
+        { "SaleOrderModel", &fresh<SaleOrderModel> },
+        { "SaleProductPrintQueueModel", &fresh<SaleProductPrintQueueModel> },
+        { "SaleProductDataModel", &fresh<SaleProductDataModel> },
+        { "PaymentDataModel", &fresh<PaymentDataModel> },
+        { "SalePaymentModel", &fresh<SalePaymentModel> },
+        { "SaleProductModel", &fresh<SaleProductModel> },
+        { "SaleModel", &fresh<SaleModel> },
+    };
+    return f;
+}
+
 // Nested records of other families appear in the fixture as "@Type"; they stand for that record's own
 // all-absent form, so the fixture does not repeat other records' keys.
 Json nestedForm(const std::string &type)
@@ -433,17 +449,7 @@ void TstSaleModelsBillRecords::newRecordsWriteTheirDefaults()
 {
     QFETCH(QString, record);
     QFETCH(QString, expected);
-    Json written;
-    if (record == QLatin1String("SaleProductModifierModel"))
-        written = SaleProductModifierModel {}.toJson();
-    else if (record == QLatin1String("SaleProductPrintQueueModel"))
-        written = SaleProductPrintQueueModel {}.toJson();
-    else if (record == QLatin1String("SalePaymentModel"))
-        written = SalePaymentModel {}.toJson();
-    else if (record == QLatin1String("SaleProductModel"))
-        written = SaleProductModel {}.toJson();
-    else
-        written = SaleModel {}.toJson();
+    const Json written = freshRecords().at(record)();
     Json want = jq(expected.toUtf8().constData());
     resolveMarkers(want);
     for (auto it = want.begin(); it != want.end(); ++it)
@@ -462,23 +468,7 @@ void TstSaleModelsBillRecords::newRecordsWriteTheFixtureKeys()
     // keys and 90 line keys).
     QFETCH(QString, record);
     const Json &full = m_fixtures.at(record.toStdString());
-    Json written;
-    if (record == QLatin1String("SaleProductModifierModel"))
-        written = SaleProductModifierModel {}.toJson();
-    else if (record == QLatin1String("SaleOrderModel"))
-        written = SaleOrderModel {}.toJson();
-    else if (record == QLatin1String("SaleProductPrintQueueModel"))
-        written = SaleProductPrintQueueModel {}.toJson();
-    else if (record == QLatin1String("SaleProductDataModel"))
-        written = SaleProductDataModel {}.toJson();
-    else if (record == QLatin1String("PaymentDataModel"))
-        written = PaymentDataModel {}.toJson();
-    else if (record == QLatin1String("SalePaymentModel"))
-        written = SalePaymentModel {}.toJson();
-    else if (record == QLatin1String("SaleProductModel"))
-        written = SaleProductModel {}.toJson();
-    else
-        written = SaleModel {}.toJson();
+    const Json written = freshRecords().at(record)();
     QCOMPARE(keysOf(written), keysOf(full));
     if (record == QLatin1String("SaleModel"))
         QCOMPARE(full.size(), size_t(105));

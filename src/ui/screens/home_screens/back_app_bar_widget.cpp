@@ -9,6 +9,23 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+TapSurface *appBarIconButton(const QString &icon, std::function<void()> onTap, QWidget *parent)
+{
+    auto *button = new TapSurface(parent);
+    button->setFixedSize(48, 48);
+    TapSurface::Look look;
+    look.radius = 24;
+    look.ripple = QColor(255, 255, 255, 60);
+    button->setLook(look);
+    auto *inner = new QHBoxLayout(button);
+    inner->setContentsMargins(0, 0, 0, 0);
+    auto *glyph = new IconLabel(icon, 24, Qt::white, button);
+    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inner->addWidget(glyph, 0, Qt::AlignCenter);
+    button->setOnTap(std::move(onTap));
+    return button;
+}
+
 BackAppBarWidget::BackAppBarWidget(const QString &title, std::function<void()> onBack, QWidget *parent)
     : QWidget(parent)
 {
@@ -17,19 +34,8 @@ BackAppBarWidget::BackAppBarWidget(const QString &title, std::function<void()> o
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 12, 0);
     row->setSpacing(8);
-    m_back = new TapSurface(this);
+    m_back = appBarIconButton(QStringLiteral("arrow_back"), std::move(onBack), this);
     m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setFixedSize(48, 48);
-    TapSurface::Look look;
-    look.radius = 24;
-    look.ripple = QColor(255, 255, 255, 60);
-    m_back->setLook(look);
-    auto *inner = new QHBoxLayout(m_back);
-    inner->setContentsMargins(0, 0, 0, 0);
-    auto *arrow = new IconLabel(QStringLiteral("arrow_back"), 24, Qt::white, m_back);
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    inner->addWidget(arrow, 0, Qt::AlignCenter);
-    m_back->setOnTap(std::move(onBack));
     row->addWidget(m_back);
     TextWidget::Style st;
     st.size = 18;

@@ -5,6 +5,9 @@
 
 class TapSurface;
 
+// The round white icon button of an app bar on the theme colour (back arrow, drawer menu).
+TapSurface *appBarIconButton(const QString &icon, std::function<void()> onTap, QWidget *parent);
+
 // The app bar of a screen pushed over home: a back arrow and the title on the theme colour.
 class BackAppBarWidget : public QWidget
 {

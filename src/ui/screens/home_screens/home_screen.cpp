@@ -8,6 +8,7 @@
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
 #include "ui/app/window_strip.h"
+#include "ui/screens/home_screens/back_app_bar_widget.h"
 #include "ui/screens/home_screens/home_button_menu_widget.h"
 #include "ui/screens/home_screens/home_lost_connection_widget.h"
 #include "ui/screens/home_screens/list_tile_widget.h"
@@ -434,19 +435,9 @@ HomeSmallScreen::HomeSmallScreen(QWidget *parent)
     auto *bar = new QHBoxLayout(m_appBar);
     bar->setContentsMargins(4, 0, 12, 0);
     bar->setSpacing(8);
-    auto *menu = new TapSurface(m_appBar);
+    auto *menu = appBarIconButton(
+        QStringLiteral("menu"), [this] { openDrawer(); }, m_appBar);
     menu->setObjectName(QStringLiteral("homeMenuButton"));
-    menu->setFixedSize(48, 48);
-    TapSurface::Look look;
-    look.radius = 24;
-    look.ripple = QColor(255, 255, 255, 60);
-    menu->setLook(look);
-    auto *menuLayout = new QHBoxLayout(menu);
-    menuLayout->setContentsMargins(0, 0, 0, 0);
-    auto *menuIcon = new IconLabel(QStringLiteral("menu"), 24, Qt::white, menu);
-    menuIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    menuLayout->addWidget(menuIcon, 0, Qt::AlignCenter);
-    menu->setOnTap([this] { openDrawer(); });
     m_menuButton = menu;
     bar->addWidget(menu);
     TextWidget::Style titleStyle;
