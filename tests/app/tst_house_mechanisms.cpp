@@ -173,12 +173,20 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"appSetting.json"}));
     }
 
+    void localStoreSurvivesAnUnreadableFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("cut short") << QByteArray("{\"_machine\": \"abc");
+        QTest::newRow("nested 10,000 deep")
+            << QByteArray("{\"_machine\":\"abc\",\"x\":" + QByteArray(10000, '[') + QByteArray(10000, ']') + "}");
+    }
     void localStoreSurvivesAnUnreadableFile()
     {
+        QFETCH(QByteArray, text);
         QTemporaryDir dir;
         QFile f(dir.filePath(QStringLiteral("appConfig.json")));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("{\"_machine\": \"abc");
+        f.write(text);
         f.close();
         LocalStore s(QStringLiteral("appConfig"), dir.path());
         QVERIFY(s.open());

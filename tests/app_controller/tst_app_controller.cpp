@@ -105,6 +105,7 @@ private Q_SLOTS:
         QTest::newRow("branch answers false") << "branch-false" << true;
         QTest::newRow("branch check fails") << "branch-500" << false;
         QTest::newRow("reference load fails") << "config" << true;
+        QTest::newRow("menu reply nested too deeply") << "deep-menu" << true;
     }
     void startUpFailuresSetTheConfigurationError()
     {
@@ -119,6 +120,12 @@ private Q_SLOTS:
             });
         else if (failure == "branch-500")
             bo->setFault(QStringLiteral("CurrentBusinessBranch"), {BackOffice::Fault::Kind::Status, 500});
+        else if (failure == "deep-menu") // a modifier whose children nest 10,000 deep
+            bo->setFault(QStringLiteral("ProductMenu"),
+                BackOffice::Fault::withStatus(200,
+                    "{\"value\":[{\"menu_id\":1,\"product\":{\"id\":7,\"product_modifiers\":["
+                        + QByteArray("{\"id\":\"m\",\"children\":[").repeated(10000) + "{}"
+                        + QByteArray("]}").repeated(10000) + "]}}]}"));
         else
             bo->setFault(QStringLiteral("ConfigData"), {BackOffice::Fault::Kind::Status, 500});
 

@@ -1,10 +1,15 @@
 #include "core/models/base64.h"
 #include "core/models/clock.h"
+#include "core/models/coupon_voucher_models/coupon_voucher_model.h"
+#include "core/models/customer_models/customer_model.h"
 #include "core/models/json_codec.h"
+#include "core/models/product_models/product_menu_model.h"
+#include "core/models/sale_models/sale_model.h"
 #include "core/models/uuid.h"
 #include "fake_clock.h"
 
 #include <QTest>
+#include <functional>
 
 namespace {
 struct Item
@@ -40,6 +45,10 @@ private Q_SLOTS:
     void listsAndRecords();
     void malformedText_data();
     void malformedText();
+    void nestingDepth_data();
+    void nestingDepth();
+    void deeplyNestedRecordsFailCleanly_data();
+    void deeplyNestedRecordsFailCleanly();
     void base64_data();
     void base64();
     void uuids();
@@ -227,6 +236,86 @@ void TstJsonCodec::malformedText()
     QFETCH(QString, text);
     QVERIFY_THROWS_EXCEPTION(JsonError, json::parse(text));
     QVERIFY_THROWS_EXCEPTION(JsonError, json::listFromText<Item>(text.isEmpty() ? QStringLiteral("{") : text));
+}
+
+void TstJsonCodec::nestingDepth_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("accepted");
+    const auto lists = [](int n) -> QByteArray { return QByteArray(n, '[') + QByteArray(n, ']'); };
+    const auto objects
+        = [](int n) -> QByteArray { return QByteArray("{\"a\":").repeated(n) + "1" + QByteArray(n, '}'); };
+
+    QTest::newRow("64 lists") << lists(64) << true;
+    QTest::newRow("65 lists") << lists(65) << false;
+    QTest::newRow("64 objects") << objects(64) << true;
+    QTest::newRow("65 objects") << objects(65) << false;
+    QTest::newRow("10,000 lists") << lists(10000) << false;
+    QTest::newRow("siblings do not add up") << QByteArray("[" + QByteArray("[[]],").repeated(5000) + "[]]") << true;
+    QTest::newRow("brackets inside a text do not count") << QByteArray("[\"" + QByteArray(100, '[') + "\"]") << true;
+    QTest::newRow("an escaped quote keeps the text open")
+        << QByteArray("[\"\\\"" + QByteArray(100, '{') + "\"]") << true;
+    QTest::newRow("an escaped backslash ends the text") << QByteArray("[\"\\\\\"," + lists(64) + "]") << false;
+    QTest::newRow("stray closers buy no depth") << QByteArray("]]]]" + QByteArray(65, '[')) << false;
+}
+
+void TstJsonCodec::nestingDepth()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, accepted);
+    QCOMPARE(json::depthWithin(std::string_view(text.constData(), size_t(text.size()))), accepted);
+    if (accepted) {
+        QVERIFY(json::parse(text).is_structured());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(JsonError, json::parse(text));
+        QVERIFY_THROWS_EXCEPTION(JsonError, json::parse(QString::fromUtf8(text)));
+        QVERIFY_THROWS_EXCEPTION(JsonError, json::listFromText<Item>(QString::fromUtf8(text)));
+    }
+}
+
+using RecordRead = std::function<void(const Json &)>;
+Q_DECLARE_METATYPE(RecordRead)
+
+void TstJsonCodec::deeplyNestedRecordsFailCleanly_data()
+{
+    // Records that hold records of their own kind, chained as deep as a hostile reply could: each row
+    // gives the text around the chain and one link of it.
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<QByteArray>("close");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<RecordRead>("read");
+
+    QTest::newRow("product modifier children")
+        << QByteArray("[{\"menu_id\":1,\"product\":{\"id\":7,\"product_modifiers\":[")
+        << QByteArray("{\"id\":\"m\",\"children\":[") << QByteArray("]}") << QByteArray("]}}]")
+        << RecordRead([](const Json &j) { json::toList<ProductMenuModel>(j, "value"); });
+    QTest::newRow("customer with cards") << QByteArray("")
+                                         << QByteArray("{\"id\":\"c\",\"customer_cards\":[{\"id\":\"k\",\"customer\":")
+                                         << QByteArray("}]}") << QByteArray("")
+                                         << RecordRead([](const Json &j) { CustomerModel::fromJson(j); });
+    QTest::newRow("voucher with transactions")
+        << QByteArray("") << QByteArray("{\"id\":\"v\",\"coupon_vouchers\":[{\"id\":\"t\",\"coupon_voucher\":")
+        << QByteArray("}]}") << QByteArray("") << RecordRead([](const Json &j) { CouponVoucherModel::fromJson(j); });
+    QTest::newRow("bills in their lines")
+        << QByteArray("") << QByteArray("{\"id\":\"s\",\"sale_products\":[{\"id\":\"l\",\"sale\":") << QByteArray("}]}")
+        << QByteArray("") << RecordRead([](const Json &j) { SaleModel::fromJson(j); });
+}
+
+void TstJsonCodec::deeplyNestedRecordsFailCleanly()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, open);
+    QFETCH(QByteArray, close);
+    QFETCH(QByteArray, tail);
+    QFETCH(RecordRead, read);
+    const auto chain
+        = [&](int links) -> QByteArray { return head + open.repeated(links) + "{}" + close.repeated(links) + tail; };
+
+    // A short chain is well-formed JSON: only its depth is refused below.
+    QVERIFY(json::parse(chain(3)).is_structured());
+    const QByteArray deep = chain(10000);
+    QVERIFY_THROWS_EXCEPTION(JsonError, read(json::parse(deep)));
 }
 
 void TstJsonCodec::base64_data()

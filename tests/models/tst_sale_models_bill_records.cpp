@@ -382,7 +382,8 @@ void TstSaleModelsBillRecords::malformed()
 
 void TstSaleModelsBillRecords::deeplyNestedBillsFail()
 {
-    // A bill whose line carries a bill whose line carries a bill ... is refused, not a stack overflow.
+    // A bill whose line carries a bill whose line carries a bill ... is refused as its text is read,
+    // never a stack overflow in the reader.
     const Json bill = m_fixtures.at("SaleModel");
     Json nested = bill;
     for (int i = 0; i < 100; ++i) {
@@ -390,12 +391,12 @@ void TstSaleModelsBillRecords::deeplyNestedBillsFail()
         outer["sale_products"][0]["sale"] = std::move(nested);
         nested = std::move(outer);
     }
-    QVERIFY(refusal(&record_checks::roundTrip<SaleModel>, nested).isEmpty());
+    QVERIFY_THROWS_EXCEPTION(JsonError, SaleModel::fromJson(json::parse(json::dumpStd(nested))));
 
     // The nesting a park list really sends reads.
     Json shallow = bill;
     shallow["sale_products"][0]["sale"] = bill;
-    const SaleModel read = SaleModel::fromJson(shallow);
+    const SaleModel read = SaleModel::fromJson(json::parse(json::dumpStd(shallow)));
     QVERIFY(read.get_sale_products().at(0).sale.has_value());
     QCOMPARE(read.get_sale_products().at(0).sale->get_sale_products().size(), size_t(1));
 }

@@ -312,6 +312,11 @@ private Q_SLOTS:
         QTest::newRow("not an object") << QByteArray("[1,2]") << 0 << "" << 0;
         QTest::newRow("malformed") << QByteArray("{\"value\": [{\"id\": 1,") << 0 << "" << 0;
         QTest::newRow("empty body") << QByteArray() << 0 << "" << 0;
+        QTest::newRow("value nested 64 deep")
+            << QByteArray("{\"value\":" + QByteArray(63, '[') + QByteArray(63, ']') + "}") << 200
+            << QString(QString(63, u'[') + QString(63, u']')) << 0;
+        QTest::newRow("value nested 10,000 deep")
+            << QByteArray("{\"value\":" + QByteArray(10000, '[') + QByteArray(10000, ']') + "}") << 0 << "" << 0;
     }
 
     void queryReads()
@@ -359,6 +364,10 @@ private Q_SLOTS:
                                 << "internal_server_error";
         QTest::newRow("not JSON") << true << "{}" << 500 << QByteArray("Server Error") << "internal_server_error";
         QTest::newRow("empty reply") << true << "{}" << 404 << QByteArray() << "not_found";
+        QTest::newRow("nested 10,000 deep")
+            << true << "{}" << 500
+            << QByteArray("{\"message\":\"x\",\"detail\":" + QByteArray(10000, '[') + QByteArray(10000, ']') + "}")
+            << "internal_server_error";
         QTest::newRow("no body: message not read")
             << false << "" << 409 << QByteArray("{\"message\":\"Table is locked\"}") << "conflict";
         QTest::newRow("empty body: message not read")

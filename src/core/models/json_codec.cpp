@@ -16,8 +16,52 @@ namespace {
 }
 } // namespace
 
+bool depthWithin(std::string_view text, int maxDepth) noexcept
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > maxDepth)
+                return false;
+            break;
+        case ']':
+        case '}':
+            // A stray closer is the parser's to refuse; it must not buy extra depth here.
+            if (depth > 0)
+                --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+void checkDepth(std::string_view text)
+{
+    if (!depthWithin(text))
+        throw JsonError("malformed JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
+}
+
 Json parse(std::string_view text)
 {
+    checkDepth(text);
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception &e) {

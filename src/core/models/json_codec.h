@@ -32,7 +32,19 @@ namespace json {
 
 // --- text ---------------------------------------------------------------------------------------
 
-// Parses JSON text; malformed text throws JsonError.
+// The deepest nesting of objects and lists any JSON text from outside may have. Deeper text is refused
+// as malformed before it is parsed, so neither the parser, a copy, dump nor a record reader that reads
+// nested records recurses without bound on a hostile or broken text.
+inline constexpr int kMaxDepth = 64;
+
+// One pass over the text: true when its objects and lists nest no deeper than maxDepth. Brackets inside
+// strings do not count; whether the text is otherwise well formed is left to the parser.
+bool depthWithin(std::string_view text, int maxDepth = kMaxDepth) noexcept;
+// Throws JsonError when the text nests deeper than kMaxDepth. Every way outside JSON text enters the
+// program calls this (parse below does) before the text reaches a parser.
+void checkDepth(std::string_view text);
+
+// Parses JSON text after checkDepth; malformed or too deeply nested text throws JsonError.
 Json parse(std::string_view text);
 Json parse(const QString &text);
 Json parse(const QByteArray &text);

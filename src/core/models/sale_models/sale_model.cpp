@@ -14,25 +14,6 @@ bool isTrue(const std::optional<bool> &flag)
     return flag == true;
 }
 
-// A bill may nest in its own lines (park lists send a line with its bill); bound the nesting so that
-// hostile input fails as a read error instead of exhausting the stack.
-constexpr int kMaxNesting = 16;
-thread_local int nesting = 0;
-
-struct NestingGuard
-{
-    NestingGuard()
-    {
-        if (++nesting > kMaxNesting) {
-            --nesting;
-            throw JsonError("SaleModel: bills nested too deeply");
-        }
-    }
-    ~NestingGuard() { --nesting; }
-    NestingGuard(const NestingGuard &) = delete;
-    NestingGuard &operator=(const NestingGuard &) = delete;
-};
-
 template <class Pred, class Value>
 double sumActive(const std::vector<SaleProductModel> &lines, Pred include, Value value)
 {
@@ -323,7 +304,6 @@ std::vector<SaleProductDataModel> SaleModel::sale_product_data_list() const
 SaleModel SaleModel::fromJson(const Json &j)
 {
     json::requireObject(j, "SaleModel");
-    const NestingGuard guard;
     SaleModel m;
     m.id = json::optString(j, "id");
     m.document_number = json::optString(j, "document_number");

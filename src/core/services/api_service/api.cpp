@@ -156,7 +156,7 @@ QString decodeText(const QByteArray &body, const QByteArray &contentType)
 // The server's own failure text: a JSON object whose "message" is a non-empty text.
 std::optional<QString> serverMessage(const QByteArray &body)
 {
-    if (body.isEmpty())
+    if (body.isEmpty() || !json::depthWithin(std::string_view(body.constData(), size_t(body.size()))))
         return std::nullopt;
     const Json j = Json::parse(body.begin(), body.end(), nullptr, false);
     if (!j.is_object())
@@ -290,6 +290,8 @@ QCoro::Task<ODATAGETResponse> API::ODATA_GET(QString baseAddress, QString query)
     ODATAGETResponse r(raw.status);
     if (!r.isSuccess)
         co_return r;
+    if (!json::depthWithin(std::string_view(raw.body.constData(), size_t(raw.body.size()))))
+        co_return ODATAGETResponse(0);
     Json j = Json::parse(raw.body.begin(), raw.body.end(), nullptr, false);
     raw.body = QByteArray(); // a menu reply can be tens of megabytes
     if (!j.is_object())
