@@ -39,6 +39,14 @@ std::size_t size(const BoJson &j)
     return j.is_array() ? j.size() : 0;
 }
 
+// A placement reply whose product's modifier holds a child that holds a child ... `links` deep.
+QByteArray deepModifierChain(int links)
+{
+    return "{\"value\":[{\"menu_id\":1,\"product\":{\"id\":7,\"product_modifiers\":["
+        + QByteArray("{\"id\":\"m\",\"children\":[").repeated(links) + "{}" + QByteArray("]}").repeated(links)
+        + "]}}]}";
+}
+
 } // namespace
 
 class TstLoadDataService : public QObject
@@ -115,6 +123,17 @@ class TstLoadDataService : public QObject
             bo->route(QStringLiteral("Menu"), [](const auto &) {
                 return BackOffice::Reply::json({ { "value", { { "id", 1 } } } });
             });
+        else if (fault == u"note categories not a list")
+            bo->route(QStringLiteral("Note/Category"),
+                [](const auto &) { return BackOffice::Reply::json(BoJson::object()); });
+        else if (fault == u"sale statuses not a list")
+            bo->route(QStringLiteral("SaleStatus"), [](const auto &) { return BackOffice::Reply::text("\"Open\""); });
+        else if (fault == u"sale line statuses rows not objects")
+            bo->route(QStringLiteral("SaleProductStatus"), [](const auto &) {
+                return BackOffice::Reply::json(BoJson::array({ 1, 2 }));
+            });
+        else if (fault == u"ProductMenu nested too deeply")
+            bo->setFault(QStringLiteral("ProductMenu"), BackOffice::Fault::withStatus(200, deepModifierChain(10000)));
         else if (fault == u"note categories 500")
             bo->setFault(QStringLiteral("Note/Category"), BackOffice::Fault::withStatus(500));
         else if (fault == u"note categories malformed")
@@ -317,13 +336,17 @@ private Q_SLOTS:
         row("Menu 500", false, translate(QStringLiteral("internal_server_error")), true);
         row("ProductMenu 404", false, translate(QStringLiteral("not_found")), true);
         row("Menu reply not a list", false, menuError, true);
+        row("ProductMenu nested too deeply", false, translate(QStringLiteral("error")), true);
+        // A plain read that succeeds with something other than a readable list.
+        row("note categories malformed", false, QString(), false);
+        row("note categories not a list", false, QString(), false);
+        row("sale statuses not a list", false, QString(), false);
+        row("sale line statuses malformed", false, QString(), false);
+        row("sale line statuses rows not objects", false, QString(), false);
         // The load goes on.
         row("note categories 500", true,
             QStringLiteral("500 ") + translate(QStringLiteral("system_cannot_get_category_note")), true);
-        row("note categories malformed", true,
-            QStringLiteral("200 ") + translate(QStringLiteral("system_cannot_get_category_note")), true);
         row("sale statuses 500", true, QString(), true);
-        row("sale line statuses malformed", true, QString(), true);
         row("setting 113 not JSON", true, QString(), true);
         row("setting 59 absent", true, QString(), true);
         row("empty price rule list", true, QString(), true);

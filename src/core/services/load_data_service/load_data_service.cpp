@@ -139,12 +139,9 @@ QCoro::Task<bool> LoadDataService::getCagtegoryNoteList()
 {
     const GETResponse r = co_await API::GET(App::localApi, QStringLiteral("Note/Category"));
     if (r.isSuccess) {
-        try {
-            App::categoryNoteList = contentList<CategoryNoteModel>(r.content, "Note/Category");
-            co_return true;
-        } catch (const JsonError &) {
-            // An unreadable list counts as a failed read: shown, and the load goes on.
-        }
+        // A reply that is not a readable list throws: the whole load ends with the configuration error.
+        App::categoryNoteList = contentList<CategoryNoteModel>(r.content, "Note/Category");
+        co_return true;
     }
     App::error(translate(QStringLiteral("error")),
         QString::number(r.statusCode) + u' ' + translate(QStringLiteral("system_cannot_get_category_note")));
@@ -156,13 +153,9 @@ QCoro::Task<void> LoadDataService::getSaleStatusList()
 {
     const GETResponse r = co_await API::GET(App::localApi, QStringLiteral("SaleStatus"));
     std::vector<SaleStatusModel> list;
-    if (r.isSuccess) {
-        try {
-            list = contentList<SaleStatusModel>(r.content, "SaleStatus");
-        } catch (const JsonError &) {
-            list.clear();
-        }
-    }
+    // A failed read empties the list; a reply that is not a readable list throws and ends the load.
+    if (r.isSuccess)
+        list = contentList<SaleStatusModel>(r.content, "SaleStatus");
     App::saleStatusList = std::move(list);
 }
 
@@ -170,13 +163,9 @@ QCoro::Task<void> LoadDataService::getSaleProductStatusList()
 {
     const GETResponse r = co_await API::GET(App::localApi, QStringLiteral("SaleProductStatus"));
     std::vector<SaleProductStatusModel> list;
-    if (r.isSuccess) {
-        try {
-            list = contentList<SaleProductStatusModel>(r.content, "SaleProductStatus");
-        } catch (const JsonError &) {
-            list.clear();
-        }
-    }
+    // A failed read empties the list; a reply that is not a readable list throws and ends the load.
+    if (r.isSuccess)
+        list = contentList<SaleProductStatusModel>(r.content, "SaleProductStatus");
     App::saleProductStatusList = std::move(list);
 }
 

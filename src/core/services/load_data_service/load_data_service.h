@@ -23,7 +23,8 @@ public:
     QCoro::Task<bool> getCustomerGroupList() override;
     QCoro::Task<bool> getShiftList() override;
 
-    // --- server reads
+    // --- server reads (the three plain reads throw JsonError on a successful reply that is not a
+    // readable list)
     QCoro::Task<bool> onLoadConfigData();
     QCoro::Task<bool> getCagtegoryNoteList();
     QCoro::Task<void> getSaleStatusList();
