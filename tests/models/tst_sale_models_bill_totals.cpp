@@ -253,11 +253,11 @@ void TstSaleModelsBillTotals::lineAmounts_data()
         << "{'sale_product_modifiers':null,'total_modifier_amount':0.25,'sale_product_discount_value':0,"
            "'tax_1_rate':0,'tax_2_rate':0,'tax_3_rate':0}"
         << "{}" << 1.0 << 1.0 << 1.0 << "{'total_modifier_amount':0.25,'sub_total':10.5}";
-    QTest::newRow("percent of a negative base is nothing")
+    QTest::newRow("percent of a negative base multiplies")
         << "{'price':-5,'sale_product_modifiers':[],'sale_discount_value':10,'tax_1_rate':0,'tax_2_rate':0,"
            "'tax_3_rate':0}"
         << "{}" << 1.0 << 1.0 << 1.0
-        << "{'sub_total':-10,'sale_product_discount_amount':0,'sale_discount_amount':0,'net_sale':-10}";
+        << "{'sub_total':-10,'sale_product_discount_amount':-1,'sale_discount_amount':-1,'net_sale':-8}";
 }
 
 void TstSaleModelsBillTotals::lineAmounts()
@@ -354,9 +354,12 @@ void TstSaleModelsBillTotals::billTotals_data()
            "{'price':60,'is_allow_discount':null},{'price':10},{'price':30,'sale_product_discount_value':10}]}"
         << "{'sub_total':140,'discountable_amount':10,'sale_discount_amount':5,'sale_product_discount_amount':3,"
            "'total_net_sale':132}";
-    QTest::newRow("percent of no discountable amount")
+    QTest::newRow("percent of a negative discountable amount multiplies")
         << "{'bill':{'sale_discount_value':10},'lines':[{'price':-20}]}"
-        << "{'sub_total':-20,'discountable_amount':-20,'sale_discount_amount':0,'total_net_sale':-20}";
+        << "{'sub_total':-20,'discountable_amount':-20,'sale_discount_amount':-2,'total_net_sale':-18}";
+    QTest::newRow("percent of no discountable amount")
+        << "{'bill':{'sale_discount_value':10},'lines':[{'price':0}]}"
+        << "{'sub_total':0,'discountable_amount':0,'sale_discount_amount':0,'total_net_sale':0}";
     QTest::newRow("only line deleted")
         << "{'bill':{'tax_1_rate':0.1,'sub_total':25},'lines':[{'price':10,'is_deleted':true,'tax_1_rate':0.1}]}"
         << "{'sub_total':0,'tax_1_rate':0,'tax_1_amount':0,'total_quantity':0,'total_amount':0}";
@@ -560,7 +563,7 @@ void TstSaleModelsBillTotals::noNonFiniteAmount_data()
     QTest::newRow("rate infinite") << 10.0 << 2.0 << 10.0 << 1.0 << inf << 0.0;
     QTest::newRow("tiny rate overflows") << 10.0 << 2.0 << 10.0 << 1.0 << 1e-320 << 0.0;
     QTest::newRow("zero base") << 0.0 << 2.0 << 10.0 << 1.0 << 1.0 << 0.0;
-    QTest::newRow("negative base") << -10.0 << 2.0 << 10.0 << 1.0 << 1.0 << -23.562;
+    QTest::newRow("negative base") << -10.0 << 2.0 << 10.0 << 1.0 << 1.0 << -20.0277;
     QTest::newRow("no quantity") << 10.0 << 0.0 << 10.0 << 1.0 << 1.0 << 0.0;
     QTest::newRow("price NaN") << nan << 2.0 << 10.0 << 1.0 << 1.0 << 0.0;
     QTest::newRow("price infinite") << inf << 2.0 << 10.0 << 1.0 << 1.0 << 0.0;

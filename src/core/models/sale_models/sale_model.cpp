@@ -86,11 +86,8 @@ double SaleModel::get_discountable_amount() const
 double SaleModel::get_sale_discount_amount() const
 {
     sale_discount_amount = orZero(sale_discount_value);
-    if (sale_discount_type == QLatin1String("Percent")) {
-        // A percentage of nothing (or of less) is no discount.
-        const double base = get_discountable_amount();
-        sale_discount_amount = base > 0 ? orZero(base * (sale_discount_value / 100)) : 0.0;
-    }
+    if (sale_discount_type == QLatin1String("Percent"))
+        sale_discount_amount = orZero(get_discountable_amount() * (sale_discount_value / 100));
     return sale_discount_amount;
 }
 

@@ -21,10 +21,10 @@ bool isPercent(const std::optional<QString> &type)
     return type && *type == QLatin1String("Percent");
 }
 
-// A percentage of nothing (or of less) is no discount.
+// A plain multiplication for any base: a negative sub-total gives a negative share.
 double percentOf(double base, double percent)
 {
-    return base > 0 ? orZero(base * (percent / 100)) : 0.0;
+    return orZero(base * (percent / 100));
 }
 } // namespace
 
