@@ -66,8 +66,8 @@ void TstProductModels::productNames_data()
                                 << "បាយ";
     QTest::newRow("no code") << QVariant() << QVariant("Rice") << QVariant("បាយ") << "Rice"
                              << "បាយ";
-    QTest::newRow("code without names") << QVariant("A1") << QVariant() << QVariant("") << "A1"
-                                        << "A1";
+    QTest::newRow("code, no name and an empty name") << QVariant("A1") << QVariant() << QVariant("") << "A1"
+                                                     << "A1 - ";
     QTest::newRow("nothing") << QVariant() << QVariant() << QVariant() << ""
                              << "";
 }

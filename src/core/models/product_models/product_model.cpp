@@ -66,12 +66,11 @@ Json ProductModel::toJson() const
 namespace {
 QString withCode(const std::optional<QString> &code, const std::optional<QString> &name)
 {
-    const QString n = name.value_or(QString());
     if (!code || code->isEmpty())
-        return n;
-    if (n.isEmpty())
-        return *code; // no dangling separator
-    return *code + QStringLiteral(" - ") + n;
+        return name.value_or(QString());
+    if (!name)
+        return *code; // no name at all: the code alone
+    return *code + QStringLiteral(" - ") + *name;
 }
 } // namespace
 

@@ -45,7 +45,7 @@ struct ProductModel
     static ProductModel fromJson(const Json &j);
     Json toJson() const;
 
-    // The code, " - " and the name; the name alone when there is no code, the code alone when there is no name.
+    // The code, " - " and the name (an empty name too); the name alone without a code, the code alone without a name.
     QString productNameEn() const;
     QString productNameKh() const;
     // The product's own rates, -1 where it has none. Throws JsonError when the text is not a JSON object.
