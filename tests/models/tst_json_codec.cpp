@@ -85,6 +85,8 @@ void TstJsonCodec::readers_data()
                           << "2024-03-05T07:08:09.123";
     QTest::newRow("date from number fails") << R"({"v":1700000000})" << "date" << true << "";
     QTest::newRow("date garbage fails") << R"({"v":"yesterday"})" << "date" << true << "";
+    QTest::newRow("date beyond year 9999 fails") << R"({"v":"+300000-01-01T00:00:00"})"
+                                                 << "date" << true << "";
     QTest::newRow("reading from a list fails") << R"([1,2])" << "int" << true << "";
 }
 
@@ -154,6 +156,22 @@ void TstJsonCodec::dateTimeRead_data()
     QTest::newRow("empty") << "" << "";
     QTest::newRow("words") << "31 January 2024" << "";
     QTest::newRow("trailing garbage") << "2024-01-31T08:00:00Zx" << "";
+    QTest::newRow("first year") << "0001-01-01T00:00:00"
+                                << "0001-01-01T00:00:00.000";
+    QTest::newRow("last year") << "9999-12-31T23:59:59.999Z"
+                               << "9999-12-31T23:59:59.999Z";
+    QTest::newRow("six-digit year in range") << "+002024-01-31"
+                                             << "2024-01-31T00:00:00.000";
+    QTest::newRow("year 0") << "0000-01-01T00:00:00"
+                            << "";
+    QTest::newRow("year 10000") << "+010000-01-01T00:00:00"
+                                << "";
+    QTest::newRow("negative year") << "-000001-01-01T00:00:00"
+                                   << "";
+    QTest::newRow("year far beyond the count") << "+300000-01-01T00:00:00"
+                                               << "";
+    QTest::newRow("year far before the count") << "-300000-01-01T00:00:00Z"
+                                               << "";
 }
 
 void TstJsonCodec::dateTimeRead()

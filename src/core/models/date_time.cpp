@@ -64,7 +64,11 @@ std::optional<DateTime> DateTime::parse(QStringView text)
     if (!m.hasMatch())
         return std::nullopt;
 
-    const int year = m.capturedView(1).toInt();
+    // Years 1 to 9999 only: far years overflow the microsecond count, and no record holds one.
+    bool yearRead = false;
+    const int year = m.capturedView(1).toInt(&yearRead);
+    if (!yearRead || year < 1 || year > 9999)
+        return std::nullopt;
     const int month = m.capturedView(2).toInt();
     const int day = m.capturedView(3).toInt();
     const int hour = m.capturedView(4).isEmpty() ? 0 : m.capturedView(4).toInt();

@@ -23,7 +23,8 @@ public:
                         int usec = 0);
 
     // Any ISO-8601 date or date-time text (extended or basic form, "T" or blank, optional fraction of any
-    // length, "Z" or an offset). Texts with a zone become UTC, without one local. Empty when unreadable.
+    // length, "Z" or an offset). Texts with a zone become UTC, without one local. Empty when unreadable
+    // or when the year is outside 1 to 9999.
     static std::optional<DateTime> parse(QStringView text);
 
     // yyyy-MM-ddTHH:mm:ss.mmm, then three more digits only when there are microseconds, then "Z" only for UTC.
