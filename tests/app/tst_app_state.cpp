@@ -273,9 +273,9 @@ private Q_SLOTS:
         const auto entries = App::windowTaskBar();
         QCOMPARE(entries.size(), size_t(2));
         QCOMPARE(entries[0].key, std::optional<QString>(QStringLiteral("minimize")));
-        QCOMPARE(entries[0].iconCode, 58646);
+        QCOMPARE(entries[0].iconCode, 0xe931); // "minimize" in the icon font
         QCOMPARE(entries[1].key, std::optional<QString>(QStringLiteral("exit")));
-        QCOMPARE(entries[1].iconCode, 58595);
+        QCOMPARE(entries[1].iconCode, 0xe5cd); // "close"
     }
 };
 

@@ -80,6 +80,7 @@ private Q_SLOTS:
     {
         QCOMPARE(login->titleText()->text(), App::settingValue(45).value_or(QStringLiteral("Orlix")));
         QCOMPARE(login->serverText()->text(), QStringLiteral("SERVER: 127.0.0.1:%1").arg(bo->port()));
+        QCOMPARE(login->serverText()->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignLeft));
         QVERIFY(login->outletStationLine()->text().contains(QStringLiteral("Riverside")));
         QVERIFY(login->outletStationLine()->text().contains(QStringLiteral("Cashier 1")));
         QVERIFY(QTest::qWaitFor([&] { return login->findChild<CoverPictureWidget *>()->hasPicture(); }, 5000));

@@ -1,5 +1,6 @@
 #include "configured_station.h"
 #include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/app_controller/window_menu.h"
 #include "core/controllers/auth_controller/login_contrller.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
@@ -333,7 +334,7 @@ private Q_SLOTS:
             QVERIFY(item.isVisable.value_or(false));
         }
         QCOMPARE(shown, keys);
-        QCOMPARE(c->popupMenuItems().first().iconCode, 61105);
+        QCOMPARE(c->popupMenuItems().first().iconCode, window_menu::kUpdateMenuIcon);
         if (!windows)
             return;
         c->onPopupSelected(c->popupMenuItems().at(2));

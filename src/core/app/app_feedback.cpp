@@ -76,11 +76,11 @@ std::vector<PopupMenuItemModel> App::windowTaskBar()
     if (!isWindows())
         return {};
     PopupMenuItemModel minimize;
-    minimize.iconCode = 58646;
+    minimize.iconCode = 0xe931; // minimize
     minimize.isVisable = true;
     minimize.key = QStringLiteral("minimize");
     PopupMenuItemModel exit;
-    exit.iconCode = 58595;
+    exit.iconCode = 0xe5cd; // close
     exit.isVisable = true;
     exit.key = QStringLiteral("exit");
     return {minimize, exit};

@@ -107,4 +107,12 @@ QString couponCodeText(const std::optional<QString> &settingText, const std::opt
     return text.replace(QStringLiteral("[CODE]"), code.value_or(QString()));
 }
 
+QString serverAddressText(const QString &baseAddress)
+{
+    QString address = baseAddress;
+    address.remove(QStringLiteral("http://"));
+    address.remove(QStringLiteral("/api/"));
+    return address;
+}
+
 } // namespace formatting

@@ -71,4 +71,7 @@ QString timeChargeQuantityText(double quantity, std::optional<double> multiplier
 // The server's coupon text with every "[CODE]" replaced by the code; "" without the setting.
 QString couponCodeText(const std::optional<QString> &settingText, const std::optional<QString> &code);
 
+// The server address as the screens show it: the base address with every "http://" and "/api/" removed.
+QString serverAddressText(const QString &baseAddress);
+
 } // namespace formatting

@@ -4,26 +4,17 @@
 #include "core/app/locator.h"
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/app_controller/window_menu.h"
 #include "core/controllers/auth_controller/user_pin.h"
+#include "core/extensions/formatting.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
-#include "core/services/api_service/api.h"
-#include "core/services/app_service/i_app_service.h"
 #include "core/services/load_data_service/i_load_data_service.h"
 
 #include <QByteArray>
 #include <QPointer>
 
 namespace {
-
-PopupMenuItemModel menuItem(int iconCode, const QString &key)
-{
-    PopupMenuItemModel item;
-    item.iconCode = iconCode;
-    item.isVisable = true;
-    item.key = key;
-    return item;
-}
 
 void warnLogin(const QString &messageKey)
 {
@@ -57,11 +48,8 @@ void LoginContrller::onInit()
 
 QCoro::Task<void> LoginContrller::onInitState()
 {
-    QList<PopupMenuItemModel> items { menuItem(61105, QStringLiteral("update_menu")),
-        menuItem(61280, QStringLiteral("update_database")) };
-    for (const auto &entry : App::windowTaskBar())
-        items.append(entry);
-    popupMenuItems = items;
+    const auto items = window_menu::items();
+    popupMenuItems = QList<PopupMenuItemModel>(items.begin(), items.end());
 
     QPointer<LoginContrller> self(this);
     ++m_backgroundWork;
@@ -156,48 +144,14 @@ void LoginContrller::signIn(const UserModel &user, const QString &plainPassword)
 
 QCoro::Task<void> LoginContrller::onPopupSelected(PopupMenuItemModel item)
 {
-    QPointer<LoginContrller> self(this);
-    const QString key = item.key.value_or(QString());
-    if (key == QStringLiteral("update_menu")) {
-        co_await onReloadDataPressed();
-    } else if (key == QStringLiteral("update_database")) {
-        isLoading = true;
-        auto sync = API::POST(App::localApi, QStringLiteral("sync/GetRemoteData"));
-        const POSTResponse r = co_await std::move(sync);
-        if (!self)
-            co_return;
-        if (r.isSuccess) {
-            QPointer<AppController> app = appController;
-            if (app) {
-                auto reload = app->onReloadDataPressed();
-                co_await std::move(reload);
-            }
-            if (!self)
-                co_return;
-            App::alert(
-                translate(QStringLiteral("update_database")), translate(QStringLiteral("update_database_success")));
-        } else {
-            App::error(translate(QStringLiteral("update_database_error")), translate(r.message));
-        }
-        isLoading = false;
-    } else if (key == QStringLiteral("minimize")) {
-        locator().get<IAppService>().onWindowMinimize();
-    } else if (key == QStringLiteral("exit")) {
-        locator().get<IAppService>().onWindowClose();
-    }
+    auto run = window_menu::onSelected(item.key.value_or(QString()), appController, &isLoading);
+    co_await std::move(run);
 }
 
 QCoro::Task<void> LoginContrller::onReloadDataPressed()
 {
-    QPointer<LoginContrller> self(this);
-    QPointer<AppController> app = appController;
-    isLoading = true;
-    if (app) {
-        auto reload = app->onReloadDataPressed();
-        co_await std::move(reload);
-    }
-    if (self)
-        isLoading = false;
+    auto reload = window_menu::reloadData(appController, &isLoading);
+    co_await std::move(reload);
 }
 
 void LoginContrller::onLanguageChanged(const QString &language)
@@ -214,8 +168,5 @@ QString LoginContrller::appTitle()
 
 QString LoginContrller::serverAddressText()
 {
-    QString address = App::localApi;
-    address.remove(QStringLiteral("http://"));
-    address.remove(QStringLiteral("/api/"));
-    return address;
+    return formatting::serverAddressText(App::localApi);
 }

@@ -4,6 +4,7 @@
 #include "core/app/locator.h"
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/app_controller/window_menu.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -13,21 +14,6 @@
 #include "core/services/load_data_service/i_load_data_service.h"
 
 #include <chrono>
-
-namespace {
-// Material Icons code points of the two reload entries of the window menu.
-constexpr int kUpdateMenuIcon = 0xe56c; // restaurant_menu
-constexpr int kUpdateDatabaseIcon = 0xe627; // sync
-
-PopupMenuItemModel menuItem(int iconCode, const QString &key)
-{
-    PopupMenuItemModel item;
-    item.iconCode = iconCode;
-    item.isVisable = true;
-    item.key = key;
-    return item;
-}
-} // namespace
 
 HomeController::HomeController()
     : appController(Registry::instance().put<AppController>()), historyService(locator().get<IHistoryService>()),
@@ -42,13 +28,9 @@ HomeController::~HomeController() = default;
 void HomeController::onInit()
 {
     Controller::onInit();
-    std::vector<PopupMenuItemModel> items { menuItem(kUpdateMenuIcon, QStringLiteral("update_menu")),
-        menuItem(kUpdateDatabaseIcon, QStringLiteral("update_database")) };
-    for (const PopupMenuItemModel &item : App::windowTaskBar())
-        items.push_back(item);
     if (App::isWindows())
         isWindowsPlatform = true;
-    popupMenuItems = items;
+    popupMenuItems = window_menu::items();
     onLoadDefaultData();
 }
 

@@ -3,13 +3,13 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/app_controller/window_menu.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/controllers/home_controllers/home_routes.h"
 #include "core/languages/language.h"
 #include "core/models/table_models/table_model.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
-#include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/print_service/print_request.h"
 
@@ -530,46 +530,18 @@ void HomeController::_onSaleNotUseTable()
 
 QCoro::Task<void> HomeController::onPopupSelected(PopupMenuItemModel item)
 {
-    const QString key = item.key.value_or(QString());
-    if (key == QStringLiteral("update_menu")) {
-        auto reload = onReloadDataPressed();
-        co_await reload;
-    } else if (key == QStringLiteral("update_database")) {
-        auto update = onUpdateDatabasePressed();
-        co_await update;
-    } else if (key == QStringLiteral("minimize")) {
-        locator().get<IAppService>().onWindowMinimize();
-    } else if (key == QStringLiteral("exit")) {
-        locator().get<IAppService>().onWindowClose();
-    }
+    auto run = window_menu::onSelected(item.key.value_or(QString()), appController, &isLoading);
+    co_await std::move(run);
 }
 
 QCoro::Task<void> HomeController::onReloadDataPressed()
 {
-    QPointer<HomeController> self(this);
-    isLoading = true;
-    auto reload = appController->onReloadDataPressed();
-    co_await reload;
-    if (self)
-        isLoading = false;
+    auto reload = window_menu::reloadData(appController, &isLoading);
+    co_await std::move(reload);
 }
 
 QCoro::Task<void> HomeController::onUpdateDatabasePressed()
 {
-    QPointer<HomeController> self(this);
-    isLoading = true;
-    auto sync = API::POST(App::localApi, QStringLiteral("sync/GetRemoteData"));
-    const POSTResponse r = co_await sync;
-    if (!self)
-        co_return;
-    if (r.isSuccess) {
-        auto reload = appController->onReloadDataPressed();
-        co_await reload;
-        if (!self)
-            co_return;
-        App::alert(translate(QStringLiteral("update_database")), translate(QStringLiteral("update_database_success")));
-    } else {
-        App::error(translate(QStringLiteral("update_database_error")), translate(r.message));
-    }
-    isLoading = false;
+    auto update = window_menu::updateDatabase(appController, &isLoading);
+    co_await std::move(update);
 }

@@ -4,6 +4,7 @@
 #include "core/app/local_store.h"
 #include "core/app/locator.h"
 #include "core/app/ui_port.h"
+#include "core/extensions/formatting.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/app_service/i_app_service.h"
@@ -266,10 +267,7 @@ void SettingController::onSettingCancelPressed()
 
 QString SettingController::serverText()
 {
-    QString text = App::localApi;
-    text.remove(QStringLiteral("http://"));
-    text.remove(QStringLiteral("/api/"));
-    return text;
+    return formatting::serverAddressText(App::localApi);
 }
 
 QString SettingController::heightText(double height)

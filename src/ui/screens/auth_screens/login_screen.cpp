@@ -172,7 +172,7 @@ void LoginScreenWidget::build()
     TextWidget::Style serverStyle;
     serverStyle.size = 11;
     serverStyle.color = Qt::black;
-    serverStyle.alignment = Qt::AlignCenter;
+    serverStyle.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     m_server = new TextWidget(
         translate(QStringLiteral("server")).toUpper() + QStringLiteral(": ") + LoginContrller::serverAddressText(),
         serverStyle, info);
