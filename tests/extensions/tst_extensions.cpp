@@ -1,11 +1,15 @@
 #include "core/constants/app_colors.h"
 #include "core/constants/app_fonts.h"
+#include "core/controllers/app_controller/window_menu.h"
 #include "core/extensions/bool_parsing.h"
 #include "core/extensions/date_time_extension.h"
 #include "core/extensions/hex_color.h"
 #include "core/extensions/responsive_screen.h"
+#include "fake_platform.h"
+#include "ui/widgets/icons.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QImage>
@@ -28,8 +32,30 @@ private Q_SLOTS:
     void parseBool_data();
     void parseBool();
     void getDesktop();
+    void systemFontsAreHidden();
     void khmerTextRendersInTheAppFont();
+    void iconsDrawFromTheBuiltInFont();
 };
+
+namespace {
+// Dark pixels of the text drawn in the font.
+int inkOf(const QFont &font, const QString &text)
+{
+    QImage image(600, 80, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, text);
+    }
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += qGray(image.pixel(x, y)) < 128;
+    return inked;
+}
+} // namespace
 
 void TstExtensions::hexColor_data()
 {
@@ -137,9 +163,11 @@ void TstExtensions::khmerTextRendersInTheAppFont()
 
     const QFont font(QString::fromLatin1(kAppFontFamily), 24);
     QCOMPARE(QFontInfo(font).family().toLower(), QStringLiteral("khmer os content"));
-    // control: a name nobody maps does not land on the Khmer font by chance
-    QVERIFY(
-        QFontInfo(QFont(QStringLiteral("NoSuchFamilyXyz"))).family().toLower() != QStringLiteral("khmer os content"));
+    // control: a name nobody maps does not land on the Khmer font by chance (without system fonts every
+    // name falls back to it)
+    if (!qEnvironmentVariableIsSet("ORLIX_NO_SYSTEM_FONTS"))
+        QVERIFY(QFontInfo(QFont(QStringLiteral("NoSuchFamilyXyz"))).family().toLower()
+            != QStringLiteral("khmer os content"));
 
     // every glyph of the Khmer text comes from the Khmer font, not from a fallback
     const QString text = QStringLiteral("សួស្តី ក្រុមហ៊ុន 1,234.50 ៛");
@@ -155,19 +183,52 @@ void TstExtensions::khmerTextRendersInTheAppFont()
         QVERIFY(!run.glyphIndexes().isEmpty());
     }
 
-    QImage image(600, 80, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(image.rect(), Qt::AlignCenter, text);
-    }
-    int inked = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            inked += qGray(image.pixel(x, y)) < 128;
+    const int inked = inkOf(font, text);
     QVERIFY2(inked > 200, qPrintable(QString::number(inked)));
+}
+
+// Run with a font setup that sees no system font (see the CMake file): the checks below then show that
+// the program brings its own fonts.
+void TstExtensions::systemFontsAreHidden()
+{
+    if (!qEnvironmentVariableIsSet("ORLIX_NO_SYSTEM_FONTS"))
+        QSKIP("system fonts are visible in this run");
+    const QStringList families = QFontDatabase::families();
+    QVERIFY2(!families.contains(QStringLiteral("DejaVu Sans"), Qt::CaseInsensitive), qPrintable(families.join(',')));
+    QVERIFY2(!families.contains(QStringLiteral("Khmer OS"), Qt::CaseInsensitive), qPrintable(families.join(',')));
+}
+
+void TstExtensions::iconsDrawFromTheBuiltInFont()
+{
+    QVERIFY(registerWidgetFonts());
+    const QFont font = iconFont(40);
+    QCOMPARE(QFontInfo(font).family(), QString::fromLatin1(kIconFontFamily));
+    const QRawFont raw = QRawFont::fromFont(font);
+    QVERIFY(raw.isValid());
+
+    // Every glyph of the window menus, on Windows where it has all its entries, is in the font.
+    FakePlatform windows;
+    windows.info->currentOs = IPlatformInfo::Os::Windows;
+    const auto entries = window_menu::items();
+    QCOMPARE(entries.size(), size_t(4));
+    for (const PopupMenuItemModel &entry : entries) {
+        QVERIFY2(raw.supportsCharacter(char32_t(entry.iconCode)), qPrintable(entry.key.value_or(QString())));
+        QVERIFY(inkOf(font, iconGlyph(char32_t(entry.iconCode))) > 50);
+    }
+    // control: a code point the font lacks is told apart
+    QVERIFY(!raw.supportsCharacter(char32_t(61105)));
+
+    // A name draws through the font's ligatures: one glyph of the icon font, not its letters.
+    QTextLayout layout(QStringLiteral("more_vert"), font);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(2000);
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        QCOMPARE(run.rawFont().familyName(), QString::fromLatin1(kIconFontFamily));
+        glyphs += run.glyphIndexes().size();
+    }
+    QCOMPARE(glyphs, 1);
 }
 
 QTEST_MAIN(TstExtensions)

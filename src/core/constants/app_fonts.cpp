@@ -1,6 +1,5 @@
 #include "core/constants/app_fonts.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
@@ -9,10 +8,9 @@
 bool registerAppFonts()
 {
     static bool loaded = false;
-    const QString fontFile = QString::fromLatin1(kKhmerFontFile);
-    // a font file only needs loading once per process
-    if (!loaded && QFile::exists(fontFile))
-        loaded = QFontDatabase::addApplicationFont(fontFile) >= 0;
+    // a font only needs loading once per process
+    if (!loaded)
+        loaded = QFontDatabase::addApplicationFont(QString::fromLatin1(kKhmerFontResource)) >= 0;
     // a font cannot be registered under another family name, so map the name instead
     QFont::insertSubstitution(QString::fromLatin1(kAppFontFamily), QString::fromLatin1(kKhmerFontFamily));
 

@@ -2,7 +2,6 @@
 
 #include "core/constants/app_fonts.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPixmap>
@@ -13,9 +12,8 @@ bool registerWidgetFonts()
 {
     static bool iconLoaded = false;
     const bool appFamily = registerAppFonts();
-    const QString file = QString::fromLatin1(kIconFontFile);
-    if (!iconLoaded && QFile::exists(file))
-        iconLoaded = QFontDatabase::addApplicationFont(file) >= 0;
+    if (!iconLoaded)
+        iconLoaded = QFontDatabase::addApplicationFont(QString::fromLatin1(kIconFontResource)) >= 0;
     const auto families = QFontDatabase::families();
     const bool iconFamily = std::any_of(families.cbegin(), families.cend(),
         [](const QString &f) { return f.compare(QString::fromLatin1(kIconFontFamily), Qt::CaseInsensitive) == 0; });

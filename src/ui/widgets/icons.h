@@ -9,8 +9,8 @@
 // Glyphs of the Material Icons font. A name is the font's ligature ("task_alt", "more_vert"); a code
 // point (as the window menus give them) is turned into its one-character text by iconGlyph.
 inline constexpr char kIconFontFamily[] = "Material Icons";
-inline constexpr char kIconFontFile[]
-    = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+// The icon font travels in the program's resources.
+inline constexpr char kIconFontResource[] = ":/fonts/MaterialIcons-Regular.ttf";
 
 // Registers the icon font and the application font family. The application's main and every widget
 // test call it once after the application object exists. Returns whether both families are known.
