@@ -5,8 +5,12 @@
 #include "core/services/websocket_services/my_socket_service.h"
 #include "core/services/websocket_services/socket_client.h"
 
+#include <QEventLoop>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -18,8 +22,20 @@ struct FakeDisplay
 
     explicit FakeDisplay(quint16 port)
     {
-        QObject::connect(socket.get(), &QTcpSocket::readyRead, [this] { received += socket->readAll(); });
+        resumeReading();
         socket->connectToHost(QHostAddress::LocalHost, port);
+    }
+    // A display that reads nothing: once a little waits in its buffer, the system holds the rest back.
+    void stopReading()
+    {
+        QObject::disconnect(socket.get(), &QTcpSocket::readyRead, nullptr, nullptr);
+        socket->setReadBufferSize(4096);
+    }
+    void resumeReading()
+    {
+        socket->setReadBufferSize(0);
+        QObject::connect(socket.get(), &QTcpSocket::readyRead, [this] { received += socket->readAll(); });
+        received += socket->readAll();
     }
     bool waitConnected() { return socket->waitForConnected(3000); }
     bool waitFor(int bytes)
@@ -33,6 +49,35 @@ struct FakeDisplay
         return r;
     }
 };
+
+// Runs the event loop until the condition holds. Unlike QTest::qWaitFor it does not sleep between
+// passes, so megabytes moving through the relay do not take seconds.
+bool runUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return condition();
+}
+
+// The terminal's side of a fake display's connection.
+QPointer<SocketClient> servedSide(const FakeDisplay &d)
+{
+    for (const auto &c : App::socketClientList) {
+        if (c && c->port() == d.socket->localPort())
+            return c;
+    }
+    return nullptr;
+}
 
 void enableDisplays(bool on)
 {
@@ -187,6 +232,73 @@ private Q_SLOTS:
         // The terminal keeps serving: a frame sent now still reaches the quiet display.
         MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
         QVERIFY(QTest::qWaitFor([&] { return quiet.received.contains("\"switchScreen\""); }, 5000));
+    }
+
+    void floodingSendersCannotPushAReadingDisplayOut()
+    {
+        // Two displays send junk as fast as they can and never read; a third only reads.
+        FakeDisplay a(server->port());
+        FakeDisplay b(server->port());
+        FakeDisplay reader(server->port());
+        QVERIFY(a.waitConnected() && b.waitConnected() && reader.waitConnected());
+        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 3; }, 3000));
+        a.stopReading();
+        b.stopReading();
+        const QPointer<SocketClient> served = servedSide(reader);
+        const QPointer<SocketClient> floodA = servedSide(a);
+        const QPointer<SocketClient> floodB = servedSide(b);
+        QVERIFY(served && floodA && floodB);
+
+        // Each sends far more than the terminal lets a reader fall behind by, and more than the
+        // system's socket buffers toward the other flooder can hold.
+        const QByteArray junk(1024 * 1024, 'x');
+        for (int i = 0; i < 32; ++i) {
+            a.socket->write(junk);
+            b.socket->write(junk);
+        }
+        // Both flooders end up held back: their text waits in each other's queue, which nobody reads.
+        QVERIFY(runUntil([&] { return floodA && floodB && floodA->isThrottled() && floodB->isThrottled(); }, 20000));
+        QVERIFY(floodA->relayInFlight() <= SocketClient::kRelayBudget + 2 * SocketClient::kReadChunk + 4096);
+        QVERIFY(floodB->relayInFlight() <= SocketClient::kRelayBudget + 2 * SocketClient::kReadChunk + 4096);
+
+        // The reader got the relayed text and is still served: a frame sent now reaches it.
+        QVERIFY(served);
+        QCOMPARE(App::socketClientList.size(), 3);
+        QVERIFY(reader.received.contains(" Message: xxx"));
+        MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
+        QVERIFY(QTest::qWaitFor([&] { return reader.received.contains("\"switchScreen\""); }, 5000));
+        QCOMPARE(reader.socket->state(), QAbstractSocket::ConnectedState);
+    }
+
+    void aThrottledSenderGoesOnOnceItsTextIsTaken()
+    {
+        FakeDisplay sender(server->port());
+        FakeDisplay slow(server->port());
+        QVERIFY(sender.waitConnected() && slow.waitConnected());
+        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 2; }, 3000));
+        QVERIFY(slow.waitFor(10) && sender.waitFor(10)); // the greetings
+        const QPointer<SocketClient> served = servedSide(sender);
+        QVERIFY(served);
+        // The slow display reads nothing at first, so the sender runs into its budget once the system's
+        // socket buffers are full.
+        slow.stopReading();
+        slow.take();
+        const QByteArray text(16 * 1024 * 1024, 'y');
+        sender.socket->write(text);
+        QVERIFY(runUntil([&] { return served && served->isThrottled(); }, 20000));
+        // Once the display reads, everything the sender sent arrives.
+        slow.resumeReading();
+        qsizetype arrived = 0;
+        qsizetype scanned = 0;
+        QVERIFY(runUntil(
+            [&] {
+                for (; scanned < slow.received.size(); ++scanned)
+                    arrived += slow.received.at(scanned) == 'y';
+                return arrived == text.size();
+            },
+            30000));
+        QVERIFY(served && !served->isThrottled());
+        QCOMPARE(served->relayInFlight(), 0);
     }
 
     void anUnboundPortIsNotAnError()

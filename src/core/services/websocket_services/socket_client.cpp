@@ -4,6 +4,8 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
+
 SocketClient::SocketClient(QTcpSocket *socket, QObject *parent)
     : QObject(parent)
     , _socket(socket)
@@ -17,11 +19,9 @@ SocketClient::SocketClient(QTcpSocket *socket, QObject *parent)
     _address = peer.toString();
     _port = socket->peerPort();
     // Bounded reads: a flooding display cannot make the terminal hold more than this at once.
-    socket->setReadBufferSize(64 * 1024);
-    connect(socket, &QTcpSocket::readyRead, this, [this] {
-        while (_socket && _socket->bytesAvailable() > 0)
-            messageHandler(_socket->read(64 * 1024));
-    });
+    socket->setReadBufferSize(kReadChunk);
+    connect(socket, &QTcpSocket::readyRead, this, &SocketClient::readAvailable);
+    connect(socket, &QIODevice::bytesWritten, this, &SocketClient::onBytesWritten);
     connect(socket, &QAbstractSocket::errorOccurred, this, &SocketClient::errorHandler);
     connect(socket, &QAbstractSocket::disconnected, this, &SocketClient::finishedHandler);
 }
@@ -30,13 +30,74 @@ SocketClient::~SocketClient() = default;
 
 void SocketClient::write(const QByteArray &bytes)
 {
-    if (!_socket || _dropped || _socket->state() != QAbstractSocket::ConnectedState)
+    enqueue(bytes, nullptr);
+}
+
+void SocketClient::enqueue(const QByteArray &bytes, SocketClient *sender)
+{
+    if (!_socket || _dropped || _socket->state() != QAbstractSocket::ConnectedState || bytes.isEmpty())
         return;
     if (_socket->bytesToWrite() + bytes.size() > kMaxPendingWrite) {
         drop();
         return;
     }
-    _socket->write(bytes);
+    const qint64 queued = _socket->write(bytes);
+    if (queued <= 0)
+        return;
+    // Mirror the socket's write queue, so each byte that leaves is credited to the display it relays.
+    if (!m_queue.empty() && m_queue.back().sender == sender)
+        m_queue.back().bytes += queued;
+    else
+        m_queue.push_back({ sender, queued });
+    if (sender)
+        sender->m_relayInFlight += queued;
+}
+
+void SocketClient::readAvailable()
+{
+    while (_socket && !_dropped && _socket->bytesAvailable() > 0) {
+        if (m_relayInFlight >= kRelayBudget) {
+            // Left unread: the socket's bounded buffer fills and the display's own writes stall.
+            m_throttled = true;
+            return;
+        }
+        messageHandler(_socket->read(kReadChunk));
+    }
+}
+
+void SocketClient::onBytesWritten(qint64 written)
+{
+    while (written > 0 && !m_queue.empty()) {
+        Queued &front = m_queue.front();
+        const qint64 taken = std::min(written, front.bytes);
+        front.bytes -= taken;
+        written -= taken;
+        if (front.sender)
+            front.sender->credit(taken);
+        if (front.bytes == 0)
+            m_queue.pop_front();
+    }
+}
+
+void SocketClient::releaseQueue()
+{
+    // What a dropped display never took no longer counts against the displays it relays.
+    const std::deque<Queued> queue = std::move(m_queue);
+    m_queue.clear();
+    for (const Queued &q : queue) {
+        if (q.sender)
+            q.sender->credit(q.bytes);
+    }
+}
+
+void SocketClient::credit(qint64 bytes)
+{
+    m_relayInFlight = std::max<qint64>(0, m_relayInFlight - bytes);
+    if (m_throttled && m_relayInFlight < kRelayBudget) {
+        m_throttled = false;
+        // Later, not inside another display's write notification.
+        QMetaObject::invokeMethod(this, &SocketClient::readAvailable, Qt::QueuedConnection);
+    }
 }
 
 void SocketClient::messageHandler(const QByteArray &data)
@@ -60,6 +121,7 @@ void SocketClient::drop()
     if (_dropped)
         return;
     _dropped = true;
+    releaseQueue();
     removeClient(this);
     if (_socket)
         _socket->abort();
@@ -73,7 +135,7 @@ void SocketClient::distributeMessage(SocketClient *sender, const QString &messag
     const auto clients = App::socketClientList;
     for (const auto &c : clients) {
         if (c && c != sender)
-            c->write(line);
+            c->enqueue(line, sender);
     }
 }
 
