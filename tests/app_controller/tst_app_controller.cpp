@@ -5,6 +5,7 @@
 #include "fake_clock.h"
 #include "fake_platform.h"
 #include "fake_ui.h"
+#include "nested_json.h"
 
 #include <QTcpSocket>
 #include <QTest>
@@ -120,12 +121,9 @@ private Q_SLOTS:
             });
         else if (failure == "branch-500")
             bo->setFault(QStringLiteral("CurrentBusinessBranch"), {BackOffice::Fault::Kind::Status, 500});
-        else if (failure == "deep-menu") // a modifier whose children nest 10,000 deep
+        else if (failure == "deep-menu")
             bo->setFault(QStringLiteral("ProductMenu"),
-                BackOffice::Fault::withStatus(200,
-                    "{\"value\":[{\"menu_id\":1,\"product\":{\"id\":7,\"product_modifiers\":["
-                        + QByteArray("{\"id\":\"m\",\"children\":[").repeated(10000) + "{}"
-                        + QByteArray("]}").repeated(10000) + "]}}]}"));
+                BackOffice::Fault::withStatus(200, nested_json::deepModifierReply(10000)));
         else
             bo->setFault(QStringLiteral("ConfigData"), {BackOffice::Fault::Kind::Status, 500});
 

@@ -1,12 +1,18 @@
 #include "core/models/base64.h"
 #include "core/models/clock.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
+#include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
+#include "core/models/customer_models/customer_card_model.h"
 #include "core/models/customer_models/customer_model.h"
 #include "core/models/json_codec.h"
 #include "core/models/product_models/product_menu_model.h"
+#include "core/models/product_models/product_model.h"
+#include "core/models/product_models/product_modifier_model.h"
 #include "core/models/sale_models/sale_model.h"
+#include "core/models/sale_models/sale_product_model.h"
 #include "core/models/uuid.h"
 #include "fake_clock.h"
+#include "nested_json.h"
 
 #include <QTest>
 #include <functional>
@@ -293,47 +299,68 @@ void TstJsonCodec::nestingDepth()
 
 using RecordRead = std::function<void(const Json &)>;
 Q_DECLARE_METATYPE(RecordRead)
+Q_DECLARE_METATYPE(Json)
 
 void TstJsonCodec::deeplyNestedRecordsFailCleanly_data()
 {
-    // Records that hold records of their own kind, chained as deep as a hostile reply could: each row
-    // gives the text around the chain and one link of it.
-    QTest::addColumn<QByteArray>("head");
-    QTest::addColumn<QByteArray>("open");
-    QTest::addColumn<QByteArray>("close");
-    QTest::addColumn<QByteArray>("tail");
+    // Records that hold records of their own kind, chained as deep as a hostile reply could. Each row
+    // gives, as the records' own writers write them, what holds the chain, one link and the last record
+    // (nested_json::kHole marks where the chain goes on). Every link is a valid record, so a reader
+    // without a bound would recurse all the way down.
+    QTest::addColumn<Json>("outer");
+    QTest::addColumn<Json>("link");
+    QTest::addColumn<Json>("last");
     QTest::addColumn<RecordRead>("read");
+    const Json &hole = nested_json::kHole;
 
-    QTest::newRow("product modifier children")
-        << QByteArray("[{\"menu_id\":1,\"product\":{\"id\":7,\"product_modifiers\":[")
-        << QByteArray("{\"id\":\"m\",\"children\":[") << QByteArray("]}") << QByteArray("]}}]")
-        << RecordRead([](const Json &j) { json::toList<ProductMenuModel>(j, "value"); });
-    QTest::newRow("customer with cards") << QByteArray("")
-                                         << QByteArray("{\"id\":\"c\",\"customer_cards\":[{\"id\":\"k\",\"customer\":")
-                                         << QByteArray("}]}") << QByteArray("")
-                                         << RecordRead([](const Json &j) { CustomerModel::fromJson(j); });
-    QTest::newRow("voucher with transactions")
-        << QByteArray("") << QByteArray("{\"id\":\"v\",\"coupon_vouchers\":[{\"id\":\"t\",\"coupon_voucher\":")
-        << QByteArray("}]}") << QByteArray("") << RecordRead([](const Json &j) { CouponVoucherModel::fromJson(j); });
-    QTest::newRow("bills in their lines")
-        << QByteArray("") << QByteArray("{\"id\":\"s\",\"sale_products\":[{\"id\":\"l\",\"sale\":") << QByteArray("}]}")
-        << QByteArray("") << RecordRead([](const Json &j) { SaleModel::fromJson(j); });
+    {
+        Json modifier = ProductModifierModel {}.toJson();
+        modifier["children"] = Json::array({ hole });
+        Json product = ProductModel {}.toJson();
+        product["product_modifiers"] = Json::array({ hole });
+        Json placement = ProductMenuModel {}.toJson();
+        placement["product"] = product;
+        QTest::newRow("product modifier children")
+            << Json::array({ placement }) << modifier << ProductModifierModel {}.toJson()
+            << RecordRead([](const Json &j) { json::toList<ProductMenuModel>(j, "value"); });
+    }
+    {
+        Json card = CustomerCardModel {}.toJson();
+        card["customer"] = hole;
+        Json customer = CustomerModel {}.toJson();
+        customer["customer_cards"] = Json::array({ card });
+        QTest::newRow("customer with cards") << hole << customer << CustomerModel {}.toJson()
+                                             << RecordRead([](const Json &j) { CustomerModel::fromJson(j); });
+    }
+    {
+        Json transaction = CouponVoucherTransactionModel {}.toJson();
+        transaction["coupon_voucher"] = hole;
+        Json voucher = CouponVoucherModel {}.toJson();
+        voucher["coupon_vouchers"] = Json::array({ transaction });
+        QTest::newRow("voucher with transactions")
+            << hole << voucher << CouponVoucherModel {}.toJson()
+            << RecordRead([](const Json &j) { CouponVoucherModel::fromJson(j); });
+    }
+    {
+        Json line = SaleProductModel {}.toJson();
+        line["sale"] = hole;
+        Json bill = SaleModel {}.toJson();
+        bill["sale_products"] = Json::array({ line });
+        QTest::newRow("bills in their lines")
+            << hole << bill << SaleModel {}.toJson() << RecordRead([](const Json &j) { SaleModel::fromJson(j); });
+    }
 }
 
 void TstJsonCodec::deeplyNestedRecordsFailCleanly()
 {
-    QFETCH(QByteArray, head);
-    QFETCH(QByteArray, open);
-    QFETCH(QByteArray, close);
-    QFETCH(QByteArray, tail);
+    QFETCH(Json, outer);
+    QFETCH(Json, link);
+    QFETCH(Json, last);
     QFETCH(RecordRead, read);
-    const auto chain
-        = [&](int links) -> QByteArray { return head + open.repeated(links) + "{}" + close.repeated(links) + tail; };
 
-    // A short chain is well-formed JSON: only its depth is refused below.
-    QVERIFY(json::parse(chain(3)).is_structured());
-    const QByteArray deep = chain(10000);
-    QVERIFY_THROWS_EXCEPTION(JsonError, read(json::parse(deep)));
+    // A short chain reads: only the depth of the long one is refused below.
+    read(json::parse(nested_json::chain(outer, link, last, 3)));
+    QVERIFY_THROWS_EXCEPTION(JsonError, read(json::parse(nested_json::chain(outer, link, last, 10000))));
 }
 
 void TstJsonCodec::base64_data()

@@ -4,6 +4,7 @@
 #include "fake_clock.h"
 #include "fake_ui.h"
 #include "fixture_ids.h"
+#include "nested_json.h"
 
 #include "core/app/app.h"
 #include "core/languages/language.h"
@@ -37,14 +38,6 @@ QStringList targets(const BackOffice &bo)
 std::size_t size(const BoJson &j)
 {
     return j.is_array() ? j.size() : 0;
-}
-
-// A placement reply whose product's modifier holds a child that holds a child ... `links` deep.
-QByteArray deepModifierChain(int links)
-{
-    return "{\"value\":[{\"menu_id\":1,\"product\":{\"id\":7,\"product_modifiers\":["
-        + QByteArray("{\"id\":\"m\",\"children\":[").repeated(links) + "{}" + QByteArray("]}").repeated(links)
-        + "]}}]}";
 }
 
 } // namespace
@@ -132,8 +125,12 @@ class TstLoadDataService : public QObject
             bo->route(QStringLiteral("SaleProductStatus"), [](const auto &) {
                 return BackOffice::Reply::json(BoJson::array({ 1, 2 }));
             });
+        else if (fault == u"ProductMenu nested a little")
+            bo->setFault(
+                QStringLiteral("ProductMenu"), BackOffice::Fault::withStatus(200, nested_json::deepModifierReply(3)));
         else if (fault == u"ProductMenu nested too deeply")
-            bo->setFault(QStringLiteral("ProductMenu"), BackOffice::Fault::withStatus(200, deepModifierChain(10000)));
+            bo->setFault(QStringLiteral("ProductMenu"),
+                BackOffice::Fault::withStatus(200, nested_json::deepModifierReply(10000)));
         else if (fault == u"note categories 500")
             bo->setFault(QStringLiteral("Note/Category"), BackOffice::Fault::withStatus(500));
         else if (fault == u"note categories malformed")
@@ -347,6 +344,7 @@ private Q_SLOTS:
         row("note categories 500", true,
             QStringLiteral("500 ") + translate(QStringLiteral("system_cannot_get_category_note")), true);
         row("sale statuses 500", true, QString(), true);
+        row("ProductMenu nested a little", true, QString(), true);
         row("setting 113 not JSON", true, QString(), true);
         row("setting 59 absent", true, QString(), true);
         row("empty price rule list", true, QString(), true);
