@@ -4,7 +4,11 @@
 #include "core/models/uuid.h"
 #include "fake_clock.h"
 
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimeZone>
+
+#include <ctime>
 
 namespace {
 struct Item
@@ -36,6 +40,7 @@ private Q_SLOTS:
     void dateTimeRead_data();
     void dateTimeRead();
     void dateTimeWrite();
+    void dateTimeAcrossZoneChanges();
     void writersKeepOrderAndNeverWriteNonFinite();
     void listsAndRecords();
     void malformedText_data();
@@ -173,6 +178,42 @@ void TstJsonCodec::dateTimeWrite()
     QCOMPARE(DateTime::utc(2025, 1, 1).toLocal().toUtc().toIso8601(), QStringLiteral("2025-01-01T00:00:00.000Z"));
     QVERIFY(!DateTime().isValid());
     QVERIFY(json::write(DateTime()).is_null());
+}
+
+// Local times are converted with the zone's offset looked up once per day: across the days the offset
+// changes (and in the hours that do not exist or happen twice) every value must still read and write as
+// Qt's own conversion gives it.
+void TstJsonCodec::dateTimeAcrossZoneChanges()
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (oldZone.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", oldZone);
+        tzset();
+    });
+    const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+    for (const QDate day : { QDate(2024, 3, 31), QDate(2024, 10, 27), QDate(2024, 7, 1) }) {
+        const qint64 from = QDateTime(day.addDays(-1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+        for (qint64 ms = from; ms < from + 3 * 86400000LL; ms += 7 * 60000 + 1) {
+            const DateTime moment = DateTime::fromMSecsSinceEpoch(ms);
+            const QString expected = QDateTime::fromMSecsSinceEpoch(ms).toString(format);
+            QCOMPARE(moment.toIso8601(), expected);
+            // Reading the wall-clock text gives Qt's answer, in a gap or an overlap too.
+            const QDateTime wall = QDateTime::fromString(expected, format);
+            QCOMPARE(DateTime::parse(expected)->msecsSinceEpoch(), wall.toMSecsSinceEpoch());
+            QCOMPARE(DateTime::parse(std::string_view(expected.toStdString()))->msecsSinceEpoch(),
+                wall.toMSecsSinceEpoch());
+        }
+    }
+    // A wall-clock time in the spring gap and one in the autumn overlap.
+    for (const QString text : { QStringLiteral("2024-03-31T02:30:00.000"), QStringLiteral("2024-10-27T02:30:00.000") }) {
+        const QDateTime wall = QDateTime::fromString(text, format);
+        QCOMPARE(DateTime::parse(text)->msecsSinceEpoch(), wall.toMSecsSinceEpoch());
+    }
 }
 
 void TstJsonCodec::writersKeepOrderAndNeverWriteNonFinite()

@@ -327,7 +327,9 @@ private Q_SLOTS:
         QCOMPARE(r.statusCode, status);
         QCOMPARE(r.isSuccess, status == 200);
         QCOMPARE(r.message, status == 200 ? QStringLiteral("success") : QStringLiteral("error"));
-        QCOMPARE(r.content, content);
+        // The value is handed over decoded; it is not written back to text.
+        QCOMPARE(r.value ? json::dump(*r.value) : QString(), content);
+        QVERIFY(r.content.isEmpty());
         QCOMPARE(r.count, count);
         QCOMPARE(bo->requests().last().target(), QStringLiteral("Probe?$top=20&$skip=0"));
     }
@@ -337,7 +339,8 @@ private Q_SLOTS:
         const ODATAGETResponse r = QCoro::waitFor(API::ODATA_GET(base, QStringLiteral("Menu?$count=true&$top=2")));
         QVERIFY(r.isSuccess);
         QCOMPARE(r.count, int(bo->collection(QStringLiteral("Menu")).size()));
-        QCOMPARE(json::parse(r.content).size(), std::size_t(2));
+        QVERIFY(r.value);
+        QCOMPARE(r.value->size(), std::size_t(2));
     }
 
     // --- POST ---------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "core/models/json_codec.h"
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace json {
@@ -63,10 +65,33 @@ const Json *find(const Json &j, const char *key)
 {
     if (!j.is_object())
         throw JsonError(std::string("reading \"") + key + "\": not an object");
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return nullptr;
-    return &*it;
+    // Readers ask for the keys in the order writers write them, so the next key is usually the one after
+    // the last found: start there (per object, in a small table) and a record is read in one pass over
+    // its object instead of a search from the start for every key.
+    struct Hint
+    {
+        const void *object = nullptr;
+        std::size_t next = 0;
+    };
+    thread_local Hint hints[16];
+    const auto &members = j.get_ref<const Json::object_t &>();
+    const std::size_t n = members.size();
+    Hint &hint = hints[(reinterpret_cast<std::uintptr_t>(&members) >> 4) & 15];
+    const std::size_t start = hint.object == &members && hint.next < n ? hint.next : 0;
+    const std::size_t length = std::strlen(key);
+    const auto begin = members.begin();
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t i = start + k;
+        if (i >= n)
+            i -= n;
+        const auto &[name, value] = begin[std::ptrdiff_t(i)];
+        if (name.size() == length && std::memcmp(name.data(), key, length) == 0) {
+            hint.object = &members;
+            hint.next = i + 1;
+            return value.is_null() ? nullptr : &value;
+        }
+    }
+    return nullptr;
 }
 
 qint64 toInt64(const Json &v, const char *what)
@@ -113,10 +138,12 @@ QString toString(const Json &v, const char *what)
 
 DateTime toDateTime(const Json &v, const char *what)
 {
-    const QString text = toString(v, what);
-    const auto dt = DateTime::parse(text);
+    if (!v.is_string())
+        wrongType(what, "a text", v);
+    const std::string &text = v.get_ref<const std::string &>();
+    const auto dt = DateTime::parse(std::string_view(text));
     if (!dt)
-        throw JsonError(std::string(what) + ": not an ISO-8601 date-time: " + text.toStdString());
+        throw JsonError(std::string(what) + ": not an ISO-8601 date-time: " + text);
     return *dt;
 }
 

@@ -126,6 +126,22 @@ std::vector<T> listFromText(const QString &text)
 
 // --- writers ------------------------------------------------------------------------------------
 
+// Appends a key to an object being written (a null j becomes an object). Writers name every key once, so
+// there is nothing to search for: j["key"] would look through every key written before it.
+inline void put(Json &j, const char *key, Json value)
+{
+    if (!j.is_object())
+        j = Json::object();
+    auto &members = j.get_ref<Json::object_t &>();
+#ifndef NDEBUG
+    for (const auto &member : members) {
+        if (member.first == key)
+            throw std::logic_error(std::string("key written twice: ") + key);
+    }
+#endif
+    members.emplace_back(key, std::move(value));
+}
+
 inline Json write(const QString &v) { return Json(v.toStdString()); }
 inline Json write(const std::optional<QString> &v) { return v ? write(*v) : Json(nullptr); }
 inline Json write(int v) { return Json(v); }
@@ -140,7 +156,7 @@ inline Json write(const std::optional<double> &v)
 {
     return (v && std::isfinite(*v)) ? Json(*v) : Json(nullptr);
 }
-inline Json write(const DateTime &v) { return v.isValid() ? write(v.toIso8601()) : Json(nullptr); }
+inline Json write(const DateTime &v) { return v.isValid() ? Json(v.toIso8601Utf8()) : Json(nullptr); }
 inline Json write(const std::optional<DateTime> &v) { return v ? write(*v) : Json(nullptr); }
 // Guards against a bare char* picking the bool overload.
 inline Json write(const char *v) { return Json(std::string(v)); }
