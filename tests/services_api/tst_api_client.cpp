@@ -200,7 +200,7 @@ private Q_SLOTS:
             QCOMPARE(o.statusCode, status);
             QCOMPARE(o.isSuccess, success);
             QCOMPARE(o.message, message);
-            QCOMPARE(o.content, success ? QStringLiteral("[{\"id\":1}]") : QString());
+            QCOMPARE(o.value ? json::dump(*o.value) : QString(), success ? QStringLiteral("[{\"id\":1}]") : QString());
         }
 
         const GETResponse c = QCoro::waitFor(API::CHECK_URL(base));

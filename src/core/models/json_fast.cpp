@@ -270,6 +270,16 @@ std::string_view key(Field &field, std::string &scratch)
     return scratch;
 }
 
+bool isArray(Value &v)
+{
+    return typeOf(v, "value") == simdjson::ondemand::json_type::array;
+}
+
+void notAList(const char *what)
+{
+    wrongType(what, "a list");
+}
+
 bool isObject(Value &v)
 {
     return typeOf(v, "value") == simdjson::ondemand::json_type::object;
@@ -363,15 +373,13 @@ QString reqString(Value v, const char *key)
 
 QByteArray padded(QByteArray text)
 {
-    if (!text.isDetached() || text.capacity() - text.size() < kPadding) {
-        QByteArray copy;
-        copy.reserve(text.size() + kPadding);
-        copy.append(text);
-        text = std::move(copy);
-    }
-    // The parser may read the padding: keep it defined.
-    std::memset(text.data() + text.size(), 0, size_t(text.capacity() - text.size()));
-    return text;
+    if (text.capacity() - text.size() >= kPadding)
+        return text;
+    QByteArray copy;
+    copy.reserve(text.size() + kPadding);
+    copy.append(text);
+    std::memset(copy.data() + copy.size(), 0, size_t(copy.capacity() - copy.size()));
+    return copy;
 }
 
 } // namespace json::fast

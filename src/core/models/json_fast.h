@@ -80,8 +80,13 @@ private:
 };
 
 // A list of records read by `read` (a function of Value giving T); the value must be an array.
+bool isArray(Value &v);
+[[noreturn]] void notAList(const char *what);
+
 template <class T, class Read> std::vector<T> list(Value v, const char *what, Read read)
 {
+    if (!isArray(v))
+        notAList(what);
     simdjson::ondemand::array arr;
     check(v.get_array().get(arr), what);
     std::vector<T> out;
@@ -107,8 +112,8 @@ template <class T, class Read> std::optional<T> optRecord(Value v, Read read)
     return read(v);
 }
 
-// A reply's bytes with the parser's padding after them, as the parser needs. `text` must have
-// capacity() >= size() + kPadding; padded() makes a copy when it has not.
+// A reply's bytes with room for the parser's padding after them: the parser may read (never use) up to
+// kPadding bytes past the end. The bytes are shared when they have that room, else copied once.
 constexpr int kPadding = int(simdjson::SIMDJSON_PADDING);
 QByteArray padded(QByteArray text);
 

@@ -29,11 +29,20 @@ template <class T> std::vector<T> configList(const char *configType, const char 
 using reference_decoding::Decoded;
 using reference_decoding::offThread;
 
+// Jobs for the worker capture the coroutine's locals by reference only, and are named before they are
+// awaited: g++ 12 destroys a coroutine parameter moved into a lambda capture twice. The worker also lets the
+// reply's bytes go once they are read.
+
 // A query reply's list, decoded on the worker.
 template <class T> QCoro::Task<Decoded<T>> odataListOffThread(QByteArray body)
 {
     Decoded<T> out;
-    co_await offThread([&out, body = std::move(body)]() { out = reference_decoding::odataList<T>(body); });
+    QByteArray bytes = std::move(body);
+    const std::function<void()> job = [&]() {
+        out = reference_decoding::odataList<T>(bytes);
+        bytes = QByteArray();
+    };
+    co_await offThread(job);
     co_return out;
 }
 
@@ -41,7 +50,12 @@ template <class T> QCoro::Task<Decoded<T>> odataListOffThread(QByteArray body)
 template <class T> QCoro::Task<Decoded<T>> textListOffThread(QString text)
 {
     Decoded<T> out;
-    co_await offThread([&out, text = std::move(text)]() { out = reference_decoding::textList<T>(text); });
+    QString content = std::move(text);
+    const std::function<void()> job = [&]() {
+        out = reference_decoding::textList<T>(content);
+        content = QString();
+    };
+    co_await offThread(job);
     co_return out;
 }
 
@@ -222,7 +236,11 @@ QCoro::Task<bool> LoadDataService::onLoadMenuProduct()
     ODATAGETResponse menuReply = co_await API::ODATA_GET_RAW(App::localApi, QStringLiteral("Menu"));
     Decoded<MenuModel> menus;
     if (menuReply.isSuccess) {
-        co_await offThread([&menus, body = std::move(menuReply.body)]() { menus = reference_decoding::menus(body); });
+        const std::function<void()> job = [&]() {
+            menus = reference_decoding::menus(menuReply.body);
+            menuReply.body = QByteArray();
+        };
+        co_await offThread(job);
         if (menus.outcome == Outcome::Unreadable)
             menuReply = ODATAGETResponse(0);
     }
@@ -237,11 +255,13 @@ QCoro::Task<bool> LoadDataService::onLoadMenuProduct()
     Decoded<ProductMenuModel> placements;
     reference_decoding::MenuProductLists lists;
     if (placementReply.isSuccess) {
-        co_await offThread([&, body = std::move(placementReply.body)]() {
-            placements = reference_decoding::productMenus(body);
+        const std::function<void()> job = [&]() {
+            placements = reference_decoding::productMenus(placementReply.body);
+            placementReply.body = QByteArray();
             if (placements.ok() && menus.ok())
                 lists = reference_decoding::menuProductLists(std::move(menus.list), std::move(placements.list));
-        });
+        };
+        co_await offThread(job);
         if (placements.outcome == Outcome::Unreadable)
             placementReply = ODATAGETResponse(0);
     }
