@@ -1,5 +1,7 @@
 #include "configured_station.h"
 #include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/auth_controller/login_contrller.h"
+#include "core/services/load_data_service/load_data_service.h"
 #include "core/controllers/main_controller/main_controller.h"
 #include "core/languages/language.h"
 #include "fake_clock.h"
@@ -95,6 +97,35 @@ private Q_SLOTS:
         // The local settings are read and written back in the background.
         QVERIFY(QTest::qWaitFor([&] { return stores->setting().contains(QStringLiteral("menuGridCount")); }, 5000));
         QCOMPARE(stores->setting().readString(QStringLiteral("menuLang")), std::optional<QString>(QStringLiteral("en")));
+    }
+
+    // What a start sends, the sign-in screen's menu reload included: the three menu loads run beside each
+    // other, so only the order of the configuration check's requests is fixed.
+    void aStartSendsTheSameRequests()
+    {
+        stores->configureFor(*bo);
+        const quint64 loadsBefore = LoadDataService::menuLoadsEnded();
+        auto *app = Registry::instance().put<AppController>();
+        QVERIFY(waitStarted(app));
+        Registry::instance().put<LoginContrller>();
+        QVERIFY(QTest::qWaitFor([&] { return LoadDataService::menuLoadsEnded() == loadsBefore + 3; }, 15000));
+        QVERIFY(!app->isConfigError());
+
+        QStringList sent;
+        for (const auto &r : bo->requests())
+            sent << r.methodName + u' ' + r.target();
+        const QString menus = QStringLiteral("GET Menu");
+        const QString placements = QStringLiteral("GET ") + LoadDataService::productMenuQuery();
+        const QStringList check = { QStringLiteral("GET GetServerAPIURL"),
+            QStringLiteral("GET CurrentBusinessBranch?businessBranchId=") + QString::fromLatin1(backoffice::kBusinessBranchId),
+            QStringLiteral("GET ConfigData"), QStringLiteral("GET Note/Category"), QStringLiteral("GET SaleStatus"),
+            QStringLiteral("GET SaleProductStatus"), menus, placements };
+        QCOMPARE(sent.mid(0, check.size()), check);
+        QStringList rest = sent.mid(check.size());
+        rest.sort();
+        QStringList expectedRest = { menus, menus, placements, placements };
+        expectedRest.sort();
+        QCOMPARE(rest, expectedRest);
     }
 
     void startUpFailuresSetTheConfigurationError_data()
