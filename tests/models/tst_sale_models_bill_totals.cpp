@@ -507,7 +507,7 @@ void TstSaleModelsBillTotals::totalsFollowChangesMadeInPlace()
 {
     const char *setup = "{'bill':{'sale_discount_value':5},"
                         "'lines':[{'price':10,'quantity':2,'is_allow_discount':true,'tax_1_rate':0.1,'tax_2_rate':0.05,"
-                        "'sale_product_modifiers':[{'created_date':'2026-01-15T09:30:00','price':1}]},"
+                        "'sale_product_modifiers':[{'created_date':'2026-01-15T09:30:00','price':1,'reqular_price':1}]},"
                         "{'price':4,'tax_3_rate':0.02,'cost':1}],"
                         "'payments':[{'payment_amount':10,'exchange_rate':1},{'payment_amount':8000,'exchange_rate':4000}]}";
     const std::vector<std::pair<const char *, std::function<void(SaleModel &)>>> changes = {
@@ -531,7 +531,7 @@ void TstSaleModelsBillTotals::totalsFollowChangesMadeInPlace()
         { "payment deleted", [](SaleModel &b) { b.sale_payments->at(1).is_deleted = true; } },
         { "tax switched off", [](SaleModel &b) { b.is_sale_use_tax_1 = false; } },
         { "taxable rate", [](SaleModel &) { App::stationTax2TaxableRate = 0.5; } },
-        { "tax rule", [](SaleModel &) { setRule(jq("{'calc_tax_1_after_discount':false}")); } },
+        { "tax rule", [](SaleModel &) { setRule(jq("{'calc_tax_2_after_adding_tax_1':false}")); } },
     };
     for (const auto &[name, change] : changes) {
         init(); // the station's rates and the tax rule as every test starts
