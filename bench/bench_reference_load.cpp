@@ -145,9 +145,9 @@ struct Site
 // must at least spend on these bytes.
 double floorMs(const QString &base)
 {
-    static const QStringList targets = { QStringLiteral("ConfigData"), QStringLiteral("Note/Category"),
-        QStringLiteral("SaleStatus"), QStringLiteral("SaleProductStatus"), QStringLiteral("Menu"),
-        LoadDataService::productMenuQuery() };
+    static const QStringList targets
+        = { QStringLiteral("ConfigData"), QStringLiteral("Note/Category"), QStringLiteral("SaleStatus"),
+              QStringLiteral("SaleProductStatus"), QStringLiteral("Menu"), LoadDataService::productMenuQuery() };
     QNetworkAccessManager nam;
     QElapsedTimer timer;
     timer.start();

@@ -58,7 +58,8 @@ QString startBackOffice(QProcess &process)
 {
     QString program = qEnvironmentVariable("ORLIX_BACKOFFICE");
     if (program.isEmpty())
-        program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tests/backoffice/orlix-backoffice"));
+        program = QDir(QCoreApplication::applicationDirPath())
+                      .filePath(QStringLiteral("../tests/backoffice/orlix-backoffice"));
     if (!QFileInfo::exists(program))
         return {};
     process.start(program,
@@ -73,7 +74,8 @@ QString startBackOffice(QProcess &process)
 void warmUp(const QString &base)
 {
     QNetworkAccessManager nam;
-    for (const QString &target : { QStringLiteral("ConfigData"), QStringLiteral("Menu"), LoadDataService::productMenuQuery() }) {
+    for (const QString &target :
+        { QStringLiteral("ConfigData"), QStringLiteral("Menu"), LoadDataService::productMenuQuery() }) {
         QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(base + target)));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -125,7 +127,8 @@ void BM_StartToSignIn(benchmark::State &state)
         machine["local_api"] = base.toStdString();
         LocalStore::openAll(dir.path());
         LocalStore::get(QStringLiteral("appConfig"))
-            .write(QStringLiteral("_machine"), Json(AESSecurityService().encryptText(json::dump(machine)).toStdString()));
+            .write(
+                QStringLiteral("_machine"), Json(AESSecurityService().encryptText(json::dump(machine)).toStdString()));
         LocalStore::closeAll();
     }
 

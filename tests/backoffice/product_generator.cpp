@@ -122,7 +122,6 @@ int BackOffice::generateProducts(int n, int placementCount)
         printer["group_item_type_id"] = 1;
         p["product_printers"] = Json::array({ printer });
         products.push_back(std::move(p));
-
     }
     // Product i's k-th placement goes on the k-th sub-menu after its own, so no menu holds it twice.
     const int total = std::max(placementCount, n);

@@ -18,7 +18,7 @@ struct Item
     static Item fromJson(const Json &j)
     {
         json::requireObject(j, "Item");
-        return {json::optInt(j, "id"), json::optString(j, "name")};
+        return { json::optInt(j, "id"), json::optString(j, "name") };
     }
     Json toJson() const
     {
@@ -58,30 +58,52 @@ void TstJsonCodec::readers_data()
     QTest::addColumn<bool>("throws");
     QTest::addColumn<QString>("expected"); // textual form of the read value, "absent" for none
 
-    QTest::newRow("int from int") << R"({"v":2})" << "int" << false << "2";
-    QTest::newRow("int from 2.0 fails") << R"({"v":2.0})" << "int" << true << "";
-    QTest::newRow("int from text fails") << R"({"v":"2"})" << "int" << true << "";
-    QTest::newRow("int from bool fails") << R"({"v":true})" << "int" << true << "";
-    QTest::newRow("int too big fails") << R"({"v":4294967296})" << "int" << true << "";
-    QTest::newRow("int negative") << R"({"v":-7})" << "int" << false << "-7";
-    QTest::newRow("int null is absent") << R"({"v":null})" << "int" << false << "absent";
-    QTest::newRow("int missing is absent") << R"({})" << "int" << false << "absent";
-    QTest::newRow("double from int") << R"({"v":3})" << "double" << false << "3";
-    QTest::newRow("double from float") << R"({"v":2.5})" << "double" << false << "2.5";
-    QTest::newRow("double from text fails") << R"({"v":"2.5"})" << "double" << true << "";
-    QTest::newRow("double null is absent") << R"({"v":null})" << "double" << false << "absent";
-    QTest::newRow("bool true") << R"({"v":true})" << "bool" << false << "true";
-    QTest::newRow("bool from 1 fails") << R"({"v":1})" << "bool" << true << "";
-    QTest::newRow("bool from text fails") << R"({"v":"true"})" << "bool" << true << "";
-    QTest::newRow("text") << R"({"v":"ក្រុម"})" << "text" << false << "ក្រុម";
-    QTest::newRow("text empty") << R"({"v":""})" << "text" << false << "";
-    QTest::newRow("text from number fails") << R"({"v":5})" << "text" << true << "";
-    QTest::newRow("text from list fails") << R"({"v":[]})" << "text" << true << "";
-    QTest::newRow("date") << R"({"v":"2024-03-05T07:08:09.123"})" << "date" << false
-                          << "2024-03-05T07:08:09.123";
-    QTest::newRow("date from number fails") << R"({"v":1700000000})" << "date" << true << "";
-    QTest::newRow("date garbage fails") << R"({"v":"yesterday"})" << "date" << true << "";
-    QTest::newRow("reading from a list fails") << R"([1,2])" << "int" << true << "";
+    QTest::newRow("int from int") << R"({"v":2})"
+                                  << "int" << false << "2";
+    QTest::newRow("int from 2.0 fails") << R"({"v":2.0})"
+                                        << "int" << true << "";
+    QTest::newRow("int from text fails") << R"({"v":"2"})"
+                                         << "int" << true << "";
+    QTest::newRow("int from bool fails") << R"({"v":true})"
+                                         << "int" << true << "";
+    QTest::newRow("int too big fails") << R"({"v":4294967296})"
+                                       << "int" << true << "";
+    QTest::newRow("int negative") << R"({"v":-7})"
+                                  << "int" << false << "-7";
+    QTest::newRow("int null is absent") << R"({"v":null})"
+                                        << "int" << false << "absent";
+    QTest::newRow("int missing is absent") << R"({})"
+                                           << "int" << false << "absent";
+    QTest::newRow("double from int") << R"({"v":3})"
+                                     << "double" << false << "3";
+    QTest::newRow("double from float") << R"({"v":2.5})"
+                                       << "double" << false << "2.5";
+    QTest::newRow("double from text fails") << R"({"v":"2.5"})"
+                                            << "double" << true << "";
+    QTest::newRow("double null is absent") << R"({"v":null})"
+                                           << "double" << false << "absent";
+    QTest::newRow("bool true") << R"({"v":true})"
+                               << "bool" << false << "true";
+    QTest::newRow("bool from 1 fails") << R"({"v":1})"
+                                       << "bool" << true << "";
+    QTest::newRow("bool from text fails") << R"({"v":"true"})"
+                                          << "bool" << true << "";
+    QTest::newRow("text") << R"({"v":"ក្រុម"})"
+                          << "text" << false << "ក្រុម";
+    QTest::newRow("text empty") << R"({"v":""})"
+                                << "text" << false << "";
+    QTest::newRow("text from number fails") << R"({"v":5})"
+                                            << "text" << true << "";
+    QTest::newRow("text from list fails") << R"({"v":[]})"
+                                          << "text" << true << "";
+    QTest::newRow("date") << R"({"v":"2024-03-05T07:08:09.123"})"
+                          << "date" << false << "2024-03-05T07:08:09.123";
+    QTest::newRow("date from number fails") << R"({"v":1700000000})"
+                                            << "date" << true << "";
+    QTest::newRow("date garbage fails") << R"({"v":"yesterday"})"
+                                        << "date" << true << "";
+    QTest::newRow("reading from a list fails") << R"([1,2])"
+                                               << "int" << true << "";
 }
 
 void TstJsonCodec::readers()
@@ -98,7 +120,8 @@ void TstJsonCodec::readers()
         if (kind == "double")
             return show(json::optDouble(j, "v"), [](double v) { return QString::number(v); });
         if (kind == "bool")
-            return show(json::optBool(j, "v"), [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); });
+            return show(
+                json::optBool(j, "v"), [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); });
         if (kind == "text")
             return show(json::optString(j, "v"), [](const QString &v) { return v; });
         return show(json::optDateTime(j, "v"), [](const DateTime &v) { return v.toIso8601(); });
@@ -127,29 +150,52 @@ void TstJsonCodec::dateTimeRead_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("written"); // empty: unreadable
 
-    QTest::newRow("local with millis") << "2024-01-31T23:59:58.123" << "2024-01-31T23:59:58.123";
-    QTest::newRow("local with micros") << "2024-01-31T23:59:58.123456" << "2024-01-31T23:59:58.123456";
-    QTest::newRow("seven digits truncate") << "2024-01-31T23:59:58.1234567" << "2024-01-31T23:59:58.123456";
-    QTest::newRow("no fraction") << "2024-01-31T08:00:00" << "2024-01-31T08:00:00.000";
-    QTest::newRow("one digit fraction") << "2024-01-31T08:00:00.5" << "2024-01-31T08:00:00.500";
-    QTest::newRow("micros of zero millis") << "2024-01-31T08:00:00.000001" << "2024-01-31T08:00:00.000001";
-    QTest::newRow("utc") << "2024-01-31T08:00:00Z" << "2024-01-31T08:00:00.000Z";
-    QTest::newRow("utc lower z micros") << "2024-01-31T08:00:00.250001z" << "2024-01-31T08:00:00.250001Z";
-    QTest::newRow("offset becomes utc") << "2024-01-31T08:00:00+07:00" << "2024-01-31T01:00:00.000Z";
-    QTest::newRow("negative offset crosses day") << "2024-01-31T22:30:00-0230" << "2024-02-01T01:00:00.000Z";
-    QTest::newRow("blank separator") << "2024-01-31 08:00:00" << "2024-01-31T08:00:00.000";
-    QTest::newRow("date only") << "2024-01-31" << "2024-01-31T00:00:00.000";
-    QTest::newRow("basic form") << "20240131T080910" << "2024-01-31T08:09:10.000";
-    QTest::newRow("minutes only") << "2024-01-31T08:09" << "2024-01-31T08:09:00.000";
-    QTest::newRow("comma fraction") << "2024-01-31T08:09:10,5" << "2024-01-31T08:09:10.500";
-    QTest::newRow("end of day 24:00") << "2024-01-31T24:00:00" << "2024-02-01T00:00:00.000";
-    QTest::newRow("leap day") << "2024-02-29T12:00:00" << "2024-02-29T12:00:00.000";
-    QTest::newRow("no leap day") << "2023-02-29T12:00:00" << "";
-    QTest::newRow("month 13") << "2024-13-01T00:00:00" << "";
-    QTest::newRow("hour 25") << "2024-01-01T25:00:00" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("words") << "31 January 2024" << "";
-    QTest::newRow("trailing garbage") << "2024-01-31T08:00:00Zx" << "";
+    QTest::newRow("local with millis") << "2024-01-31T23:59:58.123"
+                                       << "2024-01-31T23:59:58.123";
+    QTest::newRow("local with micros") << "2024-01-31T23:59:58.123456"
+                                       << "2024-01-31T23:59:58.123456";
+    QTest::newRow("seven digits truncate") << "2024-01-31T23:59:58.1234567"
+                                           << "2024-01-31T23:59:58.123456";
+    QTest::newRow("no fraction") << "2024-01-31T08:00:00"
+                                 << "2024-01-31T08:00:00.000";
+    QTest::newRow("one digit fraction") << "2024-01-31T08:00:00.5"
+                                        << "2024-01-31T08:00:00.500";
+    QTest::newRow("micros of zero millis") << "2024-01-31T08:00:00.000001"
+                                           << "2024-01-31T08:00:00.000001";
+    QTest::newRow("utc") << "2024-01-31T08:00:00Z"
+                         << "2024-01-31T08:00:00.000Z";
+    QTest::newRow("utc lower z micros") << "2024-01-31T08:00:00.250001z"
+                                        << "2024-01-31T08:00:00.250001Z";
+    QTest::newRow("offset becomes utc") << "2024-01-31T08:00:00+07:00"
+                                        << "2024-01-31T01:00:00.000Z";
+    QTest::newRow("negative offset crosses day") << "2024-01-31T22:30:00-0230"
+                                                 << "2024-02-01T01:00:00.000Z";
+    QTest::newRow("blank separator") << "2024-01-31 08:00:00"
+                                     << "2024-01-31T08:00:00.000";
+    QTest::newRow("date only") << "2024-01-31"
+                               << "2024-01-31T00:00:00.000";
+    QTest::newRow("basic form") << "20240131T080910"
+                                << "2024-01-31T08:09:10.000";
+    QTest::newRow("minutes only") << "2024-01-31T08:09"
+                                  << "2024-01-31T08:09:00.000";
+    QTest::newRow("comma fraction") << "2024-01-31T08:09:10,5"
+                                    << "2024-01-31T08:09:10.500";
+    QTest::newRow("end of day 24:00") << "2024-01-31T24:00:00"
+                                      << "2024-02-01T00:00:00.000";
+    QTest::newRow("leap day") << "2024-02-29T12:00:00"
+                              << "2024-02-29T12:00:00.000";
+    QTest::newRow("no leap day") << "2023-02-29T12:00:00"
+                                 << "";
+    QTest::newRow("month 13") << "2024-13-01T00:00:00"
+                              << "";
+    QTest::newRow("hour 25") << "2024-01-01T25:00:00"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("words") << "31 January 2024"
+                           << "";
+    QTest::newRow("trailing garbage") << "2024-01-31T08:00:00Zx"
+                                      << "";
 }
 
 void TstJsonCodec::dateTimeRead()
@@ -173,8 +219,8 @@ void TstJsonCodec::dateTimeWrite()
     QCOMPARE(DateTime::local(2025, 7, 4, 5, 6, 7, 89).toIso8601(), QStringLiteral("2025-07-04T05:06:07.089"));
     QCOMPARE(DateTime::local(2025, 7, 4, 5, 6, 7, 89, 5).toIso8601(), QStringLiteral("2025-07-04T05:06:07.089005"));
     QCOMPARE(DateTime::utc(2025, 7, 4, 5, 6, 7, 0, 0).toIso8601(), QStringLiteral("2025-07-04T05:06:07.000Z"));
-    QCOMPARE(DateTime::utc(1969, 12, 31, 23, 59, 59, 999, 999).toIso8601(),
-             QStringLiteral("1969-12-31T23:59:59.999999Z"));
+    QCOMPARE(
+        DateTime::utc(1969, 12, 31, 23, 59, 59, 999, 999).toIso8601(), QStringLiteral("1969-12-31T23:59:59.999999Z"));
     QCOMPARE(DateTime::utc(2025, 1, 1).toLocal().toUtc().toIso8601(), QStringLiteral("2025-01-01T00:00:00.000Z"));
     QVERIFY(!DateTime().isValid());
     QVERIFY(json::write(DateTime()).is_null());
@@ -205,12 +251,13 @@ void TstJsonCodec::dateTimeAcrossZoneChanges()
             // Reading the wall-clock text gives Qt's answer, in a gap or an overlap too.
             const QDateTime wall = QDateTime::fromString(expected, format);
             QCOMPARE(DateTime::parse(expected)->msecsSinceEpoch(), wall.toMSecsSinceEpoch());
-            QCOMPARE(DateTime::parse(std::string_view(expected.toStdString()))->msecsSinceEpoch(),
-                wall.toMSecsSinceEpoch());
+            QCOMPARE(
+                DateTime::parse(std::string_view(expected.toStdString()))->msecsSinceEpoch(), wall.toMSecsSinceEpoch());
         }
     }
     // A wall-clock time in the spring gap and one in the autumn overlap.
-    for (const QString text : { QStringLiteral("2024-03-31T02:30:00.000"), QStringLiteral("2024-10-27T02:30:00.000") }) {
+    for (const QString text :
+        { QStringLiteral("2024-03-31T02:30:00.000"), QStringLiteral("2024-10-27T02:30:00.000") }) {
         const QDateTime wall = QDateTime::fromString(text, format);
         QCOMPARE(DateTime::parse(text)->msecsSinceEpoch(), wall.toMSecsSinceEpoch());
     }
@@ -244,8 +291,8 @@ void TstJsonCodec::listsAndRecords()
 
     QVERIFY_THROWS_EXCEPTION(JsonError, json::optList<Item>(json::parse(QStringLiteral(R"({"items":{}})")), "items"));
     QVERIFY_THROWS_EXCEPTION(JsonError, json::optList<Item>(json::parse(QStringLiteral(R"({"items":[1]})")), "items"));
-    QVERIFY_THROWS_EXCEPTION(JsonError,
-                             json::optList<Item>(json::parse(QStringLiteral(R"({"items":[{"id":1.5}]})")), "items"));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonError, json::optList<Item>(json::parse(QStringLiteral(R"({"items":[{"id":1.5}]})")), "items"));
 
     QCOMPARE(json::listFromText<Item>(QString()).size(), size_t(0));
     QCOMPARE(json::listFromText<Item>(QStringLiteral("[{\"id\":3}]")).at(0).id, std::optional<int>(3));
@@ -274,10 +321,14 @@ void TstJsonCodec::base64_data()
 {
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("encoded");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("one byte pads twice") << "a" << "YQ==";
-    QTest::newRow("password") << "admin123" << "YWRtaW4xMjM=";
-    QTest::newRow("khmer") << "សួស្តី" << "4Z6f4Z694Z6f4Z+S4Z6P4Z64";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("one byte pads twice") << "a"
+                                         << "YQ==";
+    QTest::newRow("password") << "admin123"
+                              << "YWRtaW4xMjM=";
+    QTest::newRow("khmer") << "សួស្តី"
+                           << "4Z6f4Z694Z6f4Z+S4Z6P4Z64";
 }
 
 void TstJsonCodec::base64()

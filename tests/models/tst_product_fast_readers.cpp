@@ -105,8 +105,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("placements"); // -1: unreadable reply, -2: records of the wrong shape
         QTest::newRow("two placements") << reply("[" + kPlacement + "," + kPlacement + "]") << 2;
         QTest::newRow("empty list") << reply("[]") << 0;
-        QTest::newRow("value before the count") << QByteArray("{\"value\":[" + kPlacement + "],\"@odata.count\":1}")
-                                                << 1;
+        QTest::newRow("value before the count")
+            << QByteArray("{\"value\":[" + kPlacement + "],\"@odata.count\":1}") << 1;
         QTest::newRow("unknown members skipped") << reply("[{\"x\":{\"y\":[1,{}]},\"sort_order\":1}]") << 1;
         QTest::newRow("not an object") << QByteArray("[1]") << -1;
         QTest::newRow("no value") << QByteArray("{\"items\":[]}") << -1;

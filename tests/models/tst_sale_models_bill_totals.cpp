@@ -10,8 +10,8 @@
 #include "fixtures/record_checks.h"
 
 #include <QTest>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace record_checks;
@@ -505,16 +505,18 @@ void TstSaleModelsBillTotals::taxSwitchedOffKeepsStoredAmount()
 // must be the one a fresh copy of the changed bill gives, never one left from before the change.
 void TstSaleModelsBillTotals::totalsFollowChangesMadeInPlace()
 {
-    const char *setup = "{'bill':{'sale_discount_value':5},"
-                        "'lines':[{'price':10,'quantity':2,'is_allow_discount':true,'tax_1_rate':0.1,'tax_2_rate':0.05,"
-                        "'sale_product_modifiers':[{'created_date':'2026-01-15T09:30:00','price':1,'reqular_price':1}]},"
-                        "{'price':4,'tax_3_rate':0.02,'cost':1}],"
-                        "'payments':[{'payment_amount':10,'exchange_rate':1},{'payment_amount':8000,'exchange_rate':4000}]}";
+    const char *setup
+        = "{'bill':{'sale_discount_value':5},"
+          "'lines':[{'price':10,'quantity':2,'is_allow_discount':true,'tax_1_rate':0.1,'tax_2_rate':0.05,"
+          "'sale_product_modifiers':[{'created_date':'2026-01-15T09:30:00','price':1,'reqular_price':1}]},"
+          "{'price':4,'tax_3_rate':0.02,'cost':1}],"
+          "'payments':[{'payment_amount':10,'exchange_rate':1},{'payment_amount':8000,'exchange_rate':4000}]}";
     const std::vector<std::pair<const char *, std::function<void(SaleModel &)>>> changes = {
         { "quantity", [](SaleModel &b) { b.get_sale_products()[0].quantity = 3; } },
         { "price", [](SaleModel &b) { b.get_sale_products()[1].price = 6; } },
         { "modifier price", [](SaleModel &b) { b.get_sale_products()[0].sale_product_modifiers->at(0).price = 2; } },
-        { "modifier deleted", [](SaleModel &b) { b.get_sale_products()[0].sale_product_modifiers->at(0).is_deleted = true; } },
+        { "modifier deleted",
+            [](SaleModel &b) { b.get_sale_products()[0].sale_product_modifiers->at(0).is_deleted = true; } },
         { "line discount", [](SaleModel &b) { b.get_sale_products()[0].sale_product_discount_value = 10; } },
         { "line discount as amount",
             [](SaleModel &b) {

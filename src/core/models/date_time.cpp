@@ -113,8 +113,8 @@ constexpr qint64 kMaxFastYear = 9999;
 DateTime build(int year, int month, int day, int hour, int minute, int second, int msec, int usec, bool utc)
 {
     if (year >= kMinFastYear && year <= kMaxFastYear && month >= 1 && month <= 12 && day >= 1
-        && day <= daysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59
-        && second >= 0 && second <= 59 && msec >= 0 && msec <= 999 && usec >= 0 && usec <= 999) {
+        && day <= daysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0
+        && second <= 59 && msec >= 0 && msec <= 999 && usec >= 0 && usec <= 999) {
         const qint64 wall = daysFromCivil(year, month, day) * kMsecsPerDay
             + ((qint64(hour) * 60 + minute) * 60 + second) * 1000 + msec;
         if (utc)
@@ -220,7 +220,8 @@ template <class Char> std::optional<std::optional<DateTime>> parseCommon(const C
     const int second = num(17, 2);
     if (hour == 24 || second == 60)
         return std::nullopt; // rare forms: the full grammar decides
-    DateTime result = build(num(0, 4), num(5, 2), num(8, 2), hour, minute, second, micros / 1000, micros % 1000, hasZone);
+    DateTime result
+        = build(num(0, 4), num(5, 2), num(8, 2), hour, minute, second, micros / 1000, micros % 1000, hasZone);
     if (!result.isValid())
         return std::optional<DateTime>();
     if (offsetSecs != 0)
@@ -241,10 +242,10 @@ std::optional<DateTime> DateTime::parse(QStringView text)
     if (const auto common = parseCommon(text.utf16(), text.size()))
         return *common;
 
-    static const QRegularExpression re(QStringLiteral(
-        "^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)"                 // date
-        "(?:[ T](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?" // time
-        "( ?[zZ]| ?([-+])(\\d\\d)(?::?(\\d\\d))?)?)?$"));      // zone
+    static const QRegularExpression re(
+        QStringLiteral("^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)" // date
+                       "(?:[ T](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?" // time
+                       "( ?[zZ]| ?([-+])(\\d\\d)(?::?(\\d\\d))?)?)?$")); // zone
     const auto m = re.match(text.trimmed().toString());
     if (!m.hasMatch())
         return std::nullopt;
@@ -376,7 +377,8 @@ QString DateTime::slowIso8601() const
     if (y >= 0 && y <= 9999)
         out = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
     else
-        out = (y < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QStringLiteral("%1").arg(qAbs(y), 6, 10, QLatin1Char('0'));
+        out = (y < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+            + QStringLiteral("%1").arg(qAbs(y), 6, 10, QLatin1Char('0'));
     out += QStringLiteral("-%1-%2T%3:%4:%5.%6")
                .arg(d.month(), 2, 10, QLatin1Char('0'))
                .arg(d.day(), 2, 10, QLatin1Char('0'))

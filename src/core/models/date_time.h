@@ -19,10 +19,10 @@ public:
     static DateTime fromMSecsSinceEpoch(qint64 msecs, bool utc = false);
     // Local or UTC as the QDateTime says; a fixed offset or zone becomes UTC.
     static DateTime fromQDateTime(const QDateTime &dt);
-    static DateTime local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0,
-                          int usec = 0);
-    static DateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0,
-                        int usec = 0);
+    static DateTime local(
+        int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0, int usec = 0);
+    static DateTime utc(
+        int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0, int usec = 0);
 
     // Any ISO-8601 date or date-time text (extended or basic form, "T" or blank, optional fraction of any
     // length, "Z" or an offset). Texts with a zone become UTC, without one local. Empty when unreadable.

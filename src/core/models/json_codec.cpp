@@ -147,20 +147,20 @@ DateTime toDateTime(const Json &v, const char *what)
     return *dt;
 }
 
-#define ORLIX_OPT_READER(Name, Type, conv)                                                                           \
-    std::optional<Type> opt##Name(const Json &j, const char *key)                                                   \
-    {                                                                                                                \
-        const Json *v = find(j, key);                                                                                \
-        if (!v)                                                                                                      \
-            return std::nullopt;                                                                                     \
-        return conv(*v, key);                                                                                        \
-    }                                                                                                                \
-    Type req##Name(const Json &j, const char *key)                                                                  \
-    {                                                                                                                \
-        const Json *v = find(j, key);                                                                                \
-        if (!v)                                                                                                      \
-            missing(key);                                                                                            \
-        return conv(*v, key);                                                                                        \
+#define ORLIX_OPT_READER(Name, Type, conv)                                                                             \
+    std::optional<Type> opt##Name(const Json &j, const char *key)                                                      \
+    {                                                                                                                  \
+        const Json *v = find(j, key);                                                                                  \
+        if (!v)                                                                                                        \
+            return std::nullopt;                                                                                       \
+        return conv(*v, key);                                                                                          \
+    }                                                                                                                  \
+    Type req##Name(const Json &j, const char *key)                                                                     \
+    {                                                                                                                  \
+        const Json *v = find(j, key);                                                                                  \
+        if (!v)                                                                                                        \
+            missing(key);                                                                                              \
+        return conv(*v, key);                                                                                          \
     }
 
 ORLIX_OPT_READER(Int, int, toInt)

@@ -63,7 +63,8 @@ Json SalePaymentModel::toJson() const
     json::put(j, "currency_id", json::write(currency_id));
     // A rate that is not a number is written as 0, which counts as unusable when read back, rather than as
     // null, which would count as a rate of 1.
-    json::put(j, "exchange_rate", (exchange_rate && !std::isfinite(*exchange_rate)) ? Json(0.0) : json::write(exchange_rate));
+    json::put(
+        j, "exchange_rate", (exchange_rate && !std::isfinite(*exchange_rate)) ? Json(0.0) : json::write(exchange_rate));
     json::put(j, "change_exchange_rate", json::write(change_exchange_rate));
     json::put(j, "payment_fee", json::write(payment_fee));
     json::put(j, "payment_fee_amount", json::write(payment_fee_amount));

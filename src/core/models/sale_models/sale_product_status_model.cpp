@@ -35,7 +35,8 @@ Json SaleProductStatusModel::toJson() const
     json::put(j, "submited_status_id", json::write(submited_status_id));
     json::put(j, "allow_send_to_printer_when_change_table", json::write(allow_send_to_printer_when_change_table));
     json::put(j, "allow_send_to_printer_when_merge_table", json::write(allow_send_to_printer_when_merge_table));
-    json::put(j, "allow_send_to_printer_when_change_sale_type", json::write(allow_send_to_printer_when_change_sale_type));
+    json::put(
+        j, "allow_send_to_printer_when_change_sale_type", json::write(allow_send_to_printer_when_change_sale_type));
     json::put(j, "note", json::write(note));
     json::put(j, "multiplier", json::write(multiplier));
     return j;
