@@ -1,27 +1,43 @@
 // The whole reference load of a start (configuration rows, plain reads, menus and product placements)
-// through the real HTTP client, from a back office whose menu holds 20,000 generated products.
+// through the real HTTP client, from a back office with 20,000 generated products placed 20,000 or 50,000
+// times (each placement carries its whole product, so the larger reply is about 65 MB).
 //
-//   bench_reference_load [--benchmark_repetitions=3]
+//   bench_reference_load
 //
 // The back office runs as its own process (orlix-backoffice next to the tests in the build tree, or
-// ORLIX_BACKOFFICE), so the memory counters are the terminal's alone; when it cannot be started it runs
-// in this process and the counters include it. Counters: products loaded, the peak resident memory
-// during the load (peak_rss_mb), how much it rose above the memory before it (load_rss_mb) and the
-// resident memory once the load is done and its replies are gone (rss_after_mb).
+// ORLIX_BACKOFFICE) with its replies frozen: each is generated once, by a load before the timing, and then
+// sent as the same bytes, so the figures measure the terminal. When it cannot be started it runs in this
+// process and the counters include it.
+//
+// In one run, per site: the terminal's load (load_ms, median of three), the floor (floor_ms: the same
+// replies fetched over loopback and parsed into a plain nlohmann::json tree, in this process), their
+// ratio (load_over_floor), the peak resident memory of the process during one load (peak_rss_mb), how far
+// it rose above the memory before the load (load_rss_mb), and the memory once the load is done and the
+// lists it replaced are gone (rss_after_mb).
 
 #include "core/app/app.h"
 #include "core/services/load_data_service/load_data_service.h"
 
 #include <benchmark/benchmark.h>
 
+#include "core/services/load_data_service/reference_decoding.h"
+
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
+#include <nlohmann/json.hpp>
 
 // The back office library is there when the tests are built; without it only the program is used.
 #if __has_include("back_office.h")
@@ -37,6 +53,7 @@ const QString kOutletId = QStringLiteral("0a000001-0000-4000-8000-000000000001")
 const QString kStationId = QStringLiteral("5a000001-0000-4000-8000-000000000001");
 
 constexpr int kProducts = 20000;
+constexpr int kRuns = 3;
 
 // A line of /proc/self/status in MiB ("VmHWM", "VmRSS"); 0 where there is no /proc.
 double procStatusMb(const char *key)
@@ -72,6 +89,8 @@ QString backOfficeProgram()
 
 struct Site
 {
+    int products = kProducts;
+    int placements = kProducts;
     std::unique_ptr<QProcess> process;
 #ifdef ORLIX_BENCH_IN_PROCESS_BACK_OFFICE
     std::unique_ptr<BackOffice> inProcess;
@@ -86,7 +105,8 @@ struct Site
             process = std::make_unique<QProcess>();
             process->start(program,
                 { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--products"),
-                    QString::number(kProducts) });
+                    QString::number(products), QStringLiteral("--placements"), QString::number(placements),
+                    QStringLiteral("--frozen") });
             if (process->waitForStarted(10000) && process->waitForReadyRead(120000)) {
                 baseUrl = QString::fromUtf8(process->readLine()).trimmed();
                 separate = baseUrl.startsWith(QLatin1String("http://127.0.0.1:"));
@@ -101,7 +121,8 @@ struct Site
             return true;
 #ifdef ORLIX_BENCH_IN_PROCESS_BACK_OFFICE
         inProcess = std::make_unique<BackOffice>();
-        inProcess->generateProducts(kProducts);
+        inProcess->generateProducts(products, placements);
+        inProcess->setRepliesFrozen(true);
         if (inProcess->listen() == 0)
             return false;
         baseUrl = inProcess->baseUrl();
@@ -120,6 +141,52 @@ struct Site
     }
 };
 
+// Every read of the load, fetched with a plain network manager and parsed into a plain tree: what any client
+// must at least spend on these bytes.
+double floorMs(const QString &base)
+{
+    static const QStringList targets
+        = { QStringLiteral("ConfigData"), QStringLiteral("Note/Category"), QStringLiteral("SaleStatus"),
+              QStringLiteral("SaleProductStatus"), QStringLiteral("Menu"), LoadDataService::productMenuQuery() };
+    QNetworkAccessManager nam;
+    QElapsedTimer timer;
+    timer.start();
+    std::size_t values = 0;
+    for (const QString &target : targets) {
+        QNetworkRequest request { QUrl(base + target) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply *reply = nam.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        const nlohmann::json tree = nlohmann::json::parse(body.begin(), body.end());
+        values += tree.size();
+    }
+    benchmark::DoNotOptimize(values);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Drops the menu lists and waits until the worker has freed them, so one load starts from the same memory.
+void dropMenus()
+{
+    App::menuList.clear();
+    App::shortcutMenuList.clear();
+    App::productMenuList.clear();
+    App::productList.clear();
+    QCoro::waitFor(reference_decoding::offThread([]() {}));
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 void BM_ReferenceLoad(benchmark::State &state)
 {
     // The client needs an application object for its event loop.
@@ -130,6 +197,8 @@ void BM_ReferenceLoad(benchmark::State &state)
     Q_UNUSED(app);
 
     Site site;
+    site.products = int(state.range(0));
+    site.placements = int(state.range(1));
     if (!site.start()) {
         state.SkipWithError("the back office could not be started");
         return;
@@ -144,40 +213,55 @@ void BM_ReferenceLoad(benchmark::State &state)
     App::machineSetting = setting;
 
     LoadDataService service;
+    // The back office generates every reply once, here, before anything is timed.
+    if (!QCoro::waitFor(service.onLoadAllData())) {
+        state.SkipWithError("the load failed");
+        return;
+    }
+    std::vector<double> loads;
+    std::vector<double> floors;
     double peak = 0;
     double rise = 0;
     double after = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        App::menuList.clear();
-        App::shortcutMenuList.clear();
-        App::productMenuList.clear();
-        App::productList.clear();
-        const double before = procStatusMb("VmRSS");
-        resetPeak();
-        state.ResumeTiming();
+        for (int run = 0; run < kRuns; ++run) {
+            floors.push_back(floorMs(site.baseUrl));
 
-        const bool loaded = QCoro::waitFor(service.onLoadAllData());
-
-        state.PauseTiming();
-        if (!loaded) {
-            state.SkipWithError("the load failed");
-            break;
+            dropMenus();
+            const double before = procStatusMb("VmRSS");
+            resetPeak();
+            QElapsedTimer timer;
+            timer.start();
+            const bool loaded = QCoro::waitFor(service.onLoadAllData());
+            loads.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (!loaded) {
+                state.SkipWithError("the load failed");
+                return;
+            }
+            peak = std::max(peak, procStatusMb("VmHWM"));
+            rise = std::max(rise, procStatusMb("VmHWM") - before);
+            QCoro::waitFor(reference_decoding::offThread([]() {}));
+            after = procStatusMb("VmRSS");
         }
-        peak = std::max(peak, procStatusMb("VmHWM"));
-        rise = std::max(rise, procStatusMb("VmHWM") - before);
-        after = procStatusMb("VmRSS");
-        state.ResumeTiming();
     }
+    const double load = median(loads);
+    const double floor = median(floors);
     state.counters["products"] = double(App::productList.size());
+    state.counters["load_ms"] = load;
+    state.counters["floor_ms"] = floor;
+    state.counters["load_over_floor"] = floor > 0 ? load / floor : 0;
     state.counters["peak_rss_mb"] = peak;
     state.counters["load_rss_mb"] = rise;
     state.counters["rss_after_mb"] = after;
-    state.counters["separate_back_office"] = site.separate ? 1 : 0;
     state.SetLabel(site.separate ? "back office in its own process" : "back office in this process");
 }
 
-BENCHMARK(BM_ReferenceLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReferenceLoad)
+    ->Args({ kProducts, 20000 })
+    ->Args({ kProducts, 50000 })
+    ->ArgNames({ "products", "placements" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

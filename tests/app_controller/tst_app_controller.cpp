@@ -1,7 +1,9 @@
 #include "configured_station.h"
 #include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/auth_controller/login_contrller.h"
 #include "core/controllers/main_controller/main_controller.h"
 #include "core/languages/language.h"
+#include "core/services/load_data_service/load_data_service.h"
 #include "fake_clock.h"
 #include "fake_platform.h"
 #include "fake_ui.h"
@@ -51,7 +53,8 @@ private Q_SLOTS:
         QVERIFY(waitStarted(app));
         QVERIFY(!app->isConfigured());
         QVERIFY(!app->isConfigError());
-        QCOMPARE(stores->config().readString(QStringLiteral("currentLanguage")), std::optional<QString>(QStringLiteral("kh")));
+        QCOMPARE(stores->config().readString(QStringLiteral("currentLanguage")),
+            std::optional<QString>(QStringLiteral("kh")));
         QCOMPARE(App::currentLanguage, QStringLiteral("kh"));
         QCOMPARE(app->locale(), Language::khmerLocale);
         QVERIFY(bo->requests().isEmpty()); // nothing to ask a server yet
@@ -92,10 +95,42 @@ private Q_SLOTS:
         QVERIFY(bo->lastRequest(QStringLiteral("GetServerAPIURL")));
         const auto branch = bo->lastRequest(QStringLiteral("CurrentBusinessBranch"));
         QVERIFY(branch);
-        QCOMPARE(branch->query, QStringLiteral("businessBranchId=") + QString::fromLatin1(backoffice::kBusinessBranchId));
+        QCOMPARE(
+            branch->query, QStringLiteral("businessBranchId=") + QString::fromLatin1(backoffice::kBusinessBranchId));
         // The local settings are read and written back in the background.
         QVERIFY(QTest::qWaitFor([&] { return stores->setting().contains(QStringLiteral("menuGridCount")); }, 5000));
-        QCOMPARE(stores->setting().readString(QStringLiteral("menuLang")), std::optional<QString>(QStringLiteral("en")));
+        QCOMPARE(
+            stores->setting().readString(QStringLiteral("menuLang")), std::optional<QString>(QStringLiteral("en")));
+    }
+
+    // What a start sends, the sign-in screen's menu reload included: the three menu loads run beside each
+    // other, so only the order of the configuration check's requests is fixed.
+    void aStartSendsTheSameRequests()
+    {
+        stores->configureFor(*bo);
+        const quint64 loadsBefore = LoadDataService::menuLoadsEnded();
+        auto *app = Registry::instance().put<AppController>();
+        QVERIFY(waitStarted(app));
+        Registry::instance().put<LoginContrller>();
+        QVERIFY(QTest::qWaitFor([&] { return LoadDataService::menuLoadsEnded() == loadsBefore + 3; }, 15000));
+        QVERIFY(!app->isConfigError());
+
+        QStringList sent;
+        for (const auto &r : bo->requests())
+            sent << r.methodName + u' ' + r.target();
+        const QString menus = QStringLiteral("GET Menu");
+        const QString placements = QStringLiteral("GET ") + LoadDataService::productMenuQuery();
+        const QStringList check = { QStringLiteral("GET GetServerAPIURL"),
+            QStringLiteral("GET CurrentBusinessBranch?businessBranchId=")
+                + QString::fromLatin1(backoffice::kBusinessBranchId),
+            QStringLiteral("GET ConfigData"), QStringLiteral("GET Note/Category"), QStringLiteral("GET SaleStatus"),
+            QStringLiteral("GET SaleProductStatus"), menus, placements };
+        QCOMPARE(sent.mid(0, check.size()), check);
+        QStringList rest = sent.mid(check.size());
+        rest.sort();
+        QStringList expectedRest = { menus, menus, placements, placements };
+        expectedRest.sort();
+        QCOMPARE(rest, expectedRest);
     }
 
     void startUpFailuresSetTheConfigurationError_data()
@@ -116,16 +151,15 @@ private Q_SLOTS:
         if (failure == "machine")
             stores->config().write(QStringLiteral("_machine"), Json("bm90IGEgc2V0dGluZw=="));
         else if (failure == "branch-false")
-            bo->route(QStringLiteral("CurrentBusinessBranch"), [](const BackOffice::Request &) {
-                return BackOffice::Reply::text("false");
-            });
+            bo->route(QStringLiteral("CurrentBusinessBranch"),
+                [](const BackOffice::Request &) { return BackOffice::Reply::text("false"); });
         else if (failure == "branch-500")
             bo->setFault(QStringLiteral("CurrentBusinessBranch"), {BackOffice::Fault::Kind::Status, 500});
         else if (failure == "deep-menu")
             bo->setFault(QStringLiteral("ProductMenu"),
                 BackOffice::Fault::withStatus(200, nested_json::deepModifierReply(10000)));
         else
-            bo->setFault(QStringLiteral("ConfigData"), {BackOffice::Fault::Kind::Status, 500});
+            bo->setFault(QStringLiteral("ConfigData"), { BackOffice::Fault::Kind::Status, 500 });
 
         auto *app = Registry::instance().put<AppController>();
         QVERIFY(waitStarted(app));
@@ -133,7 +167,8 @@ private Q_SLOTS:
         QVERIFY(app->isConfigError());
         QCOMPARE(!ui->ui.snackbars.isEmpty(), snackbar);
         if (failure == "branch-false")
-            QCOMPARE(ui->ui.snackbars.first().message, translate(QStringLiteral("business_branch_id_not_found_in_client_api")));
+            QCOMPARE(ui->ui.snackbars.first().message,
+                translate(QStringLiteral("business_branch_id_not_found_in_client_api")));
     }
 
     void localSettingsFallBackAndAreWrittenBack()
@@ -146,7 +181,8 @@ private Q_SLOTS:
         stores->setting().write(QStringLiteral("defaultPrinterName"), Json("No Such Printer"));
         auto *app = Registry::instance().put<AppController>();
         QVERIFY(waitStarted(app));
-        QVERIFY(QTest::qWaitFor([&] { return stores->setting().read(QStringLiteral("menuButtonHeight"))->is_number(); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return stores->setting().read(QStringLiteral("menuButtonHeight"))->is_number(); }, 5000));
         QCOMPARE(App::rootMenuId, backoffice::kRootMenuId);
         QCOMPARE(App::menuButtonHeight, 160.0);
         QCOMPARE(App::isPrintOnLocal, false);
@@ -183,7 +219,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return bo->lastRequest(QStringLiteral("History/Save")).has_value(); }, 5000));
         const Json body = bo->lastRequest(QStringLiteral("History/Save"))->json();
         QCOMPARE(body["title"].get<std::string>(), std::string("Logout"));
-        QVERIFY(json::str(body["description"].get<std::string>()).startsWith(QStringLiteral("User dara was logout on ")));
+        QVERIFY(
+            json::str(body["description"].get<std::string>()).startsWith(QStringLiteral("User dara was logout on ")));
         QVERIFY(bo->lastRequest(QStringLiteral("History/Save"))->hasHeader("authorization"));
         QVERIFY(!App::currentUser.id);
         QVERIFY(!App::currentUser.password);
@@ -202,7 +239,8 @@ private Q_SLOTS:
         app->onChangeLanguage(QStringLiteral("en"));
         QCOMPARE(app->locale(), Language::englishLocale);
         QCOMPARE(App::currentLanguage, QStringLiteral("en"));
-        QCOMPARE(stores->config().readString(QStringLiteral("currentLanguage")), std::optional<QString>(QStringLiteral("en")));
+        QCOMPARE(stores->config().readString(QStringLiteral("currentLanguage")),
+            std::optional<QString>(QStringLiteral("en")));
         QCOMPARE(translate(QStringLiteral("yes")), QStringLiteral("Yes"));
         app->onChangeLanguage(QStringLiteral("kh"));
         QVERIFY(translate(QStringLiteral("yes")) != QStringLiteral("Yes"));

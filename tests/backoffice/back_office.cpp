@@ -436,6 +436,14 @@ void BackOffice::handle(const Request &request, std::function<void(const Reply &
     Q_EMIT requestReceived(request);
 
     const std::optional<Fault> fault = takeFault(request);
+    if (!fault && m_repliesFrozen && request.method == Method::Get) {
+        const QByteArray target = request.rawPath + '?' + request.rawQuery;
+        auto it = m_frozenReplies.find(target);
+        if (it == m_frozenReplies.end())
+            it = m_frozenReplies.emplace(target, answer(request)).first;
+        respond(it->second);
+        return;
+    }
     if (!fault) {
         respond(answer(request));
         return;
@@ -456,6 +464,12 @@ void BackOffice::handle(const Request &request, std::function<void(const Reply &
         break;
     }
     }
+}
+
+void BackOffice::setRepliesFrozen(bool frozen)
+{
+    m_repliesFrozen = frozen;
+    m_frozenReplies.clear();
 }
 
 BackOffice::Reply BackOffice::answer(const Request &request)

@@ -143,9 +143,12 @@ public:
     void removeSetting(int id);
     QStringList features() const;
     void setFeature(const QString &code, bool on);
-    // Adds n generated products with portions, some with modifiers, placed on the sub-menus.
-    // Gives the number of products now on sale.
-    int generateProducts(int n);
+    // Adds n generated products with portions, some with modifiers, placed on the sub-menus: once each, or
+    // `placements` times in all (a product then sits on several menus). Gives the number of products now on sale.
+    int generateProducts(int n, int placements = 0);
+    // Load benchmarks: each GET target is answered once from the data and then with the same bytes, so the
+    // figures measure the client rather than this server.
+    void setRepliesFrozen(bool frozen);
     // The station setting the terminal stores for a station of this back office.
     Json machineSetting(const QString &stationId) const;
 
@@ -186,6 +189,8 @@ private:
     QList<Route> m_routes;
     std::map<QString, Procedure> m_procedures;
     EntityStore m_store;
+    bool m_repliesFrozen = false;
+    std::map<QByteArray, Reply> m_frozenReplies;
     QByteArray m_printImage;
     QByteArray m_photo;
 

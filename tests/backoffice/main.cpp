@@ -1,6 +1,6 @@
 // orlix-backoffice: the test back office as a program, for the demo and manual runs.
 //
-//   orlix-backoffice [--host 127.0.0.1] [--port 1111] [--demo] [--products N]
+//   orlix-backoffice [--host 127.0.0.1] [--port 1111] [--demo] [--products N] [--placements M] [--frozen]
 //
 // Prints the base address and serves until it is killed.
 
@@ -25,7 +25,11 @@ int main(int argc, char **argv)
     QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Load the demo fixtures."));
     QCommandLineOption productsOption(QStringLiteral("products"), QStringLiteral("Add N generated products."),
         QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({ hostOption, portOption, demoOption, productsOption });
+    QCommandLineOption placementsOption(QStringLiteral("placements"),
+        QStringLiteral("Place the generated products M times in all."), QStringLiteral("M"), QStringLiteral("0"));
+    QCommandLineOption frozenOption(
+        QStringLiteral("frozen"), QStringLiteral("Answer each GET target once, then with the same bytes."));
+    parser.addOptions({ hostOption, portOption, demoOption, productsOption, placementsOption, frozenOption });
     parser.process(app);
 
     QTextStream err(stderr);
@@ -46,11 +50,18 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    const int placements = parser.value(placementsOption).toInt(&ok);
+    if (!ok || placements < 0) {
+        err << "orlix-backoffice: not a count: " << parser.value(placementsOption) << Qt::endl;
+        return 2;
+    }
+
     BackOffice backOffice;
     if (parser.isSet(demoOption))
         backOffice.loadFixtures(true);
     if (products > 0)
-        backOffice.generateProducts(products);
+        backOffice.generateProducts(products, placements);
+    backOffice.setRepliesFrozen(parser.isSet(frozenOption));
     if (backOffice.listen(host, quint16(port)) == 0) {
         err << "orlix-backoffice: cannot listen on " << host.toString() << ':' << port << Qt::endl;
         return 1;

@@ -62,7 +62,7 @@ Json modifierGroup(int productId)
 
 } // namespace
 
-int BackOffice::generateProducts(int n)
+int BackOffice::generateProducts(int n, int placementCount)
 {
     Json &products = m_store.rows(QStringLiteral("Product"));
     int nextId = 100000;
@@ -122,11 +122,16 @@ int BackOffice::generateProducts(int n)
         printer["group_item_type_id"] = 1;
         p["product_printers"] = Json::array({ printer });
         products.push_back(std::move(p));
-
+    }
+    // Product i's k-th placement goes on the k-th sub-menu after its own, so no menu holds it twice.
+    const int total = std::max(placementCount, n);
+    for (int p = 0; p < total && n > 0; ++p) {
+        const int i = p % n;
+        const int round = p / n;
         Json placement = Json::object();
-        placement["menu_id"] = subMenus[size_t(i) % subMenus.size()];
-        placement["sort_order"] = 1000 + i;
-        placement["product_id"] = id;
+        placement["menu_id"] = subMenus[size_t(i + round) % subMenus.size()];
+        placement["sort_order"] = 1000 + p;
+        placement["product_id"] = nextId + i;
         placements.push_back(std::move(placement));
     }
     return int(m_store.rows(QStringLiteral("Product")).size());

@@ -14,7 +14,11 @@
 #include "fake_clock.h"
 #include "nested_json.h"
 
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimeZone>
+
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -25,7 +29,7 @@ struct Item
     static Item fromJson(const Json &j)
     {
         json::requireObject(j, "Item");
-        return {json::optInt(j, "id"), json::optString(j, "name")};
+        return { json::optInt(j, "id"), json::optString(j, "name") };
     }
     Json toJson() const
     {
@@ -47,6 +51,7 @@ private Q_SLOTS:
     void dateTimeRead_data();
     void dateTimeRead();
     void dateTimeWrite();
+    void dateTimeAcrossZoneChanges();
     void writersKeepOrderAndNeverWriteNonFinite();
     void listsAndRecords();
     void malformedText_data();
@@ -110,7 +115,8 @@ void TstJsonCodec::readers()
         if (kind == "double")
             return show(json::optDouble(j, "v"), [](double v) { return QString::number(v); });
         if (kind == "bool")
-            return show(json::optBool(j, "v"), [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); });
+            return show(
+                json::optBool(j, "v"), [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); });
         if (kind == "text")
             return show(json::optString(j, "v"), [](const QString &v) { return v; });
         return show(json::optDateTime(j, "v"), [](const DateTime &v) { return v.toIso8601(); });
@@ -201,11 +207,48 @@ void TstJsonCodec::dateTimeWrite()
     QCOMPARE(DateTime::local(2025, 7, 4, 5, 6, 7, 89).toIso8601(), QStringLiteral("2025-07-04T05:06:07.089"));
     QCOMPARE(DateTime::local(2025, 7, 4, 5, 6, 7, 89, 5).toIso8601(), QStringLiteral("2025-07-04T05:06:07.089005"));
     QCOMPARE(DateTime::utc(2025, 7, 4, 5, 6, 7, 0, 0).toIso8601(), QStringLiteral("2025-07-04T05:06:07.000Z"));
-    QCOMPARE(DateTime::utc(1969, 12, 31, 23, 59, 59, 999, 999).toIso8601(),
-             QStringLiteral("1969-12-31T23:59:59.999999Z"));
+    QCOMPARE(
+        DateTime::utc(1969, 12, 31, 23, 59, 59, 999, 999).toIso8601(), QStringLiteral("1969-12-31T23:59:59.999999Z"));
     QCOMPARE(DateTime::utc(2025, 1, 1).toLocal().toUtc().toIso8601(), QStringLiteral("2025-01-01T00:00:00.000Z"));
     QVERIFY(!DateTime().isValid());
     QVERIFY(json::write(DateTime()).is_null());
+}
+
+// Local times are converted with the zone's offset looked up once per day: across the days the offset
+// changes (and in the hours that do not exist or happen twice) every value must still read and write as
+// Qt's own conversion gives it.
+void TstJsonCodec::dateTimeAcrossZoneChanges()
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (oldZone.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", oldZone);
+        tzset();
+    });
+    const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+    for (const QDate day : { QDate(2024, 3, 31), QDate(2024, 10, 27), QDate(2024, 7, 1) }) {
+        const qint64 from = QDateTime(day.addDays(-1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+        for (qint64 ms = from; ms < from + 3 * 86400000LL; ms += 7 * 60000 + 1) {
+            const DateTime moment = DateTime::fromMSecsSinceEpoch(ms);
+            const QString expected = QDateTime::fromMSecsSinceEpoch(ms).toString(format);
+            QCOMPARE(moment.toIso8601(), expected);
+            // Reading the wall-clock text gives Qt's answer, in a gap or an overlap too.
+            const QDateTime wall = QDateTime::fromString(expected, format);
+            QCOMPARE(DateTime::parse(expected)->msecsSinceEpoch(), wall.toMSecsSinceEpoch());
+            QCOMPARE(
+                DateTime::parse(std::string_view(expected.toStdString()))->msecsSinceEpoch(), wall.toMSecsSinceEpoch());
+        }
+    }
+    // A wall-clock time in the spring gap and one in the autumn overlap.
+    for (const QString text :
+        { QStringLiteral("2024-03-31T02:30:00.000"), QStringLiteral("2024-10-27T02:30:00.000") }) {
+        const QDateTime wall = QDateTime::fromString(text, format);
+        QCOMPARE(DateTime::parse(text)->msecsSinceEpoch(), wall.toMSecsSinceEpoch());
+    }
 }
 
 void TstJsonCodec::writersKeepOrderAndNeverWriteNonFinite()
@@ -236,8 +279,8 @@ void TstJsonCodec::listsAndRecords()
 
     QVERIFY_THROWS_EXCEPTION(JsonError, json::optList<Item>(json::parse(QStringLiteral(R"({"items":{}})")), "items"));
     QVERIFY_THROWS_EXCEPTION(JsonError, json::optList<Item>(json::parse(QStringLiteral(R"({"items":[1]})")), "items"));
-    QVERIFY_THROWS_EXCEPTION(JsonError,
-                             json::optList<Item>(json::parse(QStringLiteral(R"({"items":[{"id":1.5}]})")), "items"));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonError, json::optList<Item>(json::parse(QStringLiteral(R"({"items":[{"id":1.5}]})")), "items"));
 
     QCOMPARE(json::listFromText<Item>(QString()).size(), size_t(0));
     QCOMPARE(json::listFromText<Item>(QStringLiteral("[{\"id\":3}]")).at(0).id, std::optional<int>(3));
@@ -367,10 +410,14 @@ void TstJsonCodec::base64_data()
 {
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("encoded");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("one byte pads twice") << "a" << "YQ==";
-    QTest::newRow("password") << "admin123" << "YWRtaW4xMjM=";
-    QTest::newRow("khmer") << "សួស្តី" << "4Z6f4Z694Z6f4Z+S4Z6P4Z64";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("one byte pads twice") << "a"
+                                         << "YQ==";
+    QTest::newRow("password") << "admin123"
+                              << "YWRtaW4xMjM=";
+    QTest::newRow("khmer") << "សួស្តី"
+                           << "4Z6f4Z694Z6f4Z+S4Z6P4Z64";
 }
 
 void TstJsonCodec::base64()

@@ -11,6 +11,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace record_checks;
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void billWithoutLinesAnswersStoredTotals();
     void billGettersRefreshTheLines();
     void taxSwitchedOffKeepsStoredAmount();
+    void totalsFollowChangesMadeInPlace();
     void orderNumber_data();
     void orderNumber();
 
@@ -500,6 +502,57 @@ void TstSaleModelsBillTotals::taxSwitchedOffKeepsStoredAmount()
     QCOMPARE(bill.get_total_amount(), 210.0);
     bill.is_sale_use_tax_2 = true;
     QCOMPARE(bill.get_tax_2_amount(), 20.0);
+}
+
+// Lines, payments and discounts are changed in place by whoever holds the bill: every total read afterwards
+// must be the one a fresh copy of the changed bill gives, never one left from before the change.
+void TstSaleModelsBillTotals::totalsFollowChangesMadeInPlace()
+{
+    const char *setup
+        = "{'bill':{'sale_discount_value':5},"
+          "'lines':[{'price':10,'quantity':2,'is_allow_discount':true,'tax_1_rate':0.1,'tax_2_rate':0.05,"
+          "'sale_product_modifiers':[{'created_date':'2026-01-15T09:30:00','price':1,'reqular_price':1}]},"
+          "{'price':4,'tax_3_rate':0.02,'cost':1}],"
+          "'payments':[{'payment_amount':10,'exchange_rate':1},{'payment_amount':8000,'exchange_rate':4000}]}";
+    const std::vector<std::pair<const char *, std::function<void(SaleModel &)>>> changes = {
+        { "quantity", [](SaleModel &b) { b.get_sale_products()[0].quantity = 3; } },
+        { "price", [](SaleModel &b) { b.get_sale_products()[1].price = 6; } },
+        { "modifier price", [](SaleModel &b) { b.get_sale_products()[0].sale_product_modifiers->at(0).price = 2; } },
+        { "modifier deleted",
+            [](SaleModel &b) { b.get_sale_products()[0].sale_product_modifiers->at(0).is_deleted = true; } },
+        { "line discount", [](SaleModel &b) { b.get_sale_products()[0].sale_product_discount_value = 10; } },
+        { "line discount as amount",
+            [](SaleModel &b) {
+                b.get_sale_products()[1].sale_product_discount_type = QStringLiteral("Amount");
+                b.get_sale_products()[1].sale_product_discount_value = 1;
+            } },
+        { "line deleted", [](SaleModel &b) { b.get_sale_products()[1].is_deleted = true; } },
+        { "line added", [](SaleModel &b) { b.get_sale_products().push_back(makeLine("{'price':3}")); } },
+        { "free line", [](SaleModel &b) { b.get_sale_products()[0].is_free = true; } },
+        { "bill discount", [](SaleModel &b) { b.sale_discount_value = 20; } },
+        { "bill discount as amount", [](SaleModel &b) { b.sale_discount_type = QStringLiteral("Amount"); } },
+        { "coupon", [](SaleModel &b) { b.coupon_voucher_amount = 3; } },
+        { "payment", [](SaleModel &b) { b.sale_payments->at(0).payment_amount = 1; } },
+        { "payment deleted", [](SaleModel &b) { b.sale_payments->at(1).is_deleted = true; } },
+        { "tax switched off", [](SaleModel &b) { b.is_sale_use_tax_1 = false; } },
+        { "taxable rate", [](SaleModel &) { App::stationTax2TaxableRate = 0.5; } },
+        { "tax rule", [](SaleModel &) { setRule(jq("{'calc_tax_2_after_adding_tax_1':false}")); } },
+    };
+    for (const auto &[name, change] : changes) {
+        init(); // the station's rates and the tax rule as every test starts
+        SaleModel bill = makeBill(jq(setup));
+        const QString before = json::dump(bill.toJson());
+        bill.get_balance();
+        change(bill);
+        const double balance = bill.get_balance();
+        const double total = bill.get_total_amount();
+        const Json written = bill.toJson();
+        const Json fresh = SaleModel::fromJson(written).toJson();
+        QVERIFY2(json::dump(written) != before, name);
+        QVERIFY2(json::dump(written) == json::dump(fresh), name);
+        QVERIFY2(balance == fresh.at("balance").get<double>(), name);
+        QVERIFY2(total == fresh.at("total_amount").get<double>(), name);
+    }
 }
 
 void TstSaleModelsBillTotals::orderNumber_data()

@@ -200,7 +200,7 @@ private Q_SLOTS:
             QCOMPARE(o.statusCode, status);
             QCOMPARE(o.isSuccess, success);
             QCOMPARE(o.message, message);
-            QCOMPARE(o.content, success ? QStringLiteral("[{\"id\":1}]") : QString());
+            QCOMPARE(o.value ? json::dump(*o.value) : QString(), success ? QStringLiteral("[{\"id\":1}]") : QString());
         }
 
         const GETResponse c = QCoro::waitFor(API::CHECK_URL(base));
@@ -332,7 +332,9 @@ private Q_SLOTS:
         QCOMPARE(r.statusCode, status);
         QCOMPARE(r.isSuccess, status == 200);
         QCOMPARE(r.message, status == 200 ? QStringLiteral("success") : QStringLiteral("error"));
-        QCOMPARE(r.content, content);
+        // The value is handed over decoded; it is not written back to text.
+        QCOMPARE(r.value ? json::dump(*r.value) : QString(), content);
+        QVERIFY(r.content.isEmpty());
         QCOMPARE(r.count, count);
         QCOMPARE(bo->requests().last().target(), QStringLiteral("Probe?$top=20&$skip=0"));
     }
@@ -342,7 +344,8 @@ private Q_SLOTS:
         const ODATAGETResponse r = QCoro::waitFor(API::ODATA_GET(base, QStringLiteral("Menu?$count=true&$top=2")));
         QVERIFY(r.isSuccess);
         QCOMPARE(r.count, int(bo->collection(QStringLiteral("Menu")).size()));
-        QCOMPARE(json::parse(r.content).size(), std::size_t(2));
+        QVERIFY(r.value);
+        QCOMPARE(r.value->size(), std::size_t(2));
     }
 
     // --- POST ---------------------------------------------------------------------------------

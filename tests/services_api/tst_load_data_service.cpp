@@ -438,6 +438,30 @@ private Q_SLOTS:
         QCOMPARE(App::menuList.size(), menus);
     }
 
+    // Two menu loads at once (start-up runs three): whichever reply comes in last, the newer load's lists stay,
+    // and the older load still reports success.
+    void anOlderMenuLoadNeverReplacesANewerOne()
+    {
+        QVERIFY(QCoro::waitFor(service.onLoadAllData()));
+        auto &placements = bo->collection(QStringLiteral("ProductMenu"));
+        const std::size_t all = placements.size();
+        QVERIFY(all > 1);
+
+        bo->failNext(QStringLiteral("ProductMenu"), BackOffice::Fault::delay(1500));
+        std::optional<bool> older;
+        std::optional<bool> newer;
+        service.onLoadMenuProduct().then([&](bool ok) { older = ok; });
+        QVERIFY(QTest::qWaitFor([&] { return bo->requestsTo(QStringLiteral("ProductMenu")).size() == 2; }, 5000));
+        placements.erase(placements.size() - 1); // the newer load sees one placement less
+        service.onLoadMenuProduct().then([&](bool ok) { newer = ok; });
+        QVERIFY(QTest::qWaitFor([&] { return older && newer; }, 10000));
+        QVERIFY(*older);
+        QVERIFY(*newer);
+        QCOMPARE(App::productMenuList.size(), all - 1);
+        QCOMPARE(App::productList.size(), all - 1);
+        QVERIFY(ui().snackbars.isEmpty());
+    }
+
     // --- edge cases ---------------------------------------------------------------------------
 
     void saleTypesSortedFirstSelected()

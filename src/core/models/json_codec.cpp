@@ -1,5 +1,7 @@
 #include "core/models/json_codec.h"
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace json {
@@ -18,22 +20,24 @@ namespace {
 
 bool depthWithin(std::string_view text, int maxDepth) noexcept
 {
+    const char *p = text.data();
+    const char *const end = p + text.size();
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        switch (c) {
+    while (p < end) {
+        switch (*p++) {
         case '"':
-            inString = true;
+            // Jump from quote to quote; a quote after an odd run of backslashes is part of the text.
+            for (;;) {
+                const auto *q = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
+                if (!q)
+                    return true; // an open string: the parser refuses it
+                const char *b = q;
+                while (b > p && b[-1] == '\\')
+                    --b;
+                p = q + 1;
+                if (((q - b) & 1) == 0)
+                    break;
+            }
             break;
         case '[':
         case '{':
@@ -107,10 +111,33 @@ const Json *find(const Json &j, const char *key)
 {
     if (!j.is_object())
         throw JsonError(std::string("reading \"") + key + "\": not an object");
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return nullptr;
-    return &*it;
+    // Readers ask for the keys in the order writers write them, so the next key is usually the one after
+    // the last found: start there (per object, in a small table) and a record is read in one pass over
+    // its object instead of a search from the start for every key.
+    struct Hint
+    {
+        const void *object = nullptr;
+        std::size_t next = 0;
+    };
+    thread_local Hint hints[16];
+    const auto &members = j.get_ref<const Json::object_t &>();
+    const std::size_t n = members.size();
+    Hint &hint = hints[(reinterpret_cast<std::uintptr_t>(&members) >> 4) & 15];
+    const std::size_t start = hint.object == &members && hint.next < n ? hint.next : 0;
+    const std::size_t length = std::strlen(key);
+    const auto begin = members.begin();
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t i = start + k;
+        if (i >= n)
+            i -= n;
+        const auto &[name, value] = begin[std::ptrdiff_t(i)];
+        if (name.size() == length && std::memcmp(name.data(), key, length) == 0) {
+            hint.object = &members;
+            hint.next = i + 1;
+            return value.is_null() ? nullptr : &value;
+        }
+    }
+    return nullptr;
 }
 
 qint64 toInt64(const Json &v, const char *what)
@@ -157,27 +184,29 @@ QString toString(const Json &v, const char *what)
 
 DateTime toDateTime(const Json &v, const char *what)
 {
-    const QString text = toString(v, what);
-    const auto dt = DateTime::parse(text);
+    if (!v.is_string())
+        wrongType(what, "a text", v);
+    const std::string &text = v.get_ref<const std::string &>();
+    const auto dt = DateTime::parse(std::string_view(text));
     if (!dt)
-        throw JsonError(std::string(what) + ": not an ISO-8601 date-time: " + text.toStdString());
+        throw JsonError(std::string(what) + ": not an ISO-8601 date-time: " + text);
     return *dt;
 }
 
-#define ORLIX_OPT_READER(Name, Type, conv)                                                                           \
-    std::optional<Type> opt##Name(const Json &j, const char *key)                                                   \
-    {                                                                                                                \
-        const Json *v = find(j, key);                                                                                \
-        if (!v)                                                                                                      \
-            return std::nullopt;                                                                                     \
-        return conv(*v, key);                                                                                        \
-    }                                                                                                                \
-    Type req##Name(const Json &j, const char *key)                                                                  \
-    {                                                                                                                \
-        const Json *v = find(j, key);                                                                                \
-        if (!v)                                                                                                      \
-            missing(key);                                                                                            \
-        return conv(*v, key);                                                                                        \
+#define ORLIX_OPT_READER(Name, Type, conv)                                                                             \
+    std::optional<Type> opt##Name(const Json &j, const char *key)                                                      \
+    {                                                                                                                  \
+        const Json *v = find(j, key);                                                                                  \
+        if (!v)                                                                                                        \
+            return std::nullopt;                                                                                       \
+        return conv(*v, key);                                                                                          \
+    }                                                                                                                  \
+    Type req##Name(const Json &j, const char *key)                                                                     \
+    {                                                                                                                  \
+        const Json *v = find(j, key);                                                                                  \
+        if (!v)                                                                                                        \
+            missing(key);                                                                                              \
+        return conv(*v, key);                                                                                          \
     }
 
 ORLIX_OPT_READER(Int, int, toInt)

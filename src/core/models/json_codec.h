@@ -53,8 +53,14 @@ std::string dumpStd(const Json &j);
 QString dump(const Json &j);
 QByteArray dumpUtf8(const Json &j);
 
-inline QString str(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-inline std::string stdStr(const QString &s) { return s.toStdString(); }
+inline QString str(const std::string &s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+inline std::string stdStr(const QString &s)
+{
+    return s.toStdString();
+}
 
 // --- readers ------------------------------------------------------------------------------------
 
@@ -70,7 +76,10 @@ std::optional<bool> optBool(const Json &j, const char *key);
 std::optional<QString> optString(const Json &j, const char *key);
 std::optional<DateTime> optDateTime(const Json &j, const char *key);
 // A JSON-text field: the key holds a string whose content is JSON; kept as text.
-inline std::optional<QString> optJsonText(const Json &j, const char *key) { return optString(j, key); }
+inline std::optional<QString> optJsonText(const Json &j, const char *key)
+{
+    return optString(j, key);
+}
 
 int reqInt(const Json &j, const char *key);
 qint64 reqInt64(const Json &j, const char *key);
@@ -88,8 +97,7 @@ QString toString(const Json &v, const char *what);
 DateTime toDateTime(const Json &v, const char *what);
 
 // A list of records through T::fromJson; the value must be an array.
-template<class T>
-std::vector<T> toList(const Json &v, const char *what)
+template <class T> std::vector<T> toList(const Json &v, const char *what)
 {
     if (!v.is_array())
         throw JsonError(std::string(what) + ": expected a list");
@@ -100,8 +108,7 @@ std::vector<T> toList(const Json &v, const char *what)
     return out;
 }
 
-template<class T>
-std::optional<std::vector<T>> optList(const Json &j, const char *key)
+template <class T> std::optional<std::vector<T>> optList(const Json &j, const char *key)
 {
     const Json *v = find(j, key);
     if (!v)
@@ -109,8 +116,7 @@ std::optional<std::vector<T>> optList(const Json &j, const char *key)
     return toList<T>(*v, key);
 }
 
-template<class T>
-std::vector<T> reqList(const Json &j, const char *key)
+template <class T> std::vector<T> reqList(const Json &j, const char *key)
 {
     const Json *v = find(j, key);
     if (!v)
@@ -118,8 +124,7 @@ std::vector<T> reqList(const Json &j, const char *key)
     return toList<T>(*v, key);
 }
 
-template<class T>
-std::optional<T> optRecord(const Json &j, const char *key)
+template <class T> std::optional<T> optRecord(const Json &j, const char *key)
 {
     const Json *v = find(j, key);
     if (!v)
@@ -128,8 +133,7 @@ std::optional<T> optRecord(const Json &j, const char *key)
 }
 
 // Decodes a JSON text that holds a list of records. Empty text counts as an empty list.
-template<class T>
-std::vector<T> listFromText(const QString &text)
+template <class T> std::vector<T> listFromText(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return {};
@@ -138,33 +142,83 @@ std::vector<T> listFromText(const QString &text)
 
 // --- writers ------------------------------------------------------------------------------------
 
-inline Json write(const QString &v) { return Json(v.toStdString()); }
-inline Json write(const std::optional<QString> &v) { return v ? write(*v) : Json(nullptr); }
-inline Json write(int v) { return Json(v); }
-inline Json write(const std::optional<int> &v) { return v ? Json(*v) : Json(nullptr); }
-inline Json write(qint64 v) { return Json(v); }
-inline Json write(const std::optional<qint64> &v) { return v ? Json(*v) : Json(nullptr); }
-inline Json write(bool v) { return Json(v); }
-inline Json write(const std::optional<bool> &v) { return v ? Json(*v) : Json(nullptr); }
+// Appends a key to an object being written (a null j becomes an object). Writers name every key once, so
+// there is nothing to search for: j["key"] would look through every key written before it.
+inline void put(Json &j, const char *key, Json value)
+{
+    if (!j.is_object())
+        j = Json::object();
+    auto &members = j.get_ref<Json::object_t &>();
+#ifndef NDEBUG
+    for (const auto &member : members) {
+        if (member.first == key)
+            throw std::logic_error(std::string("key written twice: ") + key);
+    }
+#endif
+    members.emplace_back(key, std::move(value));
+}
+
+inline Json write(const QString &v)
+{
+    return Json(v.toStdString());
+}
+inline Json write(const std::optional<QString> &v)
+{
+    return v ? write(*v) : Json(nullptr);
+}
+inline Json write(int v)
+{
+    return Json(v);
+}
+inline Json write(const std::optional<int> &v)
+{
+    return v ? Json(*v) : Json(nullptr);
+}
+inline Json write(qint64 v)
+{
+    return Json(v);
+}
+inline Json write(const std::optional<qint64> &v)
+{
+    return v ? Json(*v) : Json(nullptr);
+}
+inline Json write(bool v)
+{
+    return Json(v);
+}
+inline Json write(const std::optional<bool> &v)
+{
+    return v ? Json(*v) : Json(nullptr);
+}
 // A non-finite amount is never written: 0 where the field is required, null where it may be absent.
-inline Json write(double v) { return Json(std::isfinite(v) ? v : 0.0); }
+inline Json write(double v)
+{
+    return Json(std::isfinite(v) ? v : 0.0);
+}
 inline Json write(const std::optional<double> &v)
 {
     return (v && std::isfinite(*v)) ? Json(*v) : Json(nullptr);
 }
-inline Json write(const DateTime &v) { return v.isValid() ? write(v.toIso8601()) : Json(nullptr); }
-inline Json write(const std::optional<DateTime> &v) { return v ? write(*v) : Json(nullptr); }
+inline Json write(const DateTime &v)
+{
+    return v.isValid() ? Json(v.toIso8601Utf8()) : Json(nullptr);
+}
+inline Json write(const std::optional<DateTime> &v)
+{
+    return v ? write(*v) : Json(nullptr);
+}
 // Guards against a bare char* picking the bool overload.
-inline Json write(const char *v) { return Json(std::string(v)); }
+inline Json write(const char *v)
+{
+    return Json(std::string(v));
+}
 
-template<class T>
-Json writeRecord(const std::optional<T> &v)
+template <class T> Json writeRecord(const std::optional<T> &v)
 {
     return v ? v->toJson() : Json(nullptr);
 }
 
-template<class T>
-Json writeList(const std::vector<T> &items)
+template <class T> Json writeList(const std::vector<T> &items)
 {
     Json arr = Json::array();
     for (const auto &item : items)
@@ -172,15 +226,13 @@ Json writeList(const std::vector<T> &items)
     return arr;
 }
 
-template<class T>
-Json writeList(const std::optional<std::vector<T>> &items)
+template <class T> Json writeList(const std::optional<std::vector<T>> &items)
 {
     return items ? writeList(*items) : Json(nullptr);
 }
 
 // JSON text of a list of records, as a JSON-text field stores it.
-template<class T>
-QString listToText(const std::vector<T> &items)
+template <class T> QString listToText(const std::vector<T> &items)
 {
     return dump(writeList(items));
 }

@@ -11,7 +11,7 @@ PermissionOptionModel PermissionOptionModel::fromJson(const Json &j)
 Json PermissionOptionModel::toJson() const
 {
     Json j;
-    j["option_name"] = json::write(option_name);
+    json::put(j, "option_name", json::write(option_name));
     return j;
 }
 
@@ -38,19 +38,19 @@ UserModel UserModel::fromJson(const Json &j)
 Json UserModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["username"] = json::write(username);
-    j["password"] = json::write(password);
-    j["full_name"] = json::write(full_name);
-    j["pin_code"] = json::write(pin_code);
-    j["user_code"] = json::write(user_code);
-    j["date_of_birth"] = json::write(date_of_birth);
-    j["permission_options"] = json::write(permission_options);
-    j["role_name"] = json::write(role_name);
-    j["photo"] = json::write(photo);
-    j["is_default"] = json::write(is_default);
-    j["build_in"] = json::write(build_in);
-    j["email"] = json::write(email);
+    json::put(j, "id", json::write(id));
+    json::put(j, "username", json::write(username));
+    json::put(j, "password", json::write(password));
+    json::put(j, "full_name", json::write(full_name));
+    json::put(j, "pin_code", json::write(pin_code));
+    json::put(j, "user_code", json::write(user_code));
+    json::put(j, "date_of_birth", json::write(date_of_birth));
+    json::put(j, "permission_options", json::write(permission_options));
+    json::put(j, "role_name", json::write(role_name));
+    json::put(j, "photo", json::write(photo));
+    json::put(j, "is_default", json::write(is_default));
+    json::put(j, "build_in", json::write(build_in));
+    json::put(j, "email", json::write(email));
     return j;
 }
 

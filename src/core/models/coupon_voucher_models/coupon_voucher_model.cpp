@@ -28,24 +28,24 @@ CouponVoucherModel CouponVoucherModel::fromJson(const Json &j)
 Json CouponVoucherModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["registered_business_branch_id"] = json::write(registered_business_branch_id);
-    j["registered_business_branch_en"] = json::write(registered_business_branch_en);
-    j["registered_business_branch_kh"] = json::write(registered_business_branch_kh);
-    j["coupon_number"] = json::write(coupon_number);
-    j["registered_date"] = json::write(registered_date);
-    j["expiry_date"] = json::write(expiry_date);
-    j["unlimited"] = json::write(unlimited);
-    j["total_balance"] = json::write(total_balance);
-    j["coupon_vouchers"] = json::writeList(get_coupon_vouchers());
-    j["total_refund_amount"] = json::write(total_refund_amount);
-    j["is_synced"] = json::write(is_synced);
-    j["created_by"] = json::write(created_by);
-    j["created_date"] = json::write(created_date);
-    j["is_deleted"] = json::write(is_deleted);
-    j["deleted_by"] = json::write(deleted_by);
-    j["deleted_date"] = json::write(deleted_date);
-    j["status"] = json::write(status);
+    json::put(j, "id", json::write(id));
+    json::put(j, "registered_business_branch_id", json::write(registered_business_branch_id));
+    json::put(j, "registered_business_branch_en", json::write(registered_business_branch_en));
+    json::put(j, "registered_business_branch_kh", json::write(registered_business_branch_kh));
+    json::put(j, "coupon_number", json::write(coupon_number));
+    json::put(j, "registered_date", json::write(registered_date));
+    json::put(j, "expiry_date", json::write(expiry_date));
+    json::put(j, "unlimited", json::write(unlimited));
+    json::put(j, "total_balance", json::write(total_balance));
+    json::put(j, "coupon_vouchers", json::writeList(get_coupon_vouchers()));
+    json::put(j, "total_refund_amount", json::write(total_refund_amount));
+    json::put(j, "is_synced", json::write(is_synced));
+    json::put(j, "created_by", json::write(created_by));
+    json::put(j, "created_date", json::write(created_date));
+    json::put(j, "is_deleted", json::write(is_deleted));
+    json::put(j, "deleted_by", json::write(deleted_by));
+    json::put(j, "deleted_date", json::write(deleted_date));
+    json::put(j, "status", json::write(status));
     return j;
 }
 

@@ -26,21 +26,21 @@ CustomerCardModel CustomerCardModel::fromJson(const Json &j)
 Json CustomerCardModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["created_by"] = json::write(created_by);
-    j["created_date"] = json::write(created_date);
-    j["last_modified_by"] = json::write(last_modified_by);
-    j["last_modified_date"] = json::write(last_modified_date);
-    j["is_deleted"] = json::write(is_deleted);
-    j["deleted_by"] = json::write(deleted_by);
-    j["deleted_date"] = json::write(deleted_date);
-    j["status"] = json::write(status);
-    j["customer_id"] = json::write(customer_id);
-    j["card_name"] = json::write(card_name);
-    j["card_code"] = json::write(card_code);
-    j["discount_type"] = json::write(discount_type);
-    j["discount_value"] = json::write(discount_value);
-    j["expiry_date"] = json::write(expiry_date);
-    j["customer"] = json::writeRecord(customer);
+    json::put(j, "id", json::write(id));
+    json::put(j, "created_by", json::write(created_by));
+    json::put(j, "created_date", json::write(created_date));
+    json::put(j, "last_modified_by", json::write(last_modified_by));
+    json::put(j, "last_modified_date", json::write(last_modified_date));
+    json::put(j, "is_deleted", json::write(is_deleted));
+    json::put(j, "deleted_by", json::write(deleted_by));
+    json::put(j, "deleted_date", json::write(deleted_date));
+    json::put(j, "status", json::write(status));
+    json::put(j, "customer_id", json::write(customer_id));
+    json::put(j, "card_name", json::write(card_name));
+    json::put(j, "card_code", json::write(card_code));
+    json::put(j, "discount_type", json::write(discount_type));
+    json::put(j, "discount_value", json::write(discount_value));
+    json::put(j, "expiry_date", json::write(expiry_date));
+    json::put(j, "customer", json::writeRecord(customer));
     return j;
 }

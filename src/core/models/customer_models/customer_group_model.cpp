@@ -13,8 +13,8 @@ CustomerGroupModel CustomerGroupModel::fromJson(const Json &j)
 Json CustomerGroupModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["customer_group_name_en"] = json::write(customer_group_name_en);
-    j["customer_group_name_kh"] = json::write(customer_group_name_kh);
+    json::put(j, "id", json::write(id));
+    json::put(j, "customer_group_name_en", json::write(customer_group_name_en));
+    json::put(j, "customer_group_name_kh", json::write(customer_group_name_kh));
     return j;
 }

@@ -17,12 +17,12 @@ DiscountPromotionModel DiscountPromotionModel::fromJson(const Json &j)
 Json DiscountPromotionModel::toJson() const
 {
     Json j;
-    j["title"] = json::write(title);
-    j["is_hour"] = json::write(is_hour);
-    j["start"] = json::write(start);
-    j["end"] = json::write(end);
-    j["pc_id"] = json::write(pc_id);
-    j["disc"] = json::write(disc);
-    j["disc_type"] = json::write(disc_type);
+    json::put(j, "title", json::write(title));
+    json::put(j, "is_hour", json::write(is_hour));
+    json::put(j, "start", json::write(start));
+    json::put(j, "end", json::write(end));
+    json::put(j, "pc_id", json::write(pc_id));
+    json::put(j, "disc", json::write(disc));
+    json::put(j, "disc_type", json::write(disc_type));
     return j;
 }

@@ -14,9 +14,9 @@ ExpenseCategoryModel ExpenseCategoryModel::fromJson(const Json &j)
 Json ExpenseCategoryModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["expense_category_name"] = json::write(expense_category_name);
-    j["sort_order"] = json::write(sort_order);
-    j["expense_items"] = json::writeList(expense_items);
+    json::put(j, "id", json::write(id));
+    json::put(j, "expense_category_name", json::write(expense_category_name));
+    json::put(j, "sort_order", json::write(sort_order));
+    json::put(j, "expense_items", json::writeList(expense_items));
     return j;
 }

@@ -15,10 +15,10 @@ ExpenseItemModel ExpenseItemModel::fromJson(const Json &j)
 Json ExpenseItemModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["expense_category_id"] = json::write(expense_category_id);
-    j["expense_category_name"] = json::write(expense_category_name);
-    j["expense_item_name"] = json::write(expense_item_name);
-    j["sort_order"] = json::write(sort_order);
+    json::put(j, "id", json::write(id));
+    json::put(j, "expense_category_id", json::write(expense_category_id));
+    json::put(j, "expense_category_name", json::write(expense_category_name));
+    json::put(j, "expense_item_name", json::write(expense_item_name));
+    json::put(j, "sort_order", json::write(sort_order));
     return j;
 }

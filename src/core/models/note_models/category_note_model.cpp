@@ -15,10 +15,10 @@ CategoryNoteModel CategoryNoteModel::fromJson(const Json &j)
 Json CategoryNoteModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["category_note_id"] = json::write(category_note_id);
-    j["category_note_name_en"] = json::write(category_note_name_en);
-    j["category_note_name_kh"] = json::write(category_note_name_kh);
-    j["is_multiple_select"] = json::write(is_multiple_select);
+    json::put(j, "id", json::write(id));
+    json::put(j, "category_note_id", json::write(category_note_id));
+    json::put(j, "category_note_name_en", json::write(category_note_name_en));
+    json::put(j, "category_note_name_kh", json::write(category_note_name_kh));
+    json::put(j, "is_multiple_select", json::write(is_multiple_select));
     return j;
 }

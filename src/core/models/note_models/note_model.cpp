@@ -20,14 +20,14 @@ NoteModel NoteModel::fromJson(const Json &j)
 Json NoteModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["note_id"] = json::write(note_id);
-    j["category_note_id"] = json::write(category_note_id);
-    j["note"] = json::write(note);
-    j["product_id"] = json::write(product_id);
-    j["is_predefine_note"] = json::write(is_predefine_note);
-    j["status"] = json::write(status);
-    j["created_date"] = json::write(created_date);
+    json::put(j, "id", json::write(id));
+    json::put(j, "note_id", json::write(note_id));
+    json::put(j, "category_note_id", json::write(category_note_id));
+    json::put(j, "note", json::write(note));
+    json::put(j, "product_id", json::write(product_id));
+    json::put(j, "is_predefine_note", json::write(is_predefine_note));
+    json::put(j, "status", json::write(status));
+    json::put(j, "created_date", json::write(created_date));
     return j;
 }
 

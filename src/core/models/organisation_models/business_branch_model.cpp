@@ -21,17 +21,17 @@ BusinessBranchModel BusinessBranchModel::fromJson(const Json &j)
 Json BusinessBranchModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["business_branch_name_en"] = json::write(business_branch_name_en);
-    j["business_branch_name_kh"] = json::write(business_branch_name_kh);
-    j["address_en"] = json::write(address_en);
-    j["address_kh"] = json::write(address_kh);
-    j["email"] = json::write(email);
-    j["phone_1"] = json::write(phone_1);
-    j["phone_2"] = json::write(phone_2);
-    j["website"] = json::write(website);
-    j["other"] = json::write(other);
-    j["logo"] = json::write(logo);
+    json::put(j, "id", json::write(id));
+    json::put(j, "business_branch_name_en", json::write(business_branch_name_en));
+    json::put(j, "business_branch_name_kh", json::write(business_branch_name_kh));
+    json::put(j, "address_en", json::write(address_en));
+    json::put(j, "address_kh", json::write(address_kh));
+    json::put(j, "email", json::write(email));
+    json::put(j, "phone_1", json::write(phone_1));
+    json::put(j, "phone_2", json::write(phone_2));
+    json::put(j, "website", json::write(website));
+    json::put(j, "other", json::write(other));
+    json::put(j, "logo", json::write(logo));
     return j;
 }
 

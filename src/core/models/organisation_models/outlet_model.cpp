@@ -16,11 +16,11 @@ OutletModel OutletModel::fromJson(const Json &j)
 Json OutletModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["outlet_name_en"] = json::write(outlet_name_en);
-    j["outlet_name_kh"] = json::write(outlet_name_kh);
-    j["status"] = json::write(status);
-    j["is_deleted"] = json::write(is_deleted);
-    j["stations"] = json::writeList(stations);
+    json::put(j, "id", json::write(id));
+    json::put(j, "outlet_name_en", json::write(outlet_name_en));
+    json::put(j, "outlet_name_kh", json::write(outlet_name_kh));
+    json::put(j, "status", json::write(status));
+    json::put(j, "is_deleted", json::write(is_deleted));
+    json::put(j, "stations", json::writeList(stations));
     return j;
 }

@@ -21,16 +21,16 @@ StationModel StationModel::fromJson(const Json &j)
 Json StationModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["station_name_kh"] = json::write(station_name_kh);
-    j["station_name_en"] = json::write(station_name_en);
-    j["status"] = json::write(status);
-    j["is_deleted"] = json::write(is_deleted);
-    j["is_already_config"] = json::write(is_already_config);
-    j["is_order_station"] = json::write(is_order_station);
-    j["cash_drawer_id"] = json::write(cash_drawer_id);
-    j["cash_drawer_name"] = json::write(cash_drawer_name);
-    j["order_station_allow_payment"] = json::write(order_station_allow_payment);
-    j["is_terminal_pos"] = json::write(is_terminal_pos);
+    json::put(j, "id", json::write(id));
+    json::put(j, "station_name_kh", json::write(station_name_kh));
+    json::put(j, "station_name_en", json::write(station_name_en));
+    json::put(j, "status", json::write(status));
+    json::put(j, "is_deleted", json::write(is_deleted));
+    json::put(j, "is_already_config", json::write(is_already_config));
+    json::put(j, "is_order_station", json::write(is_order_station));
+    json::put(j, "cash_drawer_id", json::write(cash_drawer_id));
+    json::put(j, "cash_drawer_name", json::write(cash_drawer_name));
+    json::put(j, "order_station_allow_payment", json::write(order_station_allow_payment));
+    json::put(j, "is_terminal_pos", json::write(is_terminal_pos));
     return j;
 }

@@ -23,18 +23,18 @@ MenuModel MenuModel::fromJson(const Json &j)
 Json MenuModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["parent_id"] = json::write(parent_id);
-    j["menu_name_en"] = json::write(menu_name_en);
-    j["menu_name_kh"] = json::write(menu_name_kh);
-    j["text_color"] = json::write(text_color);
-    j["background_color"] = json::write(background_color);
-    j["menu_path"] = json::write(menu_path);
-    j["photo"] = json::write(photo);
-    j["root_menu_id"] = json::write(root_menu_id);
-    j["sort_order"] = json::write(sort_order);
-    j["price_rule_id"] = json::write(price_rule_id);
-    j["is_shortcut_menu"] = json::write(is_shortcut_menu);
-    j["product_menus"] = json::writeList(product_menus);
+    json::put(j, "id", json::write(id));
+    json::put(j, "parent_id", json::write(parent_id));
+    json::put(j, "menu_name_en", json::write(menu_name_en));
+    json::put(j, "menu_name_kh", json::write(menu_name_kh));
+    json::put(j, "text_color", json::write(text_color));
+    json::put(j, "background_color", json::write(background_color));
+    json::put(j, "menu_path", json::write(menu_path));
+    json::put(j, "photo", json::write(photo));
+    json::put(j, "root_menu_id", json::write(root_menu_id));
+    json::put(j, "sort_order", json::write(sort_order));
+    json::put(j, "price_rule_id", json::write(price_rule_id));
+    json::put(j, "is_shortcut_menu", json::write(is_shortcut_menu));
+    json::put(j, "product_menus", json::writeList(product_menus));
     return j;
 }

@@ -15,10 +15,10 @@ ProductGroupModel ProductGroupModel::fromJson(const Json &j)
 Json ProductGroupModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["product_group_code"] = json::write(product_group_code);
-    j["product_group_en"] = json::write(product_group_en);
-    j["product_group_kh"] = json::write(product_group_kh);
-    j["sort_order"] = json::write(sort_order);
+    json::put(j, "id", json::write(id));
+    json::put(j, "product_group_code", json::write(product_group_code));
+    json::put(j, "product_group_en", json::write(product_group_en));
+    json::put(j, "product_group_kh", json::write(product_group_kh));
+    json::put(j, "sort_order", json::write(sort_order));
     return j;
 }

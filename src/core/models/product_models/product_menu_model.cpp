@@ -13,8 +13,8 @@ ProductMenuModel ProductMenuModel::fromJson(const Json &j)
 Json ProductMenuModel::toJson() const
 {
     Json j;
-    j["menu_id"] = json::write(menu_id);
-    j["sort_order"] = json::write(sort_order);
-    j["product"] = json::writeRecord(product);
+    json::put(j, "menu_id", json::write(menu_id));
+    json::put(j, "sort_order", json::write(sort_order));
+    json::put(j, "product", json::writeRecord(product));
     return j;
 }

@@ -35,31 +35,31 @@ ProductModel ProductModel::fromJson(const Json &j)
 Json ProductModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["product_code"] = json::write(product_code);
-    j["product_name_en"] = json::write(product_name_en);
-    j["product_name_kh"] = json::write(product_name_kh);
-    j["product_category_id"] = json::write(product_category_id);
-    j["product_group_id"] = json::write(product_group_id);
-    j["product_category_en"] = json::write(product_category_en);
-    j["product_category_kh"] = json::write(product_category_kh);
-    j["product_tax_value"] = json::write(product_tax_value);
-    j["kitchen_group_sort_order"] = json::write(kitchen_group_sort_order);
-    j["kitchen_group_name"] = json::write(kitchen_group_name);
-    j["keyword"] = json::write(keyword);
-    j["photo"] = json::write(photo);
-    j["note"] = json::write(note);
-    j["is_allow_discount"] = json::write(is_allow_discount);
-    j["is_allow_free"] = json::write(is_allow_free);
-    j["is_allow_change_price"] = json::write(is_allow_change_price);
-    j["is_open_product"] = json::write(is_open_product);
-    j["is_inventory_product"] = json::write(is_inventory_product);
-    j["allow_append_quantity"] = json::write(allow_append_quantity);
-    j["revenue_group_name"] = json::write(revenue_group_name);
-    j["block_to_business_branch_ids"] = json::write(block_to_business_branch_ids);
-    j["product_portions"] = json::writeList(product_portions);
-    j["product_modifiers"] = json::writeList(product_modifiers);
-    j["product_printers"] = json::writeList(product_printers);
+    json::put(j, "id", json::write(id));
+    json::put(j, "product_code", json::write(product_code));
+    json::put(j, "product_name_en", json::write(product_name_en));
+    json::put(j, "product_name_kh", json::write(product_name_kh));
+    json::put(j, "product_category_id", json::write(product_category_id));
+    json::put(j, "product_group_id", json::write(product_group_id));
+    json::put(j, "product_category_en", json::write(product_category_en));
+    json::put(j, "product_category_kh", json::write(product_category_kh));
+    json::put(j, "product_tax_value", json::write(product_tax_value));
+    json::put(j, "kitchen_group_sort_order", json::write(kitchen_group_sort_order));
+    json::put(j, "kitchen_group_name", json::write(kitchen_group_name));
+    json::put(j, "keyword", json::write(keyword));
+    json::put(j, "photo", json::write(photo));
+    json::put(j, "note", json::write(note));
+    json::put(j, "is_allow_discount", json::write(is_allow_discount));
+    json::put(j, "is_allow_free", json::write(is_allow_free));
+    json::put(j, "is_allow_change_price", json::write(is_allow_change_price));
+    json::put(j, "is_open_product", json::write(is_open_product));
+    json::put(j, "is_inventory_product", json::write(is_inventory_product));
+    json::put(j, "allow_append_quantity", json::write(allow_append_quantity));
+    json::put(j, "revenue_group_name", json::write(revenue_group_name));
+    json::put(j, "block_to_business_branch_ids", json::write(block_to_business_branch_ids));
+    json::put(j, "product_portions", json::writeList(product_portions));
+    json::put(j, "product_modifiers", json::writeList(product_modifiers));
+    json::put(j, "product_printers", json::writeList(product_printers));
     return j;
 }
 

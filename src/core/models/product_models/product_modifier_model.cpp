@@ -21,16 +21,16 @@ ProductModifierModel ProductModifierModel::fromJson(const Json &j)
 Json ProductModifierModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["parent_id"] = json::write(parent_id);
-    j["modifier_id"] = json::write(modifier_id);
-    j["modifier_name"] = json::write(modifier_name);
-    j["is_multiple_select"] = json::write(is_multiple_select);
-    j["is_required"] = json::write(is_required);
-    j["is_section"] = json::write(is_section);
-    j["sort_order"] = json::write(sort_order);
-    j["section_name"] = json::write(section_name);
-    j["price"] = json::write(price);
-    j["children"] = json::writeList(children);
+    json::put(j, "id", json::write(id));
+    json::put(j, "parent_id", json::write(parent_id));
+    json::put(j, "modifier_id", json::write(modifier_id));
+    json::put(j, "modifier_name", json::write(modifier_name));
+    json::put(j, "is_multiple_select", json::write(is_multiple_select));
+    json::put(j, "is_required", json::write(is_required));
+    json::put(j, "is_section", json::write(is_section));
+    json::put(j, "sort_order", json::write(sort_order));
+    json::put(j, "section_name", json::write(section_name));
+    json::put(j, "price", json::write(price));
+    json::put(j, "children", json::writeList(children));
     return j;
 }

@@ -16,11 +16,11 @@ ProductPortionModel ProductPortionModel::fromJson(const Json &j)
 Json ProductPortionModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["portion_name"] = json::write(portion_name);
-    j["multiplier"] = json::write(multiplier);
-    j["unit_id"] = json::write(unit_id);
-    j["cost"] = json::write(cost);
-    j["prices"] = json::write(prices);
+    json::put(j, "id", json::write(id));
+    json::put(j, "portion_name", json::write(portion_name));
+    json::put(j, "multiplier", json::write(multiplier));
+    json::put(j, "unit_id", json::write(unit_id));
+    json::put(j, "cost", json::write(cost));
+    json::put(j, "prices", json::write(prices));
     return j;
 }

@@ -13,8 +13,8 @@ ProductPriceModel ProductPriceModel::fromJson(const Json &j)
 Json ProductPriceModel::toJson() const
 {
     Json j;
-    j["price_rule_id"] = json::write(price_rule_id);
-    j["is_default"] = json::write(is_default);
-    j["price"] = json::write(price);
+    json::put(j, "price_rule_id", json::write(price_rule_id));
+    json::put(j, "is_default", json::write(is_default));
+    json::put(j, "price", json::write(price));
     return j;
 }

@@ -15,10 +15,10 @@ ProductPrinterModel ProductPrinterModel::fromJson(const Json &j)
 Json ProductPrinterModel::toJson() const
 {
     Json j;
-    j["product_id"] = json::write(product_id);
-    j["port"] = json::write(port);
-    j["printer_name"] = json::write(printer_name);
-    j["ip_address"] = json::write(ip_address);
-    j["group_item_type_id"] = json::write(group_item_type_id);
+    json::put(j, "product_id", json::write(product_id));
+    json::put(j, "port", json::write(port));
+    json::put(j, "printer_name", json::write(printer_name));
+    json::put(j, "ip_address", json::write(ip_address));
+    json::put(j, "group_item_type_id", json::write(group_item_type_id));
     return j;
 }

@@ -13,8 +13,8 @@ ProductTaxModel ProductTaxModel::fromJson(const Json &j)
 Json ProductTaxModel::toJson() const
 {
     Json j;
-    j["tax_1_rate"] = json::write(tax_1_rate);
-    j["tax_2_rate"] = json::write(tax_2_rate);
-    j["tax_3_rate"] = json::write(tax_3_rate);
+    json::put(j, "tax_1_rate", json::write(tax_1_rate));
+    json::put(j, "tax_2_rate", json::write(tax_2_rate));
+    json::put(j, "tax_3_rate", json::write(tax_3_rate));
     return j;
 }

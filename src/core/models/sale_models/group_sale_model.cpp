@@ -3,11 +3,11 @@
 Json GroupSaleModel::toJson() const
 {
     Json j;
-    j["generateId"] = json::write(generateId);
-    j["no"] = json::write(no);
-    j["isVisibled"] = json::write(isVisibled);
-    j["isUpdated"] = json::write(isUpdated);
-    j["sale"] = sale.toJson();
-    j["isCanDownloadItem"] = json::write(isCanDownloadItem);
+    json::put(j, "generateId", json::write(generateId));
+    json::put(j, "no", json::write(no));
+    json::put(j, "isVisibled", json::write(isVisibled));
+    json::put(j, "isUpdated", json::write(isUpdated));
+    json::put(j, "sale", sale.toJson());
+    json::put(j, "isCanDownloadItem", json::write(isCanDownloadItem));
     return j;
 }

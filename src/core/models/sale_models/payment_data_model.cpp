@@ -20,15 +20,15 @@ PaymentDataModel PaymentDataModel::fromJson(const Json &j)
 Json PaymentDataModel::toJson() const
 {
     Json j;
-    j["payment_type_name_en"] = json::write(payment_type_name_en);
-    j["payment_type_name_kh"] = json::write(payment_type_name_kh);
-    j["base_payment_amount"] = json::write(base_payment_amount);
-    j["format"] = json::write(format);
-    j["symbol"] = json::write(symbol);
-    j["change_amount"] = json::write(change_amount);
-    j["payment_amount"] = json::write(payment_amount);
-    j["payment_fee"] = json::write(payment_fee);
-    j["payment_fee_amount"] = json::write(payment_fee_amount);
-    j["base_payment_fee_amount"] = json::write(base_payment_fee_amount);
+    json::put(j, "payment_type_name_en", json::write(payment_type_name_en));
+    json::put(j, "payment_type_name_kh", json::write(payment_type_name_kh));
+    json::put(j, "base_payment_amount", json::write(base_payment_amount));
+    json::put(j, "format", json::write(format));
+    json::put(j, "symbol", json::write(symbol));
+    json::put(j, "change_amount", json::write(change_amount));
+    json::put(j, "payment_amount", json::write(payment_amount));
+    json::put(j, "payment_fee", json::write(payment_fee));
+    json::put(j, "payment_fee_amount", json::write(payment_fee_amount));
+    json::put(j, "base_payment_fee_amount", json::write(base_payment_fee_amount));
     return j;
 }

@@ -16,11 +16,11 @@ ReceiptModel ReceiptModel::fromJson(const Json &j)
 Json ReceiptModel::toJson() const
 {
     Json j;
-    j["receipt_name"] = json::write(receipt_name);
-    j["description"] = json::write(description);
-    j["invoice_file_name"] = json::write(invoice_file_name);
-    j["receipt_file_name"] = json::write(receipt_file_name);
-    j["number_of_invoice_copies"] = json::write(number_of_invoice_copies);
-    j["number_of_receipt_copies"] = json::write(number_of_receipt_copies);
+    json::put(j, "receipt_name", json::write(receipt_name));
+    json::put(j, "description", json::write(description));
+    json::put(j, "invoice_file_name", json::write(invoice_file_name));
+    json::put(j, "receipt_file_name", json::write(receipt_file_name));
+    json::put(j, "number_of_invoice_copies", json::write(number_of_invoice_copies));
+    json::put(j, "number_of_receipt_copies", json::write(number_of_receipt_copies));
     return j;
 }

@@ -19,15 +19,15 @@ SaleCurrencyModel SaleCurrencyModel::fromCurrency(const CurrencyModel &currency)
 Json SaleCurrencyModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["ex_rate"] = json::write(ex_rate);
-    j["ch_ex_rate"] = json::write(ch_ex_rate);
-    j["name_en"] = json::write(name_en);
-    j["name_kh"] = json::write(name_kh);
-    j["format"] = json::write(format);
-    j["symbol"] = json::write(symbol);
-    j["prefix_symbol"] = json::write(prefix_symbol);
-    j["show"] = json::write(show);
-    j["sort"] = json::write(sort);
+    json::put(j, "id", json::write(id));
+    json::put(j, "ex_rate", json::write(ex_rate));
+    json::put(j, "ch_ex_rate", json::write(ch_ex_rate));
+    json::put(j, "name_en", json::write(name_en));
+    json::put(j, "name_kh", json::write(name_kh));
+    json::put(j, "format", json::write(format));
+    json::put(j, "symbol", json::write(symbol));
+    json::put(j, "prefix_symbol", json::write(prefix_symbol));
+    json::put(j, "show", json::write(show));
+    json::put(j, "sort", json::write(sort));
     return j;
 }

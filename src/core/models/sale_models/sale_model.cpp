@@ -61,6 +61,47 @@ std::vector<SaleProductModel> SaleModel::active_sale_products() const
     return out;
 }
 
+// The line sums behind the bill's totals, taken in one walk over the active lines in which each line's
+// amounts are computed once (and stored on the line, as its getters would). Each sum adds in line order
+// and is bounded like the getters' own sums, so the totals are the same to the last bit.
+struct SaleLineSums
+{
+    double subTotal = 0.0;
+    double discountable = 0.0;
+    double productDiscount = 0.0;
+    double tax1 = 0.0;
+    double tax2 = 0.0;
+    double tax3 = 0.0;
+};
+
+namespace {
+SaleLineSums lineSums(const std::vector<SaleProductModel> &lines, bool withTaxes)
+{
+    SaleLineSums s;
+    for (const auto &line : lines) {
+        if (isTrue(line.is_deleted))
+            continue;
+        line.computeAmounts(withTaxes);
+        s.subTotal += line.sub_total;
+        if (isTrue(line.is_allow_discount) && !(line.sale_product_discount_amount > 0))
+            s.discountable += line.sub_total;
+        s.productDiscount += line.sale_product_discount_amount;
+        if (withTaxes) {
+            s.tax1 += line.tax_1_amount;
+            s.tax2 += line.tax_2_amount;
+            s.tax3 += line.tax_3_amount;
+        }
+    }
+    s.subTotal = orZero(s.subTotal);
+    s.discountable = orZero(s.discountable);
+    s.productDiscount = orZero(s.productDiscount);
+    s.tax1 = orZero(s.tax1);
+    s.tax2 = orZero(s.tax2);
+    s.tax3 = orZero(s.tax3);
+    return s;
+}
+} // namespace
+
 double SaleModel::get_sub_total() const
 {
     const auto &lines = get_sale_products();
@@ -72,22 +113,22 @@ double SaleModel::get_sub_total() const
 double SaleModel::get_discountable_amount() const
 {
     const auto &lines = get_sale_products();
-    if (!lines.empty()) {
-        discountable_amount = sumActive(
-            lines,
-            [](const SaleProductModel &l) {
-                return isTrue(l.is_allow_discount) && !(l.get_sale_product_discount_amount() > 0);
-            },
-            [](const SaleProductModel &l) { return l.get_sub_total(); });
-    }
+    if (!lines.empty())
+        discountable_amount = lineSums(lines, false).discountable;
     return discountable_amount;
+}
+
+double SaleModel::saleDiscountOf(double discountable) const
+{
+    if (sale_discount_type == QLatin1String("Percent"))
+        return orZero(discountable * (sale_discount_value / 100));
+    return orZero(sale_discount_value);
 }
 
 double SaleModel::get_sale_discount_amount() const
 {
-    sale_discount_amount = orZero(sale_discount_value);
-    if (sale_discount_type == QLatin1String("Percent"))
-        sale_discount_amount = orZero(get_discountable_amount() * (sale_discount_value / 100));
+    const bool percent = sale_discount_type == QLatin1String("Percent");
+    sale_discount_amount = saleDiscountOf(percent ? get_discountable_amount() : 0.0);
     return sale_discount_amount;
 }
 
@@ -101,17 +142,50 @@ double SaleModel::get_sale_product_discount_amount() const
     return sale_product_discount_amount;
 }
 
+// The discount totals from the line sums (or, for a bill read without lines, from its stored values), as
+// get_total_discount_amount stores them.
+void SaleModel::storeDiscounts(const SaleLineSums *sums) const
+{
+    const bool percent = sale_discount_type == QLatin1String("Percent");
+    if (sums) {
+        if (percent)
+            discountable_amount = sums->discountable;
+        sale_product_discount_amount = sums->productDiscount;
+    }
+    sale_discount_amount = saleDiscountOf(percent ? discountable_amount : 0.0);
+    total_discount_amount = orZero(sale_discount_amount + sale_product_discount_amount);
+}
+
+// The net sale as get_total_net_sale stores it.
+void SaleModel::storeNetSale(const SaleLineSums *sums) const
+{
+    if (sums)
+        sub_total = sums->subTotal;
+    storeDiscounts(sums);
+    total_net_sale = orZero(sub_total - total_discount_amount);
+}
+
 double SaleModel::get_total_discount_amount() const
 {
-    const double bill = get_sale_discount_amount();
-    total_discount_amount = orZero(bill + get_sale_product_discount_amount());
+    const auto &lines = get_sale_products();
+    if (lines.empty()) {
+        storeDiscounts(nullptr);
+    } else {
+        const SaleLineSums sums = lineSums(lines, false);
+        storeDiscounts(&sums);
+    }
     return total_discount_amount;
 }
 
 double SaleModel::get_total_net_sale() const
 {
-    const double subTotal = get_sub_total();
-    total_net_sale = orZero(subTotal - get_total_discount_amount());
+    const auto &lines = get_sale_products();
+    if (lines.empty()) {
+        storeNetSale(nullptr);
+    } else {
+        const SaleLineSums sums = lineSums(lines, false);
+        storeNetSale(&sums);
+    }
     return total_net_sale;
 }
 
@@ -140,6 +214,16 @@ double SaleModel::get_tax_3_rate() const
 }
 
 // Switching a tax off keeps the stored amount: the operation that switches taxes clears it.
+void SaleModel::storeTaxes(const SaleLineSums &sums) const
+{
+    if (isTrue(is_sale_use_tax_1))
+        tax_1_amount = sums.tax1;
+    if (isTrue(is_sale_use_tax_2))
+        tax_2_amount = sums.tax2;
+    if (isTrue(is_sale_use_tax_3))
+        tax_3_amount = sums.tax3;
+}
+
 double SaleModel::get_tax_1_amount() const
 {
     const auto &lines = get_sale_products();
@@ -166,29 +250,44 @@ double SaleModel::get_tax_3_amount() const
 
 double SaleModel::get_total_tax_amount() const
 {
-    const double t1 = get_tax_1_amount();
-    const double t2 = get_tax_2_amount();
-    const double t3 = get_tax_3_amount();
-    total_tax_amount = orZero(t1 + t2 + t3);
+    const auto &lines = get_sale_products();
+    if (!lines.empty() && (isTrue(is_sale_use_tax_1) || isTrue(is_sale_use_tax_2) || isTrue(is_sale_use_tax_3)))
+        storeTaxes(lineSums(lines, true));
+    total_tax_amount = orZero(tax_1_amount + tax_2_amount + tax_3_amount);
     return total_tax_amount;
+}
+
+// Net sale plus taxes from one walk over the lines, storing what temp_total_amount's getters store.
+double SaleModel::storeTempTotal() const
+{
+    const auto &lines = get_sale_products();
+    if (lines.empty()) {
+        storeNetSale(nullptr);
+    } else {
+        const SaleLineSums sums = lineSums(lines, true);
+        storeNetSale(&sums);
+        storeTaxes(sums);
+    }
+    return orZero(total_net_sale + tax_1_amount + tax_2_amount + tax_3_amount);
 }
 
 double SaleModel::temp_total_amount() const
 {
-    const double net = get_total_net_sale();
-    const double t1 = get_tax_1_amount();
-    const double t2 = get_tax_2_amount();
-    const double t3 = get_tax_3_amount();
-    return orZero(net + t1 + t2 + t3);
+    return storeTempTotal();
 }
 
 double SaleModel::get_total_amount() const
 {
-    total_amount = orZero(temp_total_amount() - coupon_voucher_amount.value_or(0.0));
+    total_amount = orZero(storeTempTotal() - coupon_voucher_amount.value_or(0.0));
     return total_amount;
 }
 
 double SaleModel::get_paid_amount() const
+{
+    return storePaidAmount(nullptr);
+}
+
+double SaleModel::storePaidAmount(const double *knownTotal) const
 {
     if (!sale_payments || sale_payments->empty())
         return paid_amount;
@@ -210,7 +309,7 @@ double SaleModel::get_paid_amount() const
         return paid_amount;
     }
     sum = orZero(sum);
-    const double total = get_total_amount();
+    const double total = knownTotal ? *knownTotal : get_total_amount();
     paid_amount = total < sum ? total : sum;
     return paid_amount;
 }
@@ -218,7 +317,7 @@ double SaleModel::get_paid_amount() const
 double SaleModel::get_balance() const
 {
     const double total = get_total_amount();
-    balance = orZero(total - rounding_amount - get_paid_amount());
+    balance = orZero(total - rounding_amount - storePaidAmount(&total));
     return balance;
 }
 
@@ -413,110 +512,110 @@ SaleModel SaleModel::fromJson(const Json &j)
 Json SaleModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["document_number"] = json::write(document_number);
-    j["table_group_name"] = json::write(table_group_name);
-    j["sale_number"] = json::write(sale_number);
-    j["waiting_number"] = json::write(waiting_number);
-    j["business_branch_id"] = json::write(business_branch_id);
-    j["outlet_id"] = json::write(outlet_id);
-    j["station_id"] = json::write(station_id);
-    j["shift_name"] = json::write(shift_name);
-    j["payment_data"] = json::write(payment_data);
-    j["outlet_name_en"] = json::write(outlet_name_en);
-    j["outlet_name_kh"] = json::write(outlet_name_kh);
-    j["station_name_en"] = json::write(station_name_en);
-    j["station_name_kh"] = json::write(station_name_kh);
-    j["rounding_amount"] = json::write(rounding_amount);
-    j["cashier_shift_id"] = json::write(cashier_shift_id);
-    j["cashier_shift"] = json::writeRecord(cashier_shift);
-    j["last_modified_by"] = json::write(last_modified_by);
-    j["last_modified_date"] = json::write(last_modified_date);
-    j["working_day_id"] = json::write(working_day_id);
-    j["working_date"] = json::write(working_date);
-    j["customer_id"] = json::write(customer_id);
-    j["customer_code"] = json::write(customer_code);
-    j["customer_name"] = json::write(customer_name);
-    j["phone_number"] = json::write(phone_number);
-    j["customer"] = json::writeRecord(customer);
-    j["table_id"] = json::write(table_id);
-    j["table_name"] = json::write(table_name);
-    j["guest_cover"] = json::write(guest_cover);
-    j["cashier_shift_number"] = json::write(cashier_shift_number);
-    j["working_day_number"] = json::write(working_day_number);
-    j["cash_drawer_id"] = json::write(cash_drawer_id);
-    j["cash_drawer_name"] = json::write(cash_drawer_name);
-    j["closed_cash_drawer_id"] = json::write(closed_cash_drawer_id);
-    j["closed_station_id"] = json::write(closed_station_id);
-    j["closed_working_day_id"] = json::write(closed_working_day_id);
-    j["closed_cashier_shift_id"] = json::write(closed_cashier_shift_id);
-    j["discount_code"] = json::write(discount_code);
-    j["discount_note"] = json::write(discount_note);
-    j["sale_note"] = json::write(sale_note);
-    j["kitchen_message_text"] = json::write(kitchen_message_text);
-    j["old_table_name"] = json::write(old_table_name);
-    j["sale_type"] = json::write(sale_type);
-    j["created_by"] = json::write(created_by);
-    j["created_date"] = json::write(created_date);
-    j["is_deleted"] = json::write(is_deleted);
-    j["deleted_by"] = json::write(deleted_by);
-    j["deleted_date"] = json::write(deleted_date);
-    j["deleted_note"] = json::write(deleted_note);
-    j["status"] = json::write(status);
-    j["closed_by"] = json::write(closed_by);
-    j["closed_date"] = json::write(closed_date);
-    j["is_closed"] = json::write(is_closed);
-    j["status_id"] = json::write(status_id);
-    j["is_foc"] = json::write(is_foc);
-    j["is_checked_out"] = json::write(is_checked_out);
-    j["is_synced"] = json::write(is_synced);
-    j["is_sale_use_tax_1"] = json::write(is_sale_use_tax_1);
-    j["is_sale_use_tax_2"] = json::write(is_sale_use_tax_2);
-    j["is_sale_use_tax_3"] = json::write(is_sale_use_tax_3);
-    j["currency_exchange_rate_data"] = json::write(currency_exchange_rate_data);
-    j["is_partially_paid"] = json::write(is_partially_paid);
-    j["is_paid"] = json::write(is_paid);
-    j["is_print_invoice"] = json::write(is_print_invoice);
-    j["pos_invoice"] = json::write(pos_invoice);
-    j["sale_seat"] = json::write(sale_seat);
-    j["total_credit"] = json::write(total_credit);
-    j["is_park"] = json::write(get_is_park());
-    j["is_redeem_park"] = json::write(get_is_redeem_park());
-    j["park_sale_id"] = json::write(park_sale_id);
-    j["redeem_park_sale_id"] = json::write(redeem_park_sale_id);
-    j["paid_amount"] = json::write(get_paid_amount());
-    j["balance"] = json::write(get_balance());
-    j["total_quantity"] = json::write(get_total_quantity());
-    j["sub_total"] = json::write(get_sub_total());
-    j["discountable_amount"] = json::write(get_discountable_amount());
-    j["sale_discount_value"] = json::write(sale_discount_value);
-    j["sale_discount_type"] = json::write(sale_discount_type);
-    j["sale_discount_amount"] = json::write(get_sale_discount_amount());
-    j["sale_product_discount_amount"] = json::write(get_sale_product_discount_amount());
-    j["total_discount_amount"] = json::write(get_total_discount_amount());
-    j["total_net_sale"] = json::write(get_total_net_sale());
-    j["total_amount"] = json::write(get_total_amount());
-    j["tax_1_rate"] = json::write(get_tax_1_rate());
-    j["tax_1_amount"] = json::write(get_tax_1_amount());
-    j["tax_2_rate"] = json::write(get_tax_2_rate());
-    j["tax_2_amount"] = json::write(get_tax_2_amount());
-    j["tax_3_rate"] = json::write(get_tax_3_rate());
-    j["tax_3_amount"] = json::write(get_tax_3_amount());
-    j["total_tax_amount"] = json::write(get_total_tax_amount());
-    j["total_cost"] = json::write(get_total_cost());
-    j["total_profit"] = json::write(get_total_profit());
-    j["check_in_date"] = json::write(check_in_date);
-    j["check_in_by"] = json::write(check_in_by);
-    j["check_out_date"] = json::write(check_out_date);
-    j["check_out_by"] = json::write(check_out_by);
-    j["coupon_voucher_id"] = json::write(coupon_voucher_id);
-    j["temp_coupon_voucher_id"] = json::write(temp_coupon_voucher_id);
-    j["coupon_number"] = json::write(coupon_number);
-    j["coupon_voucher_amount"] = json::write(coupon_voucher_amount);
-    j["temp_coupon_voucher_amount"] = json::write(temp_coupon_voucher_amount);
-    j["sale_payments"] = json::writeList(sale_payments);
-    j["histories"] = json::writeList(get_histories());
-    j["sale_products"] = json::writeList(get_sale_products());
-    j["sale_product_data"] = json::write(sale_product_data);
+    json::put(j, "id", json::write(id));
+    json::put(j, "document_number", json::write(document_number));
+    json::put(j, "table_group_name", json::write(table_group_name));
+    json::put(j, "sale_number", json::write(sale_number));
+    json::put(j, "waiting_number", json::write(waiting_number));
+    json::put(j, "business_branch_id", json::write(business_branch_id));
+    json::put(j, "outlet_id", json::write(outlet_id));
+    json::put(j, "station_id", json::write(station_id));
+    json::put(j, "shift_name", json::write(shift_name));
+    json::put(j, "payment_data", json::write(payment_data));
+    json::put(j, "outlet_name_en", json::write(outlet_name_en));
+    json::put(j, "outlet_name_kh", json::write(outlet_name_kh));
+    json::put(j, "station_name_en", json::write(station_name_en));
+    json::put(j, "station_name_kh", json::write(station_name_kh));
+    json::put(j, "rounding_amount", json::write(rounding_amount));
+    json::put(j, "cashier_shift_id", json::write(cashier_shift_id));
+    json::put(j, "cashier_shift", json::writeRecord(cashier_shift));
+    json::put(j, "last_modified_by", json::write(last_modified_by));
+    json::put(j, "last_modified_date", json::write(last_modified_date));
+    json::put(j, "working_day_id", json::write(working_day_id));
+    json::put(j, "working_date", json::write(working_date));
+    json::put(j, "customer_id", json::write(customer_id));
+    json::put(j, "customer_code", json::write(customer_code));
+    json::put(j, "customer_name", json::write(customer_name));
+    json::put(j, "phone_number", json::write(phone_number));
+    json::put(j, "customer", json::writeRecord(customer));
+    json::put(j, "table_id", json::write(table_id));
+    json::put(j, "table_name", json::write(table_name));
+    json::put(j, "guest_cover", json::write(guest_cover));
+    json::put(j, "cashier_shift_number", json::write(cashier_shift_number));
+    json::put(j, "working_day_number", json::write(working_day_number));
+    json::put(j, "cash_drawer_id", json::write(cash_drawer_id));
+    json::put(j, "cash_drawer_name", json::write(cash_drawer_name));
+    json::put(j, "closed_cash_drawer_id", json::write(closed_cash_drawer_id));
+    json::put(j, "closed_station_id", json::write(closed_station_id));
+    json::put(j, "closed_working_day_id", json::write(closed_working_day_id));
+    json::put(j, "closed_cashier_shift_id", json::write(closed_cashier_shift_id));
+    json::put(j, "discount_code", json::write(discount_code));
+    json::put(j, "discount_note", json::write(discount_note));
+    json::put(j, "sale_note", json::write(sale_note));
+    json::put(j, "kitchen_message_text", json::write(kitchen_message_text));
+    json::put(j, "old_table_name", json::write(old_table_name));
+    json::put(j, "sale_type", json::write(sale_type));
+    json::put(j, "created_by", json::write(created_by));
+    json::put(j, "created_date", json::write(created_date));
+    json::put(j, "is_deleted", json::write(is_deleted));
+    json::put(j, "deleted_by", json::write(deleted_by));
+    json::put(j, "deleted_date", json::write(deleted_date));
+    json::put(j, "deleted_note", json::write(deleted_note));
+    json::put(j, "status", json::write(status));
+    json::put(j, "closed_by", json::write(closed_by));
+    json::put(j, "closed_date", json::write(closed_date));
+    json::put(j, "is_closed", json::write(is_closed));
+    json::put(j, "status_id", json::write(status_id));
+    json::put(j, "is_foc", json::write(is_foc));
+    json::put(j, "is_checked_out", json::write(is_checked_out));
+    json::put(j, "is_synced", json::write(is_synced));
+    json::put(j, "is_sale_use_tax_1", json::write(is_sale_use_tax_1));
+    json::put(j, "is_sale_use_tax_2", json::write(is_sale_use_tax_2));
+    json::put(j, "is_sale_use_tax_3", json::write(is_sale_use_tax_3));
+    json::put(j, "currency_exchange_rate_data", json::write(currency_exchange_rate_data));
+    json::put(j, "is_partially_paid", json::write(is_partially_paid));
+    json::put(j, "is_paid", json::write(is_paid));
+    json::put(j, "is_print_invoice", json::write(is_print_invoice));
+    json::put(j, "pos_invoice", json::write(pos_invoice));
+    json::put(j, "sale_seat", json::write(sale_seat));
+    json::put(j, "total_credit", json::write(total_credit));
+    json::put(j, "is_park", json::write(get_is_park()));
+    json::put(j, "is_redeem_park", json::write(get_is_redeem_park()));
+    json::put(j, "park_sale_id", json::write(park_sale_id));
+    json::put(j, "redeem_park_sale_id", json::write(redeem_park_sale_id));
+    json::put(j, "paid_amount", json::write(get_paid_amount()));
+    json::put(j, "balance", json::write(get_balance()));
+    json::put(j, "total_quantity", json::write(get_total_quantity()));
+    json::put(j, "sub_total", json::write(get_sub_total()));
+    json::put(j, "discountable_amount", json::write(get_discountable_amount()));
+    json::put(j, "sale_discount_value", json::write(sale_discount_value));
+    json::put(j, "sale_discount_type", json::write(sale_discount_type));
+    json::put(j, "sale_discount_amount", json::write(get_sale_discount_amount()));
+    json::put(j, "sale_product_discount_amount", json::write(get_sale_product_discount_amount()));
+    json::put(j, "total_discount_amount", json::write(get_total_discount_amount()));
+    json::put(j, "total_net_sale", json::write(get_total_net_sale()));
+    json::put(j, "total_amount", json::write(get_total_amount()));
+    json::put(j, "tax_1_rate", json::write(get_tax_1_rate()));
+    json::put(j, "tax_1_amount", json::write(get_tax_1_amount()));
+    json::put(j, "tax_2_rate", json::write(get_tax_2_rate()));
+    json::put(j, "tax_2_amount", json::write(get_tax_2_amount()));
+    json::put(j, "tax_3_rate", json::write(get_tax_3_rate()));
+    json::put(j, "tax_3_amount", json::write(get_tax_3_amount()));
+    json::put(j, "total_tax_amount", json::write(get_total_tax_amount()));
+    json::put(j, "total_cost", json::write(get_total_cost()));
+    json::put(j, "total_profit", json::write(get_total_profit()));
+    json::put(j, "check_in_date", json::write(check_in_date));
+    json::put(j, "check_in_by", json::write(check_in_by));
+    json::put(j, "check_out_date", json::write(check_out_date));
+    json::put(j, "check_out_by", json::write(check_out_by));
+    json::put(j, "coupon_voucher_id", json::write(coupon_voucher_id));
+    json::put(j, "temp_coupon_voucher_id", json::write(temp_coupon_voucher_id));
+    json::put(j, "coupon_number", json::write(coupon_number));
+    json::put(j, "coupon_voucher_amount", json::write(coupon_voucher_amount));
+    json::put(j, "temp_coupon_voucher_amount", json::write(temp_coupon_voucher_amount));
+    json::put(j, "sale_payments", json::writeList(sale_payments));
+    json::put(j, "histories", json::writeList(get_histories()));
+    json::put(j, "sale_products", json::writeList(get_sale_products()));
+    json::put(j, "sale_product_data", json::write(sale_product_data));
     return j;
 }

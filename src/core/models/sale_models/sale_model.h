@@ -14,6 +14,7 @@
 #include <vector>
 
 struct SaleProductModel;
+struct SaleLineSums;
 
 // A bill with its lines, payments and the history entries saved with it. Every total is a getter
 // (get_<field>()) over the active lines and the payments that stores its result in the field of the same
@@ -170,9 +171,20 @@ struct SaleModel
 
     // The bill number shown to users; not stored.
     QString order_number() const;
+    // The bill discount of a discountable amount ("Percent" takes a share of it, any other type the value).
+    double saleDiscountOf(double discountable) const;
+
     // Decoded anew on every call; throw JsonError unless the text is a JSON list of objects (absent is "[]").
     std::vector<PaymentDataModel> payment_datas() const;
     std::vector<SaleProductDataModel> sale_product_data_list() const;
+
+private:
+    // Totals from one walk over the lines; see sale_model.cpp.
+    void storeDiscounts(const SaleLineSums *sums) const;
+    void storeNetSale(const SaleLineSums *sums) const;
+    void storeTaxes(const SaleLineSums &sums) const;
+    double storeTempTotal() const;
+    double storePaidAmount(const double *knownTotal) const;
 };
 
 // A bill lists its lines and a line may carry its bill; the line type is completed here so that every user

@@ -3,9 +3,9 @@
 Json SaleMoreOptionModel::toJson() const
 {
     Json j;
-    j["key"] = json::write(key);
-    j["title"] = json::write(title);
-    j["isVisibled"] = json::write(isVisibled);
-    j["iconCode"] = json::write(iconCode);
+    json::put(j, "key", json::write(key));
+    json::put(j, "title", json::write(title));
+    json::put(j, "isVisibled", json::write(isVisibled));
+    json::put(j, "iconCode", json::write(iconCode));
     return j;
 }

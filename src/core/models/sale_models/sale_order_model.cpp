@@ -13,8 +13,8 @@ SaleOrderModel SaleOrderModel::fromJson(const Json &j)
 Json SaleOrderModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["created_by"] = json::write(created_by);
-    j["created_date"] = json::write(created_date);
+    json::put(j, "id", json::write(id));
+    json::put(j, "created_by", json::write(created_by));
+    json::put(j, "created_date", json::write(created_date));
     return j;
 }

@@ -43,38 +43,39 @@ SalePaymentModel SalePaymentModel::fromJson(const Json &j)
 Json SalePaymentModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["created_by"] = json::write(created_by);
-    j["created_date"] = json::write(created_date);
-    j["is_deleted"] = json::write(is_deleted);
-    j["deleted_by"] = json::write(deleted_by);
-    j["deleted_date"] = json::write(deleted_date);
-    j["status"] = json::write(status);
-    j["sale_id"] = json::write(sale_id);
-    j["reference_number"] = json::write(reference_number);
-    j["payment_date"] = json::write(payment_date);
-    j["outlet_id"] = json::write(outlet_id);
-    j["payment_amount"] = json::write(payment_amount);
-    j["payment_note"] = json::write(payment_note);
-    j["is_create_payment_in_sale_order"] = json::write(is_create_payment_in_sale_order);
-    j["is_payment_from_pos"] = json::write(is_payment_from_pos);
-    j["is_credit"] = json::write(is_credit);
-    j["order"] = json::write(order);
-    j["currency_id"] = json::write(currency_id);
+    json::put(j, "id", json::write(id));
+    json::put(j, "created_by", json::write(created_by));
+    json::put(j, "created_date", json::write(created_date));
+    json::put(j, "is_deleted", json::write(is_deleted));
+    json::put(j, "deleted_by", json::write(deleted_by));
+    json::put(j, "deleted_date", json::write(deleted_date));
+    json::put(j, "status", json::write(status));
+    json::put(j, "sale_id", json::write(sale_id));
+    json::put(j, "reference_number", json::write(reference_number));
+    json::put(j, "payment_date", json::write(payment_date));
+    json::put(j, "outlet_id", json::write(outlet_id));
+    json::put(j, "payment_amount", json::write(payment_amount));
+    json::put(j, "payment_note", json::write(payment_note));
+    json::put(j, "is_create_payment_in_sale_order", json::write(is_create_payment_in_sale_order));
+    json::put(j, "is_payment_from_pos", json::write(is_payment_from_pos));
+    json::put(j, "is_credit", json::write(is_credit));
+    json::put(j, "order", json::write(order));
+    json::put(j, "currency_id", json::write(currency_id));
     // A rate that is not a number is written as 0, which counts as unusable when read back, rather than as
     // null, which would count as a rate of 1.
-    j["exchange_rate"] = (exchange_rate && !std::isfinite(*exchange_rate)) ? Json(0.0) : json::write(exchange_rate);
-    j["change_exchange_rate"] = json::write(change_exchange_rate);
-    j["payment_fee"] = json::write(payment_fee);
-    j["payment_fee_amount"] = json::write(payment_fee_amount);
-    j["change_amount"] = json::write(change_amount);
-    j["currency_name_en"] = json::write(currency_name_en);
-    j["currency_name_kh"] = json::write(currency_name_kh);
-    j["payment_type_id"] = json::write(payment_type_id);
-    j["payment_type_name_en"] = json::write(payment_type_name_en);
-    j["payment_type_name_kh"] = json::write(payment_type_name_kh);
-    j["payment_type_group"] = json::write(payment_type_group);
-    j["currency_format"] = json::write(currency_format);
-    j["payment_type"] = json::writeRecord(payment_type);
+    json::put(
+        j, "exchange_rate", (exchange_rate && !std::isfinite(*exchange_rate)) ? Json(0.0) : json::write(exchange_rate));
+    json::put(j, "change_exchange_rate", json::write(change_exchange_rate));
+    json::put(j, "payment_fee", json::write(payment_fee));
+    json::put(j, "payment_fee_amount", json::write(payment_fee_amount));
+    json::put(j, "change_amount", json::write(change_amount));
+    json::put(j, "currency_name_en", json::write(currency_name_en));
+    json::put(j, "currency_name_kh", json::write(currency_name_kh));
+    json::put(j, "payment_type_id", json::write(payment_type_id));
+    json::put(j, "payment_type_name_en", json::write(payment_type_name_en));
+    json::put(j, "payment_type_name_kh", json::write(payment_type_name_kh));
+    json::put(j, "payment_type_group", json::write(payment_type_group));
+    json::put(j, "currency_format", json::write(currency_format));
+    json::put(j, "payment_type", json::writeRecord(payment_type));
     return j;
 }

@@ -13,8 +13,8 @@ SaleProductDataModel SaleProductDataModel::fromJson(const Json &j)
 Json SaleProductDataModel::toJson() const
 {
     Json j;
-    j["product_name"] = json::write(product_name);
-    j["quantity"] = json::write(quantity);
-    j["total_amount"] = json::write(total_amount);
+    json::put(j, "product_name", json::write(product_name));
+    json::put(j, "quantity", json::write(quantity));
+    json::put(j, "total_amount", json::write(total_amount));
     return j;
 }

@@ -53,19 +53,21 @@ double SaleProductModel::get_sub_total() const
     return sub_total;
 }
 
+double SaleProductModel::discountOf(double subTotal, double value) const
+{
+    return isPercent(sale_product_discount_type) ? percentOf(subTotal, value) : orZero(value);
+}
+
 double SaleProductModel::get_sale_product_discount_amount() const
 {
-    sale_product_discount_amount = isPercent(sale_product_discount_type)
-        ? percentOf(get_sub_total(), sale_product_discount_value)
-        : orZero(sale_product_discount_value);
+    sale_product_discount_amount = discountOf(get_sub_total(), sale_product_discount_value);
     return sale_product_discount_amount;
 }
 
 double SaleProductModel::get_sale_discount_amount() const
 {
     // One discount type for both values: spreading a bill discount sets it to "Percent".
-    sale_discount_amount = isPercent(sale_product_discount_type) ? percentOf(get_sub_total(), sale_discount_value)
-                                                                 : orZero(sale_discount_value);
+    sale_discount_amount = discountOf(get_sub_total(), sale_discount_value);
     return sale_discount_amount;
 }
 
@@ -88,61 +90,46 @@ double SaleProductModel::get_profit() const
     return profit;
 }
 
-double SaleProductModel::get_tax_1_taxable_amount() const
+double SaleProductModel::taxable1Of(double subTotal, double netSale) const
 {
-    if (!isTrue(is_sale_use_tax_1)) {
-        tax_1_taxable_amount = 0.0;
-        return tax_1_taxable_amount;
-    }
-    const TaxRuleModel &rule = App::taxRule;
-    tax_1_taxable_amount = get_sub_total();
-    if (isTrue(rule.calc_tax_1_after_discount))
-        tax_1_taxable_amount = get_net_sale();
-    tax_1_taxable_amount = orZero(tax_1_taxable_amount * App::stationTax1TaxableRate);
-    return tax_1_taxable_amount;
+    if (!isTrue(is_sale_use_tax_1))
+        return 0.0;
+    const double t = isTrue(App::taxRule.calc_tax_1_after_discount) ? netSale : subTotal;
+    return orZero(t * App::stationTax1TaxableRate);
 }
 
-double SaleProductModel::get_tax_2_taxable_amount() const
+double SaleProductModel::taxable2Of(double subTotal, double netSale, double tax1) const
 {
-    if (!isTrue(is_sale_use_tax_2)) {
-        tax_2_taxable_amount = 0.0;
-        return tax_2_taxable_amount;
-    }
+    if (!isTrue(is_sale_use_tax_2))
+        return 0.0;
     const TaxRuleModel &rule = App::taxRule;
     const double r2 = App::stationTax2TaxableRate;
     // The taxable rate is applied once, before or after tax 1 is added.
     const bool rateAfterTax1 = isTrue(rule.calc_tax_2_taxable_rate_after_adding_tax_1);
-    double t = get_sub_total();
-    if (isTrue(rule.calc_tax_2_after_discount))
-        t = get_net_sale();
+    double t = isTrue(rule.calc_tax_2_after_discount) ? netSale : subTotal;
     if (!rateAfterTax1)
         t = orZero(t * r2);
     if (isTrue(rule.calc_tax_2_after_adding_tax_1))
-        t = orZero(t + get_tax_1_amount());
+        t = orZero(t + tax1);
     if (rateAfterTax1)
         t = orZero(t * r2);
-    tax_2_taxable_amount = t;
-    return tax_2_taxable_amount;
+    return t;
 }
 
-double SaleProductModel::get_tax_3_taxable_amount() const
+double SaleProductModel::taxable3Of(double subTotal, double netSale, double tax1, double tax2) const
 {
-    if (!isTrue(is_sale_use_tax_3)) {
-        tax_3_taxable_amount = 0.0;
-        return tax_3_taxable_amount;
-    }
+    if (!isTrue(is_sale_use_tax_3))
+        return 0.0;
     const TaxRuleModel &rule = App::taxRule;
     const double r3 = App::stationTax3TaxableRate;
     // The taxable rate is applied in each of the two stages, as the back office computes it.
-    double t = get_sub_total();
-    if (isTrue(rule.calc_tax_3_after_discount))
-        t = get_net_sale();
+    double t = isTrue(rule.calc_tax_3_after_discount) ? netSale : subTotal;
 
     const bool rateAfterTax1 = isTrue(rule.calc_tax_3_taxable_rate_after_adding_tax_1);
     if (!rateAfterTax1)
         t = orZero(t * r3);
     if (isTrue(rule.calc_tax_3_after_adding_tax_1))
-        t = orZero(t + get_tax_1_amount());
+        t = orZero(t + tax1);
     if (rateAfterTax1)
         t = orZero(t * r3);
 
@@ -150,11 +137,31 @@ double SaleProductModel::get_tax_3_taxable_amount() const
     if (!rateAfterTax2)
         t = orZero(t * r3);
     if (isTrue(rule.calc_tax_3_after_adding_tax_2))
-        t = orZero(t + get_tax_2_amount());
+        t = orZero(t + tax2);
     if (rateAfterTax2)
         t = orZero(t * r3);
+    return t;
+}
 
-    tax_3_taxable_amount = t;
+double SaleProductModel::get_tax_1_taxable_amount() const
+{
+    const bool applies = isTrue(is_sale_use_tax_1);
+    tax_1_taxable_amount = applies ? taxable1Of(get_sub_total(), get_net_sale()) : 0.0;
+    return tax_1_taxable_amount;
+}
+
+double SaleProductModel::get_tax_2_taxable_amount() const
+{
+    const bool applies = isTrue(is_sale_use_tax_2);
+    tax_2_taxable_amount = applies ? taxable2Of(get_sub_total(), get_net_sale(), get_tax_1_amount()) : 0.0;
+    return tax_2_taxable_amount;
+}
+
+double SaleProductModel::get_tax_3_taxable_amount() const
+{
+    const bool applies = isTrue(is_sale_use_tax_3);
+    tax_3_taxable_amount
+        = applies ? taxable3Of(get_sub_total(), get_net_sale(), get_tax_1_amount(), get_tax_2_amount()) : 0.0;
     return tax_3_taxable_amount;
 }
 
@@ -190,6 +197,27 @@ double SaleProductModel::get_total_amount() const
     const double net = get_net_sale();
     total_amount = orZero(net + get_total_tax_amount());
     return total_amount;
+}
+
+void SaleProductModel::computeAmounts(bool withTaxes) const
+{
+    // The getters' formulas, each amount computed once from the one before it.
+    const double subTotal = get_sub_total();
+    sale_product_discount_amount = discountOf(subTotal, sale_product_discount_value);
+    sale_discount_amount = discountOf(subTotal, sale_discount_value);
+    total_discount_amount = orZero(sale_product_discount_amount + sale_discount_amount);
+    net_sale = orZero(subTotal - total_discount_amount);
+    profit = orZero(net_sale - cost * quantity);
+    if (!withTaxes)
+        return;
+    tax_1_taxable_amount = taxable1Of(subTotal, net_sale);
+    tax_1_amount = orZero(tax_1_taxable_amount * tax_1_rate);
+    tax_2_taxable_amount = taxable2Of(subTotal, net_sale, tax_1_amount);
+    tax_2_amount = orZero(tax_2_taxable_amount * tax_2_rate);
+    tax_3_taxable_amount = taxable3Of(subTotal, net_sale, tax_1_amount, tax_2_amount);
+    tax_3_amount = orZero(tax_3_taxable_amount * tax_3_rate);
+    total_tax_amount = orZero(tax_1_amount + tax_2_amount + tax_3_amount);
+    total_amount = orZero(net_sale + total_tax_amount);
 }
 
 QString SaleProductModel::product_information() const
@@ -298,96 +326,98 @@ SaleProductModel SaleProductModel::fromJson(const Json &j)
 
 Json SaleProductModel::toJson() const
 {
+    // Every computed amount at once, as its getter gives it.
+    computeAmounts(true);
     Json j;
-    j["generateId"] = json::write(generateId);
-    j["spQuantity"] = json::write(spQuantity);
-    j["oldSaleId"] = json::write(oldSaleId);
-    j["groupSplitIndex"] = json::write(groupSplitIndex);
-    j["isRemoved"] = json::write(isRemoved);
-    j["sort_order"] = json::write(sort_order);
-    j["id"] = json::write(id);
-    j["sale_id"] = json::write(sale_id);
-    j["sale_order_id"] = json::write(sale_order_id);
-    j["station_id"] = json::write(station_id);
-    j["station_name_en"] = json::write(station_name_en);
-    j["station_name_kh"] = json::write(station_name_kh);
-    j["sale_order"] = json::writeRecord(sale_order);
-    j["status_id"] = json::write(status_id);
-    j["status_name"] = json::write(status_name);
-    j["product_id"] = json::write(product_id);
-    j["product_code"] = json::write(product_code);
-    j["product_name_en"] = json::write(product_name_en);
-    j["product_name_kh"] = json::write(product_name_kh);
-    j["product_category_id"] = json::write(product_category_id);
-    j["product_category_en"] = json::write(product_category_en);
-    j["product_category_kh"] = json::write(product_category_kh);
-    j["product_group_id"] = json::write(product_group_id);
-    j["product_group_en"] = json::write(product_group_en);
-    j["product_group_kh"] = json::write(product_group_kh);
-    j["seat_number"] = json::write(seat_number);
-    j["unit"] = json::write(unit);
-    j["multiplier"] = json::write(multiplier);
-    j["portion_id"] = json::write(portion_id);
-    j["price_rule_id"] = json::write(price_rule_id);
-    j["portion_name"] = json::write(portion_name);
-    j["is_inventory_product"] = json::write(is_inventory_product);
-    j["is_allow_discount"] = json::write(is_allow_discount);
-    j["is_free"] = json::write(is_free);
-    j["cost"] = json::write(cost);
-    j["quantity"] = json::write(quantity);
-    j["old_quantity"] = json::write(old_quantity);
-    j["reqular_price"] = json::write(reqular_price);
-    j["price"] = json::write(price);
-    j["old_price"] = json::write(old_price);
-    j["is_allow_free"] = json::write(is_allow_free);
-    j["is_allow_change_price"] = json::write(is_allow_change_price);
-    j["is_sale_use_tax_1"] = json::write(is_sale_use_tax_1);
-    j["is_sale_use_tax_2"] = json::write(is_sale_use_tax_2);
-    j["is_sale_use_tax_3"] = json::write(is_sale_use_tax_3);
-    j["created_by"] = json::write(created_by);
-    j["created_date"] = json::write(created_date);
-    j["is_deleted"] = json::write(is_deleted);
-    j["deleted_by"] = json::write(deleted_by);
-    j["deleted_date"] = json::write(deleted_date);
-    j["status"] = json::write(status);
-    j["deleted_note"] = json::write(deleted_note);
-    j["discount_note"] = json::write(discount_note);
-    j["discount_code"] = json::write(discount_code);
-    j["kitchen_group_name"] = json::write(kitchen_group_name);
-    j["kitchen_group_sort_order"] = json::write(kitchen_group_sort_order);
-    j["note"] = json::write(note);
-    j["revenue_group_name"] = json::write(revenue_group_name);
-    j["is_park"] = json::write(is_park);
-    j["is_redeem_park"] = json::write(is_redeem_park);
-    j["park_expired_date"] = json::write(park_expired_date);
-    j["park_note"] = json::write(park_note);
-    j["park_sale_product_id"] = json::write(park_sale_product_id);
-    j["redeem_sale_product_id"] = json::write(redeem_sale_product_id);
-    j["is_time_charge"] = json::write(is_time_charge);
-    j["sale"] = json::writeRecord(sale);
-    j["profit"] = json::write(get_profit());
-    j["total_modifier_amount"] = json::write(get_total_modifier_amount());
-    j["sale_product_discount_type"] = json::write(sale_product_discount_type);
-    j["sale_product_discount_value"] = json::write(sale_product_discount_value);
-    j["sale_product_discount_amount"] = json::write(get_sale_product_discount_amount());
-    j["total_discount_amount"] = json::write(get_total_discount_amount());
-    j["sale_discount_amount"] = json::write(get_sale_discount_amount());
-    j["sale_discount_value"] = json::write(sale_discount_value);
-    j["sub_total"] = json::write(get_sub_total());
-    j["net_sale"] = json::write(get_net_sale());
-    j["tax_1_rate"] = json::write(tax_1_rate);
-    j["tax_1_taxable_amount"] = json::write(get_tax_1_taxable_amount());
-    j["tax_1_amount"] = json::write(get_tax_1_amount());
-    j["tax_2_rate"] = json::write(tax_2_rate);
-    j["tax_2_taxable_amount"] = json::write(get_tax_2_taxable_amount());
-    j["tax_2_amount"] = json::write(get_tax_2_amount());
-    j["tax_3_rate"] = json::write(tax_3_rate);
-    j["tax_3_amount"] = json::write(get_tax_3_amount());
-    j["tax_3_taxable_amount"] = json::write(get_tax_3_taxable_amount());
-    j["total_tax_amount"] = json::write(get_total_tax_amount());
-    j["total_amount"] = json::write(get_total_amount());
-    j["sale_product_modifier_name"] = json::write(sale_product_modifier_name);
-    j["sale_product_modifiers"] = json::writeList(sale_product_modifiers);
-    j["sale_product_print_queues"] = json::writeList(sale_product_print_queues);
+    json::put(j, "generateId", json::write(generateId));
+    json::put(j, "spQuantity", json::write(spQuantity));
+    json::put(j, "oldSaleId", json::write(oldSaleId));
+    json::put(j, "groupSplitIndex", json::write(groupSplitIndex));
+    json::put(j, "isRemoved", json::write(isRemoved));
+    json::put(j, "sort_order", json::write(sort_order));
+    json::put(j, "id", json::write(id));
+    json::put(j, "sale_id", json::write(sale_id));
+    json::put(j, "sale_order_id", json::write(sale_order_id));
+    json::put(j, "station_id", json::write(station_id));
+    json::put(j, "station_name_en", json::write(station_name_en));
+    json::put(j, "station_name_kh", json::write(station_name_kh));
+    json::put(j, "sale_order", json::writeRecord(sale_order));
+    json::put(j, "status_id", json::write(status_id));
+    json::put(j, "status_name", json::write(status_name));
+    json::put(j, "product_id", json::write(product_id));
+    json::put(j, "product_code", json::write(product_code));
+    json::put(j, "product_name_en", json::write(product_name_en));
+    json::put(j, "product_name_kh", json::write(product_name_kh));
+    json::put(j, "product_category_id", json::write(product_category_id));
+    json::put(j, "product_category_en", json::write(product_category_en));
+    json::put(j, "product_category_kh", json::write(product_category_kh));
+    json::put(j, "product_group_id", json::write(product_group_id));
+    json::put(j, "product_group_en", json::write(product_group_en));
+    json::put(j, "product_group_kh", json::write(product_group_kh));
+    json::put(j, "seat_number", json::write(seat_number));
+    json::put(j, "unit", json::write(unit));
+    json::put(j, "multiplier", json::write(multiplier));
+    json::put(j, "portion_id", json::write(portion_id));
+    json::put(j, "price_rule_id", json::write(price_rule_id));
+    json::put(j, "portion_name", json::write(portion_name));
+    json::put(j, "is_inventory_product", json::write(is_inventory_product));
+    json::put(j, "is_allow_discount", json::write(is_allow_discount));
+    json::put(j, "is_free", json::write(is_free));
+    json::put(j, "cost", json::write(cost));
+    json::put(j, "quantity", json::write(quantity));
+    json::put(j, "old_quantity", json::write(old_quantity));
+    json::put(j, "reqular_price", json::write(reqular_price));
+    json::put(j, "price", json::write(price));
+    json::put(j, "old_price", json::write(old_price));
+    json::put(j, "is_allow_free", json::write(is_allow_free));
+    json::put(j, "is_allow_change_price", json::write(is_allow_change_price));
+    json::put(j, "is_sale_use_tax_1", json::write(is_sale_use_tax_1));
+    json::put(j, "is_sale_use_tax_2", json::write(is_sale_use_tax_2));
+    json::put(j, "is_sale_use_tax_3", json::write(is_sale_use_tax_3));
+    json::put(j, "created_by", json::write(created_by));
+    json::put(j, "created_date", json::write(created_date));
+    json::put(j, "is_deleted", json::write(is_deleted));
+    json::put(j, "deleted_by", json::write(deleted_by));
+    json::put(j, "deleted_date", json::write(deleted_date));
+    json::put(j, "status", json::write(status));
+    json::put(j, "deleted_note", json::write(deleted_note));
+    json::put(j, "discount_note", json::write(discount_note));
+    json::put(j, "discount_code", json::write(discount_code));
+    json::put(j, "kitchen_group_name", json::write(kitchen_group_name));
+    json::put(j, "kitchen_group_sort_order", json::write(kitchen_group_sort_order));
+    json::put(j, "note", json::write(note));
+    json::put(j, "revenue_group_name", json::write(revenue_group_name));
+    json::put(j, "is_park", json::write(is_park));
+    json::put(j, "is_redeem_park", json::write(is_redeem_park));
+    json::put(j, "park_expired_date", json::write(park_expired_date));
+    json::put(j, "park_note", json::write(park_note));
+    json::put(j, "park_sale_product_id", json::write(park_sale_product_id));
+    json::put(j, "redeem_sale_product_id", json::write(redeem_sale_product_id));
+    json::put(j, "is_time_charge", json::write(is_time_charge));
+    json::put(j, "sale", json::writeRecord(sale));
+    json::put(j, "profit", json::write(profit));
+    json::put(j, "total_modifier_amount", json::write(total_modifier_amount));
+    json::put(j, "sale_product_discount_type", json::write(sale_product_discount_type));
+    json::put(j, "sale_product_discount_value", json::write(sale_product_discount_value));
+    json::put(j, "sale_product_discount_amount", json::write(sale_product_discount_amount));
+    json::put(j, "total_discount_amount", json::write(total_discount_amount));
+    json::put(j, "sale_discount_amount", json::write(sale_discount_amount));
+    json::put(j, "sale_discount_value", json::write(sale_discount_value));
+    json::put(j, "sub_total", json::write(sub_total));
+    json::put(j, "net_sale", json::write(net_sale));
+    json::put(j, "tax_1_rate", json::write(tax_1_rate));
+    json::put(j, "tax_1_taxable_amount", json::write(tax_1_taxable_amount));
+    json::put(j, "tax_1_amount", json::write(tax_1_amount));
+    json::put(j, "tax_2_rate", json::write(tax_2_rate));
+    json::put(j, "tax_2_taxable_amount", json::write(tax_2_taxable_amount));
+    json::put(j, "tax_2_amount", json::write(tax_2_amount));
+    json::put(j, "tax_3_rate", json::write(tax_3_rate));
+    json::put(j, "tax_3_amount", json::write(tax_3_amount));
+    json::put(j, "tax_3_taxable_amount", json::write(tax_3_taxable_amount));
+    json::put(j, "total_tax_amount", json::write(total_tax_amount));
+    json::put(j, "total_amount", json::write(total_amount));
+    json::put(j, "sale_product_modifier_name", json::write(sale_product_modifier_name));
+    json::put(j, "sale_product_modifiers", json::writeList(sale_product_modifiers));
+    json::put(j, "sale_product_print_queues", json::writeList(sale_product_print_queues));
     return j;
 }

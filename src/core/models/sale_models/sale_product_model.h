@@ -139,4 +139,15 @@ struct SaleProductModel
     double get_total_amount() const;
     // "<name> <portion unless Normal> <modifier names>", for the history texts; not stored.
     QString product_information() const;
+
+    // Stores the sub-total, both discounts and the net sale (with withTaxes also the taxable amounts, the
+    // taxes and the total) exactly as their getters would, computing each once: a bill's totals walk
+    // their lines with this, so no amount is computed twice. Reads the fields as they are now.
+    void computeAmounts(bool withTaxes) const;
+
+    // The formulas the getters share with computeAmounts.
+    double discountOf(double subTotal, double value) const;
+    double taxable1Of(double subTotal, double netSale) const;
+    double taxable2Of(double subTotal, double netSale, double tax1) const;
+    double taxable3Of(double subTotal, double netSale, double tax1, double tax2) const;
 };

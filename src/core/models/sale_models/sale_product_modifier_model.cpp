@@ -23,18 +23,18 @@ SaleProductModifierModel SaleProductModifierModel::fromJson(const Json &j)
 Json SaleProductModifierModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["created_by"] = json::write(created_by);
-    j["created_date"] = json::write(created_date);
-    j["is_deleted"] = json::write(is_deleted);
-    j["deleted_by"] = json::write(deleted_by);
-    j["deleted_date"] = json::write(deleted_date);
-    j["status"] = json::write(status);
-    j["product_modifier_id"] = json::write(product_modifier_id);
-    j["modifier_name"] = json::write(modifier_name);
-    j["price"] = json::write(price);
-    j["reqular_price"] = json::write(reqular_price);
-    j["sale_product_id"] = json::write(sale_product_id);
-    j["modifier_id"] = json::write(modifier_id);
+    json::put(j, "id", json::write(id));
+    json::put(j, "created_by", json::write(created_by));
+    json::put(j, "created_date", json::write(created_date));
+    json::put(j, "is_deleted", json::write(is_deleted));
+    json::put(j, "deleted_by", json::write(deleted_by));
+    json::put(j, "deleted_date", json::write(deleted_date));
+    json::put(j, "status", json::write(status));
+    json::put(j, "product_modifier_id", json::write(product_modifier_id));
+    json::put(j, "modifier_name", json::write(modifier_name));
+    json::put(j, "price", json::write(price));
+    json::put(j, "reqular_price", json::write(reqular_price));
+    json::put(j, "sale_product_id", json::write(sale_product_id));
+    json::put(j, "modifier_id", json::write(modifier_id));
     return j;
 }

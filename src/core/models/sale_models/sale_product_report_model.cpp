@@ -29,24 +29,24 @@ SaleProductReportModel SaleProductReportModel::fromJson(const Json &j)
 Json SaleProductReportModel::toJson() const
 {
     Json j;
-    j["product_id"] = json::write(product_id);
-    j["product_group_en"] = json::write(product_group_en);
-    j["product_group_kh"] = json::write(product_group_kh);
-    j["product_category_en"] = json::write(product_category_en);
-    j["product_category_kh"] = json::write(product_category_kh);
-    j["product_name_en"] = json::write(product_name_en);
-    j["product_name_kh"] = json::write(product_name_kh);
-    j["revenue_group_name"] = json::write(revenue_group_name);
-    j["is_free"] = json::write(is_free);
-    j["portion_name"] = json::write(portion_name);
-    j["quantity"] = json::write(quantity);
-    j["total_amount"] = json::write(total_amount);
-    j["sub_total"] = json::write(sub_total);
-    j["total_tax_1_amount"] = json::write(total_tax_1_amount);
-    j["total_tax_2_amount"] = json::write(total_tax_2_amount);
-    j["total_tax_3_amount"] = json::write(total_tax_3_amount);
-    j["sale_discount_amount"] = json::write(sale_discount_amount);
-    j["sale_product_discount_amount"] = json::write(sale_product_discount_amount);
-    j["total_discount_amount"] = json::write(total_discount_amount);
+    json::put(j, "product_id", json::write(product_id));
+    json::put(j, "product_group_en", json::write(product_group_en));
+    json::put(j, "product_group_kh", json::write(product_group_kh));
+    json::put(j, "product_category_en", json::write(product_category_en));
+    json::put(j, "product_category_kh", json::write(product_category_kh));
+    json::put(j, "product_name_en", json::write(product_name_en));
+    json::put(j, "product_name_kh", json::write(product_name_kh));
+    json::put(j, "revenue_group_name", json::write(revenue_group_name));
+    json::put(j, "is_free", json::write(is_free));
+    json::put(j, "portion_name", json::write(portion_name));
+    json::put(j, "quantity", json::write(quantity));
+    json::put(j, "total_amount", json::write(total_amount));
+    json::put(j, "sub_total", json::write(sub_total));
+    json::put(j, "total_tax_1_amount", json::write(total_tax_1_amount));
+    json::put(j, "total_tax_2_amount", json::write(total_tax_2_amount));
+    json::put(j, "total_tax_3_amount", json::write(total_tax_3_amount));
+    json::put(j, "sale_discount_amount", json::write(sale_discount_amount));
+    json::put(j, "sale_product_discount_amount", json::write(sale_product_discount_amount));
+    json::put(j, "total_discount_amount", json::write(total_discount_amount));
     return j;
 }

@@ -24,19 +24,20 @@ SaleProductStatusModel SaleProductStatusModel::fromJson(const Json &j)
 Json SaleProductStatusModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["status_name"] = json::write(status_name);
-    j["color"] = json::write(color);
-    j["allow_send_to_printer"] = json::write(allow_send_to_printer);
-    j["allow_append_quantity"] = json::write(allow_append_quantity);
-    j["allow_display_in_pos_order_list"] = json::write(allow_display_in_pos_order_list);
-    j["allow_void_or_cancel_order"] = json::write(allow_void_or_cancel_order);
-    j["active_order"] = json::write(active_order);
-    j["submited_status_id"] = json::write(submited_status_id);
-    j["allow_send_to_printer_when_change_table"] = json::write(allow_send_to_printer_when_change_table);
-    j["allow_send_to_printer_when_merge_table"] = json::write(allow_send_to_printer_when_merge_table);
-    j["allow_send_to_printer_when_change_sale_type"] = json::write(allow_send_to_printer_when_change_sale_type);
-    j["note"] = json::write(note);
-    j["multiplier"] = json::write(multiplier);
+    json::put(j, "id", json::write(id));
+    json::put(j, "status_name", json::write(status_name));
+    json::put(j, "color", json::write(color));
+    json::put(j, "allow_send_to_printer", json::write(allow_send_to_printer));
+    json::put(j, "allow_append_quantity", json::write(allow_append_quantity));
+    json::put(j, "allow_display_in_pos_order_list", json::write(allow_display_in_pos_order_list));
+    json::put(j, "allow_void_or_cancel_order", json::write(allow_void_or_cancel_order));
+    json::put(j, "active_order", json::write(active_order));
+    json::put(j, "submited_status_id", json::write(submited_status_id));
+    json::put(j, "allow_send_to_printer_when_change_table", json::write(allow_send_to_printer_when_change_table));
+    json::put(j, "allow_send_to_printer_when_merge_table", json::write(allow_send_to_printer_when_merge_table));
+    json::put(
+        j, "allow_send_to_printer_when_change_sale_type", json::write(allow_send_to_printer_when_change_sale_type));
+    json::put(j, "note", json::write(note));
+    json::put(j, "multiplier", json::write(multiplier));
     return j;
 }

@@ -17,12 +17,12 @@ SaleStatusModel SaleStatusModel::fromJson(const Json &j)
 Json SaleStatusModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["status_name"] = json::write(status_name);
-    j["background"] = json::write(background);
-    j["foreground"] = json::write(foreground);
-    j["is_active_order"] = json::write(is_active_order);
-    j["priority"] = json::write(priority);
-    j["is_sale_lock"] = json::write(is_sale_lock);
+    json::put(j, "id", json::write(id));
+    json::put(j, "status_name", json::write(status_name));
+    json::put(j, "background", json::write(background));
+    json::put(j, "foreground", json::write(foreground));
+    json::put(j, "is_active_order", json::write(is_active_order));
+    json::put(j, "priority", json::write(priority));
+    json::put(j, "is_sale_lock", json::write(is_sale_lock));
     return j;
 }

@@ -15,10 +15,10 @@ SaleTypeModel SaleTypeModel::fromJson(const Json &j)
 Json SaleTypeModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["sale_type_name"] = json::write(sale_type_name);
-    j["is_order_use_table"] = json::write(is_order_use_table);
-    j["sort_order"] = json::write(sort_order);
-    j["color"] = json::write(color);
+    json::put(j, "id", json::write(id));
+    json::put(j, "sale_type_name", json::write(sale_type_name));
+    json::put(j, "is_order_use_table", json::write(is_order_use_table));
+    json::put(j, "sort_order", json::write(sort_order));
+    json::put(j, "color", json::write(color));
     return j;
 }

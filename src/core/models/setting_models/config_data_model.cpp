@@ -14,9 +14,9 @@ ConfigDataModel ConfigDataModel::fromJson(const Json &j)
 Json ConfigDataModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["data"] = json::write(data);
-    j["config_type"] = json::write(config_type);
-    j["note"] = json::write(note);
+    json::put(j, "id", json::write(id));
+    json::put(j, "data", json::write(data));
+    json::put(j, "config_type", json::write(config_type));
+    json::put(j, "note", json::write(note));
     return j;
 }

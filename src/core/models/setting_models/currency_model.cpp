@@ -24,19 +24,19 @@ CurrencyModel CurrencyModel::fromJson(const Json &j)
 Json CurrencyModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["currency_name_en"] = json::write(currency_name_en);
-    j["currency_name_kh"] = json::write(currency_name_kh);
-    j["currency_format"] = json::write(currency_format);
-    j["exchange_rate"] = json::write(exchange_rate);
-    j["exchange_rate_input"] = json::write(exchange_rate_input);
-    j["change_exchange_rate"] = json::write(change_exchange_rate);
-    j["change_exchange_rate_input"] = json::write(change_exchange_rate_input);
-    j["is_main"] = json::write(is_main);
-    j["is_base_exchange_currency"] = json::write(is_base_exchange_currency);
-    j["symbol"] = json::write(symbol);
-    j["is_prefix_symbol"] = json::write(is_prefix_symbol);
-    j["is_show_in_bill"] = json::write(is_show_in_bill);
-    j["sort"] = json::write(sort);
+    json::put(j, "id", json::write(id));
+    json::put(j, "currency_name_en", json::write(currency_name_en));
+    json::put(j, "currency_name_kh", json::write(currency_name_kh));
+    json::put(j, "currency_format", json::write(currency_format));
+    json::put(j, "exchange_rate", json::write(exchange_rate));
+    json::put(j, "exchange_rate_input", json::write(exchange_rate_input));
+    json::put(j, "change_exchange_rate", json::write(change_exchange_rate));
+    json::put(j, "change_exchange_rate_input", json::write(change_exchange_rate_input));
+    json::put(j, "is_main", json::write(is_main));
+    json::put(j, "is_base_exchange_currency", json::write(is_base_exchange_currency));
+    json::put(j, "symbol", json::write(symbol));
+    json::put(j, "is_prefix_symbol", json::write(is_prefix_symbol));
+    json::put(j, "is_show_in_bill", json::write(is_show_in_bill));
+    json::put(j, "sort", json::write(sort));
     return j;
 }

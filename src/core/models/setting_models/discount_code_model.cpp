@@ -14,9 +14,9 @@ DiscountCodeModel DiscountCodeModel::fromJson(const Json &j)
 Json DiscountCodeModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["discount_code"] = json::write(discount_code);
-    j["discount_value"] = json::write(discount_value);
-    j["discount_type"] = json::write(discount_type);
+    json::put(j, "id", json::write(id));
+    json::put(j, "discount_code", json::write(discount_code));
+    json::put(j, "discount_value", json::write(discount_value));
+    json::put(j, "discount_type", json::write(discount_type));
     return j;
 }

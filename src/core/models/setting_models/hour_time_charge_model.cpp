@@ -13,8 +13,8 @@ HourTimeChargeModel HourTimeChargeModel::fromJson(const Json &j)
 Json HourTimeChargeModel::toJson() const
 {
     Json j;
-    j["hour"] = json::write(hour);
-    j["portion_id"] = json::write(portion_id);
-    j["is_break_point"] = json::write(is_break_point);
+    json::put(j, "hour", json::write(hour));
+    json::put(j, "portion_id", json::write(portion_id));
+    json::put(j, "is_break_point", json::write(is_break_point));
     return j;
 }

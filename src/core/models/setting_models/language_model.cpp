@@ -12,7 +12,7 @@ LanguageModel LanguageModel::fromJson(const Json &j)
 Json LanguageModel::toJson() const
 {
     Json j;
-    j["language_code"] = json::write(language_code);
-    j["language_name"] = json::write(language_name);
+    json::put(j, "language_code", json::write(language_code));
+    json::put(j, "language_name", json::write(language_name));
     return j;
 }

@@ -14,9 +14,9 @@ MachineSettingModel MachineSettingModel::fromJson(const Json &j)
 Json MachineSettingModel::toJson() const
 {
     Json j;
-    j["local_api"] = json::write(local_api);
-    j["business_branch_id"] = json::write(business_branch_id);
-    j["station_id"] = json::write(station_id);
-    j["outlet_id"] = json::write(outlet_id);
+    json::put(j, "local_api", json::write(local_api));
+    json::put(j, "business_branch_id", json::write(business_branch_id));
+    json::put(j, "station_id", json::write(station_id));
+    json::put(j, "outlet_id", json::write(outlet_id));
     return j;
 }

@@ -12,8 +12,8 @@ RoomModel RoomModel::fromJson(const Json &j)
 Json RoomModel::toJson() const
 {
     Json j;
-    j["room_number"] = json::write(room_number);
-    j["sort_order"] = json::write(sort_order);
+    json::put(j, "room_number", json::write(room_number));
+    json::put(j, "sort_order", json::write(sort_order));
     return j;
 }
 
@@ -44,23 +44,23 @@ PaymentTypeModel PaymentTypeModel::fromJson(const Json &j)
 Json PaymentTypeModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["currency_id"] = json::write(currency_id);
-    j["payment_type_name_en"] = json::write(payment_type_name_en);
-    j["payment_type_name_kh"] = json::write(payment_type_name_kh);
-    j["photo"] = json::write(photo);
-    j["sort_order"] = json::write(sort_order);
-    j["note"] = json::write(note);
-    j["is_credit"] = json::write(is_credit);
-    j["is_foc"] = json::write(is_foc);
-    j["is_allow_zero"] = json::write(is_allow_zero);
-    j["payment_type_group"] = json::write(payment_type_group);
-    j["is_single_payment"] = json::write(is_single_payment);
-    j["room_numbers"] = json::write(room_numbers);
-    j["is_expense_payment_type"] = json::write(is_expense_payment_type);
-    j["manual_payment_fee"] = json::write(manual_payment_fee);
-    j["allow_change"] = json::write(allow_change);
-    j["payment_fee"] = json::write(payment_fee);
+    json::put(j, "id", json::write(id));
+    json::put(j, "currency_id", json::write(currency_id));
+    json::put(j, "payment_type_name_en", json::write(payment_type_name_en));
+    json::put(j, "payment_type_name_kh", json::write(payment_type_name_kh));
+    json::put(j, "photo", json::write(photo));
+    json::put(j, "sort_order", json::write(sort_order));
+    json::put(j, "note", json::write(note));
+    json::put(j, "is_credit", json::write(is_credit));
+    json::put(j, "is_foc", json::write(is_foc));
+    json::put(j, "is_allow_zero", json::write(is_allow_zero));
+    json::put(j, "payment_type_group", json::write(payment_type_group));
+    json::put(j, "is_single_payment", json::write(is_single_payment));
+    json::put(j, "room_numbers", json::write(room_numbers));
+    json::put(j, "is_expense_payment_type", json::write(is_expense_payment_type));
+    json::put(j, "manual_payment_fee", json::write(manual_payment_fee));
+    json::put(j, "allow_change", json::write(allow_change));
+    json::put(j, "payment_fee", json::write(payment_fee));
     return j;
 }
 

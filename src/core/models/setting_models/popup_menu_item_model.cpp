@@ -3,8 +3,8 @@
 Json PopupMenuItemModel::toJson() const
 {
     Json j;
-    j["iconCode"] = json::write(iconCode);
-    j["isVisable"] = json::write(isVisable);
-    j["key"] = json::write(key);
+    json::put(j, "iconCode", json::write(iconCode));
+    json::put(j, "isVisable", json::write(isVisable));
+    json::put(j, "key", json::write(key));
     return j;
 }

@@ -15,10 +15,10 @@ PredefinePaymentAmountModel PredefinePaymentAmountModel::fromJson(const Json &j)
 Json PredefinePaymentAmountModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["predefine_value"] = json::write(predefine_value);
-    j["payment_type_id"] = json::write(payment_type_id);
-    j["currency_id"] = json::write(currency_id);
-    j["sort_order"] = json::write(sort_order);
+    json::put(j, "id", json::write(id));
+    json::put(j, "predefine_value", json::write(predefine_value));
+    json::put(j, "payment_type_id", json::write(payment_type_id));
+    json::put(j, "currency_id", json::write(currency_id));
+    json::put(j, "sort_order", json::write(sort_order));
     return j;
 }

@@ -13,8 +13,8 @@ PriceRuleModel PriceRuleModel::fromJson(const Json &j)
 Json PriceRuleModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["price_name"] = json::write(price_name);
-    j["is_default"] = json::write(is_default);
+    json::put(j, "id", json::write(id));
+    json::put(j, "price_name", json::write(price_name));
+    json::put(j, "is_default", json::write(is_default));
     return j;
 }

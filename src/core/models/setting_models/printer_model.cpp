@@ -16,11 +16,11 @@ PrinterModel PrinterModel::fromJson(const Json &j)
 Json PrinterModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["printer_name"] = json::write(printer_name);
-    j["ip_address"] = json::write(ip_address);
-    j["port"] = json::write(port);
-    j["group_item_type_id"] = json::write(group_item_type_id);
-    j["allow_choose"] = json::write(allow_choose);
+    json::put(j, "id", json::write(id));
+    json::put(j, "printer_name", json::write(printer_name));
+    json::put(j, "ip_address", json::write(ip_address));
+    json::put(j, "port", json::write(port));
+    json::put(j, "group_item_type_id", json::write(group_item_type_id));
+    json::put(j, "allow_choose", json::write(allow_choose));
     return j;
 }

@@ -15,10 +15,10 @@ SettingModel SettingModel::fromJson(const Json &j)
 Json SettingModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["setting_title"] = json::write(setting_title);
-    j["setting_value"] = json::write(setting_value);
-    j["setting_description"] = json::write(setting_description);
-    j["status"] = json::write(status);
+    json::put(j, "id", json::write(id));
+    json::put(j, "setting_title", json::write(setting_title));
+    json::put(j, "setting_value", json::write(setting_value));
+    json::put(j, "setting_description", json::write(setting_description));
+    json::put(j, "status", json::write(status));
     return j;
 }

@@ -3,7 +3,7 @@
 Json SortOrderModel::toJson() const
 {
     Json j;
-    j["label"] = json::write(label);
-    j["value"] = json::write(value);
+    json::put(j, "label", json::write(label));
+    json::put(j, "value", json::write(value));
     return j;
 }

@@ -11,6 +11,6 @@ SystemFeatureModel SystemFeatureModel::fromJson(const Json &j)
 Json SystemFeatureModel::toJson() const
 {
     Json j;
-    j["feature_code"] = json::write(feature_code);
+    json::put(j, "feature_code", json::write(feature_code));
     return j;
 }

@@ -17,12 +17,12 @@ TaxConfigurationModel TaxConfigurationModel::fromJson(const Json &j)
 Json TaxConfigurationModel::toJson() const
 {
     Json j;
-    j["station_id"] = json::write(station_id);
-    j["tax_1_rate"] = json::write(tax_1_rate);
-    j["tax_1_taxable_rate"] = json::write(tax_1_taxable_rate);
-    j["tax_2_rate"] = json::write(tax_2_rate);
-    j["tax_2_taxable_rate"] = json::write(tax_2_taxable_rate);
-    j["tax_3_rate"] = json::write(tax_3_rate);
-    j["tax_3_taxable_rate"] = json::write(tax_3_taxable_rate);
+    json::put(j, "station_id", json::write(station_id));
+    json::put(j, "tax_1_rate", json::write(tax_1_rate));
+    json::put(j, "tax_1_taxable_rate", json::write(tax_1_taxable_rate));
+    json::put(j, "tax_2_rate", json::write(tax_2_rate));
+    json::put(j, "tax_2_taxable_rate", json::write(tax_2_taxable_rate));
+    json::put(j, "tax_3_rate", json::write(tax_3_rate));
+    json::put(j, "tax_3_taxable_rate", json::write(tax_3_taxable_rate));
     return j;
 }

@@ -22,17 +22,17 @@ TaxRuleModel TaxRuleModel::fromJson(const Json &j)
 Json TaxRuleModel::toJson() const
 {
     Json j;
-    j["tax_1_name"] = json::write(tax_1_name);
-    j["tax_2_name"] = json::write(tax_2_name);
-    j["tax_3_name"] = json::write(tax_3_name);
-    j["calc_tax_1_after_discount"] = json::write(calc_tax_1_after_discount);
-    j["calc_tax_2_after_discount"] = json::write(calc_tax_2_after_discount);
-    j["calc_tax_2_after_adding_tax_1"] = json::write(calc_tax_2_after_adding_tax_1);
-    j["calc_tax_2_taxable_rate_after_adding_tax_1"] = json::write(calc_tax_2_taxable_rate_after_adding_tax_1);
-    j["calc_tax_3_taxable_rate_after_adding_tax_1"] = json::write(calc_tax_3_taxable_rate_after_adding_tax_1);
-    j["calc_tax_3_taxable_rate_after_adding_tax_2"] = json::write(calc_tax_3_taxable_rate_after_adding_tax_2);
-    j["calc_tax_3_after_discount"] = json::write(calc_tax_3_after_discount);
-    j["calc_tax_3_after_adding_tax_1"] = json::write(calc_tax_3_after_adding_tax_1);
-    j["calc_tax_3_after_adding_tax_2"] = json::write(calc_tax_3_after_adding_tax_2);
+    json::put(j, "tax_1_name", json::write(tax_1_name));
+    json::put(j, "tax_2_name", json::write(tax_2_name));
+    json::put(j, "tax_3_name", json::write(tax_3_name));
+    json::put(j, "calc_tax_1_after_discount", json::write(calc_tax_1_after_discount));
+    json::put(j, "calc_tax_2_after_discount", json::write(calc_tax_2_after_discount));
+    json::put(j, "calc_tax_2_after_adding_tax_1", json::write(calc_tax_2_after_adding_tax_1));
+    json::put(j, "calc_tax_2_taxable_rate_after_adding_tax_1", json::write(calc_tax_2_taxable_rate_after_adding_tax_1));
+    json::put(j, "calc_tax_3_taxable_rate_after_adding_tax_1", json::write(calc_tax_3_taxable_rate_after_adding_tax_1));
+    json::put(j, "calc_tax_3_taxable_rate_after_adding_tax_2", json::write(calc_tax_3_taxable_rate_after_adding_tax_2));
+    json::put(j, "calc_tax_3_after_discount", json::write(calc_tax_3_after_discount));
+    json::put(j, "calc_tax_3_after_adding_tax_1", json::write(calc_tax_3_after_adding_tax_1));
+    json::put(j, "calc_tax_3_after_adding_tax_2", json::write(calc_tax_3_after_adding_tax_2));
     return j;
 }

@@ -13,8 +13,8 @@ UnitModel UnitModel::fromJson(const Json &j)
 Json UnitModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["unit_name"] = json::write(unit_name);
-    j["multiplier"] = json::write(multiplier);
+    json::put(j, "id", json::write(id));
+    json::put(j, "unit_name", json::write(unit_name));
+    json::put(j, "multiplier", json::write(multiplier));
     return j;
 }

@@ -3,8 +3,8 @@
 Json SalePaymentCustomerDisplayModel::toJson() const
 {
     Json j;
-    j["paid_amount"] = json::write(paid_amount);
-    j["change_amount"] = json::write(change_amount);
-    j["receive_amount"] = json::write(receive_amount);
+    json::put(j, "paid_amount", json::write(paid_amount));
+    json::put(j, "change_amount", json::write(change_amount));
+    json::put(j, "receive_amount", json::write(receive_amount));
     return j;
 }

@@ -3,7 +3,7 @@
 Json SocketDataModel::toJson() const
 {
     Json j;
-    j["type"] = json::write(type);
-    j["data"] = json::writeList(data);
+    json::put(j, "type", json::write(type));
+    json::put(j, "data", json::writeList(data));
     return j;
 }

@@ -3,7 +3,7 @@
 Json SocketEventModel::toJson() const
 {
     Json j;
-    j["name"] = json::write(name);
-    j["value"] = json::write(value);
+    json::put(j, "name", json::write(name));
+    json::put(j, "value", json::write(value));
     return j;
 }

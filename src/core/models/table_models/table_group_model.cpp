@@ -16,11 +16,11 @@ TableGroupModel TableGroupModel::fromJson(const Json &j)
 Json TableGroupModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["outlet_id"] = json::write(outlet_id);
-    j["table_group_name_en"] = json::write(table_group_name_en);
-    j["table_group_name_kh"] = json::write(table_group_name_kh);
-    j["photo"] = json::write(photo);
-    j["tables"] = json::writeList(tables);
+    json::put(j, "id", json::write(id));
+    json::put(j, "outlet_id", json::write(outlet_id));
+    json::put(j, "table_group_name_en", json::write(table_group_name_en));
+    json::put(j, "table_group_name_kh", json::write(table_group_name_kh));
+    json::put(j, "photo", json::write(photo));
+    json::put(j, "tables", json::writeList(tables));
     return j;
 }

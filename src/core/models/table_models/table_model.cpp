@@ -25,20 +25,20 @@ TableModel TableModel::fromJson(const Json &j)
 Json TableModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["table_group_id"] = json::write(table_group_id);
-    j["table_group_name"] = json::write(table_group_name);
-    j["table_name"] = json::write(table_name);
-    j["price_rule_id"] = json::write(price_rule_id);
-    j["sort_order"] = json::write(sort_order);
-    j["shape"] = json::write(shape);
-    j["sale_type"] = json::write(sale_type);
-    j["position_x_percent"] = json::write(position_x_percent);
-    j["position_y_percent"] = json::write(position_y_percent);
-    j["height"] = json::write(height);
-    j["width"] = json::write(width);
-    j["require_check_in"] = json::write(require_check_in);
-    j["discount_value"] = json::write(discount_value);
-    j["discount_type"] = json::write(discount_type);
+    json::put(j, "id", json::write(id));
+    json::put(j, "table_group_id", json::write(table_group_id));
+    json::put(j, "table_group_name", json::write(table_group_name));
+    json::put(j, "table_name", json::write(table_name));
+    json::put(j, "price_rule_id", json::write(price_rule_id));
+    json::put(j, "sort_order", json::write(sort_order));
+    json::put(j, "shape", json::write(shape));
+    json::put(j, "sale_type", json::write(sale_type));
+    json::put(j, "position_x_percent", json::write(position_x_percent));
+    json::put(j, "position_y_percent", json::write(position_y_percent));
+    json::put(j, "height", json::write(height));
+    json::put(j, "width", json::write(width));
+    json::put(j, "require_check_in", json::write(require_check_in));
+    json::put(j, "discount_value", json::write(discount_value));
+    json::put(j, "discount_type", json::write(discount_type));
     return j;
 }

@@ -13,8 +13,8 @@ TablePlanBackgroundStorageModel TablePlanBackgroundStorageModel::fromJson(const 
 Json TablePlanBackgroundStorageModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["background"] = json::write(background);
-    j["isNetworkImage"] = json::write(isNetworkImage);
+    json::put(j, "id", json::write(id));
+    json::put(j, "background", json::write(background));
+    json::put(j, "isNetworkImage", json::write(isNetworkImage));
     return j;
 }

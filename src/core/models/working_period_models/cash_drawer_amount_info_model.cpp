@@ -29,24 +29,24 @@ CashDrawerAmountInfoModel CashDrawerAmountInfoModel::fromJson(const Json &j)
 Json CashDrawerAmountInfoModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["transaction_type"] = json::write(transaction_type);
-    j["title"] = json::write(title);
-    j["amount"] = json::write(amount);
-    j["base_currency_amount"] = json::write(base_currency_amount);
-    j["multiplier_value"] = json::write(multiplier_value);
-    j["currency_id"] = json::write(currency_id);
-    j["currency_name"] = json::write(currency_name);
-    j["currency_symbol"] = json::write(currency_symbol);
-    j["format"] = json::write(format);
-    j["note"] = json::write(note);
-    j["cash_deposit_to"] = json::write(cash_deposit_to);
-    j["created_by"] = json::write(created_by);
-    j["created_date"] = json::write(created_date);
-    j["deleted_by"] = json::write(deleted_by);
-    j["deleted_date"] = json::write(deleted_date);
-    j["deleted_note"] = json::write(deleted_note);
-    j["exchange_rate"] = json::write(exchange_rate);
-    j["allow_edit"] = json::write(allow_edit);
+    json::put(j, "id", json::write(id));
+    json::put(j, "transaction_type", json::write(transaction_type));
+    json::put(j, "title", json::write(title));
+    json::put(j, "amount", json::write(amount));
+    json::put(j, "base_currency_amount", json::write(base_currency_amount));
+    json::put(j, "multiplier_value", json::write(multiplier_value));
+    json::put(j, "currency_id", json::write(currency_id));
+    json::put(j, "currency_name", json::write(currency_name));
+    json::put(j, "currency_symbol", json::write(currency_symbol));
+    json::put(j, "format", json::write(format));
+    json::put(j, "note", json::write(note));
+    json::put(j, "cash_deposit_to", json::write(cash_deposit_to));
+    json::put(j, "created_by", json::write(created_by));
+    json::put(j, "created_date", json::write(created_date));
+    json::put(j, "deleted_by", json::write(deleted_by));
+    json::put(j, "deleted_date", json::write(deleted_date));
+    json::put(j, "deleted_note", json::write(deleted_note));
+    json::put(j, "exchange_rate", json::write(exchange_rate));
+    json::put(j, "allow_edit", json::write(allow_edit));
     return j;
 }

@@ -12,7 +12,7 @@ CheckWorkingDayModel CheckWorkingDayModel::fromJson(const Json &j)
 Json CheckWorkingDayModel::toJson() const
 {
     Json j;
-    j["working_day"] = json::writeRecord(working_day);
-    j["cashier_shift"] = json::writeRecord(cashier_shift);
+    json::put(j, "working_day", json::writeRecord(working_day));
+    json::put(j, "cashier_shift", json::writeRecord(cashier_shift));
     return j;
 }

@@ -13,8 +13,8 @@ ShiftModel ShiftModel::fromJson(const Json &j)
 Json ShiftModel::toJson() const
 {
     Json j;
-    j["id"] = json::write(id);
-    j["shift_name"] = json::write(shift_name);
-    j["sort_order"] = json::write(sort_order);
+    json::put(j, "id", json::write(id));
+    json::put(j, "shift_name", json::write(shift_name));
+    json::put(j, "sort_order", json::write(sort_order));
     return j;
 }

@@ -14,9 +14,9 @@ TransactionModel TransactionModel::fromJson(const Json &j)
 Json TransactionModel::toJson() const
 {
     Json j;
-    j["group"] = json::write(group);
-    j["title"] = json::write(title);
-    j["value"] = json::write(value);
-    j["sort_order"] = json::write(sort_order);
+    json::put(j, "group", json::write(group));
+    json::put(j, "title", json::write(title));
+    json::put(j, "value", json::write(value));
+    json::put(j, "sort_order", json::write(sort_order));
     return j;
 }

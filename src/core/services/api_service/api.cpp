@@ -92,7 +92,7 @@ QNetworkRequest jsonRequest(const QString &url, bool withAuthorization)
     return req;
 }
 
-RawReply readReply(QNetworkReply *reply, bool timedOut)
+RawReply readReply(QNetworkReply *reply, bool timedOut, QByteArray body)
 {
     RawReply out;
     if (timedOut) {
@@ -105,12 +105,34 @@ RawReply readReply(QNetworkReply *reply, bool timedOut)
         out.status = status;
         out.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
         if (reply->isOpen())
-            out.body = reply->readAll();
+            body.append(reply->readAll());
+        out.body = std::move(body);
         return out;
     }
     // No HTTP answer at all: a socket failure, or an address the client cannot use (status 0).
     out.status = isSocketFailure(reply->error()) ? API::kSocketFailureStatus : 0;
     return out;
+}
+
+// Takes what has arrived into one buffer sized from the announced length, so a large reply is held once
+// (not in the reply's chunks and again in a joined copy) and has room for a parser's padding.
+void drain(QNetworkReply *reply, QByteArray &body)
+{
+    const qint64 available = reply->bytesAvailable();
+    if (available <= 0)
+        return;
+    if (body.capacity() == 0) {
+        bool ok = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok && announced > 0 && announced < (qint64(1) << 31) - API::kBodyPadding)
+            body.reserve(qsizetype(announced) + API::kBodyPadding);
+    }
+    const qsizetype old = body.size();
+    if (body.capacity() < old + available + API::kBodyPadding)
+        body.reserve(qMax(old + available + API::kBodyPadding, body.capacity() * 2));
+    body.resize(old + qsizetype(available));
+    const qint64 got = reply->read(body.data() + old, available);
+    body.resize(old + qsizetype(qMax<qint64>(got, 0)));
 }
 
 // One exchange under the whole-request deadline. Qt's own transfer time-out only measures silence,
@@ -133,10 +155,14 @@ QCoro::Task<RawReply> exchange(Verb verb, QNetworkRequest request, std::optional
         timedOut = true;
         r->abort();
     });
+    QByteArray received;
+    const QMetaObject::Connection reading
+        = QObject::connect(r, &QNetworkReply::readyRead, r, [r, &received]() { drain(r, received); });
     deadline.start(API::timeout());
     co_await reply.get();
     deadline.stop();
-    co_return readReply(reply.get(), timedOut);
+    QObject::disconnect(reading);
+    co_return readReply(reply.get(), timedOut, std::move(received));
 }
 
 // The body as text in the charset the reply names; UTF-8 when it names none or one unknown here.
@@ -299,11 +325,20 @@ QCoro::Task<ODATAGETResponse> API::ODATA_GET(QString baseAddress, QString query)
     const auto value = j.find("value");
     if (value == j.end() || value->is_null())
         co_return ODATAGETResponse(0);
-    r.content = json::dump(*value);
     const auto count = j.find("@odata.count");
     if (count != j.end() && count->is_number_integer())
         r.count = count->get<int>();
     r.value = std::make_shared<const Json>(std::move(*value));
+    co_return r;
+}
+
+QCoro::Task<ODATAGETResponse> API::ODATA_GET_RAW(QString baseAddress, QString query)
+{
+    QNetworkRequest request = jsonRequest(baseAddress + query, true);
+    RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt);
+    ODATAGETResponse r(raw.status);
+    if (r.isSuccess)
+        r.body = std::move(raw.body);
     co_return r;
 }
 

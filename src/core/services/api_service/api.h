@@ -46,9 +46,10 @@ struct ODATAGETResponse
     bool isSuccess = false;
     QString content;
     QString message;
-    // The decoded "value" of a successful read (the JSON of `content`), so that large lists need not
-    // be parsed a second time. Empty when the read failed.
+    // The decoded "value" of a successful read. Empty when the read failed, and after ODATA_GET_RAW.
     std::shared_ptr<const nlohmann::ordered_json> value;
+    // ODATA_GET_RAW only: the reply's bytes, undecoded, with room for a parser's padding after them.
+    QByteArray body;
 
     explicit ODATAGETResponse(int status = 0);
 };
@@ -71,6 +72,11 @@ public:
     static QCoro::Task<POSTResponse> POST(
         QString baseAddress, QString path, std::optional<QString> body = std::nullopt);
     static QCoro::Task<ODATAGETResponse> ODATA_GET(QString baseAddress, QString query);
+    // The same request, but the reply is handed over as bytes for the caller to decode off the user-interface
+    // thread; success says only that the server answered with a success status.
+    static QCoro::Task<ODATAGETResponse> ODATA_GET_RAW(QString baseAddress, QString query);
+    // Spare bytes kept after every reply body read, so a fast parser can take it without a copy.
+    static constexpr int kBodyPadding = 64;
     // Posts {"procedure_name", "procedure_parameter"} to "GetData" under App::localApi; on failure
     // shows the error itself and gives nothing.
     static QCoro::Task<std::optional<QString>> STORE_PROCEDURE(QString procedureName, QString procedureParameter);

@@ -5,9 +5,9 @@
 #include "core/models/clock.h"
 #include "core/models/json_codec.h"
 #include "core/services/api_service/api.h"
+#include "core/services/load_data_service/reference_decoding.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -26,19 +26,49 @@ template <class T> std::vector<T> configList(const char *configType, const char 
     return json::toList<T>(configJson(configType, defaultText), configType);
 }
 
-// The content of a successful read decoded as a list of records; an empty text is not a list.
-template <class T> std::vector<T> contentList(const QString &content, const char *what)
+using reference_decoding::Decoded;
+using reference_decoding::offThread;
+
+// Jobs for the worker capture the coroutine's locals by reference only, and are named before they are
+// awaited: g++ 12 destroys a coroutine parameter moved into a lambda capture twice. The worker also lets the
+// reply's bytes go once they are read.
+
+// A query reply's list, decoded on the worker.
+template <class T> QCoro::Task<Decoded<T>> odataListOffThread(QByteArray body)
 {
-    return json::toList<T>(json::parse(content), what);
+    Decoded<T> out;
+    QByteArray bytes = std::move(body);
+    const std::function<void()> job = [&]() {
+        out = reference_decoding::odataList<T>(bytes);
+        bytes = QByteArray();
+    };
+    co_await offThread(job);
+    co_return out;
 }
 
-// The list of a query read, from its decoded value when the client kept it.
-template <class T> std::vector<T> replyList(const ODATAGETResponse &r, const char *what)
+// A plain read's list, decoded on the worker.
+template <class T> QCoro::Task<Decoded<T>> textListOffThread(QString text)
 {
-    if (r.value)
-        return json::toList<T>(*r.value, what);
-    return contentList<T>(r.content, what);
+    Decoded<T> out;
+    QString content = std::move(text);
+    const std::function<void()> job = [&]() {
+        out = reference_decoding::textList<T>(content);
+        content = QString();
+    };
+    co_await offThread(job);
+    co_return out;
 }
+
+// Menu loads are numbered; a load whose lists would replace those of a later load that already landed is
+// dropped, so the newest readable menus always win.
+quint64 g_menuLoadsStarted = 0;
+quint64 g_menuLoadLanded = 0;
+quint64 g_menuLoadsEnded = 0;
+
+struct CountsEnd
+{
+    ~CountsEnd() { ++g_menuLoadsEnded; }
+};
 
 } // namespace
 
@@ -120,27 +150,25 @@ void LoadDataService::selectCurrentOutletAndStation()
 
 QCoro::Task<bool> LoadDataService::onLoadConfigData()
 {
-    const ODATAGETResponse r = co_await API::ODATA_GET(App::localApi, QStringLiteral("ConfigData"));
-    std::vector<ConfigDataModel> rows;
-    bool ok = r.isSuccess;
-    if (ok) {
-        try {
-            rows = replyList<ConfigDataModel>(r, "ConfigData");
-        } catch (const JsonError &) {
-            ok = false;
-            rows.clear();
-        }
-    }
-    App::configDataList = std::move(rows);
-    co_return ok;
+    ODATAGETResponse r = co_await API::ODATA_GET_RAW(App::localApi, QStringLiteral("ConfigData"));
+    Decoded<ConfigDataModel> rows;
+    if (r.isSuccess)
+        rows = co_await odataListOffThread<ConfigDataModel>(std::move(r.body));
+    if (!rows.ok())
+        rows.list.clear();
+    App::configDataList = std::move(rows.list);
+    co_return rows.ok();
 }
 
 QCoro::Task<bool> LoadDataService::getCagtegoryNoteList()
 {
     const GETResponse r = co_await API::GET(App::localApi, QStringLiteral("Note/Category"));
     if (r.isSuccess) {
-        // A reply that is not a readable list throws: the whole load ends with the configuration error.
-        App::categoryNoteList = contentList<CategoryNoteModel>(r.content, "Note/Category");
+        Decoded<CategoryNoteModel> notes = co_await textListOffThread<CategoryNoteModel>(r.content);
+        // A reply that is not a readable list ends the whole load with the configuration error.
+        if (!notes.ok())
+            throw JsonError("Note/Category: not a readable list");
+        App::categoryNoteList = std::move(notes.list);
         co_return true;
     }
     App::error(translate(QStringLiteral("error")),
@@ -152,33 +180,38 @@ QCoro::Task<bool> LoadDataService::getCagtegoryNoteList()
 QCoro::Task<void> LoadDataService::getSaleStatusList()
 {
     const GETResponse r = co_await API::GET(App::localApi, QStringLiteral("SaleStatus"));
-    std::vector<SaleStatusModel> list;
-    // A failed read empties the list; a reply that is not a readable list throws and ends the load.
-    if (r.isSuccess)
-        list = contentList<SaleStatusModel>(r.content, "SaleStatus");
-    App::saleStatusList = std::move(list);
+    Decoded<SaleStatusModel> list;
+    // A failed read empties the list; a reply that is not a readable list ends the load.
+    if (r.isSuccess) {
+        list = co_await textListOffThread<SaleStatusModel>(r.content);
+        if (!list.ok())
+            throw JsonError("SaleStatus: not a readable list");
+    }
+    App::saleStatusList = std::move(list.list);
 }
 
 QCoro::Task<void> LoadDataService::getSaleProductStatusList()
 {
     const GETResponse r = co_await API::GET(App::localApi, QStringLiteral("SaleProductStatus"));
-    std::vector<SaleProductStatusModel> list;
-    // A failed read empties the list; a reply that is not a readable list throws and ends the load.
-    if (r.isSuccess)
-        list = contentList<SaleProductStatusModel>(r.content, "SaleProductStatus");
-    App::saleProductStatusList = std::move(list);
+    Decoded<SaleProductStatusModel> list;
+    // A failed read empties the list; a reply that is not a readable list ends the load.
+    if (r.isSuccess) {
+        list = co_await textListOffThread<SaleProductStatusModel>(r.content);
+        if (!list.ok())
+            throw JsonError("SaleProductStatus: not a readable list");
+    }
+    App::saleProductStatusList = std::move(list.list);
 }
 
 QCoro::Task<bool> LoadDataService::getShiftList()
 {
-    const ODATAGETResponse r = co_await API::ODATA_GET(App::localApi, QStringLiteral("shift"));
+    ODATAGETResponse r = co_await API::ODATA_GET_RAW(App::localApi, QStringLiteral("shift"));
     if (!r.isSuccess)
         co_return false;
-    try {
-        App::shiftList = replyList<ShiftModel>(r, "shift");
-    } catch (const JsonError &) {
+    Decoded<ShiftModel> shifts = co_await odataListOffThread<ShiftModel>(std::move(r.body));
+    if (!shifts.ok())
         co_return false;
-    }
+    App::shiftList = std::move(shifts.list);
     co_return true;
 }
 
@@ -190,63 +223,73 @@ QString LoadDataService::productMenuQuery()
                          "select=printer_name,port,ip_address,product_id,group_item_type_id))");
 }
 
+quint64 LoadDataService::menuLoadsEnded()
+{
+    return g_menuLoadsEnded;
+}
+
 QCoro::Task<bool> LoadDataService::onLoadMenuProduct()
 {
-    ODATAGETResponse menus = co_await API::ODATA_GET(App::localApi, QStringLiteral("Menu"));
-    if (!menus.isSuccess) {
-        App::error(translate(QStringLiteral("error")), translate(menus.message));
-        co_return false;
+    using reference_decoding::Outcome;
+    const quint64 load = ++g_menuLoadsStarted;
+    const CountsEnd countsEnd;
+
+    // Each reply is decoded on the worker as soon as it is in, so the bytes of one go before the next
+    // arrives. A reply that is not readable fails like a failed read (its envelope's "error"); records of
+    // the wrong shape fail the load after both reads, with the load's own message.
+    ODATAGETResponse menuReply = co_await API::ODATA_GET_RAW(App::localApi, QStringLiteral("Menu"));
+    Decoded<MenuModel> menus;
+    if (menuReply.isSuccess) {
+        const std::function<void()> job = [&]() {
+            menus = reference_decoding::menus(menuReply.body);
+            menuReply.body = QByteArray();
+        };
+        co_await offThread(job);
+        if (menus.outcome == Outcome::Unreadable)
+            menuReply = ODATAGETResponse(0);
     }
-    ODATAGETResponse placements = co_await API::ODATA_GET(App::localApi, productMenuQuery());
-    if (!placements.isSuccess) {
-        App::error(translate(QStringLiteral("error")), translate(placements.message));
+    if (!menuReply.isSuccess) {
+        App::error(translate(QStringLiteral("error")), translate(menuReply.message));
         co_return false;
     }
 
-    // Everything is decoded before App changes, so a bad reply leaves the old menus in place.
-    std::vector<MenuModel> menuList;
-    std::vector<MenuModel> shortcutMenuList;
-    std::vector<ProductMenuModel> productMenuList;
-    std::vector<ProductModel> productList;
-    try {
-        menuList = replyList<MenuModel>(menus, "Menu");
-        for (const MenuModel &m : menuList) {
-            if (m.is_shortcut_menu == true)
-                shortcutMenuList.push_back(m);
-        }
-        productMenuList = replyList<ProductMenuModel>(placements, "ProductMenu");
-        // The replies are decoded: let their text and JSON go before the lists are copied.
-        menus = ODATAGETResponse();
-        placements = ODATAGETResponse();
-    } catch (const JsonError &) {
+    ODATAGETResponse placementReply = co_await API::ODATA_GET_RAW(App::localApi, productMenuQuery());
+    if (placementReply.isSuccess && load < g_menuLoadLanded)
+        co_return true; // a later load has landed already: these replies would only take its place
+    Decoded<ProductMenuModel> placements;
+    reference_decoding::MenuProductLists lists;
+    if (placementReply.isSuccess) {
+        const std::function<void()> job = [&]() {
+            placements = reference_decoding::productMenus(placementReply.body);
+            placementReply.body = QByteArray();
+            if (placements.ok() && menus.ok())
+                lists = reference_decoding::menuProductLists(std::move(menus.list), std::move(placements.list));
+        };
+        co_await offThread(job);
+        if (placements.outcome == Outcome::Unreadable)
+            placementReply = ODATAGETResponse(0);
+    }
+    if (!placementReply.isSuccess) {
+        App::error(translate(QStringLiteral("error")), translate(placementReply.message));
+        co_return false;
+    }
+    if (!menus.ok() || !placements.ok()) {
         App::error(
             translate(QStringLiteral("error")), translate(QStringLiteral("system_cannot_be_load_menu_products")));
         co_return false;
     }
 
-    productList.reserve(productMenuList.size());
-    std::map<std::optional<int>, std::vector<std::size_t>> byMenu;
-    for (std::size_t i = 0; i < productMenuList.size(); ++i) {
-        const ProductMenuModel &pm = productMenuList[i];
-        if (pm.product)
-            productList.push_back(*pm.product);
-        byMenu[pm.menu_id].push_back(i);
+    // One swap on this thread; the lists it replaces are freed on the worker.
+    if (load < g_menuLoadLanded) {
+        reference_decoding::releaseOffThread(std::move(lists));
+        co_return true;
     }
-    for (MenuModel &menu : menuList) {
-        std::vector<ProductMenuModel> own;
-        const auto it = byMenu.find(menu.id);
-        if (it != byMenu.end()) {
-            own.reserve(it->second.size());
-            for (const std::size_t i : it->second)
-                own.push_back(productMenuList[i]);
-        }
-        menu.product_menus = std::move(own);
-    }
-
-    App::menuList = std::move(menuList);
-    App::shortcutMenuList = std::move(shortcutMenuList);
-    App::productList = std::move(productList);
-    App::productMenuList = std::move(productMenuList);
+    g_menuLoadLanded = load;
+    std::swap(App::menuList, lists.menuList);
+    std::swap(App::shortcutMenuList, lists.shortcutMenuList);
+    std::swap(App::productList, lists.productList);
+    std::swap(App::productMenuList, lists.productMenuList);
+    reference_decoding::releaseOffThread(std::move(lists));
     co_return true;
 }
 

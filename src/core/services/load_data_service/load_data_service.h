@@ -52,6 +52,8 @@ public:
 
     // The query of the product placements with everything a bill line needs of a product.
     static QString productMenuQuery();
+    // How many menu loads have ended so far, whatever their result (start-up measurements wait on it).
+    static quint64 menuLoadsEnded();
 
 private:
     // Picks the current outlet and station of the station setting. Throws JsonError when the

@@ -1,0 +1,171 @@
+#pragma once
+
+// Fast reading of large replies: records are read straight from the reply's bytes with an on-demand
+// parser, each object walked once with every key dispatched through a hash table, instead of building a
+// tree first and searching it key by key. The rules are those of json_codec.h (null and absent give an
+// absent value, a value of another JSON type throws JsonError, an integer field refuses 2.0), so a record
+// read here equals the same record read through its fromJson. Include this only in the .cpp files of such
+// readers: it brings in the parser's large header.
+
+#include "core/models/json_codec.h"
+#include "core/models/json_depth.h"
+
+#include <simdjson.h>
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace json::fast {
+
+using Value = simdjson::ondemand::value;
+using Object = simdjson::ondemand::object;
+using Field = simdjson::ondemand::field;
+
+// Throws MalformedJson for a parser error; `what` names the value.
+void check(simdjson::error_code error, const char *what);
+
+inline Field field(simdjson::simdjson_result<Field> item)
+{
+    Field f;
+    check(std::move(item).get(f), "object");
+    return f;
+}
+
+// The keys of one record; find() gives a key's index in the list, or -1.
+class KeyTable
+{
+public:
+    KeyTable(std::initializer_list<std::string_view> keys);
+    int find(std::string_view key) const;
+
+private:
+    static std::uint32_t hash(std::string_view key);
+    std::vector<std::string_view> m_keys;
+    std::vector<int> m_slots; // open addressing: index + 1, 0 when free
+    std::uint32_t m_mask = 0;
+};
+
+// A field's key as written; keys with escapes are unescaped into `scratch`.
+std::string_view key(Field &field, std::string &scratch);
+
+bool isNull(Value &v);
+Object object(Value &v, const char *record);
+
+std::optional<int> optInt(Value v, const char *key);
+std::optional<double> optDouble(Value v, const char *key);
+std::optional<bool> optBool(Value v, const char *key);
+std::optional<QString> optString(Value v, const char *key);
+int reqInt(Value v, const char *key);
+double reqDouble(Value v, const char *key);
+bool reqBool(Value v, const char *key);
+QString reqString(Value v, const char *key);
+
+[[noreturn]] void missing(const char *key);
+
+// Reads texts so that equal texts of one reply share one copy: a large reply repeats names, codes and
+// price lists many times. Lives for one read of one reply.
+class StringPool
+{
+public:
+    std::optional<QString> optString(Value v, const char *key);
+
+private:
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
+// A list of records read by `read` (a function of Value giving T); the value must be an array.
+bool isArray(Value &v);
+[[noreturn]] void notAList(const char *what);
+
+template <class T, class Read> std::vector<T> list(Value v, const char *what, Read read)
+{
+    if (!isArray(v))
+        notAList(what);
+    simdjson::ondemand::array arr;
+    check(v.get_array().get(arr), what);
+    std::vector<T> out;
+    for (auto item : arr) {
+        Value element;
+        check(item.get(element), what);
+        out.push_back(read(element));
+    }
+    return out;
+}
+
+template <class T, class Read> std::optional<std::vector<T>> optList(Value v, const char *what, Read read)
+{
+    if (isNull(v))
+        return std::nullopt;
+    return list<T>(v, what, read);
+}
+
+template <class T, class Read> std::optional<T> optRecord(Value v, Read read)
+{
+    if (isNull(v))
+        return std::nullopt;
+    return read(v);
+}
+
+// A reply's bytes with room for the parser's padding after them: the parser may read (never use) up to
+// kPadding bytes past the end. The bytes are shared when they have that room, else copied once.
+constexpr int kPadding = int(simdjson::SIMDJSON_PADDING);
+QByteArray padded(QByteArray text);
+
+// Parses a whole document (nesting bound checked first) and hands its root to `read`; trailing
+// content after the root throws.
+template <class Read> auto document(const QByteArray &paddedText, Read read)
+{
+    if (!json::depthWithin(std::string_view(paddedText.constData(), size_t(paddedText.size()))))
+        throw MalformedJson("malformed JSON: nested too deeply");
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document doc;
+    check(parser
+              .iterate(simdjson::padded_string_view(
+                  paddedText.constData(), size_t(paddedText.size()), size_t(paddedText.capacity())))
+              .get(doc),
+        "document");
+    Value root;
+    check(doc.get_value().get(root), "document");
+    auto result = read(root);
+    const char *rest = nullptr;
+    if (doc.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+        throw MalformedJson("malformed JSON: content after the end of the document");
+    return result;
+}
+
+bool isObject(Value &v);
+
+// The "value" of a query reply ({"@odata.count": n, "value": [...]}) handed to `read`; a reply that is
+// not such an object, or whose "value" is missing or null, throws MalformedJson.
+template <class Read> auto odataValue(const QByteArray &paddedText, Read read)
+{
+    return document(paddedText, [&](Value root) {
+        if (!isObject(root))
+            throw MalformedJson("not a query reply");
+        Object envelope;
+        check(root.get_object().get(envelope), "query reply");
+        std::optional<decltype(read(root))> result;
+        std::string scratch;
+        for (auto item : envelope) {
+            Field f = field(item);
+            if (key(f, scratch) != "value")
+                continue;
+            Value v = f.value();
+            if (isNull(v))
+                result.reset();
+            else
+                result = read(v);
+        }
+        if (!result)
+            throw MalformedJson("a query reply without a value");
+        return std::move(*result);
+    });
+}
+
+} // namespace json::fast

@@ -1,0 +1,109 @@
+#include "core/services/load_data_service/reference_decoding.h"
+
+#include "core/models/json_depth.h"
+#include "core/models/product_models/product_fast_reader.h"
+
+#include <QCoroFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <map>
+
+namespace reference_decoding {
+
+namespace {
+
+QThreadPool &worker()
+{
+    static QThreadPool *pool = []() {
+        auto *p = new QThreadPool();
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+template <class T, class Read> Decoded<T> fast(const QByteArray &body, Read read)
+{
+    Decoded<T> out;
+    try {
+        out.list = read(body);
+        out.outcome = Outcome::Ok;
+    } catch (const json::MalformedJson &) {
+        out.outcome = Outcome::Unreadable;
+    } catch (const std::exception &) {
+        out.outcome = Outcome::BadRecords;
+    }
+    return out;
+}
+
+} // namespace
+
+Json parseChecked(const QByteArray &text)
+{
+    json::requireDepth(std::string_view(text.constData(), size_t(text.size())));
+    return json::parse(text);
+}
+
+Json valueOfReply(const QByteArray &body)
+{
+    Json j = parseChecked(body);
+    if (!j.is_object())
+        throw JsonError("not a query reply");
+    const auto value = j.find("value");
+    if (value == j.end() || value->is_null())
+        throw JsonError("a query reply without a value");
+    return std::move(*value);
+}
+
+Decoded<MenuModel> menus(const QByteArray &body)
+{
+    return fast<MenuModel>(body, product_reader::menusFromReply);
+}
+
+Decoded<ProductMenuModel> productMenus(const QByteArray &body)
+{
+    return fast<ProductMenuModel>(body, product_reader::productMenusFromReply);
+}
+
+MenuProductLists menuProductLists(std::vector<MenuModel> menus, std::vector<ProductMenuModel> placements)
+{
+    MenuProductLists out;
+    for (const MenuModel &m : menus) {
+        if (m.is_shortcut_menu == true)
+            out.shortcutMenuList.push_back(m);
+    }
+    out.productList.reserve(placements.size());
+    std::map<std::optional<int>, std::vector<std::size_t>> byMenu;
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const ProductMenuModel &pm = placements[i];
+        if (pm.product)
+            out.productList.push_back(*pm.product);
+        byMenu[pm.menu_id].push_back(i);
+    }
+    for (MenuModel &menu : menus) {
+        std::vector<ProductMenuModel> own;
+        const auto it = byMenu.find(menu.id);
+        if (it != byMenu.end()) {
+            own.reserve(it->second.size());
+            for (const std::size_t i : it->second)
+                own.push_back(placements[i]);
+        }
+        menu.product_menus = std::move(own);
+    }
+    out.menuList = std::move(menus);
+    out.productMenuList = std::move(placements);
+    return out;
+}
+
+QCoro::Task<void> offThread(std::function<void()> work)
+{
+    co_await QtConcurrent::run(&worker(), std::move(work));
+}
+
+void releaseLater(std::function<void()> release)
+{
+    QtConcurrent::run(&worker(), std::move(release));
+}
+
+} // namespace reference_decoding

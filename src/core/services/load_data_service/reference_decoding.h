@@ -1,0 +1,99 @@
+#pragma once
+
+// Decoding of the reference replies, run on a worker thread so the screens never wait for it. Every function
+// here is pure: it reads only its arguments, touches no global state and never throws.
+
+#include "core/models/json_codec.h"
+#include "core/models/product_models/menu_model.h"
+#include "core/models/product_models/product_menu_model.h"
+#include "core/models/product_models/product_model.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace reference_decoding {
+
+// How a reply decoded: its records, a reply that is not readable JSON (or, for a query read, has no
+// "value"), or readable JSON whose records have the wrong shape.
+enum class Outcome { Ok, Unreadable, BadRecords };
+
+template <class T> struct Decoded
+{
+    Outcome outcome = Outcome::Unreadable;
+    std::vector<T> list;
+    bool ok() const { return outcome == Outcome::Ok; }
+};
+
+// Parses a reply's text with the nesting bound; throws JsonError.
+Json parseChecked(const QByteArray &text);
+// The "value" member of a query reply; throws JsonError when there is none.
+Json valueOfReply(const QByteArray &body);
+
+// The "value" list of a query reply, each element through T::fromJson.
+template <class T> Decoded<T> odataList(const QByteArray &body)
+{
+    Decoded<T> out;
+    Json value;
+    try {
+        value = valueOfReply(body);
+    } catch (const std::exception &) {
+        return out;
+    }
+    try {
+        out.list = json::toList<T>(value, "value");
+        out.outcome = Outcome::Ok;
+    } catch (const std::exception &) {
+        out.outcome = Outcome::BadRecords;
+    }
+    return out;
+}
+
+// A reply whose whole text is a list of records.
+template <class T> Decoded<T> textList(const QString &text)
+{
+    Decoded<T> out;
+    Json value;
+    try {
+        value = parseChecked(text.toUtf8());
+    } catch (const std::exception &) {
+        return out;
+    }
+    try {
+        out.list = json::toList<T>(value, "list");
+        out.outcome = Outcome::Ok;
+    } catch (const std::exception &) {
+        out.outcome = Outcome::BadRecords;
+    }
+    return out;
+}
+
+// The four lists one menu load gives App.
+struct MenuProductLists
+{
+    std::vector<MenuModel> menuList;
+    std::vector<MenuModel> shortcutMenuList;
+    std::vector<ProductMenuModel> productMenuList;
+    std::vector<ProductModel> productList;
+};
+
+Decoded<MenuModel> menus(const QByteArray &body);
+Decoded<ProductMenuModel> productMenus(const QByteArray &body);
+// The shortcut menus, every placement's product, and each menu's own placements.
+MenuProductLists menuProductLists(std::vector<MenuModel> menus, std::vector<ProductMenuModel> placements);
+
+// Runs `work` on the worker that decodes reference replies (one at a time, so that two large loads never
+// hold their half-built lists at once) and resumes on the calling thread when it is done.
+QCoro::Task<void> offThread(std::function<void()> work);
+
+// Lets a large value go on the worker: freeing a whole product list takes long enough to be felt.
+template <class T> void releaseOffThread(T &&value)
+{
+    auto held = std::make_shared<std::decay_t<T>>(std::forward<T>(value));
+    releaseLater([held = std::move(held)]() mutable { held.reset(); });
+}
+void releaseLater(std::function<void()> release);
+
+} // namespace reference_decoding
