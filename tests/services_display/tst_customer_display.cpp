@@ -4,12 +4,36 @@
 #include "core/services/websocket_services/customer_display_server.h"
 #include "core/services/websocket_services/my_socket_service.h"
 #include "core/services/websocket_services/socket_client.h"
+#include "wait_until.h"
 
 #include <QTcpSocket>
 #include <QTest>
 #include <memory>
 
 namespace {
+// The length of the first whole JSON object at the start of the bytes, 0 while it is incomplete.
+int frameLength(const QByteArray &bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    for (int i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
 // A display on loopback that collects everything it receives.
 struct FakeDisplay
 {
@@ -24,7 +48,7 @@ struct FakeDisplay
     bool waitConnected() { return socket->waitForConnected(3000); }
     bool waitFor(int bytes)
     {
-        return QTest::qWaitFor([&] { return received.size() >= bytes; }, 3000);
+        return waitUntil([&] { return received.size() >= bytes; }, 3000);
     }
     QByteArray take()
     {
@@ -32,7 +56,26 @@ struct FakeDisplay
         received.clear();
         return r;
     }
+    // Waits for the next whole frame and takes it; empty when none came.
+    QByteArray takeFrame()
+    {
+        if (!waitUntil([&] { return frameLength(received) > 0; }, 3000))
+            return {};
+        const int n = frameLength(received);
+        const QByteArray frame = received.left(n);
+        received.remove(0, n);
+        return frame;
+    }
+    // The greeting every display gets first.
+    bool takeConfigFrame()
+    {
+        const QByteArray frame = takeFrame();
+        return frame.startsWith("{\"type\":\"config\"") && json::parse(frame).is_object();
+    }
 };
+
+const QByteArray kPaymentScreenFrame
+    = "{\"type\":\"switchScreen\",\"data\":[{\"name\":\"switchScreen\",\"value\":\"payment\"}]}";
 
 void enableDisplays(bool on)
 {
@@ -75,8 +118,10 @@ private Q_SLOTS:
 
         FakeDisplay d(server->port());
         QVERIFY(d.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return !d.received.isEmpty() && d.received.endsWith("]}"); }, 3000));
-        const Json frame = json::parse(d.take());
+        const QByteArray bytes = d.takeFrame();
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(d.received.isEmpty());
+        const Json frame = json::parse(bytes);
         QCOMPARE(json::str(frame["type"].get<std::string>()), QStringLiteral("config"));
         QStringList names;
         for (const auto &v : frame["data"])
@@ -96,9 +141,8 @@ private Q_SLOTS:
     {
         FakeDisplay d(server->port());
         QVERIFY(d.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 1; }, 3000));
-        QVERIFY(d.waitFor(10));
-        d.take();
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 1; }, 3000));
+        QVERIFY(d.takeConfigFrame());
 
         MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
         SalePaymentCustomerDisplayModel pay;
@@ -130,12 +174,14 @@ private Q_SLOTS:
     {
         FakeDisplay d(server->port());
         QVERIFY(d.waitConnected());
-        QVERIFY(d.waitFor(10));
-        d.take();
+        QVERIFY(d.takeConfigFrame());
         enableDisplays(false);
         MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
         MySocketService::onSendDataToCDS();
-        QTest::qWait(50);
+        // Frames go out in order: once the feature is back, the next one is the first to arrive.
+        enableDisplays(true);
+        MySocketService::onCDSChangeScreen(QStringLiteral("payment"));
+        QCOMPARE(d.takeFrame(), kPaymentScreenFrame);
         QVERIFY(d.received.isEmpty());
     }
 
@@ -144,18 +190,18 @@ private Q_SLOTS:
         FakeDisplay a(server->port());
         FakeDisplay b(server->port());
         QVERIFY(a.waitConnected() && b.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 2; }, 3000));
-        QVERIFY(a.waitFor(10) && b.waitFor(10));
-        QTest::qWait(20);
-        a.take();
-        b.take();
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 2; }, 3000));
+        QVERIFY(a.takeConfigFrame() && b.takeConfigFrame());
 
         a.socket->write("  hello \xe9t\xe9 \r\n");
         const QByteArray line = "127.0.0.1:" + QByteArray::number(a.socket->localPort()) + " Message: hello \xe9t\xe9\n";
         QVERIFY(b.waitFor(line.size()));
         QCOMPARE(b.take(), line);
-        QTest::qWait(50);
-        QVERIFY(a.received.isEmpty());
+        // b's answer reaches a after anything a's own line could have sent back to it.
+        b.socket->write("ok\n");
+        const QByteArray answer = "127.0.0.1:" + QByteArray::number(b.socket->localPort()) + " Message: ok\n";
+        QVERIFY(a.waitFor(answer.size()));
+        QCOMPARE(a.take(), answer);
     }
 
     void aClosedDisplayIsRemovedAndOthersGoOn()
@@ -163,13 +209,12 @@ private Q_SLOTS:
         auto a = std::make_unique<FakeDisplay>(server->port());
         FakeDisplay b(server->port());
         QVERIFY(a->waitConnected() && b.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 2; }, 3000));
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 2; }, 3000));
         a.reset();
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 1; }, 3000));
-        QVERIFY(b.waitFor(10));
-        b.take();
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 1; }, 3000));
+        QVERIFY(b.takeConfigFrame());
         MySocketService::onCDSChangeScreen(QStringLiteral("payment"));
-        QVERIFY(b.waitFor(20));
+        QCOMPARE(b.takeFrame(), kPaymentScreenFrame);
     }
 
     void aFloodingDisplayDoesNotStallTheTerminal()
@@ -177,7 +222,7 @@ private Q_SLOTS:
         FakeDisplay flooder(server->port());
         FakeDisplay quiet(server->port());
         QVERIFY(flooder.waitConnected() && quiet.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 2; }, 3000));
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 2; }, 3000));
         // Garbage, including bytes that are not text and no line ends, in large amounts.
         QByteArray garbage(256 * 1024, '\0');
         for (int i = 0; i < garbage.size(); ++i)
@@ -186,7 +231,7 @@ private Q_SLOTS:
             flooder.socket->write(garbage);
         // The terminal keeps serving: a frame sent now still reaches the quiet display.
         MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
-        QVERIFY(QTest::qWaitFor([&] { return quiet.received.contains("\"switchScreen\""); }, 5000));
+        QVERIFY(waitUntil([&] { return quiet.received.contains("\"switchScreen\""); }, 5000));
     }
 
     void anUnboundPortIsNotAnError()

@@ -1,4 +1,5 @@
 #include "ui/app/widget_ui.h"
+#include "wait_until.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -70,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(ui->isDialogOpen());
 
         ui->closeDialog(7);
-        QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 1000));
+        QVERIFY(waitUntil([&] { return result.has_value(); }, 1000));
         QCOMPARE(result->toInt(), 7);
         QVERIFY(!ui->isDialogOpen());
     }
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(ui->currentRoute(), QStringLiteral("sale"));
         QCOMPARE(static_cast<QLabel *>(ui->topScreen())->text(), QStringLiteral("abc"));
         ui->back(true);
-        QVERIFY(QTest::qWaitFor([&] { return popped.has_value(); }, 1000));
+        QVERIFY(waitUntil([&] { return popped.has_value(); }, 1000));
         QVERIFY(popped->toBool());
         QCOMPARE(static_cast<QLabel *>(ui->topScreen())->text(), QStringLiteral("home"));
         QVERIFY(ui->currentRoute().isEmpty());
