@@ -6,6 +6,27 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+// Notes the message of every snackbar as it comes on screen: a short one may come and go between two
+// looks of a test.
+class SnackbarLog : public QObject
+{
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            auto *child = static_cast<QChildEvent *>(event)->child();
+            if (auto *msg = child->findChild<QLabel *>(QStringLiteral("snackbarMessage")))
+                shown.append(msg->text());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
 class TstWidgetUi : public QObject
 {
     Q_OBJECT
@@ -28,6 +49,8 @@ private Q_SLOTS:
 
     void snackbarsQueueAndRunOut()
     {
+        SnackbarLog log;
+        host->installEventFilter(&log);
         ui->setSnackbarDuration(30);
         ui->showSnackbar(SnackbarKind::Warning, QStringLiteral("Title"), QStringLiteral("First"));
         ui->showSnackbar(SnackbarKind::Error, QStringLiteral("Title"), QStringLiteral("Second"));
@@ -36,11 +59,8 @@ private Q_SLOTS:
         auto *msg = ui->currentSnackbar()->findChild<QLabel *>(QStringLiteral("snackbarMessage"));
         QCOMPARE(msg->text(), QStringLiteral("First"));
         QVERIFY(ui->currentSnackbar()->width() <= 500);
-        QTRY_VERIFY_WITH_TIMEOUT(ui->currentSnackbar() &&
-                                     ui->currentSnackbar()->findChild<QLabel *>(QStringLiteral("snackbarMessage"))->text() ==
-                                         QStringLiteral("Second"),
-                                 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(!ui->hasQueuedSnackbars(), 2000);
+        QVERIFY(waitUntil([&] { return !ui->hasQueuedSnackbars(); }, 2000));
+        QCOMPARE(log.shown, (QStringList { QStringLiteral("First"), QStringLiteral("Second") }));
     }
 
     void dialogOverlaySwallowsClicksAndReturnsItsResult()
