@@ -3,6 +3,7 @@
 #include "fake_clock.h"
 #include "fake_platform.h"
 #include "fake_ui.h"
+#include "wait_until.h"
 
 #include <QTest>
 
@@ -212,13 +213,13 @@ private Q_SLOTS:
         ScopedClock scope(&clock);
         bool done = false;
         App::onCloseSnackBar().then([&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 1000));
+        QVERIFY(waitUntil([&] { return done; }, 1000));
         QCOMPARE(clock.sleeps(), 0);
 
         App::warning(QStringLiteral("w"), QStringLiteral("m"));
         done = false;
         App::onCloseSnackBar().then([&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 1000));
+        QVERIFY(waitUntil([&] { return done; }, 1000));
         QCOMPARE(clock.sleeps(), 1);
         QVERIFY(!s.ui.hasQueuedSnackbars());
     }

@@ -5,6 +5,7 @@
 #include "core/app/pending_value.h"
 #include "core/app/registry.h"
 #include "fake_ui.h"
+#include "wait_until.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -225,14 +226,14 @@ private Q_SLOTS:
         QVERIFY(ui.isDialogOpen());
         QVERIFY(!result);
         ui.closeDialog(QStringLiteral("chosen"));
-        QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 1000));
+        QVERIFY(waitUntil([&] { return result.has_value(); }, 1000));
         QCOMPARE(result->toString(), QStringLiteral("chosen"));
         QCOMPARE(ui.lastOpened(QStringLiteral("pick"))->args.value(QStringLiteral("a")).toInt(), 1);
 
         ui.answer(QStringLiteral("auto"), [](const QVariantMap &) { return QVariant(42); });
         std::optional<QVariant> scripted;
         ui.showBottomSheet(QStringLiteral("auto"), {}).then([&](QVariant v) { scripted = v; });
-        QVERIFY(QTest::qWaitFor([&] { return scripted.has_value(); }, 1000));
+        QVERIFY(waitUntil([&] { return scripted.has_value(); }, 1000));
         QCOMPARE(scripted->toInt(), 42);
 
         bool confirmed = false;
@@ -252,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(p->value().toInt(), 1);
         std::optional<QVariant> got;
         PendingValue::wait(p).then([&](QVariant v) { got = v; });
-        QVERIFY(QTest::qWaitFor([&] { return got.has_value(); }, 1000));
+        QVERIFY(waitUntil([&] { return got.has_value(); }, 1000));
         QCOMPARE(got->toInt(), 1);
         delete p;
     }

@@ -8,6 +8,7 @@
 #include "fake_platform.h"
 #include "fake_ui.h"
 #include "nested_json.h"
+#include "wait_until.h"
 
 #include <QTcpSocket>
 #include <QTest>
@@ -16,7 +17,7 @@ namespace {
 // Started, and done with what it started in the background.
 bool waitStarted(AppController *c)
 {
-    return QTest::qWaitFor([c] { return !c->isLoading() && c->backgroundWork() == 0; }, 15000);
+    return waitUntil([c] { return !c->isLoading() && c->backgroundWork() == 0; }, 15000);
 }
 } // namespace
 
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(
             branch->query, QStringLiteral("businessBranchId=") + QString::fromLatin1(backoffice::kBusinessBranchId));
         // The local settings are read and written back in the background.
-        QVERIFY(QTest::qWaitFor([&] { return stores->setting().contains(QStringLiteral("menuGridCount")); }, 5000));
+        QVERIFY(waitUntil([&] { return stores->setting().contains(QStringLiteral("menuGridCount")); }, 5000));
         QCOMPARE(
             stores->setting().readString(QStringLiteral("menuLang")), std::optional<QString>(QStringLiteral("en")));
     }
@@ -112,7 +113,7 @@ private Q_SLOTS:
         auto *app = Registry::instance().put<AppController>();
         QVERIFY(waitStarted(app));
         Registry::instance().put<LoginContrller>();
-        QVERIFY(QTest::qWaitFor([&] { return LoadDataService::menuLoadsEnded() == loadsBefore + 3; }, 15000));
+        QVERIFY(waitUntil([&] { return LoadDataService::menuLoadsEnded() == loadsBefore + 3; }, 15000));
         QVERIFY(!app->isConfigError());
 
         QStringList sent;
@@ -181,8 +182,8 @@ private Q_SLOTS:
         stores->setting().write(QStringLiteral("defaultPrinterName"), Json("No Such Printer"));
         auto *app = Registry::instance().put<AppController>();
         QVERIFY(waitStarted(app));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return stores->setting().read(QStringLiteral("menuButtonHeight"))->is_number(); }, 5000));
+        QVERIFY(
+            waitUntil([&] { return stores->setting().read(QStringLiteral("menuButtonHeight"))->is_number(); }, 5000));
         QCOMPARE(App::rootMenuId, backoffice::kRootMenuId);
         QCOMPARE(App::menuButtonHeight, 160.0);
         QCOMPARE(App::isPrintOnLocal, false);
@@ -197,7 +198,7 @@ private Q_SLOTS:
         QVERIFY(first == App::tableGroupList.size());
         bool reloaded = false;
         app->onReloadDataPressed().then([&] { reloaded = true; });
-        QVERIFY(QTest::qWaitFor([&] { return reloaded; }, 10000));
+        QVERIFY(waitUntil([&] { return reloaded; }, 10000));
         QCOMPARE(App::tablePlanBackgroundStorageList.size(), first);
     }
 
@@ -216,7 +217,7 @@ private Q_SLOTS:
         app->onLogoutPressed();
         QVERIFY(!app->isLoggedIn());
         QVERIFY(closed);
-        QVERIFY(QTest::qWaitFor([&] { return bo->lastRequest(QStringLiteral("History/Save")).has_value(); }, 5000));
+        QVERIFY(waitUntil([&] { return bo->lastRequest(QStringLiteral("History/Save")).has_value(); }, 5000));
         const Json body = bo->lastRequest(QStringLiteral("History/Save"))->json();
         QCOMPARE(body["title"].get<std::string>(), std::string("Logout"));
         QVERIFY(
@@ -228,7 +229,7 @@ private Q_SLOTS:
         bool checked = false;
         App::saveHistory(QStringLiteral("x"), QStringLiteral("after"), QStringLiteral("t"), clock_source::now())
             .then([&] { checked = true; });
-        QVERIFY(QTest::qWaitFor([&] { return checked; }, 5000));
+        QVERIFY(waitUntil([&] { return checked; }, 5000));
         QVERIFY(!bo->lastRequest(QStringLiteral("History/Save"))->hasHeader("authorization"));
     }
 
@@ -263,7 +264,7 @@ private Q_SLOTS:
         QTcpSocket display;
         display.connectToHost(QHostAddress::LocalHost, app->serverSocket->port());
         QVERIFY(display.waitForConnected(3000));
-        QVERIFY(QTest::qWaitFor([&] { return display.bytesAvailable() > 0; }, 3000));
+        QVERIFY(waitUntil([&] { return display.bytesAvailable() > 0; }, 3000));
         QVERIFY(display.readAll().startsWith("{\"type\":\"config\""));
     }
 

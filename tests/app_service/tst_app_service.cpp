@@ -5,18 +5,22 @@
 #include "core/services/app_service/app_service.h"
 #include "fake_platform.h"
 #include "fake_ui.h"
+#include "wait_until.h"
 
 #include <QTest>
 
 namespace {
-template<class T>
-T wait(QCoro::Task<T> task)
+// The task's result; nothing when it did not finish in time, so a hung call fails every check.
+template <class T> std::optional<T> wait(QCoro::Task<T> task)
 {
-    std::optional<T> out;
-    task.then([&](T v) { out = std::move(v); });
-    QTest::qWaitFor([&] { return out.has_value(); }, 10000);
-    return out.value_or(T{});
+    auto out = std::make_shared<std::optional<T>>();
+    task.then([out](T v) { *out = std::move(v); });
+    (void)waitUntil([&] { return out->has_value(); }, 10000);
+    return *out;
 }
+
+const std::optional<bool> kTrue(true);
+const std::optional<bool> kFalse(false);
 } // namespace
 
 class TstAppService : public QObject
@@ -59,7 +63,7 @@ private Q_SLOTS:
         QFETCH(bool, asked);
         address.replace(QStringLiteral("BASE"), bo->baseUrl());
         AppService service;
-        QCOMPARE(wait(service.isAPIURL(address)), ok);
+        QCOMPARE(wait(service.isAPIURL(address)), std::optional<bool>(ok));
         QCOMPARE(bo->lastRequest(QStringLiteral("isClientAPIWork")).has_value(), asked);
         if (asked)
             QVERIFY(!bo->lastRequest(QStringLiteral("isClientAPIWork"))->hasHeader("authorization"));
@@ -69,7 +73,7 @@ private Q_SLOTS:
     {
         AppService service;
         App::localApi = bo->baseUrl();
-        QVERIFY(wait(service.getRemoteData(bo->baseUrl())));
+        QCOMPARE(wait(service.getRemoteData(bo->baseUrl())), kTrue);
         const auto sync = bo->lastRequest(QStringLiteral("Sync/GetRemoteData"));
         QVERIFY(sync);
         QCOMPARE(sync->target(), QStringLiteral("Sync/GetRemoteData?isFirstSetup=true"));
@@ -85,7 +89,7 @@ private Q_SLOTS:
         AppService service;
         App::businessBranch.id = QStringLiteral("kept");
         bo->setFault(QStringLiteral("Sync/GetRemoteData"), BackOffice::Fault::withStatus(500, {}));
-        QVERIFY(!wait(service.getRemoteData(bo->baseUrl())));
+        QCOMPARE(wait(service.getRemoteData(bo->baseUrl())), kFalse);
         QCOMPARE(App::businessBranch.id, std::optional<QString>(QStringLiteral("kept")));
         QCOMPARE(ui->ui.snackbars.size(), 1);
         QCOMPARE(ui->ui.lastSnackbar().message, translate(QStringLiteral("there_are_problem_during_get_remote_data")));
@@ -98,14 +102,14 @@ private Q_SLOTS:
         MachineSettingModel machine;
         machine.station_id = QString::fromLatin1(backoffice::kStationId);
         App::machineSetting = machine;
-        QVERIFY(wait(service.onUpdateStationIsConfig()));
+        QCOMPARE(wait(service.onUpdateStationIsConfig()), kTrue);
         const auto r = bo->lastRequest(QStringLiteral("UpdateStationIsConfig"));
         QVERIFY(r);
         QCOMPARE(r->target(), QStringLiteral("UpdateStationIsConfig?station_id=") +
                                   QString::fromLatin1(backoffice::kStationId) + QStringLiteral("&is_already_config=true"));
         machine.station_id = QStringLiteral("no-such-station");
         App::machineSetting = machine;
-        QVERIFY(!wait(service.onUpdateStationIsConfig()));
+        QCOMPARE(wait(service.onUpdateStationIsConfig()), kFalse);
         QVERIFY(ui->ui.snackbars.isEmpty()); // the wizard shows its own warning
     }
 
@@ -124,16 +128,15 @@ private Q_SLOTS:
         service.onWindowPanStart(); // a maximised window does not move
         QVERIFY(wm.calls.isEmpty());
 
-        wait([&]() -> QCoro::Task<bool> {
+        auto doubleTap = [&]() -> QCoro::Task<bool> {
             co_await service.onWindowDoubleTap();
             co_return true;
-        }());
+        };
+
+        QCOMPARE(wait(doubleTap()), kTrue);
         QCOMPARE(wm.calls, QStringList({"unmaximize", "leaveFullScreen"}));
         wm.calls.clear();
-        wait([&]() -> QCoro::Task<bool> {
-            co_await service.onWindowDoubleTap();
-            co_return true;
-        }());
+        QCOMPARE(wait(doubleTap()), kTrue);
         QCOMPARE(wm.calls, QStringList({"fullScreen", "maximize"}));
         service.onWindowClose();
         QCOMPARE(wm.exitCode, 0);
@@ -148,20 +151,18 @@ private Q_SLOTS:
         QCOMPARE(c.clearImage(), std::optional<QString>());
         QCOMPARE(c.imageAddress(), QStringLiteral("http://10.0.0.2:1111/api/image/placeholder.png"));
 
-        platform->files->nextPick = QStringLiteral("/home/cashier/photos/ly.jpeg");
-        wait([&]() -> QCoro::Task<bool> {
+        auto browse = [&]() -> QCoro::Task<bool> {
             co_await c.fileBrowser();
             co_return true;
-        }());
+        };
+        platform->files->nextPick = QStringLiteral("/home/cashier/photos/ly.jpeg");
+        QCOMPARE(wait(browse()), kTrue);
         QCOMPARE(platform->files->asked.last(), QStringList({"jpg", "jpeg", "png"}));
         QCOMPARE(c.imageFile(), std::optional<QString>(QStringLiteral("/home/cashier/photos/ly.jpeg")));
         QCOMPARE(c.pickedName(), QStringLiteral("ly.jpeg"));
 
         platform->files->nextPick.reset(); // cancelled: nothing changes
-        wait([&]() -> QCoro::Task<bool> {
-            co_await c.fileBrowser();
-            co_return true;
-        }());
+        QCOMPARE(wait(browse()), kTrue);
         QCOMPARE(c.pickedName(), QStringLiteral("ly.jpeg"));
 
         c.photoName = QStringLiteral("c1.png");

@@ -3,6 +3,7 @@
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/auth_controller/login_contrller.h"
 #include "core/languages/language.h"
+#include "fake_clock.h"
 #include "fake_platform.h"
 #include "screenshot.h"
 #include "ui/app/main_app.h"
@@ -18,6 +19,7 @@
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
+#include "wait_until.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -61,11 +63,11 @@ private Q_SLOTS:
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.get()));
         app = root->appController();
-        QVERIFY(QTest::qWaitFor([&] { return root->currentTop() == MainApp::Top::Login; }, 15000));
-        QVERIFY(QTest::qWaitFor([&] { return app->backgroundWork() == 0; }, 15000));
+        QVERIFY(waitUntil([&] { return root->currentTop() == MainApp::Top::Login; }, 15000));
+        QVERIFY(waitUntil([&] { return app->backgroundWork() == 0; }, 15000));
         login = root->findChild<LoginScreenWidget *>();
         QVERIFY(login);
-        QVERIFY(QTest::qWaitFor([&] { return login->controller()->backgroundWork() == 0; }, 15000));
+        QVERIFY(waitUntil([&] { return login->controller()->backgroundWork() == 0; }, 15000));
         QVERIFY(!app->isConfigError());
     }
     void cleanup()
@@ -83,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(login->serverText()->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignLeft));
         QVERIFY(login->outletStationLine()->text().contains(QStringLiteral("Riverside")));
         QVERIFY(login->outletStationLine()->text().contains(QStringLiteral("Cashier 1")));
-        QVERIFY(QTest::qWaitFor([&] { return login->findChild<CoverPictureWidget *>()->hasPicture(); }, 5000));
+        QVERIFY(waitUntil([&] { return login->findChild<CoverPictureWidget *>()->hasPicture(); }, 5000));
         QVERIFY(saveScreenshots(root.get(), QStringLiteral("login_en")));
 
         LoginKeypadWidget *keypad = login->keypad();
@@ -95,9 +97,9 @@ private Q_SLOTS:
         QVERIFY(keypad->loginKey()->isTapEnabled());
         QCOMPARE(keypad->loginKey()->contentColor(), QColor(0x1f, 0x3e, 0xf9));
         tap(keypad->loginKey());
-        QVERIFY(QTest::qWaitFor([&] { return app->isLoggedIn(); }, 5000));
+        QVERIFY(waitUntil([&] { return app->isLoggedIn(); }, 5000));
         QCOMPARE(App::currentUser.username, std::optional<QString>(QStringLiteral("admin")));
-        QVERIFY(QTest::qWaitFor([&] { return root->currentTop() == MainApp::Top::Home; }, 5000));
+        QVERIFY(waitUntil([&] { return root->currentTop() == MainApp::Top::Home; }, 5000));
     }
 
     void khmerSignInScreen()
@@ -105,7 +107,7 @@ private Q_SLOTS:
         tap(login->findChild<QWidget *>(QStringLiteral("khmerButton")));
         QCOMPARE(App::currentLanguage, QStringLiteral("kh"));
         // The screen was drawn anew in Khmer.
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitUntil(
             [&] {
                 auto *l = root->findChild<LoginScreenWidget *>();
                 return l && l->serverText() && !l->serverText()->text().startsWith(QStringLiteral("SERVER"));
@@ -130,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(login->controller()->pinCode(), QStringLiteral("4")); // the keys still work
         QTest::keyClick(field, Qt::Key_Return);
         tap(keypad->loginKey());
-        QTest::qWait(50);
+        QVERIFY(waitSettled());
         QVERIFY(!app->isLoggedIn());
 
         app->isConfigError = false;
@@ -138,7 +140,7 @@ private Q_SLOTS:
         field->clear();
         QTest::keyClicks(field, QStringLiteral("44444"));
         QTest::keyClick(field, Qt::Key_Return);
-        QVERIFY(QTest::qWaitFor([&] { return app->isLoggedIn(); }, 5000));
+        QVERIFY(waitUntil([&] { return app->isLoggedIn(); }, 5000));
         QCOMPARE(App::currentUser.username, std::optional<QString>(QStringLiteral("manager")));
     }
 
@@ -161,7 +163,7 @@ private Q_SLOTS:
             tap(keypad->digitKey(QString::fromLatin1(d)));
         tap(keypad->loginKey());
         auto *ui = root->ui();
-        QVERIFY(QTest::qWaitFor([&] { return ui->currentSnackbar() != nullptr; }, 3000));
+        QVERIFY(waitUntil([&] { return ui->currentSnackbar() != nullptr; }, 3000));
         QCOMPARE(ui->currentSnackbar()->findChild<QLabel *>(QStringLiteral("snackbarMessage"))->text(),
             translate(QStringLiteral("incorrect_pin_code")));
         QVERIFY(saveScreenshots(root.get(), QStringLiteral("login_wrong_pin")));
@@ -207,7 +209,7 @@ private Q_SLOTS:
         // A user without the permission: warned, the dialog stays with an empty field.
         QTest::keyClicks(field, QStringLiteral("33333"));
         QTest::keyClick(field, Qt::Key_Return);
-        QVERIFY(QTest::qWaitFor([&] { return ui->currentSnackbar() != nullptr; }, 3000));
+        QVERIFY(waitUntil([&] { return ui->currentSnackbar() != nullptr; }, 3000));
         QCOMPARE(ui->currentSnackbar()->findChild<QLabel *>(QStringLiteral("snackbarMessage"))->text(),
             translate(QStringLiteral("you_do_not_have_permission_to_perform_this_action")));
         QVERIFY(saveScreenshots(root.get(), QStringLiteral("authorize_dialog_refused")));
@@ -219,7 +221,7 @@ private Q_SLOTS:
             tap(body->keypad()->digitKey(QString::fromLatin1(d)));
         QCOMPARE(field->text(), QStringLiteral("44444"));
         tap(body->keypad()->loginKey());
-        QVERIFY(QTest::qWaitFor([&] { return !calls.isEmpty(); }, 5000));
+        QVERIFY(waitUntil([&] { return !calls.isEmpty(); }, 5000));
         QCOMPARE(calls, QStringList { "closed" });
         QCOMPARE(App::authUserName, QStringLiteral("manager"));
     }
@@ -244,8 +246,8 @@ private Q_SLOTS:
             QTest::keyClick(field, Qt::Key_Escape);
         else
             tap(dialog->findChild<QToolButton *>(QStringLiteral("authorizeClose")));
-        QVERIFY(QTest::qWaitFor([&] { return ui->currentDialog() == nullptr; }, 2000));
-        QTest::qWait(20);
+        QVERIFY(waitUntil([&] { return ui->currentDialog() == nullptr; }, 2000));
+        QVERIFY(waitSettled());
         QCOMPARE(runs, 0);
         QCOMPARE(App::authUserName, QString());
 
@@ -257,6 +259,15 @@ private Q_SLOTS:
     }
 
 private:
+    // Nothing started is still waiting on the clock or the server.
+    bool waitSettled()
+    {
+        return waitUntil([&] { return clock.pendingSleeps() == 0 && isNetworkIdle(); });
+    }
+
+    // The start-up and sign-in pauses pass at once.
+    FakeClock clock;
+    ScopedClock scopedClock { &clock };
     std::unique_ptr<StationStores> stores;
     std::unique_ptr<FakePlatform> platform;
     std::unique_ptr<BackOffice> bo;

@@ -4,6 +4,7 @@
 #include "fake_clock.h"
 #include "fake_platform.h"
 #include "fake_ui.h"
+#include "wait_until.h"
 
 #include <QTest>
 
@@ -190,7 +191,7 @@ private Q_SLOTS:
         ui->ui.setSnackbarState(true, 0);
         bool done = false;
         c->onAuthorizePressed(QStringLiteral("void_item"), callback).then([&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+        QVERIFY(waitUntil([&] { return done; }, 5000));
         QCOMPARE(steps, QStringList { "callback" });
         QVERIFY(!ui->ui.isDialogOpen());
         QVERIFY(!ui->ui.hasQueuedSnackbars());
@@ -210,7 +211,7 @@ private Q_SLOTS:
         type(c, QStringLiteral("33333"));
         bool done = false;
         c->onAuthorizePressed(QStringLiteral("delete_bill"), [&] { ++runs; }).then([&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+        QVERIFY(waitUntil([&] { return done; }, 5000));
         QCOMPARE(runs, 0);
         QVERIFY(ui->ui.isDialogOpen());
         QCOMPARE(ui->ui.lastSnackbar().title, translate(QStringLiteral("permission")));
@@ -222,7 +223,7 @@ private Q_SLOTS:
         ui->ui.finishSnackbars();
         done = false;
         c->onAuthorizePressed(QStringLiteral("delete_bill"), [&] { ++runs; }).then([&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+        QVERIFY(waitUntil([&] { return done; }, 5000));
         QCOMPARE(ui->ui.lastSnackbar().message, translate(QStringLiteral("pin_code_cannot_be_empty")));
         QCOMPARE(runs, 0);
         QVERIFY(ui->ui.isDialogOpen());

@@ -7,6 +7,7 @@
 #include "fake_clock.h"
 #include "fake_platform.h"
 #include "fake_ui.h"
+#include "wait_until.h"
 
 #include <QTest>
 #include <algorithm>
@@ -14,14 +15,14 @@
 namespace {
 bool waitIdle(AppController *app)
 {
-    return QTest::qWaitFor([app] { return !app->isLoading() && app->backgroundWork() == 0; }, 15000);
+    return waitUntil([app] { return !app->isLoading() && app->backgroundWork() == 0; }, 15000);
 }
 
 bool waitLogin(LoginContrller *c)
 {
     bool done = false;
     c->onLoginPressed().then([&] { done = true; });
-    return QTest::qWaitFor([&] { return done; }, 10000);
+    return waitUntil([&] { return done; }, 10000);
 }
 
 UserModel user(int id, const QString &name, std::optional<QString> code, std::optional<QString> pin,
@@ -72,7 +73,7 @@ private Q_SLOTS:
     void cleanup()
     {
         if (auto *c = Registry::instance().find<LoginContrller>())
-            QVERIFY(QTest::qWaitFor([c] { return c->backgroundWork() == 0; }, 10000));
+            QVERIFY(waitUntil([c] { return c->backgroundWork() == 0; }, 10000));
         stores.reset();
         bo.reset();
         scopedClock.reset();
@@ -225,7 +226,7 @@ private Q_SLOTS:
     void signedInCallsCarryTheDecodedPasswordAndALoginEntry()
     {
         auto *c = Registry::instance().put<LoginContrller>();
-        QVERIFY(QTest::qWaitFor([c] { return c->backgroundWork() == 0; }, 10000));
+        QVERIFY(waitUntil([c] { return c->backgroundWork() == 0; }, 10000));
         // Before signing in, nothing is authorised.
         for (const auto &r : bo->requests())
             QVERIFY(!r.hasHeader("authorization"));
@@ -234,7 +235,7 @@ private Q_SLOTS:
         c->onPINValueChanged(QStringLiteral("22222"));
         QVERIFY(waitLogin(c));
         QVERIFY(app->isLoggedIn());
-        QVERIFY(QTest::qWaitFor([&] { return bo->lastRequest(QStringLiteral("History/Save")).has_value(); }, 5000));
+        QVERIFY(waitUntil([&] { return bo->lastRequest(QStringLiteral("History/Save")).has_value(); }, 5000));
         const auto history = *bo->lastRequest(QStringLiteral("History/Save"));
         QCOMPARE(history.header("authorization"), basic(QStringLiteral("sokha"), QStringLiteral("sokha@123")));
         const Json body = history.json();
@@ -246,7 +247,7 @@ private Q_SLOTS:
 
         bool got = false;
         API::GET(App::localApi, QStringLiteral("shift")).then([&](GETResponse) { got = true; });
-        QVERIFY(QTest::qWaitFor([&] { return got; }, 5000));
+        QVERIFY(waitUntil([&] { return got; }, 5000));
         QCOMPARE(bo->lastRequest(QStringLiteral("shift"))->header("authorization"),
             basic(QStringLiteral("sokha"), QStringLiteral("sokha@123")));
     }
@@ -275,7 +276,7 @@ private Q_SLOTS:
         bo->setFault(QStringLiteral("Menu"), BackOffice::Fault::withStatus(500));
         auto *c = Registry::instance().put<LoginContrller>();
         QVERIFY(!c->isLoading()); // the start does not wait for the reload
-        QVERIFY(QTest::qWaitFor([c] { return c->backgroundWork() == 0; }, 10000));
+        QVERIFY(waitUntil([c] { return c->backgroundWork() == 0; }, 10000));
         QVERIFY(app->isConfigError());
         QVERIFY(!c->canLogin());
     }
@@ -346,14 +347,14 @@ private Q_SLOTS:
     void updateDatabaseSyncsThenReloads()
     {
         auto *c = Registry::instance().put<LoginContrller>();
-        QVERIFY(QTest::qWaitFor([c] { return c->backgroundWork() == 0; }, 10000));
+        QVERIFY(waitUntil([c] { return c->backgroundWork() == 0; }, 10000));
         bo->clear();
         PopupMenuItemModel item;
         item.key = QStringLiteral("update_database");
         bool done = false;
         c->onPopupSelected(item).then([&] { done = true; });
         QVERIFY(c->isLoading());
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+        QVERIFY(waitUntil([&] { return done; }, 10000));
         QVERIFY(!c->isLoading());
         const auto sync = bo->lastRequest(QStringLiteral("sync/GetRemoteData"));
         QVERIFY(sync);
@@ -362,7 +363,7 @@ private Q_SLOTS:
         QVERIFY(bo->lastRequest(QStringLiteral("CurrentBusinessBranch"))); // the configuration check ran again
         QCOMPARE(ui->ui.lastSnackbar().kind, SnackbarKind::Success);
         QCOMPARE(ui->ui.lastSnackbar().message, translate(QStringLiteral("update_database_success")));
-        QVERIFY(QTest::qWaitFor([&] { return app->backgroundWork() == 0; }, 10000));
+        QVERIFY(waitUntil([&] { return app->backgroundWork() == 0; }, 10000));
     }
 
     // The sync posts no body, so its failure message is the status key.
@@ -376,7 +377,7 @@ private Q_SLOTS:
         item.key = QStringLiteral("update_database");
         bool done = false;
         c->onPopupSelected(item).then([&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+        QVERIFY(waitUntil([&] { return done; }, 10000));
         QVERIFY(!c->isLoading());
         QCOMPARE(ui->ui.lastSnackbar().kind, SnackbarKind::Error);
         QCOMPARE(ui->ui.lastSnackbar().title, translate(QStringLiteral("update_database_error")));
@@ -393,10 +394,10 @@ private Q_SLOTS:
         bool done = false;
         c->onPopupSelected(item).then([&] { done = true; });
         QVERIFY(c->isLoading());
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+        QVERIFY(waitUntil([&] { return done; }, 10000));
         QVERIFY(!c->isLoading());
         QVERIFY(!app->isConfigError()); // the healthy server clears it
-        QVERIFY(QTest::qWaitFor([&] { return app->backgroundWork() == 0; }, 10000));
+        QVERIFY(waitUntil([&] { return app->backgroundWork() == 0; }, 10000));
     }
 
     void signingOutDropsTheController()
@@ -404,12 +405,12 @@ private Q_SLOTS:
         auto *c = Registry::instance().put<LoginContrller>();
         c->onPINValueChanged(QStringLiteral("11234"));
         QVERIFY(waitLogin(c));
-        QVERIFY(QTest::qWaitFor([c] { return c->backgroundWork() == 0; }, 10000));
+        QVERIFY(waitUntil([c] { return c->backgroundWork() == 0; }, 10000));
         QPointer<LoginContrller> old = c;
         app->onLogoutPressed();
         QVERIFY(!app->isLoggedIn());
         QVERIFY(!Registry::instance().isRegistered<LoginContrller>());
-        QVERIFY(QTest::qWaitFor([&] { return old.isNull(); }, 2000));
+        QVERIFY(waitUntil([&] { return old.isNull(); }, 2000));
         auto *fresh = Registry::instance().put<LoginContrller>();
         QCOMPARE(fresh->pinCode(), QString());
         QCOMPARE(fresh->pinInput, QString());

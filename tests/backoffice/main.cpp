@@ -2,7 +2,8 @@
 //
 //   orlix-backoffice [--host 127.0.0.1] [--port 1111] [--demo] [--products N] [--placements M] [--frozen]
 //
-// Prints the base address and serves until it is killed.
+// Prints the base address (port 0 picks a free port; the address tells which), then one line per
+// request served ("GET Sale/Save?is_edit=false"), and serves until it is killed.
 
 #include "back_office.h"
 
@@ -68,5 +69,7 @@ int main(int argc, char **argv)
     }
     QTextStream out(stdout);
     out << backOffice.baseUrl() << Qt::endl;
+    QObject::connect(&backOffice, &BackOffice::requestReceived, &app,
+        [&out](const BackOffice::Request &r) { out << r.methodName << ' ' << r.target() << Qt::endl; });
     return app.exec();
 }

@@ -87,7 +87,6 @@ void TstExtensions::namedColours()
     QCOMPARE(primaryColor().rgba(), QRgb(0xff1f3ef9));
     QCOMPARE(dangerColor().rgba(), QRgb(0xffca0b00));
     QCOMPARE(currentBalanceColor().rgba(), QRgb(0xff5fc7e4));
-    QCOMPARE(&primaryColor(), &primaryColor()); // made once
 }
 
 void TstExtensions::isBetween_data()

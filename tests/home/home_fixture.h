@@ -10,6 +10,7 @@
 #include "fake_clock.h"
 #include "fake_platform.h"
 #include "fake_ui.h"
+#include "wait_until.h"
 
 #include <QTest>
 #include <memory>
@@ -78,7 +79,7 @@ struct Station
             return false;
         stores->configureFor(*bo, stationId);
         app = Registry::instance().put<AppController>();
-        if (!QTest::qWaitFor([this] { return !app->isLoading() && app->backgroundWork() == 0; }, 15000))
+        if (!waitUntil([this] { return !app->isLoading() && app->backgroundWork() == 0; }, 15000))
             return false;
         if (!app->isConfigured() || app->isConfigError())
             return false;
@@ -98,7 +99,13 @@ struct Station
         if (HomeController *h = Registry::instance().find<HomeController>())
             h->cancelStreamHome();
         Registry::instance().clear();
-        QTest::qWait(20);
+        (void)settle();
+    }
+
+    // Waits until nothing the station started still waits on the server or on the clock.
+    bool settle()
+    {
+        return waitUntil([this] { return clock.pendingSleeps() == 0 && isNetworkIdle(); }, 10000);
     }
 
     // Waits until the status loop has ended n more passes.
@@ -106,7 +113,7 @@ struct Station
     {
         int seen = 0;
         auto c = QObject::connect(h, &HomeController::streamHomeEvent, [&seen] { ++seen; });
-        const bool ok = QTest::qWaitFor([&] { return seen >= n; }, 15000);
+        const bool ok = waitUntil([&] { return seen >= n; }, 15000);
         QObject::disconnect(c);
         return ok;
     }
@@ -115,7 +122,7 @@ struct Station
     Json history(const QString &title)
     {
         Json found;
-        (void)QTest::qWaitFor(
+        (void)waitUntil(
             [&] {
                 for (const auto &r : bo->requestsTo(QStringLiteral("History/Save"))) {
                     const Json body = r.json();

@@ -5,6 +5,7 @@
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/models/uuid.h"
 #include "home_fixture.h"
+#include "wait_until.h"
 
 using namespace home_fixture;
 
@@ -56,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(station->passes(home, 1));
         QVERIFY(!home->isLoading());
         closeFixtureShift(*station->bo);
-        QVERIFY(QTest::qWaitFor([&] { return !home->isCashierShiftOpened(); }, 10000));
+        QVERIFY(waitUntil([&] { return !home->isCashierShiftOpened(); }, 10000));
         QVERIFY(home->isWorkingDayOpened());
         QVERIFY(!home->cashierShift().has_value());
         QVERIFY(!App::currentCashierShift.id.has_value());
@@ -73,7 +74,7 @@ private Q_SLOTS:
         const quint16 port = station->bo->port();
 
         station->bo.reset(); // the server stops
-        QVERIFY(QTest::qWaitFor([&] { return home->isLostConnection(); }, 15000));
+        QVERIFY(waitUntil([&] { return home->isLostConnection(); }, 15000));
         QVERIFY(!home->isWorkingDayOpened());
         QVERIFY(!home->isCashierShiftOpened());
         QVERIFY(!home->workingDay().has_value());
@@ -85,8 +86,8 @@ private Q_SLOTS:
         // The server comes back on the same address: the next pass reloads and clears the flag.
         station->bo = std::make_unique<BackOffice>();
         QCOMPARE(station->bo->listen(QHostAddress::LocalHost, port), port);
-        QVERIFY(QTest::qWaitFor([&] { return !home->isLostConnection(); }, 15000));
-        QVERIFY(QTest::qWaitFor([&] { return home->isCashierShiftOpened(); }, 10000));
+        QVERIFY(waitUntil([&] { return !home->isLostConnection(); }, 15000));
+        QVERIFY(waitUntil([&] { return home->isCashierShiftOpened(); }, 10000));
         QCOMPARE(App::currentCashierShift.id, std::optional<QString>(kShift));
     }
 
@@ -112,7 +113,7 @@ private Q_SLOTS:
         else
             station->bo->route(QStringLiteral("workingday"),
                 [](const BackOffice::Request &) { return BackOffice::Reply::text("{\"value\":[{\"id\":42}]}"); });
-        QVERIFY(QTest::qWaitFor([&] { return !home->isWorkingDayOpened(); }, 10000));
+        QVERIFY(waitUntil([&] { return !home->isWorkingDayOpened(); }, 10000));
         QVERIFY(!home->isCashierShiftOpened());
         QVERIFY(!App::currentWorkingDay.id.has_value());
         QVERIFY(!home->isLostConnection());
@@ -177,7 +178,7 @@ private Q_SLOTS:
         // A failed check keeps what the last one gave.
         station->bo->setFault(QStringLiteral("CheckWorkingDay"), BackOffice::Fault::withStatus(500));
         const int before = station->bo->requestsTo(QStringLiteral("CheckWorkingDay")).size();
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitUntil(
             [&] { return station->bo->requestsTo(QStringLiteral("CheckWorkingDay")).size() >= before + 2; }, 10000));
         QVERIFY(station->passes(home, 1));
         QVERIFY(home->isWorkingDayOpened());
@@ -231,9 +232,9 @@ private Q_SLOTS:
         }
         HomeController *home = station->home();
         QCOMPARE(home->popupMenuItems().size(), size_t(2)); // not Windows: no minimize and exit
-        QVERIFY(QTest::qWaitFor([&] { return station->bo->lastRequest(QStringLiteral("shift")).has_value(); }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().snackbars.size() >= errors.size(); }, 5000));
-        QTest::qWait(50);
+        QVERIFY(waitUntil([&] { return station->bo->lastRequest(QStringLiteral("shift")).has_value(); }, 5000));
+        QVERIFY(waitUntil([&] { return station->fakeUi().snackbars.size() >= errors.size(); }, 5000));
+        QVERIFY(station->settle());
         QStringList shown;
         for (const auto &s : station->fakeUi().snackbars)
             shown << s.message;
@@ -269,9 +270,11 @@ private Q_SLOTS:
         home->streamHome();
         QVERIFY(station->passes(home, 2));
         home->cancelStreamHome();
-        QVERIFY(QTest::qWaitFor([&] { return !home->isStreamRunning(); }, 10000));
+        QVERIFY(waitUntil([&] { return !home->isStreamRunning(); }, 10000));
+        // a loop still running always has a pass waiting on the clock or the server: it never settles
+        QVERIFY(station->settle());
         const int asked = station->bo->requestsTo(QStringLiteral("isClientAPIWork")).size();
-        QTest::qWait(100);
+        QVERIFY(station->settle());
         QCOMPARE(station->bo->requestsTo(QStringLiteral("isClientAPIWork")).size(), asked);
 
         // Listening again starts a new loop; signing out removes the controller and ends it.
@@ -280,9 +283,10 @@ private Q_SLOTS:
         QPointer<HomeController> alive(home);
         station->app->onLogoutPressed();
         QVERIFY(!Registry::instance().isRegistered<HomeController>());
-        QVERIFY(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
+        QVERIFY(waitUntil([&] { return alive.isNull(); }, 5000));
+        QVERIFY(station->settle());
         const int after = station->bo->requestsTo(QStringLiteral("isClientAPIWork")).size();
-        QTest::qWait(100);
+        QVERIFY(station->settle());
         QCOMPARE(station->bo->requestsTo(QStringLiteral("isClientAPIWork")).size(), after);
         QVERIFY(station->home() != nullptr); // the next sign-in gets a fresh one
     }

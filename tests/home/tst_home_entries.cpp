@@ -6,6 +6,7 @@
 #include "core/models/table_models/table_model.h"
 #include "core/models/uuid.h"
 #include "home_fixture.h"
+#include "wait_until.h"
 
 #include <QTemporaryDir>
 
@@ -294,7 +295,8 @@ private Q_SLOTS:
         int routes = 0;
         for (const auto &o : ui.opened)
             routes += o.kind == QStringLiteral("route") ? 1 : 0;
-        QCOMPARE(routes > 0 || (entry == QStringLiteral("open_cashdrawer") && opens), opens);
+        // the drawer opens through the print watcher, never a screen; the others open their screen
+        QCOMPARE(routes > 0, opens && entry != QStringLiteral("open_cashdrawer"));
         QCOMPARE(actingNames(), acting);
         if (!opens && !asksPin) {
             QCOMPARE(ui.lastSnackbar().title, translate(QStringLiteral("permission")));
@@ -302,7 +304,7 @@ private Q_SLOTS:
                 translate(QStringLiteral("you_do_not_have_permission_to_perform_this_action")));
         }
         if (entry == QStringLiteral("open_cashdrawer")) {
-            QTest::qWait(50);
+            // written locally within the entry's own turn
             const QStringList written = QDir(watcher.path()).entryList({ QStringLiteral("*.json") }, QDir::Files);
             QCOMPARE(written.size(), opens ? 1 : 0);
             if (opens) {
@@ -315,7 +317,7 @@ private Q_SLOTS:
             const Json h = station->history(historyTitle);
             QCOMPARE(text(h, "description"), historyText);
         } else {
-            QTest::qWait(30);
+            QVERIFY(station->settle());
             QVERIFY(!station->bo->lastRequest(QStringLiteral("History/Save")));
         }
     }
@@ -394,7 +396,7 @@ private Q_SLOTS:
         QCOMPARE(ui.lastSnackbar().title, translate(title));
         QCOMPARE(ui.lastSnackbar().message, translate(message));
         QVERIFY(ui.opened.isEmpty());
-        QTest::qWait(30);
+        QVERIFY(station->settle());
         QVERIFY(!station->bo->lastRequest(QStringLiteral("BackupDatabase")));
         QVERIFY(!station->bo->lastRequest(QStringLiteral("History/Save")));
     }
@@ -408,8 +410,8 @@ private Q_SLOTS:
         setPeriod(home, true, false);
         run(home, &HomeController::onCloseWorkingDayPressed); // the dialog stays open, then is cancelled
         QVERIFY(station->fakeUi().lastOpened(QStringLiteral("authorize")));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return station->bo->lastRequest(QStringLiteral("BackupDatabase")).has_value(); }, 5000));
+        QVERIFY(
+            waitUntil([&] { return station->bo->lastRequest(QStringLiteral("BackupDatabase")).has_value(); }, 5000));
         const auto backup = station->bo->lastRequest(QStringLiteral("BackupDatabase"));
         QCOMPARE(backup->methodName, QStringLiteral("POST"));
         QVERIFY(backup->body.isEmpty());
@@ -599,7 +601,7 @@ private Q_SLOTS:
             QCOMPARE(ui.lastSnackbar().message, translate(QStringLiteral("update_database_success")));
             QVERIFY(station->bo->lastRequest(QStringLiteral("CurrentBusinessBranch"))); // reloaded after it
         }
-        QVERIFY(QTest::qWaitFor([&] { return station->app->backgroundWork() == 0; }, 10000));
+        QVERIFY(waitUntil([&] { return station->app->backgroundWork() == 0; }, 10000));
     }
 
 private:

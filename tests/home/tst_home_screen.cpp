@@ -21,6 +21,7 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
+#include "wait_until.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -140,10 +141,10 @@ private Q_SLOTS:
         QVERIFY(saveScreenshots(host, QStringLiteral("home_kh")));
         // The phone layout is a page of its own: open its drawer once it shows.
         host->resize(400, 800);
-        QVERIFY(QTest::qWaitFor([&] { return page() && page()->width() <= 400 && !page()->tiles().isEmpty(); }, 5000));
+        QVERIFY(waitUntil([&] { return page() && page()->width() <= 400 && !page()->tiles().isEmpty(); }, 5000));
         page()->openDrawer();
         QVERIFY(page()->drawer());
-        QTest::qWait(400); // let the drawer finish sliding in
+        QVERIFY(drawerSlidIn());
         QVERIFY(saveScreenshotAt(host, QStringLiteral("home_drawer_kh_phone"), QSize(400, 800)));
     }
 
@@ -151,8 +152,10 @@ private Q_SLOTS:
     {
         QVERIFY(openHome(QStringLiteral("en")));
         host->resize(350, 700);
-        QTest::qWait(30);
-        QCOMPARE(page()->tile(QStringLiteral("pos"))->tileSize(), 100);
+        QVERIFY(waitUntil([&] {
+            HomeButtonMenuWidget *tile = page() ? page()->tile(QStringLiteral("pos")) : nullptr;
+            return tile && tile->tileSize() == 100;
+        }));
     }
 
     void anOrderStationShowsOnlyOrderTaking()
@@ -174,11 +177,10 @@ private Q_SLOTS:
         QVERIFY(page()->drawer());
         const quint16 port = station->bo->port();
         station->bo.reset();
-        QVERIFY(QTest::qWaitFor([&] { return page()->lostConnection() != nullptr; }, 15000));
-        QTest::qWait(20);
-        QVERIFY(page()->tiles().isEmpty());
+        QVERIFY(waitUntil([&] { return page()->lostConnection() != nullptr; }, 15000));
+        QVERIFY(waitUntil([&] { return page()->tiles().isEmpty(); }));
         QVERIFY(!page()->menuButton()->isVisibleTo(page()));
-        QVERIFY(QTest::qWaitFor([&] { return page()->drawer() == nullptr; }, 3000));
+        QVERIFY(waitUntil([&] { return page()->drawer() == nullptr; }, 3000));
         QVERIFY(page()->openDrawer() == nullptr);
         QCOMPARE(page()->lostConnection()->message(),
             translate(
@@ -187,7 +189,7 @@ private Q_SLOTS:
 
         station->bo = std::make_unique<BackOffice>();
         QCOMPARE(station->bo->listen(QHostAddress::LocalHost, port), port);
-        QVERIFY(QTest::qWaitFor([&] { return !page()->tiles().isEmpty(); }, 15000));
+        QVERIFY(waitUntil([&] { return !page()->tiles().isEmpty(); }, 15000));
         QVERIFY(page()->menuButton()->isVisibleTo(page()));
     }
 
@@ -207,17 +209,17 @@ private Q_SLOTS:
         QVERIFY(!closeDay->isTapEnabled());
         QCOMPARE(closeDay->contentColor(), QColor(0xBD, 0xBD, 0xBD));
         QVERIFY(drawer->row(QStringLiteral("home"))->isSelected());
-        QTest::qWait(400);
+        QVERIFY(drawerSlidIn());
         QVERIFY(saveScreenshotAt(host, QStringLiteral("home_drawer_en_large"), QSize(1280, 800)));
 
         // The customer row acts with the drawer still open; the setting row closes it first.
         drawer->row(QStringLiteral("customer"))->tap();
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == home_routes::customer; }, 3000));
+        QVERIFY(waitUntil([&] { return widgetUi->currentRoute() == home_routes::customer; }, 3000));
         QVERIFY(page()->drawer());
         widgetUi->back();
         page()->drawer()->row(QStringLiteral("setting"))->tap();
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == home_routes::setting; }, 3000));
-        QVERIFY(QTest::qWaitFor([&] { return page()->drawer() == nullptr; }, 3000));
+        QVERIFY(waitUntil([&] { return widgetUi->currentRoute() == home_routes::setting; }, 3000));
+        QVERIFY(waitUntil([&] { return page()->drawer() == nullptr; }, 3000));
         QVERIFY(qobject_cast<SettingScreen *>(widgetUi->topScreen()));
     }
 
@@ -226,7 +228,7 @@ private Q_SLOTS:
         QVERIFY(openHome(QStringLiteral("en")));
         App::wifiPassword = QStringLiteral("guest-2024");
         page()->tile(QStringLiteral("wifi"))->tap();
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
+        QVERIFY(waitUntil([&] { return widgetUi->isDialogOpen(); }, 3000));
         auto *modal = widgetUi->currentDialog()->findChild<HomeWifiModalWidget *>();
         QVERIFY(modal);
         QVERIFY(widgetUi->currentDialog()
@@ -239,11 +241,11 @@ private Q_SLOTS:
         auto *actions = widgetUi->currentDialog()->findChild<HomeWifiModalActionWidget *>();
         actions->saveButton()->tap();
         QVERIFY(!widgetUi->isDialogOpen());
-        QVERIFY(QTest::qWaitFor([&] { return App::wifiPassword == QStringLiteral("table-7"); }, 5000));
+        QVERIFY(waitUntil([&] { return App::wifiPassword == QStringLiteral("table-7"); }, 5000));
 
         // An entry whose screen is not built yet shows a labelled stand-in.
         page()->tile(QStringLiteral("receipt"))->tap();
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == home_routes::closeSale; }, 3000));
+        QVERIFY(waitUntil([&] { return widgetUi->currentRoute() == home_routes::closeSale; }, 3000));
         auto *soon = qobject_cast<ComingSoonScreen *>(widgetUi->topScreen());
         QVERIFY(soon);
         QCOMPARE(soon->notice(), QStringLiteral("Coming soon: Receipt"));
@@ -264,8 +266,7 @@ private Q_SLOTS:
         menu.reset();
         // While busy the photo opens no menu.
         page()->controller()->isLoading = true;
-        page()->photoButton()->tap();
-        QTest::qWait(20);
+        page()->photoButton()->tap(); // a menu would open in the tap itself
         QVERIFY(page()->findChildren<QMenu *>().isEmpty());
     }
 
@@ -318,12 +319,21 @@ private:
         host->show();
         if (!QTest::qWaitForWindowExposed(host))
             return false;
-        return QTest::qWaitFor(
+        return waitUntil(
             [this] {
                 return page() && !page()->overlay()->isBusy()
                     && (!page()->tiles().isEmpty() || page()->lostConnection());
             },
             10000);
+    }
+
+    // The open drawer has slid all the way in from the left.
+    bool drawerSlidIn() const
+    {
+        return waitUntil([this] {
+            QWidget *drawer = page() ? page()->drawer() : nullptr;
+            return drawer && drawer->isVisible() && drawer->x() == 0;
+        });
     }
 
     HomeSmallScreen *page() const

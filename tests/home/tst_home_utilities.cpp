@@ -3,6 +3,7 @@
 #include "core/app/setup_locator.h"
 #include "core/controllers/home_controllers/home_routes.h"
 #include "home_fixture.h"
+#include "wait_until.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -68,7 +69,7 @@ private Q_SLOTS:
             type(dialog, typed);
         press(dialog, home_wifi_dialog::argOnSave);
         QVERIFY(!ui.isDialogOpen()); // closes at once, the save goes on
-        QVERIFY(QTest::qWaitFor([&] { return ui.snackbars.size() == 1; }, 5000));
+        QVERIFY(waitUntil([&] { return ui.snackbars.size() == 1; }, 5000));
         QCOMPARE(ui.lastSnackbar().kind, SnackbarKind::Success);
         QCOMPARE(ui.lastSnackbar().message, translate(QStringLiteral("wifi_password_save_success")));
         QVERIFY(!ui.lastSnackbar().message.contains(saved));
@@ -131,13 +132,13 @@ private Q_SLOTS:
         press(dialog, home_wifi_dialog::argOnPrint);
         QVERIFY(!station->fakeUi().isDialogOpen());
 
-        QVERIFY(QTest::qWaitFor(
-            [&] { return station->bo->lastRequest(QStringLiteral("SaveWifiPassword")).has_value(); }, 5000));
+        QVERIFY(
+            waitUntil([&] { return station->bo->lastRequest(QStringLiteral("SaveWifiPassword")).has_value(); }, 5000));
         if (!snackbar.isEmpty())
-            QVERIFY(QTest::qWaitFor([&] { return !station->fakeUi().snackbars.isEmpty(); }, 5000));
+            QVERIFY(waitUntil([&] { return !station->fakeUi().snackbars.isEmpty(); }, 5000));
         else
-            QVERIFY(QTest::qWaitFor([&] { return jsonFiles(watcher).size() == files; }, 5000));
-        QTest::qWait(30);
+            QVERIFY(waitUntil([&] { return jsonFiles(watcher).size() == files; }, 5000));
+        QVERIFY(station->settle());
         QCOMPARE(jsonFiles(watcher).size(), files);
         const auto print = station->bo->lastRequest(QStringLiteral("PrintRequest"));
         QCOMPARE(print.has_value(), posted);
@@ -164,8 +165,8 @@ private Q_SLOTS:
         const FakeUi::Opened *dialog = station->fakeUi().lastOpened(home_wifi_dialog::name);
         type(dialog, QStringLiteral("never"));
         press(dialog, home_wifi_dialog::argOnCancel);
-        QVERIFY(QTest::qWaitFor([&] { return !station->fakeUi().isDialogOpen(); }, 5000));
-        QTest::qWait(30);
+        QVERIFY(waitUntil([&] { return !station->fakeUi().isDialogOpen(); }, 5000));
+        QVERIFY(station->settle());
         QVERIFY(!station->bo->lastRequest(QStringLiteral("SaveWifiPassword")));
     }
 

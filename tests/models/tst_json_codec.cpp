@@ -13,6 +13,7 @@
 #include "core/models/uuid.h"
 #include "fake_clock.h"
 #include "nested_json.h"
+#include "wait_until.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -426,7 +427,7 @@ void TstJsonCodec::base64()
     QFETCH(QString, encoded);
     QCOMPARE(base64::encodeText(plain), encoded);
     QCOMPARE(base64::decodeText(encoded), std::optional<QString>(plain));
-    QVERIFY(!base64::decode(QStringLiteral("YQ=")).has_value() || base64::decode(QStringLiteral("YQ="))->size() == 1);
+    QVERIFY(!base64::decode(QStringLiteral("YQ=")).has_value()); // bad padding
     QVERIFY(!base64::decode(QStringLiteral("Y$Q==")).has_value());
 }
 
@@ -456,7 +457,7 @@ void TstJsonCodec::fakeClock()
     QCOMPARE(clock_source::now().toIso8601(), QStringLiteral("2026-03-01T23:59:59.000"));
     bool done = false;
     clock_source::current().sleep(std::chrono::seconds(1)).then([&done] { done = true; });
-    QVERIFY(QTest::qWaitFor([&] { return done; }, 1000));
+    QVERIFY(waitUntil([&] { return done; }, 1000));
     QCOMPARE(clock_source::now().toIso8601(), QStringLiteral("2026-03-02T00:00:00.000"));
 }
 

@@ -8,6 +8,7 @@
 #include "ui/app/window_strip.h"
 #include "ui/layouts/responsive_layout.h"
 #include "ui/screens/landing_screen/landing_screen.h"
+#include "wait_until.h"
 
 #include <QLabel>
 #include <QTest>
@@ -16,10 +17,12 @@
 namespace {
 bool settled(MainApp &root)
 {
-    return QTest::qWaitFor([&] {
-        return !root.appController()->isLoading() && root.appController()->backgroundWork() == 0 &&
-               root.currentTop() != MainApp::Top::Landing;
-    }, 15000);
+    return waitUntil(
+        [&] {
+            return !root.appController()->isLoading() && root.appController()->backgroundWork() == 0
+                && root.currentTop() != MainApp::Top::Landing;
+        },
+        15000);
 }
 } // namespace
 
@@ -80,7 +83,7 @@ private Q_SLOTS:
         QWidget *login = root.ui()->root();
         bool done = false;
         root.appController()->onReloadDataPressed().then([&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done && root.appController()->backgroundWork() == 0; }, 15000));
+        QVERIFY(waitUntil([&] { return done && root.appController()->backgroundWork() == 0; }, 15000));
         QTest::qWait(10);
         QCOMPARE(root.currentTop(), MainApp::Top::Login);
         QCOMPARE(root.ui()->root(), login); // the same screen, never replaced
@@ -96,14 +99,36 @@ private Q_SLOTS:
                 [&] { landingSeen = landingSeen || root.appController()->isLoading(); });
         bool finished = false;
         root.onSetupFinished(false).then([&] { finished = true; });
-        QVERIFY(QTest::qWaitFor([&] { return finished; }, 10000));
+        QVERIFY(waitUntil([&] { return finished; }, 10000));
         QVERIFY(landingSeen);
         QTRY_COMPARE(root.currentTop(), MainApp::Top::Setup);
     }
 
-    void landingScreenshots()
+    void theLandingShowsTheTitleOnTheDangerColour()
     {
         LandingScreen landing;
+        landing.resize(640, 400);
+        const QImage shot = landing.grab().toImage();
+        // the danger colour at 80 % over white fills the screen, corners included
+        const QColor ground(213, 60, 51);
+        for (const QPoint &p : { QPoint(0, 0), QPoint(639, 0), QPoint(0, 399), QPoint(639, 399) }) {
+            const QColor c = shot.pixelColor(p);
+            QVERIFY2(qAbs(c.red() - ground.red()) <= 1 && qAbs(c.green() - ground.green()) <= 1
+                    && qAbs(c.blue() - ground.blue()) <= 1,
+                qPrintable(c.name()));
+        }
+        // the light title is drawn in the middle, and only there
+        auto lightIn = [&](const QRect &area) {
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    n += shot.pixelColor(x, y).lightness() > 230 ? 1 : 0;
+            }
+            return n;
+        };
+        QVERIFY(lightIn(QRect(220, 160, 200, 80)) > 500);
+        QCOMPARE(lightIn(QRect(0, 0, 640, 120)), 0);
+        QCOMPARE(lightIn(QRect(0, 280, 640, 120)), 0);
         QVERIFY(saveScreenshots(&landing, QStringLiteral("landing")));
     }
 
@@ -140,8 +165,9 @@ private Q_SLOTS:
         window.resize(200, 200); // the window size does not matter on a phone
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QSize screen = window.screen()->size();
-        QCOMPARE(layout->isLarge(), qMin(screen.width(), screen.height()) >= 600);
+        // the offscreen screen is 800 x 800
+        QCOMPARE(window.screen()->size(), QSize(800, 800));
+        QCOMPARE(layout->isLarge(), true);
     }
 
     void windowStripOnlyOnWindows()

@@ -5,6 +5,7 @@
 #include "fake_ui.h"
 #include "fixture_ids.h"
 #include "nested_json.h"
+#include "wait_until.h"
 
 #include "core/app/app.h"
 #include "core/languages/language.h"
@@ -451,10 +452,10 @@ private Q_SLOTS:
         std::optional<bool> older;
         std::optional<bool> newer;
         service.onLoadMenuProduct().then([&](bool ok) { older = ok; });
-        QVERIFY(QTest::qWaitFor([&] { return bo->requestsTo(QStringLiteral("ProductMenu")).size() == 2; }, 5000));
+        QVERIFY(waitUntil([&] { return bo->requestsTo(QStringLiteral("ProductMenu")).size() == 2; }, 5000));
         placements.erase(placements.size() - 1); // the newer load sees one placement less
         service.onLoadMenuProduct().then([&](bool ok) { newer = ok; });
-        QVERIFY(QTest::qWaitFor([&] { return older && newer; }, 10000));
+        QVERIFY(waitUntil([&] { return older && newer; }, 10000));
         QVERIFY(*older);
         QVERIFY(*newer);
         QCOMPARE(App::productMenuList.size(), all - 1);

@@ -4,6 +4,7 @@
 #include "core/services/websocket_services/customer_display_server.h"
 #include "core/services/websocket_services/my_socket_service.h"
 #include "core/services/websocket_services/socket_client.h"
+#include "wait_until.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -14,6 +15,29 @@
 #include <memory>
 
 namespace {
+// The length of the first whole JSON object at the start of the bytes, 0 while it is incomplete.
+int frameLength(const QByteArray &bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    for (int i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
 // A display on loopback that collects everything it receives.
 struct FakeDisplay
 {
@@ -40,7 +64,7 @@ struct FakeDisplay
     bool waitConnected() { return socket->waitForConnected(3000); }
     bool waitFor(int bytes)
     {
-        return QTest::qWaitFor([&] { return received.size() >= bytes; }, 3000);
+        return waitUntil([&] { return received.size() >= bytes; }, 3000);
     }
     QByteArray take()
     {
@@ -48,26 +72,26 @@ struct FakeDisplay
         received.clear();
         return r;
     }
+    // Waits for the next whole frame and takes it; empty when none came.
+    QByteArray takeFrame()
+    {
+        if (!waitUntil([&] { return frameLength(received) > 0; }, 3000))
+            return {};
+        const int n = frameLength(received);
+        const QByteArray frame = received.left(n);
+        received.remove(0, n);
+        return frame;
+    }
+    // The greeting every display gets first.
+    bool takeConfigFrame()
+    {
+        const QByteArray frame = takeFrame();
+        return frame.startsWith("{\"type\":\"config\"") && json::parse(frame).is_object();
+    }
 };
 
-// Runs the event loop until the condition holds. Unlike QTest::qWaitFor it does not sleep between
-// passes, so megabytes moving through the relay do not take seconds.
-bool runUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(1);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start();
-    loop.exec();
-    return condition();
-}
+const QByteArray kPaymentScreenFrame
+    = "{\"type\":\"switchScreen\",\"data\":[{\"name\":\"switchScreen\",\"value\":\"payment\"}]}";
 
 // The terminal's side of a fake display's connection.
 QPointer<SocketClient> servedSide(const FakeDisplay &d)
@@ -120,8 +144,10 @@ private Q_SLOTS:
 
         FakeDisplay d(server->port());
         QVERIFY(d.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return !d.received.isEmpty() && d.received.endsWith("]}"); }, 3000));
-        const Json frame = json::parse(d.take());
+        const QByteArray bytes = d.takeFrame();
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(d.received.isEmpty());
+        const Json frame = json::parse(bytes);
         QCOMPARE(json::str(frame["type"].get<std::string>()), QStringLiteral("config"));
         QStringList names;
         for (const auto &v : frame["data"])
@@ -141,9 +167,8 @@ private Q_SLOTS:
     {
         FakeDisplay d(server->port());
         QVERIFY(d.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 1; }, 3000));
-        QVERIFY(d.waitFor(10));
-        d.take();
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 1; }, 3000));
+        QVERIFY(d.takeConfigFrame());
 
         MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
         SalePaymentCustomerDisplayModel pay;
@@ -175,12 +200,14 @@ private Q_SLOTS:
     {
         FakeDisplay d(server->port());
         QVERIFY(d.waitConnected());
-        QVERIFY(d.waitFor(10));
-        d.take();
+        QVERIFY(d.takeConfigFrame());
         enableDisplays(false);
         MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
         MySocketService::onSendDataToCDS();
-        QTest::qWait(50);
+        // Frames go out in order: once the feature is back, the next one is the first to arrive.
+        enableDisplays(true);
+        MySocketService::onCDSChangeScreen(QStringLiteral("payment"));
+        QCOMPARE(d.takeFrame(), kPaymentScreenFrame);
         QVERIFY(d.received.isEmpty());
     }
 
@@ -189,18 +216,18 @@ private Q_SLOTS:
         FakeDisplay a(server->port());
         FakeDisplay b(server->port());
         QVERIFY(a.waitConnected() && b.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 2; }, 3000));
-        QVERIFY(a.waitFor(10) && b.waitFor(10));
-        QTest::qWait(20);
-        a.take();
-        b.take();
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 2; }, 3000));
+        QVERIFY(a.takeConfigFrame() && b.takeConfigFrame());
 
         a.socket->write("  hello \xe9t\xe9 \r\n");
         const QByteArray line = "127.0.0.1:" + QByteArray::number(a.socket->localPort()) + " Message: hello \xe9t\xe9\n";
         QVERIFY(b.waitFor(line.size()));
         QCOMPARE(b.take(), line);
-        QTest::qWait(50);
-        QVERIFY(a.received.isEmpty());
+        // b's answer reaches a after anything a's own line could have sent back to it.
+        b.socket->write("ok\n");
+        const QByteArray answer = "127.0.0.1:" + QByteArray::number(b.socket->localPort()) + " Message: ok\n";
+        QVERIFY(a.waitFor(answer.size()));
+        QCOMPARE(a.take(), answer);
     }
 
     void aClosedDisplayIsRemovedAndOthersGoOn()
@@ -208,13 +235,12 @@ private Q_SLOTS:
         auto a = std::make_unique<FakeDisplay>(server->port());
         FakeDisplay b(server->port());
         QVERIFY(a->waitConnected() && b.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 2; }, 3000));
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 2; }, 3000));
         a.reset();
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 1; }, 3000));
-        QVERIFY(b.waitFor(10));
-        b.take();
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 1; }, 3000));
+        QVERIFY(b.takeConfigFrame());
         MySocketService::onCDSChangeScreen(QStringLiteral("payment"));
-        QVERIFY(b.waitFor(20));
+        QCOMPARE(b.takeFrame(), kPaymentScreenFrame);
     }
 
     void aFloodingDisplayDoesNotStallTheTerminal()
@@ -222,7 +248,7 @@ private Q_SLOTS:
         FakeDisplay flooder(server->port());
         FakeDisplay quiet(server->port());
         QVERIFY(flooder.waitConnected() && quiet.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 2; }, 3000));
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 2; }, 3000));
         // Garbage, including bytes that are not text and no line ends, in large amounts.
         QByteArray garbage(256 * 1024, '\0');
         for (int i = 0; i < garbage.size(); ++i)
@@ -231,7 +257,7 @@ private Q_SLOTS:
             flooder.socket->write(garbage);
         // The terminal keeps serving: a frame sent now still reaches the quiet display.
         MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
-        QVERIFY(QTest::qWaitFor([&] { return quiet.received.contains("\"switchScreen\""); }, 5000));
+        QVERIFY(waitUntil([&] { return quiet.received.contains("\"switchScreen\""); }, 5000));
     }
 
     void floodingSendersCannotPushAReadingDisplayOut()
@@ -241,7 +267,7 @@ private Q_SLOTS:
         FakeDisplay b(server->port());
         FakeDisplay reader(server->port());
         QVERIFY(a.waitConnected() && b.waitConnected() && reader.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 3; }, 3000));
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 3; }, 3000));
         a.stopReading();
         b.stopReading();
         const QPointer<SocketClient> served = servedSide(reader);
@@ -257,7 +283,7 @@ private Q_SLOTS:
             b.socket->write(junk);
         }
         // Both flooders end up held back: their text waits in each other's queue, which nobody reads.
-        QVERIFY(runUntil([&] { return floodA && floodB && floodA->isThrottled() && floodB->isThrottled(); }, 20000));
+        QVERIFY(waitUntil([&] { return floodA && floodB && floodA->isThrottled() && floodB->isThrottled(); }, 20000));
         QVERIFY(floodA->relayInFlight() <= SocketClient::kRelayBudget + 2 * SocketClient::kReadChunk + 4096);
         QVERIFY(floodB->relayInFlight() <= SocketClient::kRelayBudget + 2 * SocketClient::kReadChunk + 4096);
 
@@ -266,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(App::socketClientList.size(), 3);
         QVERIFY(reader.received.contains(" Message: xxx"));
         MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
-        QVERIFY(QTest::qWaitFor([&] { return reader.received.contains("\"switchScreen\""); }, 5000));
+        QVERIFY(waitUntil([&] { return reader.received.contains("\"switchScreen\""); }, 5000));
         QCOMPARE(reader.socket->state(), QAbstractSocket::ConnectedState);
     }
 
@@ -275,7 +301,7 @@ private Q_SLOTS:
         FakeDisplay sender(server->port());
         FakeDisplay slow(server->port());
         QVERIFY(sender.waitConnected() && slow.waitConnected());
-        QVERIFY(QTest::qWaitFor([&] { return App::socketClientList.size() == 2; }, 3000));
+        QVERIFY(waitUntil([&] { return App::socketClientList.size() == 2; }, 3000));
         QVERIFY(slow.waitFor(10) && sender.waitFor(10)); // the greetings
         const QPointer<SocketClient> served = servedSide(sender);
         QVERIFY(served);
@@ -285,12 +311,12 @@ private Q_SLOTS:
         slow.take();
         const QByteArray text(16 * 1024 * 1024, 'y');
         sender.socket->write(text);
-        QVERIFY(runUntil([&] { return served && served->isThrottled(); }, 20000));
+        QVERIFY(waitUntil([&] { return served && served->isThrottled(); }, 20000));
         // Once the display reads, everything the sender sent arrives.
         slow.resumeReading();
         qsizetype arrived = 0;
         qsizetype scanned = 0;
-        QVERIFY(runUntil(
+        QVERIFY(waitUntil(
             [&] {
                 for (; scanned < slow.received.size(); ++scanned)
                     arrived += slow.received.at(scanned) == 'y';

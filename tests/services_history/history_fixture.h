@@ -6,6 +6,7 @@
 #include "core/app/app.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/services/api_service/api.h"
+#include "wait_until.h"
 
 #include <QString>
 #include <QTest>
@@ -132,7 +133,7 @@ inline QList<BackOffice::Json> historyBodies(const BackOffice &bo)
 
 inline bool waitForHistories(const BackOffice &bo, int count)
 {
-    return QTest::qWaitFor([&] { return bo.requestsTo(QStringLiteral("History/Save")).size() >= count; }, 10000);
+    return waitUntil([&] { return bo.requestsTo(QStringLiteral("History/Save")).size() >= count; }, 10000);
 }
 
 } // namespace fixture

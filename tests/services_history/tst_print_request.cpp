@@ -17,6 +17,7 @@
 #include "core/services/print_service/print_request.h"
 #include "core/services/report_print_service/report_print_service.h"
 #include "core/services/terminal_printer_service/terminal_printer_service.h"
+#include "wait_until.h"
 
 #include <QDir>
 #include <QFile>
@@ -273,7 +274,7 @@ private Q_SLOTS:
             // The file is there before the success shows.
             QCOMPARE(ui().snackbars.size(), 1);
         } else {
-            QVERIFY(QTest::qWaitFor([&] { return !ui().snackbars.isEmpty(); }, 10000));
+            QVERIFY(waitUntil([&] { return !ui().snackbars.isEmpty(); }, 10000));
             const auto post = m_bo.lastRequest(QStringLiteral("PrintRequest"));
             QVERIFY(post);
             QCOMPARE(post->body, expected);
@@ -339,7 +340,7 @@ private Q_SLOTS:
 
         QCoro::waitFor(m_reports.printCloseCashierShiftSummary(QStringLiteral("en"), shift()));
         QVERIFY(fixture::waitForHistories(m_bo, 1));
-        QVERIFY(QTest::qWaitFor([&] { return !m_platform->bluetooth->printedImages.isEmpty(); }, 10000));
+        QVERIFY(waitUntil([&] { return !m_platform->bluetooth->printedImages.isEmpty(); }, 10000));
         const auto terminal = m_bo.lastRequest(QStringLiteral("TerminalPOSPrintRequest"));
         QVERIFY(terminal);
         QVERIFY(terminal->body.startsWith("{\"action\":\"print_close_cashier_shift_summary\""));

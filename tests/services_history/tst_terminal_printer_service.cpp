@@ -8,6 +8,7 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/services/terminal_printer_service/terminal_printer_service.h"
+#include "wait_until.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -128,7 +129,7 @@ private Q_SLOTS:
         const QList<QColor> colours { Qt::red, Qt::blue, Qt::green };
         const QImage page = bands(750, { 150, 150, 50 }, colours); // 375 x 175 on paper: 75, 75, 25
         QCoro::waitFor(m_svc.onPrintProcess(encode(page)));
-        QVERIFY(QTest::qWaitFor([&] { return printer().cuts == 1; }, 10000));
+        QVERIFY(waitUntil([&] { return printer().cuts == 1; }, 10000));
         QCOMPARE(printer().printedImages.size(), 3);
         const QList<int> heights { 75, 75, 25 };
         for (int i = 0; i < 3; ++i) {
@@ -188,7 +189,7 @@ private Q_SLOTS:
             QVERIFY(request);
             QCOMPARE(request->methodName, QStringLiteral("POST"));
             QCOMPARE(request->body, text.toUtf8());
-            QVERIFY(QTest::qWaitFor([&] { return printer().cuts == 1; }, 10000));
+            QVERIFY(waitUntil([&] { return printer().cuts == 1; }, 10000));
             QVERIFY(!printer().printedImages.isEmpty());
             for (const QImage &strip : printer().printedImages)
                 QCOMPARE(strip.width(), 375);
@@ -244,7 +245,7 @@ private Q_SLOTS:
         if (alreadyConnected) {
             QVERIFY(printer().connectedTo.isEmpty());
         } else {
-            QVERIFY(QTest::qWaitFor([&] { return printer().connectedTo.size() == 1; }, 10000));
+            QVERIFY(waitUntil([&] { return printer().connectedTo.size() == 1; }, 10000));
             QCOMPARE(printer().connectedTo[0].address, QStringLiteral("00:11:22:33:44:55"));
         }
         const auto paired = QCoro::waitFor(m_svc.devicePaired());

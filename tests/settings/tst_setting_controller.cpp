@@ -5,6 +5,7 @@
 #include "core/controllers/home_controllers/home_routes.h"
 #include "core/controllers/setting_controllers/setting_controller.h"
 #include "home/home_fixture.h"
+#include "wait_until.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +110,7 @@ private Q_SLOTS:
         App::resetForTests();
         LocalStore::openAll(folder);
         auto *app = Registry::instance().put<AppController>();
-        QVERIFY(QTest::qWaitFor([&] { return !app->isLoading() && app->backgroundWork() == 0; }, 15000));
+        QVERIFY(waitUntil([&] { return !app->isLoading() && app->backgroundWork() == 0; }, 15000));
         QCOMPARE(App::isPrintOnLocal, false);
         QCOMPARE(App::localPath, QStringLiteral("D:\\Orlix\\watch"));
         QCOMPARE(App::menuButtonHeight, 120.0);
@@ -247,8 +248,8 @@ private Q_SLOTS:
         App::currentStation.is_terminal_pos = true;
 
         auto *c = Registry::instance().put<SettingController>();
-        QVERIFY(QTest::qWaitFor([&] { return c->devices().size() == 2; }, 5000));
-        QTest::qWait(20);
+        // the paired device is asked for in the same turn as the list is filled
+        QVERIFY(waitUntil([&] { return c->devices().size() == 2; }, 5000));
         QCOMPARE(c->pairStatus(), before);
         QCOMPARE(c->selectedDevice().has_value(), connectsAtStart);
 

@@ -15,6 +15,7 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
+#include "wait_until.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -91,7 +92,7 @@ private Q_SLOTS:
         QTest::keyClicks(page->pathField()->lineEdit(), QStringLiteral("\\x"));
         QTest::mouseClick(page->printOnLocalBox(), Qt::LeftButton);
         QVERIFY(!page->controller()->isPrintOnLocal());
-        QVERIFY(QTest::qWaitFor([&] { return page->printerDropdown() != nullptr; }, 3000));
+        QVERIFY(waitUntil([&] { return page->printerDropdown() != nullptr; }, 3000));
         QVERIFY(page->pathField()->lineEdit()->isReadOnly());
         // What was typed survives the redraw.
         QVERIFY(page->pathField()->text().endsWith(QStringLiteral("\\x")));
@@ -104,11 +105,11 @@ private Q_SLOTS:
         page->heightField()->lineEdit()->clear();
         QTest::keyClicks(page->heightField()->lineEdit(), QStringLiteral("125"));
         page->saveButton()->tap();
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute().isEmpty(); }, 3000));
+        QVERIFY(waitUntil([&] { return widgetUi->currentRoute().isEmpty(); }, 3000));
         QCOMPARE(App::menuButtonHeight, 125.0);
         QCOMPARE(station->stores->setting().read(QStringLiteral("menuButtonHeight"))->get<double>(), 125.0);
         QVERIFY(!Registry::instance().isRegistered<SettingController>()
-            || QTest::qWaitFor([] { return !Registry::instance().isRegistered<SettingController>(); }, 3000));
+            || waitUntil([] { return !Registry::instance().isRegistered<SettingController>(); }, 3000));
     }
 
     void aTerminalPosStationOffersItsBluetoothPrinters()
@@ -120,7 +121,7 @@ private Q_SLOTS:
         station->platform->info->currentOs = IPlatformInfo::Os::Android;
         QVERIFY(openSettings(QStringLiteral("en"), [] { App::currentStation.is_terminal_pos = true; }));
         SettingLargeScreen *page = screen();
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitUntil(
             [&] { return page->deviceDropdown() && page->deviceDropdown()->comboBox()->count() == 2; }, 5000));
         QCOMPARE(page->deviceDropdown()->comboBox()->itemText(0), QStringLiteral("POS-58(00:11:22:33:44:55)"));
         QCOMPARE(page->pairButton()->text(), QStringLiteral("Pair"));
@@ -135,9 +136,9 @@ private Q_SLOTS:
         a.connectToHost(QHostAddress::LocalHost, server.serverPort());
         b.connectToHost(QHostAddress::LocalHost, server.serverPort());
         QVERIFY(a.waitForConnected(3000) && b.waitForConnected(3000));
-        QVERIFY(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 3000));
+        QVERIFY(waitUntil([&] { return server.hasPendingConnections(); }, 3000));
         QList<SocketClient *> clients;
-        while (clients.size() < 2 && QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 3000))
+        while (clients.size() < 2 && waitUntil([&] { return server.hasPendingConnections(); }, 3000))
             clients << new SocketClient(server.nextPendingConnection(), &server);
         QCOMPARE(clients.size(), 2);
         QVERIFY(openSettings(QStringLiteral("en"), [&] {

@@ -17,5 +17,8 @@ QCoro::Task<void> FakeClock::sleep(std::chrono::milliseconds duration)
 {
     ++m_sleeps;
     advance(duration);
+    const std::shared_ptr<int> pending = m_pending;
+    ++*pending;
     co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    --*pending;
 }

@@ -2,6 +2,8 @@
 
 #include "core/models/clock.h"
 
+#include <memory>
+
 // A clock whose time only moves when told to, or by the waits that code under test asks for.
 // A wait completes on the next turn of the event loop after moving the time forward.
 class FakeClock : public IClock
@@ -16,10 +18,13 @@ public:
     void set(DateTime t) { m_now = t; }
     void advance(std::chrono::milliseconds d) { m_now = m_now.addMSecs(d.count()); }
     int sleeps() const { return m_sleeps; }
+    // Waits asked for that have not ended yet: none left means everything waiting on the clock has run on.
+    int pendingSleeps() const { return *m_pending; }
 
 private:
     DateTime m_now;
     int m_sleeps = 0;
+    std::shared_ptr<int> m_pending = std::make_shared<int>(0); // shared: a wait may end after the clock
 };
 
 // Installs the clock for the scope of a test.

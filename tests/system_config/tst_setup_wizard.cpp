@@ -1,6 +1,7 @@
 #include "configured_station.h"
 #include "core/constants/app_fonts.h"
 #include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/auth_controller/login_contrller.h"
 #include "core/controllers/system_config_controllers/system_config_controller.h"
 #include "core/languages/language.h"
 #include "fake_platform.h"
@@ -20,6 +21,7 @@
 #include "ui/widgets/text_input/dropdown_button_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
+#include "wait_until.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -73,6 +75,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        // What a function started must end while its back office still answers: a reload failing
+        // later would put its error on the next function's screen.
+        QVERIFY(waitIdle());
         root.reset();
         stores.reset();
         extra.clear();
@@ -83,19 +88,19 @@ private Q_SLOTS:
     void theWizardFindsTheServerAndTheStationComesUpOnTheSignInScreen()
     {
         startRoot();
-        QVERIFY(QTest::qWaitFor([&] { return root->currentTop() == MainApp::Top::Setup; }, 10000));
+        QVERIFY(waitUntil([&] { return root->currentTop() == MainApp::Top::Setup; }, 10000));
         auto *wizard = root->findChild<GettingStartScreen *>();
         QVERIFY(wizard);
         auto *large = root->findChild<StepperWidget *>();
         QVERIFY(large);
         QVERIFY(large->isShowingLanding() || !wizard->controller()->appController->isCheckingClientAPI());
         SystemConfigController *c = wizard->controller();
-        QVERIFY(QTest::qWaitFor([&] { return !c->appController->isCheckingClientAPI() && !c->isLoading(); }, 20000));
+        QVERIFY(waitUntil([&] { return !c->appController->isCheckingClientAPI() && !c->isLoading(); }, 20000));
         QVERIFY(!large->isShowingLanding());
 
         // The scan found the one server and step 0 ran with it: the outlet and station step shows.
         QCOMPARE(c->currentStep(), 1);
-        QVERIFY(QTest::qWaitFor([&] { return shown<SecondStepScreen>() != nullptr; }, 3000));
+        QVERIFY(waitUntil([&] { return shown<SecondStepScreen>() != nullptr; }, 3000));
         auto *header = shown<StepperBusinessBranchInfoWidget>();
         QVERIFY(header);
         const QStringList lines = header->lines();
@@ -107,7 +112,7 @@ private Q_SLOTS:
         auto *second = shown<SecondStepScreen>();
         QCOMPARE(second->stationList()->comboBox()->count(), 0);
         choose(second->outletList(), 0);
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitUntil(
             [&] {
                 auto *s = shown<SecondStepScreen>();
                 return s && s != second && s->stationList()->comboBox()->count() == 2;
@@ -116,25 +121,25 @@ private Q_SLOTS:
         second = shown<SecondStepScreen>();
         QCOMPARE(second->stationList()->comboBox()->itemText(0), QStringLiteral("Cashier 1"));
         choose(second->stationList(), 0);
-        QVERIFY(QTest::qWaitFor([&] { return c->selectedStation().has_value(); }, 3000));
+        QVERIFY(waitUntil([&] { return c->selectedStation().has_value(); }, 3000));
         QVERIFY(saveScreenshots(root.get(), QStringLiteral("wizard_step1_chosen")));
 
         tap(nextButton());
-        QVERIFY(QTest::qWaitFor([&] { return c->currentStep() == 2 && !c->isLoading(); }, 10000));
+        QVERIFY(waitUntil([&] { return c->currentStep() == 2 && !c->isLoading(); }, 10000));
         QVERIFY(saveScreenshots(root.get(), QStringLiteral("wizard_step2")));
 
         tap(nextButton());
-        QVERIFY(QTest::qWaitFor([&] { return c->currentStep() == 3 && !c->isLoading(); }, 10000));
+        QVERIFY(waitUntil([&] { return c->currentStep() == 3 && !c->isLoading(); }, 10000));
         QVERIFY(stores->config().contains(QStringLiteral("_machine")));
         QVERIFY(saveScreenshots(root.get(), QStringLiteral("wizard_step3")));
 
-        QTest::qWait(30);
+        QVERIFY(waitUntil([&] { return shownNamed(QStringLiteral("stepperButton_done")) != nullptr; }));
         tap(shownNamed(QStringLiteral("stepperButton_done")));
         // Done: the start-up check runs again and the sign-in screen follows.
-        QVERIFY(QTest::qWaitFor([&] { return root->currentTop() == MainApp::Top::Login; }, 15000));
+        QVERIFY(waitUntil([&] { return root->currentTop() == MainApp::Top::Login; }, 15000));
         QVERIFY(root->appController()->isConfigured());
         QVERIFY(!root->appController()->isConfigError());
-        QVERIFY(QTest::qWaitFor([&] { return root->appController()->backgroundWork() == 0; }, 15000));
+        QVERIFY(waitUntil([&] { return root->appController()->backgroundWork() == 0; }, 15000));
         QVERIFY(!Registry::instance().isRegistered<SystemConfigController>());
 
         // A restart of the program comes up configured, on the sign-in screen.
@@ -143,12 +148,12 @@ private Q_SLOTS:
         App::resetForTests();
         bo->clear();
         startRoot();
-        QVERIFY(QTest::qWaitFor([&] { return root->currentTop() == MainApp::Top::Login; }, 15000));
+        QVERIFY(waitUntil([&] { return root->currentTop() == MainApp::Top::Login; }, 15000));
         QVERIFY(root->appController()->isConfigured());
         QVERIFY(!root->appController()->isConfigError());
         QVERIFY(bo->lastRequest(QStringLiteral("CurrentBusinessBranch")));
         QCOMPARE(App::currentStation.id, std::optional<QString>(QString::fromLatin1(backoffice::kStationId)));
-        QVERIFY(QTest::qWaitFor([&] { return root->appController()->backgroundWork() == 0; }, 15000));
+        QVERIFY(waitUntil([&] { return root->appController()->backgroundWork() == 0; }, 15000));
     }
 
     void theAddressStepOffersTheServersFoundOrAField()
@@ -157,11 +162,11 @@ private Q_SLOTS:
         QVERIFY(second->listen(QHostAddress(QStringLiteral("127.0.0.58")), SystemConfigController::scanPort) != 0);
         extra.push_back(std::move(second));
         startRoot();
-        QVERIFY(QTest::qWaitFor([&] { return root->currentTop() == MainApp::Top::Setup; }, 10000));
+        QVERIFY(waitUntil([&] { return root->currentTop() == MainApp::Top::Setup; }, 10000));
         SystemConfigController *c = root->findChild<GettingStartScreen *>()->controller();
-        QVERIFY(QTest::qWaitFor([&] { return !c->appController->isCheckingClientAPI() && !c->isLoading(); }, 20000));
+        QVERIFY(waitUntil([&] { return !c->appController->isCheckingClientAPI() && !c->isLoading(); }, 20000));
         QCOMPARE(c->currentStep(), 0);
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitUntil(
             [&] {
                 auto *f = shown<FirstStepScreen>();
                 return f && f->serverList();
@@ -173,7 +178,7 @@ private Q_SLOTS:
 
         // The switch off: the typed address, starting from the loopback address.
         tap(first->modeSwitch());
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitUntil(
             [&] {
                 auto *f = shown<FirstStepScreen>();
                 return f && f->addressField();
@@ -189,7 +194,7 @@ private Q_SLOTS:
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("127.0.0.58:%1/api/").arg(SystemConfigController::scanPort));
         tap(nextButton());
-        QVERIFY(QTest::qWaitFor([&] { return root->ui()->currentSnackbar() != nullptr; }, 5000));
+        QVERIFY(waitUntil([&] { return root->ui()->currentSnackbar() != nullptr; }, 5000));
         QCOMPARE(root->ui()->currentSnackbar()->findChild<QLabel *>(QStringLiteral("snackbarMessage"))->text(),
             translate(QStringLiteral("invalid_local_api_url_connection")));
         QVERIFY(saveScreenshots(root.get(), QStringLiteral("wizard_step0_refused")));
@@ -197,7 +202,7 @@ private Q_SLOTS:
 
         // Back to the found servers; choosing one and "next" checks it.
         tap(shown<FirstStepScreen>()->modeSwitch());
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitUntil(
             [&] {
                 auto *f = shown<FirstStepScreen>();
                 return f && f->serverList();
@@ -208,19 +213,19 @@ private Q_SLOTS:
         QVERIFY(at >= 0);
         choose(list, at);
         tap(nextButton());
-        QVERIFY(QTest::qWaitFor([&] { return c->currentStep() == 1 && !c->isLoading(); }, 10000));
+        QVERIFY(waitUntil([&] { return c->currentStep() == 1 && !c->isLoading(); }, 10000));
         QVERIFY(extra.front()->lastRequest(QStringLiteral("Sync/GetRemoteData")));
 
         // Khmer: outlet names follow the language.
         tap(shownNamed(QStringLiteral("khmerButton")));
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitUntil(
             [&] {
                 auto *s = shown<SecondStepScreen>();
                 return s && s->outletList()->comboBox()->count() == 1
                     && s->outletList()->comboBox()->itemText(0) == QString::fromUtf8("មាត់ទន្លេ");
             },
             3000));
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitUntil(
             [&] {
                 auto *t = qobject_cast<QLabel *>(shownNamed(QStringLiteral("appBarTitle")));
                 return t && t->text() == translate(QStringLiteral("system_config"));
@@ -230,6 +235,24 @@ private Q_SLOTS:
     }
 
 private:
+    bool waitIdle()
+    {
+        return waitUntil(
+            [&] {
+                if (!root)
+                    return true;
+                if (root->appController()
+                    && (root->appController()->isLoading() || root->appController()->backgroundWork() > 0))
+                    return false;
+                if (auto *c = Registry::instance().find<SystemConfigController>();
+                    c && (c->isLoading() || c->isScanning()))
+                    return false;
+                auto *login = Registry::instance().find<LoginContrller>();
+                return !login || login->backgroundWork() == 0;
+            },
+            20000);
+    }
+
     void startRoot()
     {
         root = std::make_unique<MainApp>();

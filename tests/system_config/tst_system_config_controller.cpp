@@ -6,6 +6,7 @@
 #include "core/services/aes_security_service/aes_security_service.h"
 #include "fake_platform.h"
 #include "fake_ui.h"
+#include "wait_until.h"
 
 #include <QFile>
 #include <QTest>
@@ -17,14 +18,14 @@ const QString kServerHost = QStringLiteral("127.0.0.57");
 
 bool waitScanEnd(SystemConfigController *c)
 {
-    return QTest::qWaitFor([c] { return !c->isScanning() && !c->appController->isCheckingClientAPI(); }, 20000);
+    return waitUntil([c] { return !c->isScanning() && !c->appController->isCheckingClientAPI(); }, 20000);
 }
 
 bool next(SystemConfigController *c)
 {
     bool done = false;
     c->onStepperNext().then([&] { done = true; });
-    return QTest::qWaitFor([&] { return done; }, 20000);
+    return waitUntil([&] { return done; }, 20000);
 }
 } // namespace
 
@@ -54,7 +55,7 @@ private Q_SLOTS:
         Language::setCurrent(QStringLiteral("en"));
         App::currentLanguage = QStringLiteral("en");
         app = Registry::instance().put<AppController>();
-        QVERIFY(QTest::qWaitFor([&] { return !app->isLoading(); }, 5000));
+        QVERIFY(waitUntil([&] { return !app->isLoading(); }, 5000));
         QVERIFY(!app->isConfigured());
     }
     void cleanup()
@@ -93,8 +94,10 @@ private Q_SLOTS:
 
     void theStationRunningTheServerIsReachedByLoopbackName()
     {
+        // The port is picked on the address it is used on: one free on 127.0.0.57 may be taken here.
         bo = std::make_unique<BackOffice>();
-        QVERIFY(bo->listen(QHostAddress(QStringLiteral("127.0.0.1")), SystemConfigController::scanPort) != 0);
+        SystemConfigController::scanPort = bo->listen(QHostAddress(QStringLiteral("127.0.0.1")));
+        QVERIFY(SystemConfigController::scanPort != 0);
         auto *c = Registry::instance().put<SystemConfigController>();
         QVERIFY(waitScanEnd(c));
         QVERIFY(c->ipAddresses().contains(QStringLiteral("127.0.0.1")));
@@ -300,7 +303,7 @@ private Q_SLOTS:
         bool second = false;
         c->onStepperNext().then([&] { first = true; });
         c->onStepperNext().then([&] { second = true; });
-        QVERIFY(QTest::qWaitFor([&] { return first && second; }, 20000));
+        QVERIFY(waitUntil([&] { return first && second; }, 20000));
         QCOMPARE(c->currentStep(), 1);
         QCOMPARE(bo->requestsTo(QStringLiteral("Sync/GetRemoteData")).size(), 1);
     }
@@ -346,7 +349,7 @@ private Q_SLOTS:
         std::optional<bool> verdict;
         bool done = false;
         c->onDonePressed([&](bool finished) { verdict = finished; }).then([&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+        QVERIFY(waitUntil([&] { return done; }, 5000));
         QCOMPARE(verdict, std::optional<bool>(true));
         QVERIFY(c->isFinished());
 
@@ -354,7 +357,7 @@ private Q_SLOTS:
         Registry::instance().clear();
         App::resetForTests();
         auto *restarted = Registry::instance().put<AppController>();
-        QVERIFY(QTest::qWaitFor([&] { return !restarted->isLoading() && restarted->backgroundWork() == 0; }, 15000));
+        QVERIFY(waitUntil([&] { return !restarted->isLoading() && restarted->backgroundWork() == 0; }, 15000));
         QVERIFY(restarted->isConfigured());
         QVERIFY(!restarted->isConfigError());
         QVERIFY(!restarted->isLoggedIn());

@@ -109,7 +109,6 @@ private Q_SLOTS:
         QCOMPARE(sheet()->textField()->text(), QStringLiteral("abQw "));
         QCOMPARE(sheet()->controller()->text(), QStringLiteral("abQw "));
 
-        QVERIFY(QTest::qWaitFor([&] { return true; }, 0));
         QVERIFY(saveScreenshots(host, QStringLiteral("keyboard_english")));
 
         click(sheet()->acceptButton());

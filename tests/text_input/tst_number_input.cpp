@@ -2,6 +2,7 @@
 #include "core/controllers/widget_controllers/number_input_controller.h"
 #include "core/controllers/widget_controllers/numeric_text_filter.h"
 #include "fake_ui.h"
+#include "wait_until.h"
 
 #include <QTest>
 
@@ -167,7 +168,7 @@ private Q_SLOTS:
         c->onInitState(QStringLiteral("3"));
         type(QStringLiteral("9"));
         c->onCancelPressed();
-        QVERIFY(QTest::qWaitFor([&] { return closed.has_value(); }, 1000));
+        QVERIFY(waitUntil([&] { return closed.has_value(); }, 1000));
         QVERIFY(!called);
         QVERIFY(!fake.ui.isDialogOpen());
     }

@@ -13,6 +13,7 @@
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_form_field_widget.h"
+#include "wait_until.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -268,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(reported.isEmpty()); // nothing at once
         QTRY_COMPARE(reported, QStringList { QStringLiteral("abc") });
         // the superseded waits run out without reporting
-        QTest::qWait(20);
+        QVERIFY(waitUntil([&] { return clock.pendingSleeps() == 0; }));
         QCOMPARE(reported, QStringList { QStringLiteral("abc") });
         QVERIFY(start.msecsTo(clock.now()) >= TextFieldSearchWidget::debounceMs);
 

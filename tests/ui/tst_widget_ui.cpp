@@ -1,9 +1,31 @@
 #include "ui/app/widget_ui.h"
+#include "wait_until.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+// Notes the message of every snackbar as it comes on screen: a short one may come and go between two
+// looks of a test.
+class SnackbarLog : public QObject
+{
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            auto *child = static_cast<QChildEvent *>(event)->child();
+            if (auto *msg = child->findChild<QLabel *>(QStringLiteral("snackbarMessage")))
+                shown.append(msg->text());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
 
 class TstWidgetUi : public QObject
 {
@@ -27,6 +49,8 @@ private Q_SLOTS:
 
     void snackbarsQueueAndRunOut()
     {
+        SnackbarLog log;
+        host->installEventFilter(&log);
         ui->setSnackbarDuration(30);
         ui->showSnackbar(SnackbarKind::Warning, QStringLiteral("Title"), QStringLiteral("First"));
         ui->showSnackbar(SnackbarKind::Error, QStringLiteral("Title"), QStringLiteral("Second"));
@@ -35,11 +59,8 @@ private Q_SLOTS:
         auto *msg = ui->currentSnackbar()->findChild<QLabel *>(QStringLiteral("snackbarMessage"));
         QCOMPARE(msg->text(), QStringLiteral("First"));
         QVERIFY(ui->currentSnackbar()->width() <= 500);
-        QTRY_VERIFY_WITH_TIMEOUT(ui->currentSnackbar() &&
-                                     ui->currentSnackbar()->findChild<QLabel *>(QStringLiteral("snackbarMessage"))->text() ==
-                                         QStringLiteral("Second"),
-                                 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(!ui->hasQueuedSnackbars(), 2000);
+        QVERIFY(waitUntil([&] { return !ui->hasQueuedSnackbars(); }, 2000));
+        QCOMPARE(log.shown, (QStringList { QStringLiteral("First"), QStringLiteral("Second") }));
     }
 
     void dialogOverlaySwallowsClicksAndReturnsItsResult()
@@ -70,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(ui->isDialogOpen());
 
         ui->closeDialog(7);
-        QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 1000));
+        QVERIFY(waitUntil([&] { return result.has_value(); }, 1000));
         QCOMPARE(result->toInt(), 7);
         QVERIFY(!ui->isDialogOpen());
     }
@@ -117,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(ui->currentRoute(), QStringLiteral("sale"));
         QCOMPARE(static_cast<QLabel *>(ui->topScreen())->text(), QStringLiteral("abc"));
         ui->back(true);
-        QVERIFY(QTest::qWaitFor([&] { return popped.has_value(); }, 1000));
+        QVERIFY(waitUntil([&] { return popped.has_value(); }, 1000));
         QVERIFY(popped->toBool());
         QCOMPARE(static_cast<QLabel *>(ui->topScreen())->text(), QStringLiteral("home"));
         QVERIFY(ui->currentRoute().isEmpty());

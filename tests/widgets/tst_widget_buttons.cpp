@@ -14,10 +14,21 @@
 #include "ui/widgets/text_widget.h"
 
 #include <QFontInfo>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
 const QColor kDisabled(0xb1, 0xb1, 0xb1);
+
+// Counts the mouse presses that reach it.
+class MouseCounter : public QWidget
+{
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
 
 // Shows a control alone so that taps reach it as they would on screen.
 struct Shown
@@ -71,18 +82,26 @@ private Q_SLOTS:
         o.radius = 3;
         if (ownDisabledFill)
             o.disabledBackground = QColor(Qt::darkGray);
-        auto *b = new ButtonWidget(o);
-        Shown s(b);
+        // on a panel that would take any tap the button lets through
+        auto *panel = new MouseCounter;
+        panel->resize(200, 80);
+        auto *b = new ButtonWidget(o, panel);
+        b->resize(b->sizeHint().expandedTo(QSize(160, 60)));
+        Shown s(panel);
         QVERIFY(!b->isTapEnabled());
         QCOMPARE(b->fillColor(), fill);
         QCOMPARE(b->caption()->color(), content);
         QCOMPARE(b->glyph()->color(), content);
         QCOMPARE(b->cursor().shape(), Qt::ForbiddenCursor);
-        QTest::mouseClick(b, Qt::LeftButton);
+        QSignalSpy tapped(b, &TapSurface::tapped);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         QTest::qWait(TapSurface::doubleTapTimeout() * 2);
-        // a later handler enables it with the enabled look
+        QCOMPARE(tapped.count(), 0);
+        QCOMPARE(panel->presses, 0); // swallowed
+        // a later handler enables it with the enabled look, and the old tap is not run by it
         int taps = 0;
         b->setOnTap([&] { ++taps; });
+        QCOMPARE(taps, 0);
         QCOMPARE(b->fillColor(), primaryColor());
         QCOMPARE(b->caption()->color(), QColor(Qt::white));
         QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);

@@ -30,6 +30,7 @@
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/ui_page_center_widget.h"
 #include "ui/widgets/ui_panel_widget.h"
+#include "wait_until.h"
 
 #include <QBuffer>
 #include <QGridLayout>
@@ -167,19 +168,26 @@ private Q_SLOTS:
         QTRY_VERIFY(galleryImage && galleryImage->image()->state() == NetworkImageWidget::State::Loaded);
         QTRY_VERIFY(missingImage && missingImage->image()->state() == NetworkImageWidget::State::Fallback);
         QVERIFY(saveScreenshots(&root, QStringLiteral("gallery_") + language));
-        // the whole gallery at once, at both widths
+        // the whole gallery at once, at both widths: pictures only
         for (int width : { 1280, 400 }) {
+            if (screenshotDir().isEmpty())
+                break;
             root.resize(width, 800);
-            QTest::qWait(50);
+            QVERIFY(waitUntil([&] { return content->width() <= qMin(width, 1024); }));
             const int full = content->heightForWidth(content->width()) > 0 ? content->heightForWidth(content->width())
                                                                            : content->sizeHint().height();
             QVERIFY(saveScreenshotAt(
                 &root, QStringLiteral("gallery_%1_full_%2").arg(language).arg(width), QSize(width, full + 160)));
         }
 
+        // busy: the barrier covers the whole page
+        root.resize(1280, 800);
         root.setBusy(true);
+        QVERIFY(root.barrier()->isVisible());
+        QCOMPARE(root.barrier()->geometry(), root.rect());
         QVERIFY(saveScreenshots(&root, QStringLiteral("overlay_") + language));
         root.setBusy(false);
+        QVERIFY(!root.barrier()->isVisible());
 
         auto *drawerBody = new QWidget;
         auto *col = new QVBoxLayout(drawerBody);
@@ -195,8 +203,12 @@ private Q_SLOTS:
         st.weight = 700;
         hl->addWidget(new TextWidget(QStringLiteral("Ann Smith"), st));
         hl->addWidget(new PoweredByWidget({}, Qt::white));
-        SideDrawerOverlay::open(&root, new DrawerWidget(drawerHead, drawerBody), Qt::LeftEdge);
-        QTest::qWait(300);
+        SideDrawerOverlay *drawer
+            = SideDrawerOverlay::open(&root, new DrawerWidget(drawerHead, drawerBody), Qt::LeftEdge);
+        // it slides in from the left edge, at most 270 wide, over the whole height
+        QVERIFY(waitUntil([&] { return drawer->drawer()->x() == 0; }));
+        QVERIFY(drawer->drawer()->width() <= 270);
+        QCOMPARE(drawer->drawer()->height(), root.height());
         QVERIFY(saveScreenshots(&root, QStringLiteral("drawer_") + language));
         galleryImage = nullptr;
         missingImage = nullptr;

@@ -67,7 +67,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QVERIFY(page.page()->header()->isHidden());
         QVERIFY(page.page()->footer()->isHidden());
-        QCOMPARE(page.page()->footer()->height() * 0, 0);
+        // absent bars take no room: the body has the whole page
+        QCOMPARE(page.page()->body()->geometry(), page.page()->rect());
         QVERIFY(page.findChild<QLabel *>(QStringLiteral("content"))->isVisible());
     }
 

@@ -176,9 +176,14 @@ private Q_SLOTS:
     void pullUpOnAShortListLoadsMore()
     {
         owner->completePage(3, true);
+        QSignalSpy more(list, &PagedListWidget::loadMoreRequested);
         drag(list, QPointF(200, 450), QPointF(200, 50));
         QTRY_COMPARE(owner->asked, QList<int> { 1 });
-        // 3 rows are less than a page: the next page is still page 1
+        // a load of more, not a refresh; 3 rows are less than a page, so the next page is still page 1
+        QCOMPARE(more.count(), 1);
+        QCOMPARE(more.at(0).at(0).toInt(), 1);
+        QVERIFY(owner->refresh.isLoading());
+        QVERIFY(!owner->refresh.isRefreshing());
     }
 
     void gesturesWithoutHandlersDoNothing()

@@ -179,7 +179,7 @@ private Q_SLOTS:
         m.created_date = DateTime::parse(QStringLiteral("2024-03-05T14:30:00"));
         CashDrawerListTileWidget row(cashOutColor(), m, wide, {}, m.allow_edit);
         QCOMPARE(row.lines(), lines);
-        QCOMPARE(row.amountText(), App::currencyFormat(1, 25.5));
+        QCOMPARE(row.amountText(), QStringLiteral("25.50"));
         QCOMPARE(row.findChild<TextWidget *>(QStringLiteral("currencySymbol")) != nullptr, wide);
     }
 
@@ -236,9 +236,23 @@ private Q_SLOTS:
 
     void footerSummaryFormatsCountAndTotal()
     {
+        // the total is in the main currency, whichever comes first
+        CurrencyModel riel;
+        riel.id = 1;
+        riel.symbol = QStringLiteral("R");
+        riel.currency_format = QStringLiteral("#,##0");
+        riel.is_prefix_symbol = false;
+        CurrencyModel dollar;
+        dollar.id = 2;
+        dollar.is_main = true;
+        dollar.symbol = QStringLiteral("$");
+        dollar.currency_format = QStringLiteral("#,##0.00");
+        dollar.is_prefix_symbol = false;
+        App::currencyList = { riel, dollar };
         FooterSaleSummaryWidget footer(1234, 56.5);
-        QCOMPARE(footer.countText(), App::numberFormat(1234));
-        QCOMPARE(footer.totalText(), App::mainCurrencyFormat(56.5));
+        App::currencyList.clear();
+        QCOMPARE(footer.countText(), QStringLiteral("1,234"));
+        QCOMPARE(footer.totalText(), QStringLiteral("56.50 $"));
     }
 
     void imageAddresses_data()

@@ -15,7 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
@@ -24,6 +23,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -447,14 +447,32 @@ bool API::isSafeId(const QString &value)
     return uuidRe.match(value).hasMatch();
 }
 
+namespace {
+QNetworkAccessManager *g_network = nullptr;
+
+// Runs at the start of the application's destructor: the manager outlives the event loop but must go
+// before the application does, since its worker thread may still be handling the sockets of replies in
+// flight. Their awaiting callers are not resumed: the program is ending and their screens are gone.
+void tearDownNetwork()
+{
+    QNetworkAccessManager *nam = std::exchange(g_network, nullptr);
+    if (!nam)
+        return;
+    for (QNetworkReply *reply : nam->findChildren<QNetworkReply *>()) {
+        QObject::disconnect(reply, &QNetworkReply::finished, nullptr, nullptr);
+        reply->abort();
+    }
+    delete nam;
+}
+} // namespace
+
 QNetworkAccessManager &API::network()
 {
-    // Parented to the application so it goes before the event loop does; made again if it was.
-    static QPointer<QNetworkAccessManager> nam;
-    if (!nam) {
-        nam = new QNetworkAccessManager(QCoreApplication::instance());
+    if (!g_network) {
+        g_network = new QNetworkAccessManager;
         // The server API never redirects; following one would carry the authorization elsewhere.
-        nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        g_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        qAddPostRoutine(tearDownNetwork);
     }
-    return *nam;
+    return *g_network;
 }

@@ -96,5 +96,6 @@ public:
     // Ids that go unquoted into a filter or path must be a UUID or an integer.
     static bool isSafeId(const QString &value);
 
+    // The one manager; it lives until the application's destructor starts, which aborts what is in flight.
     static QNetworkAccessManager &network();
 };

@@ -1,0 +1,109 @@
+// The program ends cleanly while a request is in flight: the server client's network manager goes
+// before the application does, and aborts what is still under way.
+
+#include "core/services/api_service/api.h"
+#include "wait_until.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+const char kChildFlag[] = "--exit-with-request-in-flight";
+
+// Answers the headers and the first bytes of a long body, then keeps the connection open in silence.
+class StallingServer : public QTcpServer
+{
+public:
+    int served = 0;
+
+    StallingServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this]() {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                s->setParent(this);
+                connect(s, &QTcpSocket::readyRead, s, [this, s]() {
+                    s->readAll();
+                    if (s->property("answered").toBool())
+                        return;
+                    s->setProperty("answered", true);
+                    ++served;
+                    s->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n[1,2,3");
+                });
+            }
+        });
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/api/").arg(serverPort()); }
+};
+
+// Read once the application is gone.
+bool g_managerWentFirst = false;
+bool g_replyAborted = false;
+
+// The child program: starts a read, waits until its answer has begun to arrive (the manager's worker
+// is busy with the socket), and returns from main with the read unfinished.
+int exitWithRequestInFlight(int argc, char **argv)
+{
+    {
+        QCoreApplication app(argc, argv);
+        API::setTimeout(std::chrono::minutes(1));
+        auto read = API::GET(QString::fromLocal8Bit(argv[2]), QStringLiteral("slow"));
+        QObject::connect(
+            &API::network(), &QObject::destroyed, [] { g_managerWentFirst = QCoreApplication::instance() != nullptr; });
+        const auto replies = API::network().findChildren<QNetworkReply *>();
+        if (replies.size() != 1)
+            return 3;
+        QNetworkReply *reply = replies.first();
+        QObject::connect(reply, &QNetworkReply::errorOccurred,
+            [](QNetworkReply::NetworkError e) { g_replyAborted = e == QNetworkReply::OperationCanceledError; });
+        if (!waitUntil([reply] { return reply->bytesAvailable() > 0; }, 10000))
+            return 4;
+    }
+    std::printf("manager gone before the application: %d, reply aborted: %d\n", g_managerWentFirst, g_replyAborted);
+    return g_managerWentFirst && g_replyAborted ? 0 : 5;
+}
+} // namespace
+
+class TstApiExit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void endsCleanlyWithARequestInFlight()
+    {
+        // the fault was a race with the manager's worker thread: a few rounds give it more chances
+        for (int round = 0; round < 5; ++round) {
+            StallingServer server;
+            QVERIFY(server.isListening());
+            QProcess child;
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(kChildFlag), server.base() });
+            QVERIFY(child.waitForStarted());
+            QVERIFY(waitUntil([&] { return child.state() == QProcess::NotRunning; }, 30000));
+            const QByteArray output = child.readAll();
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.constData());
+            QVERIFY2(child.exitCode() == 0, output.constData());
+            QVERIFY2(!output.contains("QThread") && !output.contains("another thread"), output.constData());
+            QCOMPARE(server.served, 1);
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], kChildFlag) == 0)
+        return exitWithRequestInFlight(argc, argv);
+    QCoreApplication app(argc, argv);
+    TstApiExit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_api_exit.moc"
