@@ -149,7 +149,8 @@ void TablePlanController::_onRanderTableLayoutPlan()
 
 QCoro::Task<void> TablePlanController::onRebuildTableLayoutBackgrounds()
 {
-    co_return;
+    auto build = _onRanderTablePlanBackground(0);
+    co_await build;
 }
 
 // --- group selection

@@ -8,4 +8,6 @@ struct TableLayoutBackgroundModel
     QString image; // the picture: a network address or a built-in picture path
     bool isNetworkImage = false;
     int tableGroupId = 0; // 0 for a group without an id
+
+    bool operator==(const TableLayoutBackgroundModel &) const = default;
 };
