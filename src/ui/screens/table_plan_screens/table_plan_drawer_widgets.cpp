@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -240,7 +241,10 @@ TablePlanEndDrawerWidget::TablePlanEndDrawerWidget(const Params &params, QWidget
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new DrawerWidget(new TablePlanDrawerHeaderWidget(params.outlet, params.station), body, this));
+    auto *frame = new DrawerWidget(new TablePlanDrawerHeaderWidget(params.outlet, params.station), body, this);
+    // Dragged by touch; a bar would leave the pictures one to a row.
+    frame->scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(frame);
 }
 
 QList<DiningOptionDrawerItemWidget *> TablePlanEndDrawerWidget::diningOptionItems() const
