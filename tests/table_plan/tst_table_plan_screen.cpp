@@ -280,6 +280,9 @@ private Q_SLOTS:
     void thePhoneGrid()
     {
         QVERIFY(openPlan(QStringLiteral("kh")));
+        TablePlanController *before = plan();
+        run(before->onTableGroupPressed(before->tableGroups()[1]));
+        run(before->onTableGroupPressed(before->tableGroups()[0]));
         host->resize(400, 800);
         TablePlanSmallScreen *small = nullptr;
         QVERIFY(QTest::qWaitFor(
@@ -289,6 +292,7 @@ private Q_SLOTS:
             },
             10000));
         QCOMPARE(small->columns(), 3);
+        QCOMPARE(plan(), before); // the same controller in the other layout
         QVERIFY(QTest::qWaitFor([&] { return small->tile(1)->badgeText() == QStringLiteral("2"); }, 10000));
         QCOMPARE(small->tile(2)->background().name(), QStringLiteral("#2196f3"));
         QCOMPARE(small->groupButtons().size(), 2);
