@@ -506,7 +506,7 @@ private:
         const bool ok = QTest::qWaitFor([&] { return passes >= 1; }, 10000);
         plan->cancelStreamSaleList();
         disconnect(c);
-        QTest::qWaitFor([&] { return !plan->isStreamRunning(); }, 10000);
+        (void)QTest::qWaitFor([&] { return !plan->isStreamRunning(); }, 10000);
         return ok;
     }
 
