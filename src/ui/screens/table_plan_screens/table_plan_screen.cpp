@@ -1,0 +1,51 @@
+#include "ui/screens/table_plan_screens/table_plan_screen.h"
+
+#include "core/app/registry.h"
+#include "core/controllers/table_plan_controllers/table_plan_controller.h"
+#include "core/extensions/responsive_screen.h"
+#include "ui/screens/table_plan_screens/table_plan_large_screen.h"
+#include "ui/screens/table_plan_screens/table_plan_small_screen.h"
+
+#include <QVBoxLayout>
+
+TablePlanScreen::TablePlanScreen(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tablePlanScreen"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    choose();
+}
+
+TablePlanScreen::~TablePlanScreen()
+{
+    delete m_view.data();
+    Registry::instance().remove<TablePlanController>();
+}
+
+bool TablePlanScreen::isLarge() const
+{
+    return m_view && m_view->isLarge();
+}
+
+void TablePlanScreen::choose()
+{
+    const bool large = MyResponsiveScreen { double(width()), this }.getDesktop();
+    if (m_view && m_view->isLarge() == large)
+        return;
+    delete m_view.data();
+    m_view = large ? static_cast<TablePlanFrame *>(new TablePlanLargeScreen(this))
+                   : static_cast<TablePlanFrame *>(new TablePlanSmallScreen(this));
+    layout()->addWidget(m_view);
+}
+
+void TablePlanScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    choose();
+}
+
+void TablePlanScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    choose();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/controllers/table_plan_controllers/table_bill_summary.h"
+#include "core/models/sale_models/sale_model.h"
+#include "core/models/table_models/table_model.h"
+
+#include <QPointF>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// One table of the floor plan as drawn: its shape in the status colour, the name, guests, amount and
+// elapsed time as the server settings allow, a tooltip repeating them, and the bill count badge. A tap
+// runs the tap action; with a move action every pointer move reports its movement (a drag of more than
+// a touch slop is not a tap).
+class TableBoxWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Params
+    {
+        TableModel table;
+        std::function<void(const TableModel &)> onTap;
+        int billCount = 0;
+        int guestTotal = 0;
+        double amountTotal = 0;
+        bool isAllowDragTable = false;
+        QColor textColor = Qt::black;
+        QColor background;
+        std::optional<DateTime> firstDate;
+        std::optional<DateTime> checkOutDate;
+    };
+
+    explicit TableBoxWidget(Params params, QWidget *parent = nullptr);
+
+    void setParams(Params params);
+    const Params &params() const { return m_params; }
+    void setOnMove(std::function<void(QPointF)> onMove) { m_onMove = std::move(onMove); }
+
+    // The lines drawn under the name and the tooltip, as the settings make them now.
+    QStringList lines() const;
+    QString tooltipText() const;
+    QColor borderColor() const;
+    double cornerRadius() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void refresh();
+    std::optional<QString> elapsed() const;
+
+    Params m_params;
+    std::function<void(QPointF)> m_onMove;
+    bool m_pressed = false;
+    double m_travel = 0;
+    QPointF m_last;
+};
+
+// Places a table's tile at its offset on the plan and feeds it the table's bills.
+class TableViewWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Params
+    {
+        std::vector<SaleModel> bills;
+        TableModel table;
+        std::function<void(const TableModel &)> onTap;
+        std::function<void(QPointF)> onMove; // only in drag mode
+        QPointF offset;
+        bool isAllowDragTable = false;
+    };
+
+    explicit TableViewWidget(Params params, QWidget *parent = nullptr);
+
+    // A redraw with new bills, position or table record (the once-a-second pass, a drag update).
+    void setParams(Params params);
+
+    TableBoxWidget *box() const { return m_box; }
+    const TableBillSummary &summary() const { return m_summary; }
+    int tableId() const { return m_params.table.id.value_or(0); }
+
+private:
+    void apply();
+
+    Params m_params;
+    TableBillSummary m_summary;
+    TableBoxWidget *m_box = nullptr;
+};
