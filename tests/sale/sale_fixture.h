@@ -10,6 +10,7 @@
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "home/home_fixture.h"
+#include "models/test_registry.h"
 
 #include <QCoroTask>
 #include <QTest>

@@ -2,6 +2,7 @@
 // the menu reload and the close, against the back office.
 
 #include "core/languages/language.h"
+#include "core/services/load_data_service/i_load_data_service.h"
 #include "sale_fixture.h"
 
 using namespace sale_fixture;
@@ -423,5 +424,5 @@ private:
     std::unique_ptr<SaleStation> station;
 };
 
-QTEST_GUILESS_MAIN(TstSaleController)
+ORLIX_REGISTER_TEST(TstSaleController)
 #include "tst_sale_controller.moc"

@@ -613,5 +613,5 @@ private:
     std::unique_ptr<SaleStation> station;
 };
 
-QTEST_GUILESS_MAIN(TstSaleControllerSave)
+ORLIX_REGISTER_TEST(TstSaleControllerSave)
 #include "tst_sale_controller_save.moc"

@@ -2,17 +2,21 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/extensions/responsive_screen.h"
 #include "core/models/clock.h"
 #include "core/models/product_models/menu_model.h"
 #include "core/models/product_models/product_model.h"
 #include "core/models/product_models/product_modifier_model.h"
 #include "core/models/product_models/product_portion_model.h"
+#include "core/models/sale_models/sale_discount_selected_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/sale_models/sale_more_option_model.h"
 #include "core/models/sale_models/sale_payment_model.h"
 #include "core/models/sale_models/sale_type_model.h"
+#include "core/models/sale_models/temp_menu_config.h"
 #include "core/models/table_models/table_model.h"
 #include "core/models/uuid.h"
+#include "core/services/sale_service/sale_menu_buttons.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -40,7 +44,12 @@ struct SavePost
 //
 // The operations are split by concern over sale_controller_*.cpp: lifecycle (start, menus, close),
 // load (opening, counting and switching bills), save (the whole-bill save and its merge check), exit
-// (submit, hold, new bill, back), and the later concerns in files of their own.
+// (submit, hold, new bill, back), menu (the grid), prices, lines (adding lines and the selection),
+// modifiers (the portion and modifier chooser), discount, availability (which actions the screens
+// offer), and further concerns in files of their own.
+//
+// Lines are values in the bill: the selection is kept as the line's place in sale().sale_products,
+// and selectedSaleProduct holds a copy of that line for the screens.
 class SaleController : public Controller
 {
     Q_OBJECT
@@ -135,11 +144,120 @@ public:
     bool isExistItemPendingSubmit() const;
     bool isNewBillVisibled() const;
 
+    // --- the menu grid (sale_controller_menu.cpp)
+    // What the grid shows: the sub-menu buttons, then the product buttons.
+    struct MenuGrid
+    {
+        std::vector<SaleMenuCategoryButton> categories;
+        std::vector<SaleMenuProductButton> products;
+    };
+    MenuGrid renderMenuCategoryList(std::optional<MyResponsiveScreen> screen, double buttonSize,
+        const std::optional<std::vector<SaleProductModel>> &saleProductList = std::nullopt);
+    std::vector<SaleMenuProductButton> renderMenuProductList(
+        const std::optional<std::vector<SaleProductModel>> &saleProductList, std::optional<MyResponsiveScreen> screen,
+        double buttonSize);
+    void onMenuCategoryPressed(const MenuModel &menu);
+    void onMenuShortcutPressed(const MenuModel &menu);
+    void onBackPressed();
+    void onSearchIconPressed();
+    void onChangeMenuLanguage();
+    void onMenuGridCountPressed();
+    // The column count after n, by the layout last asked (currentScreen) and the station.
+    static int nextMenuGridCount(int count);
+    void onMenuViewSaleProductPressed();
+    void onSaleChangeMenuPriceRulePressed();
+    void onSaleChangeMenuPriceRuleAccepted(TempMenuConfig choice);
+
+    // --- adding lines and the selection (sale_controller_lines.cpp)
+    QCoro::Task<void> onMenuProductPressed(
+        std::optional<int> menuId, ProductModel product, std::optional<MyResponsiveScreen> screen = std::nullopt);
+    QCoro::Task<void> _onMenuProductPressed(
+        std::optional<int> menuId, ProductModel product, std::optional<MyResponsiveScreen> screen);
+    void onGeneralItemPressed(const ProductModel &product, std::optional<int> menuId);
+    // Adds (or merges) a line, or re-portions the line at saleProductIndex.
+    void onAddSaleProduct(std::vector<ProductModifierModel> modifierGroups, std::optional<int> menuId,
+        const ProductPortionModel &portion, const ProductModel &product,
+        std::optional<int> saleProductIndex = std::nullopt);
+    SaleProductModel onCreateNewSaleProduct(int priceRuleId, const ProductPortionModel &portion,
+        const ProductModel &product, double quantity, std::vector<SaleProductModifierModel> modifiers);
+    // Selects a line of sale().sale_products (by address), or clears the selection for anything else.
+    void onSaleProductSelectChanged(const SaleProductModel *line);
+    void selectSaleProductAt(std::optional<int> index);
+    int selectedSaleProductIndex() const { return m_selectedIndex; }
+    // The selected line in the bill, or none.
+    SaleProductModel *selectedLine();
+    const SaleProductModel *selectedLine() const;
+    // Copies the selected line again into selectedSaleProduct after it was changed in the bill.
+    void refreshSelectedSaleProduct();
+    // Puts another bill on screen; the selection goes.
+    void replaceSale(SaleModel bill);
+    // Sends the bill to the customer displays, unless they were sent this very bill last.
+    void sendSaleToDisplay();
+    // The open-item dialog for an open product.
+    void onOpenItemPressed(ProductModel product, std::optional<MyResponsiveScreen> screen);
+
+    // --- the portion and modifier chooser (sale_controller_modifiers.cpp)
+    void _onModifierPortionSelectionModal(std::optional<int> menuId, ProductPortionModel portion, ProductModel product,
+        std::vector<ProductModifierModel> modifierGroups, std::optional<int> saleProductIndex = std::nullopt);
+    void onPortionPressed(int portionIndex);
+    void onModifierOptionPressed(int groupIndex, int optionIndex);
+    // The chooser's accept; false when it refused and stays open.
+    QCoro::Task<bool> onModifierPortionAccepted(
+        std::optional<int> menuId, ProductModel product, std::optional<int> saleProductIndex);
+    QCoro::Task<void> onModifierPortionClosed();
+    void onModifyPressed();
+    bool isModifyVisibled() const;
+
+    // --- discounts (sale_controller_discount.cpp)
+    // Applies a chosen discount to the line at saleProductIndex.
+    void onDiscountConfirm(std::optional<SaleDiscountSelectedModel> choice,
+        std::optional<QString> discountNote = std::nullopt, bool isBack = true,
+        std::optional<int> saleProductIndex = std::nullopt);
+
+    // --- which actions the screens offer (sale_controller_availability.cpp)
+    bool isInvoicePrinted() const;
+    bool getIsCheckInTable() const;
+    bool isCanVoidItem() const;
+    bool isVoidedDisabled() const;
+    bool isCanChangeQuantity() const;
+    bool isDisableQuantity() const;
+    bool isDisablePrice() const;
+    bool isFreeVisibled() const;
+    bool isDisableFree() const;
+    bool isRemoveFreeVisibled() const;
+    bool isDisableRemoveFree() const;
+    bool isDisableDiscountOnItem() const;
+    bool isVisibledParkItem() const;
+    bool isDisableParkItem() const;
+    bool isVisibledRemoveParkItem() const;
+    bool isEnableRemoveParkItem() const;
+    // True when redeeming is NOT available.
+    bool isCanRedeemItem() const;
+    // True when re-ordering is NOT available.
+    bool isCanReOrder() const;
+    bool isNoteItemDisabled() const;
+    bool isKitchenMessageVisibled() const;
+    bool isDiscountBillDisabled() const;
+    bool isDisablePayment() const;
+    bool isAllowPayment() const;
+    bool isAllowQuickPayment() const;
+    bool isDisablePrintBill() const;
+    bool isCheckOutVisibled() const;
+    // True when no check-out is outstanding.
+    bool isNotCheckedOut() const;
+    bool canChangeTable() const;
+    bool canChangeSaleType() const;
+    bool getApplyCouponVoucher() const;
+    bool isItemCanDrag() const;
+    bool isVisibledSubmitSmallScreen() const;
+    int getCountSaleProduct() const;
+    std::optional<SaleProductModel> getLastSaleProductOrder() const;
+    bool isTimeChargeItem() const;
+
     // --- more options (sale_controller_more_options.cpp)
     void _loadSaleMoreOption();
 
     // --- check-in tables (sale_controller_check_in.cpp)
-    bool getIsCheckInTable() const;
     // The elapsed time of a check-in bill, once a second until the controller closes.
     QCoro::Task<void> getCheckInDuration();
 
@@ -152,6 +270,10 @@ public:
     static bool hasItemNotYetSent(const SaleModel &bill);
     // The guest count text as a number; nothing when it is not one. "" reads as 0 when emptyIsZero.
     std::optional<int> parsedGuestCover(bool emptyIsZero) const;
+
+Q_SIGNALS:
+    // The grid's menu, language or column count changed: the screens draw the grid again.
+    void menuGridChanged();
 
 private:
     QCoro::Task<void> start();
@@ -168,4 +290,10 @@ private:
 
     bool m_saveInFlight = false;
     bool m_exitInFlight = false;
+    int m_selectedIndex = -1;
+    // Changes of sale, and the change and display count last sent to the customer displays.
+    quint64 m_saleVersion = 0;
+    quint64 m_shownSaleVersion = ~quint64(0);
+    qsizetype m_shownDisplays = -1;
+    TempMenuConfig m_pendingMenuConfig;
 };

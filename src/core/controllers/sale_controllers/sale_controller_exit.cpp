@@ -216,7 +216,7 @@ QCoro::Task<void> SaleController::startFreshSale(std::optional<int> guests)
     SaleModel bill = co_await create;
     if (!self)
         co_return;
-    sale = std::move(bill);
+    replaceSale(std::move(bill));
     isLoadFailed = false;
 }
 
@@ -322,7 +322,7 @@ QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
         if (!self)
             co_return;
     } else {
-        sale = std::move(fresh);
+        replaceSale(std::move(fresh));
         isLoadFailed = false;
     }
     auto count = loadTotalBill();

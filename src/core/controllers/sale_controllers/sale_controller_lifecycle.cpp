@@ -67,6 +67,7 @@ SaleController::SaleController()
     customerController = Registry::instance().put<CustomerController>();
     Registry::instance().put<AppController>();
     sessionId = uuid::v4();
+    connect(&sale, &ObservableBase::changed, this, [this] { ++m_saleVersion; });
 }
 
 SaleController::~SaleController() = default;
@@ -85,7 +86,7 @@ QCoro::Task<void> SaleController::start()
     if (!self)
         co_return;
     MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
-    MySocketService::onSendDataToCDS(&sale());
+    sendSaleToDisplay();
     isLoading = false;
 }
 

@@ -18,7 +18,7 @@ QCoro::Task<bool> SaleController::onLoadSale()
         SaleModel bill = co_await create;
         if (!self)
             co_return false;
-        sale = std::move(bill);
+        replaceSale(std::move(bill));
     } else {
         std::optional<CashierShiftModel> shift;
         if (tablePlanController && tablePlanController->homeController)
@@ -48,7 +48,7 @@ QCoro::Task<bool> SaleController::onLoadSale()
                 saleService.saleProductPrintQueue(typeName, tableName, *product, line, typeName, tableName, sessionId);
             }
         }
-        sale = std::move(bill);
+        replaceSale(std::move(bill));
     }
     isLoadFailed = false;
     _loadSaleMoreOption();
@@ -158,7 +158,7 @@ QCoro::Task<void> SaleController::_createdNewSale()
     SaleModel bill = co_await create;
     if (!self)
         co_return;
-    sale = std::move(bill);
+    replaceSale(std::move(bill));
     isLoadFailed = false;
     auto count = loadTotalBill();
     co_await count;
