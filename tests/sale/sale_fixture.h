@@ -4,9 +4,13 @@
 // fixture's open bills, ready to take orders. Bill lines are made from the reference products.
 
 #include "core/app/setup_locator.h"
+#include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "home/home_fixture.h"
+#include "models/test_registry.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -112,6 +116,23 @@ struct SaleStation : Station
     }
 
     ISaleService &service() { return locator().get<ISaleService>(); }
+
+    // Opens the sale screen with these route arguments and registers its controller, as the screen
+    // does; waits until the start has run.
+    SaleController *openSale(const QString &saleId, const TableModel &table, const SaleTypeModel &type,
+        const QString &guests = QStringLiteral("0"), QVariantMap extra = {})
+    {
+        QVariantMap args = std::move(extra);
+        args.insert(sale_routes::argSaleId, saleId);
+        args.insert(sale_routes::argTable, json::dump(table.toJson()));
+        args.insert(sale_routes::argSaleType, json::dump(type.toJson()));
+        args.insert(sale_routes::argGuestCover, guests);
+        fakeUi().navigate(sale_routes::saleScreen, args);
+        SaleController *c = Registry::instance().put<SaleController>();
+        if (!QTest::qWaitFor([c] { return !c->isLoading(); }, 10000))
+            return nullptr;
+        return c;
+    }
 
     QList<BackOffice::Request> saves() const { return bo->requestsTo(QStringLiteral("Sale/Save")); }
     Json lastSaveBody() const

@@ -39,7 +39,7 @@ QCoro::Task<QVariant> FakeUi::open(QString kind, QString name, QVariantMap args,
     if (it != m_answers.constEnd())
         co_return (*it)(args);
     auto *pending = new PendingValue;
-    stack->append({name, pending});
+    stack->append({ name, pending, args });
     const QVariant result = co_await PendingValue::wait(pending);
     co_return result;
 }
@@ -88,6 +88,11 @@ void FakeUi::back(QVariant result)
 QString FakeUi::currentRoute() const
 {
     return m_routes.isEmpty() ? QString() : m_routes.last().name;
+}
+
+QVariantMap FakeUi::currentArguments() const
+{
+    return m_routes.isEmpty() ? QVariantMap() : m_routes.last().args;
 }
 
 QStringList FakeUi::routeStack() const

@@ -47,6 +47,7 @@ public:
     QCoro::Task<QVariant> navigate(QString route, QVariantMap args) override;
     void back(QVariant result = {}) override;
     QString currentRoute() const override;
+    QVariantMap currentArguments() const override;
 
     // --- recording
     QList<Snack> snackbars;          // every snackbar that was added, in order
@@ -80,6 +81,7 @@ private:
     {
         QString name;
         QPointer<PendingValue> pending;
+        QVariantMap args;
     };
     QCoro::Task<QVariant> open(QString kind, QString name, QVariantMap args, QList<Open> *stack);
     static void closeTop(QList<Open> *stack, const QVariant &result);

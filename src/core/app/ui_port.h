@@ -70,6 +70,8 @@ public:
     // Pops the top screen with a result.
     virtual void back(QVariant result = {}) = 0;
     virtual QString currentRoute() const = 0;
+    // The arguments the current screen was opened with; while a screen is being built, its own.
+    virtual QVariantMap currentArguments() const { return {}; }
 };
 
 // The installed port. main installs the widget implementation, tests a fake.

@@ -296,7 +296,7 @@ QCoro::Task<QVariant> WidgetUi::openLayer(QList<Layer> *stack, QString name, QWi
     }
     auto *pending = new PendingValue(this);
     QWidget *overlay = buildOverlay(content, bottom, alpha);
-    stack->append({name, overlay, content, pending});
+    stack->append({name, overlay, content, pending, {}});
     const QVariant result = co_await PendingValue::wait(pending);
     co_return result;
 }
@@ -365,11 +365,13 @@ QCoro::Task<QVariant> WidgetUi::navigate(QString route, QVariantMap args)
         qWarning("no route named %s", qPrintable(route));
         return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
     }
+    m_buildingArgs = args;
     QWidget *screen = (*it)(args);
+    m_buildingArgs.reset();
     m_stack->addWidget(screen);
     m_stack->setCurrentWidget(screen);
     auto *pending = new PendingValue(this);
-    m_routes.append({route, screen, screen, pending});
+    m_routes.append({route, screen, screen, pending, args});
     return PendingValue::wait(pending);
 }
 
@@ -381,6 +383,13 @@ void WidgetUi::back(QVariant result)
 QString WidgetUi::currentRoute() const
 {
     return m_routes.isEmpty() ? QString() : m_routes.last().name;
+}
+
+QVariantMap WidgetUi::currentArguments() const
+{
+    if (m_buildingArgs)
+        return *m_buildingArgs;
+    return m_routes.isEmpty() ? QVariantMap() : m_routes.last().args;
 }
 
 QWidget *WidgetUi::currentDialog() const

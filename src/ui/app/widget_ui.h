@@ -9,6 +9,7 @@
 #include <QQueue>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QStackedWidget;
 class QTimer;
@@ -59,6 +60,7 @@ public:
     QCoro::Task<QVariant> navigate(QString route, QVariantMap args) override;
     void back(QVariant result = {}) override;
     QString currentRoute() const override;
+    QVariantMap currentArguments() const override;
 
     // Shows an already built widget as a dialog (used by the confirmation and by screens that build
     // their dialog content themselves).
@@ -78,6 +80,7 @@ private:
         QPointer<QWidget> overlay; // barrier + content
         QPointer<QWidget> content;
         QPointer<PendingValue> pending;
+        QVariantMap args;
     };
     struct Snack
     {
@@ -95,6 +98,8 @@ private:
     QPointer<QWidget> m_host;
     QStackedWidget *m_stack = nullptr;
     QList<Layer> m_routes;
+    // The arguments of the screen being built, so that its controller can read them.
+    std::optional<QVariantMap> m_buildingArgs;
     QList<Layer> m_dialogs;
     QList<Layer> m_sheets;
     QHash<QString, Factory> m_dialogFactories;

@@ -1,0 +1,299 @@
+#pragma once
+
+#include "core/app/controller.h"
+#include "core/app/observable.h"
+#include "core/extensions/responsive_screen.h"
+#include "core/models/clock.h"
+#include "core/models/product_models/menu_model.h"
+#include "core/models/product_models/product_model.h"
+#include "core/models/product_models/product_modifier_model.h"
+#include "core/models/product_models/product_portion_model.h"
+#include "core/models/sale_models/sale_discount_selected_model.h"
+#include "core/models/sale_models/sale_model.h"
+#include "core/models/sale_models/sale_more_option_model.h"
+#include "core/models/sale_models/sale_payment_model.h"
+#include "core/models/sale_models/sale_type_model.h"
+#include "core/models/sale_models/temp_menu_config.h"
+#include "core/models/table_models/table_model.h"
+#include "core/models/uuid.h"
+#include "core/services/sale_service/sale_menu_buttons.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+#include <vector>
+
+class CustomerController;
+class IHistoryService;
+class ISaleService;
+class TablePlanController;
+
+// What one post of a bill to "Sale/Save" gave.
+struct SavePost
+{
+    bool isSuccess = false;
+    SaleModel sale;
+    QString message;
+};
+
+// The one controller of the sale screens: the open bill, the selected line, the menu grid, the
+// options and the payments being entered. The sale screens and the operation controllers register it
+// by type and so act on the same bill.
+//
+// The operations are split by concern over sale_controller_*.cpp: lifecycle (start, menus, close),
+// load (opening, counting and switching bills), save (the whole-bill save and its merge check), exit
+// (submit, hold, new bill, back), menu (the grid), prices, lines (adding lines and the selection),
+// modifiers (the portion and modifier chooser), discount, availability (which actions the screens
+// offer), and further concerns in files of their own.
+//
+// Lines are values in the bill: the selection is kept as the line's place in sale().sale_products,
+// and selectedSaleProduct holds a copy of that line for the screens.
+class SaleController : public Controller
+{
+    Q_OBJECT
+public:
+    SaleController();
+    ~SaleController() override;
+
+    // --- state (declaration order of the screens' fields)
+    Observable<bool> isScanEnabled { true };
+    QPointer<TablePlanController> tablePlanController;
+    QPointer<CustomerController> customerController;
+    ISaleService &saleService;
+    IHistoryService &historyService;
+    Observable<QString> checkInDurationText;
+    Observable<bool> isLoading { true };
+    Observable<QString> saleId { uuid::kEmpty };
+    Observable<int> totalBill { 0 };
+    Observable<SaleModel> sale;
+    Observable<std::optional<SaleModel>> mergeSale;
+    Observable<SaleTypeModel> saleType;
+    Observable<SaleTypeModel> oldSaleType;
+    Observable<TableModel> table;
+    Observable<TableModel> oldTable;
+    Observable<bool> isEdit { false };
+    Observable<bool> isSubMenu { false };
+    Observable<bool> isFromSaleReceipt { false };
+    Observable<int> rootMenuId { 1 };
+    Observable<int> priceRuleId { 0 };
+    int defaultPriceRuleId = 0;
+    Observable<DateTime> checkOutDate { clock_source::now() };
+    Observable<QString> searchKeyword;
+    Observable<bool> isShortcutMenu { false };
+    Observable<QString> quantityInput;
+    Observable<QString> guestCover;
+    Observable<bool> hasPortionOrModifier { false };
+    Observable<double> paymentBalance { 0.0 };
+    Observable<bool> isClosed { false };
+    Observable<std::optional<SaleProductModel>> selectedSaleProduct;
+    Observable<std::vector<ProductPortionModel>> productPortions;
+    Observable<std::vector<ProductModifierModel>> productModifiers;
+    Observable<std::vector<MenuModel>> shortcutMenus;
+    Observable<std::vector<MenuModel>> menus;
+    Observable<std::vector<SaleMoreOptionModel>> moreOptions;
+    Observable<std::vector<SalePaymentModel>> payments;
+    std::vector<int> menuHistory;
+    int currentMenuId = 0;
+    QString sessionId;
+    std::optional<ProductModel> lastProduct;
+    Observable<bool> isSearchVisible { false };
+    // The saved bill named by saleId could not be read: there is no bill to edit, and nothing saves.
+    Observable<bool> isLoadFailed { false };
+
+    // --- lifecycle (sale_controller_lifecycle.cpp)
+    void onInit() override;
+    void onClose() override;
+    // The start: route arguments, menus, sale type, then the bill. Also run again by the phone
+    // layout's new bill with the new route arguments.
+    QCoro::Task<void> onInitState();
+    // The second start step once a saved bill has loaded: its table, sale type and price rules.
+    void _onCheckInitLoad();
+    void loadMenuShortcut();
+    QCoro::Task<void> _onMenuReloadData();
+    // The price rule of a menu of `menus`: its own when set and not 0, else defaultPriceRuleId.
+    int getMenuPriceRule(std::optional<int> menuId) const;
+    // The route arguments of the sale screen this controller serves.
+    QVariantMap routeArguments() const;
+
+    // --- opening, counting and switching bills (sale_controller_load.cpp)
+    // Opens the bill named by saleId into sale; false when a saved bill could not be read (the error
+    // has been shown and sale is left as it was).
+    QCoro::Task<bool> onLoadSale();
+    QCoro::Task<void> loadTotalBill();
+    QCoro::Task<void> onSwitchBillPressed(bool isPhoneScreen = false);
+    QCoro::Task<void> _createdNewSale();
+    bool isSwitchBillVisibled() const;
+
+    // --- the whole-bill save (sale_controller_save.cpp)
+    // Saves the bill as the server stores it; a bill with the all-zero id when nothing was saved.
+    // Does not change sale. A call while another save is on its way posts nothing.
+    QCoro::Task<SaleModel> onSaveSale(
+        SaleModel bill, std::optional<QString> errorSnackbarTitle = std::nullopt, bool isCloseSaleOrder = false);
+    QCoro::Task<bool> _onSubmitCheckExistMergeSale();
+    void onUpdateSaleSummaryInformation(SaleModel &bill) const;
+    bool isSaveInFlight() const { return m_saveInFlight; }
+
+    // --- leaving the bill: submit, hold, new bill, back (sale_controller_exit.cpp)
+    QCoro::Task<void> onSubmitPressed(bool isSmallScreen = false);
+    QCoro::Task<void> onHoldBillPressed(bool isSmallScreen = false);
+    QCoro::Task<void> onNewBillPressed(bool isSmallScreen = false);
+    QCoro::Task<void> onNavigationBackPressed(bool isSmallScreen = false);
+    bool isCanSubmitOrder() const;
+    bool isExistItemPendingSubmit() const;
+    bool isNewBillVisibled() const;
+
+    // --- the menu grid (sale_controller_menu.cpp)
+    // What the grid shows: the sub-menu buttons, then the product buttons.
+    struct MenuGrid
+    {
+        std::vector<SaleMenuCategoryButton> categories;
+        std::vector<SaleMenuProductButton> products;
+    };
+    MenuGrid renderMenuCategoryList(std::optional<MyResponsiveScreen> screen, double buttonSize,
+        const std::optional<std::vector<SaleProductModel>> &saleProductList = std::nullopt);
+    std::vector<SaleMenuProductButton> renderMenuProductList(
+        const std::optional<std::vector<SaleProductModel>> &saleProductList, std::optional<MyResponsiveScreen> screen,
+        double buttonSize);
+    void onMenuCategoryPressed(const MenuModel &menu);
+    void onMenuShortcutPressed(const MenuModel &menu);
+    void onBackPressed();
+    void onSearchIconPressed();
+    void onChangeMenuLanguage();
+    void onMenuGridCountPressed();
+    // The column count after n, by the layout last asked (currentScreen) and the station.
+    static int nextMenuGridCount(int count);
+    void onMenuViewSaleProductPressed();
+    void onSaleChangeMenuPriceRulePressed();
+    void onSaleChangeMenuPriceRuleAccepted(TempMenuConfig choice);
+
+    // --- adding lines and the selection (sale_controller_lines.cpp)
+    QCoro::Task<void> onMenuProductPressed(
+        std::optional<int> menuId, ProductModel product, std::optional<MyResponsiveScreen> screen = std::nullopt);
+    QCoro::Task<void> _onMenuProductPressed(
+        std::optional<int> menuId, ProductModel product, std::optional<MyResponsiveScreen> screen);
+    void onGeneralItemPressed(const ProductModel &product, std::optional<int> menuId);
+    // Adds (or merges) a line, or re-portions the line at saleProductIndex.
+    void onAddSaleProduct(std::vector<ProductModifierModel> modifierGroups, std::optional<int> menuId,
+        const ProductPortionModel &portion, const ProductModel &product,
+        std::optional<int> saleProductIndex = std::nullopt);
+    SaleProductModel onCreateNewSaleProduct(int priceRuleId, const ProductPortionModel &portion,
+        const ProductModel &product, double quantity, std::vector<SaleProductModifierModel> modifiers);
+    // Selects a line of sale().sale_products (by address), or clears the selection for anything else.
+    void onSaleProductSelectChanged(const SaleProductModel *line);
+    void selectSaleProductAt(std::optional<int> index);
+    int selectedSaleProductIndex() const { return m_selectedIndex; }
+    // The selected line in the bill, or none.
+    SaleProductModel *selectedLine();
+    const SaleProductModel *selectedLine() const;
+    // Copies the selected line again into selectedSaleProduct after it was changed in the bill.
+    void refreshSelectedSaleProduct();
+    // Puts another bill on screen; the selection goes.
+    void replaceSale(SaleModel bill);
+    // Sends the bill to the customer displays, unless they were sent this very bill last.
+    void sendSaleToDisplay();
+    // The open-item dialog for an open product.
+    void onOpenItemPressed(ProductModel product, std::optional<MyResponsiveScreen> screen);
+
+    // --- the portion and modifier chooser (sale_controller_modifiers.cpp)
+    void _onModifierPortionSelectionModal(std::optional<int> menuId, ProductPortionModel portion, ProductModel product,
+        std::vector<ProductModifierModel> modifierGroups, std::optional<int> saleProductIndex = std::nullopt);
+    void onPortionPressed(int portionIndex);
+    void onModifierOptionPressed(int groupIndex, int optionIndex);
+    // The chooser's accept; false when it refused and stays open.
+    QCoro::Task<bool> onModifierPortionAccepted(
+        std::optional<int> menuId, ProductModel product, std::optional<int> saleProductIndex);
+    QCoro::Task<void> onModifierPortionClosed();
+    void onModifyPressed();
+    bool isModifyVisibled() const;
+
+    // --- discounts (sale_controller_discount.cpp)
+    // Applies a chosen discount to the line at saleProductIndex.
+    void onDiscountConfirm(std::optional<SaleDiscountSelectedModel> choice,
+        std::optional<QString> discountNote = std::nullopt, bool isBack = true,
+        std::optional<int> saleProductIndex = std::nullopt);
+
+    // --- which actions the screens offer (sale_controller_availability.cpp)
+    bool isInvoicePrinted() const;
+    bool getIsCheckInTable() const;
+    bool isCanVoidItem() const;
+    bool isVoidedDisabled() const;
+    bool isCanChangeQuantity() const;
+    bool isDisableQuantity() const;
+    bool isDisablePrice() const;
+    bool isFreeVisibled() const;
+    bool isDisableFree() const;
+    bool isRemoveFreeVisibled() const;
+    bool isDisableRemoveFree() const;
+    bool isDisableDiscountOnItem() const;
+    bool isVisibledParkItem() const;
+    bool isDisableParkItem() const;
+    bool isVisibledRemoveParkItem() const;
+    bool isEnableRemoveParkItem() const;
+    // True when redeeming is NOT available.
+    bool isCanRedeemItem() const;
+    // True when re-ordering is NOT available.
+    bool isCanReOrder() const;
+    bool isNoteItemDisabled() const;
+    bool isKitchenMessageVisibled() const;
+    bool isDiscountBillDisabled() const;
+    bool isDisablePayment() const;
+    bool isAllowPayment() const;
+    bool isAllowQuickPayment() const;
+    bool isDisablePrintBill() const;
+    bool isCheckOutVisibled() const;
+    // True when no check-out is outstanding.
+    bool isNotCheckedOut() const;
+    bool canChangeTable() const;
+    bool canChangeSaleType() const;
+    bool getApplyCouponVoucher() const;
+    bool isItemCanDrag() const;
+    bool isVisibledSubmitSmallScreen() const;
+    int getCountSaleProduct() const;
+    std::optional<SaleProductModel> getLastSaleProductOrder() const;
+    bool isTimeChargeItem() const;
+
+    // --- more options (sale_controller_more_options.cpp)
+    void _loadSaleMoreOption();
+
+    // --- check-in tables (sale_controller_check_in.cpp)
+    // The elapsed time of a check-in bill, once a second until the controller closes.
+    QCoro::Task<void> getCheckInDuration();
+
+    // --- helpers shared by the concerns
+    bool isSaleSaved() const { return !uuid::isEmpty(sale().id.value_or(QString())); }
+    static bool isTableMode();
+    // A copy made through the record's JSON form.
+    static SaleModel copyOf(const SaleModel &bill);
+    // Some line of the bill is in a status that still sends to the kitchen (not yet sent).
+    static bool hasItemNotYetSent(const SaleModel &bill);
+    // The guest count text as a number; nothing when it is not one. "" reads as 0 when emptyIsZero.
+    std::optional<int> parsedGuestCover(bool emptyIsZero) const;
+
+Q_SIGNALS:
+    // The grid's menu, language or column count changed: the screens draw the grid again.
+    void menuGridChanged();
+
+private:
+    QCoro::Task<void> start();
+    QCoro::Task<void> onSwitchBillPicked(SaleModel picked, bool isPhoneScreen);
+    QCoro::Task<void> switchTo(QString pickedId, SaleModel picked, bool isPhoneScreen);
+    // A fresh bill on the same table and sale type (hold and new bill).
+    QCoro::Task<void> startFreshSale(std::optional<int> guests);
+    QCoro::Task<void> submit(bool isSmallScreen);
+    QCoro::Task<void> newBill(bool isSmallScreen);
+    QCoro::Task<void> checkInNewSale(SaleModel bill);
+    void leaveToTablePlan();
+    // Posts a save body to "Sale/Save?is_edit=".
+    QCoro::Task<SavePost> postSale(QString body, bool isEditFlag);
+
+    bool m_saveInFlight = false;
+    bool m_exitInFlight = false;
+    int m_selectedIndex = -1;
+    // Changes of sale, and the change and display count last sent to the customer displays.
+    quint64 m_saleVersion = 0;
+    quint64 m_shownSaleVersion = ~quint64(0);
+    qsizetype m_shownDisplays = -1;
+    TempMenuConfig m_pendingMenuConfig;
+};

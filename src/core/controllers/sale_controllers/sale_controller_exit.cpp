@@ -1,0 +1,389 @@
+// Leaving the bill: submit, hold, new bill and the back button, with the button states they need.
+
+#include "core/controllers/sale_controllers/sale_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/registry.h"
+#include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/languages/language.h"
+#include "core/services/api_service/api.h"
+#include "core/services/history_service/i_history_service.h"
+#include "core/services/sale_service/i_sale_service.h"
+
+#include <chrono>
+
+namespace {
+
+// Marks one exit action as running; a second press while it runs does nothing. The controller may
+// be gone when the action ends.
+class ExitGuard
+{
+public:
+    ExitGuard(SaleController *controller, bool SaleController::*flag)
+        : m_controller(controller), m_flag(flag), m_owns(!(controller->*flag))
+    {
+        controller->*flag = true;
+    }
+    ~ExitGuard()
+    {
+        if (m_owns && m_controller)
+            m_controller.data()->*m_flag = false;
+    }
+    bool owns() const { return m_owns; }
+    ExitGuard(const ExitGuard &) = delete;
+    ExitGuard &operator=(const ExitGuard &) = delete;
+
+private:
+    QPointer<SaleController> m_controller;
+    bool SaleController::*m_flag;
+    bool m_owns;
+};
+
+bool hasLines(const SaleModel &bill)
+{
+    return !bill.sale_products.value_or(std::vector<SaleProductModel> {}).empty();
+}
+
+bool isSaved(const SaleModel &bill)
+{
+    return !uuid::isEmpty(bill.id.value_or(QString()));
+}
+
+void back()
+{
+    if (ui_port::isInstalled())
+        ui_port::get().back();
+}
+
+} // namespace
+
+bool SaleController::hasItemNotYetSent(const SaleModel &bill)
+{
+    for (const SaleProductModel &line : bill.sale_products.value_or(std::vector<SaleProductModel> {})) {
+        const auto status = App::getSaleProductStatus(line.status_id.value_or(0));
+        if (status && status->allow_send_to_printer == true)
+            return true;
+    }
+    return false;
+}
+
+bool SaleController::isCanSubmitOrder() const
+{
+    return isSaleSaved() || hasLines(sale());
+}
+
+bool SaleController::isExistItemPendingSubmit() const
+{
+    for (const SaleProductModel &line : sale().sale_products.value_or(std::vector<SaleProductModel> {})) {
+        const int status = line.status_id.value_or(0);
+        if (status == 1 || status == 3 || status == 4)
+            return true;
+    }
+    return false;
+}
+
+bool SaleController::isNewBillVisibled() const
+{
+    return hasLines(sale()) || isSaleSaved();
+}
+
+void SaleController::leaveToTablePlan()
+{
+    if (!ui_port::isInstalled())
+        return;
+    IUi &ui = ui_port::get();
+    while (!ui.currentRoute().isEmpty())
+        ui.back();
+    ui.navigate(sale_routes::tablePlanScreen, {});
+}
+
+// --- submit
+
+QCoro::Task<void> SaleController::onSubmitPressed(bool isSmallScreen)
+{
+    if (App::isConfirmCloseNextDate() && !isSaleSaved()) {
+        QPointer<SaleController> self(this);
+        saleService.onConfirmCloseWorkingDay([self, isSmallScreen] {
+            if (self)
+                self->submit(isSmallScreen);
+        });
+        co_return;
+    }
+    auto run = submit(isSmallScreen);
+    co_await run;
+}
+
+QCoro::Task<void> SaleController::submit(bool isSmallScreen)
+{
+    QPointer<SaleController> self(this);
+    const ExitGuard guard(this, &SaleController::m_exitInFlight);
+    if (!guard.owns())
+        co_return;
+    if (!hasLines(sale()) && !isSaleSaved())
+        co_return;
+
+    SaleModel copy = copyOf(sale());
+    if (copy.status_id != 3) {
+        copy.status_id = 1;
+        copy.is_print_invoice = false;
+    }
+    const bool printed = copy.is_print_invoice == true;
+    if (!printed) {
+        auto save = onSaveSale(copy);
+        const SaleModel saved = co_await save;
+        if (!self || !isSaved(saved))
+            co_return;
+        const QString savedId = saved.id.value_or(QString());
+        if (App::systemHasFeature(QStringLiteral("KOT")))
+            saleService.onPrintToKitchen(savedId);
+        if (App::settingValue(44) == QStringLiteral("1"))
+            saleService.onPrintWaitingOrder(savedId);
+        historyService.submitOrderSaveHistory(saved);
+    }
+
+    if (isEdit()) {
+        leaveToTablePlan();
+    } else {
+        auto closing = App::onCloseSnackBar();
+        co_await closing;
+        if (!self)
+            co_return;
+        back();
+        if (isSmallScreen && !isSaleSaved()) {
+            back();
+            onClose();
+        }
+    }
+    if (!printed)
+        App::alert(translate(QStringLiteral("submit")), translate(QStringLiteral("sale_was_submited")));
+}
+
+// --- hold
+
+QCoro::Task<void> SaleController::onHoldBillPressed(bool isSmallScreen)
+{
+    QPointer<SaleController> self(this);
+    const ExitGuard guard(this, &SaleController::m_exitInFlight);
+    if (!guard.owns())
+        co_return;
+    if (!hasLines(sale()))
+        co_return;
+
+    SaleModel copy = copyOf(sale());
+    if (!isTableMode())
+        copy.is_print_invoice = false;
+    copy.status_id = 2;
+    auto save = onSaveSale(copy);
+    const SaleModel saved = co_await save;
+    if (!self || !isSaved(saved))
+        co_return;
+
+    auto fresh = startFreshSale(parsedGuestCover(false));
+    co_await fresh;
+    if (!self)
+        co_return;
+    auto count = loadTotalBill();
+    co_await count;
+    if (!self)
+        co_return;
+    _loadSaleMoreOption();
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return;
+
+    if (isTableMode())
+        back();
+    if (isSmallScreen) {
+        if (isTableMode())
+            back();
+        onClose();
+        back();
+    }
+    App::alert(translate(QStringLiteral("invoice")) + QStringLiteral(" #") + saved.sale_number.value_or(QString()),
+        translate(QStringLiteral("hold_bill")) + u' ' + translate(QStringLiteral("success")) + u'.');
+}
+
+QCoro::Task<void> SaleController::startFreshSale(std::optional<int> guests)
+{
+    QPointer<SaleController> self(this);
+    saleId = uuid::kEmpty;
+    oldTable = table();
+    oldSaleType = saleType();
+    isEdit = false;
+    auto create = saleService.onCreateSale(guests, saleType(), table());
+    SaleModel bill = co_await create;
+    if (!self)
+        co_return;
+    replaceSale(std::move(bill));
+    isLoadFailed = false;
+}
+
+// --- new bill
+
+QCoro::Task<void> SaleController::onNewBillPressed(bool isSmallScreen)
+{
+    if (App::isConfirmCloseNextDate() && !isSaleSaved()) {
+        QPointer<SaleController> self(this);
+        saleService.onConfirmCloseWorkingDay([self, isSmallScreen] {
+            if (self)
+                self->newBill(isSmallScreen);
+        });
+        co_return;
+    }
+    auto run = newBill(isSmallScreen);
+    co_await run;
+}
+
+QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
+{
+    QPointer<SaleController> self(this);
+    const ExitGuard guard(this, &SaleController::m_exitInFlight);
+    if (!guard.owns())
+        co_return;
+    if (!hasLines(sale()) && !isSaleSaved())
+        co_return;
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return;
+
+    SaleModel copy = copyOf(sale());
+    SaleModel saved;
+    saved.id = uuid::kEmpty;
+    if (isTableMode()) {
+        const bool printed = copy.is_print_invoice == true;
+        if (!printed) {
+            if (copy.status_id != 3)
+                copy.status_id = 1;
+            auto save = onSaveSale(copy);
+            saved = co_await save;
+            if (!self)
+                co_return;
+            isLoading = true;
+            if (!isSaved(saved)) {
+                isLoading = false;
+                co_return;
+            }
+            historyService.submitCreateBillSaveHistory(saved);
+        }
+        if (isSmallScreen) {
+            if (!isSaleSaved()) {
+                back();
+            } else {
+                const QString guests = QString::number(saved.guest_cover.value_or(0));
+                QVariantMap args;
+                args.insert(sale_routes::argSaleId, uuid::kEmpty);
+                args.insert(sale_routes::argTable, json::dump(table().toJson()));
+                args.insert(sale_routes::argSaleType, json::dump(saleType().toJson()));
+                args.insert(sale_routes::argGuestCover, guests);
+                auto pause = clock_source::current().sleep(std::chrono::milliseconds(200));
+                co_await pause;
+                if (!self)
+                    co_return;
+                if (ui_port::isInstalled()) {
+                    ui_port::get().back();
+                    ui_port::get().navigate(sale_routes::saleScreen, args);
+                }
+                if (SaleController *live = Registry::instance().find<SaleController>())
+                    live->onInitState();
+                if (!self)
+                    co_return;
+            }
+        }
+        if (!printed) {
+            if (App::systemHasFeature(QStringLiteral("KOT")))
+                saleService.onPrintToKitchen(saved.id.value_or(QString()));
+            App::alert(translate(QStringLiteral("submit")), translate(QStringLiteral("sale_was_submited")));
+        }
+    } else {
+        copy.is_print_invoice = false;
+        copy.pos_invoice = QStringLiteral("");
+        copy.status_id = 2;
+        auto save = onSaveSale(copy);
+        saved = co_await save;
+        if (!self || !isSaved(saved))
+            co_return;
+        historyService.submitCreateBillSaveHistory(saved);
+    }
+
+    saleId = uuid::kEmpty;
+    oldTable = table();
+    oldSaleType = saleType();
+    isEdit = false;
+    auto create = saleService.onCreateSale(parsedGuestCover(false), saleType(), table());
+    SaleModel fresh = co_await create;
+    if (!self)
+        co_return;
+    if (getIsCheckInTable()) {
+        auto checkIn = checkInNewSale(std::move(fresh));
+        co_await checkIn;
+        if (!self)
+            co_return;
+    } else {
+        replaceSale(std::move(fresh));
+        isLoadFailed = false;
+    }
+    auto count = loadTotalBill();
+    co_await count;
+    if (!self)
+        co_return;
+    _loadSaleMoreOption();
+    isLoading = false;
+}
+
+QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill)
+{
+    QPointer<SaleController> self(this);
+    const DateTime now = clock_source::now().toLocal();
+    const QDateTime local = now.toQDateTime();
+    bill.check_in_by = App::makeOrderUserName;
+    bill.check_in_date = DateTime::local(
+        local.date().year(), local.date().month(), local.date().day(), local.time().hour(), local.time().minute());
+    const QString typeName = saleType().sale_type_name.value_or(QString());
+    const QString body = saleService.submitSaleData(false, typeName, table(), bill, typeName, table());
+    auto post = postSale(body, false);
+    const SavePost saved = co_await post;
+    if (!self)
+        co_return;
+    if (saved.isSuccess) {
+        saleId = saved.sale.id.value_or(uuid::kEmpty);
+        isEdit = false;
+        auto load = onLoadSale();
+        co_await load;
+    } else {
+        App::error(translate(QStringLiteral("error")), translate(saved.message));
+        saleId = sale().id.value_or(uuid::kEmpty);
+    }
+}
+
+// --- back
+
+QCoro::Task<void> SaleController::onNavigationBackPressed(bool isSmallScreen)
+{
+    QPointer<SaleController> self(this);
+    if ((!isSmallScreen || !isSaleSaved()) && hasItemNotYetSent(sale())) {
+        QList<DialogAction> actions;
+        actions.append({ translate(QStringLiteral("hold")), DialogAction::Role::Info, [self] {
+                            App::onCloseDialog();
+                            if (self)
+                                self->onHoldBillPressed();
+                        } });
+        if (isTableMode()) {
+            actions.append({ translate(QStringLiteral("submit")), DialogAction::Role::Success, [self] {
+                                App::onCloseDialog();
+                                if (self)
+                                    self->onSubmitPressed();
+                            } });
+        }
+        actions.append({ translate(QStringLiteral("exit")), DialogAction::Role::Error, [] {
+                            App::onCloseDialog();
+                            back();
+                        } });
+        App::confirmDialogBox(translate(QStringLiteral("there_are_some_item_not_yet_submit_order")), {},
+            translate(QStringLiteral("confirm")), actions);
+        co_return;
+    }
+    back();
+}

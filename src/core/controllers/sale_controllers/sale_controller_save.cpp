@@ -1,0 +1,175 @@
+// The whole-bill save: the pending-merge check, the body and the post to "Sale/Save".
+
+#include "core/controllers/sale_controllers/sale_controller.h"
+
+#include "core/app/app.h"
+#include "core/languages/language.h"
+#include "core/services/api_service/api.h"
+#include "core/services/sale_service/i_sale_service.h"
+
+#include <chrono>
+
+namespace {
+
+SaleModel unsavedBill()
+{
+    SaleModel bill;
+    bill.id = uuid::kEmpty;
+    return bill;
+}
+
+// The server's message as the save shows it: without any ".", then translated.
+QString saveMessage(QString message)
+{
+    return translate(message.remove(u'.'));
+}
+
+// Local time, "yyyy-MM-dd HH:mm:ss.zzz" (six fraction digits when there are microseconds).
+QString mergeCheckDate(const std::optional<DateTime> &date)
+{
+    if (!date || !date->isValid())
+        return QStringLiteral("null");
+    QString text = date->toLocal().toIso8601();
+    text.replace(u'T', u' ');
+    if (text.endsWith(u'Z'))
+        text.chop(1);
+    return text;
+}
+
+Json mergeCheckEntry(const SaleModel &bill)
+{
+    Json entry = Json::object();
+    entry["sale_id"] = json::write(bill.id.value_or(QStringLiteral("null")));
+    entry["last_modified_date"] = json::write(mergeCheckDate(bill.last_modified_date));
+    return entry;
+}
+
+// "0", also when the server wraps it as a JSON text.
+bool answersUnchanged(const QString &answer)
+{
+    QString text = answer.trimmed();
+    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
+        text = text.mid(1, text.size() - 2).trimmed();
+    return text == QStringLiteral("0");
+}
+
+} // namespace
+
+QCoro::Task<SavePost> SaleController::postSale(QString body, bool isEditFlag)
+{
+    const QString path
+        = QStringLiteral("Sale/Save?is_edit=") + (isEditFlag ? QStringLiteral("true") : QStringLiteral("false"));
+    auto post = API::POST(App::localApi, path, body);
+    const POSTResponse r = co_await post;
+    SavePost result;
+    result.message = r.message;
+    if (!r.isSuccess)
+        co_return result;
+    try {
+        result.sale = SaleModel::fromJson(json::parse(r.content));
+    } catch (const JsonError &) {
+        result.message = QStringLiteral("error");
+        co_return result;
+    }
+    // A reply without a real bill id saved nothing the terminal can go on with.
+    if (uuid::isEmpty(result.sale.id.value_or(QString()))) {
+        result.message = QStringLiteral("error");
+        co_return result;
+    }
+    result.isSuccess = true;
+    co_return result;
+}
+
+QCoro::Task<SaleModel> SaleController::onSaveSale(
+    SaleModel bill, std::optional<QString> errorSnackbarTitle, bool isCloseSaleOrder)
+{
+    QPointer<SaleController> self(this);
+    // One save at a time, and never one in place of a bill that could not be read.
+    if (m_saveInFlight || isLoadFailed())
+        co_return unsavedBill();
+    m_saveInFlight = true;
+    isLoading = true;
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return unsavedBill();
+
+    auto check = _onSubmitCheckExistMergeSale();
+    const bool mayGoOn = co_await check;
+    if (!self)
+        co_return unsavedBill();
+    if (!mayGoOn) {
+        isLoading = false;
+        m_saveInFlight = false;
+        co_return unsavedBill();
+    }
+
+    const QString body = saleService.submitSaleData(isCloseSaleOrder, oldSaleType().sale_type_name.value_or(QString()),
+        oldTable(), bill, saleType().sale_type_name.value_or(QString()), table());
+    auto post = postSale(body, isEdit());
+    SavePost saved = co_await post;
+    if (!self)
+        co_return unsavedBill();
+    SaleModel result = unsavedBill();
+    if (saved.isSuccess) {
+        result = std::move(saved.sale);
+    } else {
+        App::error(errorSnackbarTitle.value_or(translate(QStringLiteral("submit"))), saveMessage(saved.message));
+    }
+    isLoading = false;
+    m_saveInFlight = false;
+    co_return result;
+}
+
+QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
+{
+    QPointer<SaleController> self(this);
+    if (!mergeSale())
+        co_return true;
+
+    Json bills = Json::array();
+    bills.push_back(mergeCheckEntry(*mergeSale()));
+    bills.push_back(mergeCheckEntry(sale()));
+    const QString parameter = u'\'' + QString::fromLatin1(json::dumpUtf8(bills).toBase64()) + u'\'';
+    auto ask = API::STORE_PROCEDURE(QStringLiteral("sp_check_bill_closed"), parameter);
+    const std::optional<QString> answer = co_await ask;
+    if (!self || !answer)
+        co_return false;
+
+    bool mayGoOn = false;
+    if (answersUnchanged(*answer)) {
+        // The emptied bill is saved first, so the server never holds its lines twice.
+        const QString body = saleService.submitSaleData(false, oldSaleType().sale_type_name.value_or(QString()),
+            oldTable(), *mergeSale(), saleType().sale_type_name.value_or(QString()), table());
+        auto post = postSale(body, isEdit());
+        const SavePost saved = co_await post;
+        if (!self)
+            co_return false;
+        if (saved.isSuccess) {
+            mergeSale = std::optional<SaleModel> {};
+            mayGoOn = true;
+        } else {
+            App::error(translate(QStringLiteral("error")), saveMessage(saved.message));
+        }
+    } else {
+        App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("there_were_some_bills_modified")));
+    }
+    auto pause = clock_source::current().sleep(std::chrono::milliseconds(1500));
+    co_await pause;
+    co_return mayGoOn;
+}
+
+void SaleController::onUpdateSaleSummaryInformation(SaleModel &bill) const
+{
+    if (!bill.active_sale_products().empty())
+        return;
+    bill.total_quantity = 0;
+    bill.total_cost = 0;
+    bill.sub_total = 0;
+    bill.tax_1_rate = 0;
+    bill.tax_2_rate = 0;
+    bill.tax_3_rate = 0;
+    bill.tax_1_amount = 0;
+    bill.tax_2_amount = 0;
+    bill.tax_3_amount = 0;
+}

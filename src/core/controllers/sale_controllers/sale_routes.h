@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+// Screens the sale engine opens, named after the screen class that serves them. Route arguments:
+// "saleId" (text), "table" and "saleType" (JSON texts), "guestCover" (text) and, from the receipts,
+// "isEdit" and "isFromSaleReceipt" (booleans).
+namespace sale_routes {
+inline const QString saleScreen = QStringLiteral("SaleScreen");
+inline const QString saleOrderItemScreen = QStringLiteral("SaleOrderItemScreen");
+inline const QString tablePlanScreen = QStringLiteral("TablePlanScreen");
+
+inline const QString argSaleId = QStringLiteral("saleId");
+inline const QString argTable = QStringLiteral("table");
+inline const QString argSaleType = QStringLiteral("saleType");
+inline const QString argGuestCover = QStringLiteral("guestCover");
+inline const QString argIsEdit = QStringLiteral("isEdit");
+inline const QString argIsFromSaleReceipt = QStringLiteral("isFromSaleReceipt");
+} // namespace sale_routes
+
+// The switch-bill dialog. Arguments: "title" (translated), "sales" (JSON text of the open bills),
+// "sale" (JSON text of the bill on screen, marked in the list) and "onSalePressed" (a UiValueCallback
+// given the picked bill's JSON text). The dialog only reports the pick; the controller closes it.
+namespace sale_switch_bill_dialog {
+inline const QString name = QStringLiteral("SaleSwitchBillModalWidget");
+inline const QString argTitle = QStringLiteral("title");
+inline const QString argSales = QStringLiteral("sales");
+inline const QString argSale = QStringLiteral("sale");
+inline const QString argOnSalePressed = QStringLiteral("onSalePressed");
+} // namespace sale_switch_bill_dialog
+
+// The read-only list of the bill's products. Arguments: "title" (translated), "sale" (JSON text of the bill).
+namespace sale_view_products_dialog {
+inline const QString name = QStringLiteral("ViewSaleProductModalWidget");
+inline const QString argTitle = QStringLiteral("title");
+inline const QString argSale = QStringLiteral("sale");
+} // namespace sale_view_products_dialog
+
+// The switch of root menu and price rule. Arguments: "title" (translated), "priceRuleId" and "menuId" (the
+// choice to start from), "onChanged" (a UiValueCallback given a QVariantMap with "priceRuleId" and "menuId" at
+// every change), "onAccept" and "onCancel" (UiCallbacks; the controller closes the dialog).
+namespace sale_switch_menu_dialog {
+inline const QString name = QStringLiteral("SaleChangeMenuPriceRuleModalWidget");
+inline const QString argTitle = QStringLiteral("title");
+inline const QString argPriceRuleId = QStringLiteral("priceRuleId");
+inline const QString argMenuId = QStringLiteral("menuId");
+inline const QString argOnChanged = QStringLiteral("onChanged");
+inline const QString argOnAccept = QStringLiteral("onAccept");
+inline const QString argOnCancel = QStringLiteral("onCancel");
+} // namespace sale_switch_menu_dialog
+
+// The full-screen portion and modifier chooser. It draws SaleController.productPortions and
+// productModifiers (portion prices with ISaleService.getPriceProduct under "priceRuleId"). Arguments: "title",
+// "priceRuleId", "onPortionPressed" (a UiValueCallback given the portion's index), "onOptionPressed" (a
+// UiValueCallback given a QVariantList of the group's and the option's index), "onAccept" and "onClose"
+// (UiCallbacks; the controller closes the chooser when it is done).
+namespace sale_chooser_dialog {
+inline const QString name = QStringLiteral("SaleSelectPortionOrModifierScreen");
+inline const QString argTitle = QStringLiteral("title");
+inline const QString argPriceRuleId = QStringLiteral("priceRuleId");
+inline const QString argOnPortionPressed = QStringLiteral("onPortionPressed");
+inline const QString argOnOptionPressed = QStringLiteral("onOptionPressed");
+inline const QString argOnAccept = QStringLiteral("onAccept");
+inline const QString argOnClose = QStringLiteral("onClose");
+} // namespace sale_chooser_dialog
+
+// The open-item dialog of an open product. Arguments: "productId".
+namespace sale_open_item_dialog {
+inline const QString name = QStringLiteral("SaleOpenItemModalWidget");
+inline const QString argProductId = QStringLiteral("productId");
+} // namespace sale_open_item_dialog
