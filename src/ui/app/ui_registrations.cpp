@@ -1,8 +1,9 @@
 #include "ui/app/ui_registrations.h"
 
 #include "ui/app/widget_ui.h"
-#include "ui/screens/home_screens/home_screens.h"
 #include "ui/screens/auth_screens/auth_screens.h"
+#include "ui/screens/home_screens/home_screens.h"
+#include "ui/screens/note_screens/note_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 
@@ -16,4 +17,5 @@ void registerUiRoutes(WidgetUi &ui)
     registerTextInputSheets(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
+    registerNoteScreens(ui);
 }
