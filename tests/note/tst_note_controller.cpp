@@ -4,8 +4,8 @@
 #include "core/app/setup_locator.h"
 #include "core/controllers/note_controllers/note_controller.h"
 #include "core/controllers/note_controllers/note_routes.h"
-#include "core/controllers/note_controllers/note_source.h"
 #include "core/models/uuid.h"
+#include "core/services/sale_service/i_sale_service.h"
 #include "home/home_fixture.h"
 
 #include <QCoroTask>
@@ -81,7 +81,7 @@ private Q_SLOTS:
 
         // The service read of one product's notes (open items) adds the product.
         station->bo->clear();
-        const auto notes = QCoro::waitFor(locator().get<INoteSource>().onGetNote(11, 55));
+        const auto notes = QCoro::waitFor(locator().get<ISaleService>().onGetNote(11, 55));
         QVERIFY(notes.empty());
         QCOMPARE(station->bo->lastRequest(QStringLiteral("Note"))->query,
             QStringLiteral("$select=id,note,category_note_id,product_id,is_predefine_note&$filter=")

@@ -2,7 +2,6 @@
 
 #include "core/app/locator.h"
 #include "core/app/qt_platform.h"
-#include "core/controllers/note_controllers/note_source.h"
 #include "core/services/aes_security_service/aes_security_service.h"
 #include "core/services/app_service/app_service.h"
 #include "core/services/history_service/history_service.h"
@@ -21,6 +20,5 @@ void setupLocator()
     l.registerLazySingleton<ISaleService>([] { return std::make_shared<SaleService>(); });
     l.registerLazySingleton<IReportPrintService>([] { return std::make_shared<ReportPrintService>(); });
     l.registerLazySingleton<ITerminalPrinterService>([] { return std::make_shared<TerminalPrinterService>(); });
-    l.registerLazySingleton<INoteSource>([] { return std::make_shared<NoteSource>(); });
     registerQtPlatformPorts();
 }

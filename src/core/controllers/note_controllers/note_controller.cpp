@@ -3,11 +3,11 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/ui_port.h"
-#include "core/controllers/note_controllers/note_source.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
 #include "core/services/app_service/i_app_service.h"
+#include "core/services/sale_service/i_sale_service.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -58,9 +58,9 @@ QCoro::Task<void> NoteController::onLoadNote(bool isInit)
     if (isInit) {
         const quint64 ticket = ++m_loadTicket;
         std::vector<NoteModel> read;
-        if (locator().isRegistered<INoteSource>()) {
+        if (locator().isRegistered<ISaleService>()) {
             // The picker lists every note of the category, whatever its product.
-            auto reading = locator().get<INoteSource>().onGetNote(categoryNoteId());
+            auto reading = locator().get<ISaleService>().onGetNote(categoryNoteId());
             read = co_await reading;
         }
         if (!self || ticket != m_loadTicket)

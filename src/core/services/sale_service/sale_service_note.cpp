@@ -1,9 +1,9 @@
-#include "core/controllers/note_controllers/note_source.h"
+#include "core/services/sale_service/sale_service.h"
 
 #include "core/app/app.h"
 #include "core/services/api_service/api.h"
 
-QCoro::Task<std::vector<NoteModel>> NoteSource::onGetNote(int categoryNoteId, int productId)
+QCoro::Task<std::vector<NoteModel>> SaleService::onGetNote(int categoryNoteId, int productId)
 {
     QString query = QStringLiteral("Note?$select=id,note,category_note_id,product_id,is_predefine_note&$filter=")
         + QStringLiteral("category_note_id eq ") + QString::number(categoryNoteId) + QStringLiteral(" ");
