@@ -2,6 +2,7 @@
 // kept or saved, deleting the user's own notes, and how each failure leaves the picker.
 
 #include "core/app/setup_locator.h"
+#include "core/controllers/keyboard_controllers/keyboard_sheet.h"
 #include "core/controllers/note_controllers/note_controller.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/models/uuid.h"
@@ -170,6 +171,21 @@ private Q_SLOTS:
         QCoro::waitFor(c->onSearchChanged(QStringLiteral("party"), true));
         QVERIFY(!c->isLoading());
         QCOMPARE(texts(c->filteredNotes()), QStringList({ "Birthday party" }));
+
+        // The on-screen keyboard starts from the keyword and its text searches at once.
+        FakeUi &ui = station->fakeUi();
+        QVariantMap asked;
+        ui.answer(keyboard_sheet::name, [&](const QVariantMap &args) {
+            asked = args;
+            args.value(keyboard_sheet::argOnAccept).value<UiValueCallback>()(QStringLiteral("CUSTOMER"));
+            return QVariant();
+        });
+        c->onSearchKeyboardShow();
+        QCOMPARE(asked.value(keyboard_sheet::argTitle).toString(), QStringLiteral("Search"));
+        QCOMPARE(asked.value(keyboard_sheet::argText).toString(), QStringLiteral("party"));
+        QCOMPARE(c->keyword(), QStringLiteral("CUSTOMER"));
+        QCOMPARE(texts(c->filteredNotes()), QStringList({ "Regular customer" }));
+        QVERIFY(!c->isLoading());
     }
 
     void aTypedNoteIsChosenWithoutBeingSaved()

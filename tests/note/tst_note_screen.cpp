@@ -24,6 +24,7 @@
 #include "ui/widgets/text_widget.h"
 
 #include <QAbstractButton>
+#include <QCoroTask>
 #include <QLineEdit>
 
 using namespace home_fixture;
@@ -175,6 +176,10 @@ private Q_SLOTS:
             qobject_cast<QAbstractButton *>(view()->appBar()->searchField()->iconWidget()), Qt::LeftButton);
         QVERIFY(widgetUi->isBottomSheetOpen());
         widgetUi->closeBottomSheet();
+        // What the keyboard hands back shows in the field.
+        QCoro::waitFor(controller()->onSearchChanged(QStringLiteral("rice")));
+        QCOMPARE(view()->appBar()->searchField()->text(), QStringLiteral("rice"));
+        QVERIFY(QTest::qWaitFor([&] { return view()->cards().size() == 1; }));
     }
 
     void aRequiredPickerWarnsAndStaysUntilCancelled()

@@ -19,6 +19,7 @@
 #include "ui/widgets/ui_page_center_widget.h"
 #include "ui/widgets/widget_style.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -110,6 +111,14 @@ NoteAppBarWidget::NoteAppBarWidget(NoteController *controller, bool isLarge, QWi
     m_search = new TextFieldSearchWidget(
         m_large ? QStringLiteral("keyboard") : QStringLiteral("search"), std::move(onKeyboard), onChanged, o, this);
     m_search->setObjectName(QStringLiteral("noteSearch"));
+    if (controller) {
+        // A keyword given by the on-screen keyboard shows in the field; typing itself is left alone.
+        connect(&controller->keyword, &ObservableBase::changed, m_search, [this] {
+            QLineEdit *edit = m_search->lineEdit();
+            if (m_controller && edit->text() != m_controller->keyword())
+                edit->setText(m_controller->keyword());
+        });
+    }
     if (m_large)
         m_search->setFixedSize(180, 40);
     else
