@@ -6,7 +6,7 @@
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
-#include "core/controllers/note_controllers/note_screen_route.h"
+#include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "period_fixture.h"
 
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(c);
         station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
         station->fakeUi().answer(note_screen::route, [](const QVariantMap &args) {
-            args.value(note_screen::argOnSelected).value<UiValueCallback>()(QStringLiteral("Counted twice"));
+            args.value(note_screen::argOnAccept).value<UiValueCallback>()(QStringLiteral("Counted twice"));
             return QVariant();
         });
         const CashDrawerAmountInfoModel cashOut = *firstOfType(c, cash_drawer::cashOut);
@@ -297,10 +297,10 @@ private Q_SLOTS:
         const auto *note = station->fakeUi().lastOpened(note_screen::route);
         QCOMPARE(note != nullptr, askReason);
         if (note) {
-            QCOMPARE(note->args.value(note_screen::argNoteCategoryId).toInt(), 13);
+            QCOMPARE(note->args.value(note_screen::argCategoryNoteId).toInt(), 13);
             QCOMPARE(note->args.value(note_screen::argProductId).toInt(), 0);
             QVERIFY(note->args.value(note_screen::argIsRequired).toBool());
-            QCOMPARE(note->args.value(note_screen::argText).toString(), QString());
+            QCOMPARE(note->args.value(note_screen::argNoteText).toString(), QString());
         }
         const QList<Json> deletes = posted(*station->bo, QStringLiteral("CashDrawerAmount/delete"));
         QCOMPARE(deletes.size(), 1);

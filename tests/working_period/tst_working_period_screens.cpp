@@ -7,7 +7,6 @@
 #include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
 #include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
 #include "core/controllers/home_controllers/home_routes.h"
-#include "core/controllers/note_controllers/note_screen_route.h"
 #include "core/controllers/working_day_controllers/start_working_day_controller.h"
 #include "period_fixture.h"
 #include "screenshot.h"
@@ -19,7 +18,6 @@
 #include "ui/screens/cash_drawer_screens/working_period_screens.h"
 #include "ui/screens/cashier_shift_screens/start_cashier_shift_screen.h"
 #include "ui/screens/home_screens/home_screens.h"
-#include "ui/screens/note_screens/note_screen_stand_in.h"
 #include "ui/screens/working_day_screens/period_header_widget.h"
 #include "ui/screens/working_day_screens/start_working_day_screen.h"
 #include "ui/widgets/button_widget.h"
@@ -71,10 +69,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<StartCashierShiftScreen *>(widgetUi->topScreen()));
         widgetUi->navigate(home_routes::cashDrawer, {});
         QVERIFY(qobject_cast<CashDrawerScreen *>(widgetUi->topScreen()));
-        widgetUi->navigate(note_screen::route, {});
-        QVERIFY(qobject_cast<NoteScreenStandIn *>(widgetUi->topScreen()));
         // Leaving a route releases its controller, so the next opening starts afresh.
-        widgetUi->back();
         widgetUi->back();
         QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<CashDrawerController>(); }, 3000));
     }

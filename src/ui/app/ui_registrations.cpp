@@ -4,6 +4,7 @@
 #include "ui/screens/auth_screens/auth_screens.h"
 #include "ui/screens/cash_drawer_screens/working_period_screens.h"
 #include "ui/screens/home_screens/home_screens.h"
+#include "ui/screens/note_screens/note_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 
@@ -15,6 +16,7 @@ void registerUiResources()
 void registerUiRoutes(WidgetUi &ui)
 {
     registerTextInputSheets(ui);
+    registerNoteScreens(ui);
     // Before the home screens, which label every entry's screen not registered yet as coming soon.
     registerWorkingPeriodScreens(ui);
     registerHomeScreens(ui);

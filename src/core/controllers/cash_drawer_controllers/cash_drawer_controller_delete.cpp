@@ -2,7 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
-#include "core/controllers/note_controllers/note_screen_route.h"
+#include "core/controllers/note_controllers/note_routes.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/api_service/api.h"
@@ -37,18 +37,15 @@ void CashDrawerController::onApiDelete(const CashDrawerAmountInfoModel &record)
     if (!ui_port::isInstalled())
         return;
     QPointer<CashDrawerController> self(this);
-    QVariantMap args;
-    args.insert(note_screen::argNoteCategoryId, kDeleteReasonCategory);
-    args.insert(note_screen::argText, QString());
-    args.insert(note_screen::argProductId, 0);
-    args.insert(note_screen::argIsRequired, true);
-    args.insert(note_screen::argOnSelected, QVariant::fromValue(UiValueCallback([self, record](const QVariant &note) {
-        if (self)
-            self->_onApiDelete(record, note.toString());
-        if (ui_port::isInstalled())
-            ui_port::get().back();
-    })));
-    ui_port::get().navigate(note_screen::route, args);
+    note_screen::open(
+        kDeleteReasonCategory, QString(),
+        [self, record](const QString &note) {
+            if (self)
+                self->_onApiDelete(record, note);
+            if (ui_port::isInstalled())
+                ui_port::get().back();
+        },
+        0, true);
 }
 
 QCoro::Task<bool> CashDrawerController::_onApiDelete(CashDrawerAmountInfoModel record, QString note)

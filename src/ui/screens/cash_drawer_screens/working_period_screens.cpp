@@ -2,12 +2,10 @@
 
 #include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
 #include "core/controllers/home_controllers/home_routes.h"
-#include "core/controllers/note_controllers/note_screen_route.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/cash_drawer_screens/add_cash_drawer_screen_widget.h"
 #include "ui/screens/cash_drawer_screens/cash_drawer_screen.h"
 #include "ui/screens/cashier_shift_screens/start_cashier_shift_screen.h"
-#include "ui/screens/note_screens/note_screen_stand_in.h"
 #include "ui/screens/working_day_screens/start_working_day_screen.h"
 
 void registerWorkingPeriodScreens(WidgetUi &ui)
@@ -16,6 +14,4 @@ void registerWorkingPeriodScreens(WidgetUi &ui)
     ui.registerRoute(home_routes::startCashierShift, [](const QVariantMap &) { return new StartCashierShiftScreen; });
     ui.registerRoute(home_routes::cashDrawer, [](const QVariantMap &) { return new CashDrawerScreen; });
     ui.registerDialog(cash_drawer_dialog::name, buildAddCashDrawerDialog);
-    if (!ui.hasRoute(note_screen::route))
-        ui.registerRoute(note_screen::route, [](const QVariantMap &args) { return new NoteScreenStandIn(args); });
 }
