@@ -342,7 +342,8 @@ void TstBackOffice::nestedExpandFilters()
     JCOMPARE(day["id"], Json(backoffice::kWorkingDayId));
     QCOMPARE(day["cashier_shifts"].size(), size_t(1));
     JCOMPARE(day["cashier_shifts"][0]["id"], Json(backoffice::kCashierShiftId));
-    QCOMPARE(day["cash_drawer_amounts"].size(), size_t(2));
+    // The day's two starting amounts and the four movements of its open shift.
+    QCOMPARE(day["cash_drawer_amounts"].size(), size_t(6));
 
     // A closed shift drops out of the nested filter; the relation reads the live rows.
     bo->collection(QStringLiteral("CashierShift"))[0]["is_closed"] = true;
@@ -382,6 +383,14 @@ void TstBackOffice::storedProcedures()
     JCOMPARE(h.json()[0]["title"], Json("Starting Amount"));
     JCOMPARE(bo->lastRequest(QStringLiteral("GetData"))->json()["procedure_parameter"],
         Json("'" + std::string(backoffice::kWorkingDayId) + "', ''"));
+    // Without the shift only the day's starting amounts are movements; the derived rows follow.
+    QCOMPARE(h.json().size(), size_t(4));
+    JCOMPARE(h.json()[2]["title"], Json("Cash Collected"));
+    // Another day has no movement, only its pending-order count.
+    const Http other = send(*nam, url(QStringLiteral("GetData")), "POST",
+        "{\"procedure_name\":\"sp_get_cash_drawer_amount_info\",\"procedure_parameter\":\"'x', 'y'\"}");
+    QCOMPARE(other.json().size(), size_t(1));
+    JCOMPARE(other.json()[0]["title"], Json("Pending Order"));
 
     // A procedure that answers text answers it bare.
     QCOMPARE(send(*nam, url(QStringLiteral("GetData")), "POST",

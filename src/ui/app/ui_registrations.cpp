@@ -2,7 +2,9 @@
 
 #include "ui/app/widget_ui.h"
 #include "ui/screens/auth_screens/auth_screens.h"
+#include "ui/screens/cash_drawer_screens/working_period_screens.h"
 #include "ui/screens/home_screens/home_screens.h"
+#include "ui/screens/note_screens/note_screens.h"
 #include "ui/screens/table_plan_screens/table_plan_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
@@ -15,8 +17,10 @@ void registerUiResources()
 void registerUiRoutes(WidgetUi &ui)
 {
     registerTextInputSheets(ui);
+    registerNoteScreens(ui);
     // Before the home screens, which stand in for every route not registered yet.
     registerTablePlanScreens(ui);
+    registerWorkingPeriodScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/note_models/note_model.h"
 #include "core/models/organisation_models/outlet_model.h"
 #include "core/models/product_models/product_model.h"
 #include "core/models/sale_models/sale_model.h"
@@ -95,6 +96,10 @@ public:
     virtual QCoro::Task<void> onPrintToKitchen(QString saleId) = 0;
     // {"action": "print_waiting_order", "default_printer_name", "sale_id", "receipt_name": "Waiting Order"}.
     virtual QCoro::Task<void> onPrintWaitingOrder(QString saleId) = 0;
+
+    // --- notes
+    // The notes of a category, of one product when productId is 1 or more; empty when the read fails.
+    virtual QCoro::Task<std::vector<NoteModel>> onGetNote(int categoryNoteId, int productId = 0) = 0;
 
     // --- the over-working-day prompt: the working day has run past its closing time; "yes" goes on.
     virtual void onConfirmCloseWorkingDay(UiCallback onContinue) = 0;

@@ -4,7 +4,8 @@
 
 // Bills read from and built for the server (sale_service.cpp), the save body and kitchen print
 // queues (sale_service_submit.cpp), prices and menu buttons (sale_service_prices.cpp), new lines'
-// ordering and modifiers (sale_service_lines.cpp), print requests and prompts (sale_service_print.cpp).
+// ordering and modifiers (sale_service_lines.cpp), print requests and prompts (sale_service_print.cpp),
+// notes (sale_service_note.cpp).
 class SaleService : public ISaleService
 {
 public:
@@ -37,6 +38,7 @@ public:
     QCoro::Task<void> onPrintToKitchen(QString saleId) override;
     QCoro::Task<void> onPrintWaitingOrder(QString saleId) override;
     void onConfirmCloseWorkingDay(UiCallback onContinue) override;
+    QCoro::Task<std::vector<NoteModel>> onGetNote(int categoryNoteId, int productId = 0) override;
 
     // The query text of the open-bill list; empty when the outlet id cannot go into a filter.
     static QString saleListQuery(const OutletModel &outlet, bool isIncludeInvoicePrinted,

@@ -32,6 +32,7 @@ BackAppBarWidget::BackAppBarWidget(const QString &title, std::function<void()> o
     setObjectName(QStringLiteral("backAppBar"));
     setFixedHeight(56);
     auto *row = new QHBoxLayout(this);
+    m_row = row;
     row->setContentsMargins(4, 0, 12, 0);
     row->setSpacing(8);
     m_back = appBarIconButton(QStringLiteral("arrow_back"), std::move(onBack), this);
@@ -47,6 +48,12 @@ BackAppBarWidget::BackAppBarWidget(const QString &title, std::function<void()> o
         row->addWidget(drag, 1);
     else
         row->addStretch(1);
+}
+
+void BackAppBarWidget::addActionWidget(QWidget *action)
+{
+    action->setParent(this);
+    m_row->addWidget(action, 0, Qt::AlignVCenter);
 }
 
 void BackAppBarWidget::paintEvent(QPaintEvent *)

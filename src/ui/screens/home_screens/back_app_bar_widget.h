@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
 class TapSurface;
 
 // The round white icon button of an app bar on the theme colour (back arrow, drawer menu).
@@ -16,10 +17,13 @@ public:
     BackAppBarWidget(const QString &title, std::function<void()> onBack, QWidget *parent = nullptr);
 
     TapSurface *backButton() const { return m_back; }
+    // Adds a widget at the right end of the bar (a window menu, a busy indicator).
+    void addActionWidget(QWidget *action);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     TapSurface *m_back = nullptr;
+    QHBoxLayout *m_row = nullptr;
 };

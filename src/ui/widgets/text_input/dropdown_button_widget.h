@@ -121,10 +121,11 @@ public:
         std::function<void(const T &)> onChanged;
         QList<DropdownItem<T>> items;
         QMargins margin;
+        std::optional<QString> hint; // shown while nothing is chosen; the label when absent
     };
 
     explicit DropdownButtonFormFieldWidget(Options o, QWidget *parent = nullptr)
-        : DropdownBase(Look { Style::FormField, o.label, QFont::Normal, o.label, 0, 0, o.margin },
+        : DropdownBase(Look { Style::FormField, o.label, QFont::Normal, o.hint.value_or(o.label), 0, 0, o.margin },
             dropdown_detail::texts(o.items), dropdown_detail::indexOf(o.items, o.value), bool(o.onChanged), parent),
           m_items(o.items), m_onChanged(std::move(o.onChanged))
     {

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/app/controller.h"
+#include "core/app/observable.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
+#include "core/models/setting_models/currency_model.h"
+#include "core/models/setting_models/popup_menu_item_model.h"
+#include "core/models/working_period_models/cash_drawer_amount_info_model.h"
+#include "core/models/working_period_models/cash_drawer_amount_model.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class IAppService;
+class IHistoryService;
+
+// The cash drawer of the open working day and cashier shift: its movements as the server lists them,
+// totals per type, the balance in the main currency, and adding, editing and deleting "Cash In",
+// "Cash Out" and "Cash Deposit" behind their permission gates, each with a history entry.
+//
+// The dialog edits a copy of a movement (cashDrawerAmount); a successful save puts the copy into the
+// list, so what was typed and abandoned never shows in a row.
+class CashDrawerController : public Controller
+{
+    Q_OBJECT
+public:
+    CashDrawerController();
+
+    IHistoryService &historyService;
+    IAppService &appService;
+    Observable<bool> isLoading { true };
+    Observable<std::vector<CashDrawerAmountInfoModel>> cashDrawerAmountInfos;
+    Observable<std::optional<CashDrawerAmountInfoModel>> cashDrawerAmount;
+    Observable<std::optional<CurrencyModel>> currency;
+    Observable<double> inputAmount { 0.0 };
+    Observable<double> oldAmount { 0.0 };
+    Observable<std::vector<PopupMenuItemModel>> popupMenuItems;
+    // Given by whoever opened the add dialog; told whether the movement was saved.
+    std::function<void(bool)> onSavePressed;
+
+    void onInit() override;
+    QCoro::Task<void> onInitState();
+    QCoro::Task<void> getCashDrawerAmountInfo();
+
+    // --- totals (cash_drawer_controller.cpp)
+    CashDrawerAmountData totalData(const QString &transactionType) const;
+    CashDrawerAmountData getTotalStartingAmount() const;
+    CashDrawerAmountData getTotalCashIn() const;
+    CashDrawerAmountData getTotalCashOut() const;
+    CashDrawerAmountData getTotalCashCollected() const;
+    CashDrawerAmountData getTotalCashDeposit() const;
+    CashDrawerAmountData getTotalCurrentBalance() const;
+
+    // --- add and edit (cash_drawer_controller_save.cpp)
+    void onAddCashDrawerAmount(const QString &title, int multiplier, std::function<void(bool)> onSavePressed = {});
+    void _onAddCashDrawerAmount(const QString &title, int multiplier, std::function<void(bool)> onSavePressed);
+    // "edit" or "delete" from a movement's menu.
+    void onSelected(const QString &action, const CashDrawerAmountInfoModel &record);
+    void onEditPressed(const CashDrawerAmountInfoModel &record);
+    QCoro::Task<bool> onSave();
+    QCoro::Task<bool> apiOnSave();
+    // The dialog's "accept": the save, then onSavePressed with its result.
+    QCoro::Task<bool> onAcceptPressed();
+    void onCurrencySeletedValueChanged(const std::optional<CurrencyModel> &choice);
+    void onAmountValueChanged(const QString &text);
+    void onNoteValueChanged(const QString &text);
+    void onDepositValueChanged(const QString &text);
+    void onKeyboardAmountPressed(const QString &title);
+    void onKeyboardNotePressed(const QString &title, const QString &text);
+    void onKeyboardDepositPressed(const QString &title, const QString &text);
+    void onClosePressed();
+
+    // --- delete (cash_drawer_controller_delete.cpp)
+    void onDeletePressed(const CashDrawerAmountInfoModel &record);
+    void onApiDelete(const CashDrawerAmountInfoModel &record);
+    QCoro::Task<bool> _onApiDelete(CashDrawerAmountInfoModel record, QString note);
+
+    void onPopupSelected(const PopupMenuItemModel &item);
+
+    // True while a save or a delete is on its way to the server.
+    bool isPosting() const { return m_saving || m_deleting; }
+
+private:
+    QCoro::Task<void> start();
+    // Makes the cash-drawer user the acting user, then runs `then` once the permission is granted.
+    void guard(int settingId, const QString &option, std::function<void()> then);
+    CashDrawerAmountModel saveBody(const CashDrawerAmountInfoModel &record) const;
+
+    bool m_saving = false;
+    bool m_deleting = false;
+};

@@ -1,0 +1,81 @@
+// Deleting a cash-drawer movement: the confirmation, the optional reason and the post.
+
+#include "core/app/app.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/note_controllers/note_routes.h"
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+#include "core/services/api_service/api.h"
+#include "core/services/history_service/i_history_service.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+// The note category of the reasons for deleting a movement.
+constexpr int kDeleteReasonCategory = 13;
+} // namespace
+
+void CashDrawerController::onDeletePressed(const CashDrawerAmountInfoModel &record)
+{
+    QPointer<CashDrawerController> self(this);
+    App::confirmDialogBox(
+        translate(QStringLiteral("do_you_want_to_delete")),
+        [self, record] {
+            if (self)
+                self->onApiDelete(record);
+        },
+        App::currencyFormat(record.currency_id.value_or(0), record.amount));
+}
+
+void CashDrawerController::onApiDelete(const CashDrawerAmountInfoModel &record)
+{
+    if (App::settingValue(14) != QStringLiteral("1")) {
+        _onApiDelete(record, QString());
+        return;
+    }
+    if (!ui_port::isInstalled())
+        return;
+    QPointer<CashDrawerController> self(this);
+    note_screen::open(
+        kDeleteReasonCategory, QString(),
+        [self, record](const QString &note) {
+            if (self)
+                self->_onApiDelete(record, note);
+            if (ui_port::isInstalled())
+                ui_port::get().back();
+        },
+        0, true);
+}
+
+QCoro::Task<bool> CashDrawerController::_onApiDelete(CashDrawerAmountInfoModel record, QString note)
+{
+    if (m_deleting)
+        co_return false; // the first delete is still on its way
+    QPointer<CashDrawerController> self(this);
+    record.deleted_by
+        = !App::authUserName.isEmpty() ? App::authUserName : App::currentUser.username.value_or(QString());
+    record.deleted_date = clock_source::now();
+
+    m_deleting = true;
+    auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/delete"), json::dump(record.toJson()));
+    const POSTResponse r = co_await post;
+    if (!self)
+        co_return false;
+    m_deleting = false;
+
+    if (r.isSuccess) {
+        cashDrawerAmountInfos.update([&](std::vector<CashDrawerAmountInfoModel> &rows) {
+            rows.erase(std::remove_if(rows.begin(), rows.end(),
+                           [&](const CashDrawerAmountInfoModel &row) { return row.id == record.id; }),
+                rows.end());
+        });
+        historyService.deleteCashDrawerSaveHistory(record, note);
+        App::alert(
+            translate(QStringLiteral("delete_success")), translate(QStringLiteral("delete_success_description")));
+    } else {
+        App::error(translate(QStringLiteral("delete_error")), translate(r.message));
+    }
+    isLoading = false;
+    co_return r.isSuccess;
+}

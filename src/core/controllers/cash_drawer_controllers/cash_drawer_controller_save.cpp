@@ -1,0 +1,368 @@
+// Adding and editing a cash-drawer movement: the gates, the dialog's fields, the checks and the post.
+
+#include "core/app/app.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
+#include "core/extensions/amount_parsing.h"
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+#include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
+#include "core/services/app_service/i_app_service.h"
+#include "core/services/history_service/i_history_service.h"
+
+#include <QPointer>
+
+namespace {
+const QString kAddOption = QStringLiteral("add_cash_drawer_transaction");
+const QString kDeleteOption = QStringLiteral("delete_cash_drawer_transaction");
+
+QString actingOrSignedIn()
+{
+    if (!App::authUserName.isEmpty())
+        return App::authUserName;
+    return App::currentUser.username.value_or(QString());
+}
+
+void warn(const QString &titleKey, const QString &messageKey)
+{
+    App::warning(translate(titleKey), translate(messageKey));
+}
+
+bool isNew(const CashDrawerAmountInfoModel &record)
+{
+    return uuid::isEmpty(record.id.value_or(QString()));
+}
+} // namespace
+
+void CashDrawerController::guard(int settingId, const QString &option, std::function<void()> then)
+{
+    App::authUser = App::cashDrawerUser;
+    App::authUserName
+        = !App::cashDrawerUserName.isEmpty() ? App::cashDrawerUserName : App::currentUser.username.value_or(QString());
+    QPointer<CashDrawerController> self(this);
+    if (App::settingValue(settingId) == QStringLiteral("1")) {
+        App::authorized(
+            [self, then] {
+                if (self)
+                    then();
+            },
+            option);
+        return;
+    }
+    if (!App::checkUserPermission(option, App::cashDrawerUser))
+        return;
+    then();
+}
+
+void CashDrawerController::onAddCashDrawerAmount(
+    const QString &title, int multiplier, std::function<void(bool)> onSavePressed)
+{
+    QPointer<CashDrawerController> self(this);
+    guard(13, kAddOption, [self, title, multiplier, onSavePressed] {
+        if (self)
+            self->_onAddCashDrawerAmount(title, multiplier, onSavePressed);
+    });
+}
+
+void CashDrawerController::_onAddCashDrawerAmount(
+    const QString &title, int multiplier, std::function<void(bool)> onSavePressed)
+{
+    currency = std::nullopt;
+    CashDrawerAmountInfoModel record;
+    record.id = uuid::kEmpty;
+    record.title = title;
+    record.multiplier_value = multiplier;
+    record.created_by = actingOrSignedIn();
+    record.created_date = clock_source::now();
+    record.old_amount = 0.0;
+    cashDrawerAmount = record;
+    this->onSavePressed = std::move(onSavePressed);
+    if (!ui_port::isInstalled())
+        return;
+    QVariantMap args;
+    args.insert(cash_drawer_dialog::argTitle, translate(QStringLiteral("add_") + cash_drawer::titleKey(title)));
+    args.insert(cash_drawer_dialog::argTransactionType, title);
+    ui_port::get().showDialog(cash_drawer_dialog::name, args);
+}
+
+void CashDrawerController::onSelected(const QString &action, const CashDrawerAmountInfoModel &record)
+{
+    QPointer<CashDrawerController> self(this);
+    if (action == QStringLiteral("edit")) {
+        guard(13, kAddOption, [self, record] {
+            if (self)
+                self->onEditPressed(record);
+        });
+    } else if (action == QStringLiteral("delete")) {
+        guard(66, kDeleteOption, [self, record] {
+            if (self)
+                self->onDeletePressed(record);
+        });
+    }
+}
+
+void CashDrawerController::onEditPressed(const CashDrawerAmountInfoModel &record)
+{
+    CashDrawerAmountInfoModel copy = record;
+    copy.old_amount = record.amount.value_or(0.0);
+    oldAmount = copy.old_amount;
+    // The currency of the movement, when the site still has it; else the last choice stays.
+    for (const CurrencyModel &c : App::currencyList) {
+        if (c.id == record.currency_id) {
+            currency = c;
+            break;
+        }
+    }
+    cashDrawerAmount = copy;
+    onSavePressed = nullptr;
+    if (!ui_port::isInstalled())
+        return;
+    QVariantMap args;
+    args.insert(cash_drawer_dialog::argTitle,
+        translate(QStringLiteral("edit_") + cash_drawer::titleKey(record.title.value_or(QString()))));
+    args.insert(cash_drawer_dialog::argTransactionType, record.title.value_or(QString()));
+    ui_port::get().showDialog(cash_drawer_dialog::name, args);
+}
+
+QCoro::Task<bool> CashDrawerController::onSave()
+{
+    if (m_saving)
+        co_return false; // a second press while the first is on its way
+    QPointer<CashDrawerController> self(this);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self || m_saving)
+        co_return false;
+
+    if (!currency()) {
+        warn(QStringLiteral("add_cash_in"), QStringLiteral("please_choose_currency"));
+        co_return false;
+    }
+    if (!cashDrawerAmount())
+        co_return false;
+    const CurrencyModel chosen = *currency();
+    CashDrawerAmountInfoModel &record = *cashDrawerAmount.raw();
+    if (isNew(record))
+        record.amount = inputAmount();
+
+    // A currency whose rate cannot convert would store the movement at a base amount of 0.
+    if (!amount_parsing::isUsableRate(chosen.exchange_rate)) {
+        App::warning(translate(QStringLiteral("add_cash_in")),
+            cash_drawer::rateNotSetMessage(App::textTranslate(chosen.currency_name_en, chosen.currency_name_kh)));
+        co_return false;
+    }
+
+    // The amount before an edit is in the movement's own currency: converted by its rate before it is
+    // given back to the balance.
+    const double balance
+        = getTotalCurrentBalance().total + amount_parsing::toBaseAmount(record.old_amount, record.exchange_rate);
+    const double amount = record.amount.value_or(0.0);
+    const double wanted = amount_parsing::toBaseAmount(amount, chosen.exchange_rate);
+    if (balance < wanted && record.multiplier_value.value_or(0) < 0) {
+        const QString title = translate(cash_drawer::titleKey(record.title.value_or(QString())));
+        App::warning(title,
+            translate(
+                QStringLiteral("cash_cannot_greater_than_current_balance"), { { QStringLiteral("title"), title } }));
+        co_return false;
+    }
+
+    if (amount > 0) {
+        if (!record.id || record.id->isEmpty())
+            record.id = uuid::kEmpty;
+        record.currency_id = chosen.id;
+        record.currency_name = chosen.currency_name_en;
+        record.currency_symbol = chosen.symbol;
+        record.exchange_rate = chosen.exchange_rate;
+        record.format = chosen.currency_format;
+        record.base_currency_amount = amount_parsing::toBaseAmount(amount, chosen.exchange_rate);
+        record.transaction_type = record.title;
+        record.allow_edit = true;
+        auto save = apiOnSave();
+        const bool saved = co_await save;
+        co_return saved;
+    }
+    warn(QStringLiteral("add_cash_in"), QStringLiteral("amount_cannot_zero"));
+    co_return false;
+}
+
+CashDrawerAmountModel CashDrawerController::saveBody(const CashDrawerAmountInfoModel &record) const
+{
+    CashDrawerAmountModel body;
+    body.id = record.id;
+    body.working_day_id = App::currentWorkingDay.id;
+    body.business_branch_id = App::currentWorkingDay.business_branch_id;
+    body.cash_drawer_id = App::currentWorkingDay.cash_drawer_id;
+    body.outlet_id = App::currentOutlet.id;
+    body.cashier_shift_id = App::currentCashierShift.id;
+    body.currency_id = record.currency_id;
+    body.currency_name = record.currency_name;
+    body.format = record.format;
+    body.exchange_rate = record.exchange_rate;
+    body.transaction_type_name = record.title;
+    body.amount = record.amount;
+    body.base_currency_amount = record.base_currency_amount;
+    body.multiplier_value = record.multiplier_value;
+    body.note = record.note;
+    body.cash_deposit_to = record.cash_deposit_to;
+    body.created_by = record.created_by;
+    body.created_date = record.created_date;
+    body.last_modified_date = clock_source::now();
+    body.is_deleted = false;
+    body.status = true;
+    body.last_modified_by = std::nullopt;
+    body.deleted_by = std::nullopt;
+    body.deleted_date = std::nullopt;
+    body.base_currency_format = std::nullopt;
+    return body;
+}
+
+QCoro::Task<bool> CashDrawerController::apiOnSave()
+{
+    if (m_saving || !cashDrawerAmount())
+        co_return false;
+    QPointer<CashDrawerController> self(this);
+    CashDrawerAmountInfoModel record = *cashDrawerAmount();
+    const CashDrawerAmountModel body = saveBody(record);
+    const bool adding = isNew(record);
+
+    m_saving = true;
+    auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/Save"), json::dump(body.toJson()));
+    const POSTResponse r = co_await post;
+    if (!self)
+        co_return false;
+    m_saving = false;
+
+    if (!r.isSuccess) {
+        App::error(translate(QStringLiteral("cash_in_add_error")), translate(r.message));
+        isLoading = false;
+        co_return false;
+    }
+
+    if (adding) {
+        std::optional<QString> savedId;
+        try {
+            savedId = CashDrawerAmountInfoModel::fromJson(json::parse(r.content)).id;
+        } catch (const JsonError &) {
+            savedId.reset();
+        }
+        App::onCloseDialog();
+        if (savedId && !uuid::isEmpty(*savedId)) {
+            record.id = savedId;
+            cashDrawerAmount.raw()->id = savedId;
+            cashDrawerAmountInfos.update([&](std::vector<CashDrawerAmountInfoModel> &rows) { rows.push_back(record); });
+        } else {
+            // Saved, but the reply does not say under which id: read the statement again rather than show
+            // a row that could be neither edited nor deleted.
+            auto reload = getCashDrawerAmountInfo();
+            co_await reload;
+            if (!self)
+                co_return true;
+        }
+        const QString type = record.title.value_or(QString());
+        const QString titleKey = type == cash_drawer::cashIn ? QStringLiteral("add_cash_in")
+            : type == cash_drawer::cashOut                   ? QStringLiteral("add_cash_out")
+                                                             : QStringLiteral("add_cash_deposit");
+        App::alert(translate(titleKey), translate(QStringLiteral("success")));
+        historyService.addCashDrawerSaveHistory(body);
+    } else {
+        App::onCloseDialog();
+        cashDrawerAmountInfos.update([&](std::vector<CashDrawerAmountInfoModel> &rows) {
+            for (CashDrawerAmountInfoModel &row : rows) {
+                if (row.id == record.id)
+                    row = record;
+            }
+        });
+        App::alert(translate(QStringLiteral("cash_in")), translate(QStringLiteral("edit_success")));
+        historyService.editCashDrawerSaveHistory(body, oldAmount());
+    }
+    inputAmount = 0.0;
+    isLoading = false;
+    co_return true;
+}
+
+QCoro::Task<bool> CashDrawerController::onAcceptPressed()
+{
+    QPointer<CashDrawerController> self(this);
+    const std::function<void(bool)> callback = onSavePressed;
+    auto save = onSave();
+    const bool saved = co_await save;
+    if (callback)
+        callback(saved);
+    co_return saved;
+}
+
+void CashDrawerController::onCurrencySeletedValueChanged(const std::optional<CurrencyModel> &choice)
+{
+    if (!choice)
+        return;
+    currency = choice;
+}
+
+void CashDrawerController::onAmountValueChanged(const QString &text)
+{
+    inputAmount = amount_parsing::parseDecimal(text).value_or(0.0);
+    if (cashDrawerAmount())
+        cashDrawerAmount.raw()->amount = inputAmount();
+}
+
+void CashDrawerController::onNoteValueChanged(const QString &text)
+{
+    if (cashDrawerAmount())
+        cashDrawerAmount.raw()->note = text;
+}
+
+void CashDrawerController::onDepositValueChanged(const QString &text)
+{
+    if (cashDrawerAmount())
+        cashDrawerAmount.raw()->cash_deposit_to = text;
+}
+
+void CashDrawerController::onKeyboardAmountPressed(const QString &title)
+{
+    QPointer<CashDrawerController> self(this);
+    appService.onKeyboardShow(
+        title,
+        [self](const QString &text) {
+            if (!self || !self->cashDrawerAmount())
+                return;
+            self->cashDrawerAmount.raw()->amount = amount_parsing::parseDecimal(text).value_or(0.0);
+            self->inputAmount = self->cashDrawerAmount()->amount.value_or(0.0);
+            self->cashDrawerAmount.refresh();
+        },
+        QString(), true, true);
+}
+
+void CashDrawerController::onKeyboardNotePressed(const QString &title, const QString &text)
+{
+    QPointer<CashDrawerController> self(this);
+    appService.onKeyboardShow(
+        title,
+        [self](const QString &typed) {
+            if (!self || !self->cashDrawerAmount())
+                return;
+            self->cashDrawerAmount.raw()->note = typed;
+            self->cashDrawerAmount.refresh();
+        },
+        text);
+}
+
+void CashDrawerController::onKeyboardDepositPressed(const QString &title, const QString &text)
+{
+    QPointer<CashDrawerController> self(this);
+    appService.onKeyboardShow(
+        title,
+        [self](const QString &typed) {
+            if (!self || !self->cashDrawerAmount())
+                return;
+            self->cashDrawerAmount.raw()->cash_deposit_to = typed;
+            self->cashDrawerAmount.refresh();
+        },
+        text);
+}
+
+void CashDrawerController::onClosePressed()
+{
+    inputAmount = 0.0;
+    App::onCloseDialog();
+}

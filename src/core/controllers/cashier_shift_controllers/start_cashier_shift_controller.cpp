@@ -1,0 +1,156 @@
+#include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/locator.h"
+#include "core/app/registry.h"
+#include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/home_controllers/home_controller.h"
+#include "core/controllers/widget_controllers/window_menu.h"
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+#include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
+#include "core/services/app_service/i_app_service.h"
+#include "core/services/history_service/i_history_service.h"
+
+#include <QPointer>
+#include <chrono>
+
+StartCashierShiftController::StartCashierShiftController()
+    : homeController(Registry::instance().put<HomeController>()), historyService(locator().get<IHistoryService>())
+{
+}
+
+void StartCashierShiftController::onInit()
+{
+    Controller::onInit();
+    start();
+}
+
+QCoro::Task<void> StartCashierShiftController::start()
+{
+    QPointer<StartCashierShiftController> self(this);
+    auto pause = clock_source::current().sleep(std::chrono::milliseconds(500));
+    co_await pause;
+    if (!self)
+        co_return;
+    onInitState();
+    if (!App::shiftList.empty())
+        selectedShift = App::shiftList.front();
+    popupMenuItems = App::windowTaskBar();
+    isLoading = false;
+}
+
+void StartCashierShiftController::onInitState()
+{
+    AppController *app = homeController->appController;
+    const OutletModel outlet = app->outlet();
+    const StationModel station = app->station();
+
+    CashierShiftModel shift;
+    shift.id = uuid::kEmpty;
+    shift.created_by = !App::authUserName.isEmpty() ? App::authUserName : App::currentUser.username.value_or(QString());
+    shift.created_date = clock_source::now();
+    shift.business_branch_name = App::businessBranch.business_branch_name_en;
+    shift.working_day_id = App::currentWorkingDay.id;
+    shift.working_date = App::currentWorkingDay.working_date;
+    shift.outlet_id = outlet.id;
+    shift.outlet_name_en = outlet.outlet_name_en;
+    shift.outlet_name_kh = outlet.outlet_name_kh;
+    shift.opened_station_id = station.id;
+    shift.opened_station_name_en = station.station_name_en;
+    shift.opened_station_name_kh = station.station_name_kh;
+    shift.cash_drawer_id = station.cash_drawer_id;
+    shift.cash_drawer_name = station.cash_drawer_name;
+    shift.open_amount = 0.0;
+    cashierShift = shift;
+    noteText = shift.open_note.value_or(QString());
+    note = noteText;
+}
+
+void StartCashierShiftController::onShiftSelectValueChanged(const std::optional<ShiftModel> &shift)
+{
+    selectedShift = shift;
+}
+
+void StartCashierShiftController::onStartNoteValueChanged(const QString &text)
+{
+    noteText = text;
+}
+
+void StartCashierShiftController::onKeyboardIconPressed(const QString &title)
+{
+    note = noteText;
+    QPointer<StartCashierShiftController> self(this);
+    locator().get<IAppService>().onKeyboardShow(
+        title,
+        [self](const QString &text) {
+            if (!self)
+                return;
+            self->note = text;
+            self->noteText = text;
+        },
+        note());
+}
+
+QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
+{
+    if (m_saving || !cashierShift())
+        co_return;
+    QPointer<StartCashierShiftController> self(this);
+    cashierShift.raw()->open_amount = 0.0;
+    note = noteText;
+    cashierShift.raw()->open_note = note();
+    if (!selectedShift()) {
+        App::warning(translate(QStringLiteral("start_cashier_shift")),
+            translate(QStringLiteral("please_select_a_shift_to_continue")));
+        co_return;
+    }
+    std::optional<QString> shiftName = selectedShift()->shift_name;
+    if (!shiftName && !App::shiftList.empty())
+        shiftName = App::shiftList.front().shift_name;
+    cashierShift.raw()->shift_name = shiftName;
+
+    m_saving = true;
+    isLoading = true;
+    cashierShift.refresh();
+    auto post = API::POST(App::localApi, QStringLiteral("CashierShift/Save"), json::dump(cashierShift()->toJson()));
+    const POSTResponse r = co_await post;
+    if (!self)
+        co_return;
+
+    if (r.isSuccess) {
+        CashierShiftModel saved = *cashierShift();
+        try {
+            saved = CashierShiftModel::fromJson(json::parse(r.content));
+        } catch (const JsonError &) {
+            // The shift is saved; the history then names it as it was sent.
+        }
+        historyService.cashierShiftSaveHistory(false, saved, 0);
+        auto closing = App::onCloseSnackBar();
+        co_await closing;
+        if (self) {
+            m_saving = false;
+            isLoading = false;
+            onCancelPressed();
+        }
+        App::alert(
+            translate(QStringLiteral("start_cashier_shift")), translate(QStringLiteral("cashier_shift_was_started")));
+        co_return;
+    }
+    App::error(translate(QStringLiteral("start_cashier_shift")), translate(r.message));
+    m_saving = false;
+    isLoading = false;
+}
+
+void StartCashierShiftController::onCancelPressed()
+{
+    if (ui_port::isInstalled())
+        ui_port::get().back();
+    Registry::instance().remove<StartCashierShiftController>();
+}
+
+void StartCashierShiftController::onPopupSelected(const PopupMenuItemModel &item)
+{
+    window_menu::onPopupSelected(item);
+}

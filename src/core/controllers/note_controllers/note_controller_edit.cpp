@@ -1,0 +1,188 @@
+// Typed notes (kept for this choice or saved on the server) and deleting saved notes.
+
+#include "core/controllers/note_controllers/note_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/ui_port.h"
+#include "core/controllers/note_controllers/note_routes.h"
+#include "core/languages/language.h"
+#include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+// Holds a controller's in-flight flag up for one action; a controller gone meanwhile is left alone.
+class BusyFlag
+{
+public:
+    BusyFlag(NoteController *owner, bool &flag) : m_owner(owner), m_flag(flag) { m_flag = true; }
+    ~BusyFlag()
+    {
+        if (m_owner)
+            m_flag = false;
+    }
+    BusyFlag(const BusyFlag &) = delete;
+    BusyFlag &operator=(const BusyFlag &) = delete;
+
+private:
+    QPointer<NoteController> m_owner;
+    bool &m_flag;
+};
+} // namespace
+
+void NoteController::onCreateNewNotePressed(std::optional<QString> title)
+{
+    if (!ui_port::isInstalled())
+        return;
+    QPointer<NoteController> self(this);
+    QVariantMap args;
+    args.insert(new_note_dialog::argTitle, title.value_or(translate(QStringLiteral("create_new_note"))));
+    args.insert(new_note_dialog::argOnAccept, QVariant::fromValue(UiValueCallback([self](const QVariant &text) {
+        if (self)
+            self->onNewNoteAccepted(text.toString());
+    })));
+    args.insert(new_note_dialog::argOnSave, QVariant::fromValue(UiValueCallback([self](const QVariant &text) {
+        if (self)
+            self->onNewNoteSaved(text.toString());
+    })));
+    ui_port::get().showDialog(new_note_dialog::name, args);
+}
+
+QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNewNoteAcceptPressed(QString text)
+{
+    QPointer<NoteController> self(this);
+    co_await App::onCloseSnackBar();
+    if (!self)
+        co_return std::nullopt;
+    if (text.trimmed().isEmpty()) {
+        App::warning(translate(QStringLiteral("note")), translate(QStringLiteral("field_cannot_be_blank")));
+        co_return std::nullopt;
+    }
+    NoteModel note;
+    note.id = uuid::kEmpty;
+    note.category_note_id = categoryNoteId();
+    note.note = text;
+    note.product_id = 0;
+    App::onCloseDialog();
+    App::alert(translate(QStringLiteral("note")), translate(QStringLiteral("success")));
+    co_return note;
+}
+
+QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNoteAndSavePressed(QString text)
+{
+    QPointer<NoteController> self(this);
+    co_await App::onCloseSnackBar();
+    if (!self)
+        co_return std::nullopt;
+    if (text.trimmed().isEmpty()) {
+        App::warning(translate(QStringLiteral("note")), translate(QStringLiteral("field_cannot_be_blank")));
+        co_return std::nullopt;
+    }
+    NoteModel note;
+    note.id = uuid::kEmpty;
+    note.category_note_id = categoryNoteId();
+    note.note = text;
+    note.product_id = 0;
+    const QString body = json::dump(note.toJson());
+    const POSTResponse r = co_await API::POST(App::localApi, QStringLiteral("Note/Save"), body);
+    if (!self)
+        co_return std::nullopt;
+    if (!r.isSuccess) {
+        App::warning(translate(QStringLiteral("error")), translate(r.message));
+        co_return std::nullopt;
+    }
+    NoteModel saved = note;
+    try {
+        saved = NoteModel::fromJson(json::parse(r.content));
+    } catch (const JsonError &) {
+        // Saved, but the reply does not say as what: keep the typed note so the choice is not lost.
+        saved = note;
+    }
+    App::onCloseDialog();
+    App::alert(translate(QStringLiteral("note")), translate(QStringLiteral("success")));
+    co_return saved;
+}
+
+QCoro::Task<void> NoteController::onNewNoteAccepted(QString text)
+{
+    if (m_isNewNoteBusy)
+        co_return;
+    QPointer<NoteController> self(this);
+    BusyFlag busy(this, m_isNewNoteBusy);
+    isLoading = true;
+    const std::optional<NoteModel> note = co_await onCreateNewNoteAcceptPressed(text);
+    if (!self)
+        co_return;
+    if (note) {
+        const auto &listed = notes();
+        if (std::none_of(listed.begin(), listed.end(), [&](const NoteModel &n) { return n.id == note->id; }))
+            notes.update([&](std::vector<NoteModel> &l) { l.push_back(*note); });
+        // Typing a text that is already chosen keeps it chosen rather than taking it out.
+        if (!isNoteChosen(*note))
+            onNotePressed(*note);
+    }
+    isLoading = false;
+}
+
+QCoro::Task<void> NoteController::onNewNoteSaved(QString text)
+{
+    if (m_isNewNoteBusy)
+        co_return;
+    QPointer<NoteController> self(this);
+    BusyFlag busy(this, m_isNewNoteBusy);
+    isLoading = true;
+    const std::optional<NoteModel> note = co_await onCreateNoteAndSavePressed(text);
+    if (!self)
+        co_return;
+    if (note) {
+        const auto &listed = notes();
+        if (std::none_of(listed.begin(), listed.end(), [&](const NoteModel &n) { return n.id == note->id; }))
+            notes.raw().push_back(*note);
+        co_await onLoadNote(false);
+        if (!self)
+            co_return;
+        if (!isNoteChosen(*note))
+            onNotePressed(*note);
+    }
+    isLoading = false;
+}
+
+void NoteController::onDeleteNotePressed()
+{
+    QPointer<NoteController> self(this);
+    App::confirmDialogBox(
+        translate(QStringLiteral("are_you_want_to_delete")),
+        [self] {
+            if (self)
+                self->deleteSelectedNotes();
+        },
+        translate(QStringLiteral("delete")) + QStringLiteral(" ") + translate(QStringLiteral("note")));
+}
+
+QCoro::Task<void> NoteController::deleteSelectedNotes()
+{
+    if (m_isDeleting)
+        co_return;
+    const QString ids = deletableIds();
+    if (ids.isEmpty())
+        co_return;
+    QPointer<NoteController> self(this);
+    BusyFlag busy(this, m_isDeleting);
+    Json body = Json::object();
+    body["ids"] = json::write(ids);
+    const POSTResponse r = co_await API::POST(App::localApi, QStringLiteral("note/delete"), json::dump(body));
+    if (!self)
+        co_return;
+    if (!r.isSuccess) {
+        App::error(translate(QStringLiteral("error")), translate(r.message));
+        co_return;
+    }
+    co_await onLoadNote(true);
+    if (!self)
+        co_return;
+    // The chosen texts stay as they were, deleted notes' texts included.
+    App::alert(translate(QStringLiteral("success")),
+        translate(QStringLiteral("delete")) + QStringLiteral(" ") + translate(QStringLiteral("success")));
+}

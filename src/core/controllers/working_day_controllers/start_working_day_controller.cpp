@@ -1,0 +1,260 @@
+#include "core/controllers/working_day_controllers/start_working_day_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/locator.h"
+#include "core/app/registry.h"
+#include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
+#include "core/controllers/home_controllers/home_controller.h"
+#include "core/controllers/widget_controllers/window_menu.h"
+#include "core/extensions/amount_parsing.h"
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+#include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
+#include "core/services/app_service/i_app_service.h"
+#include "core/services/history_service/i_history_service.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <chrono>
+
+namespace {
+QString actingUserName()
+{
+    if (!App::authUserName.isEmpty())
+        return App::authUserName;
+    return App::currentUser.username.value_or(QString());
+}
+} // namespace
+
+StartWorkingDayController::StartWorkingDayController()
+    : homeController(Registry::instance().put<HomeController>()), historyService(locator().get<IHistoryService>()),
+      appService(locator().get<IAppService>())
+{
+}
+
+void StartWorkingDayController::onInit()
+{
+    Controller::onInit();
+    start();
+}
+
+QCoro::Task<void> StartWorkingDayController::start()
+{
+    QPointer<StartWorkingDayController> self(this);
+    auto pause = clock_source::current().sleep(std::chrono::milliseconds(500));
+    co_await pause;
+    if (!self)
+        co_return;
+    onInitState();
+    popupMenuItems = App::windowTaskBar();
+    isLoading = false;
+}
+
+void StartWorkingDayController::onInitState()
+{
+    AppController *app = homeController->appController;
+    const BusinessBranchModel branch = app->businessBranch();
+    const OutletModel outlet = app->outlet();
+    const StationModel station = app->station();
+
+    WorkingDayModel day;
+    const DateTime now = clock_source::now();
+    day.id = uuid::kEmpty;
+    day.business_branch_id = branch.id;
+    day.business_branch_name_en = branch.business_branch_name_en;
+    day.business_branch_name_kh = branch.business_branch_name_kh;
+    day.created_by = actingUserName();
+    day.created_date = now;
+    day.working_date = now;
+    day.last_modified_date = now;
+    day.outlet_id = outlet.id;
+    day.outlet_name_en = outlet.outlet_name_en;
+    day.outlet_name_kh = outlet.outlet_name_kh;
+    day.opened_station_id = station.id;
+    day.opended_station_name_en = station.station_name_en;
+    day.opended_station_name_kh = station.station_name_kh;
+    day.cash_drawer_id = station.cash_drawer_id;
+    day.cash_drawer_name = station.cash_drawer_name;
+    day.cashier_shifts = std::vector<CashierShiftModel> {};
+
+    std::vector<CurrencyModel> currencies = App::currencyList;
+    std::stable_sort(currencies.begin(), currencies.end(),
+        [](const CurrencyModel &a, const CurrencyModel &b) { return a.sort.value_or(0) < b.sort.value_or(0); });
+    std::vector<CashDrawerAmountModel> rows;
+    for (const CurrencyModel &currency : currencies) {
+        CashDrawerAmountModel row;
+        row.id = uuid::kEmpty;
+        row.working_day_id = day.id;
+        row.created_by = day.created_by;
+        row.created_date = clock_source::now();
+        row.last_modified_date = row.created_date;
+        row.business_branch_id = day.business_branch_id;
+        row.outlet_id = day.outlet_id;
+        row.cash_drawer_id = day.cash_drawer_id;
+        row.currency_id = currency.id;
+        row.currency_name = currency.currency_name_en;
+        row.format = currency.currency_format;
+        row.exchange_rate = currency.exchange_rate;
+        row.transaction_type_name = cash_drawer::startingAmount;
+        row.amount = 0.0;
+        row.base_currency_amount = 0.0;
+        row.multiplier_value = 1;
+        rows.push_back(row);
+    }
+    day.cash_drawer_amounts = rows;
+
+    workingDay = day;
+    noteText = day.open_note;
+    note = day.open_note.value_or(QString());
+}
+
+std::vector<CashDrawerAmountModel> StartWorkingDayController::getCashDrawerAmountModel() const
+{
+    return workingDay().cash_drawer_amounts.value_or(std::vector<CashDrawerAmountModel> {});
+}
+
+void StartWorkingDayController::copyNote()
+{
+    if (noteText)
+        note = *noteText;
+}
+
+void StartWorkingDayController::applyAmount(int row, const QString &text, bool fromField)
+{
+    if (fromField)
+        copyNote();
+    auto &rows = workingDay.raw().cash_drawer_amounts;
+    if (!rows || row < 0 || row >= int(rows->size()))
+        return;
+    CashDrawerAmountModel &r = (*rows)[size_t(row)];
+    r.amount_text = text;
+    const std::optional<double> value = amount_parsing::parseDecimal(text);
+    r.amount = value.value_or(0.0);
+    // A currency without a usable rate adds nothing; the save then refuses it.
+    r.base_currency_amount = amount_parsing::toBaseAmount(*r.amount, r.exchange_rate);
+    double total = 0.0;
+    for (const CashDrawerAmountModel &each : *rows)
+        total += each.base_currency_amount.value_or(0.0);
+    totalAmount = total;
+    workingDay.refresh();
+}
+
+void StartWorkingDayController::onCurrencyValueChanged(int row, const QString &text)
+{
+    applyAmount(row, text, true);
+}
+
+void StartWorkingDayController::onKeypadIconPress(int row)
+{
+    const std::vector<CashDrawerAmountModel> rows = getCashDrawerAmountModel();
+    if (row < 0 || row >= int(rows.size()))
+        return;
+    const CashDrawerAmountModel &r = rows[size_t(row)];
+    const double amount = r.amount.value_or(0.0);
+    const QString start = amount == 0.0 ? QString() : amount_parsing::decimalText(amount);
+    QPointer<StartWorkingDayController> self(this);
+    appService.onKeyboardShow(
+        r.currency_name.value_or(QString()),
+        [self, row](const QString &text) {
+            if (self)
+                self->applyAmount(row, text, false);
+        },
+        start, true);
+}
+
+void StartWorkingDayController::onKeyboardIconPressed(const QString &title)
+{
+    copyNote();
+    QPointer<StartWorkingDayController> self(this);
+    appService.onKeyboardShow(
+        title,
+        [self](const QString &text) {
+            if (!self)
+                return;
+            self->note = text;
+            self->noteText = text;
+        },
+        note());
+}
+
+void StartWorkingDayController::onStartNoteChanged(const QString &text)
+{
+    noteText = text;
+}
+
+QCoro::Task<void> StartWorkingDayController::onStartWorkingDayPressed()
+{
+    QPointer<StartWorkingDayController> self(this);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self || m_saving)
+        co_return;
+    copyNote();
+    workingDay.raw().open_note = note();
+
+    // An amount in a currency whose rate cannot convert it would be stored at a base amount of 0.
+    for (const CashDrawerAmountModel &row : getCashDrawerAmountModel()) {
+        if (row.amount.value_or(0.0) != 0.0 && !amount_parsing::isUsableRate(row.exchange_rate)) {
+            App::warning(translate(QStringLiteral("start_working_day")),
+                cash_drawer::rateNotSetMessage(row.currency_name.value_or(QString())));
+            co_return;
+        }
+    }
+
+    App::confirmDialogBox(
+        translate(QStringLiteral("do_you_want_to_continue")),
+        [self] {
+            if (self)
+                self->_onSave();
+        },
+        App::mainCurrencyFormat(totalAmount()));
+}
+
+QCoro::Task<void> StartWorkingDayController::_onSave()
+{
+    if (m_saving)
+        co_return;
+    QPointer<StartWorkingDayController> self(this);
+    m_saving = true;
+    isLoading = true;
+    workingDay.refresh();
+
+    auto post = API::POST(App::localApi, QStringLiteral("WorkingDay/Save"), json::dump(workingDay().toJson()));
+    const POSTResponse r = co_await post;
+    if (!self)
+        co_return;
+
+    if (r.isSuccess) {
+        WorkingDayModel saved = workingDay();
+        try {
+            saved = WorkingDayModel::fromJson(json::parse(r.content));
+        } catch (const JsonError &) {
+            // The day is saved; the history then names it as it was sent.
+        }
+        historyService.workingDaySaveHistory(totalAmount(), false, saved);
+        App::authUserName = QString();
+        m_saving = false;
+        isLoading = false;
+        onCancelPressed();
+        App::alert(
+            translate(QStringLiteral("start_working_day")), translate(QStringLiteral("working_day_was_started")));
+        co_return;
+    }
+    App::error(translate(QStringLiteral("start_working_day")), translate(r.message));
+    m_saving = false;
+    isLoading = false;
+}
+
+void StartWorkingDayController::onCancelPressed()
+{
+    if (ui_port::isInstalled())
+        ui_port::get().back();
+    Registry::instance().remove<StartWorkingDayController>();
+}
+
+void StartWorkingDayController::onPopupSelected(const PopupMenuItemModel &item)
+{
+    window_menu::onPopupSelected(item);
+}

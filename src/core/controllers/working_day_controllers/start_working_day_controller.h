@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/app/controller.h"
+#include "core/app/observable.h"
+#include "core/models/setting_models/popup_menu_item_model.h"
+#include "core/models/working_period_models/cash_drawer_amount_model.h"
+#include "core/models/working_period_models/working_day_model.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class HomeController;
+class IAppService;
+class IHistoryService;
+
+// The page that opens a working day: a new day of this station's cash drawer with one starting amount
+// per currency, an opening note and, after a confirmation, one "WorkingDay/Save". The home screen's
+// status loop picks the new day up; this page does not touch it.
+class StartWorkingDayController : public Controller
+{
+    Q_OBJECT
+public:
+    StartWorkingDayController();
+
+    HomeController *homeController = nullptr;
+    Observable<WorkingDayModel> workingDay;
+    Observable<bool> isLoading { true };
+    Observable<double> totalAmount { 0.0 };
+    IHistoryService &historyService;
+    IAppService &appService;
+    Observable<std::vector<PopupMenuItemModel>> popupMenuItems;
+    Observable<QString> note;
+    std::optional<QString> noteText = QString();
+
+    void onInit() override;
+    // Builds the day and its rows for this station.
+    void onInitState();
+    std::vector<CashDrawerAmountModel> getCashDrawerAmountModel() const;
+
+    // A row's amount field changed (row: its index in getCashDrawerAmountModel()).
+    void onCurrencyValueChanged(int row, const QString &text);
+    void onKeypadIconPress(int row);
+    void onKeyboardIconPressed(const QString &title);
+    void onStartNoteChanged(const QString &text);
+    QCoro::Task<void> onStartWorkingDayPressed();
+    QCoro::Task<void> _onSave();
+    void onCancelPressed();
+    void onPopupSelected(const PopupMenuItemModel &item);
+
+private:
+    QCoro::Task<void> start();
+    // The amount rule of a row; fromField also copies the note and tells the page.
+    void applyAmount(int row, const QString &text, bool fromField);
+    void copyNote();
+
+    bool m_saving = false;
+};

@@ -1,0 +1,349 @@
+// The working-period screens on screen: the open-day and open-shift pages, the cash drawer in its large
+// and small layouts with its add/edit dialog, and the route registration, with screenshots in English
+// and Khmer.
+
+#include "core/app/setup_locator.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
+#include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
+#include "core/controllers/home_controllers/home_routes.h"
+#include "core/controllers/working_day_controllers/start_working_day_controller.h"
+#include "period_fixture.h"
+#include "screenshot.h"
+#include "ui/app/widget_ui.h"
+#include "ui/screens/cash_drawer_screens/add_cash_drawer_screen_widget.h"
+#include "ui/screens/cash_drawer_screens/cash_drawer_card_widget.h"
+#include "ui/screens/cash_drawer_screens/cash_drawer_kpi_widget.h"
+#include "ui/screens/cash_drawer_screens/cash_drawer_screen.h"
+#include "ui/screens/cash_drawer_screens/working_period_screens.h"
+#include "ui/screens/cashier_shift_screens/start_cashier_shift_screen.h"
+#include "ui/screens/home_screens/home_screens.h"
+#include "ui/screens/working_day_screens/period_header_widget.h"
+#include "ui/screens/working_day_screens/start_working_day_screen.h"
+#include "ui/widgets/button_widget.h"
+#include "ui/widgets/cash_drawer_list_tile_widget.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/kpi_currency_widget.h"
+#include "ui/widgets/loading_overlay_widget.h"
+#include "ui/widgets/tap_surface.h"
+#include "ui/widgets/text_input/dropdown_button_widget.h"
+#include "ui/widgets/text_input/text_field_widget.h"
+#include "ui/widgets/text_input/text_input_sheets.h"
+#include "ui/widgets/text_widget.h"
+#include "ui/widgets/window_menu_button_widget.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+
+using namespace period_fixture;
+
+class TstWorkingPeriodScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setupLocator();
+        QVERIFY(registerWidgetFonts());
+    }
+    void init() { station = std::make_unique<Station>(); }
+    void cleanup()
+    {
+        if (station)
+            ui_port::install(&station->fakeUi());
+        delete host;
+        host = nullptr;
+        widgetUi = nullptr;
+        station.reset();
+    }
+
+    void theRoutesOfTheHomeEntries()
+    {
+        QVERIFY(open(QString(), QStringLiteral("en")));
+        registerHomeScreens(*widgetUi); // keeps the screens registered before it
+        widgetUi->navigate(home_routes::startWorkingDay, {});
+        QVERIFY(qobject_cast<StartWorkingDayScreen *>(widgetUi->topScreen()));
+        widgetUi->navigate(home_routes::startCashierShift, {});
+        QVERIFY(qobject_cast<StartCashierShiftScreen *>(widgetUi->topScreen()));
+        widgetUi->navigate(home_routes::cashDrawer, {});
+        QVERIFY(qobject_cast<CashDrawerScreen *>(widgetUi->topScreen()));
+        // Leaving a route releases its controller, so the next opening starts afresh.
+        widgetUi->back();
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<CashDrawerController>(); }, 3000));
+    }
+
+    void theOpenDayPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+    void theOpenDayPage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(home_routes::startWorkingDay, language));
+        auto *page = dayPage();
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitFor([&] { return !page->overlay()->isBusy() && page->amountFields().size() == 2; }, 5000));
+        const auto *header = page->findChild<PeriodHeaderWidget *>();
+        QVERIFY(header);
+        QCOMPARE(header->branchName(),
+            App::textTranslate(
+                App::businessBranch.business_branch_name_en, App::businessBranch.business_branch_name_kh));
+        QVERIFY(header->lines()
+                    .join(QLatin1Char('|'))
+                    .contains(translate(QStringLiteral("by")) + QStringLiteral(" : admin")));
+        QCOMPARE(page->amountFields()[0]->effectiveHint(), QStringLiteral("US Dollar"));
+
+        // Typing keeps its field and its place while the total follows.
+        QLineEdit *dollars = page->amountFields()[0]->lineEdit();
+        dollars->setFocus();
+        QTest::keyClicks(dollars, QStringLiteral("100"));
+        QTest::keyClicks(page->amountFields()[1]->lineEdit(), QStringLiteral("41000"));
+        QVERIFY(QTest::qWaitFor([&] { return page->totalField()->text() == App::mainCurrencyFormat(110.0); }, 3000));
+        QCOMPARE(page->amountFields()[0]->lineEdit(), dollars);
+        QCOMPARE(dollars->text(), QStringLiteral("100"));
+        QCOMPARE(page->controller()->totalAmount(), 110.0);
+        QVERIFY(page->totalField()->lineEdit()->isReadOnly());
+        QVERIFY(saveScreenshots(host, QStringLiteral("start_working_day_") + language));
+
+        // "start" asks first; the confirmation's title is the total.
+        page->startButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
+        QCOMPARE(widgetUi->currentDialog()->findChild<QLabel *>(QStringLiteral("confirmTitle"))->text(),
+            App::mainCurrencyFormat(110.0));
+        if (language == QStringLiteral("en"))
+            QVERIFY(saveScreenshotAt(host, QStringLiteral("start_working_day_confirm"), QSize(1280, 800)));
+    }
+
+    void theOpenShiftPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+    void theOpenShiftPage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(home_routes::startCashierShift, language));
+        auto *page = shiftPage();
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitFor([&] { return !page->overlay()->isBusy() && page->shiftDropdown(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return page->shiftDropdown()->comboBox()->currentIndex() == 0; }, 3000));
+        QComboBox *combo = page->shiftDropdown()->comboBox();
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->itemText(1), QStringLiteral("Afternoon"));
+        const auto *header = page->findChild<PeriodHeaderWidget *>();
+        QVERIFY(header->lines().join(QLatin1Char('|')).contains(QStringLiteral("Main Drawer")));
+        QTest::keyClicks(page->noteField()->textEdit(), QStringLiteral("Till counted"));
+        combo->activated(1);
+        QVERIFY(QTest::qWaitFor([&] { return page->shiftDropdown()->comboBox()->currentIndex() == 1; }, 3000));
+        QCOMPARE(page->controller()->selectedShift()->shift_name, QStringLiteral("Afternoon"));
+        QCOMPARE(page->controller()->noteText, QStringLiteral("Till counted"));
+        QCOMPARE(page->noteField()->text(), QStringLiteral("Till counted"));
+        QVERIFY(saveScreenshots(host, QStringLiteral("start_cashier_shift_") + language));
+    }
+
+    void theCashDrawer_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+    void theCashDrawer()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(home_routes::cashDrawer, language));
+        CashDrawerPageWidget *page = drawerPage();
+        QVERIFY(page && page->isLarge());
+        auto *kpi = qobject_cast<CashDrawerKpiWidget *>(page->kpi());
+        QVERIFY(kpi);
+        QCOMPARE(kpi->columns(), 3);
+        QCOMPARE(kpi->tiles().size(), 6);
+        const auto *balance = page->findChild<KpiCurrencyWidget *>(QStringLiteral("kpi_current_balance"));
+        QCOMPARE(static_cast<KpiLargeWidget *>(balance->tile())->valueText()->text(), QStringLiteral(" $ 348.78"));
+        QCOMPARE(page->card(cash_drawer::cashIn)->rows().size(), 2);
+        QCOMPARE(page->card(cash_drawer::cashOut)->rows().size(), 1);
+        CashDrawerListTileWidget *deposit = page->card(cash_drawer::cashDeposit)->rows().value(0);
+        QVERIFY(deposit);
+        QVERIFY(deposit->lines().join(QLatin1Char('|')).contains(QStringLiteral("ABA Bank")));
+        QVERIFY(deposit->menuButton());
+        QVERIFY(deposit->findChild<TextWidget *>(QStringLiteral("currencySymbol")));
+        QVERIFY(saveScreenshots(host, QStringLiteral("cash_drawer_") + language));
+    }
+
+    void theDrawerLayouts()
+    {
+        QVERIFY(open(home_routes::cashDrawer, QStringLiteral("en")));
+        host->resize(799, 800);
+        QVERIFY(QTest::qWaitFor([&] { return drawerPage() && !drawerPage()->isLarge(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return qobject_cast<CashDrawerSmallKpiWidget *>(drawerPage()->kpi()); }, 3000));
+        host->resize(800, 800);
+        QVERIFY(QTest::qWaitFor([&] { return drawerPage() && drawerPage()->isLarge(); }, 3000));
+
+        // The figures go three across from 720; a row's circle shows above 500.
+        QCOMPARE(CashDrawerKpiWidget(719).columns(), 2);
+        QCOMPARE(CashDrawerKpiWidget(720).columns(), 3);
+        host->resize(500, 800);
+        QVERIFY(QTest::qWaitFor([&] { return drawerPage() && !drawerPage()->isLarge(); }, 3000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                auto *card = drawerPage()->card(cash_drawer::cashIn);
+                return card && !card->rows().isEmpty()
+                    && !card->rows()[0]->findChild<TextWidget *>(QStringLiteral("currencySymbol"));
+            },
+            3000));
+        host->resize(501, 800);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                auto *card = drawerPage()->card(cash_drawer::cashIn);
+                return card && card->rows()[0]->findChild<TextWidget *>(QStringLiteral("currencySymbol"));
+            },
+            3000));
+    }
+
+    void cardsWithoutMovementsOrMenus()
+    {
+        QVERIFY(open(home_routes::cashDrawer, QStringLiteral("en")));
+        CashDrawerController *c = drawerPage()->controller();
+        std::vector<CashDrawerAmountInfoModel> rows;
+        for (CashDrawerAmountInfoModel row : c->cashDrawerAmountInfos()) {
+            if (row.transaction_type == cash_drawer::cashDeposit)
+                continue;
+            if (row.transaction_type == cash_drawer::cashOut)
+                row.allow_edit = false;
+            rows.push_back(row);
+        }
+        c->cashDrawerAmountInfos = rows;
+        QVERIFY(QTest::qWaitFor([&] { return drawerPage()->card(cash_drawer::cashDeposit)->isEmpty(); }, 3000));
+        QCOMPARE(drawerPage()->card(cash_drawer::cashOut)->rows().size(), 1);
+        QVERIFY(!drawerPage()->card(cash_drawer::cashOut)->rows()[0]->menuButton());
+        QVERIFY(drawerPage()->card(cash_drawer::cashIn)->rows()[0]->menuButton());
+    }
+
+    void addingFromTheCard()
+    {
+        QVERIFY(open(home_routes::cashDrawer, QStringLiteral("en")));
+        App::cashDrawerUser = App::currentUser;
+        App::cashDrawerUserName = QStringLiteral("admin");
+        drawerPage()->card(cash_drawer::cashDeposit)->addButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
+        auto *dialog = widgetUi->currentDialog()->findChild<AddCashDrawerScreenWidget *>();
+        if (!dialog)
+            dialog = qobject_cast<AddCashDrawerScreenWidget *>(widgetUi->currentDialog());
+        QVERIFY(dialog);
+        AddCashDrawerAmountForm *form = dialog->form();
+        QVERIFY(form->isLarge());
+        QCOMPARE(form->width(), 500);
+        QVERIFY(form->depositField());
+        QCOMPARE(form->amountField()->text(), QStringLiteral("0.0"));
+        QCOMPARE(form->findChild<TextWidget *>(QStringLiteral("dialogTitle"))->text(),
+            translate(QStringLiteral("add_cash_deposit")));
+        form->currencyDropdown()->comboBox()->activated(1);
+        QVERIFY(QTest::qWaitFor([&] { return form->currencyDropdown()->comboBox()->currentIndex() == 1; }, 3000));
+        form->amountField()->lineEdit()->clear();
+        QTest::keyClicks(form->amountField()->lineEdit(), QStringLiteral("41000"));
+        QTest::keyClicks(form->depositField()->lineEdit(), QStringLiteral("Safe"));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("cash_drawer_add_deposit_large"), QSize(1280, 800)));
+        form->acceptButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isDialogOpen(); }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return drawerPage()->card(cash_drawer::cashDeposit)->rows().size() == 2; }, 3000));
+        const Json body = posted(*station->bo, QStringLiteral("CashDrawerAmount/Save")).value(0);
+        QCOMPARE(text(body, "cash_deposit_to"), QStringLiteral("Safe"));
+        QCOMPARE(number(body, "amount"), 41000.0);
+
+        // On a phone the small form shows, narrower than the screen, without the deposit field for cash in.
+        host->resize(400, 800);
+        QVERIFY(QTest::qWaitFor([&] { return drawerPage() && !drawerPage()->isLarge(); }, 3000));
+        station->fakeUi().finishSnackbars();
+        drawerPage()->card(cash_drawer::cashIn)->addButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
+        auto *small = qobject_cast<AddCashDrawerScreenWidget *>(widgetUi->currentDialog());
+        QVERIFY(small);
+        QVERIFY(!small->form()->isLarge());
+        QCOMPARE(small->form()->width(), 340);
+        QVERIFY(!small->form()->depositField());
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("cash_drawer_add_cash_in_phone"), QSize(400, 800)));
+        small->form()->closeButton()->tap();
+        QVERIFY(!widgetUi->isDialogOpen());
+    }
+
+    void theWindowMenuOnWindows()
+    {
+        station->platform->info->currentOs = IPlatformInfo::Os::Windows;
+        QVERIFY(open(home_routes::cashDrawer, QStringLiteral("en")));
+        WindowMenuButtonWidget *menu = drawerPage()->windowMenu();
+        QVERIFY(QTest::qWaitFor([&] { return menu->isVisibleTo(drawerPage()); }, 3000));
+        QStringList keys;
+        for (QAction *a : menu->menu()->actions())
+            keys << a->objectName();
+        QCOMPARE(keys, (QStringList { "minimize", "exit" }));
+        menu->menu()->actions()[0]->trigger();
+        QCOMPARE(station->platform->window->calls.last(), QStringLiteral("minimize"));
+    }
+
+private:
+    bool open(const QString &route, const QString &language)
+    {
+        if (!station->start() || !readOpenPeriod(*station))
+            return false;
+        if (!QTest::qWaitFor([] { return App::shiftList.size() == 3; }, 10000))
+            return false;
+        App::currentLanguage = language;
+        Language::setCurrent(language);
+        App::authUserName = QStringLiteral("admin");
+        host = new QWidget;
+        host->resize(1280, 800);
+        widgetUi = new WidgetUi(host);
+        widgetUi->setParent(host);
+        ui_port::install(widgetUi);
+        registerTextInputSheets(*widgetUi);
+        registerWorkingPeriodScreens(*widgetUi);
+        widgetUi->setRoot(new QWidget);
+        host->show();
+        if (!QTest::qWaitForWindowExposed(host))
+            return false;
+        if (route.isEmpty())
+            return true;
+        widgetUi->navigate(route, {});
+        if (route == home_routes::cashDrawer) {
+            // Loaded and drawn: the fixture has cash-in movements.
+            return QTest::qWaitFor(
+                [this] {
+                    CashDrawerPageWidget *page = drawerPage();
+                    return page && !page->controller()->isLoading() && page->card(cash_drawer::cashIn)
+                        && !page->card(cash_drawer::cashIn)->rows().isEmpty();
+                },
+                10000);
+        }
+        return true;
+    }
+
+    StartWorkingDayLargeScreen *dayPage() const
+    {
+        auto *route = qobject_cast<StartWorkingDayScreen *>(widgetUi->topScreen());
+        return route ? qobject_cast<StartWorkingDayLargeScreen *>(route->currentView()) : nullptr;
+    }
+
+    StartCashierShiftLargeScreen *shiftPage() const
+    {
+        auto *route = qobject_cast<StartCashierShiftScreen *>(widgetUi->topScreen());
+        return route ? qobject_cast<StartCashierShiftLargeScreen *>(route->currentView()) : nullptr;
+    }
+
+    CashDrawerPageWidget *drawerPage() const
+    {
+        auto *route = qobject_cast<CashDrawerScreen *>(widgetUi->topScreen());
+        return route ? route->currentPage() : nullptr;
+    }
+
+    std::unique_ptr<Station> station;
+    QWidget *host = nullptr;
+    WidgetUi *widgetUi = nullptr;
+};
+
+QTEST_MAIN(TstWorkingPeriodScreens)
+#include "tst_working_period_screens.moc"
