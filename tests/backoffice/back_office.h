@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -146,6 +147,11 @@ public:
     // Adds n generated products with portions, some with modifiers, placed on the sub-menus.
     // Gives the number of products now on sale.
     int generateProducts(int n);
+    // Adds n generated customers ("Guest 0001", code "GEN-0001", ...), each in the customer group of
+    // that id, or spread over the configured groups when the id is 0. Gives the number of customers held.
+    int generateCustomers(int n, int groupId = 0);
+    // The file names of the pictures posted to "upload", in order (empty after clear()).
+    QStringList uploadedFileNames() const { return m_uploads; }
     // The station setting the terminal stores for a station of this back office.
     Json machineSetting(const QString &stationId) const;
 
@@ -188,6 +194,7 @@ private:
     EntityStore m_store;
     QByteArray m_printImage;
     QByteArray m_photo;
+    QStringList m_uploads;
 
     friend class Server;
 };
