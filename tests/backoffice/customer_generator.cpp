@@ -32,9 +32,9 @@ int BackOffice::generateCustomers(int n, int groupId)
             c["customer_group_name"] = g.second;
         }
         c["business_branch_id"] = "bb000001-0000-4000-8000-000000000001";
-        c["customer_code"] = (QStringLiteral("GEN-") + digits).toStdString();
-        c["customer_name_en"] = (QStringLiteral("Guest ") + digits).toStdString();
-        c["customer_name_kh"] = (QStringLiteral("ភ្ញៀវ ") + digits).toStdString();
+        c["customer_code"] = QString(QStringLiteral("GEN-") + digits).toStdString();
+        c["customer_name_en"] = QString(QStringLiteral("Guest ") + digits).toStdString();
+        c["customer_name_kh"] = QString(QStringLiteral("ភ្ញៀវ ") + digits).toStdString();
         c["gender"] = i % 2 == 0 ? "Male" : "Female";
         c["email"] = nullptr;
         c["address"] = nullptr;

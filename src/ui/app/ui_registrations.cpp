@@ -1,8 +1,9 @@
 #include "ui/app/ui_registrations.h"
 
 #include "ui/app/widget_ui.h"
-#include "ui/screens/home_screens/home_screens.h"
 #include "ui/screens/auth_screens/auth_screens.h"
+#include "ui/screens/customer_screens/customer_screens.h"
+#include "ui/screens/home_screens/home_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 
@@ -14,6 +15,8 @@ void registerUiResources()
 void registerUiRoutes(WidgetUi &ui)
 {
     registerTextInputSheets(ui);
+    // Before the home screens, which fill the entries not built yet with stand-ins.
+    registerCustomerScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }
