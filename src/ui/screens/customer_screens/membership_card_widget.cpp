@@ -53,7 +53,10 @@ MembershipCardFaceWidget::MembershipCardFaceWidget(
     : customer_style::CardFace(false, parent), m_controller(Registry::instance().put<SaleMembershipCardController>())
 {
     setObjectName(QStringLiteral("membershipCardFace"));
-    setFixedSize(380, 240);
+    // Card-sized; narrower in a phone's dialog.
+    setFixedHeight(240);
+    setMinimumWidth(300);
+    setMaximumWidth(380);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 18);
     col->setSpacing(8);
@@ -163,6 +166,11 @@ MembershipCardFaceWidget::MembershipCardFaceWidget(
         bottom->addWidget(m_accept, 0, Qt::AlignRight);
     }
     col->addLayout(bottom);
+}
+
+QSize MembershipCardFaceWidget::sizeHint() const
+{
+    return QSize(380, 240);
 }
 
 QString MembershipCardFaceWidget::titleText() const

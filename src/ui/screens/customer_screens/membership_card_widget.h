@@ -25,6 +25,7 @@ public:
     MembershipCardFaceWidget(
         const CustomerCardModel &card, const std::optional<QString> &customerName, QWidget *parent = nullptr);
 
+    QSize sizeHint() const override;
     QString titleText() const;
     QString codeText() const; // scan mode
     QString discountText() const;
