@@ -42,6 +42,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 
 using namespace customer_fixture;
@@ -209,6 +210,14 @@ private Q_SLOTS:
         QTest::mouseClick(view->body()->chips().front()->removeButton(), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor(
             [&] { return view->body()->chips().isEmpty() && view->body()->rows().size() == 20; }, 5000));
+
+        // A keyword from the keyboard sheet shows in the field; the chip's delete empties both.
+        view->controller()->onSearchChanged(QStringLiteral("Guest 0010"));
+        QCOMPARE(view->searchField()->text(), QStringLiteral("Guest 0010"));
+        QVERIFY(QTest::qWaitFor([&] { return view->body()->chips().size() == 1; }, 5000));
+        QTest::mouseClick(view->body()->chips().front()->removeButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return view->body()->chips().isEmpty(); }, 5000));
+        QCOMPARE(view->searchField()->text(), QString());
     }
 
     void aRowOpensTheDetailWithItsCards_data() { languages_data(); }
@@ -305,6 +314,51 @@ private Q_SLOTS:
             },
             3000));
         QCOMPARE(route->view()->form()->field(QStringLiteral("phone_1"))->field()->text(), QStringLiteral("012 999"));
+    }
+
+    void aNewCustomerFromTheListThenItsDelete()
+    {
+        QVERIFY(open(QStringLiteral("en"), [this] { station->bo->setSetting(72, QStringLiteral("0")); }));
+        QVERIFY(navigate(customer_routes::customerScreen));
+        auto *list = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor([&] { return list->view() && !list->view()->body()->rows().isEmpty(); }, 8000));
+        list->view()->action(QStringLiteral("add_customer"))->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::addCustomer; }, 3000));
+        QPointer<AddCustomerScreenWidget> form = qobject_cast<AddCustomerScreenWidget *>(widgetUi->topScreen());
+        QVERIFY(form && form->view());
+        CustomerScreenDialogAddCustomer *fields = form->view()->form();
+        QTest::keyClicks(
+            fields->field(QStringLiteral("customer_name_en"))->field()->lineEdit(), QStringLiteral("Mealea"));
+        fields->groupDropdown()->comboBox()->setCurrentIndex(0);
+        Q_EMIT fields->groupDropdown()->comboBox()->activated(0);
+        QVERIFY(QTest::qWaitFor([&] { return form->controller()->editCustomer().customer_group_id == 1; }, 3000));
+        form->view()->saveButton()->tap();
+
+        // The form and the list give way to the new customer's page, which keeps the controller.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return widgetUi->currentRoute() == customer_routes::customerDetailAfterSave; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }, 3000));
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<CustomerController>(); }, 3000));
+        auto *detail = qobject_cast<CustomerDetailScreen *>(widgetUi->topScreen());
+        QVERIFY(detail && detail->view());
+        QVERIFY(Registry::instance().find<CustomerDetailController>() == detail->controller());
+        QCOMPARE(detail->controller()->currentCustomer()->customer_name_en, QStringLiteral("Mealea"));
+        const QString id = detail->controller()->currentCustomer()->id.value_or(QString());
+
+        // Delete: the confirmation, then a fresh list.
+        detail->view()->deleteButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
+        const auto buttons = widgetUi->currentDialog()->findChildren<QPushButton *>(QStringLiteral("confirmAction"));
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons.front()->text(), translate(QStringLiteral("yes")));
+        QTest::mouseClick(buttons.front(), Qt::LeftButton);
+        QVERIFY(waitForRequests(*station->bo, QStringLiteral("customer/delete/") + id));
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerScreen; }, 5000));
+        QVERIFY(!widgetUi->isDialogOpen());
+        auto *fresh = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
+        QVERIFY(fresh && fresh != list);
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<CustomerDetailController>(); }, 3000));
+        QVERIFY(Registry::instance().find<CustomerController>() == fresh->controller());
     }
 
     void theCardFace_data() { languages_data(); }

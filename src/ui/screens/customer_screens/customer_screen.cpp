@@ -90,6 +90,12 @@ CustomerListView::CustomerListView(bool large, QWidget *parent)
     });
     connect(&c->isShowSearch, &ObservableBase::changed, this, [this] { m_barCall.request(); });
     connect(&c->title, &ObservableBase::changed, this, [this] { m_barCall.request(); });
+    // A keyword set elsewhere (the keyboard sheet, the chip's delete) shows in the field too.
+    connect(&c->keyword, &ObservableBase::changed, this, [this] {
+        TextFieldSearchWidget *field = searchField();
+        if (m_controller && field && field->text() != m_controller->keyword())
+            field->lineEdit()->setText(m_controller->keyword());
+    });
     rebuildAppBar();
 }
 
