@@ -22,6 +22,20 @@ QString toQ(const std::string &s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
+
+// The file name of the first part of a multipart upload (its Content-Disposition "filename").
+QString uploadedFileName(const BackOffice::Request &request)
+{
+    static const QByteArray marker = QByteArrayLiteral("filename=\"");
+    const int start = request.body.indexOf(marker);
+    if (start < 0)
+        return {};
+    const int from = start + marker.size();
+    const int end = request.body.indexOf('"', from);
+    if (end < 0)
+        return {};
+    return QString::fromUtf8(request.body.mid(from, end - from));
+}
 std::string toStd(const QString &s)
 {
     return s.toStdString();
@@ -350,6 +364,7 @@ std::optional<BackOffice::Request> BackOffice::lastRequest(const QString &pathOr
 void BackOffice::clear()
 {
     m_requests.clear();
+    m_uploads.clear();
 }
 
 // --- faults -------------------------------------------------------------------------------------
@@ -572,8 +587,15 @@ BackOffice::Reply BackOffice::builtIn(const Request &request)
             setConfigData(QStringLiteral("wifi"), Json(toStd(request.queryItem(QStringLiteral("value")))));
             return Reply::json(true);
         }
+        if (lp == u"upload") {
+            const QString name = uploadedFileName(request);
+            if (name.isEmpty())
+                return Reply::message(QStringLiteral("file_required"), 400);
+            m_uploads.append(name);
+            return Reply::json(true);
+        }
         if (lp == u"backupdatabase" || lp == u"sendsyncrequest" || lp == u"sendsyncremotedatarequest"
-            || lp == u"printrequest" || lp == u"updatetable" || lp == u"upload")
+            || lp == u"printrequest" || lp == u"updatetable")
             return Reply::json(true);
         if (lp == u"terminalposprintrequest") {
             Json j = Json::object();

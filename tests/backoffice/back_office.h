@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -152,6 +153,11 @@ public:
     // Load benchmarks: each GET target is answered once from the data and then with the same bytes, so the
     // figures measure the client rather than this server.
     void setRepliesFrozen(bool frozen);
+    // Adds n generated customers ("Guest 0001", code "GEN-0001", ...), each in the customer group of
+    // that id, or spread over the configured groups when the id is 0. Gives the number of customers held.
+    int generateCustomers(int n, int groupId = 0);
+    // The file names of the pictures posted to "upload", in order (empty after clear()).
+    QStringList uploadedFileNames() const { return m_uploads; }
     // The station setting the terminal stores for a station of this back office.
     Json machineSetting(const QString &stationId) const;
 
@@ -196,6 +202,7 @@ private:
     std::map<QByteArray, Reply> m_frozenReplies;
     QByteArray m_printImage;
     QByteArray m_photo;
+    QStringList m_uploads;
 
     friend class Server;
 };

@@ -3,6 +3,7 @@
 #include "ui/app/widget_ui.h"
 #include "ui/screens/auth_screens/auth_screens.h"
 #include "ui/screens/cash_drawer_screens/working_period_screens.h"
+#include "ui/screens/customer_screens/customer_screens.h"
 #include "ui/screens/home_screens/home_screens.h"
 #include "ui/screens/note_screens/note_screens.h"
 #include "ui/screens/table_plan_screens/table_plan_screens.h"
@@ -21,6 +22,7 @@ void registerUiRoutes(WidgetUi &ui)
     // Before the home screens, which stand in for every route not registered yet.
     registerTablePlanScreens(ui);
     registerWorkingPeriodScreens(ui);
+    registerCustomerScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }

@@ -16,10 +16,10 @@ void SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> 
     SaleProductModel &line = lines[*saleProductIndex];
     const SaleModel &bill = sale();
     if (line.is_allow_discount == true) {
-        const double value = choice ? choice->value.value_or(0.0) : 0.0;
-        line.sale_product_discount_type = choice ? choice->type : std::nullopt;
+        const double value = choice ? choice->discountValue : 0.0;
+        line.sale_product_discount_type = choice ? std::optional<QString>(choice->discountType) : std::nullopt;
         line.sale_discount_value = 0;
-        line.discount_code = choice ? choice->code : std::nullopt;
+        line.discount_code = choice ? std::optional<QString>(choice->discountCode) : std::nullopt;
         line.discount_note = reason;
         line.sale_product_discount_value = value;
         if (value == 0 && bill.sale_discount_value > 0) {

@@ -348,13 +348,13 @@ void SaleController::selectSaleProductAt(std::optional<int> index)
             const QString type = promo.disc_type.value_or(QStringLiteral("Percent"));
             const double value = promo.disc.value_or(0.0);
             SaleDiscountSelectedModel choice;
-            choice.code = type == QStringLiteral("Percent")
+            choice.discountCode = type == QStringLiteral("Percent")
                 ? App::numberFormat(value, QStringLiteral("0.####")) + QStringLiteral(" %")
                 : App::mainCurrencyFormat(value);
-            choice.type = type;
-            choice.value = value;
+            choice.discountType = type;
+            choice.discountValue = value;
             choice.productGroupIds = QString();
-            choice.isAllGroups = false;
+            choice.isAllProductGroup = false;
             onDiscountConfirm(choice, promo.title.value_or(QString()), false, m_selectedIndex);
         }
         break;

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
-// A discount chosen in a discount form, or made by a promotion or a membership card; it has no JSON
-// form. Any field may be missing.
+// A chosen discount on its way to the sale engine (discount forms, promotions, membership cards). It has
+// no JSON form.
 struct SaleDiscountSelectedModel
 {
-    std::optional<QString> code;
-    std::optional<QString> type; // "Percent" or "Amount"
-    std::optional<double> value;
-    std::optional<QString> productGroupIds; // comma-separated ids, "" for none
-    std::optional<bool> isAllGroups;
+    QString discountCode; // "" for an amount choice and for a membership card
+    QString discountType; // "Percent" or "Amount"
+    double discountValue = 0; // 10 means 10 % for a percent
+    QString productGroupIds; // joined by ",", "" for none
+    bool isAllProductGroup = false;
 };

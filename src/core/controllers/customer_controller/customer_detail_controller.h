@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/app/controller.h"
+#include "core/app/observable.h"
+#include "core/controllers/customer_controller/customer_routes.h"
+#include "core/models/customer_models/customer_group_model.h"
+#include "core/models/customer_models/customer_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+class UploadController;
+
+// One customer: loads it with its active membership cards, prepares an edit, validates and saves a new
+// or edited customer with its photo, and deletes it. Serves the detail page and the form alike.
+class CustomerDetailController : public Controller
+{
+    Q_OBJECT
+public:
+    // The page arguments ("customerId", "nextRoute", "imageFilePath"); none for a form of a new customer.
+    explicit CustomerDetailController(QVariantMap arguments = {});
+    ~CustomerDetailController() override;
+
+    QPointer<UploadController> uploadController;
+    Observable<std::optional<CustomerModel>> currentCustomer;
+    Observable<CustomerModel> editCustomer;
+    Observable<bool> isLoading { false };
+    Observable<QString> title { QStringLiteral("customer") };
+    Observable<QString> nextRoute { QStringLiteral("customer_detail") };
+    Observable<std::optional<QString>> selectedGender;
+    Observable<std::optional<CustomerGroupModel>> selectedCustomerGroup;
+
+    void onInit() override;
+    void onClose() override;
+    QCoro::Task<void> onLoadCustomerData();
+
+    // --- edit
+    // Whether a customer is shown, so that the pencil and the bin have something to act on.
+    bool hasCustomer() const;
+    QCoro::Task<void> onLoadEditCustomer();
+    QCoro::Task<void> _onLoadEditCustomer();
+
+    // --- form fields: keyboard handlers take the translated field key and the current value
+    void onKeyboardCodePressed(const QString &title, const QString &value);
+    void onKeyboardNameEnPressed(const QString &title, const QString &value);
+    void onKeyboardNameKhPressed(const QString &title, const QString &value);
+    void onKeyboardPhone1Pressed(const QString &title, const QString &value);
+    void onKeyboardPhone2Pressed(const QString &title, const QString &value);
+    void onKeyboardNationalityPressed(const QString &title, const QString &value);
+    void onCodeValueChanged(const QString &text);
+    void onNameEnValueChanged(const QString &text);
+    void onNameKhValueChanged(const QString &text);
+    void onPhone1ValueChanged(const QString &text);
+    void onPhone2ValueChanged(const QString &text);
+    void onNationalityValueChanged(const QString &text);
+    void onCustomerGroupSeletedValueChanged(const std::optional<CustomerGroupModel> &group);
+    void onGenderSeletedValueChanged(const QString &gender);
+    void onProfileUpload(const QString &photoName);
+
+    // --- save (customer_detail_controller_save.cpp). A press while a save is under way is ignored.
+    QCoro::Task<void> onSaveCustomerPressed(CustomerCallback onSave = {}, bool isFromSale = false);
+    // True when the save may go on.
+    QCoro::Task<bool> onSaveProfileImage();
+    QCoro::Task<void> _onSaveCustomerPressed(CustomerCallback onSave, bool isFromSale);
+    QCoro::Task<void> _onSaveCustomer(CustomerCallback onSave, bool isFromSale);
+    bool isSaving() const { return m_saving; }
+    // The upload name of a picked photo: the time as "yyyyMMddhhmmss" ("hh" the hour of the half-day,
+    // 01 to 12) followed by the picked file's name.
+    static QString uploadFileName(const DateTime &at, const QString &fileName);
+
+    // --- delete (customer_detail_controller_delete.cpp). A press while a delete is under way is ignored.
+    void showConfirmDelete();
+    QCoro::Task<void> _onDeletePressed();
+    QCoro::Task<void> onDeletePressed();
+    QCoro::Task<void> _onDeleteProcess(QString reason);
+    bool isDeleting() const { return m_deleting; }
+
+private:
+    using Field = std::optional<QString> CustomerModel::*;
+    void openKeyboard(const QString &title, const QString &value, Field field);
+    void setField(Field field, const QString &text);
+
+    QVariantMap m_arguments;
+    bool m_createdUpload = false;
+    bool m_saving = false;
+    bool m_deleting = false;
+};

@@ -1,0 +1,129 @@
+#include "core/controllers/customer_controller/customer_detail_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/registry.h"
+#include "core/controllers/customer_controller/customer_controller.h"
+#include "core/controllers/note_controllers/note_routes.h"
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+#include "core/services/api_service/api.h"
+
+#include <QVariantMap>
+
+void CustomerDetailController::showConfirmDelete()
+{
+    if (!hasCustomer())
+        return;
+    QPointer<CustomerDetailController> self(this);
+    DialogAction yes;
+    yes.label = translate(QStringLiteral("yes"));
+    yes.role = DialogAction::Role::Success;
+    yes.onPressed = [self] {
+        if (self)
+            self->_onDeletePressed();
+    };
+    DialogAction no;
+    no.label = translate(QStringLiteral("no"));
+    no.role = DialogAction::Role::Error;
+    no.onPressed = [] { App::onCloseDialog(); };
+    // The dialog stays open until the delete went through, so a failure can be tried again.
+    App::confirmDialogBox(translate(QStringLiteral("are_you_sure_you_want_to_delete_this_customer")), {},
+        translate(QStringLiteral("delete_customer")), QList<DialogAction> { yes, no });
+}
+
+QCoro::Task<void> CustomerDetailController::_onDeletePressed()
+{
+    QPointer<CustomerDetailController> self(this);
+    App::authUser = App::currentUser;
+    App::authUserName = App::currentUser.username.value_or(QString());
+    if (App::settingValue(71) == QStringLiteral("1")) {
+        App::authorized(
+            [self] {
+                if (self)
+                    self->onDeletePressed();
+            },
+            QStringLiteral("delete_customer"));
+        co_return;
+    }
+    if (App::checkUserPermission(QStringLiteral("delete_customer"))) {
+        auto next = onDeletePressed();
+        co_await next;
+    }
+}
+
+QCoro::Task<void> CustomerDetailController::onDeletePressed()
+{
+    QPointer<CustomerDetailController> self(this);
+    if (App::settingValue(72) != QStringLiteral("1")) {
+        auto closing = App::onCloseSnackBar();
+        co_await closing;
+        if (self) {
+            auto deleting = _onDeleteProcess(QString());
+            co_await deleting;
+        }
+        co_return;
+    }
+    if (!ui_port::isInstalled())
+        co_return;
+    // Leaving the picker without a reason deletes nothing; the confirmation stays open.
+    note_screen::open(
+        15, QString(),
+        [self](const QString &reason) {
+            if (!self)
+                return;
+            auto accept = [](QPointer<CustomerDetailController> self, QString reason) -> QCoro::Task<void> {
+                auto closing = App::onCloseSnackBar();
+                co_await closing;
+                if (!self)
+                    co_return;
+                if (ui_port::isInstalled())
+                    ui_port::get().back(); // the note picker
+                auto deleting = self->_onDeleteProcess(reason);
+                co_await deleting;
+            };
+            accept(self, reason);
+        },
+        0, true);
+}
+
+QCoro::Task<void> CustomerDetailController::_onDeleteProcess(QString reason)
+{
+    QPointer<CustomerDetailController> self(this);
+    if (m_deleting || !hasCustomer())
+        co_return;
+    m_deleting = true;
+    const CustomerModel customer = *currentCustomer();
+    const QString id = customer.id.value_or(QString());
+    auto posting = API::POST(App::localApi, QStringLiteral("customer/delete/") + API::encodePathSegment(id));
+    const POSTResponse r = co_await posting;
+    if (!self)
+        co_return;
+    m_deleting = false;
+    if (!r.isSuccess) {
+        // Shown, so the user knows the customer is still there; the confirmation stays open.
+        App::error(translate(QStringLiteral("delete_customer")), translate(r.message));
+        co_return;
+    }
+    const QString name = customer.getCustomerName();
+    QString user = App::authUserName;
+    if (user.isEmpty())
+        user = App::currentUser.username.value_or(QString());
+    App::SaveHistoryOptions history;
+    history.customerId = id;
+    history.documentNumber = name;
+    history.note = reason;
+    history.url = QStringLiteral("customer/") + id;
+    App::saveHistory(user, QStringLiteral("User ") + user + QStringLiteral(" delete customer (") + name + u')',
+        QStringLiteral("Delete Customer"), clock_source::now(), history);
+
+    if (ui_port::isInstalled()) {
+        IUi &ui = ui_port::get();
+        App::onCloseDialog(); // the confirmation
+        ui.back(); // the detail page
+        // The page now on top gives way to a fresh list.
+        ui.back();
+        Registry::instance().remove<CustomerController>();
+        ui.navigate(customer_routes::customerScreen, {});
+    }
+    App::alert(translate(QStringLiteral("customer")), translate(QStringLiteral("delete_customer_success")));
+}

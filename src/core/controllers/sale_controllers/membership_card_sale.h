@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/models/sale_models/sale_discount_selected_model.h"
+
+#include <QString>
+#include <optional>
+
+struct SaleModel;
+
+// What the membership-card dialog needs of the sale controller of the open bill: its barcode switch,
+// its discount step and the bill. The sale controller implements it and installs itself while it lives.
+class IMembershipCardSale
+{
+public:
+    virtual ~IMembershipCardSale() = default;
+
+    // The sale screen's own barcode switch (SaleController.isScanEnabled).
+    virtual bool isScanEnabled() const = 0;
+    virtual void setScanEnabled(bool on) = 0;
+    // SaleController.onDiscountConfirm with isBack true: applies the discount to the whole bill with the
+    // note, redraws the bill, records its history and closes the dialog.
+    virtual void onDiscountConfirm(
+        const SaleDiscountSelectedModel &discount, const std::optional<QString> &discountNote)
+        = 0;
+    // The open bill, edited in place; refreshSale redraws it.
+    virtual SaleModel &sale() = 0;
+    virtual void refreshSale() = 0;
+};
+
+namespace membership_card_sale {
+// The installed sale side, or nullptr while no bill is open.
+IMembershipCardSale *get();
+// The sale controller installs itself when it starts and nullptr when it closes; tests install a fake.
+void install(IMembershipCardSale *sale);
+} // namespace membership_card_sale

@@ -1,0 +1,521 @@
+// The customer pages and the membership-card dialog on screen, in both layouts and both languages, with
+// screenshots: the list with its filter and rows, the detail with its cards, the form, the card face
+// and the card list.
+
+#include "core/app/setup_locator.h"
+#include "core/controllers/customer_controller/customer_controller.h"
+#include "core/controllers/customer_controller/customer_detail_controller.h"
+#include "core/controllers/home_controllers/home_routes.h"
+#include "core/controllers/sale_controllers/membership_card_routes.h"
+#include "core/controllers/sale_controllers/membership_card_sale.h"
+#include "core/controllers/sale_controllers/sale_membership_card_filter_controller.h"
+#include "core/models/sale_models/sale_model.h"
+#include "customer_fixture.h"
+#include "screenshot.h"
+#include "ui/app/ui_registrations.h"
+#include "ui/app/widget_ui.h"
+#include "ui/screens/customer_screens/add_customer_screen.h"
+#include "ui/screens/customer_screens/customer_detail_screen.h"
+#include "ui/screens/customer_screens/customer_screen.h"
+#include "ui/screens/customer_screens/customer_screens.h"
+#include "ui/screens/customer_screens/membership_card_screen.h"
+#include "ui/screens/customer_screens/membership_card_widget.h"
+#include "ui/screens/customer_screens/widgets/customer_app_bar_action_button_widget.h"
+#include "ui/screens/customer_screens/widgets/customer_detail_info_screen_widget.h"
+#include "ui/screens/customer_screens/widgets/customer_filter_widgets.h"
+#include "ui/screens/customer_screens/widgets/customer_screen_card_widget.h"
+#include "ui/screens/customer_screens/widgets/customer_screen_dialog_add_customer.h"
+#include "ui/screens/customer_screens/widgets/customer_screen_widget.h"
+#include "ui/screens/home_screens/list_tile_widget.h"
+#include "ui/widgets/button_widget.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/label_status_widget.h"
+#include "ui/widgets/paged_list_widget.h"
+#include "ui/widgets/text_input/dropdown_button_widget.h"
+#include "ui/widgets/text_input/filter_chip_widget.h"
+#include "ui/widgets/text_input/text_field_search_widget.h"
+#include "ui/widgets/text_input/text_input_sheets.h"
+#include "ui/widgets/text_widget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+using namespace customer_fixture;
+
+namespace {
+const QString kVanna = QStringLiteral("c0000002-0000-4000-8000-000000000002");
+
+class FakeSale : public IMembershipCardSale
+{
+public:
+    bool scanEnabled = true;
+    SaleModel bill;
+    int discounts = 0;
+    bool isScanEnabled() const override { return scanEnabled; }
+    void setScanEnabled(bool on) override { scanEnabled = on; }
+    void onDiscountConfirm(const SaleDiscountSelectedModel &, const std::optional<QString> &) override
+    {
+        ++discounts;
+        App::onCloseDialog();
+    }
+    SaleModel &sale() override { return bill; }
+    void refreshSale() override { }
+};
+
+Json membershipCard(int n, const QString &code, const QString &expiry, const QString &type = QStringLiteral("Percent"),
+    double value = 10)
+{
+    Json c = Json::object();
+    c["id"] = QStringLiteral("ce%1-0000-4000-8000-000000000000").arg(n, 6, 10, QLatin1Char('0')).toStdString();
+    c["created_date"]
+        = QStringLiteral("2024-05-%1T10:00:00.000").arg(n % 28 + 1, 2, 10, QLatin1Char('0')).toStdString();
+    c["is_deleted"] = false;
+    c["status"] = true;
+    c["customer_id"] = kVanna.toStdString();
+    c["card_name"] = "Gold Member";
+    c["card_code"] = code.toStdString();
+    c["discount_type"] = type.toStdString();
+    c["discount_value"] = value;
+    c["expiry_date"] = expiry.isEmpty() ? Json(nullptr) : Json(expiry.toStdString());
+    return c;
+}
+} // namespace
+
+class TstCustomerScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setupLocator();
+        QVERIFY(registerWidgetFonts());
+    }
+    void init() { station = std::make_unique<Station>(); }
+    void cleanup()
+    {
+        membership_card_sale::install(nullptr);
+        if (station)
+            ui_port::install(&station->fakeUi());
+        delete host;
+        host = nullptr;
+        station.reset();
+    }
+
+    void languages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+
+    void theListInBothLayouts_data() { languages_data(); }
+    void theListInBothLayouts()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(language, [this] { station->bo->generateCustomers(30); }));
+        QVERIFY(navigate(customer_routes::customerScreen));
+        auto *screen = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && screen->view()->body()->rows().size() == 20; }, 8000));
+        CustomerListView *large = screen->view();
+        QVERIFY(large->isLarge());
+        QVERIFY(large->filterPanel());
+        QCOMPARE(large->filterPanel()->groups()->rows().size(), int(App::customerGroupList.size()) + 1);
+        QVERIFY(large->filterPanel()->groups()->rows().front()->isSelected());
+        QVERIFY(large->searchField());
+        QVERIFY(large->action(QStringLiteral("reload_data")));
+        QVERIFY(!large->action(QStringLiteral("filter")));
+        CustomerCardWidget *first = large->body()->rows().front();
+        QVERIFY(first->isLargeLayout());
+        QCOMPARE(first->titleText(), QStringLiteral("CUS-000001 -  លឹម សុភា (Sophea Lim)"));
+        auto *synced = first->findChild<LabelStatusWidget *>(QStringLiteral("syncedMark"));
+        QVERIFY(synced);
+        QCOMPARE(synced->text().trimmed(), translate(QStringLiteral("synced")));
+        QCOMPARE(synced->fillColor(), QColor(0x28, 0xa7, 0x45));
+        QVERIFY(saveScreenshots(host, QStringLiteral("customer_list_") + language));
+
+        // Below 800 the phone layout: filter and search actions, round marks on the rows.
+        host->resize(400, 800);
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && !screen->view()->isLarge(); }, 3000));
+        CustomerListView *phone = screen->view();
+        // The rows follow the layout on the next turn of the event loop.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return phone->body()->rows().size() == 20 && !phone->body()->rows().front()->isLargeLayout(); },
+            3000));
+        QVERIFY(!phone->filterPanel());
+        QVERIFY(phone->action(QStringLiteral("filter")));
+        QVERIFY(phone->action(QStringLiteral("search")));
+        QVERIFY(!phone->searchField());
+        QCOMPARE(phone->body()->rows().front()->findChild<QWidget *>(QStringLiteral("syncedMark"))->toolTip(),
+            translate(QStringLiteral("synced")));
+
+        // The search toggle replaces title and actions by the field; closing keeps the keyword.
+        phone->action(QStringLiteral("search"))->tap();
+        QVERIFY(QTest::qWaitFor([&] { return phone->searchField() != nullptr; }, 3000));
+        QVERIFY(!phone->action(QStringLiteral("add_customer")));
+        QTest::keyClicks(phone->searchField()->lineEdit(), QStringLiteral("Guest 0007"));
+        QVERIFY(QTest::qWaitFor([&] { return phone->body()->rows().size() == 1; }, 5000));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("customer_list_search_") + language + QStringLiteral("_phone"), QSize(400, 800)));
+        phone->controller()->onIconSearchPressed();
+        QVERIFY(QTest::qWaitFor([&] { return phone->searchField() == nullptr; }, 3000));
+        QCOMPARE(phone->controller()->keyword(), QStringLiteral("Guest 0007"));
+        QCOMPARE(phone->body()->chips().size(), 1);
+
+        // The filter sheet picks a group and closes.
+        phone->action(QStringLiteral("filter"))->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isBottomSheetOpen(); }, 3000));
+        auto *sheet = qobject_cast<CustomerBottomSheetWidget *>(widgetUi->currentSheet());
+        QVERIFY(sheet);
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("customer_filter_sheet_") + language + QStringLiteral("_phone"), QSize(400, 800)));
+        sheet->groups()->rows().at(2)->tap();
+        QVERIFY(!widgetUi->isBottomSheetOpen());
+    }
+
+    void theGroupPanelFiltersAndTheChipsClear()
+    {
+        QVERIFY(open(QStringLiteral("en"), [this] { station->bo->generateCustomers(30); }));
+        QVERIFY(navigate(customer_routes::customerScreen));
+        auto *screen = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && screen->view()->body()->rows().size() == 20; }, 8000));
+        CustomerListView *view = screen->view();
+        view->filterPanel()->groups()->rows().at(2)->tap(); // VIP
+        const auto onlyVip = [&] {
+            const auto rows = view->body()->rows();
+            return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](CustomerCardWidget *row) {
+                return row->customer().customer_group_id == 2;
+            });
+        };
+        QVERIFY(QTest::qWaitFor(onlyVip, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return view->body()->chips().size() == 1; }, 5000));
+        FilterChipWidget *chip = view->body()->chips().front();
+        QCOMPARE(chip->textLabel()->text(), translate(QStringLiteral("customer_group")) + QStringLiteral(": VIP"));
+        QVERIFY(QTest::qWaitFor([&] { return view->filterPanel()->groups()->rows().at(2)->isSelected(); }, 3000));
+        QVERIFY(saveScreenshots(host, QStringLiteral("customer_list_group_en")));
+
+        // A group without customers: the empty notice and no chip.
+        view->controller()->onSelectCustomerGroup(false, group(99));
+        QVERIFY(
+            QTest::qWaitFor([&] { return view->body()->rows().isEmpty() && view->body()->chips().isEmpty(); }, 5000));
+        QVERIFY(view->body()->list()->isShowingEmpty());
+
+        view->filterPanel()->groups()->rows().at(2)->tap();
+        QVERIFY(QTest::qWaitFor([&] { return view->body()->chips().size() == 1; }, 5000));
+        QTest::mouseClick(view->body()->chips().front()->removeButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return view->body()->chips().isEmpty() && view->body()->rows().size() == 20; }, 5000));
+
+        // A keyword from the keyboard sheet shows in the field; the chip's delete empties both.
+        view->controller()->onSearchChanged(QStringLiteral("Guest 0010"));
+        QCOMPARE(view->searchField()->text(), QStringLiteral("Guest 0010"));
+        QVERIFY(QTest::qWaitFor([&] { return view->body()->chips().size() == 1; }, 5000));
+        QTest::mouseClick(view->body()->chips().front()->removeButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return view->body()->chips().isEmpty(); }, 5000));
+        QCOMPARE(view->searchField()->text(), QString());
+    }
+
+    void aRowOpensTheDetailWithItsCards_data() { languages_data(); }
+    void aRowOpensTheDetailWithItsCards()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(language, [this] {
+            Json &cards = station->bo->collection(QStringLiteral("CustomerCard"));
+            cards.push_back(membershipCard(1, QStringLiteral("VIP0100"), QStringLiteral("2025-06-30T23:59:59.000")));
+            cards.push_back(membershipCard(2, QStringLiteral("STF0200"), QString(), QStringLiteral("Amount"), 2.5));
+        }));
+        QVERIFY(navigate(customer_routes::customerScreen));
+        auto *list = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor([&] { return list->view() && list->view()->body()->rows().size() >= 3; }, 8000));
+        list->view()->body()->rows().at(1)->tap(); // Vanna Chea
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerDetail; }, 3000));
+        auto *detail = qobject_cast<CustomerDetailScreenWidget *>(widgetUi->topScreen());
+        QVERIFY(detail);
+        QVERIFY(QTest::qWaitFor([&] { return detail->view() && detail->view()->info()->cards().size() == 3; }, 8000));
+        CustomerDetailInfoScreenWidget *info = detail->view()->info();
+        QStringList values;
+        for (CustomerDetailInfoText *row : info->rows())
+            values << row->value();
+        QCOMPARE(values.front(), QStringLiteral("ជា វណ្ណា (Vanna Chea)"));
+        QCOMPARE(values.at(3), QStringLiteral("017 333 444 / 096 555 666"));
+        // Oldest first; the June 2025 card has expired, the one without a date never does.
+        const auto cards = info->cards();
+        QCOMPARE(cards.at(0)->codeText(), QStringLiteral("VIP0001"));
+        QVERIFY(!cards.at(0)->isExpired());
+        QVERIFY(cards.at(1)->isExpired());
+        QVERIFY(cards.at(1)->titleText().endsWith(
+            QStringLiteral(" (") + translate(QStringLiteral("card_has_expired")) + u')'));
+        QCOMPARE(cards.at(0)->discountText(), QStringLiteral("15%"));
+        QCOMPARE(cards.at(2)->discountText(), App::mainCurrencyFormat(2.5));
+        QCOMPARE(cards.at(2)->expiryText(), QString());
+        QCOMPARE(info->auditLines().size(), 2);
+        QVERIFY(detail->view()->editButton()->isEnabled());
+        QVERIFY(saveScreenshots(host, QStringLiteral("customer_detail_") + language));
+
+        // The back arrow closes the page and forgets the controller.
+        detail->view()->backButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerScreen; }, 3000));
+        QVERIFY(!Registry::instance().isRegistered<CustomerDetailController>());
+    }
+
+    void withoutMembershipCardsTheDetailShowsNone()
+    {
+        QVERIFY(open(QStringLiteral("en"), [this] { station->bo->setFeature(QStringLiteral("MSC"), false); }));
+        QVERIFY(navigate(customer_routes::customerDetail,
+            { { customer_routes::argCustomerId, kVanna }, { customer_routes::argNextRoute, QString() } }));
+        auto *detail = qobject_cast<CustomerDetailScreenWidget *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor([&] { return detail->controller()->hasCustomer(); }, 8000));
+        QTest::qWait(0);
+        QVERIFY(detail->view()->info()->cards().isEmpty());
+        QVERIFY(!detail->view()->info()->findChild<QWidget *>(QStringLiteral("membershipCardTitle")));
+    }
+
+    void theFormForANewCustomer_data() { languages_data(); }
+    void theFormForANewCustomer()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(language));
+        QVERIFY(navigate(customer_routes::addCustomer));
+        auto *route = qobject_cast<AddCustomerScreenWidget *>(widgetUi->topScreen());
+        QVERIFY(route && route->view());
+        CustomerScreenDialogAddCustomer *form = route->view()->form();
+        QCOMPARE(form->field(QStringLiteral("code"))->field()->text(), QStringLiteral("New"));
+        QCOMPARE(form->field(QStringLiteral("customer_name_en"))->field()->text(), QString());
+        QCOMPARE(form->groupDropdown()->comboBox()->currentIndex(), -1);
+        QCOMPARE(form->genderDropdown()->comboBox()->count(), 3);
+        QCOMPARE(form->genderDropdown()->comboBox()->currentIndex(), -1);
+        QVERIFY(form->field(QStringLiteral("code"))->field()->labelWidget());
+        QVERIFY(form->imageBox());
+        QVERIFY(saveScreenshots(host, QStringLiteral("customer_form_") + language));
+
+        // Typing and choosing fill the controller's record; saving without a name warns.
+        QTest::keyClicks(form->field(QStringLiteral("phone_1"))->field()->lineEdit(), QStringLiteral("012 999"));
+        QCOMPARE(route->controller()->editCustomer().phone_1, QStringLiteral("012 999"));
+        form->groupDropdown()->comboBox()->setCurrentIndex(1);
+        Q_EMIT form->groupDropdown()->comboBox()->activated(1);
+        QVERIFY(QTest::qWaitFor([&] { return route->controller()->editCustomer().customer_group_id == 2; }, 3000));
+        route->view()->saveButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentSnackbar() != nullptr; }, 3000));
+        QCOMPARE(widgetUi->currentSnackbar()->findChild<QLabel *>(QStringLiteral("snackbarMessage"))->text(),
+            translate(QStringLiteral("please_enter_customer_name_en")));
+        QVERIFY(station->bo->requestsTo(QStringLiteral("customer/Save")).isEmpty());
+
+        // A window 560 wide or narrower shows hints only.
+        host->resize(400, 800);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return route->view() && route->view()->form()->field(QStringLiteral("code"))
+                    && !route->view()->form()->field(QStringLiteral("code"))->field()->labelWidget();
+            },
+            3000));
+        QCOMPARE(route->view()->form()->field(QStringLiteral("phone_1"))->field()->text(), QStringLiteral("012 999"));
+    }
+
+    void aNewCustomerFromTheListThenItsDelete()
+    {
+        QVERIFY(open(QStringLiteral("en"), [this] { station->bo->setSetting(72, QStringLiteral("0")); }));
+        QVERIFY(navigate(customer_routes::customerScreen));
+        auto *list = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor([&] { return list->view() && !list->view()->body()->rows().isEmpty(); }, 8000));
+        list->view()->action(QStringLiteral("add_customer"))->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::addCustomer; }, 3000));
+        QPointer<AddCustomerScreenWidget> form = qobject_cast<AddCustomerScreenWidget *>(widgetUi->topScreen());
+        QVERIFY(form && form->view());
+        CustomerScreenDialogAddCustomer *fields = form->view()->form();
+        QTest::keyClicks(
+            fields->field(QStringLiteral("customer_name_en"))->field()->lineEdit(), QStringLiteral("Mealea"));
+        fields->groupDropdown()->comboBox()->setCurrentIndex(0);
+        Q_EMIT fields->groupDropdown()->comboBox()->activated(0);
+        QVERIFY(QTest::qWaitFor([&] { return form->controller()->editCustomer().customer_group_id == 1; }, 3000));
+        form->view()->saveButton()->tap();
+
+        // The form and the list give way to the new customer's page, which keeps the controller.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return widgetUi->currentRoute() == customer_routes::customerDetailAfterSave; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }, 3000));
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<CustomerController>(); }, 3000));
+        auto *detail = qobject_cast<CustomerDetailScreen *>(widgetUi->topScreen());
+        QVERIFY(detail && detail->view());
+        QVERIFY(Registry::instance().find<CustomerDetailController>() == detail->controller());
+        QCOMPARE(detail->controller()->currentCustomer()->customer_name_en, QStringLiteral("Mealea"));
+        const QString id = detail->controller()->currentCustomer()->id.value_or(QString());
+
+        // Delete: the confirmation, then a fresh list.
+        detail->view()->deleteButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
+        const auto buttons = widgetUi->currentDialog()->findChildren<QPushButton *>(QStringLiteral("confirmAction"));
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons.front()->text(), translate(QStringLiteral("yes")));
+        QTest::mouseClick(buttons.front(), Qt::LeftButton);
+        QVERIFY(waitForRequests(*station->bo, QStringLiteral("customer/delete/") + id));
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerScreen; }, 5000));
+        QVERIFY(!widgetUi->isDialogOpen());
+        auto *fresh = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
+        QVERIFY(fresh && fresh != list);
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<CustomerDetailController>(); }, 3000));
+        QVERIFY(Registry::instance().find<CustomerController>() == fresh->controller());
+    }
+
+    void theCardFace_data() { languages_data(); }
+    void theCardFace()
+    {
+        QFETCH(QString, language);
+        FakeSale sale;
+        membership_card_sale::install(&sale);
+        QVERIFY(open(language, [this] {
+            station->bo->collection(QStringLiteral("CustomerCard"))
+                .push_back(membershipCard(5, QStringLiteral("M001"), QStringLiteral("2030-12-31T23:59:59.000")));
+        }));
+        widgetUi->showDialog(membership_card_routes::cardDialog, {});
+        auto *dialog = qobject_cast<MembershipCardWidget *>(widgetUi->currentDialog());
+        QVERIFY(dialog);
+        QVERIFY(!sale.scanEnabled);
+        MembershipCardFaceWidget *face = dialog->face();
+        QCOMPARE(face->titleText(), translate(QStringLiteral("membership_card")).toUpper());
+        QCOMPARE(face->codeText(), QString());
+        QCOMPARE(face->discountText(), translate(QStringLiteral("input_code_or_scan_code_card")));
+        QVERIFY(!face->acceptButton());
+        QCOMPARE(face->toggleButton()->toolTip(), translate(QStringLiteral("switch_to_input")));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("card_face_empty_") + language + QStringLiteral("_large"), QSize(1280, 800)));
+
+        // A scanner types the code and Enter.
+        scan(QStringLiteral("M001"));
+        QVERIFY(QTest::qWaitFor([&] { return dialog->face() && dialog->face()->acceptButton(); }, 5000));
+        face = dialog->face();
+        QCOMPARE(face->codeText(), QStringLiteral("M001"));
+        QCOMPARE(face->titleText(), QStringLiteral("GOLD MEMBER"));
+        QCOMPARE(face->discountText(), QStringLiteral("10%"));
+        QCOMPARE(face->holderText(), QStringLiteral("ជា វណ្ណា (VANNA CHEA)"));
+        QCOMPARE(face->expiryText(), App::dateFormat(DateTime::local(2030, 12, 31, 23, 59, 59)));
+        QVERIFY(saveScreenshots(host, QStringLiteral("card_face_") + language));
+
+        // In input mode a scan is ignored; the field takes a typed code.
+        face->toggleButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return dialog->face() && dialog->face()->codeField(); }, 3000));
+        station->bo->clear();
+        // What a scanner types outside the field: the listener drops it in input mode.
+        dialog->face()->codeField()->clearFocus();
+        scan(QStringLiteral("ZZZ9"));
+        QTest::qWait(0);
+        QVERIFY(station->bo->requestsTo(QStringLiteral("CustomerCard/Get/ZZZ9")).isEmpty());
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("card_face_input_") + language + QStringLiteral("_phone"), QSize(400, 800)));
+
+        dialog->face()->codeField()->setText(QStringLiteral("M001"));
+        QTest::keyClick(dialog->face()->codeField(), Qt::Key_Return);
+        QVERIFY(waitForRequests(*station->bo, QStringLiteral("CustomerCard/Get/M001")));
+        QVERIFY(QTest::qWaitFor([&] { return dialog->face() && dialog->face()->acceptButton(); }, 5000));
+        dialog->face()->acceptButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return sale.discounts == 1; }, 5000));
+        QCOMPARE(sale.bill.discount_code, QStringLiteral("MSC_M001"));
+        // The dialog closed with its controller, and the sale screen scans again.
+        QVERIFY(QTest::qWaitFor([&] { return sale.scanEnabled; }, 3000));
+    }
+
+    void theCardList_data() { languages_data(); }
+    void theCardList()
+    {
+        QFETCH(QString, language);
+        FakeSale sale;
+        membership_card_sale::install(&sale);
+        QVERIFY(open(language, [this] {
+            Json &cards = station->bo->collection(QStringLiteral("CustomerCard"));
+            cards.clear();
+            for (int i = 1; i <= 13; ++i)
+                cards.push_back(membershipCard(i, QStringLiteral("MC%1").arg(i, 4, 10, QLatin1Char('0')),
+                    i == 3 ? QStringLiteral("2026-01-15T00:00:00.000") : QStringLiteral("2030-06-30T00:00:00.000"),
+                    i % 4 == 0 ? QStringLiteral("Amount") : QStringLiteral("Percent"), i % 4 == 0 ? 5 : 10 + i));
+        }));
+        widgetUi->showDialog(membership_card_routes::cardDialog, {});
+        auto *dialog = qobject_cast<MembershipCardWidget *>(widgetUi->currentDialog());
+        dialog->face()->searchButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return qobject_cast<MembershipCardScreen *>(widgetUi->currentDialog()); }, 3000));
+        auto *page = qobject_cast<MembershipCardScreen *>(widgetUi->currentDialog());
+        QVERIFY(!dialog->controller()->isScanEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return page->rows().size() == 10; }, 5000));
+        QCOMPARE(page->footerText(),
+            translate(QStringLiteral("showing")) + QStringLiteral(" 1 - 10 ") + translate(QStringLiteral("of"))
+                + QStringLiteral(" 13"));
+        // Expiring today at midnight: listed, but greyed.
+        QVERIFY(page->rows().at(2)->isExpired());
+        QVERIFY(!page->rows().at(0)->isExpired());
+        QCoro::waitFor(page->controller()->onPull());
+        QVERIFY(QTest::qWaitFor([&] { return page->rows().size() == 13; }, 5000));
+        QCOMPARE(page->footerText(),
+            translate(QStringLiteral("showing")) + QStringLiteral(" 1 - 13 ") + translate(QStringLiteral("of"))
+                + QStringLiteral(" 13"));
+        QCOMPARE(page->size(), host->size());
+        QVERIFY(saveScreenshots(host, QStringLiteral("card_list_") + language));
+
+        // A tap picks the card and closes the list; scanning stays off.
+        page->rows().at(0)->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentDialog() == dialog; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return dialog->face() && dialog->face()->acceptButton(); }, 3000));
+        QCOMPARE(dialog->face()->codeText(), QStringLiteral("MC0001"));
+        QVERIFY(!dialog->controller()->isScanEnabled());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !Registry::instance().isRegistered<SaleMembershipCardFilterController>(); }, 3000));
+    }
+
+    void theHomeEntryOpensTheCustomerList()
+    {
+        QVERIFY(open(QStringLiteral("en"), {}, true));
+        widgetUi->navigate(home_routes::customer, {});
+        QVERIFY(qobject_cast<CustomerScreen *>(widgetUi->topScreen()));
+    }
+
+private:
+    // registerAll: every route as the terminal registers them, else the text sheets and customer pages.
+    bool open(const QString &language, const std::function<void()> &beforeStart = {}, bool registerAll = false)
+    {
+        if (station->bo->port() == 0 && station->bo->listen() == 0)
+            return false;
+        if (beforeStart)
+            beforeStart();
+        if (!startWithGroups(*station))
+            return false;
+        App::currentLanguage = language;
+        Language::setCurrent(language);
+        host = new QWidget;
+        host->resize(1280, 800);
+        widgetUi = new WidgetUi(host);
+        widgetUi->setParent(host);
+        ui_port::install(widgetUi);
+        if (registerAll) {
+            registerUiRoutes(*widgetUi);
+        } else {
+            registerTextInputSheets(*widgetUi);
+            registerCustomerScreens(*widgetUi);
+        }
+        widgetUi->setRoot(new QWidget);
+        host->show();
+        return QTest::qWaitForWindowExposed(host);
+    }
+
+    bool navigate(const QString &route, const QVariantMap &args = {})
+    {
+        widgetUi->navigate(route, args);
+        return widgetUi->currentRoute() == route;
+    }
+
+    // Types a code as a keyboard-wedge scanner does, ending with Enter.
+    void scan(const QString &code)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : host;
+        QTest::keyClicks(target, code);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, Qt::Key_Return);
+    }
+
+    std::unique_ptr<Station> station;
+    QWidget *host = nullptr;
+    WidgetUi *widgetUi = nullptr;
+};
+
+QTEST_MAIN(TstCustomerScreens)
+#include "tst_customer_screens.moc"
