@@ -877,6 +877,17 @@ void BackOffice::loadFixtures(bool demo)
         m_photo = photo.readAll();
 }
 
+void BackOffice::loadOpenBills()
+{
+    Json rows = readJsonFile(QStringLiteral(":/backoffice/fixtures/open_bills/Sale.json"));
+    if (!rows.is_array())
+        qFatal("back office: the open bills fixture must hold a list");
+    textifyJsonFields(rows);
+    Json &sales = m_store.rows(QStringLiteral("Sale"));
+    for (Json &row : rows)
+        sales.push_back(std::move(row));
+}
+
 BackOffice::Json BackOffice::configData(const QString &configType) const
 {
     const Json *rows = m_store.rowsIfAny(QStringLiteral("ConfigData"));

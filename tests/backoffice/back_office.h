@@ -132,6 +132,9 @@ public:
     Json &collection(const QString &entity) { return m_store.rows(entity); }
     // Reloads the built-in fixtures (and the demo overlay), dropping every change.
     void loadFixtures(bool demo = false);
+    // Adds the open bills of fixtures/open_bills (see fixture_ids.h) to the bills; the built-in
+    // fixtures hold none, so tests that count bills are not disturbed.
+    void loadOpenBills();
     // The decoded data of a configuration row; null when the row is missing.
     Json configData(const QString &configType) const;
     // Replaces the data of a configuration row (a JSON string is stored as given, anything else

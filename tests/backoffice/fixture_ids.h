@@ -26,4 +26,16 @@ inline constexpr int kTimeChargeProductId = 501; // server setting 110
 inline constexpr int kTipProductId = 502; // server setting 114
 inline constexpr int kOpenProductId = 401;
 
+// Open bills of fixtures/open_bills, added by BackOffice::loadOpenBills().
+// Dine in on T1: a submitted line, a new line, a line voided after submit and a parked new line.
+inline constexpr const char *kOpenBillId = "5b000001-0000-4000-8000-000000000001";
+// Dine in on T1, held.
+inline constexpr const char *kHeldBillId = "5b000002-0000-4000-8000-000000000002";
+// Takeaway without a table.
+inline constexpr const char *kTakeawayBillId = "5b000003-0000-4000-8000-000000000003";
+// Dine in on T2, bill printed.
+inline constexpr const char *kPrintedBillId = "5b000004-0000-4000-8000-000000000004";
+// Dine in on T3, closed, with a payment taken at the terminal, one from elsewhere and a deleted one.
+inline constexpr const char *kClosedBillId = "5b000005-0000-4000-8000-000000000005";
+
 } // namespace backoffice

@@ -7,6 +7,7 @@
 #include "core/services/history_service/history_service.h"
 #include "core/services/load_data_service/load_data_service.h"
 #include "core/services/report_print_service/report_print_service.h"
+#include "core/services/sale_service/sale_service.h"
 #include "core/services/terminal_printer_service/terminal_printer_service.h"
 
 void setupLocator()
@@ -16,6 +17,7 @@ void setupLocator()
     l.registerLazySingleton<IAppService>([] { return std::make_shared<AppService>(); });
     l.registerLazySingleton<ILoadDataService>([] { return std::make_shared<LoadDataService>(); });
     l.registerLazySingleton<IHistoryService>([] { return std::make_shared<HistoryService>(); });
+    l.registerLazySingleton<ISaleService>([] { return std::make_shared<SaleService>(); });
     l.registerLazySingleton<IReportPrintService>([] { return std::make_shared<ReportPrintService>(); });
     l.registerLazySingleton<ITerminalPrinterService>([] { return std::make_shared<TerminalPrinterService>(); });
     registerQtPlatformPorts();

@@ -1,0 +1,139 @@
+#pragma once
+
+// A signed-in station of the back office in its open working day and cashier shift, with the
+// fixture's open bills, ready to take orders. Bill lines are made from the reference products.
+
+#include "core/app/setup_locator.h"
+#include "core/models/uuid.h"
+#include "core/services/sale_service/i_sale_service.h"
+#include "home/home_fixture.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+// Compares JSON values by their text: QCOMPARE cannot print a JSON value.
+#define JCOMPARE(actual, expected)                                                                                     \
+    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+
+namespace sale_fixture {
+
+using namespace home_fixture;
+
+inline const QString kOpenBill = QString::fromLatin1(backoffice::kOpenBillId);
+inline const QString kHeldBill = QString::fromLatin1(backoffice::kHeldBillId);
+inline const QString kTakeawayBill = QString::fromLatin1(backoffice::kTakeawayBillId);
+inline const QString kPrintedBill = QString::fromLatin1(backoffice::kPrintedBillId);
+inline const QString kClosedBill = QString::fromLatin1(backoffice::kClosedBillId);
+
+inline QString str(const Json &v)
+{
+    return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
+}
+
+inline const ProductModel &product(int id)
+{
+    for (const ProductModel &p : App::productList) {
+        if (p.id == id)
+            return p;
+    }
+    qFatal("no product %d in the reference data", id);
+}
+
+inline TableModel tableNamed(const QString &name)
+{
+    for (const TableGroupModel &g : App::tableGroupList) {
+        for (const TableModel &t : g.tables) {
+            if (t.table_name == name)
+                return t;
+        }
+    }
+    qFatal("no table %s", qPrintable(name));
+}
+
+inline SaleTypeModel saleTypeNamed(const QString &name)
+{
+    return App::getSaleType(name);
+}
+
+// A line of a product's first portion at its first price, in the given line status.
+inline SaleProductModel line(int productId, int statusId = 1, double quantity = 1)
+{
+    const ProductModel &p = product(productId);
+    SaleProductModel l;
+    l.id = uuid::kEmpty;
+    l.product_id = p.id;
+    l.product_code = p.product_code;
+    l.product_name_en = p.product_name_en;
+    l.product_name_kh = p.product_name_kh;
+    l.product_category_id = p.product_category_id;
+    l.kitchen_group_name = p.kitchen_group_name;
+    l.kitchen_group_sort_order = p.kitchen_group_sort_order;
+    l.is_allow_discount = p.is_allow_discount;
+    const ProductPortionModel &portion = p.product_portions->front();
+    l.portion_id = portion.id;
+    l.portion_name = portion.portion_name;
+    const Json prices = json::parse(portion.prices.value_or(QStringLiteral("[]")));
+    l.price = prices.empty() ? 0.0 : prices[0].value("price", 0.0);
+    l.reqular_price = l.price;
+    l.status_id = statusId;
+    if (const auto status = App::getSaleProductStatus(statusId))
+        l.status_name = status->status_name;
+    l.quantity = quantity;
+    l.created_by = QStringLiteral("sokha");
+    return l;
+}
+
+// A saved line: its own id, as the server gave it.
+inline SaleProductModel savedLine(int productId, int statusId, const QString &id, double quantity = 1)
+{
+    SaleProductModel l = line(productId, statusId, quantity);
+    l.id = id;
+    return l;
+}
+
+struct SaleStation : Station
+{
+    // Signs the user in at a station in the fixture's open working day and shift, on the day itself
+    // (so no over-working-day prompt), as the order user, with the fixture's open bills.
+    bool startSale(const QString &username = QStringLiteral("sokha"))
+    {
+        clock.set(DateTime::local(2024, 6, 1, 10, 0));
+        if (!start(username))
+            return false;
+        HomeController *h = home();
+        if (!QCoro::waitFor(h->onInitState()) || !h->isCashierShiftOpened())
+            return false;
+        App::makeOrderUser = App::currentUser;
+        App::makeOrderUserName = username;
+        bo->loadOpenBills();
+        bo->clear();
+        fakeUi().reset();
+        return true;
+    }
+
+    ISaleService &service() { return locator().get<ISaleService>(); }
+
+    QList<BackOffice::Request> saves() const { return bo->requestsTo(QStringLiteral("Sale/Save")); }
+    Json lastSaveBody() const
+    {
+        const auto r = bo->lastRequest(QStringLiteral("Sale/Save"));
+        return r ? r->json() : Json();
+    }
+    // The stored bill with this id, as the back office holds it.
+    Json storedBill(const QString &id) const
+    {
+        return bo->store().findById(QStringLiteral("Sale"), id).value_or(Json());
+    }
+};
+
+// Runs a task to its end, for tests.
+template <class T> T run(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+inline void run(QCoro::Task<void> task)
+{
+    QCoro::waitFor(std::move(task));
+}
+
+} // namespace sale_fixture
