@@ -4,6 +4,7 @@
 #include "ui/screens/auth_screens/auth_screens.h"
 #include "ui/screens/cash_drawer_screens/working_period_screens.h"
 #include "ui/screens/home_screens/home_screens.h"
+#include "ui/screens/report_screens/report_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 
@@ -17,6 +18,7 @@ void registerUiRoutes(WidgetUi &ui)
     registerTextInputSheets(ui);
     // Before the home screens, which label every entry's screen not registered yet as coming soon.
     registerWorkingPeriodScreens(ui);
+    registerReportScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }
