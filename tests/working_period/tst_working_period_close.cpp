@@ -203,8 +203,9 @@ private Q_SLOTS:
         } else {
             QCOMPARE(asked.title, translate(QStringLiteral("pending_order_available")));
             QCOMPARE(asked.message, translate(QStringLiteral("please_payment_pending_order")));
-            QTest::qWait(50);
-            QVERIFY(posted(*station->bo, QStringLiteral("WorkingDay/Save")).isEmpty());
+            // Nothing behind the dialog could close the day.
+            QVERIFY(!asked.onConfirm);
+            QVERIFY(!c->isLoading());
         }
     }
 
@@ -692,6 +693,15 @@ private Q_SLOTS:
         QCOMPARE(station->fakeUi().lastSnackbar().title, translate(QStringLiteral("pos")));
         QCOMPARE(station->fakeUi().lastSnackbar().message,
             translate(QStringLiteral("there_is_no_cashier_shift_open_please_start_cashier_shift_to_continue")));
+    }
+
+    void aDrawerIdThatIsNotAnIdIsNotRead()
+    {
+        App::currentStation.cash_drawer_id = QStringLiteral("0 or is_closed eq true");
+        auto *c = Registry::instance().put<PendingOrderController>();
+        wait(c->onInitState());
+        QVERIFY(c->saleList().empty());
+        QVERIFY(!station->bo->lastRequest(QStringLiteral("Sale")));
     }
 
 private:
