@@ -188,12 +188,12 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
                 day->cash_drawer_amounts->push_back(row);
         });
     }
-    m_saving = false;
-    isLoading = false;
-
+    // Still saving until the page has gone, so no press in between closes the shift twice.
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (self) {
+        m_saving = false;
+        isLoading = false;
         App::onCloseDialog();
         if (ui_port::isInstalled())
             ui_port::get().back();
