@@ -18,7 +18,7 @@ QList<QString> allKeys()
         "are_you_want_to_delete", "back", "backup", "backup_location", "backup_request_has_been_submitted_success",
         "bad_request", "balance", "balance_due", "barcode", "base_currency_amount", "bill_discount", "bill_list",
         "business_branch_id_not_found_in_client_api", "by", "by_amount", "by_percent", "cancel",
-        "cancel_print_bill", "card", "card_has_expired", "card_was_expired",
+        "cancel_print_bill", "cannot_close_cashier_shift", "card", "card_has_expired", "card_was_expired",
         "cash_cannot_greater_than_current_balance", "cash_collected", "cash_deposit", "cash_deposit_to",
         "cash_drawer", "cash_drawer_name", "cash_float", "cash_in", "cash_in_or_out", "cash_out", "cashier_shift",
         "cashier_shift_information", "cashier_shift_no", "cashier_shift_report", "cashier_shift_report_detail",

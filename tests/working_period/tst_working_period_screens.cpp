@@ -1,12 +1,14 @@
-// The working-period screens on screen: the open-day and open-shift pages, the cash drawer in its large
-// and small layouts with its add/edit dialog, and the route registration, with screenshots in English
-// and Khmer.
+// The working-period screens on screen: the open-day and open-shift pages, the close-day and close-shift
+// pages, the pending orders, the cash drawer in its large and small layouts with its add/edit dialog, and
+// the route registration, with screenshots in English and Khmer.
 
 #include "core/app/setup_locator.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
+#include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
 #include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
 #include "core/controllers/home_controllers/home_routes.h"
+#include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/controllers/working_day_controllers/start_working_day_controller.h"
 #include "period_fixture.h"
 #include "screenshot.h"
@@ -15,9 +17,16 @@
 #include "ui/screens/cash_drawer_screens/cash_drawer_card_widget.h"
 #include "ui/screens/cash_drawer_screens/cash_drawer_kpi_widget.h"
 #include "ui/screens/cash_drawer_screens/cash_drawer_screen.h"
+#include "ui/screens/cash_drawer_screens/pending_order_screen.h"
 #include "ui/screens/cash_drawer_screens/working_period_screens.h"
+#include "ui/screens/cashier_shift_screens/close_cashier_shift_screen.h"
 #include "ui/screens/cashier_shift_screens/start_cashier_shift_screen.h"
 #include "ui/screens/home_screens/home_screens.h"
+#include "ui/screens/receipt_screens/sale_receipt_report_card_widget.h"
+#include "ui/screens/report_screens/report_detail_screen_stand_in.h"
+#include "ui/screens/report_screens/report_screens.h"
+#include "ui/screens/working_day_screens/close_working_day_screen.h"
+#include "ui/screens/working_day_screens/period_block_widget.h"
 #include "ui/screens/working_day_screens/period_header_widget.h"
 #include "ui/screens/working_day_screens/start_working_day_screen.h"
 #include "ui/widgets/button_widget.h"
@@ -67,6 +76,14 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<StartWorkingDayScreen *>(widgetUi->topScreen()));
         widgetUi->navigate(home_routes::startCashierShift, {});
         QVERIFY(qobject_cast<StartCashierShiftScreen *>(widgetUi->topScreen()));
+        widgetUi->navigate(home_routes::closeWorkingDay, {});
+        QVERIFY(qobject_cast<CloseWorkingDayScreen *>(widgetUi->topScreen()));
+        widgetUi->navigate(home_routes::closeCashierShift, {});
+        QVERIFY(qobject_cast<CloseCashierShiftScreen *>(widgetUi->topScreen()));
+        widgetUi->navigate(pending_order_routes::screen, {});
+        QVERIFY(qobject_cast<PendingOrderScreen *>(widgetUi->topScreen()));
+        widgetUi->navigate(report_detail::route, {});
+        QVERIFY(qobject_cast<ReportDetailScreenStandIn *>(widgetUi->topScreen()));
         widgetUi->navigate(home_routes::cashDrawer, {});
         QVERIFY(qobject_cast<CashDrawerScreen *>(widgetUi->topScreen()));
         // Leaving a route releases its controller, so the next opening starts afresh.
@@ -144,6 +161,173 @@ private Q_SLOTS:
         QCOMPARE(page->controller()->noteText, QStringLiteral("Till counted"));
         QCOMPARE(page->noteField()->text(), QStringLiteral("Till counted"));
         QVERIFY(saveScreenshots(host, QStringLiteral("start_cashier_shift_") + language));
+    }
+
+    void theCloseDayPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+    void theCloseDayPage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(QString(), language));
+        setDrawer(3);
+        widgetUi->navigate(home_routes::closeWorkingDay, {});
+        CloseWorkingDayLargeScreen *page = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                page = closePage<CloseWorkingDayLargeScreen, CloseWorkingDayScreen>();
+                return page && !page->overlay()->isBusy() && page->pendingOrder();
+            },
+            5000));
+        QCOMPARE(page->pendingOrder()->value(), QStringLiteral("3"));
+        const auto *opened = page->findChild<PeriodBlockWidget *>(QStringLiteral("openedBlock"));
+        const WorkingDayModel &day = page->controller()->workingDay();
+        QVERIFY(opened->lines().contains(periodLine(
+            QStringLiteral("station"), App::textTranslate(day.opended_station_name_en, day.opended_station_name_kh))));
+        const auto *closing = page->findChild<PeriodBlockWidget *>(QStringLiteral("closingBlock"));
+        QVERIFY(closing->lines()
+                    .join(QLatin1Char('|'))
+                    .contains(translate(QStringLiteral("by")) + QStringLiteral(" : admin")));
+        QTest::keyClicks(page->noteField()->lineEdit(), QStringLiteral("Night close"));
+        QCOMPARE(page->controller()->noteText, std::optional<QString>(QStringLiteral("Night close")));
+        QVERIFY(saveScreenshots(host, QStringLiteral("close_working_day_") + language));
+
+        // "off working day" asks with the pending count; the pending button opens the list.
+        page->closeButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
+        QVERIFY(widgetUi->currentDialog()
+                    ->findChild<QLabel *>(QStringLiteral("confirmMessage"))
+                    ->text()
+                    .contains(QStringLiteral("(3)")));
+        if (language == QStringLiteral("en"))
+            QVERIFY(saveScreenshotAt(host, QStringLiteral("close_working_day_confirm"), QSize(1280, 800)));
+        widgetUi->closeDialog();
+        page->pendingOrder()->button()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return pendingPage() != nullptr; }, 3000));
+        widgetUi->back();
+
+        // The report of the day being closed, on its stand-in page until the report screen is built.
+        page->reportButton()->tap();
+        ReportDetailScreenStandIn *report = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                report = qobject_cast<ReportDetailScreenStandIn *>(widgetUi->topScreen());
+                return report && report->controller()->isSummaryLoaded() && !report->rows().isEmpty();
+            },
+            5000));
+        QCOMPARE(
+            report->title(), translate(QStringLiteral("working_day_report_detail")) + QStringLiteral(" #WD-000001"));
+        if (language == QStringLiteral("en"))
+            QVERIFY(saveScreenshots(host, QStringLiteral("report_detail_stand_in")));
+    }
+
+    void theCloseShiftPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+    void theCloseShiftPage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(QString(), language));
+        setDrawer(0);
+        station->bo->loadOpenBills();
+        widgetUi->navigate(home_routes::closeCashierShift, {});
+        CloseCashierShiftLargeScreen *page = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                page = closePage<CloseCashierShiftLargeScreen, CloseCashierShiftScreen>();
+                return page && !page->overlay()->isBusy() && page->pendingOrder() && page->amountFields().size() == 2;
+            },
+            5000));
+        QCOMPARE(page->pendingOrder()->value(), QStringLiteral("4"));
+        QCOMPARE(page->balance()->value(), App::mainCurrencyFormat(100.0));
+        QVERIFY(page->balance()->button()->isTapEnabled());
+        QCOMPARE(
+            page->differentialField()->labelWidget()->text(), CloseCashierShiftLargeScreen::differentialLabel(-100));
+
+        QLineEdit *dollars = page->amountFields()[0]->lineEdit();
+        QTest::keyClicks(dollars, QStringLiteral("95"));
+        QVERIFY(QTest::qWaitFor([&] { return page->totalField()->text() == App::mainCurrencyFormat(95.0); }, 3000));
+        QCOMPARE(page->amountFields()[0]->lineEdit(), dollars);
+        QCOMPARE(page->differentialField()->text(), App::mainCurrencyFormat(-5.0));
+        QCOMPARE(page->differentialField()->labelWidget()->text(),
+            translate(QStringLiteral("differential_amount")) + QStringLiteral(" (") + translate(QStringLiteral("short"))
+                + QStringLiteral(") : "));
+        QTest::keyClicks(page->amountFields()[1]->lineEdit(), QStringLiteral("41000"));
+        QVERIFY(QTest::qWaitFor([&] { return page->controller()->differentialAmount() == 5.0; }, 3000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return page->differentialField()->labelWidget()->text().contains(translate(QStringLiteral("over")));
+            },
+            3000));
+        QVERIFY(saveScreenshots(host, QStringLiteral("close_cashier_shift_") + language));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("close_cashier_shift_full_") + language, QSize(1280, 1300)));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("close_cashier_shift_full_phone_") + language, QSize(400, 1500)));
+
+        // Without setting 36 neither the balance nor the difference shows.
+        for (SettingModel &s : App::settingList) {
+            if (s.id == 36)
+                s.setting_value = QStringLiteral("0");
+        }
+        page->rebuild();
+        QVERIFY(!page->balance() && !page->differentialField());
+        QCOMPARE(page->amountFields()[0]->text(), QStringLiteral("95"));
+    }
+
+    void thePendingOrderPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+    void thePendingOrderPage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(QString(), language));
+        registerHomeScreens(*widgetUi);
+        station->bo->loadOpenBills();
+        widgetUi->navigate(pending_order_routes::screen, {});
+        QVERIFY(QTest::qWaitFor([&] { return pendingPage() && pendingPage()->cards().size() == 4; }, 5000));
+        QVERIFY(!pendingPage()->isPhoneScreen());
+        const SaleReceiptReportCardWidget *first = pendingPage()->cards()[0];
+        QCOMPARE(first->texts().value(0), QStringLiteral("# ") + first->sale().sale_number.value_or(QString()));
+        QVERIFY(first->texts().join(QLatin1Char('|')).contains(translate(QStringLiteral("not_synced"))));
+        QVERIFY(saveScreenshots(host, QStringLiteral("pending_order_") + language));
+
+        // The phone layout below 800, its app bar alone at 339 or less.
+        host->resize(400, 800);
+        QVERIFY(QTest::qWaitFor([&] { return pendingPage() && pendingPage()->isPhoneScreen(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return pendingPage()->cards().size() == 4; }, 3000));
+        host->resize(339, 800);
+        QVERIFY(QTest::qWaitFor([&] { return !pendingPage()->body()->isVisible(); }, 3000));
+        host->resize(340, 800);
+        QVERIFY(QTest::qWaitFor([&] { return pendingPage()->body()->isVisible(); }, 3000));
+
+        // A bill closed elsewhere leaves the page; a tap opens a bill.
+        for (Json &sale : station->bo->collection(QStringLiteral("Sale"))) {
+            if (text(sale, "id") == QString::fromLatin1(backoffice::kTakeawayBillId))
+                sale["is_closed"] = true;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return pendingPage()->cards().size() == 3; }, 5000));
+        pendingPage()->cards()[0]->tap();
+        QCOMPARE(widgetUi->currentRoute(), pending_order_routes::saleOrderItem);
+        widgetUi->back();
+
+        // Closing the page ends the loop and takes its controller down.
+        widgetUi->back();
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<PendingOrderController>(); }, 3000));
+    }
+
+    void anEmptyPendingOrderPage()
+    {
+        QVERIFY(open(pending_order_routes::screen, QStringLiteral("en")));
+        QVERIFY(QTest::qWaitFor([&] { return pendingPage() && pendingPage()->isEmptyShown(); }, 5000));
+        QVERIFY(pendingPage()->cards().isEmpty());
     }
 
     void theCashDrawer_data()
@@ -302,6 +486,7 @@ private:
         ui_port::install(widgetUi);
         registerTextInputSheets(*widgetUi);
         registerWorkingPeriodScreens(*widgetUi);
+        registerReportScreens(*widgetUi);
         widgetUi->setRoot(new QWidget);
         host->show();
         if (!QTest::qWaitForWindowExposed(host))
@@ -332,6 +517,40 @@ private:
     {
         auto *route = qobject_cast<StartCashierShiftScreen *>(widgetUi->topScreen());
         return route ? qobject_cast<StartCashierShiftLargeScreen *>(route->currentView()) : nullptr;
+    }
+
+    template <class Page, class Route> Page *closePage() const
+    {
+        auto *route = qobject_cast<Route *>(widgetUi->topScreen());
+        return route ? qobject_cast<Page *>(route->currentView()) : nullptr;
+    }
+
+    PendingOrderScreenWidget *pendingPage() const
+    {
+        auto *route = qobject_cast<PendingOrderScreen *>(widgetUi->topScreen());
+        return route ? route->currentPage() : nullptr;
+    }
+
+    // The drawer holds 100 dollars; with n the number of orders still pending.
+    void setDrawer(double pending)
+    {
+        Json start = Json::object();
+        for (const char *key :
+            { "id", "transaction_type", "title", "amount", "base_currency_amount", "multiplier_value", "currency_id",
+                "currency_name", "currency_symbol", "format", "note", "cash_deposit_to", "created_by", "created_date",
+                "deleted_by", "deleted_date", "deleted_note", "exchange_rate", "allow_edit" })
+            start[key] = nullptr;
+        start["transaction_type"] = start["title"] = "Starting Amount";
+        start["amount"] = start["base_currency_amount"] = 100.0;
+        start["multiplier_value"] = 1;
+        start["currency_id"] = 1;
+        start["exchange_rate"] = 1.0;
+        Json waiting = start;
+        waiting["transaction_type"] = nullptr;
+        waiting["title"] = "Pending Order";
+        waiting["amount"] = pending;
+        waiting["multiplier_value"] = 0;
+        station->bo->setProcedure(QStringLiteral("sp_get_cash_drawer_amount_info"), Json::array({ start, waiting }));
     }
 
     CashDrawerPageWidget *drawerPage() const

@@ -59,6 +59,7 @@ const char *const kEntries[] = {
     "by_percent", "By Percent(%)",
     "cancel", "Cancel",
     "cancel_print_bill", "Cancel Print Bill",
+    "cannot_close_cashier_shift", "Cannot Close Cashier Shift",
     "card", "Card",
     "card_has_expired", "Expired",
     "card_was_expired", "Card (@code) was expired.",

@@ -60,6 +60,7 @@ const char *const kEntries[] = {
     "by_percent", "តាមភាគរយ(%)",
     "cancel", "បោះបង់",
     "cancel_print_bill", "បោះបង់ការបោះពុម្ពវិក្កយបត្រ",
+    "cannot_close_cashier_shift", "មិនអាចបិទវេនបេឡាករបានទេ",
     "card", "កាត",
     "card_has_expired", "ផុតកំណត់",
     "card_was_expired", "កាត (@code) បានផុតកំណត់ហើយ។",

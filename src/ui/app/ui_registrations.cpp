@@ -6,6 +6,7 @@
 #include "ui/screens/customer_screens/customer_screens.h"
 #include "ui/screens/home_screens/home_screens.h"
 #include "ui/screens/note_screens/note_screens.h"
+#include "ui/screens/report_screens/report_screens.h"
 #include "ui/screens/table_plan_screens/table_plan_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
@@ -23,6 +24,7 @@ void registerUiRoutes(WidgetUi &ui)
     registerTablePlanScreens(ui);
     registerWorkingPeriodScreens(ui);
     registerCustomerScreens(ui);
+    registerReportScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }

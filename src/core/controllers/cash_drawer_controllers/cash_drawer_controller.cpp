@@ -68,11 +68,13 @@ QCoro::Task<void> CashDrawerController::getCashDrawerAmountInfo()
     if (!self)
         co_return;
     std::vector<CashDrawerAmountInfoModel> rows;
+    m_statementRead = text.has_value();
     try {
         rows = json::listFromText<CashDrawerAmountInfoModel>(text.value_or(QStringLiteral("[]")));
     } catch (const JsonError &) {
         // An unreadable statement shows no movement rather than part of one.
         rows.clear();
+        m_statementRead = false;
         App::error(translate(QStringLiteral("error")), translate(QStringLiteral("error")));
     }
     cashDrawerAmountInfos = std::move(rows);

@@ -82,6 +82,8 @@ public:
 
     // True while a save or a delete is on its way to the server.
     bool isPosting() const { return m_saving || m_deleting; }
+    // Whether the last read of the movements succeeded; a failed read leaves none, so the balance is 0.
+    bool isStatementRead() const { return m_statementRead; }
 
 private:
     QCoro::Task<void> start();
@@ -91,4 +93,5 @@ private:
 
     bool m_saving = false;
     bool m_deleting = false;
+    bool m_statementRead = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/controllers/sale_controllers/sale_routes.h"
+
 #include <QString>
 
 // Names of the screens the home entries open. A route is named after the screen class that serves it.
@@ -16,8 +18,8 @@ inline const QString report = QStringLiteral("ReportScreen");
 inline const QString couponVoucher = QStringLiteral("CouponVoucherScreen");
 inline const QString customer = QStringLiteral("CustomerScreen");
 inline const QString setting = QStringLiteral("SettingScreen");
-inline const QString tablePlan = QStringLiteral("TablePlanScreen");
-inline const QString sale = QStringLiteral("SaleScreen");
+inline const QString &tablePlan = sale_routes::tablePlanScreen;
+inline const QString &sale = sale_routes::saleScreen;
 } // namespace home_routes
 
 // The Wi-Fi password dialog. Arguments: "password" (the current one, shown), "onChanged" (a

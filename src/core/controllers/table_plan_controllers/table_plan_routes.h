@@ -1,15 +1,17 @@
 #pragma once
 
+#include "core/controllers/sale_controllers/sale_routes.h"
+
 #include <QString>
 
 // Screens and dialogs the table plan opens by name through the Ui port. A route is named after the
 // screen class that serves it.
 namespace table_plan_routes {
-inline const QString tablePlan = QStringLiteral("TablePlanScreen");
+inline const QString &tablePlan = sale_routes::tablePlanScreen;
 // Arguments "saleId", "table" (TableModel JSON text), "saleType" (SaleTypeModel JSON text), "guestCover".
-inline const QString sale = QStringLiteral("SaleScreen");
+inline const QString &sale = sale_routes::saleScreen;
 // The phone page of an existing bill's order lines; the same arguments.
-inline const QString saleOrderItem = QStringLiteral("SaleOrderItemScreen");
+inline const QString &saleOrderItem = sale_routes::saleOrderItemScreen;
 // The phone page of a table's bills. Argument "table" (TableModel JSON text).
 inline const QString chooseBill = QStringLiteral("TablePlanChooseBillScreen");
 } // namespace table_plan_routes

@@ -3,193 +3,176 @@
 #include "core/app/app.h"
 #include "core/constants/app_colors.h"
 #include "core/extensions/hex_color.h"
-#include "core/extensions/responsive_screen.h"
 #include "core/languages/language.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/label_status_widget.h"
 #include "ui/widgets/text_widget.h"
-#include "ui/widgets/widget_style.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 
-QString numberOf(const SaleModel &sale)
-{
-    if (sale.is_closed.value_or(false))
-        return QStringLiteral("# ") + sale.document_number.value_or(QString()) + QStringLiteral(" (")
-            + sale.sale_number.value_or(QString()) + QLatin1Char(')');
-    return QStringLiteral("# ") + sale.sale_number.value_or(QString());
-}
-
-LabelStatusWidget *statusPill(const SaleModel &sale, QWidget *parent)
-{
-    const SaleStatusModel status = App::getSaleStatus(sale.status_id.value_or(0));
-    LabelStatusWidget::Params p;
-    p.text = status.status_name.value_or(QString());
-    p.size = 11;
-    p.fill = HexColor::fromHex(status.background.value_or(QStringLiteral("#4e90fe")));
-    p.color = HexColor::fromHex(status.foreground.value_or(QStringLiteral("#FFFFFF")));
-    return new LabelStatusWidget(p, parent);
-}
-
-TextWidget *line(const QString &text, double size, QWidget *parent, int weight = 400)
+TextWidget::Style lineStyle(double size = 13, int weight = 400, Qt::Alignment align = Qt::AlignLeft)
 {
     TextWidget::Style st;
     st.size = size;
-    st.color = textColor();
     st.weight = weight;
+    st.color = textColor();
     st.wrap = true;
-    return new TextWidget(text, st, parent);
+    st.alignment = align | Qt::AlignVCenter;
+    return st;
 }
 
-QString byLine(const SaleModel &sale, const QString &separator)
+QColor colourOr(const std::optional<QString> &hex, const QString &fallback)
 {
-    const bool closed = sale.is_closed.value_or(false);
-    return translate(QStringLiteral("by")) + separator + (closed ? sale.closed_by : sale.created_by).value_or(QString())
-        + QLatin1Char(' ') + translate(QStringLiteral("on")) + QLatin1Char(' ')
-        + App::dateTimeFormat(closed ? sale.closed_date : sale.created_date);
+    return HexColor::fromHex(hex && !hex->isEmpty() ? *hex : fallback);
 }
 
 } // namespace
 
-SaleReceiptReportCardWidget::SaleReceiptReportCardWidget(
-    const SaleModel &sale, std::function<void()> onTap, QWidget *parent)
-    : TapSurface(parent), m_number(numberOf(sale))
+QString SaleReceiptReportCardWidget::numberText(const SaleModel &sale)
 {
-    setObjectName(QStringLiteral("saleReceiptReportCard"));
-    const auto &screen = currentScreen();
-    m_wide = !screen || screen->width >= MyResponsiveScreen::desktopMinWidth;
-    Look look;
-    look.fill = Qt::white;
-    if (m_wide) {
-        look.borderColor = palette::grey300();
-        look.borderWidth = 1;
-        look.radius = 4;
-        look.margin = QMargins(8, 4, 8, 4);
+    if (sale.is_closed == true) {
+        return QStringLiteral("# ") + sale.document_number.value_or(QString()) + QStringLiteral(" (")
+            + sale.sale_number.value_or(QString()) + QLatin1Char(')');
     }
-    setLook(look);
-    if (m_wide)
-        buildWide(sale);
-    else
-        buildCompact(sale);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setOnTap(std::move(onTap));
+    return QStringLiteral("# ") + sale.sale_number.value_or(QString());
 }
 
-void SaleReceiptReportCardWidget::buildWide(const SaleModel &sale)
+SaleReceiptReportCardWidget::SaleReceiptReportCardWidget(
+    const SaleModel &sale, std::function<void()> onTap, QWidget *parent)
+    : TapSurface(parent), m_sale(sale)
 {
+    setObjectName(QStringLiteral("saleReceiptReportCard"));
+    Look look;
+    look.fill = Qt::white;
+    look.borderColor = QColor(QStringLiteral("#dee2e6"));
+    look.borderWidth = 1;
+    look.radius = 5;
+    look.margin = QMargins(0, 4, 0, 4);
+    setLook(look);
+    setOnTap(std::move(onTap));
+    setCursor(Qt::PointingHandCursor);
+
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 12, 20, 12);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
     auto *left = new QVBoxLayout;
-    left->setSpacing(3);
+    left->setSpacing(5);
 
-    auto *head = new QHBoxLayout;
-    head->setSpacing(6);
-    head->addWidget(line(m_number, 16, this, 700));
-    head->addWidget(statusPill(sale, this));
-    head->addWidget(new LabelSaleTypeWidget(translate(sale.sale_type.value_or(QString())), this));
-    head->addStretch(1);
-    left->addLayout(head);
+    // The numbers with the status and sale-type pills beside them.
+    auto *head = new QWidget(this);
+    auto *flow = new FlowLayout(head, 8, 4);
+    auto *number = new TextWidget(numberText(sale), lineStyle(15, 700), head);
+    number->setObjectName(QStringLiteral("saleNumber"));
+    number->setWordWrap(false);
+    flow->addWidget(number);
+    const SaleStatusModel status = App::getSaleStatus(sale.status_id.value_or(0));
+    LabelStatusWidget::Params statusPill;
+    statusPill.text = status.status_name.value_or(QString());
+    statusPill.fill = colourOr(status.background, QStringLiteral("#4e90fe"));
+    statusPill.color = colourOr(status.foreground, QStringLiteral("#FFFFFF"));
+    statusPill.visible = status.status_name.has_value();
+    auto *statusLabel = new LabelStatusWidget(statusPill, head);
+    statusLabel->setObjectName(QStringLiteral("saleStatus"));
+    flow->addWidget(statusLabel);
+    LabelStatusWidget::Params typePill;
+    typePill.text = translate(sale.sale_type.value_or(QString()));
+    typePill.fill = LabelSaleTypeWidget::saleTypeColor(sale.sale_type.value_or(QString()));
+    typePill.visible = sale.sale_type.has_value();
+    auto *typeLabel = new LabelStatusWidget(typePill, head);
+    typeLabel->setObjectName(QStringLiteral("saleType"));
+    flow->addWidget(typeLabel);
+    left->addWidget(head);
 
-    if (!sale.coupon_number.value_or(QString()).isEmpty()) {
+    const QString coupon = sale.coupon_number.value_or(QString());
+    if (!coupon.isEmpty()) {
         LabelStatusWidget::Params p;
-        p.text = translate(QStringLiteral("coupon")) + QStringLiteral(": #")
-            + App::getValueCouponCodeFormat(sale.coupon_number);
-        p.size = 11;
+        p.text = translate(QStringLiteral("coupon")) + QStringLiteral(": #") + App::getValueCouponCodeFormat(coupon);
         p.fill = infoColor();
-        auto *coupon = new LabelStatusWidget(p, this);
-        left->addWidget(coupon, 0, Qt::AlignLeft);
+        auto *pill = new LabelStatusWidget(p, this);
+        pill->setObjectName(QStringLiteral("saleCoupon"));
+        left->addWidget(pill, 0, Qt::AlignLeft);
     }
+
+    // Table, seat and guests on one line, each only when the sale has it.
     QString place;
     if (sale.table_name)
         place = translate(QStringLiteral("table")) + QStringLiteral(": ") + *sale.table_name;
-    if (!sale.sale_seat.value_or(QString()).isEmpty())
+    if (!sale.sale_seat.value_or(QString()).isEmpty()) {
         place += QStringLiteral("  | ") + translate(QStringLiteral("seat_number")) + QStringLiteral(": ")
             + *sale.sale_seat;
-    if (sale.guest_cover.value_or(0) > 0)
-        place += (sale.table_name ? QStringLiteral(", ") : QString()) + translate(QStringLiteral("guest_cover"))
-            + QStringLiteral(" #") + QString::number(*sale.guest_cover);
-    if (!place.isEmpty())
-        left->addWidget(line(place, 13, this));
-    if (!sale.customer_name.value_or(QString()).isEmpty()) {
-        const QString name = sale.customer ? sale.customer->getCustomerName() : QString();
-        left->addWidget(line(translate(QStringLiteral("customer")) + QStringLiteral(":  ") + name, 13, this));
     }
-    left->addWidget(line(byLine(sale, QStringLiteral(":  ")), 12, this));
-    const bool synced = sale.is_synced.value_or(false);
-    auto *sync = line(translate(synced ? QStringLiteral("synced") : QStringLiteral("not_synced")), 12, this);
-    sync->setColor(synced ? successColor() : dangerColor());
+    if (sale.guest_cover.value_or(0) > 0) {
+        if (sale.table_name)
+            place += QStringLiteral(", ");
+        place += translate(QStringLiteral("guest_cover")) + QStringLiteral(" #") + QString::number(*sale.guest_cover);
+    }
+    if (!place.isEmpty()) {
+        auto *w = new TextWidget(place, lineStyle(), this);
+        w->setObjectName(QStringLiteral("salePlace"));
+        left->addWidget(w);
+    }
+
+    const QString customer = sale.customer ? sale.customer->getCustomerName() : QString();
+    if (!customer.isEmpty()) {
+        auto *w = new TextWidget(
+            translate(QStringLiteral("customer")) + QStringLiteral(":  ") + customer, lineStyle(), this);
+        w->setObjectName(QStringLiteral("saleCustomer"));
+        left->addWidget(w);
+    }
+
+    const bool closed = sale.is_closed == true;
+    const QString by = closed ? sale.closed_by.value_or(QString()) : sale.created_by.value_or(QString());
+    const std::optional<DateTime> on = closed ? sale.closed_date : sale.created_date;
+    auto *byOn = new TextWidget(translate(QStringLiteral("by")) + QStringLiteral(":  ") + by + QLatin1Char(' ')
+            + translate(QStringLiteral("on")) + QLatin1Char(' ') + App::dateTimeFormat(on),
+        lineStyle(), this);
+    byOn->setObjectName(QStringLiteral("saleByOn"));
+    left->addWidget(byOn);
+
+    const bool synced = sale.is_synced == true;
+    TextWidget::Style syncStyle = lineStyle(12, 700);
+    syncStyle.color = synced ? successColor() : dangerColor();
+    auto *sync
+        = new TextWidget(translate(synced ? QStringLiteral("synced") : QStringLiteral("not_synced")), syncStyle, this);
+    sync->setObjectName(QStringLiteral("saleSynced"));
     left->addWidget(sync);
     row->addLayout(left, 1);
 
     auto *right = new QVBoxLayout;
-    auto *total = line(App::mainCurrencyFormat(sale.temp_total_amount()), 20, this, 700);
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    total->setObjectName(QStringLiteral("receiptTotal"));
+    right->setSpacing(4);
+    auto *total
+        = new TextWidget(App::mainCurrencyFormat(sale.temp_total_amount()), lineStyle(20, 700, Qt::AlignRight), this);
+    total->setObjectName(QStringLiteral("saleTotal"));
+    total->setWordWrap(false);
     right->addWidget(total);
-    auto *qty = line(translate(QStringLiteral("total_quantity")) + QStringLiteral(": <b>")
-            + App::numberFormat(sale.total_quantity) + QStringLiteral("</b>"),
-        12, this);
-    qty->setTextFormat(Qt::RichText);
-    qty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    right->addWidget(qty);
+    TextLabelWidget::Style qs;
+    qs.size = 13;
+    qs.labelColor = textColor();
+    qs.valueColor = textColor();
+    qs.valueWeight = 700;
+    auto *quantity = new TextLabelWidget(translate(QStringLiteral("total_quantity")) + QStringLiteral(":"),
+        App::numberFormat(sale.get_total_quantity()), qs, this);
+    quantity->setObjectName(QStringLiteral("saleQuantity"));
+    quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    right->addWidget(quantity);
     right->addStretch(1);
     row->addLayout(right);
 }
 
-void SaleReceiptReportCardWidget::buildCompact(const SaleModel &sale)
+QStringList SaleReceiptReportCardWidget::texts() const
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
-    auto *left = new QVBoxLayout;
-    left->setSpacing(2);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(6);
-    head->addWidget(line(m_number, 14, this, 700));
-    head->addWidget(statusPill(sale, this));
-    head->addWidget(new LabelSaleTypeWidget(sale.sale_type.value_or(QString()), this));
-    head->addStretch(1);
-    left->addLayout(head);
-    left->addWidget(line(translate(QStringLiteral("opened")) + QStringLiteral(" : ")
-            + sale.created_by.value_or(QString()) + QLatin1Char(' ') + translate(QStringLiteral("on"))
-            + QLatin1Char(' ') + App::dateTimeFormat(sale.created_date),
-        11, this));
-    if (sale.is_closed.value_or(false)) {
-        left->addWidget(line(translate(QStringLiteral("closed")) + QStringLiteral(" : ")
-                + sale.closed_by.value_or(QString()) + QLatin1Char(' ') + translate(QStringLiteral("on"))
-                + QLatin1Char(' ') + App::dateTimeFormat(sale.closed_date),
-            11, this));
+    QStringList out;
+    for (const QWidget *w : findChildren<QWidget *>()) {
+        if (const auto *t = qobject_cast<const TextLabelWidget *>(w))
+            out << t->plainText();
+        else if (const auto *l = qobject_cast<const LabelStatusWidget *>(w))
+            out << l->text().trimmed();
+        else if (const auto *x = qobject_cast<const TextWidget *>(w);
+                 x && !qobject_cast<const LabelStatusWidget *>(x->parentWidget()))
+            out << x->text();
     }
-    row->addLayout(left, 1);
-
-    auto *right = new QVBoxLayout;
-    right->setSpacing(2);
-    const bool synced = sale.is_synced.value_or(false);
-    LabelStatusWidget::Params p;
-    p.text = translate(synced ? QStringLiteral("synced") : QStringLiteral("not_synced"));
-    p.size = 10;
-    p.fill = synced ? successColor() : dangerColor();
-    right->addWidget(new LabelStatusWidget(p, this), 0, Qt::AlignRight);
-    auto *total = line(App::mainCurrencyFormat(sale.total_amount), 14, this, 700);
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    total->setObjectName(QStringLiteral("receiptTotal"));
-    right->addWidget(total);
-    auto *qty = line(
-        translate(QStringLiteral("total_quantity")) + QStringLiteral(" : ") + App::numberFormat(sale.total_quantity),
-        11, this);
-    qty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    right->addWidget(qty);
-    row->addLayout(right);
-}
-
-void SaleReceiptReportCardWidget::paintBox(QPainter &p, const QRectF &box)
-{
-    TapSurface::paintBox(p, box);
-    if (!m_wide) {
-        p.setPen(QPen(palette::grey300(), 1));
-        p.drawLine(QPointF(box.left(), box.bottom() - 0.5), QPointF(box.right(), box.bottom() - 0.5));
-    }
+    return out;
 }

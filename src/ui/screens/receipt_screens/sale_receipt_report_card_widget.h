@@ -3,30 +3,28 @@
 #include "core/models/sale_models/sale_model.h"
 #include "ui/widgets/tap_surface.h"
 
+#include <QStringList>
 #include <functional>
 
-// One sale in a receipt list. In windows at least 800 wide it is a bordered card (number with its
-// status and sale-type pills, coupon, table, seat and guests, customer, who and when, synced flag;
-// the total and quantity on the right); narrower windows get the compact row. A tap runs the callback.
+class LabelStatusWidget;
+class TextWidget;
+
+// One sale in a receipt list: its numbers with the status and sale-type pills, the coupon, table, seat
+// and guests, the customer, who made or closed it and when, whether it is synced, and at the right its
+// total with the total quantity. A tap anywhere on the card runs the callback.
 class SaleReceiptReportCardWidget : public TapSurface
 {
     Q_OBJECT
 public:
     SaleReceiptReportCardWidget(const SaleModel &sale, std::function<void()> onTap, QWidget *parent = nullptr);
 
-    bool isWide() const { return m_wide; }
-    QString numberText() const { return m_number; }
+    const SaleModel &sale() const { return m_sale; }
+    // Every text the card shows, top to bottom, left column first.
+    QStringList texts() const;
 
-protected:
-    void paintBox(QPainter &p, const QRectF &box) override;
+    // "# document (sale)" for a closed sale, "# sale" otherwise.
+    static QString numberText(const SaleModel &sale);
 
 private:
-    void buildWide(const SaleModel &sale);
-    void buildCompact(const SaleModel &sale);
-
-    bool m_wide = true;
-    QString m_number;
+    SaleModel m_sale;
 };
-
-// The compact row of a receipt: the same callback, a thin line under it.
-using ItemSaleReceiptSmallWidget = SaleReceiptReportCardWidget;

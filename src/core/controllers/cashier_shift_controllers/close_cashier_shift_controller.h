@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/app/controller.h"
+#include "core/app/observable.h"
+#include "core/models/setting_models/popup_menu_item_model.h"
+#include "core/models/working_period_models/cash_drawer_amount_model.h"
+#include "core/models/working_period_models/cashier_shift_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class CashDrawerController;
+class HomeController;
+class IAppService;
+class IHistoryService;
+class IReportPrintService;
+class PendingOrderController;
+
+// The page that closes the open cashier shift. The cash in the drawer is counted per currency
+// ("Closed Amount" rows), totalled in the main currency and compared with the drawer's balance; on
+// confirmation the counted rows, with a "Differential Amount" row when the count and the balance
+// differ, go to "CashDrawerAmount/Multiple", then the shift closed to "CashierShift/Save". A close
+// prints the close reports (setting 37) and opens the shift's report for a cash-drawer user who may
+// see it. The home screen's status loop finds the shift closed.
+//
+// A counted set the server has stored is not stored again: a retry after a failed shift save posts
+// the shift alone, with the count that was stored.
+class CloseCashierShiftController : public Controller
+{
+    Q_OBJECT
+public:
+    CloseCashierShiftController();
+
+    QPointer<HomeController> homeController;
+    QPointer<CashDrawerController> cashDrawerController;
+    QPointer<PendingOrderController> pendingOrderController;
+    IHistoryService &historyService;
+    IReportPrintService &reportPrintService;
+    Observable<std::vector<PopupMenuItemModel>> popupMenuItems;
+    Observable<std::optional<CashierShiftModel>> cashierShift;
+    Observable<bool> isLoading { true };
+    Observable<QString> note;
+    Observable<double> totalAmount { 0.0 };
+    Observable<double> differentialAmount { 0.0 };
+    QString closedByName;
+    IAppService &appService;
+    Observable<std::vector<CashDrawerAmountModel>> closedAmounts;
+    QString noteText;
+    // True once the counted rows are stored on the server; the count can no longer change.
+    Observable<bool> isClosedAmountStored { false };
+
+    void onInit() override;
+    void onClose() override;
+
+    // --- start and the count (close_cashier_shift_controller.cpp)
+    QCoro::Task<void> onInitState();
+    // The drawer's current balance in the main currency.
+    double getTotalBalance() const;
+    void onCurrencyValueChanged(int row, const QString &text);
+    void onKeypadIconPress(int row);
+    void onKeyboardIconPressed(const QString &title);
+    void onCloseNoteValueChanged(const QString &text);
+    void onAddCashDrawerAmount();
+    QCoro::Task<void> updateBaseCurrencyAmount();
+    void onCancelPressed();
+    void onPopupSelected(const PopupMenuItemModel &item);
+
+    // --- the close (close_cashier_shift_controller_save.cpp)
+    QCoro::Task<void> onOffShiftPressed();
+    QCoro::Task<void> onDialogConfirmSave();
+    void onCloseCashierShiftPrint(const CashierShiftModel &shift);
+    void onViewShiftReportPressed();
+    void _onViewReport(const CashierShiftModel &shift);
+    // The "Differential Amount" row of the current difference.
+    CashDrawerAmountModel differentialRow() const;
+
+private:
+    QCoro::Task<void> start();
+    // The amount rule of a row; the drawer's balance is read again for the difference.
+    void applyAmount(int row, const QString &text);
+    void updateTotals();
+
+    bool m_ownsCashDrawer = false;
+    bool m_ownsPendingOrder = false;
+    bool m_saving = false;
+    // What the server stored on the first successful "CashDrawerAmount/Multiple" of this page.
+    std::vector<CashDrawerAmountModel> m_storedRows;
+    double m_storedTotal = 0.0;
+};

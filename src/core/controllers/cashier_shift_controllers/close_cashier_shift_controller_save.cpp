@@ -1,0 +1,236 @@
+// Closing the shift: the checks and the confirmation, the two posts, the close reports and the report.
+
+#include "core/app/app.h"
+#include "core/app/locator.h"
+#include "core/app/registry.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/cashier_shift_controllers/close_cashier_shift_controller.h"
+#include "core/controllers/home_controllers/home_controller.h"
+#include "core/controllers/report_controllers/report_detail_opening.h"
+#include "core/extensions/amount_parsing.h"
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+#include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
+#include "core/services/history_service/i_history_service.h"
+#include "core/services/report_print_service/i_report_print_service.h"
+
+namespace {
+
+const QString kViewReport = QStringLiteral("view_report");
+
+bool settingIsOn(int id)
+{
+    return App::settingValue(id) == QStringLiteral("1");
+}
+
+QString signedInName()
+{
+    return App::currentUser.username.value_or(QString());
+}
+
+void cannotClose(const QString &message)
+{
+    App::error(translate(QStringLiteral("cannot_close_cashier_shift")), translate(message));
+}
+
+// The close reports when setting 37 asks for them, then the shift's report for a cash-drawer user who
+// may see it. Free of the page's controller, which is gone by the time a close gets here.
+void printAndOpenReport(IReportPrintService &prints, const CashierShiftModel &shift)
+{
+    if (settingIsOn(37)) {
+        const QString language = App::printCloseReportLang();
+        prints.printCloseCashierShiftSummary(language, shift);
+        prints.printCloseCashierShiftSaleProduct(language, shift);
+    }
+    if (App::checkUserPermission(kViewReport, App::cashDrawerUser, true))
+        report_detail::open(shift.working_day_id, shift.cashier_shift_number, shift.id);
+}
+
+} // namespace
+
+CashDrawerAmountModel CloseCashierShiftController::differentialRow() const
+{
+    const std::optional<WorkingDayModel> day = homeController ? homeController->workingDay() : std::nullopt;
+    const std::optional<CashierShiftModel> shift = homeController ? homeController->cashierShift() : std::nullopt;
+    CashDrawerAmountModel row;
+    row.id = uuid::kEmpty;
+    if (day) {
+        row.working_day_id = day->id;
+        row.business_branch_id = day->business_branch_id;
+        row.outlet_id = day->outlet_id;
+        row.cash_drawer_id = day->cash_drawer_id;
+    }
+    row.cashier_shift_id = shift ? shift->id : std::nullopt;
+    const CurrencyModel main = App::mainCurrency();
+    row.currency_id = main.id;
+    row.currency_name = main.currency_name_en;
+    row.format = main.currency_format;
+    row.exchange_rate = 1.0;
+    row.transaction_type_name = QStringLiteral("Differential Amount");
+    row.amount = differentialAmount();
+    row.base_currency_amount = differentialAmount();
+    row.multiplier_value = 1;
+    row.created_date = clock_source::now();
+    row.last_modified_date = row.created_date;
+    return row;
+}
+
+QCoro::Task<void> CloseCashierShiftController::onOffShiftPressed()
+{
+    if (m_saving || isLoading())
+        co_return;
+    QPointer<CloseCashierShiftController> self(this);
+
+    // Only an open shift can be closed.
+    if (!cashierShift() || uuid::isEmpty(cashierShift()->id.value_or(QString()))) {
+        App::warning(translate(QStringLiteral("close_cashier_shift")),
+            translate(QStringLiteral("there_is_no_cashier_shift_open_please_start_cashier_shift_to_continue")));
+        co_return;
+    }
+
+    if (!isClosedAmountStored()) {
+        // The difference is taken against the drawer's balance: never against a balance that was not read.
+        if (!cashDrawerController || !cashDrawerController->isStatementRead()) {
+            auto reread = updateBaseCurrencyAmount();
+            co_await reread;
+            if (!self)
+                co_return;
+            if (!cashDrawerController || !cashDrawerController->isStatementRead()) {
+                cannotClose(QStringLiteral("error"));
+                co_return;
+            }
+        }
+        // A count in a currency whose rate cannot convert it would be stored at a base amount of 0.
+        for (const CashDrawerAmountModel &row : closedAmounts()) {
+            if (row.amount.value_or(0.0) != 0.0 && !amount_parsing::isUsableRate(row.exchange_rate)) {
+                App::warning(translate(QStringLiteral("close_cashier_shift")),
+                    cash_drawer::rateNotSetMessage(row.currency_name.value_or(QString())));
+                co_return;
+            }
+        }
+    }
+
+    const double total = isClosedAmountStored() ? m_storedTotal : totalAmount();
+    App::confirmDialogBox(
+        translate(QStringLiteral("do_you_want_to_continue")),
+        [self] {
+            if (self)
+                self->onDialogConfirmSave();
+        },
+        App::mainCurrencyFormat(total));
+}
+
+QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
+{
+    if (m_saving || !cashierShift())
+        co_return;
+    QPointer<CloseCashierShiftController> self(this);
+    m_saving = true;
+    App::reportUser = App::currentUser;
+    App::reportUserName = signedInName();
+
+    const bool stored = isClosedAmountStored();
+    const double total = stored ? m_storedTotal : totalAmount();
+    CashierShiftModel &shift = *cashierShift.raw();
+    shift.close_amount = total;
+    shift.close_note = noteText;
+    shift.is_closed = true;
+    isLoading = true;
+    cashierShift.refresh();
+
+    // The rows of this attempt: the count, and the difference as it stands now. Once the server has
+    // stored a set, that set is the count and it is not sent again.
+    std::vector<CashDrawerAmountModel> rows = stored ? m_storedRows : closedAmounts();
+    if (!stored) {
+        if (differentialAmount() != 0.0)
+            rows.push_back(differentialRow());
+        Json body = Json::array();
+        for (const CashDrawerAmountModel &row : rows)
+            body.push_back(row.toJson());
+        auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/Multiple"), json::dump(body));
+        const POSTResponse r = co_await post;
+        if (!self)
+            co_return;
+        if (!r.isSuccess) {
+            cannotClose(r.message);
+            m_saving = false;
+            isLoading = false;
+            co_return;
+        }
+        m_storedRows = rows;
+        m_storedTotal = total;
+        isClosedAmountStored = true;
+    }
+
+    auto post = API::POST(App::localApi, QStringLiteral("CashierShift/Save"), json::dump(cashierShift()->toJson()));
+    const POSTResponse r = co_await post;
+    if (!self)
+        co_return;
+    if (!r.isSuccess) {
+        cannotClose(r.message);
+        m_saving = false;
+        isLoading = false;
+        co_return;
+    }
+
+    CashierShiftModel saved = *cashierShift();
+    try {
+        saved = CashierShiftModel::fromJson(json::parse(r.content));
+    } catch (const JsonError &) {
+        // Closed on the server; the history and the report then go by the shift as it was sent.
+    }
+    historyService.cashierShiftSaveHistory(true, saved, total);
+    if (homeController && homeController->workingDay() && homeController->workingDay()->cash_drawer_amounts) {
+        homeController->workingDay.update([&rows](std::optional<WorkingDayModel> &day) {
+            for (const CashDrawerAmountModel &row : rows)
+                day->cash_drawer_amounts->push_back(row);
+        });
+    }
+    // Still saving until the page has gone, so no press in between closes the shift twice.
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (self) {
+        m_saving = false;
+        isLoading = false;
+        App::onCloseDialog();
+        if (ui_port::isInstalled())
+            ui_port::get().back();
+        Registry::instance().remove<CloseCashierShiftController>();
+    }
+    printAndOpenReport(locator().get<IReportPrintService>(), saved);
+    App::alert(translate(QStringLiteral("close_cashier_shift")), translate(QStringLiteral("cashier_shift_was_closed")));
+}
+
+void CloseCashierShiftController::onCloseCashierShiftPrint(const CashierShiftModel &shift)
+{
+    printAndOpenReport(reportPrintService, shift);
+}
+
+void CloseCashierShiftController::onViewShiftReportPressed()
+{
+    App::reportUser = App::currentUser;
+    App::reportUserName = signedInName();
+    QPointer<CloseCashierShiftController> self(this);
+    if (settingIsOn(75)) {
+        App::authorized(
+            [self] {
+                if (!self)
+                    return;
+                App::reportUser = App::authUser;
+                App::reportUserName = App::authUserName;
+                if (self->cashierShift())
+                    self->_onViewReport(*self->cashierShift());
+            },
+            kViewReport);
+        return;
+    }
+    if (App::checkUserPermission(kViewReport, App::reportUser) && cashierShift())
+        _onViewReport(*cashierShift());
+}
+
+void CloseCashierShiftController::_onViewReport(const CashierShiftModel &shift)
+{
+    report_detail::open(shift.working_day_id, shift.cashier_shift_number, shift.id);
+}

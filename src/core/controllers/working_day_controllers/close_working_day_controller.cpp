@@ -1,0 +1,293 @@
+#include "core/controllers/working_day_controllers/close_working_day_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/locator.h"
+#include "core/app/registry.h"
+#include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
+#include "core/controllers/home_controllers/home_controller.h"
+#include "core/controllers/report_controllers/report_detail_opening.h"
+#include "core/controllers/widget_controllers/window_menu.h"
+#include "core/extensions/sql_literal.h"
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+#include "core/models/uuid.h"
+#include "core/models/working_period_models/cash_drawer_amount_info_model.h"
+#include "core/services/api_service/api.h"
+#include "core/services/app_service/i_app_service.h"
+#include "core/services/history_service/i_history_service.h"
+#include "core/services/report_print_service/i_report_print_service.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kPendingOrderTitle = QStringLiteral("Pending Order");
+const QString kViewReport = QStringLiteral("view_report");
+
+bool settingIsOn(int id)
+{
+    return App::settingValue(id) == QStringLiteral("1");
+}
+
+QString signedInName()
+{
+    return App::currentUser.username.value_or(QString());
+}
+
+} // namespace
+
+CloseWorkingDayController::CloseWorkingDayController()
+    : homeController(Registry::instance().put<HomeController>()), historyService(locator().get<IHistoryService>()),
+      reportPrintService(locator().get<IReportPrintService>()), appService(locator().get<IAppService>())
+{
+}
+
+void CloseWorkingDayController::onInit()
+{
+    Controller::onInit();
+    start();
+}
+
+QCoro::Task<void> CloseWorkingDayController::start()
+{
+    QPointer<CloseWorkingDayController> self(this);
+    onInitState();
+    auto pending = onGetPendingOrder();
+    co_await pending;
+    if (!self)
+        co_return;
+    popupMenuItems = App::windowTaskBar();
+    isLoading = false;
+}
+
+void CloseWorkingDayController::onInitState()
+{
+    WorkingDayModel day;
+    if (homeController && homeController->workingDay()) {
+        try {
+            day = WorkingDayModel::fromJson(homeController->workingDay()->toJson());
+        } catch (const JsonError &) {
+            day = WorkingDayModel {};
+        }
+    } else {
+        day = WorkingDayModel {};
+    }
+    day.closed_by = !App::authUserName.isEmpty() ? App::authUserName : signedInName();
+    day.closed_date = clock_source::now();
+    if (homeController && homeController->appController) {
+        const StationModel station = homeController->appController->station();
+        day.closed_station_id = station.id;
+        day.closed_station_name_en = station.station_name_en;
+        day.closed_station_name_kh = station.station_name_kh;
+    }
+    noteText = day.close_note;
+    if (noteText)
+        note = *noteText;
+    workingDay = day;
+}
+
+QCoro::Task<bool> CloseWorkingDayController::onGetPendingOrder()
+{
+    QPointer<CloseWorkingDayController> self(this);
+    const QString parameter
+        = sql_literal::quoted(App::currentWorkingDay.id.value_or(QString())) + QStringLiteral(", ''");
+    auto call = API::STORE_PROCEDURE(QStringLiteral("sp_get_cash_drawer_amount_info"), parameter);
+    const std::optional<QString> reply = co_await call;
+    if (!self)
+        co_return false;
+    if (!reply) {
+        // The call has shown its error; a count never read is not a count of 0.
+        m_pendingUnknown = true;
+        co_return false;
+    }
+    std::vector<CashDrawerAmountInfoModel> rows;
+    try {
+        rows = json::listFromText<CashDrawerAmountInfoModel>(*reply);
+    } catch (const JsonError &) {
+        m_pendingUnknown = true;
+        co_return false;
+    }
+    m_pendingUnknown = false;
+    for (const CashDrawerAmountInfoModel &row : rows) {
+        if (row.title == kPendingOrderTitle) {
+            pendingOrderCount = row.amount.value_or(0.0);
+            break;
+        }
+    }
+    co_return true;
+}
+
+void CloseWorkingDayController::onPendingOrderPressed()
+{
+    if (ui_port::isInstalled())
+        ui_port::get().navigate(pending_order_routes::screen, {});
+}
+
+void CloseWorkingDayController::copyNote()
+{
+    if (noteText)
+        note = *noteText;
+}
+
+void CloseWorkingDayController::onKeyboardIconPressed(const QString &title)
+{
+    copyNote();
+    QPointer<CloseWorkingDayController> self(this);
+    appService.onKeyboardShow(
+        title,
+        [self](const QString &text) {
+            if (!self)
+                return;
+            self->note = text;
+            self->noteText = text;
+        },
+        noteText.value_or(QString()));
+}
+
+void CloseWorkingDayController::onCloseNoteChanged(const QString &text)
+{
+    noteText = text;
+}
+
+QCoro::Task<void> CloseWorkingDayController::onCloseWorkingDayPressed()
+{
+    QPointer<CloseWorkingDayController> self(this);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self || m_saving || isLoading())
+        co_return;
+
+    // Only an open day can be closed.
+    if (uuid::isEmpty(workingDay().id.value_or(QString()))) {
+        App::warning(translate(QStringLiteral("close_working_day")),
+            translate(QStringLiteral("there_is_no_working_day_open_please_start_working_day_to_continue")));
+        co_return;
+    }
+    // Pending orders never read are not "none": read them again, and close only once they are known.
+    if (m_pendingUnknown) {
+        isLoading = true;
+        auto read = onGetPendingOrder();
+        const bool known = co_await read;
+        if (!self)
+            co_return;
+        isLoading = false;
+        if (!known) {
+            App::error(translate(QStringLiteral("close_working_day")), translate(QStringLiteral("error")));
+            co_return;
+        }
+    }
+
+    const UiCallback save = [self] {
+        if (self)
+            self->_onCloseWorkingDayPressed();
+    };
+    const double count = pendingOrderCount();
+    if (count > 0) {
+        if (settingIsOn(49)) {
+            const QString message = translate(QStringLiteral("pending_order")) + QStringLiteral("(")
+                + QString::number(qint64(std::trunc(count))) + QStringLiteral(")\n")
+                + translate(QStringLiteral("are_you_sure_close_working_day"));
+            App::confirmDialogBox(message, save, translate(QStringLiteral("close_working_day")));
+        } else {
+            App::confirmDialogBox(translate(QStringLiteral("please_payment_pending_order")), {},
+                translate(QStringLiteral("pending_order_available")), std::nullopt, false);
+        }
+        co_return;
+    }
+    App::confirmDialogBox(translate(QStringLiteral("are_you_sure_close_working_day")), save,
+        translate(QStringLiteral("close_working_day")));
+}
+
+QCoro::Task<void> CloseWorkingDayController::_onCloseWorkingDayPressed()
+{
+    if (m_saving)
+        co_return;
+    QPointer<CloseWorkingDayController> self(this);
+    m_saving = true;
+    copyNote();
+    workingDay.raw().close_note = note();
+    workingDay.raw().is_closed = true;
+    isLoading = true;
+    workingDay.refresh();
+
+    auto post = API::POST(App::localApi, QStringLiteral("WorkingDay/Save"), json::dump(workingDay().toJson()));
+    const POSTResponse r = co_await post;
+    if (!self)
+        co_return;
+
+    if (r.isSuccess) {
+        WorkingDayModel saved = workingDay();
+        try {
+            saved = WorkingDayModel::fromJson(json::parse(r.content));
+        } catch (const JsonError &) {
+            // Closed on the server; the history and the report then go by the day as it was sent.
+        }
+        historyService.workingDaySaveHistory(0, true, saved);
+        m_saving = false;
+        isLoading = false;
+        onCancelPressed();
+        closeWorkingDayPrintReprot(saved);
+        App::alert(translate(QStringLiteral("off_working_day")), translate(QStringLiteral("working_day_was_closed")));
+        co_return;
+    }
+    App::error(translate(QStringLiteral("off_working_day")), translate(r.message));
+    m_saving = false;
+    isLoading = false;
+}
+
+void CloseWorkingDayController::closeWorkingDayPrintReprot(const WorkingDayModel &day)
+{
+    if (settingIsOn(25)) {
+        const QString language = App::printCloseReportLang();
+        reportPrintService.printCloseWorkingDaySummary(language, day);
+        reportPrintService.printCloseWorkingDaySaleProduct(language, day);
+    }
+    _onViewReport(day);
+}
+
+void CloseWorkingDayController::_onViewReport(const WorkingDayModel &day)
+{
+    App::reportUser = App::currentUser;
+    App::reportUserName = signedInName();
+    if (App::checkUserPermission(kViewReport, App::currentUser, true))
+        _onNavigateToReportDetail(day);
+}
+
+void CloseWorkingDayController::onCloseWorkingReportPressed()
+{
+    App::reportUser = App::currentUser;
+    App::reportUserName = signedInName();
+    QPointer<CloseWorkingDayController> self(this);
+    if (settingIsOn(75)) {
+        App::authorized(
+            [self] {
+                if (!self)
+                    return;
+                App::reportUser = App::authUser;
+                App::reportUserName = App::authUserName;
+                self->_onNavigateToReportDetail(self->workingDay());
+            },
+            kViewReport);
+        return;
+    }
+    if (App::checkUserPermission(kViewReport, App::reportUser))
+        _onNavigateToReportDetail(workingDay());
+}
+
+void CloseWorkingDayController::_onNavigateToReportDetail(const WorkingDayModel &day)
+{
+    report_detail::open(day.id, day.working_day_number);
+}
+
+void CloseWorkingDayController::onCancelPressed()
+{
+    if (ui_port::isInstalled())
+        ui_port::get().back();
+    Registry::instance().remove<CloseWorkingDayController>();
+}
+
+void CloseWorkingDayController::onPopupSelected(const PopupMenuItemModel &item)
+{
+    window_menu::onPopupSelected(item);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/app/controller.h"
+#include "core/app/observable.h"
+#include "core/models/setting_models/popup_menu_item_model.h"
+#include "core/models/working_period_models/working_day_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class HomeController;
+class IAppService;
+class IHistoryService;
+class IReportPrintService;
+
+// The page that closes the open working day: how the day was opened, the orders still pending on it,
+// a closing note and, after a confirmation that depends on the pending orders and server setting 49,
+// one "WorkingDay/Save" of the day closed. A close prints the close reports (setting 25) and opens the
+// day's report for a user who may see it. The home screen's status loop finds the day closed.
+class CloseWorkingDayController : public Controller
+{
+    Q_OBJECT
+public:
+    CloseWorkingDayController();
+
+    QPointer<HomeController> homeController;
+    Observable<WorkingDayModel> workingDay;
+    IHistoryService &historyService;
+    IReportPrintService &reportPrintService;
+    Observable<std::vector<PopupMenuItemModel>> popupMenuItems;
+    Observable<bool> isLoading { true };
+    Observable<QString> note;
+    Observable<double> pendingOrderCount { 0.0 };
+    IAppService &appService;
+    std::optional<QString> noteText = QString();
+
+    void onInit() override;
+    // The copy of the home controller's day with the closing fields set.
+    void onInitState();
+    // The number of orders still pending on the day; false when the server could not tell.
+    QCoro::Task<bool> onGetPendingOrder();
+    void onPendingOrderPressed();
+    void onKeyboardIconPressed(const QString &title);
+    void onCloseNoteChanged(const QString &text);
+    QCoro::Task<void> onCloseWorkingDayPressed();
+    QCoro::Task<void> _onCloseWorkingDayPressed();
+    void closeWorkingDayPrintReprot(const WorkingDayModel &day);
+    void _onViewReport(const WorkingDayModel &day);
+    void onCloseWorkingReportPressed();
+    void _onNavigateToReportDetail(const WorkingDayModel &day);
+    void onCancelPressed();
+    void onPopupSelected(const PopupMenuItemModel &item);
+
+    // Whether the last read of the pending orders failed; the day is not closed on a count never read.
+    bool isPendingOrderUnknown() const { return m_pendingUnknown; }
+
+private:
+    QCoro::Task<void> start();
+    void copyNote();
+
+    bool m_pendingUnknown = false;
+    bool m_saving = false;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/controllers/working_day_controllers/close_working_day_controller.h"
+#include "ui/app/coalesced_call.h"
+#include "ui/layouts/responsive_layout.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class BackAppBarWidget;
+class ButtonWidget;
+class LoadingOverlayWidget;
+class PeriodFigureWidget;
+class TextFieldWidget;
+class UIPageCenterWidget;
+class WindowMenuButtonWidget;
+
+// The page that closes the working day: the branch, how the day was opened, the orders still pending
+// with a way to them, where and by whom it closes with a closing note, and "cancel", "view working day
+// report" and "off working day".
+class CloseWorkingDayLargeScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CloseWorkingDayLargeScreen(QWidget *parent = nullptr);
+
+    CloseWorkingDayController *controller() const { return m_controller; }
+    LoadingOverlayWidget *overlay() const { return m_overlay; }
+    WindowMenuButtonWidget *windowMenu() const;
+    TextFieldWidget *noteField() const;
+    // The pending-order block; none while nothing is pending.
+    PeriodFigureWidget *pendingOrder() const;
+    ButtonWidget *cancelButton() const;
+    ButtonWidget *reportButton() const;
+    ButtonWidget *closeButton() const;
+    void rebuild();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitFooter();
+    QWidget *buildBody();
+
+    QPointer<CloseWorkingDayController> m_controller;
+    BackAppBarWidget *m_appBar = nullptr;
+    LoadingOverlayWidget *m_overlay = nullptr;
+    QPointer<UIPageCenterWidget> m_page;
+    QPointer<TextFieldWidget> m_note;
+    CoalescedCall m_rebuildCall { this, [this] { rebuild(); } };
+};
+
+// The route of the home screen's "close working day" entry; one layout at every size. Its controller
+// lives as long as the route.
+class CloseWorkingDayScreen : public BodyResponsiveLayout
+{
+    Q_OBJECT
+public:
+    explicit CloseWorkingDayScreen(QWidget *parent = nullptr);
+    ~CloseWorkingDayScreen() override;
+};

@@ -1,0 +1,296 @@
+// Closing the cashier shift against the test back office: the count per currency and its difference
+// from the drawer's balance, the two posts and their order, the retry that stores the count once, the
+// deposit, the close reports and the report detail after a close, and the refusals that keep the page.
+
+#include "close_fixture.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
+#include "core/controllers/keyboard_controllers/keyboard_sheet.h"
+#include "core/controllers/report_controllers/report_detail_controller.h"
+#include "core/controllers/report_controllers/report_detail_opening.h"
+
+using namespace close_fixture;
+
+class TstWorkingPeriodCloseShift : public CloseTest
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { setupLocator(); }
+    void init() { QVERIFY(setUp()); }
+    void cleanup() { station.reset(); }
+
+    void closingTheShiftShort()
+    {
+        setBalance(100);
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        QCOMPARE(c->getTotalBalance(), 100.0);
+        QCOMPARE(c->closedByName, QStringLiteral("admin"));
+        QCOMPARE(int(c->closedAmounts().size()), 2);
+        const CashDrawerAmountModel &riel = c->closedAmounts()[1];
+        QCOMPARE(riel.transaction_type_name, std::optional<QString>(QStringLiteral("Closed Amount")));
+        QCOMPARE(riel.multiplier_value, std::optional<int>(0));
+        QCOMPARE(riel.cashier_shift_id, std::optional<QString>(kShift));
+        QCOMPARE(riel.working_day_id, std::optional<QString>(kDay));
+        QCOMPARE(c->differentialAmount(), -100.0);
+
+        c->onCurrencyValueChanged(0, QStringLiteral("95"));
+        QCOMPARE(c->totalAmount(), 95.0);
+        QCOMPARE(c->differentialAmount(), -5.0);
+        c->onCloseNoteValueChanged(QStringLiteral("Five short"));
+        const std::size_t homeRows = station->home()->workingDay()->cash_drawer_amounts->size();
+        station->bo->clear();
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        QCOMPARE(station->fakeUi().confirms.size(), 1);
+        QCOMPARE(station->fakeUi().confirms[0].title, App::mainCurrencyFormat(95.0));
+        QCOMPARE(station->fakeUi().confirms[0].message, translate(QStringLiteral("do_you_want_to_continue")));
+        QVERIFY(
+            QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
+
+        // The counted rows first, the difference last; then the shift.
+        const QList<BackOffice::Request> requests = station->bo->requests();
+        int multiple = -1, save = -1;
+        for (int i = 0; i < requests.size(); ++i) {
+            if (requests[i].path == QStringLiteral("CashDrawerAmount/Multiple"))
+                multiple = i;
+            if (requests[i].path == QStringLiteral("CashierShift/Save"))
+                save = i;
+        }
+        QVERIFY(multiple >= 0 && save > multiple);
+        const Json rows = requests[multiple].json();
+        QCOMPARE(rows.size(), size_t(3));
+        QCOMPARE(titlesOf({ rows[0], rows[1], rows[2] }),
+            (QStringList { "Closed Amount", "Closed Amount", "Differential Amount" }));
+        QCOMPARE(number(rows[0], "amount"), 95.0);
+        QCOMPARE(number(rows[0], "base_currency_amount"), 95.0);
+        JCOMPARE(rows[0]["multiplier_value"], Json(0));
+        QCOMPARE(number(rows[1], "amount"), 0.0);
+        QVERIFY(!rows[0].contains("amount_text"));
+        const Json &diff = rows[2];
+        QCOMPARE(number(diff, "amount"), -5.0);
+        QCOMPARE(number(diff, "base_currency_amount"), -5.0);
+        QCOMPARE(number(diff, "exchange_rate"), 1.0);
+        JCOMPARE(diff["multiplier_value"], Json(1));
+        JCOMPARE(diff["currency_id"], Json(1));
+        QCOMPARE(text(diff, "currency_name"), QStringLiteral("US Dollar"));
+        QCOMPARE(text(diff, "id"), uuid::kEmpty);
+        QCOMPARE(text(diff, "cashier_shift_id"), kShift);
+        JCOMPARE(diff["created_by"], Json(nullptr));
+
+        const Json shift = requests[save].json();
+        QCOMPARE(text(shift, "id"), kShift);
+        QCOMPARE(number(shift, "close_amount"), 95.0);
+        JCOMPARE(shift["is_closed"], Json(true));
+        QCOMPARE(text(shift, "close_note"), QStringLiteral("Five short"));
+        QCOMPARE(text(shift, "closed_by"), QStringLiteral("admin"));
+        QCOMPARE(text(shift, "closed_station_id"), QString::fromLatin1(backoffice::kStationId));
+
+        QVERIFY(text(station->history(QStringLiteral("Close Cashier Shift")), "description")
+                    .startsWith(QStringLiteral("User admin close cashier shift (#CS-000001)")));
+        // The home screen's day holds the posted rows until its next reload.
+        QCOMPARE(station->home()->workingDay()->cash_drawer_amounts->size(), homeRows + 3);
+        QCOMPARE(prints->calls,
+            (QStringList { "shift summary " + kShift + " " + App::currentLanguage,
+                "shift sale product " + kShift + " " + App::currentLanguage }));
+        QCOMPARE(station->fakeUi().routeStack(), QStringList { report_detail::route });
+        auto *report = Registry::instance().find<ReportDetailController>();
+        QCOMPARE(report->workingDayId(), std::optional<QString>(kDay));
+        QCOMPARE(report->cashierShiftId(), std::optional<QString>(kShift));
+        QCOMPARE(report->reportNumber(), std::optional<QString>(QStringLiteral("CS-000001")));
+        QCOMPARE(station->fakeUi().lastSnackbar().message, translate(QStringLiteral("cashier_shift_was_closed")));
+        // What the page brought up went with it.
+        QVERIFY(!Registry::instance().isRegistered<CashDrawerController>());
+        QVERIFY(!Registry::instance().isRegistered<PendingOrderController>());
+    }
+
+    void equalCountsAddNoDifference()
+    {
+        setBalance(100);
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        c->onCurrencyValueChanged(1, QStringLiteral("410000"));
+        QCOMPARE(c->totalAmount(), 100.0);
+        QCOMPARE(c->differentialAmount(), 0.0);
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return posted(*station->bo, QStringLiteral("CashierShift/Save")).size() == 1; }, 5000));
+        const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
+        QCOMPARE(multiple.size(), 1);
+        QCOMPARE(multiple[0].size(), size_t(2));
+        QCOMPARE(number(multiple[0][1], "base_currency_amount"), 100.0);
+    }
+
+    void theAmountRule()
+    {
+        App::currencyList[1].exchange_rate = 4000.0;
+        setBalance(10);
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        c->onCurrencyValueChanged(1, QStringLiteral("4000"));
+        QCOMPARE(c->totalAmount(), 1.0);
+        QCOMPARE(c->differentialAmount(), -9.0);
+        c->onCurrencyValueChanged(0, QStringLiteral("12.5"));
+        QCOMPARE(c->totalAmount(), 13.5);
+        c->onCurrencyValueChanged(1, QString());
+        QCOMPARE(c->totalAmount(), 12.5);
+        c->onCurrencyValueChanged(0, QStringLiteral("twelve"));
+        QCOMPARE(c->closedAmounts()[0].amount_text, QStringLiteral("twelve"));
+        QCOMPARE(c->closedAmounts()[0].amount, std::optional<double>(0.0));
+        QCOMPARE(c->totalAmount(), 0.0);
+
+        // The numeric keyboard starts empty for 0 and with the amount otherwise; its text counts.
+        c->onCurrencyValueChanged(1, QStringLiteral("8000"));
+        c->onKeypadIconPress(1);
+        const auto *sheet = station->fakeUi().lastOpened(keyboard_sheet::name);
+        QCOMPARE(sheet->args.value(keyboard_sheet::argText).toString(), QStringLiteral("8000.0"));
+        QCOMPARE(sheet->args.value(keyboard_sheet::argTitle).toString(), QStringLiteral("Riel"));
+        sheet->args.value(keyboard_sheet::argOnAccept).value<UiValueCallback>()(QStringLiteral("40000"));
+        QCOMPARE(c->totalAmount(), 10.0);
+        QCOMPARE(c->differentialAmount(), 0.0);
+    }
+
+    void aRateThatCannotConvertBlocksTheClose()
+    {
+        App::currencyList[1].exchange_rate = 0.0;
+        setBalance(100);
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        c->onCurrencyValueChanged(1, QStringLiteral("5000"));
+        QCOMPARE(c->totalAmount(), 0.0);
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        QVERIFY(station->fakeUi().confirms.isEmpty());
+        QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Warning);
+        QVERIFY(station->fakeUi().lastSnackbar().message.startsWith(QStringLiteral("Riel")));
+        QVERIFY(posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple")).isEmpty());
+    }
+
+    void aFailedCountPostsNoShift()
+    {
+        setBalance(100);
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        c->onCurrencyValueChanged(0, QStringLiteral("95"));
+        station->bo->failNext(QStringLiteral("CashDrawerAmount/Multiple"), BackOffice::Fault::withStatus(500));
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Error) == 1; }, 5000));
+        QCOMPARE(station->fakeUi().lastSnackbar().title, translate(QStringLiteral("cannot_close_cashier_shift")));
+        QCOMPARE(station->fakeUi().lastSnackbar().message, translate(QStringLiteral("internal_server_error")));
+        QVERIFY(posted(*station->bo, QStringLiteral("CashierShift/Save")).isEmpty());
+        QVERIFY(!c->isLoading() && !c->isClosedAmountStored());
+        QCOMPARE(int(c->closedAmounts().size()), 2);
+
+        // Another try sends the count with one difference, not two.
+        station->fakeUi().finishSnackbars();
+        wait(c->onOffShiftPressed());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return posted(*station->bo, QStringLiteral("CashierShift/Save")).size() == 1; }, 5000));
+        const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
+        QCOMPARE(multiple.size(), 2);
+        QCOMPARE(multiple[1].size(), size_t(3));
+        QCOMPARE(number(multiple[1][2], "amount"), -5.0);
+    }
+
+    void aRetryAfterAFailedShiftSaveStoresTheCountOnce()
+    {
+        setBalance(100);
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        c->onCurrencyValueChanged(0, QStringLiteral("95"));
+        station->bo->failNext(
+            QStringLiteral("CashierShift/Save"), BackOffice::Fault::withStatus(409, "{\"message\":\"conflict\"}"));
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Error) == 1; }, 5000));
+        QCOMPARE(station->fakeUi().lastSnackbar().title, translate(QStringLiteral("cannot_close_cashier_shift")));
+        QCOMPARE(station->fakeUi().lastSnackbar().message, translate(QStringLiteral("conflict")));
+        QVERIFY(c->isClosedAmountStored());
+        QVERIFY(histories(*station->bo, QStringLiteral("Close Cashier Shift")).isEmpty());
+
+        // The stored count is final: typing changes nothing, and the retry posts the shift alone.
+        c->onCurrencyValueChanged(0, QStringLiteral("100"));
+        QCOMPARE(c->totalAmount(), 95.0);
+        station->fakeUi().finishSnackbars();
+        wait(c->onOffShiftPressed());
+        QCOMPARE(station->fakeUi().confirms.last().title, App::mainCurrencyFormat(95.0));
+        QVERIFY(
+            QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
+        QCOMPARE(posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple")).size(), 1);
+        const QList<Json> saves = posted(*station->bo, QStringLiteral("CashierShift/Save"));
+        QCOMPARE(saves.size(), 2);
+        QCOMPARE(number(saves[1], "close_amount"), 95.0);
+        QCOMPARE(number(station->history(QStringLiteral("Close Cashier Shift")), "amount"), 95.0);
+    }
+
+    void theDifferenceNeedsTheDrawerRead()
+    {
+        station->bo->setFault(QStringLiteral("GetData"), BackOffice::Fault::withStatus(500));
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        c->onCurrencyValueChanged(0, QStringLiteral("95"));
+        QCOMPARE(c->differentialAmount(), 95.0);
+        station->fakeUi().finishSnackbars();
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        QVERIFY(station->fakeUi().confirms.isEmpty());
+        QCOMPARE(station->fakeUi().count(SnackbarKind::Error), 2);
+        QVERIFY(posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple")).isEmpty());
+
+        // Read at the next press, the balance gives the true difference.
+        station->bo->clearFaults();
+        setBalance(100);
+        station->fakeUi().finishSnackbars();
+        wait(c->onOffShiftPressed());
+        QCOMPARE(station->fakeUi().confirms.size(), 1);
+        QCOMPARE(c->differentialAmount(), -5.0);
+    }
+
+    void aDepositReadsTheDrawerAgain()
+    {
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        c->onCurrencyValueChanged(0, QStringLiteral("300"));
+        const double before = c->getTotalBalance();
+        QVERIFY(before > 30);
+        c->onAddCashDrawerAmount();
+        QVERIFY(station->fakeUi().lastOpened(QStringLiteral("AddCashDrawerScreenWidget")));
+        CashDrawerController *drawer = c->cashDrawerController;
+        QCOMPARE(drawer->cashDrawerAmount()->title, std::optional<QString>(QStringLiteral("Cash Deposit")));
+        QCOMPARE(drawer->cashDrawerAmount()->multiplier_value, std::optional<int>(-1));
+        drawer->onCurrencySeletedValueChanged(App::currencyList[0]);
+        drawer->onAmountValueChanged(QStringLiteral("30"));
+        QVERIFY(wait(drawer->onAcceptPressed()));
+        QVERIFY(QTest::qWaitFor([&] { return qAbs(c->getTotalBalance() - (before - 30)) < 1e-9; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !c->isLoading(); }, 5000));
+        QCOMPARE(c->closedAmounts()[0].amount_text, QStringLiteral("300"));
+        QCOMPARE(c->differentialAmount(), 300 - (before - 30));
+    }
+
+    void aCashDrawerUserWithoutTheReportSeesNone()
+    {
+        for (const UserModel &u : App::userList) {
+            if (u.username == QStringLiteral("sokha"))
+                App::cashDrawerUser = u;
+        }
+        App::cashDrawerUserName = QStringLiteral("sokha");
+        setSetting(37, QStringLiteral("0"));
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        QCOMPARE(c->closedByName, QStringLiteral("sokha"));
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        QVERIFY(
+            QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
+        QVERIFY(prints->calls.isEmpty());
+        QVERIFY(!station->fakeUi().routeStack().contains(report_detail::route));
+        QCOMPARE(station->fakeUi().count(SnackbarKind::Warning), 0);
+        QCOMPARE(
+            text(posted(*station->bo, QStringLiteral("CashierShift/Save"))[0], "closed_by"), QStringLiteral("sokha"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstWorkingPeriodCloseShift)
+#include "tst_working_period_close_shift.moc"
