@@ -234,6 +234,8 @@ private Q_SLOTS:
         QCOMPARE(home->popupMenuItems().size(), size_t(2)); // not Windows: no minimize and exit
         QVERIFY(waitUntil([&] { return station->bo->lastRequest(QStringLiteral("shift")).has_value(); }, 5000));
         QVERIFY(waitUntil([&] { return station->fakeUi().snackbars.size() >= errors.size(); }, 5000));
+        // the list is decoded on a worker after the reply has come, so network idle is not enough
+        QVERIFY(waitUntil([&] { return App::shiftList.empty() == shiftsFail; }, 5000));
         QVERIFY(station->settle());
         QStringList shown;
         for (const auto &s : station->fakeUi().snackbars)

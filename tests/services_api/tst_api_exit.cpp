@@ -64,7 +64,8 @@ int exitWithRequestInFlight(int argc, char **argv)
         QNetworkReply *reply = replies.first();
         QObject::connect(reply, &QNetworkReply::errorOccurred,
             [](QNetworkReply::NetworkError e) { g_replyAborted = e == QNetworkReply::OperationCanceledError; });
-        if (!waitUntil([reply] { return reply->bytesAvailable() > 0; }, 10000))
+        // the client drains the body as it comes, so watch for the answer's headers rather than the buffer
+        if (!waitUntil([reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid(); }, 10000))
             return 4;
     }
     std::printf("manager gone before the application: %d, reply aborted: %d\n", g_managerWentFirst, g_replyAborted);
