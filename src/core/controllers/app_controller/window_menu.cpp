@@ -1,11 +1,10 @@
 #include "core/controllers/app_controller/window_menu.h"
 
 #include "core/app/app.h"
-#include "core/app/locator.h"
 #include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
-#include "core/services/app_service/i_app_service.h"
 
 namespace window_menu {
 
@@ -43,10 +42,10 @@ QCoro::Task<void> onSelected(QString key, QPointer<AppController> app, QPointer<
     } else if (key == QStringLiteral("update_database")) {
         auto update = updateDatabase(app, busy);
         co_await std::move(update);
-    } else if (key == QStringLiteral("minimize")) {
-        locator().get<IAppService>().onWindowMinimize();
-    } else if (key == QStringLiteral("exit")) {
-        locator().get<IAppService>().onWindowClose();
+    } else {
+        PopupMenuItemModel item;
+        item.key = key;
+        onPopupSelected(item); // the window's own entries
     }
 }
 
