@@ -57,6 +57,8 @@ private Q_SLOTS:
     void listsAndRecords();
     void malformedText_data();
     void malformedText();
+    void treeEqualsTheLibrarys_data();
+    void treeEqualsTheLibrarys();
     void nestingDepth_data();
     void nestingDepth();
     void deeplyNestedRecordsFailCleanly_data();
@@ -304,6 +306,39 @@ void TstJsonCodec::malformedText()
     QFETCH(QString, text);
     QVERIFY_THROWS_EXCEPTION(JsonError, json::parse(text));
     QVERIFY_THROWS_EXCEPTION(JsonError, json::listFromText<Item>(text.isEmpty() ? QStringLiteral("{") : text));
+}
+
+void TstJsonCodec::treeEqualsTheLibrarys_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("record") << QByteArray(R"({"id":7,"name":"Fried rice","price":3.5,"ok":true,"note":null})");
+    QTest::newRow("key order kept") << QByteArray(R"({"z":1,"a":2,"m":{"y":[],"b":{}}})");
+    QTest::newRow("a key twice: last value, first place") << QByteArray(R"({"a":1,"b":2,"a":3})");
+    QTest::newRow("signed and unsigned") << QByteArray(R"([0,-1,9223372036854775807,18446744073709551615,-9223372036854775808])");
+    QTest::newRow("beyond 64 bits") << QByteArray(R"([18446744073709551616,-9223372036854775809])");
+    QTest::newRow("floats") << QByteArray(R"([1.0,1e2,-2.5E-3,0.1,-0.0,-0,5e-324])");
+    QTest::newRow("escapes and Khmer") << QByteArray(R"(["a\"b\\c\n\u00e9\ud83d\ude00","ផលិតផល"])");
+    QTest::newRow("top-level scalar") << QByteArray("42");
+}
+
+// The fast tree is only a quicker way to the same tree: types, order, values and the bytes written
+// back all match what the library's parser gives.
+void TstJsonCodec::treeEqualsTheLibrarys()
+{
+    QFETCH(QByteArray, text);
+    const Json expected = Json::parse(text.begin(), text.end());
+    const Json got = json::parse(text);
+    QCOMPARE(QByteArray::fromStdString(got.dump()), QByteArray::fromStdString(expected.dump()));
+    std::function<void(const Json &, const Json &)> sameTypes = [&](const Json &a, const Json &b) {
+        QCOMPARE(int(a.type()), int(b.type()));
+        if (a.is_structured()) {
+            QCOMPARE(a.size(), b.size());
+            auto ia = a.begin();
+            for (auto ib = b.begin(); ib != b.end(); ++ia, ++ib)
+                sameTypes(*ia, *ib);
+        }
+    };
+    sameTypes(got, expected);
 }
 
 void TstJsonCodec::nestingDepth_data()

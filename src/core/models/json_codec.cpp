@@ -1,4 +1,5 @@
 #include "core/models/json_codec.h"
+#include "core/models/json_tree_reader.h"
 
 #include <cstdint>
 #include <cstring>
@@ -66,6 +67,8 @@ void checkDepth(std::string_view text)
 Json parse(std::string_view text)
 {
     checkDepth(text);
+    if (std::optional<Json> tree = readTreeFast(text))
+        return std::move(*tree);
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception &e) {

@@ -316,9 +316,12 @@ QCoro::Task<ODATAGETResponse> API::ODATA_GET(QString baseAddress, QString query)
     ODATAGETResponse r(raw.status);
     if (!r.isSuccess)
         co_return r;
-    if (!json::depthWithin(std::string_view(raw.body.constData(), size_t(raw.body.size()))))
-        co_return ODATAGETResponse(0);
-    Json j = Json::parse(raw.body.begin(), raw.body.end(), nullptr, false);
+    Json j;
+    try {
+        j = json::parse(raw.body);
+    } catch (const JsonError &) {
+        j = Json(); // too deep or malformed: not a list
+    }
     raw.body = QByteArray(); // a menu reply can be tens of megabytes
     if (!j.is_object())
         co_return ODATAGETResponse(0);
