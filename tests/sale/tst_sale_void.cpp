@@ -145,6 +145,43 @@ private Q_SLOTS:
         }
     }
 
+    void aNewLineIsVoidedWithoutPinOrReason()
+    {
+        setSetting(38, QStringLiteral("1"));
+        setSetting(39, QStringLiteral("1"));
+        select(s.c, 203); // new, stored, 3 of them
+        answerNumber(s.ui(), 1);
+        run(s.c->onVoidItemPressed());
+        QVERIFY(s.settle());
+        QVERIFY(!s.ui().lastOpened(QStringLiteral("authorize")));
+        QVERIFY(!s.ui().lastOpened(note_screen::route));
+        QCOMPARE(linesOf(s.c)[indexOf(s.c, 203)].quantity, 2.0);
+        QCOMPARE(linesOf(s.c).back().status_id, std::optional<int>(3));
+        QCOMPARE(lastHistory(s.c)->description.value_or(QString()),
+            QStringLiteral("User admin was deleted submitted item: Soft Drink Can  on Tbl#: T1, Sale#: S-000001, "
+                           "type :Dine in, station : Cashier 1"));
+    }
+
+    void aProductWithoutMenuPlacementIsVoidedWithoutATicketOfItsOwn()
+    {
+        setFeature(QStringLiteral("KOT"), true);
+        auto &placements = App::productMenuList;
+        placements.erase(std::remove_if(placements.begin(), placements.end(),
+                             [](const ProductMenuModel &p) { return p.product && p.product->id == 101; }),
+            placements.end());
+        // The line's own ticket is not the copy's: it would print the whole line again.
+        linesOf(s.c)[indexOf(s.c, 101)].sale_product_print_queues = std::vector<SaleProductPrintQueueModel>(1);
+        select(s.c, 101);
+        answerNumber(s.ui(), 1);
+        run(s.c->onVoidItemPressed());
+        QVERIFY(s.settle());
+        const SaleProductModel &copy = linesOf(s.c).back();
+        QCOMPARE(copy.is_deleted, std::optional<bool>(true));
+        QCOMPARE(copy.quantity, 1.0);
+        QVERIFY(copy.sale_product_print_queues->empty());
+        QCOMPARE(lastHistory(s.c)->title.value_or(QString()), QStringLiteral("Void submited item"));
+    }
+
     void aSubmittedVoidIsGuardedAndCarriesTheReason()
     {
         setSetting(38, QStringLiteral("1"));
