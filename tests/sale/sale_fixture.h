@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 #include <QTest>
+#include <algorithm>
 
 // Compares JSON values by their text: QCOMPARE cannot print a JSON value.
 #define JCOMPARE(actual, expected)                                                                                     \
@@ -57,6 +58,35 @@ inline TableModel tableNamed(const QString &name)
 inline SaleTypeModel saleTypeNamed(const QString &name)
 {
     return App::getSaleType(name);
+}
+
+// Sets a server setting of the loaded reference data, adding it when the server has none.
+inline void setSetting(int id, const QString &value)
+{
+    for (SettingModel &s : App::settingList) {
+        if (s.id == id) {
+            s.setting_value = value;
+            return;
+        }
+    }
+    SettingModel s;
+    s.id = id;
+    s.setting_value = value;
+    App::settingList.push_back(s);
+}
+
+// Switches a system feature of the loaded reference data on or off.
+inline void setFeature(const QString &code, bool on)
+{
+    auto &list = App::systemFeatureList;
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const SystemFeatureModel &f) { return f.feature_code == code; }),
+        list.end());
+    if (on) {
+        SystemFeatureModel f;
+        f.feature_code = code;
+        list.push_back(f);
+    }
 }
 
 // A line of a product's first portion at its first price, in the given line status.

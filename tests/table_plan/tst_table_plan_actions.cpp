@@ -14,33 +14,6 @@ using namespace sale_fixture;
 
 namespace {
 
-void setSetting(int id, const QString &value)
-{
-    for (SettingModel &s : App::settingList) {
-        if (s.id == id) {
-            s.setting_value = value;
-            return;
-        }
-    }
-    SettingModel s;
-    s.id = id;
-    s.setting_value = value;
-    App::settingList.push_back(s);
-}
-
-void setFeature(const QString &code, bool on)
-{
-    auto &list = App::systemFeatureList;
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [&](const SystemFeatureModel &f) { return f.feature_code == code; }),
-        list.end());
-    if (on) {
-        SystemFeatureModel f;
-        f.feature_code = code;
-        list.push_back(f);
-    }
-}
-
 QString tableJson(const TableModel &t)
 {
     return json::dump(t.toJson());

@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/controllers/sale_controllers/sale_guarded_action.h"
 #include "core/extensions/responsive_screen.h"
 #include "core/models/clock.h"
 #include "core/models/product_models/menu_model.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -254,6 +256,59 @@ public:
     std::optional<SaleProductModel> getLastSaleProductOrder() const;
     bool isTimeChargeItem() const;
 
+    // --- the steps every guarded action shares (sale_guarded_action.cpp); the rows of
+    // guarded_actions::spec say which an action has
+    // Closes an open bottom sheet and waits until a queued snackbar has closed, as the row says.
+    QCoro::Task<void> guardedOpening(const GuardedActionSpec &spec);
+    // The number pad, titled and preset by the row; onAccept gets every number accepted (the pad stays
+    // open on a number of 0 or less unless the action closes it).
+    void guardedNumberDialog(const GuardedActionSpec &spec, double presetValue, std::function<void(double)> onAccept);
+    // The order user (else the signed-in user) becomes the acting user.
+    static void guardedActingUser(const GuardedActionSpec &spec);
+    // The PIN dialog when the row's setting is "1", else the order user's permission; then(byPin) runs
+    // once the gate is passed, never after a refusal or a dismissed PIN dialog.
+    void guardedGate(const GuardedActionSpec &spec, std::function<void(bool byPin)> then);
+    // The required reason from the note picker when the row's setting is "1"; change gets the chosen
+    // text, or nothing when no reason is asked. Leaving the picker ends the action.
+    void guardedReason(const GuardedActionSpec &spec, std::function<void(std::optional<QString> reason)> change);
+    // Pops the reason picker when it is on top (for the rows whose change pops it itself).
+    static void closeGuardedReasonPicker();
+    // Acting user, gate and reason in order, then the change.
+    void runGuardedSteps(const GuardedActionSpec &spec, std::function<void(std::optional<QString> reason)> change);
+    // Appends a line's history entry to the bill, by the acting user, saved with the bill.
+    void addGuardedLineHistory(const QString &title, const QString &sentence, const QString &note, double amount,
+        const SaleProductModel &line);
+    // Drops the applied coupon when the total before it has fallen below its amount.
+    void _clearValueCouponAmount();
+    // The bill is redrawn and sent to the customer displays.
+    void redrawGuardedChange();
+
+    // --- voiding a line (sale_controller_void.cpp)
+    QCoro::Task<void> onVoidItemPressed();
+    QCoro::Task<void> _onVoidItemAuth(double quantity);
+    void _onVoidItemCheckNote(double quantity);
+    void _onVoidItemPressed(const QString &reason, double quantity);
+    // Voids the line at saleProductIndex (else the selected one) whole; the selection goes.
+    void _onVoidAllSaleProductSelected(const QString &reason, std::optional<int> saleProductIndex = std::nullopt);
+    void addVoidItemToHistory(const SaleProductModel &line, const QString &reason);
+
+    // --- quantity and price of a line (sale_controller_quantity_price.cpp)
+    QCoro::Task<void> onChangeQuantityPressed();
+    void _onChangeQuantityNote(double quantity);
+    // The reason, when one was asked, is kept in the history entry's note.
+    void _onChangeQuantity(double quantity, const QString &reason = QString());
+    void addChangeQuantityItemToHistory(const SaleProductModel &line, const QString &reason = QString());
+    QCoro::Task<void> onChangePricePressed();
+    void _onChangePriceNote(double price);
+    void _onChangePricePressed(double price, const QString &reason);
+
+    // --- the bill's tax setting (sale_controller_tax_setting.cpp)
+    void onSaleChangeTaxSettingPressed();
+    void _onSaleChangeTaxSettingConfirm();
+    // edited: the form's latest copy of the bill; nothing while no tax was toggled.
+    void _onSaleChangeTaxNote(std::optional<SaleModel> edited);
+    QCoro::Task<void> _onSaleTaxValueChanged(std::optional<SaleModel> edited, std::optional<QString> reason);
+
     // --- more options (sale_controller_more_options.cpp)
     void _loadSaleMoreOption();
 
@@ -287,6 +342,7 @@ private:
     void leaveToTablePlan();
     // Posts a save body to "Sale/Save?is_edit=".
     QCoro::Task<SavePost> postSale(QString body, bool isEditFlag);
+    QCoro::Task<void> onChangeQuantityAccepted(double quantity);
 
     bool m_saveInFlight = false;
     bool m_exitInFlight = false;
@@ -296,4 +352,6 @@ private:
     quint64 m_shownSaleVersion = ~quint64(0);
     qsizetype m_shownDisplays = -1;
     TempMenuConfig m_pendingMenuConfig;
+    // The tax form's latest copy of the bill while its dialog is open; nothing until a toggle.
+    std::optional<SaleModel> m_taxSettingEdited;
 };

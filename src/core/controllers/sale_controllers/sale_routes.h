@@ -69,3 +69,16 @@ namespace sale_open_item_dialog {
 inline const QString name = QStringLiteral("SaleOpenItemModalWidget");
 inline const QString argProductId = QStringLiteral("productId");
 } // namespace sale_open_item_dialog
+
+// The bill's tax setting: a dialog titled "title" (translated) over the tax form. Arguments: "sale"
+// (JSON text of the open bill; the form toggles the three tax flags of its own copy), "onChanged" (a
+// UiValueCallback given the JSON text of the form's copy after every toggle), "onAccept" and "onCancel"
+// (UiCallbacks of the centred "cancel" and "accept" footer; the controller closes the dialog).
+namespace sale_tax_setting_dialog {
+inline const QString name = QStringLiteral("SaleChangeSaleTaxSettingModalWidget");
+inline const QString argTitle = QStringLiteral("title");
+inline const QString argSale = QStringLiteral("sale");
+inline const QString argOnChanged = QStringLiteral("onChanged");
+inline const QString argOnAccept = QStringLiteral("onAccept");
+inline const QString argOnCancel = QStringLiteral("onCancel");
+} // namespace sale_tax_setting_dialog
