@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -106,12 +107,12 @@ void SaleBillOperationButtonWidget::paintBox(QPainter &p, const QRectF &box)
     p.drawRoundedRect(box, 3, 3);
     p.setPen(ink);
     p.setFont(iconFont(16));
-    p.drawText(QRectF(box.left(), box.top() + 6, box.width(), 18), Qt::AlignCenter, m_params.icon);
+    p.drawText(QRectF(box.left(), box.top() + 3, box.width(), 18), Qt::AlignCenter, m_params.icon);
     QFont f;
     f.setFamily(QStringLiteral("KhmerOSContent"));
     f.setPixelSize(12);
     p.setFont(f);
-    const QRectF text(box.left() + 3, box.top() + 24, box.width() - 6, box.height() - 26);
+    const QRectF text(box.left() + 3, box.top() + 20, box.width() - 6, box.height() - 21);
     p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter,
         QFontMetricsF(f).elidedText(m_params.label, Qt::ElideRight, text.width()));
 }
@@ -124,17 +125,6 @@ SaleItemOperationButtonWidget::SaleItemOperationButtonWidget(const SaleButtonPar
     setObjectName(QStringLiteral("itemOperationButton"));
     setFixedHeight(60);
     setToolTip(params.label);
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(4, 2, 4, 3);
-    TextWidget::Style st;
-    st.size = 13;
-    st.alignment = Qt::AlignCenter;
-    st.wrap = true;
-    st.color = isActive(params) ? params.foreground.value_or(palette::black87()) : palette::grey();
-    m_text = new TextWidget(params.label, st, this);
-    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_text->setMaximumHeight(40);
-    col->addWidget(m_text);
     if (isActive(params))
         setOnTap(params.onPressed);
     applyVisible(this, params.visible);
@@ -145,6 +135,38 @@ void SaleItemOperationButtonWidget::paintBox(QPainter &p, const QRectF &box)
     const bool enabled = isTapEnabled();
     p.fillRect(box, enabled ? m_params.background.value_or(palette::grey100()) : palette::grey300());
     p.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), palette::grey400());
+    // Up to two lines, broken anywhere (Khmer has no blanks between words), the rest cut.
+    QFont f;
+    f.setFamily(QStringLiteral("KhmerOSContent"));
+    f.setPixelSize(13);
+    p.setFont(f);
+    p.setPen(enabled ? m_params.foreground.value_or(palette::black87()) : palette::grey());
+    const QRectF area = box.adjusted(4, 2, -4, -3);
+    QTextLayout layout(m_params.label, f);
+    QTextOption opt(Qt::AlignHCenter);
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    double height = 0;
+    while (lines.size() < 2) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(area.width());
+        height += line.height();
+        lines.append(line);
+    }
+    layout.endLayout();
+    double y = area.top() + (area.height() - height) / 2;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QTextLine &line = lines[i];
+        QString text = m_params.label.mid(line.textStart(), line.textLength());
+        if (i == lines.size() - 1 && line.textStart() + line.textLength() < m_params.label.size())
+            text = QFontMetricsF(f).elidedText(m_params.label.mid(line.textStart()), Qt::ElideRight, area.width());
+        p.drawText(QRectF(area.left(), y, area.width(), line.height()), Qt::AlignHCenter | Qt::AlignVCenter, text.trimmed());
+        y += line.height();
+    }
 }
 
 // --- title

@@ -75,7 +75,6 @@ protected:
 
 private:
     SaleButtonParams m_params;
-    TextWidget *m_text = nullptr;
 };
 
 // The title of the sale screen's app bar: "New" or "#" and the bill number, in table mode with the sale type
