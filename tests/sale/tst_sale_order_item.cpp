@@ -51,7 +51,8 @@ private Q_SLOTS:
     {
         station = std::make_unique<SaleStation>();
         QVERIFY(station->startSale());
-        sale = station->openSale(uuid::kEmpty, tableNamed(QStringLiteral("T3")), saleTypeNamed(QStringLiteral("Dine in")));
+        sale = station->openSale(
+            uuid::kEmpty, tableNamed(QStringLiteral("T3")), saleTypeNamed(QStringLiteral("Dine in")));
         QVERIFY(sale);
         order = Registry::instance().put<SaleOrderItemController>();
         QCOMPARE(order->saleController.data(), sale);
@@ -65,8 +66,8 @@ private Q_SLOTS:
     void groupsFollowKitchenThenLineOrder()
     {
         SaleModel bill = sale->sale();
-        bill.sale_products = std::vector<SaleProductModel> { placed("a", 3, 1), placed("b", 1, 5), placed("hidden", 1, 0, 3),
-            placed("c", 3, 0), placed("d", 1, 2), placed("e", std::nullopt, std::nullopt) };
+        bill.sale_products = std::vector<SaleProductModel> { placed("a", 3, 1), placed("b", 1, 5),
+            placed("hidden", 1, 0, 3), placed("c", 3, 0), placed("d", 1, 2), placed("e", std::nullopt, std::nullopt) };
         sale->replaceSale(bill);
         // Missing orders count as 0; a status that is not shown stays out.
         QCOMPARE(groupTags(*order), QList<QStringList>({ { "e" }, { "d", "b" }, { "c", "a" } }));
@@ -75,8 +76,8 @@ private Q_SLOTS:
     void aLineMovesWithinItsGroupAndTheWholeListIsRenumbered()
     {
         SaleModel bill = sale->sale();
-        bill.sale_products = std::vector<SaleProductModel> { placed("x", 2, 0), placed("hidden", 1, 0, 3), placed("a1", 1, 0),
-            placed("a2", 1, 1), placed("a3", 1, 2), placed("b1", 2, 1), placed("b2", 2, 2) };
+        bill.sale_products = std::vector<SaleProductModel> { placed("x", 2, 0), placed("hidden", 1, 0, 3),
+            placed("a1", 1, 0), placed("a2", 1, 1), placed("a3", 1, 2), placed("b1", 2, 1), placed("b2", 2, 2) };
         sale->replaceSale(bill);
         // Group 2 reads x, b1, b2: its second line goes first (visible place 4 to place 3).
         sale->selectSaleProductAt(5); // b1

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace sale_fixture;
@@ -104,14 +105,16 @@ private Q_SLOTS:
         QVERIFY(!large->summary()->isVisible() || large->summary()->rows().isEmpty());
         QVERIFY(!large->billButton(QStringLiteral("hold_bill")));
         QVERIFY(large->billButton(QStringLiteral("payment"))->isDisabled());
-        QVERIFY(large->billButton(QStringLiteral("print_bill")) && large->billButton(QStringLiteral("print_bill"))->isDisabled());
+        QVERIFY(large->billButton(QStringLiteral("print_bill"))
+            && large->billButton(QStringLiteral("print_bill"))->isDisabled());
         QVERIFY(!large->submitButton()->isTapEnabled());
         QVERIFY(!large->actionButton(QStringLiteral("new_bill"))->isVisible());
 
         // Into "Food": the back button and the sub-menu "Noodles" with the menu's products.
         QVERIFY(!large->menuList()->backButton());
         click(categoryButton(QStringLiteral("Food")));
-        QVERIFY(QTest::qWaitFor([&] { return view()->menuList()->backButton() && categoryButton(QStringLiteral("Noodles")); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return view()->menuList()->backButton() && categoryButton(QStringLiteral("Noodles")); }, 5000));
         QVERIFY(productButton(QStringLiteral("F01 - Fried Rice")));
 
         // Fried Rice has a required section: the chooser refuses until a spice level is chosen.
@@ -121,7 +124,12 @@ private Q_SLOTS:
         QCOMPARE(picker()->portionBoxes().size(), 1);
         QCOMPARE(picker()->portionBoxes()[0]->borderColor(), primaryColor());
         click(picker()->acceptButton());
-        QVERIFY(QTest::qWaitFor([&] { return labelsIn(widgetUi->currentSnackbar()).contains(translate(QStringLiteral("modifier_is_require_select"))); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return labelsIn(widgetUi->currentSnackbar())
+                    .contains(translate(QStringLiteral("modifier_is_require_select")));
+            },
+            5000));
         QVERIFY(picker());
         QVERIFY(saleController()->sale().get_sale_products().empty());
 
@@ -136,7 +144,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return view()->lines()->lineButtons().size() == 1; }, 5000));
         SaleOrderItemButtonWidget *first = view()->lines()->lineButtons()[0];
         QCOMPARE(first->nameText(), QStringLiteral("Fried Rice"));
-        const std::vector<SaleProductModifierModel> chosen = *saleController()->sale().get_sale_products()[0].sale_product_modifiers;
+        const std::vector<SaleProductModifierModel> chosen
+            = *saleController()->sale().get_sale_products()[0].sale_product_modifiers;
         QCOMPARE(chosen.size(), size_t(2));
         QCOMPARE(first->leftTexts().mid(1, 2),
             QStringList({ " - " + *chosen[0].modifier_name, " - " + *chosen[1].modifier_name }));
@@ -158,6 +167,34 @@ private Q_SLOTS:
         QCOMPARE(body["sale_products"][0]["sale_product_modifiers"].size(), size_t(2));
         QCOMPARE(body["table_name"].get<std::string>(), std::string("T3"));
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() != sale_routes::saleScreen; }, 10000));
+    }
+
+    // Back: an empty bill leaves at once; a bill with a line not yet sent asks first, and the dialog's exit
+    // leaves without saving.
+    void backLeavesOrAsksFirst()
+    {
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        click(view()->backButton());
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() != sale_routes::saleScreen; }, 5000));
+
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleController>(); }, 5000));
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        saleController()->onMenuProductPressed(2, product(103));
+        QVERIFY(QTest::qWaitFor([&] { return view()->lines()->lineButtons().size() == 1; }, 5000));
+        station->bo->clear();
+        click(view()->backButton());
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 5000));
+        QCOMPARE(widgetUi->currentRoute(), sale_routes::saleScreen);
+        const QStringList shown = labelsIn(widgetUi->currentDialog());
+        QVERIFY(shown.contains(translate(QStringLiteral("there_are_some_item_not_yet_submit_order"))));
+        QPushButton *exit = nullptr;
+        for (QPushButton *b : widgetUi->currentDialog()->findChildren<QPushButton *>()) {
+            if (b->text() == translate(QStringLiteral("exit")))
+                exit = b;
+        }
+        click(exit);
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() != sale_routes::saleScreen; }, 5000));
+        QVERIFY(station->saves().isEmpty());
     }
 
     // A scanner types its code as one fast burst: one search, and none while scanning is off.
@@ -204,8 +241,12 @@ private Q_SLOTS:
         QCOMPARE(view()->itemColumn()->width(), itemColumn);
         QCOMPARE(int(saleMenuButtonSize(width).width()), buttonWidth);
         QCOMPARE(saleMenuButtonSize(width).height(), 141.0);
-        QVERIFY(QTest::qWaitFor([&] { return !view()->menuList()->categoryButtons().isEmpty()
-            && view()->menuList()->categoryButtons()[0]->width() == buttonWidth + 8; }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !view()->menuList()->categoryButtons().isEmpty()
+                    && view()->menuList()->categoryButtons()[0]->width() == buttonWidth + 8;
+            },
+            5000));
         App::menuButtonHeight = 100;
         QCOMPARE(saleMenuButtonSize(width).height(), 100.0);
     }
@@ -270,7 +311,8 @@ private Q_SLOTS:
         QVERIFY(rows.contains(translate(QStringLiteral("total_discount")) + QStringLiteral("|")
             + App::mainCurrencyFormat(bill.get_sale_discount_amount() + bill.get_sale_product_discount_amount())));
         QCOMPARE(bill.total_discount_amount, bill.get_sale_discount_amount() + bill.get_sale_product_discount_amount());
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_screen_") + language + QStringLiteral("_large"), QSize(1280, 800)));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("sale_screen_") + language + QStringLiteral("_large"), QSize(1280, 800)));
     }
 
     void theChooserSearchesItsModifiers()
@@ -283,8 +325,12 @@ private Q_SLOTS:
         QCOMPARE(picker()->portionBoxes().size(), 2);
         QCOMPARE(picker()->portionBoxes()[1]->priceText(), App::mainCurrencyFormat(8.5));
         click(picker()->portionBoxes()[1]);
-        QVERIFY(QTest::qWaitFor([&] { return picker()->portionBoxes()[1]->borderColor() == primaryColor()
-            && picker()->portionBoxes()[0]->borderColor().alpha() == 0; }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return picker()->portionBoxes()[1]->borderColor() == primaryColor()
+                    && picker()->portionBoxes()[0]->borderColor().alpha() == 0;
+            },
+            5000));
         QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_chooser_en_large"), QSize(1280, 800)));
         click(picker()->cancelButton());
         QVERIFY(QTest::qWaitFor([&] { return picker() == nullptr; }, 5000));
@@ -295,7 +341,8 @@ private Q_SLOTS:
         QCOMPARE(picker()->modifierController()->searchText(), QString());
         picker()->searchField()->lineEdit()->setFocus();
         QTest::keyClicks(picker()->searchField()->lineEdit(), QStringLiteral("CHI"));
-        QVERIFY(QTest::qWaitFor([&] { return picker()->modifierController()->searchText() == QStringLiteral("CHI"); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return picker()->modifierController()->searchText() == QStringLiteral("CHI"); }, 5000));
         QVERIFY(QTest::qWaitFor([&] { return picker()->modifierBoxes(1).size() == 1; }, 5000));
         QCOMPARE(picker()->sectionPanels().size(), 2);
         QVERIFY(picker()->modifierBoxes(0).isEmpty());
@@ -305,7 +352,8 @@ private Q_SLOTS:
         click(picker()->closeButton());
         QVERIFY(QTest::qWaitFor([&] { return picker() == nullptr; }, 5000));
         QVERIFY(saleController()->sale().get_sale_products().empty());
-        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleProductModifierController>(); }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleProductModifierController>(); }, 5000));
     }
 
     // Kitchen groups: by group sort order; a drag within a group reorders, across groups it does not, and
@@ -338,7 +386,8 @@ private Q_SLOTS:
         QPointer<SaleOrderItemLayoutWidget> drawn(list);
         QVERIFY(list->dropLine(1, 1, 1, 0));
         QVERIFY(QTest::qWaitFor([&] { return drawn.isNull(); }, 5000));
-        QCOMPARE(view()->lines()->groups()[1][0]->leftTexts().last(), translate(QStringLiteral("note")) + QStringLiteral(" : b2"));
+        QCOMPARE(view()->lines()->groups()[1][0]->leftTexts().last(),
+            translate(QStringLiteral("note")) + QStringLiteral(" : b2"));
         const QString before = QString::fromStdString(saleController()->sale().toJson().dump());
         QVERIFY(view()->lines()->dropLine(1, 0, 0, 0));
         QCOMPARE(QString::fromStdString(saleController()->sale().toJson().dump()), before);
@@ -346,10 +395,12 @@ private Q_SLOTS:
         // A press selects through the kitchen groups' own controller.
         click(view()->lines()->groups()[0][0]);
         QVERIFY(QTest::qWaitFor([&] { return view()->lines()->groups()[0][0]->isSelected(); }, 5000));
-        QCOMPARE(Registry::instance().find<SaleOrderItemController>()->selectedSaleProduct()->note, QStringLiteral("k1"));
+        QCOMPARE(
+            Registry::instance().find<SaleOrderItemController>()->selectedSaleProduct()->note, QStringLiteral("k1"));
 
         saleController()->sale.update([](SaleModel &s) { s.is_print_invoice = true; });
-        QVERIFY(QTest::qWaitFor([&] { return view()->billButton(QStringLiteral("cancel_print_bill")) != nullptr; }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return view()->billButton(QStringLiteral("cancel_print_bill")) != nullptr; }, 5000));
         QVERIFY(!view()->lines()->dropLine(1, 1, 1, 0));
     }
 
@@ -358,6 +409,8 @@ private:
     {
         App::currentLanguage = language;
         Language::setCurrent(language);
+        if (host)
+            return navigateSale(saleId, tableName);
         host = new QWidget;
         host->resize(1280, 800);
         widgetUi = new WidgetUi(host);
@@ -369,6 +422,11 @@ private:
         host->show();
         if (!QTest::qWaitForWindowExposed(host))
             return false;
+        return navigateSale(saleId, tableName);
+    }
+
+    bool navigateSale(const QString &saleId, const QString &tableName)
+    {
         QVariantMap args;
         args.insert(sale_routes::argSaleId, saleId);
         args.insert(sale_routes::argTable, json::dump(tableNamed(tableName).toJson()));
@@ -376,7 +434,10 @@ private:
         args.insert(sale_routes::argGuestCover, QStringLiteral("2"));
         widgetUi->navigate(sale_routes::saleScreen, args);
         return QTest::qWaitFor(
-            [this] { return screen() && saleController() && !saleController()->isLoading() && view() && view()->menuList(); }, 15000);
+            [this] {
+                return screen() && saleController() && !saleController()->isLoading() && view() && view()->menuList();
+            },
+            15000);
     }
 
     static SaleController *saleController() { return Registry::instance().find<SaleController>(); }

@@ -20,7 +20,9 @@ bool lineOrder(const SaleProductModel &a, const SaleProductModel &b)
 
 } // namespace
 
-SaleOrderItemController::SaleOrderItemController() : saleController(Registry::instance().find<SaleController>()) { }
+SaleOrderItemController::SaleOrderItemController() : saleController(Registry::instance().find<SaleController>())
+{
+}
 
 bool SaleOrderItemController::isVisibleLine(const SaleProductModel &line)
 {
@@ -42,7 +44,8 @@ std::vector<std::vector<const SaleProductModel *>> SaleOrderItemController::getS
         [](const SaleProductModel *a, const SaleProductModel *b) { return lineOrder(*a, *b); });
     for (const SaleProductModel *line : shown) {
         if (groups.empty()
-            || groups.back().front()->kitchen_group_sort_order.value_or(0) != line->kitchen_group_sort_order.value_or(0))
+            || groups.back().front()->kitchen_group_sort_order.value_or(0)
+                != line->kitchen_group_sort_order.value_or(0))
             groups.emplace_back();
         groups.back().push_back(line);
     }

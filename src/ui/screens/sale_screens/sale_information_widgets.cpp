@@ -76,8 +76,8 @@ SaleInformationWidged::SaleInformationWidged(const Params &params, QWidget *pare
         m_guest->setObjectName(QStringLiteral("guestCoverLink"));
         links->addWidget(m_guest);
     }
-    m_summary = linkBox(QStringLiteral("receipt_long"), translate(QStringLiteral("view_sale_product")),
-        params.onOrderSummary, this);
+    m_summary = linkBox(
+        QStringLiteral("receipt_long"), translate(QStringLiteral("view_sale_product")), params.onOrderSummary, this);
     m_summary->setObjectName(QStringLiteral("orderSummaryLink"));
     links->addWidget(m_summary);
     links->addStretch(1);
@@ -164,7 +164,8 @@ SaleInformationWidged::SaleInformationWidged(const Params &params, QWidget *pare
     if (!params.saleNote.isEmpty()) {
         auto *noteCard = new QWidget(this);
         noteCard->setObjectName(QStringLiteral("noteCard"));
-        noteCard->setStyleSheet(QStringLiteral("#noteCard { background: %1; border-radius: 4px; }").arg(palette::grey50().name()));
+        noteCard->setStyleSheet(
+            QStringLiteral("#noteCard { background: %1; border-radius: 4px; }").arg(palette::grey50().name()));
         auto *nrow = new QHBoxLayout(noteCard);
         nrow->setContentsMargins(8, 2, 2, 2);
         nrow->setSpacing(5);
@@ -221,7 +222,8 @@ QMenu *SaleInformationWidged::openCustomerMenu()
     menu->setFont(f);
     menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 40px; padding: 0 16px; }"));
     if (m_params.onRemoveCustomer)
-        connect(menu->addAction(translate(QStringLiteral("remove"))), &QAction::triggered, this, m_params.onRemoveCustomer);
+        connect(
+            menu->addAction(translate(QStringLiteral("remove"))), &QAction::triggered, this, m_params.onRemoveCustomer);
     const auto search = m_params.onSearchCustomer;
     QAction *change = menu->addAction(translate(QStringLiteral("change_customer")));
     connect(change, &QAction::triggered, this, [search] {
@@ -350,7 +352,8 @@ SaleSummaryDataWidget::SaleSummaryDataWidget(const Params &params, QWidget *pare
         }
         col->addWidget(row);
     };
-    add(translate(QStringLiteral("sub_total")) + quantityPart + QStringLiteral(" "), money(subTotal), !sameTotal, 13, 600);
+    add(translate(QStringLiteral("sub_total")) + quantityPart + QStringLiteral(" "), money(subTotal), !sameTotal, 13,
+        600);
     add(translate(QStringLiteral("items_discount")), money(itemDiscount), itemDiscount != 0, 12, 500);
     QString billLabel = translate(QStringLiteral("bill_discount")) + QStringLiteral(" ");
     if (sale->sale_discount_type == QStringLiteral("Percent") && sale->sale_discount_value > 0)
@@ -358,9 +361,10 @@ SaleSummaryDataWidget::SaleSummaryDataWidget(const Params &params, QWidget *pare
     add(billLabel, money(billDiscount), billDiscount != 0, 12, 500);
     // The bill held by the caller carries the current total discount, shown or not.
     sale->total_discount_amount = billDiscount + itemDiscount;
-    add(translate(QStringLiteral("total_discount")), money(billDiscount + itemDiscount), billDiscount != 0 && itemDiscount != 0,
-        12, 500);
-    const std::optional<QString> names[] = { App::taxRule.tax_1_name, App::taxRule.tax_2_name, App::taxRule.tax_3_name };
+    add(translate(QStringLiteral("total_discount")), money(billDiscount + itemDiscount),
+        billDiscount != 0 && itemDiscount != 0, 12, 500);
+    const std::optional<QString> names[]
+        = { App::taxRule.tax_1_name, App::taxRule.tax_2_name, App::taxRule.tax_3_name };
     const double amounts[] = { sale->get_tax_1_amount(), sale->get_tax_2_amount(), sale->get_tax_3_amount() };
     const double rates[] = { sale->get_tax_1_rate(), sale->get_tax_2_rate(), sale->get_tax_3_rate() };
     for (int i = 0; i < 3; ++i) {

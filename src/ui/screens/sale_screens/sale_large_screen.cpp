@@ -80,7 +80,8 @@ bool isPrinted(const SaleModel &sale)
 
 } // namespace
 
-SaleLargeScreen::SaleLargeScreen(SaleController *controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+SaleLargeScreen::SaleLargeScreen(SaleController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("saleLargeScreen"));
     auto *col = new QVBoxLayout(this);
@@ -94,7 +95,8 @@ SaleLargeScreen::SaleLargeScreen(SaleController *controller, QWidget *parent) : 
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 0, 8, 0);
     row->setSpacing(6);
-    m_back = appBarIconButton(QStringLiteral("arrow_back"), call(controller, [](SaleController &c) { c.onNavigationBackPressed(); }), bar);
+    m_back = appBarIconButton(
+        QStringLiteral("arrow_back"), call(controller, [](SaleController &c) { c.onNavigationBackPressed(); }), bar);
     m_back->setObjectName(QStringLiteral("saleBack"));
     row->addWidget(m_back);
     m_titleRow = new QHBoxLayout;
@@ -282,19 +284,20 @@ void SaleLargeScreen::rebuildAppBar()
         row->addWidget(new IndecatorWidget(true, nullptr, 15));
         return;
     }
-    const auto add = [&](const QString &key, const QString &icon, std::function<void()> action, bool visible, int badge) {
-        SaleButtonParams p;
-        p.label = translate(key);
-        p.icon = icon;
-        p.onPressed = std::move(action);
-        p.visible = visible;
-        p.badge = badge;
-        auto *b = new SaleAppBarActionButtonWidget(p);
-        b->setProperty("labelKey", key);
-        b->setObjectName(key);
-        m_actionButtons.append(b);
-        row->addWidget(b);
-    };
+    const auto add
+        = [&](const QString &key, const QString &icon, std::function<void()> action, bool visible, int badge) {
+              SaleButtonParams p;
+              p.label = translate(key);
+              p.icon = icon;
+              p.onPressed = std::move(action);
+              p.visible = visible;
+              p.badge = badge;
+              auto *b = new SaleAppBarActionButtonWidget(p);
+              b->setProperty("labelKey", key);
+              b->setObjectName(key);
+              m_actionButtons.append(b);
+              row->addWidget(b);
+          };
     add(QStringLiteral("quick_payment"), QStringLiteral("monetization_on"), {}, c->isAllowQuickPayment(), 0);
     add(QStringLiteral("switch_bills"), QStringLiteral("receipt"),
         call(c, [](SaleController &s) { s.onSwitchBillPressed(); }), c->isSwitchBillVisibled(), c->totalBill());
@@ -309,7 +312,8 @@ void SaleLargeScreen::rebuildAppBar()
         QMenu *menu = openMoreOptions();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         if (m_moreButton)
-            menu->popup(m_moreButton->mapToGlobal(QPoint(m_moreButton->width() - menu->sizeHint().width(), m_moreButton->height())));
+            menu->popup(m_moreButton->mapToGlobal(
+                QPoint(m_moreButton->width() - menu->sizeHint().width(), m_moreButton->height())));
     };
     auto *moreButton = new SaleAppBarActionButtonWidget(more);
     moreButton->setObjectName(QStringLiteral("more_options"));
@@ -339,10 +343,11 @@ void SaleLargeScreen::rebuildMenu()
     const int scrolled = m_menuList ? m_menuList->scrollArea()->verticalScrollBar()->value() : 0;
     delete m_shortcuts;
     delete m_menuList;
-    m_shortcuts = new SaleMenuShortcurtWidget(c->shortcutMenus(), [guard = QPointer<SaleController>(c)](const MenuModel &m) {
-        if (guard)
-            guard->onMenuShortcutPressed(m);
-    });
+    m_shortcuts
+        = new SaleMenuShortcurtWidget(c->shortcutMenus(), [guard = QPointer<SaleController>(c)](const MenuModel &m) {
+              if (guard)
+                  guard->onMenuShortcutPressed(m);
+          });
     m_menuCol->insertWidget(0, m_shortcuts);
     const QSizeF size = saleMenuButtonSize(width());
     MyResponsiveScreen screen { double(width()), this };
@@ -365,21 +370,21 @@ void SaleLargeScreen::rebuildBillBar()
     const bool printed = isPrinted(sale);
     const bool hasLines = !sale.get_sale_products().empty();
     const bool tableMode = SaleController::isTableMode();
-    const auto add = [&](const QString &key, const QString &label, const QString &icon, std::function<void()> action,
-                         bool visible, bool disabled, std::optional<QColor> bg = std::nullopt,
-                         std::optional<QColor> fg = std::nullopt) {
-        SaleButtonParams p { label, icon, std::move(action), visible, disabled, bg, fg, 0 };
-        auto *b = new SaleBillOperationButtonWidget(p);
-        b->setProperty("labelKey", key);
-        if (visible) {
-            m_billButtons.append(b);
-            row->addWidget(b);
-        } else {
-            delete b;
-        }
-    };
-    add(QStringLiteral("discount_on_bill"), translate(QStringLiteral("discount_on_bill")), QStringLiteral("local_offer"),
-        {}, true, c->isDiscountBillDisabled(), palette::withOpacity(dangerColor(), 0.1));
+    const auto add
+        = [&](const QString &key, const QString &label, const QString &icon, std::function<void()> action, bool visible,
+              bool disabled, std::optional<QColor> bg = std::nullopt, std::optional<QColor> fg = std::nullopt) {
+              SaleButtonParams p { label, icon, std::move(action), visible, disabled, bg, fg, 0 };
+              auto *b = new SaleBillOperationButtonWidget(p);
+              b->setProperty("labelKey", key);
+              if (visible) {
+                  m_billButtons.append(b);
+                  row->addWidget(b);
+              } else {
+                  delete b;
+              }
+          };
+    add(QStringLiteral("discount_on_bill"), translate(QStringLiteral("discount_on_bill")),
+        QStringLiteral("local_offer"), {}, true, c->isDiscountBillDisabled(), palette::withOpacity(dangerColor(), 0.1));
     const bool cancelForm = c->isNotCheckedOut();
     add(QStringLiteral("check_out"),
         cancelForm ? translate(QStringLiteral("cancel")) + QStringLiteral(" ") + translate(QStringLiteral("check_out"))
@@ -429,7 +434,8 @@ void SaleLargeScreen::rebuildBillSide()
 
     SaleInformationWidged::Params ip;
     ip.customer = sale.customer;
-    if (!sale.customer_id || sale.customer_id->isEmpty() || sale.customer_id == QStringLiteral("00000000-0000-0000-0000-000000000000"))
+    if (!sale.customer_id || sale.customer_id->isEmpty()
+        || sale.customer_id == QStringLiteral("00000000-0000-0000-0000-000000000000"))
         ip.customer = std::nullopt;
     ip.saleNote = sale.sale_note.value_or(QString());
     ip.guestCover = QString::number(sale.guest_cover.value_or(0));
@@ -466,10 +472,13 @@ void SaleLargeScreen::rebuildBillSide()
                 if (b->isSelected()) {
                     QPointer<SaleOrderItemLayoutWidget> lines(m_lines);
                     QPointer<SaleOrderItemButtonWidget> target(b);
-                    QMetaObject::invokeMethod(this, [lines, target] {
-                        if (lines && target)
-                            lines->scrollArea()->ensureWidgetVisible(target, 0, 10);
-                    }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this,
+                        [lines, target] {
+                            if (lines && target)
+                                lines->scrollArea()->ensureWidgetVisible(target, 0, 10);
+                        },
+                        Qt::QueuedConnection);
                 }
             }
         }
@@ -487,7 +496,8 @@ void SaleLargeScreen::rebuildBillSide()
         const bool enabled = c->isCanSubmitOrder();
         auto *line = new QFrame;
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: %1;").arg(palette::withOpacity(dangerColor(), 0.5).name(QColor::HexArgb)));
+        line->setStyleSheet(
+            QStringLiteral("background: %1;").arg(palette::withOpacity(dangerColor(), 0.5).name(QColor::HexArgb)));
         billCol->addWidget(line);
         m_submit = new TapSurface;
         m_submit->setObjectName(QStringLiteral("saleSubmit"));
@@ -538,7 +548,8 @@ void SaleLargeScreen::rebuildBillSide()
     add(QStringLiteral("qty"), {}, true, c->isDisableQuantity());
     add(QStringLiteral("price"), {}, true, c->isDisablePrice());
     add(QStringLiteral("free"), {}, c->isFreeVisibled(), c->isDisableFree());
-    add(QStringLiteral("remove_free"), {}, c->isRemoveFreeVisibled(), c->isDisableRemoveFree(), dangerColor(), lightColor());
+    add(QStringLiteral("remove_free"), {}, c->isRemoveFreeVisibled(), c->isDisableRemoveFree(), dangerColor(),
+        lightColor());
     add(QStringLiteral("discount_on_item"), {}, true, c->isDisableDiscountOnItem());
     add(QStringLiteral("seat_number"), {}, App::settingValue(5) == QStringLiteral("1") && SaleController::isTableMode(),
         !c->selectedLine() || c->isTimeChargeItem() || printed);

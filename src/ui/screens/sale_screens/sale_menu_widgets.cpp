@@ -269,7 +269,8 @@ SaleMenuListWidget::SaleMenuListWidget(std::function<void()> onBack, bool showBa
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     enableDragScroll(m_scroll);
     auto *content = new QWidget;
     auto *flow = new FlowLayout(content, 1, 1);

@@ -93,8 +93,9 @@ class SaleMenuListWidget : public QWidget
 {
     Q_OBJECT
 public:
-    SaleMenuListWidget(std::function<void()> onBack, bool showBack, const std::vector<SaleMenuCategoryButton> &categories,
-        const std::vector<SaleMenuProductButton> &products, const QSizeF &size, QWidget *parent = nullptr);
+    SaleMenuListWidget(std::function<void()> onBack, bool showBack,
+        const std::vector<SaleMenuCategoryButton> &categories, const std::vector<SaleMenuProductButton> &products,
+        const QSizeF &size, QWidget *parent = nullptr);
     SaleMenuBackButtonWidget *backButton() const { return m_back; }
     QList<SaleMenuCategoryButtonWidget *> categoryButtons() const { return m_categories; }
     QList<SaleMenuProductButtonWidget *> productButtons() const { return m_products; }
@@ -113,8 +114,8 @@ class SaleMenuShortcurtWidget : public QWidget
 {
     Q_OBJECT
 public:
-    SaleMenuShortcurtWidget(
-        const std::vector<MenuModel> &shortcuts, std::function<void(const MenuModel &)> onPressed, QWidget *parent = nullptr);
+    SaleMenuShortcurtWidget(const std::vector<MenuModel> &shortcuts, std::function<void(const MenuModel &)> onPressed,
+        QWidget *parent = nullptr);
     QList<TapSurface *> chips() const { return m_chips; }
     QStringList chipTexts() const;
 

@@ -106,14 +106,16 @@ SaleOrderItemButtonWidget::SaleOrderItemButtonWidget(const SaleProductModel &lin
     m_name->setObjectName(QStringLiteral("lineName"));
     m_left.append(m_name);
     left->addWidget(m_name);
-    for (const SaleProductModifierModel &m : line.sale_product_modifiers.value_or(std::vector<SaleProductModifierModel> {})) {
+    for (const SaleProductModifierModel &m :
+        line.sale_product_modifiers.value_or(std::vector<SaleProductModifierModel> {})) {
         m_left.append(text(QStringLiteral(" - ") + m.modifier_name.value_or(QString()), 12, ink, this));
         left->addWidget(m_left.last());
     }
     addMarks(line, left, this, m_left);
     const double lineDiscount = line.get_sale_product_discount_amount();
     if (lineDiscount > 0) {
-        const bool percent = line.sale_product_discount_type.value_or(QStringLiteral("Percent")) == QStringLiteral("Percent");
+        const bool percent
+            = line.sale_product_discount_type.value_or(QStringLiteral("Percent")) == QStringLiteral("Percent");
         const QString how = percent
             ? QStringLiteral("(") + App::percentFormat(line.sale_product_discount_value) + QStringLiteral(") = ")
             : QStringLiteral(" : ");
@@ -139,8 +141,8 @@ SaleOrderItemButtonWidget::SaleOrderItemButtonWidget(const SaleProductModel &lin
     m_right.last()->setObjectName(QStringLiteral("lineQuantity"));
     right->addWidget(m_right.last());
     if (line.is_redeem_park == true) {
-        m_right.append(text(translate(QStringLiteral("redeem")).toUpper(), 12, QColor(0x34, 0x41, 0xaf), this, 600,
-            false, false, r));
+        m_right.append(text(
+            translate(QStringLiteral("redeem")).toUpper(), 12, QColor(0x34, 0x41, 0xaf), this, 600, false, false, r));
         right->addWidget(m_right.last());
     }
     if (line.is_free == true) {
@@ -230,7 +232,8 @@ SaleOrderItemButtonNoPriceWidget::SaleOrderItemButtonNoPriceWidget(const SalePro
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 5, 8, 6);
     auto *left = new QVBoxLayout;
-    m_texts.append(text(App::getSaleProductQauntityFormat(line) + QStringLiteral(" x "), 18, ink, this, 400, false, struck));
+    m_texts.append(
+        text(App::getSaleProductQauntityFormat(line) + QStringLiteral(" x "), 18, ink, this, 400, false, struck));
     left->addWidget(m_texts.last());
     if (line.is_redeem_park == true) {
         m_texts.append(text(translate(QStringLiteral("redeem")).toUpper(), 12, QColor(0x34, 0x41, 0xaf), this, 600));
@@ -241,7 +244,8 @@ SaleOrderItemButtonNoPriceWidget::SaleOrderItemButtonNoPriceWidget(const SalePro
     auto *right = new QVBoxLayout;
     m_texts.append(text(lineName(line), 16, ink, this, 500, false, struck));
     right->addWidget(m_texts.last());
-    for (const SaleProductModifierModel &m : line.sale_product_modifiers.value_or(std::vector<SaleProductModifierModel> {})) {
+    for (const SaleProductModifierModel &m :
+        line.sale_product_modifiers.value_or(std::vector<SaleProductModifierModel> {})) {
         m_texts.append(text(QStringLiteral(" - ") + m.modifier_name.value_or(QString()), 14, ink, this));
         right->addWidget(m_texts.last());
     }
@@ -259,15 +263,16 @@ QStringList SaleOrderItemButtonNoPriceWidget::texts() const
 
 // --- group header
 
-SaleProductGroupHeaderWidget::SaleProductGroupHeaderWidget(const QString &name, const QString &userName, QWidget *parent)
+SaleProductGroupHeaderWidget::SaleProductGroupHeaderWidget(
+    const QString &name, const QString &userName, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("saleProductGroupHeader"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 3, 8, 3);
     m_name = text(translate(name), 9, Qt::white, this);
-    m_user = text(translate(QStringLiteral("by")) + QStringLiteral(": ") + userName, 9, Qt::white, this, 400, false, false,
-        Qt::AlignRight | Qt::AlignVCenter);
+    m_user = text(translate(QStringLiteral("by")) + QStringLiteral(": ") + userName, 9, Qt::white, this, 400, false,
+        false, Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_name, 1);
     row->addWidget(m_user, 0);
 }
@@ -306,7 +311,8 @@ SaleOrderItemLayoutWidget::SaleOrderItemLayoutWidget(const Params &params, QWidg
     if (!anyShown) {
         m_empty = true;
         col->addStretch(1);
-        auto *icon = new IconLabel(QStringLiteral("shopping_cart"), 40, palette::withOpacity(palette::grey(), 0.5), this);
+        auto *icon
+            = new IconLabel(QStringLiteral("shopping_cart"), 40, palette::withOpacity(palette::grey(), 0.5), this);
         col->addWidget(icon, 0, Qt::AlignHCenter);
         auto *t = text(translate(QStringLiteral("empty_order_item")), 16, palette::withOpacity(palette::grey700(), 0.5),
             this, 400, false, false, Qt::AlignCenter);
@@ -320,7 +326,8 @@ SaleOrderItemLayoutWidget::SaleOrderItemLayoutWidget(const Params &params, QWidg
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     enableDragScroll(m_scroll);
     auto *content = new QWidget;
     auto *list = new QVBoxLayout(content);
@@ -394,19 +401,19 @@ void SaleOrderItemLayoutWidget::buildKitchenGroups(QVBoxLayout *col, const Param
     SaleController *sale = order->saleController;
     const SaleLineHandler onOptions = [](const SaleProductModel *) {};
     const int selected = sale ? sale->selectedSaleProductIndex() : -1;
-    const SaleProductModel *selectedLine = selected >= 0 && selected < int(params.lines->size())
-        ? &(*params.lines)[selected]
-        : nullptr;
+    const SaleProductModel *selectedLine
+        = selected >= 0 && selected < int(params.lines->size()) ? &(*params.lines)[selected] : nullptr;
     for (const auto &lines : order->getSaleProductHeaderGroup()) {
         const SaleProductModel &first = *lines.front();
         const QString user = first.sale_order ? first.sale_order->created_by.value_or(QString()) : QString();
-        auto *header = new SaleProductGroupHeaderWidget(first.kitchen_group_name.value_or(QStringLiteral("Other")), user);
+        auto *header
+            = new SaleProductGroupHeaderWidget(first.kitchen_group_name.value_or(QStringLiteral("Other")), user);
         m_headers.append(header);
         col->addWidget(header);
         QList<SaleOrderItemButtonWidget *> group;
         for (const SaleProductModel *line : lines) {
-            auto *b = new SaleOrderItemButtonWidget(
-                *line, onPressed, params.showOptions ? onOptions : SaleLineHandler {}, line == selectedLine, params.showOptions);
+            auto *b = new SaleOrderItemButtonWidget(*line, onPressed,
+                params.showOptions ? onOptions : SaleLineHandler {}, line == selectedLine, params.showOptions);
             b->installEventFilter(this);
             group.append(b);
             col->addWidget(b);

@@ -9,8 +9,7 @@
 
 #include <QVBoxLayout>
 
-SaleScreen::SaleScreen(QWidget *parent)
-    : QWidget(parent), m_controller(this, false), m_orderItems(this, false)
+SaleScreen::SaleScreen(QWidget *parent) : QWidget(parent), m_controller(this, false), m_orderItems(this, false)
 {
     setObjectName(QStringLiteral("saleScreen"));
     auto *col = new QVBoxLayout(this);

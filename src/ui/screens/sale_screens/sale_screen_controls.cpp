@@ -164,7 +164,8 @@ void SaleItemOperationButtonWidget::paintBox(QPainter &p, const QRectF &box)
         QString text = m_params.label.mid(line.textStart(), line.textLength());
         if (i == lines.size() - 1 && line.textStart() + line.textLength() < m_params.label.size())
             text = QFontMetricsF(f).elidedText(m_params.label.mid(line.textStart()), Qt::ElideRight, area.width());
-        p.drawText(QRectF(area.left(), y, area.width(), line.height()), Qt::AlignHCenter | Qt::AlignVCenter, text.trimmed());
+        p.drawText(
+            QRectF(area.left(), y, area.width(), line.height()), Qt::AlignHCenter | Qt::AlignVCenter, text.trimmed());
         y += line.height();
     }
 }
@@ -199,12 +200,12 @@ SaleAppBarTitleWidget::SaleAppBarTitleWidget(
     auto *col = new QVBoxLayout(m_saleType);
     col->setContentsMargins(6, 2, 6, 2);
     col->setSpacing(0);
-    const bool isNew = sale.id.value_or(QString()).isEmpty()
-        || sale.id == QStringLiteral("00000000-0000-0000-0000-000000000000");
-    col->addWidget(textOf(
-        (isNew ? translate(QStringLiteral("new")) : QStringLiteral("#") + sale.sale_number.value_or(QString()))
-            + QStringLiteral(" "),
-        14, Qt::white, m_saleType));
+    const bool isNew
+        = sale.id.value_or(QString()).isEmpty() || sale.id == QStringLiteral("00000000-0000-0000-0000-000000000000");
+    col->addWidget(
+        textOf((isNew ? translate(QStringLiteral("new")) : QStringLiteral("#") + sale.sale_number.value_or(QString()))
+                + QStringLiteral(" "),
+            14, Qt::white, m_saleType));
     if (tableMode)
         col->addWidget(textOf(translate(sale.sale_type.value_or(QString())), 11, palette::grey300(), m_saleType));
     if (tableMode && onSaleType)
@@ -222,12 +223,12 @@ SaleAppBarTitleWidget::SaleAppBarTitleWidget(
         auto *tcol = new QVBoxLayout(m_table);
         tcol->setContentsMargins(6, 2, 6, 2);
         tcol->setSpacing(0);
-        tcol->addWidget(textOf(translate(QStringLiteral("table_no")) + QStringLiteral(": ")
-                + sale.table_name.value_or(QString()),
-            14, Qt::white, m_table));
+        tcol->addWidget(
+            textOf(translate(QStringLiteral("table_no")) + QStringLiteral(": ") + sale.table_name.value_or(QString()),
+                14, Qt::white, m_table));
         if (!sale.sale_seat.value_or(QString()).isEmpty())
-            tcol->addWidget(textOf(
-                translate(QStringLiteral("seat_number")) + QStringLiteral(": ") + *sale.sale_seat, 11, Qt::white, m_table));
+            tcol->addWidget(textOf(translate(QStringLiteral("seat_number")) + QStringLiteral(": ") + *sale.sale_seat,
+                11, Qt::white, m_table));
         if (App::settingValue(103) == QStringLiteral("1") && onTable)
             m_table->setOnTap(std::move(onTable));
         row->addWidget(m_table);

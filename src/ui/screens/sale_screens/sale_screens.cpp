@@ -8,6 +8,6 @@
 void registerSaleScreens(WidgetUi &ui)
 {
     ui.registerRoute(sale_routes::saleScreen, [](const QVariantMap &) { return new SaleScreen; });
-    ui.registerDialog(sale_chooser_dialog::name,
-        [](const QVariantMap &args) { return new SaleSelectPortionOrModifierScreen(args); });
+    ui.registerDialog(
+        sale_chooser_dialog::name, [](const QVariantMap &args) { return new SaleSelectPortionOrModifierScreen(args); });
 }

@@ -48,9 +48,8 @@ template <class T> std::vector<int> bySortOrder(const std::vector<T> &items)
     std::vector<int> order(items.size());
     for (int i = 0; i < int(order.size()); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&items](int a, int b) {
-        return items[a].sort_order.value_or(0) < items[b].sort_order.value_or(0);
-    });
+    std::stable_sort(order.begin(), order.end(),
+        [&items](int a, int b) { return items[a].sort_order.value_or(0) < items[b].sort_order.value_or(0); });
     return order;
 }
 
@@ -85,7 +84,8 @@ SaleSelectPortionOrModifierScreen::SaleSelectPortionOrModifierScreen(const QVari
     row->setContentsMargins(4, 0, 12, 0);
     row->setSpacing(8);
     // The close icon leaves everything as it is.
-    m_close = appBarIconButton(QStringLiteral("close"), [] { App::onCloseDialog(); }, bar);
+    m_close = appBarIconButton(
+        QStringLiteral("close"), [] { App::onCloseDialog(); }, bar);
     m_close->setObjectName(QStringLiteral("pickerClose"));
     row->addWidget(m_close);
     TextWidget::Style st;
@@ -174,7 +174,8 @@ void SaleSelectPortionOrModifierScreen::rebuild()
 
     const auto onPortion = m_args.value(argOnPortionPressed).value<UiValueCallback>();
     const auto onOption = m_args.value(argOnOptionPressed).value<UiValueCallback>();
-    const std::vector<ProductPortionModel> portions = m_sale ? m_sale->productPortions() : std::vector<ProductPortionModel> {};
+    const std::vector<ProductPortionModel> portions
+        = m_sale ? m_sale->productPortions() : std::vector<ProductPortionModel> {};
     const std::vector<ProductModifierModel> sections
         = m_sale ? m_sale->productModifiers() : std::vector<ProductModifierModel> {};
 
