@@ -242,7 +242,8 @@ private Q_SLOTS:
         for (const QString &key : errors)
             expected << translate(key);
         QCOMPARE(shown, expected);
-        QCOMPARE(App::shiftList.empty(), shiftsFail);
+        // The shift list is decoded off the screen's thread: it lands after the reply.
+        QVERIFY(waitUntil([&] { return App::shiftList.empty() == shiftsFail; }, 5000));
     }
 
     void theWindowMenuOnWindowsEndsWithMinimizeAndExit()

@@ -25,6 +25,7 @@
 #include "ui/screens/receipt_screens/sale_receipt_report_card_widget.h"
 #include "ui/screens/report_screens/report_detail_screen_stand_in.h"
 #include "ui/screens/report_screens/report_screens.h"
+#include "ui/screens/table_plan_screens/table_plan_screens.h"
 #include "ui/screens/working_day_screens/close_working_day_screen.h"
 #include "ui/screens/working_day_screens/period_block_widget.h"
 #include "ui/screens/working_day_screens/period_header_widget.h"
@@ -290,6 +291,8 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QVERIFY(open(QString(), language));
         registerHomeScreens(*widgetUi);
+        // The order-lines page that a saved bill opens on a phone.
+        registerTablePlanScreens(*widgetUi);
         station->bo->loadOpenBills();
         widgetUi->navigate(pending_order_routes::screen, {});
         QVERIFY(QTest::qWaitFor([&] { return pendingPage() && pendingPage()->cards().size() == 4; }, 5000));
