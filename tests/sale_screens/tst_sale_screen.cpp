@@ -356,6 +356,68 @@ private Q_SLOTS:
             QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleProductModifierController>(); }, 5000));
     }
 
+    // The totals say only what applies; the quantity shows once.
+    void theTotalsRows_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("itemDiscount");
+        QTest::addColumn<QString>("billType");
+        QTest::addColumn<double>("billValue");
+        QTest::addColumn<QStringList>("labels");
+        const QString sub = translate(QStringLiteral("sub_total"));
+        const QString items = translate(QStringLiteral("items_discount"));
+        const QString bill = translate(QStringLiteral("bill_discount"));
+        const QString total = translate(QStringLiteral("grand_total"));
+        QTest::newRow("no lines") << 0 << 0.0 << "Percent" << 0.0 << QStringList();
+        QTest::newRow("plain") << 2 << 0.0 << "Percent" << 0.0 << QStringList { total + "(3) " };
+        QTest::newRow("item discount") << 2 << 10.0 << "Percent" << 0.0 << QStringList { sub + "(3) ", items, total };
+        QTest::newRow("bill percent") << 2 << 0.0 << "Percent" << 10.0
+                                      << QStringList { sub + "(3) ", bill + " (" + App::percentFormat(10) + ")",
+                                             total };
+        QTest::newRow("bill amount") << 2 << 0.0 << "Amount" << 1.0 << QStringList { sub + "(3) ", bill + " ", total };
+        QTest::newRow("both") << 2 << 10.0 << "Percent" << 10.0
+                              << QStringList { sub + "(3) ", items, bill + " (" + App::percentFormat(10) + ")",
+                                     translate(QStringLiteral("total_discount")), total };
+    }
+    void theTotalsRows()
+    {
+        QFETCH(int, lines);
+        QFETCH(double, itemDiscount);
+        QFETCH(QString, billType);
+        QFETCH(double, billValue);
+        QFETCH(QStringList, labels);
+        SaleModel sale;
+        std::vector<SaleProductModel> rows;
+        for (int i = 0; i < lines; ++i) {
+            rows.push_back(line(i == 0 ? 103 : 202, 1, i == 0 ? 2 : 1));
+            rows.back().is_allow_discount = true;
+        }
+        if (!rows.empty())
+            rows[0].sale_product_discount_value = itemDiscount;
+        sale.sale_products = rows;
+        sale.sale_discount_type = billType;
+        sale.sale_discount_value = billValue;
+        sale.total_discount_amount = -1;
+        SaleSummaryDataWidget::Params p;
+        p.sale = &sale;
+        SaleSummaryDataWidget totals(p);
+        QStringList shown;
+        for (const QString &row : totals.rows())
+            shown.append(row.section(QLatin1Char('|'), 0, 0));
+        // With coupons on, a caller that cannot apply one shows the voucher pill before the grand total.
+        if (lines > 0 && App::systemHasFeature(QStringLiteral("CPV")))
+            labels.insert(
+                labels.size() - 1, QStringLiteral("COUPON: # ") + App::getValueCouponCodeFormat(std::nullopt));
+        QCOMPARE(shown, labels);
+        if (lines > 0) {
+            QCOMPARE(
+                totals.rows().last().section(QLatin1Char('|'), 1), App::mainCurrencyFormat(sale.get_total_amount()));
+            // Stored whether its row shows or not.
+            QCOMPARE(
+                sale.total_discount_amount, sale.get_sale_discount_amount() + sale.get_sale_product_discount_amount());
+        }
+    }
+
     // Kitchen groups: by group sort order; a drag within a group reorders, across groups it does not, and
     // not at all on a printed bill.
     void kitchenGroupsAndTheirDrag()
