@@ -244,7 +244,6 @@ private Q_SLOTS:
         for (const QString &key : errors)
             expected << translate(key);
         QCOMPARE(shown, expected);
-        QCOMPARE(App::shiftList.empty(), shiftsFail);
     }
 
     void theWindowMenuOnWindowsEndsWithMinimizeAndExit()

@@ -11,6 +11,7 @@
 #include "ui/app/ui_registrations.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/home_screens/coming_soon_screen.h"
+#include "ui/screens/sale_screens/sale_screen.h"
 #include "ui/screens/sale_screens/sale_table_box_widget.h"
 #include "ui/screens/table_plan_screens/delievery_screen_widget.h"
 #include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
@@ -185,10 +186,13 @@ private Q_SLOTS:
         TableBoxWidget *t3 = largeView()->table(3)->box();
         QTest::mouseClick(t3, Qt::LeftButton, {}, t3->rect().center());
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == table_plan_routes::sale; }, 5000));
-        auto *stand = widgetUi->topScreen()->findChild<TextWidget *>(QStringLiteral("saleArguments"));
-        QVERIFY(stand);
-        QCOMPARE(stand->text(), QStringLiteral("saleId %1 · table T3 · Dine in · guestCover 0").arg(uuid::kEmpty));
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("table_plan_sale_stand_in"), QSize(1280, 800)));
+        // The sale screen opens a new bill on the table it was given.
+        auto *sale = qobject_cast<SaleScreen *>(widgetUi->topScreen());
+        QVERIFY(sale);
+        QVERIFY(QTest::qWaitFor([&] { return sale->controller() && !sale->controller()->isLoading(); }, 10000));
+        QCOMPARE(sale->controller()->saleId(), uuid::kEmpty);
+        QCOMPARE(sale->controller()->sale().table_name, QStringLiteral("T3"));
+        QCOMPARE(sale->controller()->guestCover(), QStringLiteral("0"));
     }
 
     // A closed shift closes what is above the plan, then the plan itself.

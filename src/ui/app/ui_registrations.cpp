@@ -7,6 +7,7 @@
 #include "ui/screens/home_screens/home_screens.h"
 #include "ui/screens/note_screens/note_screens.h"
 #include "ui/screens/report_screens/report_screens.h"
+#include "ui/screens/sale_screens/sale_screens.h"
 #include "ui/screens/table_plan_screens/table_plan_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
@@ -20,6 +21,7 @@ void registerUiRoutes(WidgetUi &ui)
 {
     registerTextInputSheets(ui);
     registerNoteScreens(ui);
+    registerSaleScreens(ui);
     // Before the home screens, which stand in for every route not registered yet.
     registerTablePlanScreens(ui);
     registerWorkingPeriodScreens(ui);

@@ -1,0 +1,64 @@
+#include "ui/screens/sale_screens/sale_screen.h"
+
+#include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/extensions/responsive_screen.h"
+#include "core/languages/language.h"
+#include "ui/screens/home_screens/coming_soon_screen.h"
+#include "ui/screens/sale_screens/sale_large_screen.h"
+#include "ui/widgets/barcode_listener.h"
+
+#include <QVBoxLayout>
+
+SaleScreen::SaleScreen(QWidget *parent) : QWidget(parent), m_controller(this, false), m_orderItems(this, false)
+{
+    setObjectName(QStringLiteral("saleScreen"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    m_barcode = new BarcodeListener([this](const QString &code) { onBarcodeScanned(code); }, this);
+    choose();
+}
+
+SaleScreen::~SaleScreen()
+{
+    // The layouts go before their controller leaves the registry.
+    delete m_view.data();
+}
+
+SaleLargeScreen *SaleScreen::largeScreen() const
+{
+    return qobject_cast<SaleLargeScreen *>(m_view.data());
+}
+
+void SaleScreen::onBarcodeScanned(const QString &code)
+{
+    if (code.isEmpty() || !m_controller || !m_controller->isScanEnabled() || !isVisible())
+        return;
+    Q_EMIT codeScanned(code);
+}
+
+void SaleScreen::choose()
+{
+    // Asked at every build, so that the controller's window-dependent steps see this screen.
+    const bool large = MyResponsiveScreen { double(width()), this }.getDesktop();
+    if (m_view && m_large == large)
+        return;
+    delete m_view.data();
+    m_large = large;
+    if (large)
+        m_view = new SaleLargeScreen(m_controller, this);
+    else
+        m_view = new ComingSoonScreen(sale_routes::saleScreen, translate(QStringLiteral("pos")), this);
+    layout()->addWidget(m_view);
+}
+
+void SaleScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    choose();
+}
+
+void SaleScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    choose();
+}

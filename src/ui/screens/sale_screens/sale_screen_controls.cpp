@@ -1,0 +1,276 @@
+#include "ui/screens/sale_screens/sale_screen_controls.h"
+
+#include "core/app/app.h"
+#include "core/constants/app_colors.h"
+#include "core/languages/language.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/text_widget.h"
+#include "ui/widgets/widget_style.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+bool isActive(const SaleButtonParams &p)
+{
+    return p.visible && !p.disabled && p.onPressed;
+}
+
+void applyVisible(QWidget *w, bool visible)
+{
+    if (!visible) {
+        w->setFixedSize(0, 0);
+        w->hide();
+    }
+}
+
+} // namespace
+
+// --- app bar button
+
+SaleAppBarActionButtonWidget::SaleAppBarActionButtonWidget(const SaleButtonParams &params, QWidget *parent)
+    : TapSurface(parent), m_params(params)
+{
+    setFixedSize(50, 50);
+    if (!params.label.isEmpty())
+        setToolTip(params.label);
+    Look look;
+    look.radius = 4;
+    look.ripple = QColor(255, 255, 255, 60);
+    setLook(look);
+    if (isActive(params))
+        setOnTap(params.onPressed);
+    applyVisible(this, params.visible);
+}
+
+QString SaleAppBarActionButtonWidget::badgeText() const
+{
+    return m_params.badge > 0 ? QString::number(m_params.badge) : QString();
+}
+
+void SaleAppBarActionButtonWidget::paintBox(QPainter &p, const QRectF &box)
+{
+    TapSurface::paintBox(p, box);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(iconFont(25));
+    p.setPen(isTapEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 120));
+    const QRectF icon(box.center().x() - 12.5, box.center().y() - 12.5, 25, 25);
+    p.drawText(icon, Qt::AlignCenter, m_params.icon);
+    const QString badge = badgeText();
+    if (!badge.isEmpty()) {
+        QFont f;
+        f.setFamily(QStringLiteral("KhmerOSContent"));
+        f.setPixelSize(11);
+        p.setFont(f);
+        const double w = std::max(16.0, QFontMetricsF(f).horizontalAdvance(badge) + 8);
+        const QRectF pill(icon.right() - w / 2, icon.top() - 6, w, 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(primaryColor());
+        p.drawRoundedRect(pill, 8, 8);
+        p.setPen(Qt::white);
+        p.drawText(pill, Qt::AlignCenter, badge);
+    }
+}
+
+// --- bill operation button
+
+SaleBillOperationButtonWidget::SaleBillOperationButtonWidget(const SaleButtonParams &params, QWidget *parent)
+    : TapSurface(parent), m_params(params)
+{
+    setObjectName(QStringLiteral("billOperationButton"));
+    setFixedHeight(48);
+    setMinimumWidth(40);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setToolTip(params.label);
+    Look look;
+    look.margin = QMargins(2, 0, 2, 0);
+    look.radius = 3;
+    setLook(look);
+    if (isActive(params))
+        setOnTap(params.onPressed);
+    applyVisible(this, params.visible);
+}
+
+void SaleBillOperationButtonWidget::paintBox(QPainter &p, const QRectF &box)
+{
+    const bool enabled = isTapEnabled();
+    const QColor fill = enabled ? m_params.background.value_or(palette::grey100()) : palette::grey300();
+    const QColor ink = enabled ? m_params.foreground.value_or(palette::black87()) : palette::grey();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(box, 3, 3);
+    p.setPen(ink);
+    p.setFont(iconFont(16));
+    p.drawText(QRectF(box.left(), box.top() + 3, box.width(), 18), Qt::AlignCenter, m_params.icon);
+    QFont f;
+    f.setFamily(QStringLiteral("KhmerOSContent"));
+    f.setPixelSize(12);
+    p.setFont(f);
+    const QRectF text(box.left() + 3, box.top() + 20, box.width() - 6, box.height() - 21);
+    p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter,
+        QFontMetricsF(f).elidedText(m_params.label, Qt::ElideRight, text.width()));
+}
+
+// --- line operation button
+
+SaleItemOperationButtonWidget::SaleItemOperationButtonWidget(const SaleButtonParams &params, QWidget *parent)
+    : TapSurface(parent), m_params(params)
+{
+    setObjectName(QStringLiteral("itemOperationButton"));
+    setFixedHeight(60);
+    setToolTip(params.label);
+    if (isActive(params))
+        setOnTap(params.onPressed);
+    applyVisible(this, params.visible);
+}
+
+void SaleItemOperationButtonWidget::paintBox(QPainter &p, const QRectF &box)
+{
+    const bool enabled = isTapEnabled();
+    p.fillRect(box, enabled ? m_params.background.value_or(palette::grey100()) : palette::grey300());
+    p.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), palette::grey400());
+    // Up to two lines, broken anywhere (Khmer has no blanks between words), the rest cut.
+    QFont f;
+    f.setFamily(QStringLiteral("KhmerOSContent"));
+    f.setPixelSize(13);
+    p.setFont(f);
+    p.setPen(enabled ? m_params.foreground.value_or(palette::black87()) : palette::grey());
+    const QRectF area = box.adjusted(4, 2, -4, -3);
+    QTextLayout layout(m_params.label, f);
+    QTextOption opt(Qt::AlignHCenter);
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    double height = 0;
+    while (lines.size() < 2) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(area.width());
+        height += line.height();
+        lines.append(line);
+    }
+    layout.endLayout();
+    double y = area.top() + (area.height() - height) / 2;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QTextLine &line = lines[i];
+        QString text = m_params.label.mid(line.textStart(), line.textLength());
+        if (i == lines.size() - 1 && line.textStart() + line.textLength() < m_params.label.size())
+            text = QFontMetricsF(f).elidedText(m_params.label.mid(line.textStart()), Qt::ElideRight, area.width());
+        p.drawText(
+            QRectF(area.left(), y, area.width(), line.height()), Qt::AlignHCenter | Qt::AlignVCenter, text.trimmed());
+        y += line.height();
+    }
+}
+
+// --- title
+
+SaleAppBarTitleWidget::SaleAppBarTitleWidget(
+    const SaleModel &sale, std::function<void()> onSaleType, std::function<void()> onTable, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("saleAppBarTitle"));
+    const bool tableMode = App::settingValue(99) == QStringLiteral("1");
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const auto textOf = [this](const QString &t, double size, const QColor &c, QWidget *parent) {
+        TextWidget::Style st;
+        st.size = size;
+        st.color = c;
+        auto *w = new TextWidget(t, st, parent);
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_texts.append(w);
+        return w;
+    };
+
+    m_saleType = new TapSurface(this);
+    m_saleType->setObjectName(QStringLiteral("titleSaleType"));
+    TapSurface::Look look;
+    look.radius = 4;
+    look.ripple = QColor(255, 255, 255, 60);
+    m_saleType->setLook(look);
+    auto *col = new QVBoxLayout(m_saleType);
+    col->setContentsMargins(6, 2, 6, 2);
+    col->setSpacing(0);
+    const bool isNew
+        = sale.id.value_or(QString()).isEmpty() || sale.id == QStringLiteral("00000000-0000-0000-0000-000000000000");
+    col->addWidget(
+        textOf((isNew ? translate(QStringLiteral("new")) : QStringLiteral("#") + sale.sale_number.value_or(QString()))
+                + QStringLiteral(" "),
+            14, Qt::white, m_saleType));
+    if (tableMode)
+        col->addWidget(textOf(translate(sale.sale_type.value_or(QString())), 11, palette::grey300(), m_saleType));
+    if (tableMode && onSaleType)
+        m_saleType->setOnTap(std::move(onSaleType));
+    row->addWidget(m_saleType);
+
+    if (sale.table_id.value_or(0) > 0) {
+        auto *divider = new QFrame(this);
+        divider->setFixedSize(1, 24);
+        divider->setStyleSheet(QStringLiteral("background: %1;").arg(palette::red300().name()));
+        row->addWidget(divider);
+        m_table = new TapSurface(this);
+        m_table->setObjectName(QStringLiteral("titleTable"));
+        m_table->setLook(look);
+        auto *tcol = new QVBoxLayout(m_table);
+        tcol->setContentsMargins(6, 2, 6, 2);
+        tcol->setSpacing(0);
+        tcol->addWidget(
+            textOf(translate(QStringLiteral("table_no")) + QStringLiteral(": ") + sale.table_name.value_or(QString()),
+                14, Qt::white, m_table));
+        if (!sale.sale_seat.value_or(QString()).isEmpty())
+            tcol->addWidget(textOf(translate(QStringLiteral("seat_number")) + QStringLiteral(": ") + *sale.sale_seat,
+                11, Qt::white, m_table));
+        if (App::settingValue(103) == QStringLiteral("1") && onTable)
+            m_table->setOnTap(std::move(onTable));
+        row->addWidget(m_table);
+    }
+}
+
+QStringList SaleAppBarTitleWidget::texts() const
+{
+    QStringList out;
+    for (TextWidget *t : m_texts)
+        out.append(t->text());
+    return out;
+}
+
+// --- more options
+
+QMenu *buildSaleMoreOptionMenu(const std::vector<SaleMoreOptionModel> &options,
+    std::function<void(const SaleMoreOptionModel &)> onSelected, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("saleMoreOptions"));
+    QFont f;
+    f.setFamily(QStringLiteral("KhmerOSContent"));
+    f.setPixelSize(14);
+    menu->setFont(f);
+    menu->setStyleSheet(QStringLiteral("QMenu { background: white; } QMenu::item { min-height: 40px; min-width: 120px;"
+                                       " padding: 4px 16px 4px 8px; border-bottom: 1px solid #ffcdd2; color: black; }"
+                                       " QMenu::item:selected { background: #eeeeee; }"));
+    for (const SaleMoreOptionModel &o : options) {
+        if (o.isVisibled != true)
+            continue;
+        QAction *a = menu->addAction(o.title);
+        if (o.iconCode)
+            a->setIcon(materialIcon(iconGlyph(char32_t(*o.iconCode)), palette::black87(), 22));
+        SaleMoreOptionModel chosen;
+        chosen.key = o.key;
+        chosen.title = o.title;
+        chosen.isVisibled = true;
+        QObject::connect(a, &QAction::triggered, menu, [onSelected, chosen] {
+            if (onSelected)
+                onSelected(chosen);
+        });
+    }
+    return menu;
+}

@@ -1,0 +1,13 @@
+#include "ui/screens/sale_screens/sale_screens.h"
+
+#include "core/controllers/sale_controllers/sale_routes.h"
+#include "ui/app/widget_ui.h"
+#include "ui/screens/sale_screens/sale_screen.h"
+#include "ui/screens/sale_screens/sale_select_portion_or_modifier_screen.h"
+
+void registerSaleScreens(WidgetUi &ui)
+{
+    ui.registerRoute(sale_routes::saleScreen, [](const QVariantMap &) { return new SaleScreen; });
+    ui.registerDialog(
+        sale_chooser_dialog::name, [](const QVariantMap &args) { return new SaleSelectPortionOrModifierScreen(args); });
+}

@@ -1,0 +1,586 @@
+// The desktop sale screen against the back office: a new bill on a table filled through a sub-menu and the
+// portion and modifier chooser (a required section refuses until chosen), the lines and totals that follow,
+// the submit that saves; a scanner's burst of keys as one code; the layout sizes; the bill lines and totals
+// as drawn; screenshots of a 15-line bill in English and Khmer and of the chooser.
+
+#include "core/constants/app_colors.h"
+#include "core/controllers/sale_controllers/sale_order_item_controller.h"
+#include "core/languages/language.h"
+#include "sale/sale_fixture.h"
+#include "screenshot.h"
+#include "ui/app/ui_registrations.h"
+#include "ui/app/widget_ui.h"
+#include "ui/screens/sale_screens/sale_information_widgets.h"
+#include "ui/screens/sale_screens/sale_large_screen.h"
+#include "ui/screens/sale_screens/sale_menu_widgets.h"
+#include "ui/screens/sale_screens/sale_order_item_widgets.h"
+#include "ui/screens/sale_screens/sale_screen.h"
+#include "ui/screens/sale_screens/sale_screen_controls.h"
+#include "ui/screens/sale_screens/sale_select_portion_or_modifier_screen.h"
+#include "ui/widgets/barcode_listener.h"
+#include "ui/widgets/box_item_widget.h"
+#include "ui/widgets/button_widget.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/text_input/text_field_search_widget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace sale_fixture;
+
+namespace {
+
+void click(QWidget *w)
+{
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+QStringList labelsIn(QWidget *w)
+{
+    QStringList out;
+    if (!w)
+        return out;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        out.append(l->text());
+    return out;
+}
+
+// A line with its marks, for the drawn bill.
+SaleProductModel marked(int productId, double quantity, std::function<void(SaleProductModel &)> edit = {})
+{
+    SaleProductModel l = line(productId, 2, quantity);
+    l.sale_order = SaleOrderModel {};
+    l.sale_order->created_by = QStringLiteral("sokha");
+    l.sale_order->created_date = DateTime::local(2024, 6, 1, 9, 40);
+    if (edit)
+        edit(l);
+    return l;
+}
+
+} // namespace
+
+class TstSaleScreen : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setupLocator();
+        QVERIFY(registerWidgetFonts());
+    }
+    void init()
+    {
+        station = std::make_unique<SaleStation>();
+        QVERIFY(station->startSale());
+    }
+    void cleanup()
+    {
+        if (station)
+            ui_port::install(&station->fakeUi());
+        delete host;
+        host = nullptr;
+        widgetUi = nullptr;
+        station.reset();
+    }
+
+    // The road of an order on screen, from the table to the back office.
+    void aNewBillIsFilledThroughASubMenuAndTheChooserThenSubmitted()
+    {
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        SaleLargeScreen *large = view();
+        QCOMPARE(large->title()->texts().first(), translate(QStringLiteral("new")) + QStringLiteral(" "));
+        QVERIFY(large->lines()->isShowingEmpty());
+        QVERIFY(!large->summary()->isVisible() || large->summary()->rows().isEmpty());
+        QVERIFY(!large->billButton(QStringLiteral("hold_bill")));
+        QVERIFY(large->billButton(QStringLiteral("payment"))->isDisabled());
+        QVERIFY(large->billButton(QStringLiteral("print_bill"))
+            && large->billButton(QStringLiteral("print_bill"))->isDisabled());
+        QVERIFY(!large->submitButton()->isTapEnabled());
+        QVERIFY(!large->actionButton(QStringLiteral("new_bill"))->isVisible());
+
+        // Into "Food": the back button and the sub-menu "Noodles" with the menu's products.
+        QVERIFY(!large->menuList()->backButton());
+        click(categoryButton(QStringLiteral("Food")));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return view()->menuList()->backButton() && categoryButton(QStringLiteral("Noodles")); }, 5000));
+        QVERIFY(productButton(QStringLiteral("F01 - Fried Rice")));
+
+        // Fried Rice has a required section: the chooser refuses until a spice level is chosen.
+        click(productButton(QStringLiteral("F01 - Fried Rice")));
+        QVERIFY(QTest::qWaitFor([&] { return picker() != nullptr; }, 5000));
+        QCOMPARE(picker()->title(), QStringLiteral("F01 - Fried Rice"));
+        QCOMPARE(picker()->portionBoxes().size(), 1);
+        QCOMPARE(picker()->portionBoxes()[0]->borderColor(), primaryColor());
+        click(picker()->acceptButton());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return labelsIn(widgetUi->currentSnackbar())
+                    .contains(translate(QStringLiteral("modifier_is_require_select")));
+            },
+            5000));
+        QVERIFY(picker());
+        QVERIFY(saleController()->sale().get_sale_products().empty());
+
+        click(picker()->modifierBoxes(0)[1]); // Medium
+        QVERIFY(QTest::qWaitFor([&] { return picker()->modifierBoxes(0)[1]->borderColor() == primaryColor(); }, 5000));
+        click(picker()->modifierBoxes(1)[1]); // Extra chicken, 1.00
+        QVERIFY(QTest::qWaitFor([&] { return picker()->modifierBoxes(1)[1]->borderColor() == primaryColor(); }, 5000));
+        click(picker()->acceptButton());
+        QVERIFY(QTest::qWaitFor([&] { return picker() == nullptr; }, 5000));
+
+        // The line and the totals follow.
+        QVERIFY(QTest::qWaitFor([&] { return view()->lines()->lineButtons().size() == 1; }, 5000));
+        SaleOrderItemButtonWidget *first = view()->lines()->lineButtons()[0];
+        QCOMPARE(first->nameText(), QStringLiteral("Fried Rice"));
+        const std::vector<SaleProductModifierModel> chosen
+            = *saleController()->sale().get_sale_products()[0].sale_product_modifiers;
+        QCOMPARE(chosen.size(), size_t(2));
+        QCOMPARE(first->leftTexts().mid(1, 2),
+            QStringList({ " - " + *chosen[0].modifier_name, " - " + *chosen[1].modifier_name }));
+        QCOMPARE(first->rightTexts().first(), QStringLiteral("1 x ") + App::mainCurrencyFormat(4.5));
+        QVERIFY(first->isSelected());
+        const QString grandTotal = App::mainCurrencyFormat(saleController()->sale().get_total_amount());
+        QVERIFY(view()->summary()->rows().last().endsWith(QStringLiteral("|") + grandTotal));
+        QVERIFY(view()->summary()->rows().last().startsWith(translate(QStringLiteral("grand_total"))));
+        QVERIFY(view()->billButton(QStringLiteral("hold_bill")));
+        QVERIFY(view()->submitButton()->isTapEnabled());
+
+        // Submit: the bill goes to the back office and the screen closes (table mode).
+        station->bo->clear();
+        click(view()->submitButton());
+        QVERIFY(QTest::qWaitFor([&] { return !station->saves().isEmpty(); }, 10000));
+        const Json body = station->lastSaveBody();
+        QCOMPARE(body["sale_products"].size(), size_t(1));
+        QCOMPARE(body["sale_products"][0]["product_id"].get<int>(), 101);
+        QCOMPARE(body["sale_products"][0]["sale_product_modifiers"].size(), size_t(2));
+        QCOMPARE(body["table_name"].get<std::string>(), std::string("T3"));
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() != sale_routes::saleScreen; }, 10000));
+    }
+
+    // Back: an empty bill leaves at once; a bill with a line not yet sent asks first, and the dialog's exit
+    // leaves without saving.
+    void backLeavesOrAsksFirst()
+    {
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        click(view()->backButton());
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() != sale_routes::saleScreen; }, 5000));
+
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleController>(); }, 5000));
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        saleController()->onMenuProductPressed(2, product(103));
+        QVERIFY(QTest::qWaitFor([&] { return view()->lines()->lineButtons().size() == 1; }, 5000));
+        station->bo->clear();
+        click(view()->backButton());
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 5000));
+        QCOMPARE(widgetUi->currentRoute(), sale_routes::saleScreen);
+        const QStringList shown = labelsIn(widgetUi->currentDialog());
+        QVERIFY(shown.contains(translate(QStringLiteral("there_are_some_item_not_yet_submit_order"))));
+        QPushButton *exit = nullptr;
+        for (QPushButton *b : widgetUi->currentDialog()->findChildren<QPushButton *>()) {
+            if (b->text() == translate(QStringLiteral("exit")))
+                exit = b;
+        }
+        click(exit);
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() != sale_routes::saleScreen; }, 5000));
+        QVERIFY(station->saves().isEmpty());
+    }
+
+    // A scanner types its code as one fast burst: one search, and none while scanning is off.
+    void aBurstOfKeysIsOneCode()
+    {
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        QSignalSpy scanned(screen(), &SaleScreen::codeScanned);
+        if (QWidget *f = QApplication::focusWidget())
+            f->clearFocus();
+        QTest::keyClicks(host, QStringLiteral("8850001234"));
+        QVERIFY(QTest::qWaitFor([&] { return scanned.size() == 1; }, 5000));
+        QCOMPARE(scanned[0][0].toString(), QStringLiteral("8850001234"));
+        QTest::qWait(50);
+        QCOMPARE(scanned.size(), 1);
+
+        saleController()->isScanEnabled = false;
+        QTest::keyClicks(host, QStringLiteral("4321"));
+        QVERIFY(QTest::qWaitFor([&] { return screen()->barcodeListener()->buffered().isEmpty(); }, 5000));
+        QCOMPARE(scanned.size(), 1);
+    }
+
+    void theLayoutFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("billSide");
+        QTest::addColumn<int>("itemColumn");
+        QTest::addColumn<int>("buttonWidth");
+        QTest::newRow("1366") << 1366 << 490 << 110 << 281;
+        QTest::newRow("1365") << 1365 << 420 << 85 << 304;
+        QTest::newRow("1280") << 1280 << 420 << 85 << 275;
+        QTest::newRow("800") << 800 << 420 << 85 << 115;
+    }
+    void theLayoutFollowsTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, billSide);
+        QFETCH(int, itemColumn);
+        QFETCH(int, buttonWidth);
+        App::menuGridCount = 3;
+        App::menuButtonHeight = 90;
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        host->resize(width, 800);
+        QVERIFY(QTest::qWaitFor([&] { return view() && view()->billSide()->width() == billSide; }, 5000));
+        QCOMPARE(view()->itemColumn()->width(), itemColumn);
+        QCOMPARE(int(saleMenuButtonSize(width).width()), buttonWidth);
+        QCOMPARE(saleMenuButtonSize(width).height(), 141.0);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !view()->menuList()->categoryButtons().isEmpty()
+                    && view()->menuList()->categoryButtons()[0]->width() == buttonWidth + 8;
+            },
+            5000));
+        App::menuButtonHeight = 100;
+        QCOMPARE(saleMenuButtonSize(width).height(), 100.0);
+    }
+
+    void belowEightHundredThePhoneLayoutTakesOver()
+    {
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        host->resize(799, 800);
+        QVERIFY(QTest::qWaitFor([&] { return screen()->view() && !screen()->largeScreen(); }, 5000));
+        QCOMPARE(Registry::instance().find<SaleController>(), saleController());
+        host->resize(800, 800);
+        QVERIFY(QTest::qWaitFor([&] { return screen()->largeScreen() != nullptr; }, 5000));
+    }
+
+    // --- the bill as drawn, and the screenshots
+
+    void aFifteenLineBill_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("kh") << "kh";
+    }
+    void aFifteenLineBill()
+    {
+        QFETCH(QString, language);
+        setSetting(84, QStringLiteral("Order Time"));
+        QVERIFY(openSale(language, uuid::kEmpty, QStringLiteral("T3")));
+        putFifteenLines();
+        QVERIFY(QTest::qWaitFor([&] { return view()->lines()->lineButtons().size() == 14; }, 5000)); // one hidden
+        SaleLargeScreen *large = view();
+        QCOMPARE(large->lines()->headers().size(), 2);
+        // The newer ordering comes first.
+        QCOMPARE(large->lines()->headers()[0]->nameText(), App::dateTimeFormat(DateTime::local(2024, 6, 1, 9, 55)));
+
+        const auto find = [&](const QString &tag) -> SaleOrderItemButtonWidget * {
+            for (SaleOrderItemButtonWidget *b : large->lines()->lineButtons()) {
+                for (const QString &t : b->leftTexts()) {
+                    if (t.endsWith(tag))
+                        return b;
+                }
+            }
+            return nullptr;
+        };
+        // 2 x (5 + 1), 10 % off: a discount row of 1.2 and 10.8 shown, whatever the bill's share.
+        SaleOrderItemButtonWidget *discounted = find(QStringLiteral("discount check"));
+        QVERIFY(discounted);
+        QCOMPARE(discounted->rightTexts().first(), QStringLiteral("2 x ") + App::mainCurrencyFormat(6));
+        QCOMPARE(discounted->amountText(), App::mainCurrencyFormat(10.8));
+        QVERIFY(discounted->leftTexts().contains(translate(QStringLiteral("disc")) + QStringLiteral(" (")
+            + App::percentFormat(10) + QStringLiteral(") =  ") + App::mainCurrencyFormat(1.2)));
+        SaleOrderItemButtonWidget *voided = find(QStringLiteral("voided"));
+        QVERIFY(voided && voided->isStruck());
+        QCOMPARE(voided->statusColor(), QColor(0xF4, 0x43, 0x36));
+        SaleOrderItemButtonWidget *free = find(QStringLiteral("on the house"));
+        QVERIFY(free && free->amountText().isEmpty());
+        QVERIFY(free->rightTexts().contains(translate(QStringLiteral("free"))));
+
+        // Item discounts and a bill discount: both rows, their sum, stored on the bill.
+        const SaleModel &bill = saleController()->sale();
+        const QStringList rows = large->summary()->rows();
+        QVERIFY(rows.first().startsWith(translate(QStringLiteral("sub_total")) + QStringLiteral("(")));
+        QVERIFY(rows.contains(translate(QStringLiteral("total_discount")) + QStringLiteral("|")
+            + App::mainCurrencyFormat(bill.get_sale_discount_amount() + bill.get_sale_product_discount_amount())));
+        QCOMPARE(bill.total_discount_amount, bill.get_sale_discount_amount() + bill.get_sale_product_discount_amount());
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("sale_screen_") + language + QStringLiteral("_large"), QSize(1280, 800)));
+    }
+
+    void theChooserSearchesItsModifiers()
+    {
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        click(categoryButton(QStringLiteral("Drinks")));
+        QVERIFY(QTest::qWaitFor([&] { return productButton(QStringLiteral("D01 - Iced Coffee")) != nullptr; }, 5000));
+        saleController()->onMenuProductPressed(3, product(102));
+        QVERIFY(QTest::qWaitFor([&] { return picker() != nullptr; }, 5000));
+        QCOMPARE(picker()->portionBoxes().size(), 2);
+        QCOMPARE(picker()->portionBoxes()[1]->priceText(), App::mainCurrencyFormat(8.5));
+        click(picker()->portionBoxes()[1]);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return picker()->portionBoxes()[1]->borderColor() == primaryColor()
+                    && picker()->portionBoxes()[0]->borderColor().alpha() == 0;
+            },
+            5000));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_chooser_en_large"), QSize(1280, 800)));
+        click(picker()->cancelButton());
+        QVERIFY(QTest::qWaitFor([&] { return picker() == nullptr; }, 5000));
+
+        // Fried rice: "CHI" keeps Extra chicken and empties Spice level, which stays.
+        saleController()->onMenuProductPressed(2, product(101));
+        QVERIFY(QTest::qWaitFor([&] { return picker() != nullptr; }, 5000));
+        QCOMPARE(picker()->modifierController()->searchText(), QString());
+        picker()->searchField()->lineEdit()->setFocus();
+        QTest::keyClicks(picker()->searchField()->lineEdit(), QStringLiteral("CHI"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return picker()->modifierController()->searchText() == QStringLiteral("CHI"); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return picker()->modifierBoxes(1).size() == 1; }, 5000));
+        QCOMPARE(picker()->sectionPanels().size(), 2);
+        QVERIFY(picker()->modifierBoxes(0).isEmpty());
+        QCOMPARE(picker()->modifierBoxes(1)[0]->label(), QStringLiteral("Extra chicken"));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_chooser_search_en_large"), QSize(1280, 800)));
+        // The close icon leaves the bill as it was; a new opening starts without a search.
+        click(picker()->closeButton());
+        QVERIFY(QTest::qWaitFor([&] { return picker() == nullptr; }, 5000));
+        QVERIFY(saleController()->sale().get_sale_products().empty());
+        QVERIFY(
+            QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleProductModifierController>(); }, 5000));
+    }
+
+    // The totals say only what applies; the quantity shows once.
+    void theTotalsRows_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("itemDiscount");
+        QTest::addColumn<QString>("billType");
+        QTest::addColumn<double>("billValue");
+        QTest::addColumn<QStringList>("labels");
+        const QString sub = translate(QStringLiteral("sub_total"));
+        const QString items = translate(QStringLiteral("items_discount"));
+        const QString bill = translate(QStringLiteral("bill_discount"));
+        const QString total = translate(QStringLiteral("grand_total"));
+        QTest::newRow("no lines") << 0 << 0.0 << "Percent" << 0.0 << QStringList();
+        QTest::newRow("plain") << 2 << 0.0 << "Percent" << 0.0 << QStringList { total + "(3) " };
+        QTest::newRow("item discount") << 2 << 10.0 << "Percent" << 0.0 << QStringList { sub + "(3) ", items, total };
+        QTest::newRow("bill percent") << 2 << 0.0 << "Percent" << 10.0
+                                      << QStringList { sub + "(3) ", bill + " (" + App::percentFormat(10) + ")",
+                                             total };
+        QTest::newRow("bill amount") << 2 << 0.0 << "Amount" << 1.0 << QStringList { sub + "(3) ", bill + " ", total };
+        QTest::newRow("both") << 2 << 10.0 << "Percent" << 10.0
+                              << QStringList { sub + "(3) ", items, bill + " (" + App::percentFormat(10) + ")",
+                                     translate(QStringLiteral("total_discount")), total };
+    }
+    void theTotalsRows()
+    {
+        QFETCH(int, lines);
+        QFETCH(double, itemDiscount);
+        QFETCH(QString, billType);
+        QFETCH(double, billValue);
+        QFETCH(QStringList, labels);
+        SaleModel sale;
+        std::vector<SaleProductModel> rows;
+        for (int i = 0; i < lines; ++i) {
+            rows.push_back(line(i == 0 ? 103 : 202, 1, i == 0 ? 2 : 1));
+            rows.back().is_allow_discount = true;
+        }
+        if (!rows.empty())
+            rows[0].sale_product_discount_value = itemDiscount;
+        sale.sale_products = rows;
+        sale.sale_discount_type = billType;
+        sale.sale_discount_value = billValue;
+        sale.total_discount_amount = -1;
+        SaleSummaryDataWidget::Params p;
+        p.sale = &sale;
+        SaleSummaryDataWidget totals(p);
+        QStringList shown;
+        for (const QString &row : totals.rows())
+            shown.append(row.section(QLatin1Char('|'), 0, 0));
+        // With coupons on, a caller that cannot apply one shows the voucher pill before the grand total.
+        if (lines > 0 && App::systemHasFeature(QStringLiteral("CPV")))
+            labels.insert(
+                labels.size() - 1, QStringLiteral("COUPON: # ") + App::getValueCouponCodeFormat(std::nullopt));
+        QCOMPARE(shown, labels);
+        if (lines > 0) {
+            QCOMPARE(
+                totals.rows().last().section(QLatin1Char('|'), 1), App::mainCurrencyFormat(sale.get_total_amount()));
+            // Stored whether its row shows or not.
+            QCOMPARE(
+                sale.total_discount_amount, sale.get_sale_discount_amount() + sale.get_sale_product_discount_amount());
+        }
+    }
+
+    // Kitchen groups: by group sort order; a drag within a group reorders, across groups it does not, and
+    // not at all on a printed bill.
+    void kitchenGroupsAndTheirDrag()
+    {
+        setSetting(84, QStringLiteral("Kitchen Group"));
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        SaleModel bill = saleController()->sale();
+        std::vector<SaleProductModel> lines;
+        const auto add = [&](int product, const QString &group, int order, const QString &tag) {
+            lines.push_back(marked(product, 1, [&](SaleProductModel &l) {
+                l.kitchen_group_name = group;
+                l.kitchen_group_sort_order = order;
+                l.note = tag;
+            }));
+        };
+        add(201, QStringLiteral("Bar"), 2, QStringLiteral("b1"));
+        add(101, QStringLiteral("Kitchen"), 1, QStringLiteral("k1"));
+        add(202, QStringLiteral("Drinks"), 2, QStringLiteral("b2"));
+        bill.sale_products = lines;
+        saleController()->replaceSale(bill);
+        QVERIFY(QTest::qWaitFor([&] { return view()->lines()->lineButtons().size() == 3; }, 5000));
+        SaleOrderItemLayoutWidget *list = view()->lines();
+        QVERIFY(list->isKitchenGroup());
+        QCOMPARE(list->headers().size(), 2);
+        QCOMPARE(list->headers()[0]->nameText(), QStringLiteral("Kitchen"));
+        QCOMPARE(list->headers()[1]->nameText(), QStringLiteral("Bar")); // named after its first line
+
+        QPointer<SaleOrderItemLayoutWidget> drawn(list);
+        QVERIFY(list->dropLine(1, 1, 1, 0));
+        QVERIFY(QTest::qWaitFor([&] { return drawn.isNull(); }, 5000));
+        QCOMPARE(view()->lines()->groups()[1][0]->leftTexts().last(),
+            translate(QStringLiteral("note")) + QStringLiteral(" : b2"));
+        const QString before = QString::fromStdString(saleController()->sale().toJson().dump());
+        QVERIFY(view()->lines()->dropLine(1, 0, 0, 0));
+        QCOMPARE(QString::fromStdString(saleController()->sale().toJson().dump()), before);
+
+        // A press selects through the kitchen groups' own controller.
+        click(view()->lines()->groups()[0][0]);
+        QVERIFY(QTest::qWaitFor([&] { return view()->lines()->groups()[0][0]->isSelected(); }, 5000));
+        QCOMPARE(
+            Registry::instance().find<SaleOrderItemController>()->selectedSaleProduct()->note, QStringLiteral("k1"));
+
+        saleController()->sale.update([](SaleModel &s) { s.is_print_invoice = true; });
+        QVERIFY(
+            QTest::qWaitFor([&] { return view()->billButton(QStringLiteral("cancel_print_bill")) != nullptr; }, 5000));
+        QVERIFY(!view()->lines()->dropLine(1, 1, 1, 0));
+    }
+
+private:
+    bool openSale(const QString &language, const QString &saleId, const QString &tableName)
+    {
+        App::currentLanguage = language;
+        Language::setCurrent(language);
+        if (host)
+            return navigateSale(saleId, tableName);
+        host = new QWidget;
+        host->resize(1280, 800);
+        widgetUi = new WidgetUi(host);
+        widgetUi->setParent(host);
+        widgetUi->setSnackbarDuration(50);
+        ui_port::install(widgetUi);
+        registerUiRoutes(*widgetUi);
+        widgetUi->setRoot(new QWidget);
+        host->show();
+        if (!QTest::qWaitForWindowExposed(host))
+            return false;
+        return navigateSale(saleId, tableName);
+    }
+
+    bool navigateSale(const QString &saleId, const QString &tableName)
+    {
+        QVariantMap args;
+        args.insert(sale_routes::argSaleId, saleId);
+        args.insert(sale_routes::argTable, json::dump(tableNamed(tableName).toJson()));
+        args.insert(sale_routes::argSaleType, json::dump(saleTypeNamed(QStringLiteral("Dine in")).toJson()));
+        args.insert(sale_routes::argGuestCover, QStringLiteral("2"));
+        widgetUi->navigate(sale_routes::saleScreen, args);
+        return QTest::qWaitFor(
+            [this] {
+                return screen() && saleController() && !saleController()->isLoading() && view() && view()->menuList();
+            },
+            15000);
+    }
+
+    static SaleController *saleController() { return Registry::instance().find<SaleController>(); }
+    SaleScreen *screen() const { return widgetUi ? qobject_cast<SaleScreen *>(widgetUi->topScreen()) : nullptr; }
+    SaleLargeScreen *view() const { return screen() ? screen()->largeScreen() : nullptr; }
+    SaleSelectPortionOrModifierScreen *picker() const
+    {
+        return widgetUi ? qobject_cast<SaleSelectPortionOrModifierScreen *>(widgetUi->currentDialog()) : nullptr;
+    }
+    SaleMenuCategoryButtonWidget *categoryButton(const QString &name) const
+    {
+        for (auto *b : view()->menuList()->categoryButtons()) {
+            if (b->name() == name)
+                return b;
+        }
+        return nullptr;
+    }
+    SaleMenuProductButtonWidget *productButton(const QString &name) const
+    {
+        for (auto *b : view()->menuList()->productButtons()) {
+            if (b->name() == name)
+                return b;
+        }
+        return nullptr;
+    }
+
+    // Fifteen lines of two orderings, one of them in a status that is not shown, with every mark.
+    void putFifteenLines()
+    {
+        SaleModel bill = saleController()->sale();
+        std::vector<SaleProductModel> lines;
+        const int products[] = { 101, 102, 103, 104, 105, 201, 202, 203, 204, 301, 101, 102, 203 };
+        for (int i = 0; i < 13; ++i) {
+            lines.push_back(marked(products[i], 1 + i % 3, [i](SaleProductModel &l) {
+                if (i >= 6)
+                    l.sale_order->created_date = DateTime::local(2024, 6, 1, 9, 55);
+                if (i == 1)
+                    l.portion_name = QStringLiteral("Large");
+                if (i == 2) {
+                    l.note = QStringLiteral("no onion");
+                    l.seat_number = QStringLiteral("2");
+                }
+                if (i == 4) {
+                    l.is_deleted = true;
+                    l.status_id = 4;
+                    l.note = QStringLiteral("voided");
+                }
+                if (i == 7) {
+                    l.is_free = true;
+                    l.note = QStringLiteral("on the house");
+                }
+                if (i == 9) {
+                    l.is_park = true;
+                    l.park_note = QStringLiteral("for Dara");
+                    l.park_expired_date = DateTime::local(2024, 7, 1, 0, 0);
+                }
+                if (i == 12)
+                    l.status_id = 3; // not shown
+            }));
+        }
+        lines[0].sale_product_modifiers
+            = std::vector<SaleProductModifierModel> { SaleProductModifierModel {}, SaleProductModifierModel {} };
+        (*lines[0].sale_product_modifiers)[0].modifier_name = QStringLiteral("Medium");
+        (*lines[0].sale_product_modifiers)[1].modifier_name = QStringLiteral("Fried egg");
+        (*lines[0].sale_product_modifiers)[1].price = 0.5;
+        SaleProductModel discounted = marked(103, 2, [](SaleProductModel &l) {
+            l.price = 5;
+            l.note = QStringLiteral("discount check");
+            l.sale_product_discount_type = QStringLiteral("Percent");
+            l.sale_product_discount_value = 10;
+            l.is_allow_discount = true;
+        });
+        discounted.sale_product_modifiers = std::vector<SaleProductModifierModel> { SaleProductModifierModel {} };
+        (*discounted.sale_product_modifiers)[0].modifier_name = QStringLiteral("Extra sauce");
+        (*discounted.sale_product_modifiers)[0].price = 1;
+        lines.push_back(discounted);
+        lines.push_back(marked(204, 6));
+        bill.sale_products = lines;
+        bill.sale_discount_type = QStringLiteral("Percent");
+        bill.sale_discount_value = 5;
+        bill.sale_note = QStringLiteral("Birthday table, bring the cake at 8");
+        saleController()->replaceSale(bill);
+        saleController()->selectSaleProductAt(1);
+    }
+
+    std::unique_ptr<SaleStation> station;
+    QWidget *host = nullptr;
+    WidgetUi *widgetUi = nullptr;
+};
+
+QTEST_MAIN(TstSaleScreen)
+#include "tst_sale_screen.moc"
