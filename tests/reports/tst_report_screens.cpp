@@ -30,6 +30,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace sale_receipt_fixture;
 
@@ -143,7 +145,13 @@ private Q_SLOTS:
         QVERIFY(saveScreenshots(host, QStringLiteral("report_cashier_shifts_") + language));
 
         // A tap on a shift opens its report.
-        cards[1]->tap();
+        CashierShiftReportCardWidget *second = nullptr;
+        for (auto *card : qobject_cast<CashierShiftReportWidget *>(page->reportWidget())
+                              ->findChildren<CashierShiftReportCardWidget *>())
+            if (card->texts().contains(QStringLiteral("# CS-000002")))
+                second = card;
+        QVERIFY(second);
+        second->tap();
         QCOMPARE(widgetUi->currentRoute(), report_detail::route);
         auto *detail = Registry::instance().find<ReportDetailController>();
         QCOMPARE(detail->reportCashierShiftId(), std::optional<QString>(QStringLiteral("c5000022-0000-4000-8000-000000000022")));
@@ -215,6 +223,12 @@ private Q_SLOTS:
             sale = station->bill(kOpenBill);
         } else {
             sale = caseSale(*station, kind == QStringLiteral("void") ? QStringLiteral("void") : QStringLiteral("customer"));
+            sale["sale_note"] = "Birthday table, no chilli";
+            sale["payment_data"] = "[{\"payment_type_name_en\":\"Cash\",\"payment_type_name_kh\":\"សាច់ប្រាក់\","
+                                   "\"payment_amount\":4000,\"base_payment_amount\":1,\"symbol\":\"៛\",\"format\":\"#,##0\","
+                                   "\"change_amount\":0.125},{\"payment_type_name_en\":\"Card\",\"payment_type_name_kh\":\"កាត\","
+                                   "\"payment_amount\":2,\"payment_fee_amount\":0.06,\"base_payment_amount\":2,"
+                                   "\"base_payment_fee_amount\":0.06,\"symbol\":\"$\",\"format\":\"#,##0.00\"}]";
             sale["id"] = station->add(sale).toStdString();
         }
         SaleReceiptDetailViewBase *view = openDetail(sale);
@@ -250,6 +264,9 @@ private Q_SLOTS:
             QCOMPARE(enabled, (QStringList { "edit:1", "print:1", "guest_cover:1", "minimize:1", "exit:1" }));
 
         QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_large").arg(kind, language), QSize(1280, 800)));
+        // And its end: the totals and payments.
+        wide->scrollArea()->verticalScrollBar()->setValue(wide->scrollArea()->verticalScrollBar()->maximum());
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_large_end").arg(kind, language), QSize(1280, 800)));
         host->resize(400, 800);
         QTRY_VERIFY(qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen())->view() != view);
         SaleReceiptDetailViewBase *small = qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen())->view();
@@ -261,6 +278,8 @@ private Q_SLOTS:
         QCOMPARE(labelTexts(narrow, QStringLiteral("invoiceBalance")),
             QStringList { sale_receipt_invoice::balanceDue(c->sale(), false) });
         QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_phone").arg(kind, language), QSize(400, 800)));
+        narrow->scrollArea()->verticalScrollBar()->setValue(narrow->scrollArea()->verticalScrollBar()->maximum());
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_phone_end").arg(kind, language), QSize(400, 800)));
     }
 
     void theOpenBillsLinesAndLinks()

@@ -112,9 +112,12 @@ FooterTablePanelWidget::FooterTablePanelWidget(const Params &params, QWidget *pa
     m_label = invoice_style::text(params.label, params.fontSize, this, 400, false, Qt::AlignRight, colour);
     m_label->setObjectName(QStringLiteral("footerLabel"));
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // One line each: wrapping text in cells sized by parts gives the rows uneven heights.
+    m_label->setWordWrap(false);
     m_value = invoice_style::text(params.value, params.fontSize, this, 400, false, Qt::AlignRight, colour);
     m_value->setObjectName(QStringLiteral("footerValue"));
     m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_value->setWordWrap(false);
     row->addWidget(m_label, 7);
     row->addWidget(m_value, 3);
     setVisible(params.visible);

@@ -103,6 +103,7 @@ QWidget *invoiceCustomerBlock(const QString &statusText, const QColor &statusCol
     col->addWidget(text(translate(QStringLiteral("customer")), 14, block, 600));
     auto *name = text(inv::customerText(sale), 14, block);
     name->setObjectName(QStringLiteral("customerText"));
+    name->setWordWrap(false);
     col->addWidget(iconText(QStringLiteral("group"), name, customerChip(statusText, statusColor, block), block));
     const QString phone = inv::customerPhone(sale);
     if (!phone.isEmpty()) {
@@ -167,25 +168,29 @@ SaleReceiptDetailScreenWidget::SaleReceiptDetailScreenWidget(const QString &cust
     auto *holder = new QWidget;
     holder->setObjectName(QStringLiteral("invoiceHolder"));
     auto *hrow = new QHBoxLayout(holder);
-    hrow->setContentsMargins(10, 10, 10, 10);
+    hrow->setContentsMargins(0, 10, 0, 10);
     m_card = new InvoiceCardWidget(holder);
     m_card->setFixedWidth(cardWidth(windowWidth));
     hrow->addWidget(m_card, 0, Qt::AlignTop | Qt::AlignHCenter);
     m_scroll->setWidget(holder);
 
     auto *col = new QVBoxLayout(m_card);
-    col->setContentsMargins(22, 24, 22, 10);
+    // The header starts clear of the status ribbon across the top-left corner.
+    col->setContentsMargins(30, 58, 22, 10);
     col->setSpacing(15);
     col->addWidget(buildHeader(m_card));
     col->addWidget(buildCustomerAndInformation(m_card));
     col->addWidget(buildLines(m_card));
     if (!m_controller->isLoading())
         col->addWidget(buildNoteAndTotals(m_card));
+    auto *footer = new QVBoxLayout;
+    footer->setSpacing(2);
     for (const QString &line : inv::footerLines(m_controller->sale())) {
         auto *w = text(line, 13, m_card, 400, true, Qt::AlignHCenter, QColor(0xc1, 0xc1, 0xc1));
         w->setObjectName(QStringLiteral("invoiceFooterLine"));
-        col->addWidget(w);
+        footer->addWidget(w);
     }
+    col->addLayout(footer);
     m_card->setStatus(!m_controller->isOpen(), m_saleStatusText, m_saleStatusColor, QPoint(27, 23));
 }
 

@@ -98,7 +98,8 @@ SaleReceiptDetailSmallScreenWidget::SaleReceiptDetailSmallScreenWidget(QWidget *
     m_scroll->setWidget(holder);
 
     auto *col = new QVBoxLayout(m_card);
-    col->setContentsMargins(12, 14, 12, 10);
+    // The branch name starts clear of the status ribbon across the top-left corner.
+    col->setContentsMargins(12, 56, 12, 10);
     col->setSpacing(4);
 
     const BusinessBranchModel &branch = App::businessBranch;

@@ -16,6 +16,7 @@
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/ui_page_center_widget.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 ReportLargeScreen::ReportLargeScreen(QWidget *parent)
@@ -66,6 +67,9 @@ ReportLargeScreen::ReportLargeScreen(QWidget *parent)
             c->onSmartRefresher();
     });
     m_list->setEmptyWidget(nullptr);
+    // The card shows through the list (a scroll area fills its content by default).
+    if (QWidget *content = m_list->scrollArea()->widget())
+        content->setAutoFillBackground(false);
 
     m_pageHost = new QWidget;
     m_pageLayout = new QVBoxLayout(m_pageHost);
