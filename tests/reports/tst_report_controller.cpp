@@ -98,9 +98,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("days");
         QTest::newRow("missing") << QString() << "2026-01-08" << 2;
-        QTest::newRow("not a number") << "abc" << "2026-01-08" << 2;
-        QTest::newRow("3") << "3" << "2026-01-12" << 2;
-        QTest::newRow("0: today only") << "0" << "2026-01-15" << 1;
+        QTest::newRow("not a number") << "abc"
+                                      << "2026-01-08" << 2;
+        QTest::newRow("3") << "3"
+                           << "2026-01-12" << 2;
+        QTest::newRow("0: today only") << "0"
+                                       << "2026-01-15" << 1;
     }
     void theWindowOfDaysComesFromSetting7()
     {

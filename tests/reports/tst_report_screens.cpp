@@ -4,9 +4,9 @@
 
 #include "core/app/setup_locator.h"
 #include "core/constants/app_colors.h"
+#include "core/controllers/home_controllers/home_routes.h"
 #include "core/controllers/receipt_controllers/sale_receipt_invoice.h"
 #include "core/controllers/report_controllers/report_detail_controller.h"
-#include "core/controllers/home_controllers/home_routes.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "sale_receipt_fixture.h"
 #include "screenshot.h"
@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <memory>
 
 using namespace sale_receipt_fixture;
 
@@ -57,7 +58,8 @@ void addEarlierDay(BackOffice &bo)
         shift["working_day_id"] = "da000021-0000-4000-8000-000000000021";
         shift["cashier_shift_number"] = QStringLiteral("CS-00000%1").arg(++n).toStdString();
         shift["working_date"] = "2024-05-31T08:00:00.000";
-        shift["created_date"] = QStringLiteral("2024-05-31T%1:00:00.000").arg(8 + n, 2, 10, QLatin1Char('0')).toStdString();
+        shift["created_date"]
+            = QStringLiteral("2024-05-31T%1:00:00.000").arg(8 + n, 2, 10, QLatin1Char('0')).toStdString();
         shift["is_closed"] = true;
         shift["closed_by"] = "sokha";
         shift["closed_date"] = "2024-05-31T21:00:00.000";
@@ -120,6 +122,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([page] { return !page->overlay()->isBusy(); }, 3000));
         QCOMPARE(page->title(), translate(QStringLiteral("working_day_report")));
         QVERIFY(page->isFramed());
+        // Not on Windows: no window menu.
+        QVERIFY(!page->appBar()->findChild<WindowMenuButtonWidget *>()->isVisible());
         auto *days = qobject_cast<WorkingDayReportWidget *>(page->reportWidget());
         QVERIFY(days);
         QCOMPARE(int(c->workingDayList().size()), 2);
@@ -127,8 +131,8 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<WorkingDayReportCardWidget *>(days->rows()[0]));
         // The open day first (the newest), then the closed one with both its lines.
         QVERIFY(days->rows()[0]->texts().contains(QStringLiteral("# WD-000001")));
-        QVERIFY(days->rows()[1]->texts().contains(
-            translate(QStringLiteral("closed_by_on"), { { "by", "admin" }, { "on", App::dateTimeFormat(DateTime::local(2024, 5, 31, 22)) } })));
+        QVERIFY(days->rows()[1]->texts().contains(translate(QStringLiteral("closed_by_on"),
+            { { "by", "admin" }, { "on", App::dateTimeFormat(DateTime::local(2024, 5, 31, 22)) } })));
         QVERIFY(saveScreenshots(host, QStringLiteral("report_working_days_") + language));
 
         page->tabBar()->entry(1)->tap();
@@ -154,14 +158,16 @@ private Q_SLOTS:
         second->tap();
         QCOMPARE(widgetUi->currentRoute(), report_detail::route);
         auto *detail = Registry::instance().find<ReportDetailController>();
-        QCOMPARE(detail->reportCashierShiftId(), std::optional<QString>(QStringLiteral("c5000022-0000-4000-8000-000000000022")));
+        QCOMPARE(detail->reportCashierShiftId(),
+            std::optional<QString>(QStringLiteral("c5000022-0000-4000-8000-000000000022")));
         QCOMPARE(detail->reportNumber(), std::optional<QString>(QStringLiteral("CS-000002")));
         widgetUi->back();
 
         // The reload button reloads the tab on show.
         station->bo->clear();
         page->reloadButton()->tap();
-        QVERIFY(QTest::qWaitFor([this] { return station->bo->lastRequest(QStringLiteral("CashierShift")).has_value(); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [this] { return station->bo->lastRequest(QStringLiteral("CashierShift")).has_value(); }, 5000));
         QVERIFY(!station->bo->lastRequest(QStringLiteral("Workingday")));
         // Leaving the route takes the controller down.
         widgetUi->back();
@@ -222,21 +228,24 @@ private Q_SLOTS:
         if (kind == QStringLiteral("open")) {
             sale = station->bill(kOpenBill);
         } else {
-            sale = caseSale(*station, kind == QStringLiteral("void") ? QStringLiteral("void") : QStringLiteral("customer"));
+            sale = caseSale(
+                *station, kind == QStringLiteral("void") ? QStringLiteral("void") : QStringLiteral("customer"));
             sale["sale_note"] = "Birthday table, no chilli";
-            sale["payment_data"] = "[{\"payment_type_name_en\":\"Cash\",\"payment_type_name_kh\":\"សាច់ប្រាក់\","
-                                   "\"payment_amount\":4000,\"base_payment_amount\":1,\"symbol\":\"៛\",\"format\":\"#,##0\","
-                                   "\"change_amount\":0.125},{\"payment_type_name_en\":\"Card\",\"payment_type_name_kh\":\"កាត\","
-                                   "\"payment_amount\":2,\"payment_fee_amount\":0.06,\"base_payment_amount\":2,"
-                                   "\"base_payment_fee_amount\":0.06,\"symbol\":\"$\",\"format\":\"#,##0.00\"}]";
+            sale["payment_data"]
+                = "[{\"payment_type_name_en\":\"Cash\",\"payment_type_name_kh\":\"សាច់ប្រាក់\","
+                  "\"payment_amount\":4000,\"base_payment_amount\":1,\"symbol\":\"៛\",\"format\":\"#,##0\","
+                  "\"change_amount\":0.125},{\"payment_type_name_en\":\"Card\",\"payment_type_name_kh\":\"កាត\","
+                  "\"payment_amount\":2,\"payment_fee_amount\":0.06,\"base_payment_amount\":2,"
+                  "\"base_payment_fee_amount\":0.06,\"symbol\":\"$\",\"format\":\"#,##0.00\"}]";
             sale["id"] = station->add(sale).toStdString();
         }
         SaleReceiptDetailViewBase *view = openDetail(sale);
         QVERIFY(view);
         SaleReceiptDetailController *c = view->controller();
         QCOMPARE(view->subtitle(),
-            QStringLiteral("#") + QString::fromStdString(sale["document_number"].get<std::string>()) + QStringLiteral(" (")
-                + QString::fromStdString(sale["sale_number"].get<std::string>()) + QStringLiteral(")"));
+            QStringLiteral("#") + QString::fromStdString(sale["document_number"].get<std::string>())
+                + QStringLiteral(" (") + QString::fromStdString(sale["sale_number"].get<std::string>())
+                + QStringLiteral(")"));
 
         auto *wide = qobject_cast<SaleReceiptDetailScreenWidget *>(view->body());
         QVERIFY(wide);
@@ -263,10 +272,12 @@ private Q_SLOTS:
         else
             QCOMPARE(enabled, (QStringList { "edit:1", "print:1", "guest_cover:1", "minimize:1", "exit:1" }));
 
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_large").arg(kind, language), QSize(1280, 800)));
+        QVERIFY(
+            saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_large").arg(kind, language), QSize(1280, 800)));
         // And its end: the totals and payments.
         wide->scrollArea()->verticalScrollBar()->setValue(wide->scrollArea()->verticalScrollBar()->maximum());
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_large_end").arg(kind, language), QSize(1280, 800)));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("sale_receipt_%1_%2_large_end").arg(kind, language), QSize(1280, 800)));
         host->resize(400, 800);
         QTRY_VERIFY(qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen())->view() != view);
         SaleReceiptDetailViewBase *small = qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen())->view();
@@ -277,9 +288,11 @@ private Q_SLOTS:
         QCOMPARE(narrow->card()->isStatusShown(), kind != QStringLiteral("open"));
         QCOMPARE(labelTexts(narrow, QStringLiteral("invoiceBalance")),
             QStringList { sale_receipt_invoice::balanceDue(c->sale(), false) });
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_phone").arg(kind, language), QSize(400, 800)));
+        QVERIFY(
+            saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_phone").arg(kind, language), QSize(400, 800)));
         narrow->scrollArea()->verticalScrollBar()->setValue(narrow->scrollArea()->verticalScrollBar()->maximum());
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_phone_end").arg(kind, language), QSize(400, 800)));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("sale_receipt_%1_%2_phone_end").arg(kind, language), QSize(400, 800)));
     }
 
     void theOpenBillsLinesAndLinks()
@@ -293,8 +306,9 @@ private Q_SLOTS:
         QStringList shown;
         for (const TextWidget *n : names)
             shown << n->text().trimmed();
-        QCOMPARE(shown, (QStringList { "Iced Coffee (Small)", "Fresh Coconut", "Soft Drink (Can)", "Fried Rice",
-                            "Angkor Beer (Bottle)" }));
+        QCOMPARE(shown,
+            (QStringList {
+                "Iced Coffee (Small)", "Fresh Coconut", "Soft Drink (Can)", "Fried Rice", "Angkor Beer (Bottle)" }));
         QVERIFY(names.last()->style().lineThrough);
         QCOMPARE(names.last()->color(), dangerColor());
         QVERIFY(!names.first()->style().lineThrough);
@@ -323,7 +337,29 @@ private Q_SLOTS:
         view->tabBar()->entry(0)->tap();
         QTRY_VERIFY(qobject_cast<SaleReceiptDetailScreenWidget *>(view->body()));
         widgetUi->back();
-        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleReceiptDetailController>(); }, 3000));
+        QVERIFY(
+            QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleReceiptDetailController>(); }, 3000));
+    }
+
+    void whileLoadingOnlyTheNarrowInvoiceShowsItsTotals()
+    {
+        QVERIFY(open(QStringLiteral("en")));
+        SaleReceiptDetailViewBase *view = openDetail(station->bill(kOpenBill));
+        QVERIFY(view);
+        SaleReceiptDetailController *c = view->controller();
+        c->isLoading = true;
+        std::unique_ptr<QWidget> wide(getSaleReceiptWidget(c, 700, 1280));
+        std::unique_ptr<QWidget> narrow(getSaleReceiptWidget(c));
+        QVERIFY(qobject_cast<SaleReceiptDetailScreenWidget *>(wide.get()));
+        QVERIFY(!wide->findChild<QWidget *>(QStringLiteral("invoiceTotals")));
+        QVERIFY(qobject_cast<SaleReceiptDetailSmallScreenWidget *>(narrow.get()));
+        QVERIFY(narrow->findChild<QWidget *>(QStringLiteral("invoiceTotals")));
+        c->isLoading = false;
+        // Another tab draws nothing of the invoice.
+        c->currentIndex = 2;
+        std::unique_ptr<QWidget> other(getSaleReceiptWidget(c, 700, 1280));
+        QVERIFY(!qobject_cast<SaleReceiptDetailScreenWidget *>(other.get()) && !other->findChild<QWidget *>());
+        c->currentIndex = 0;
     }
 
     void aNarrowPageKeepsTheWideCardScrolling()
@@ -370,8 +406,11 @@ private:
         if (!view)
             return nullptr;
         SaleReceiptDetailController *c = view->controller();
-        if (!QTest::qWaitFor([c, view] { return !c->isLoading() && !view->overlay()->isBusy() && view->body()
-                                                && view->body()->findChild<QWidget *>(QStringLiteral("invoiceTotals")); },
+        if (!QTest::qWaitFor(
+                [c, view] {
+                    return !c->isLoading() && !view->overlay()->isBusy() && view->body()
+                        && view->body()->findChild<QWidget *>(QStringLiteral("invoiceTotals"));
+                },
                 10000))
             return nullptr;
         return view;

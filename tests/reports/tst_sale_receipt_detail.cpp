@@ -72,33 +72,37 @@ private Q_SLOTS:
         const QColor white(Qt::white);
         for (const bool windows : { false, true }) {
             const char *os = windows ? "Windows" : "Linux";
-            QTest::addRow("open, %s", os) << "open" << windows << true << true << "unpaid" << warningColor()
-                                          << "active" << "print:0,guest_cover:1";
+            QTest::addRow("open, %s", os) << "open" << windows << true << true << "unpaid" << warningColor() << "active"
+                                          << "print:0,guest_cover:1";
             // An open sale offers "edit" only while no shift is open, and then not enabled.
-            QTest::addRow("open, no shift open, %s", os) << "open" << windows << false << true << "unpaid"
-                                                         << warningColor() << "active"
-                                                         << "edit:0,print:0,guest_cover:1";
-            QTest::addRow("closed this shift, %s", os) << "closed" << windows << true << false << "paid"
-                                                       << successColor() << "active"
-                                                       << "edit:1,print:1,guest_cover:1";
-            QTest::addRow("closed on an older day, %s", os) << "older day" << windows << true << false << "paid"
-                                                            << successColor() << "active"
-                                                            << "edit:0,print:1,guest_cover:1";
-            QTest::addRow("void, %s", os) << "void" << windows << true << false << "void"
-                                          << SaleReceiptDetailController::voidColor() << "active" << "print:0";
-            QTest::addRow("paid with total 0, %s", os) << "paid zero" << windows << true << false << "paid"
-                                                       << successColor() << "active"
-                                                       << "edit:1,print:1,guest_cover:1";
+            QTest::addRow("open, no shift open, %s", os)
+                << "open" << windows << false << true << "unpaid" << warningColor() << "active"
+                << "edit:0,print:0,guest_cover:1";
+            QTest::addRow("closed this shift, %s", os)
+                << "closed" << windows << true << false << "paid" << successColor() << "active"
+                << "edit:1,print:1,guest_cover:1";
+            QTest::addRow("closed on an older day, %s", os)
+                << "older day" << windows << true << false << "paid" << successColor() << "active"
+                << "edit:0,print:1,guest_cover:1";
+            QTest::addRow("void, %s", os)
+                << "void" << windows << true << false << "void" << SaleReceiptDetailController::voidColor() << "active"
+                << "print:0";
+            QTest::addRow("paid with total 0, %s", os)
+                << "paid zero" << windows << true << false << "paid" << successColor() << "active"
+                << "edit:1,print:1,guest_cover:1";
             // Neither paid, nor unpaid with something to pay, nor partly paid: the labels stay.
-            QTest::addRow("unpaid with total 0, %s", os) << "unpaid zero" << windows << true << false << ""
-                                                         << white << "active" << "edit:1,print:1,guest_cover:1";
-            QTest::addRow("partly paid, %s", os) << "partly paid" << windows << true << false << "partially_paid"
-                                                 << infoColor() << "active" << "edit:1,print:1,guest_cover:1";
-            QTest::addRow("active customer, %s", os) << "customer" << windows << true << false << "paid"
-                                                     << successColor() << "active" << "edit:1,print:1,guest_cover:1";
-            QTest::addRow("inactive customer, %s", os) << "inactive" << windows << true << false << "paid"
-                                                       << successColor() << "inactive"
-                                                       << "edit:1,print:1,guest_cover:1";
+            QTest::addRow("unpaid with total 0, %s", os)
+                << "unpaid zero" << windows << true << false << "" << white << "active"
+                << "edit:1,print:1,guest_cover:1";
+            QTest::addRow("partly paid, %s", os)
+                << "partly paid" << windows << true << false << "partially_paid" << infoColor() << "active"
+                << "edit:1,print:1,guest_cover:1";
+            QTest::addRow("active customer, %s", os)
+                << "customer" << windows << true << false << "paid" << successColor() << "active"
+                << "edit:1,print:1,guest_cover:1";
+            QTest::addRow("inactive customer, %s", os)
+                << "inactive" << windows << true << false << "paid" << successColor() << "inactive"
+                << "edit:1,print:1,guest_cover:1";
         }
     }
     void eachKindOfSale()
@@ -129,7 +133,8 @@ private Q_SLOTS:
         QCOMPARE(c->sale().document_number, std::optional<QString>(QStringLiteral("INV-000005")));
         const auto read = station->bo->lastRequest(QStringLiteral("sale(") + id + QLatin1Char(')'));
         QVERIFY(read);
-        QCOMPARE(read->query, QStringLiteral("$expand=customer,sale_products($expand=sale_product_modifiers,sale_order)"));
+        QCOMPARE(
+            read->query, QStringLiteral("$expand=customer,sale_products($expand=sale_product_modifiers,sale_order)"));
 
         QCOMPARE(c->isOpen(), isOpen);
         QCOMPARE(c->saleStatusText(), status.isEmpty() ? QString() : translate(status));
@@ -323,8 +328,9 @@ private Q_SLOTS:
         QCOMPARE(sale.total_discount_amount, sale.get_sale_discount_amount() + sale.get_sale_product_discount_amount());
         for (const auto &r : wideRows) {
             if (r.key == QStringLiteral("bill_discount"))
-                QCOMPARE(r.label, translate(QStringLiteral("bill_discount")) + QStringLiteral(" (")
-                        + App::percentFormat(billDiscount) + QStringLiteral(")"));
+                QCOMPARE(r.label,
+                    translate(QStringLiteral("bill_discount")) + QStringLiteral(" (") + App::percentFormat(billDiscount)
+                        + QStringLiteral(")"));
             if (r.key == QStringLiteral("tax_1"))
                 QCOMPARE(r.label, QStringLiteral("VAT (") + App::percentFormat(tax1 * 100) + QStringLiteral(")"));
             if (r.key == QStringLiteral("coupon")) {
@@ -356,8 +362,9 @@ private Q_SLOTS:
             << QStringList { "Cash|R 4,000",
                    QStringLiteral("Card (") + translate(QStringLiteral("fee")) + QStringLiteral(" $ 0.50 )|$ 2.50") }
             << true
-            << translate(QStringLiteral("total_payment_receive")) + QStringLiteral(" (") + translate(QStringLiteral("fee"))
-                + QLatin1Char(' ') + App::mainCurrencyFormat(0.5) + QStringLiteral(")|") + App::mainCurrencyFormat(3.5)
+            << translate(QStringLiteral("total_payment_receive")) + QStringLiteral(" (")
+                + translate(QStringLiteral("fee")) + QLatin1Char(' ') + App::mainCurrencyFormat(0.5)
+                + QStringLiteral(")|") + App::mainCurrencyFormat(3.5)
             << QString();
         QTest::newRow("none") << "[]" << QStringList() << false << QString() << QString();
         QTest::newRow("unreadable") << "{not json" << QStringList() << false << QString() << QString();
@@ -385,7 +392,8 @@ private Q_SLOTS:
     void aPaymentWithoutPatternTakesTheInvoicesDefault()
     {
         SaleModel sale;
-        sale.payment_data = QStringLiteral("[{\"payment_type_name_en\":\"Cash\",\"payment_amount\":1234.5,\"symbol\":\"$\"}]");
+        sale.payment_data
+            = QStringLiteral("[{\"payment_type_name_en\":\"Cash\",\"payment_amount\":1234.5,\"symbol\":\"$\"}]");
         QCOMPARE(inv::paymentRows(sale, true).entries[0].value, QStringLiteral("$ ") + App::numberFormat(1234.5));
         QCOMPARE(inv::paymentRows(sale, false).entries[0].value,
             QStringLiteral("$ ") + App::numberFormat(1234.5, QStringLiteral("#,###,##0.####")));

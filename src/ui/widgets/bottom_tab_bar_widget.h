@@ -25,7 +25,8 @@ public:
         double unselected = 10;
     };
 
-    BottomTabBarWidget(const QList<Entry> &entries, std::function<void(int)> onTap, Sizes sizes, QWidget *parent = nullptr);
+    BottomTabBarWidget(
+        const QList<Entry> &entries, std::function<void(int)> onTap, Sizes sizes, QWidget *parent = nullptr);
 
     void setCurrentIndex(int index);
     int currentIndex() const { return m_current; }

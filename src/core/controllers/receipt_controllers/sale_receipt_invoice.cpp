@@ -105,7 +105,8 @@ std::vector<TotalRow> totalRows(const SaleModel &sale, bool wide)
     const double coupon = sale.coupon_voucher_amount.value_or(0);
     if (coupon > 0)
         rows.push_back(row(QStringLiteral("coupon"),
-            translate(QStringLiteral("coupon")) + QStringLiteral(": #") + App::getValueCouponCodeFormat(sale.coupon_number),
+            translate(QStringLiteral("coupon")) + QStringLiteral(": #")
+                + App::getValueCouponCodeFormat(sale.coupon_number),
             QStringLiteral("- ") + App::mainCurrencyFormat(coupon), true));
 
     rows.push_back(row(QStringLiteral("grand_total"), translate(QStringLiteral("grand_total")),
@@ -176,10 +177,12 @@ QStringList footerLines(const SaleModel &sale)
     QStringList lines;
     if (!text(sale.created_by).isEmpty())
         lines << translate(QStringLiteral("created_by_on"),
-            { { QStringLiteral("by"), text(sale.created_by) }, { QStringLiteral("on"), App::dateTimeFormat(sale.created_date) } });
+            { { QStringLiteral("by"), text(sale.created_by) },
+                { QStringLiteral("on"), App::dateTimeFormat(sale.created_date) } });
     if (sale.is_closed.value_or(false))
         lines << translate(QStringLiteral("closed_by_on_sale_receipt"),
-            { { QStringLiteral("by"), text(sale.closed_by) }, { QStringLiteral("on"), App::dateTimeFormat(sale.closed_date) } });
+            { { QStringLiteral("by"), text(sale.closed_by) },
+                { QStringLiteral("on"), App::dateTimeFormat(sale.closed_date) } });
     if (!text(sale.last_modified_by).isEmpty())
         lines << translate(QStringLiteral("last_modified_by_on"),
             { { QStringLiteral("by"), text(sale.last_modified_by) },

@@ -29,7 +29,7 @@ QCoro::Task<void> ReportController::onInitState()
     }
 }
 
-template<class T>
+template <class T>
 QCoro::Task<void> ReportController::loadList(QString query, Observable<std::vector<T>> &list, Observable<bool> &loaded)
 {
     QPointer<ReportController> self(this);
@@ -55,8 +55,8 @@ QCoro::Task<void> ReportController::loadList(QString query, Observable<std::vect
 
 QCoro::Task<void> ReportController::loadWorkingDayReport()
 {
-    return loadList(
-        QStringLiteral("Workingday?$expand=cashier_shifts&$filter=cash_drawer_id eq "), workingDayList, isWorkingDayLoaded);
+    return loadList(QStringLiteral("Workingday?$expand=cashier_shifts&$filter=cash_drawer_id eq "), workingDayList,
+        isWorkingDayLoaded);
 }
 
 QCoro::Task<void> ReportController::loadCashierShiftReport()

@@ -59,6 +59,6 @@ public:
         const std::vector<CashierShiftModel> &shifts, const std::vector<WorkingDayModel> &workingDays);
 
 private:
-    template<class T>
+    template <class T>
     QCoro::Task<void> loadList(QString query, Observable<std::vector<T>> &list, Observable<bool> &loaded);
 };

@@ -242,8 +242,8 @@ QWidget *informationHeading(QWidget *parent)
     band->setPalette(pal);
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(8, 0, 8, 0);
-    row->addWidget(text(translate(QStringLiteral("invoice_information")), 14, band, 600, false, Qt::AlignCenter,
-        QColor(Qt::white)));
+    row->addWidget(text(
+        translate(QStringLiteral("invoice_information")), 14, band, 600, false, Qt::AlignCenter, QColor(Qt::white)));
     return band;
 }
 

@@ -146,12 +146,9 @@ void addInvoicePaymentRows(QVBoxLayout *column, bool wide, int valueInset, QWidg
 SaleReceiptDetailScreenWidget::SaleReceiptDetailScreenWidget(const QString &customerStatusText,
     const QColor &saleStatusColor, const QColor &customerStatusColor, const QString &saleStatusText, int windowWidth,
     QWidget *parent)
-    : QWidget(parent)
-    , m_controller(Registry::instance().put<SaleReceiptDetailController>())
-    , m_customerStatusText(customerStatusText)
-    , m_saleStatusColor(saleStatusColor)
-    , m_customerStatusColor(customerStatusColor)
-    , m_saleStatusText(saleStatusText)
+    : QWidget(parent), m_controller(Registry::instance().put<SaleReceiptDetailController>()),
+      m_customerStatusText(customerStatusText), m_saleStatusColor(saleStatusColor),
+      m_customerStatusColor(customerStatusColor), m_saleStatusText(saleStatusText)
 {
     setObjectName(QStringLiteral("saleReceiptDetailScreenWidget"));
     inv::sortLines(m_controller->sale());
@@ -214,8 +211,8 @@ QWidget *SaleReceiptDetailScreenWidget::buildHeader(QWidget *parent)
     auto *right = new QVBoxLayout;
     right->setSpacing(2);
     right->addWidget(text(translate(QStringLiteral("invoice")).toUpper(), 18, w, 600, false, Qt::AlignRight));
-    right->addWidget(text(QStringLiteral("INV# ") + sale.document_number.value_or(QString()), 14, w, 400, false,
-        Qt::AlignRight));
+    right->addWidget(
+        text(QStringLiteral("INV# ") + sale.document_number.value_or(QString()), 14, w, 400, false, Qt::AlignRight));
     right->addWidget(text(translate(QStringLiteral("sale_number"),
                               { { QStringLiteral("number"), sale.sale_number.value_or(QString()) } }),
         14, w, 400, false, Qt::AlignRight));
@@ -277,9 +274,8 @@ QWidget *SaleReceiptDetailScreenWidget::buildLines(QWidget *parent)
     auto *heading = new LineRow(w, kHeadingColor);
     heading->setObjectName(QStringLiteral("invoiceLinesHeading"));
     for (const char *key : { "no_number", "description", "quantity", "price", "discount_price", "amount" })
-        heading->addCell(cell(text(translate(QLatin1String(key)), 13, nullptr, 600, false, Qt::AlignLeft,
-                                  QColor(Qt::white)),
-            heading));
+        heading->addCell(cell(
+            text(translate(QLatin1String(key)), 13, nullptr, 600, false, Qt::AlignLeft, QColor(Qt::white)), heading));
     col->addWidget(heading);
     auto *spacer = new LineRow(w);
     spacer->setFixedHeight(6);
@@ -297,8 +293,8 @@ QWidget *SaleReceiptDetailScreenWidget::buildLines(QWidget *parent)
         dl->setContentsMargins(0, 0, 0, 0);
         dl->setSpacing(2);
         const bool deleted = line.is_deleted.value_or(false);
-        auto *name = text(inv::lineName(line, true), 13, desc, 400, false, Qt::AlignLeft,
-            deleted ? dangerColor() : textColor());
+        auto *name = text(
+            inv::lineName(line, true), 13, desc, 400, false, Qt::AlignLeft, deleted ? dangerColor() : textColor());
         name->setObjectName(QStringLiteral("lineName"));
         if (deleted) {
             TextWidget::Style st = name->style();
@@ -311,7 +307,8 @@ QWidget *SaleReceiptDetailScreenWidget::buildLines(QWidget *parent)
         if (line.is_free.value_or(false))
             dl->addWidget(freePill(10, desc), 0, Qt::AlignLeft);
         if (line.is_redeem_park.value_or(false))
-            dl->addWidget(text(translate(QStringLiteral("redeem")), 11, desc, 400, true, Qt::AlignLeft, primaryColor()));
+            dl->addWidget(
+                text(translate(QStringLiteral("redeem")), 11, desc, 400, true, Qt::AlignLeft, primaryColor()));
         for (const QString &p : inv::parkLines(line))
             dl->addWidget(text(p, 10, desc, 400, true, Qt::AlignLeft, primaryColor()));
         for (const QString &n : inv::noteLines(line, true))

@@ -30,8 +30,8 @@ SaleProductItemSmallScreenWidget::SaleProductItemSmallScreenWidget(const SalePro
     auto *details = new QVBoxLayout;
     details->setSpacing(0);
     const bool deleted = line.is_deleted.value_or(false);
-    auto *name = text(inv::lineName(line, false), 15, this, 400, false, Qt::AlignLeft,
-        deleted ? dangerColor() : textColor());
+    auto *name
+        = text(inv::lineName(line, false), 15, this, 400, false, Qt::AlignLeft, deleted ? dangerColor() : textColor());
     name->setObjectName(QStringLiteral("lineName"));
     if (deleted) {
         TextWidget::Style st = name->style();
@@ -46,7 +46,8 @@ SaleProductItemSmallScreenWidget::SaleProductItemSmallScreenWidget(const SalePro
     QString qty = App::numberFormat(line.quantity).toHtmlEscaped() + QStringLiteral(" x")
         + App::mainCurrencyFormat(line.price).toHtmlEscaped() + QStringLiteral(" ");
     if (!discount.isEmpty())
-        qty += QStringLiteral("<span style=\"color:red\">(Dis. ") + discount.toHtmlEscaped() + QStringLiteral(")</span>");
+        qty += QStringLiteral("<span style=\"color:red\">(Dis. ") + discount.toHtmlEscaped()
+            + QStringLiteral(")</span>");
     auto *qtyText = text(qty, 11, this);
     qtyText->setTextFormat(Qt::RichText);
     qtyText->setObjectName(QStringLiteral("lineQuantity"));
@@ -120,8 +121,8 @@ SaleReceiptDetailSmallScreenWidget::SaleReceiptDetailSmallScreenWidget(QWidget *
     col->addSpacing(15);
 
     col->addWidget(text(translate(QStringLiteral("invoice")).toUpper(), 18, m_card, 600, false, Qt::AlignHCenter));
-    col->addWidget(text(QStringLiteral("INV# ") + sale.document_number.value_or(QString()), 14, m_card, 400, false,
-        Qt::AlignHCenter));
+    col->addWidget(text(
+        QStringLiteral("INV# ") + sale.document_number.value_or(QString()), 14, m_card, 400, false, Qt::AlignHCenter));
     col->addWidget(text(translate(QStringLiteral("sale_number"),
                             { { QStringLiteral("number"), sale.sale_number.value_or(QString()) } }),
         14, m_card, 400, false, Qt::AlignHCenter));
@@ -131,7 +132,8 @@ SaleReceiptDetailSmallScreenWidget::SaleReceiptDetailSmallScreenWidget(QWidget *
     col->addWidget(balance);
     col->addSpacing(15);
 
-    col->addWidget(invoiceCustomerBlock(m_controller->customerStatusText(), m_controller->customerStatusColor(), m_card));
+    col->addWidget(
+        invoiceCustomerBlock(m_controller->customerStatusText(), m_controller->customerStatusColor(), m_card));
     col->addSpacing(15);
 
     auto *info = new QWidget(m_card);

@@ -82,7 +82,8 @@ SaleDetailHistoryScreenWidget::SaleDetailHistoryScreenWidget(QWidget *parent) : 
         body.color = textSecondColor();
         body.size = 11;
         col->addWidget(new TextWidget(
-            h.created_by.value_or(QString()) + QStringLiteral(" / ") + App::dateTimeFormat(h.created_date), body, list));
+            h.created_by.value_or(QString()) + QStringLiteral(" / ") + App::dateTimeFormat(h.created_date), body,
+            list));
     }
     col->addStretch(1);
     scroll->setWidget(list);
@@ -90,7 +91,8 @@ SaleDetailHistoryScreenWidget::SaleDetailHistoryScreenWidget(QWidget *parent) : 
 }
 
 SaleReceiptDetailViewBase::SaleReceiptDetailViewBase(const SaleModel &sale, bool large, QWidget *parent)
-    : QWidget(parent), m_controller(Registry::instance().put<SaleReceiptDetailController>()), m_sale(sale), m_large(large)
+    : QWidget(parent), m_controller(Registry::instance().put<SaleReceiptDetailController>()), m_sale(sale),
+      m_large(large)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -150,14 +152,15 @@ SaleReceiptDetailViewBase::SaleReceiptDetailViewBase(const SaleModel &sale, bool
         { 11, 11 }, this);
     col->addWidget(m_tabs);
 
-    for (ObservableBase *o : { static_cast<ObservableBase *>(&m_controller->sale),
-             static_cast<ObservableBase *>(&m_controller->isOpen), static_cast<ObservableBase *>(&m_controller->isLoading),
-             static_cast<ObservableBase *>(&m_controller->currentIndex),
-             static_cast<ObservableBase *>(&m_controller->historyList),
-             static_cast<ObservableBase *>(&m_controller->saleStatusText),
-             static_cast<ObservableBase *>(&m_controller->saleStatusColor),
-             static_cast<ObservableBase *>(&m_controller->customerStatusText),
-             static_cast<ObservableBase *>(&m_controller->customerStatusColor) }) {
+    for (ObservableBase *o :
+        { static_cast<ObservableBase *>(&m_controller->sale), static_cast<ObservableBase *>(&m_controller->isOpen),
+            static_cast<ObservableBase *>(&m_controller->isLoading),
+            static_cast<ObservableBase *>(&m_controller->currentIndex),
+            static_cast<ObservableBase *>(&m_controller->historyList),
+            static_cast<ObservableBase *>(&m_controller->saleStatusText),
+            static_cast<ObservableBase *>(&m_controller->saleStatusColor),
+            static_cast<ObservableBase *>(&m_controller->customerStatusText),
+            static_cast<ObservableBase *>(&m_controller->customerStatusColor) }) {
         connect(o, &ObservableBase::changed, this, [this] {
             m_drawnShape.clear();
             m_redraw.request();
@@ -194,8 +197,9 @@ void SaleReceiptDetailViewBase::redraw()
     m_tabs->setCurrentIndex(m_controller->currentIndex());
     const int width = bodyWidth();
     const int windowWidth = window() ? window()->width() : width;
-    const QString shape = QStringLiteral("%1/%2").arg(int(width >= 650)).arg(
-        width >= 650 ? SaleReceiptDetailScreenWidget::cardWidth(windowWidth) : 0);
+    const QString shape = QStringLiteral("%1/%2")
+                              .arg(int(width >= 650))
+                              .arg(width >= 650 ? SaleReceiptDetailScreenWidget::cardWidth(windowWidth) : 0);
     if (shape == m_drawnShape && m_body)
         return;
     m_drawnShape = shape;

@@ -26,8 +26,8 @@ ReportRowWidget::Content smallContent(const CashierShiftModel &shift, bool line)
     ReportRowWidget::Content c;
     c.number = QStringLiteral("#") + shift.cashier_shift_number.value_or(QString());
     c.isClosed = shift.is_closed.value_or(false);
-    c.lines
-        = report_list::compactLines(shift.created_by, shift.created_date, shift.closed_by, shift.closed_date, c.isClosed);
+    c.lines = report_list::compactLines(
+        shift.created_by, shift.created_date, shift.closed_by, shift.closed_date, c.isClosed);
     c.endLines = { App::dateFormat(shift.working_date) };
     c.wide = false;
     c.redLine = line;
@@ -72,9 +72,8 @@ ItemCashierShiftSmallWidget::ItemCashierShiftSmallWidget(
     setObjectName(QStringLiteral("itemCashierShiftSmall"));
 }
 
-CashierShiftReportCardWidget::CashierShiftReportCardWidget(std::function<void()> onTap,
-    const CashierShiftModel &shift, int position, int windowWidth, std::optional<QMargins> margin,
-    std::optional<bool> line, QWidget *parent)
+CashierShiftReportCardWidget::CashierShiftReportCardWidget(std::function<void()> onTap, const CashierShiftModel &shift,
+    int position, int windowWidth, std::optional<QMargins> margin, std::optional<bool> line, QWidget *parent)
     : ReportRowWidget(cardContent(shift, position, windowWidth, margin, line), std::move(onTap), parent)
 {
     setObjectName(QStringLiteral("cashierShiftReportCard"));
