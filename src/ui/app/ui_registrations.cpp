@@ -6,6 +6,7 @@
 #include "ui/screens/customer_screens/customer_screens.h"
 #include "ui/screens/home_screens/home_screens.h"
 #include "ui/screens/note_screens/note_screens.h"
+#include "ui/screens/receipt_screens/receipt_screens.h"
 #include "ui/screens/report_screens/report_screens.h"
 #include "ui/screens/sale_screens/sale_screens.h"
 #include "ui/screens/table_plan_screens/table_plan_screens.h"
@@ -27,6 +28,7 @@ void registerUiRoutes(WidgetUi &ui)
     registerWorkingPeriodScreens(ui);
     registerCustomerScreens(ui);
     registerReportScreens(ui);
+    registerReceiptScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }

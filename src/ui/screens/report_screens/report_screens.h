@@ -2,5 +2,5 @@
 
 class WidgetUi;
 
-// The report screens: for now the stand-in report detail, kept only while no real one is registered.
+// The report screens: the report lists, and the stand-in report detail while no real one is registered.
 void registerReportScreens(WidgetUi &ui);

@@ -1,0 +1,6 @@
+#pragma once
+
+class WidgetUi;
+
+// The receipt screens: the detail of one sale.
+void registerReceiptScreens(WidgetUi &ui);
