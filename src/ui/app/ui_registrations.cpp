@@ -4,6 +4,7 @@
 #include "ui/screens/auth_screens/auth_screens.h"
 #include "ui/screens/cash_drawer_screens/working_period_screens.h"
 #include "ui/screens/customer_screens/customer_screens.h"
+#include "ui/screens/expense_screens/expense_screens.h"
 #include "ui/screens/home_screens/home_screens.h"
 #include "ui/screens/note_screens/note_screens.h"
 #include "ui/screens/report_screens/report_screens.h"
@@ -24,6 +25,7 @@ void registerUiRoutes(WidgetUi &ui)
     registerTablePlanScreens(ui);
     registerWorkingPeriodScreens(ui);
     registerCustomerScreens(ui);
+    registerExpenseScreens(ui);
     registerReportScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
