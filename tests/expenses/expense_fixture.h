@@ -24,8 +24,8 @@ inline const QString kGas = QStringLiteral("e1000002-0000-4000-8000-000000000002
 inline const QString kElectricity = QStringLiteral("e1000003-0000-4000-8000-000000000003");
 
 // An expense of the open shift on the working day 2024-06-01, created n minutes after 08:00.
-inline Json expenseRow(int n, double amount = 10, const QString &itemName = QStringLiteral("Vegetables"),
-    const QString &shiftId = kShift)
+inline Json expenseRow(
+    int n, double amount = 10, const QString &itemName = QStringLiteral("Vegetables"), const QString &shiftId = kShift)
 {
     Json e = Json::object();
     e["id"] = QStringLiteral("ee%1-0000-4000-8000-000000000000").arg(n, 6, 10, QLatin1Char('0')).toStdString();

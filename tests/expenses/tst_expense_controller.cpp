@@ -53,7 +53,8 @@ private Q_SLOTS:
 
         QCOMPARE(c->popupMenuItems().front().key, QStringLiteral("synchronize"));
         QCOMPARE(c->filterCategoryList().size(), App::expenseCategoryList.size() + 1);
-        QCOMPARE(c->filterCategoryList().front().expense_category_name, translate(QStringLiteral("all_expense_category")));
+        QCOMPARE(
+            c->filterCategoryList().front().expense_category_name, translate(QStringLiteral("all_expense_category")));
         QCOMPARE(c->filterUserList().size(), App::userList.size() + 1);
         QCOMPARE(c->pendingCategory()->id, QString());
         QCOMPARE(c->pendingUser()->id, 0);
@@ -74,26 +75,28 @@ private Q_SLOTS:
         QTest::newRow("start") << "start"
                                << "expense_date ge 2024-06-01 and expense_date le 2024-06-01 and " + base << ""
                                << kStartSummary;
-        QTest::newRow("one day chosen")
-            << "one day" << "expense_date ge 2024-05-20 and expense_date le 2024-05-20 and " + base << ""
-            << "'" + kBranch + "','2024-05-20','2024-05-20','','',N'','','','" + kDrawer + "', N'','json'";
-        QTest::newRow("category and item")
-            << "category and item"
-            << "expense_date ge 2024-06-01 and expense_date le 2024-06-01 and " + base
-                + " and expense_category_id eq " + kKitchen + " and expense_item_id eq " + kGas
-            << ""
-            << "'" + kBranch + "','2024-06-01','2024-06-01','" + kKitchen + "','" + kGas + "',N'','','','" + kDrawer
+        QTest::newRow("one day chosen") << "one day"
+                                        << "expense_date ge 2024-05-20 and expense_date le 2024-05-20 and " + base << ""
+                                        << "'" + kBranch + "','2024-05-20','2024-05-20','','',N'','','','" + kDrawer
                 + "', N'','json'";
+        QTest::newRow("category and item") << "category and item"
+                                           << "expense_date ge 2024-06-01 and expense_date le 2024-06-01 and " + base
+                + " and expense_category_id eq " + kKitchen + " and expense_item_id eq " + kGas
+                                           << ""
+                                           << "'" + kBranch + "','2024-06-01','2024-06-01','" + kKitchen + "','" + kGas
+                + "',N'','','','" + kDrawer + "', N'','json'";
         QTest::newRow("user name with a quote")
-            << "user" << "expense_date ge 2024-06-01 and expense_date le 2024-06-01 and " + base
-                + " and expense_by eq 'O''Neil'"
-            << "" << "'" + kBranch + "','2024-06-01','2024-06-01','','',N'O''Neil','','','" + kDrawer + "', N'','json'";
+            << "user"
+            << "expense_date ge 2024-06-01 and expense_date le 2024-06-01 and " + base + " and expense_by eq 'O''Neil'"
+            << ""
+            << "'" + kBranch + "','2024-06-01','2024-06-01','','',N'O''Neil','','','" + kDrawer + "', N'','json'";
         QTest::newRow("keyword with ampersand, blank and quote")
-            << "keyword" << "expense_date ge 2024-06-01 and expense_date le 2024-06-01 and " + base << "A&B c'd"
+            << "keyword"
+            << "expense_date ge 2024-06-01 and expense_date le 2024-06-01 and " + base << "A&B c'd"
             << "'" + kBranch + "','2024-06-01','2024-06-01','','',N'','','','" + kDrawer + "', N'A&B c''d','json'";
-        QTest::newRow("clear all")
-            << "clear all" << "expense_date ge 2024-06-01 and expense_date le 2024-06-01 and " + base << ""
-            << kStartSummary;
+        QTest::newRow("clear all") << "clear all"
+                                   << "expense_date ge 2024-06-01 and expense_date le 2024-06-01 and " + base << ""
+                                   << kStartSummary;
     }
     void theQueryAndSummaryTexts()
     {
@@ -216,8 +219,9 @@ private Q_SLOTS:
         ExpenseController *c = startController(*station);
         QVERIFY(c);
         FakeUi &ui = station->fakeUi();
-        ui.answer(date_range_picker::name,
-            [](const QVariantMap &) { return QVariant(QVariantList { QDate(2024, 3, 1), QDate(2024, 3, 3) }); });
+        ui.answer(date_range_picker::name, [](const QVariantMap &) {
+            return QVariant(QVariantList { QDate(2024, 3, 1), QDate(2024, 3, 3) });
+        });
         QCoro::waitFor(c->showDatePicker());
         const auto *asked = ui.lastOpened(date_range_picker::name);
         QVERIFY(asked);

@@ -76,7 +76,8 @@ private Q_SLOTS:
         c->onAddExpensePress();
         QVERIFY(c->editingExpense());
         QCOMPARE(c->editingExpense()->id, uuid::kEmpty);
-        QCOMPARE(station->fakeUi().routeStack(), QStringList({ expense_routes::expenseScreen, expense_routes::addScreen }));
+        QCOMPARE(
+            station->fakeUi().routeStack(), QStringList({ expense_routes::expenseScreen, expense_routes::addScreen }));
 
         const QList<std::pair<std::function<void()>, QString>> steps {
             { [] {}, QStringLiteral("please_select_a_expense_category") },
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(text(b, "cashier_shift_number"), QStringLiteral("CS-000001"));
         QCOMPARE(text(b, "business_branch_id"), kBranch);
         QVERIFY(text(b, "expense_date").startsWith(QStringLiteral("2024-06-01T08:00")));
-        QCOMPARE(b.value("is_deleted", Json()), Json(false));
+        QVERIFY(b.value("is_deleted", Json()) == Json(false));
 
         const Json h = station->history(QStringLiteral("Add Expense"));
         QCOMPARE(text(h, "description"),
@@ -207,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(station->settle());
         const QList<Json> bodies = posted(*station->bo, QStringLiteral("Expense/save"));
         QCOMPARE(bodies.size(), 1);
-        QCOMPARE(bodies.front().value("is_deleted", Json()), Json(true));
+        QVERIFY(bodies.front().value("is_deleted", Json()) == Json(true));
         QCOMPARE(text(bodies.front(), "deleted_by"), QStringLiteral("admin"));
         QCOMPARE(text(bodies.front(), "id"), row.id.value_or(QString()));
         const Json h = station->history(QStringLiteral("Delete Expense"));
@@ -232,7 +233,7 @@ private Q_SLOTS:
         station->bo->clear();
         QVERIFY(QCoro::waitFor(c->onSaveExpense()));
         const Json b = posted(*station->bo, QStringLiteral("Expense/save")).front();
-        QCOMPARE(b.value("is_deleted", Json()), Json(false));
+        QVERIFY(b.value("is_deleted", Json()) == Json(false));
         QCOMPARE(text(b, "deleted_by"), QString());
     }
 
@@ -241,9 +242,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("authorise");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("asksReason");
-        QTest::newRow("79 and 81 on") << "1" << "1" << true;
-        QTest::newRow("79 off, 81 on") << "0" << "1" << false;
-        QTest::newRow("79 on, 81 off") << "1" << "0" << false;
+        QTest::newRow("79 and 81 on") << "1"
+                                      << "1" << true;
+        QTest::newRow("79 off, 81 on") << "0"
+                                       << "1" << false;
+        QTest::newRow("79 on, 81 off") << "1"
+                                       << "0" << false;
     }
     void theDeleteReason()
     {
@@ -273,11 +277,12 @@ private Q_SLOTS:
             pickers += o.name == note_screen::route ? 1 : 0;
         QCOMPARE(pickers, 1);
         station->bo->clear();
+        note = ui.lastOpened(note_screen::route);
         note->args.value(note_screen::argOnAccept).value<UiValueCallback>()(QStringLiteral("Broken"));
         QVERIFY(station->settle());
         const QList<Json> bodies = posted(*station->bo, QStringLiteral("Expense/save"));
         QCOMPARE(bodies.size(), 1);
-        QCOMPARE(bodies.front().value("is_deleted", Json()), Json(true));
+        QVERIFY(bodies.front().value("is_deleted", Json()) == Json(true));
         QCOMPARE(text(bodies.front(), "deleted_note"), QStringLiteral("Broken"));
         QCOMPARE(text(bodies.front(), "deleted_by"), QStringLiteral("manager"));
         // The picker is closed once the delete was saved.

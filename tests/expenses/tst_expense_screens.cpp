@@ -65,7 +65,9 @@ private Q_SLOTS:
         ExpenseLargeScreen *list = openList(QStringLiteral("en"));
         QVERIFY(list);
         resize(width);
-        QVERIFY(waitUntil([&] { return list->body()->tiles().size() == 2 && list->body()->tiles().front()->height() == tileHeight; }));
+        QVERIFY(waitUntil([&] {
+            return list->body()->tiles().size() == 2 && list->body()->tiles().front()->height() == tileHeight;
+        }));
         QCOMPARE(list->filterColumn()->isVisible(), panel);
         ExpenseScreenAppBarWidget *bar = list->appBar();
         QCOMPARE(bar->action(QStringLiteral("reload_data")) != nullptr, panel);
@@ -75,8 +77,7 @@ private Q_SLOTS:
         QCOMPARE(bar->searchField() != nullptr, panel);
 
         const ExpenseKPIWidget *amount = list->body()->tiles().at(1);
-        QCOMPARE(amount->valueText()->text(),
-            width >= 1200 ? App::numberFormat(35.5) : App::mainCurrencyFormat(35.5));
+        QCOMPARE(amount->valueText()->text(), width >= 1200 ? App::numberFormat(35.5) : App::mainCurrencyFormat(35.5));
         QCOMPARE(list->body()->tiles().front()->valueText()->text(), App::numberFormat(2));
 
         // Rows wider than 500 carry the currency badge; only the open shift's rows have a menu.
@@ -140,15 +141,17 @@ private Q_SLOTS:
         c->onFilterClick();
         QVERIFY(waitUntil([&] { return list->body()->chip(QStringLiteral("userChip")) != nullptr; }));
         chip = list->body()->chip(QStringLiteral("dateChip"));
-        QCOMPARE(chip->textLabel()->text(), translate(QStringLiteral("date")) + QStringLiteral(": 2024-03-01 ")
-                + translate(QStringLiteral("to")) + QStringLiteral(" 2024-03-03"));
+        QCOMPARE(chip->textLabel()->text(),
+            translate(QStringLiteral("date")) + QStringLiteral(": 2024-03-01 ") + translate(QStringLiteral("to"))
+                + QStringLiteral(" 2024-03-03"));
         QVERIFY(!chip->removeButton()->isHidden());
         QVERIFY(list->body()->clearAll());
-        QVERIFY(list->body()->chip(QStringLiteral("userChip"))->textLabel()->text().endsWith(QStringLiteral("Sok Sokha")));
+        QVERIFY(
+            list->body()->chip(QStringLiteral("userChip"))->textLabel()->text().endsWith(QStringLiteral("Sok Sokha")));
         // The panel's date box shows the pending range.
         QCOMPARE(list->filterPanel()->form()->dateBox()->text(),
-            translate(QStringLiteral("select_date")) + QStringLiteral(" \n2024-03-01 ") + translate(QStringLiteral("to"))
-                + QStringLiteral(" 2024-03-03"));
+            translate(QStringLiteral("select_date")) + QStringLiteral(" \n2024-03-01 ")
+                + translate(QStringLiteral("to")) + QStringLiteral(" 2024-03-03"));
     }
 
     void detailAndForm_data()
@@ -206,7 +209,8 @@ private:
         Json &rows = station->bo->collection(QStringLiteral("Expense"));
         rows.push_back(expenseRow(1, 25.5, QStringLiteral("Office Supplies")));
         rows.push_back(expenseRow(2, 10));
-        Json earlier = expenseRow(3, 4, QStringLiteral("Water"), QStringLiteral("c5000009-0000-4000-8000-000000000009"));
+        Json earlier
+            = expenseRow(3, 4, QStringLiteral("Water"), QStringLiteral("c5000009-0000-4000-8000-000000000009"));
         earlier["last_modified_by"] = "sokha";
         rows.push_back(earlier);
         rows[1]["last_modified_by"] = "admin";

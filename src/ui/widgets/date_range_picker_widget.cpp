@@ -125,6 +125,5 @@ void DateRangePickerWidget::cancel()
 
 void registerDateRangePicker(WidgetUi &ui)
 {
-    ui.registerDialog(
-        date_range_picker::name, [](const QVariantMap &args) { return new DateRangePickerWidget(args); });
+    ui.registerDialog(date_range_picker::name, [](const QVariantMap &args) { return new DateRangePickerWidget(args); });
 }

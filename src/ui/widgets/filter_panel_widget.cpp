@@ -57,7 +57,8 @@ ClearAllWidget::ClearAllWidget(std::function<void()> onTap, const QString &label
     setObjectName(QStringLiteral("clearAll"));
 }
 
-FilterDateBoxWidget::FilterDateBoxWidget(const QString &text, std::function<void()> onTap, double radius, QWidget *parent)
+FilterDateBoxWidget::FilterDateBoxWidget(
+    const QString &text, std::function<void()> onTap, double radius, QWidget *parent)
     : TapSurface(parent)
 {
     setObjectName(QStringLiteral("dateBox"));
@@ -90,8 +91,8 @@ QString FilterDateBoxWidget::rangeText(const std::vector<DateTime> &dates, bool 
 {
     if (dates.empty())
         return QString();
-    QString out = translate(QStringLiteral("select_date")) + (blankBeforeBreak ? QStringLiteral(" \n") : QStringLiteral("\n"))
-        + App::dateFormat(dates.front());
+    QString out = translate(QStringLiteral("select_date"))
+        + (blankBeforeBreak ? QStringLiteral(" \n") : QStringLiteral("\n")) + App::dateFormat(dates.front());
     if (dates.size() == 1)
         return out;
     const QString first = App::dateFormat(dates.front());

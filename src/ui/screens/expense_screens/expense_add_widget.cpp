@@ -47,13 +47,15 @@ ExpenseFormAddWidget::ExpenseFormAddWidget(ExpenseController *controller, QWidge
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("expenseForm"));
+    // Labelled fields must not hold the window wide: they lose their labels once it is narrow.
+    setMinimumWidth(1);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     // Typing writes into the record without a redraw; a keyboard result or a choice redraws the form.
     if (m_controller) {
-        for (ObservableBase *o : std::initializer_list<ObservableBase *> { &controller->editingExpense,
-                 &controller->formCategory, &controller->formItem, &controller->formUser,
-                 &controller->formPaymentType })
+        for (ObservableBase *o :
+            std::initializer_list<ObservableBase *> { &controller->editingExpense, &controller->formCategory,
+                &controller->formItem, &controller->formUser, &controller->formPaymentType })
             connect(o, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
     }
     rebuild();
@@ -97,7 +99,8 @@ void ExpenseFormAddWidget::rebuild()
             o.labelFontWeight = 700;
         }
         o.hintText = translate(key);
-        o.icon = IconGlyph { numeric ? QStringLiteral("dialpad") : QStringLiteral("keyboard"), QColor(0, 0, 0, 138), 24 };
+        o.icon
+            = IconGlyph { numeric ? QStringLiteral("dialpad") : QStringLiteral("keyboard"), QColor(0, 0, 0, 138), 24 };
         o.onIconPressed = std::move(onIcon);
         o.onValueChanged = std::move(onChanged);
         o.onSubmited = std::move(onSubmit);
@@ -114,8 +117,8 @@ void ExpenseFormAddWidget::rebuild()
         if (pc)
             pc->onItemReferenceValueChanged(text);
     };
-    textField(QStringLiteral("reference"), QStringLiteral("reference"), record.reference_number.value_or(QString()),
-        false,
+    textField(
+        QStringLiteral("reference"), QStringLiteral("reference"), record.reference_number.value_or(QString()), false,
         [pc](const QString &text) {
             if (pc)
                 pc->onItemReferenceKeyboardPressed(QStringLiteral("reference"), text);
@@ -126,8 +129,8 @@ void ExpenseFormAddWidget::rebuild()
     for (const ExpenseCategoryModel &cat : App::expenseCategoryList)
         categories.append({ cat.id.value_or(QString()), cat.expense_category_name.value_or(QString()) });
     const auto &formCategory = c->formCategory();
-    auto *category = formDropdown<QString>(QStringLiteral("expense_category"), withLabel, categories,
-        formCategory ? formCategory->id : std::nullopt,
+    auto *category = formDropdown<QString>(
+        QStringLiteral("expense_category"), withLabel, categories, formCategory ? formCategory->id : std::nullopt,
         [pc](const QString &id) {
             for (const ExpenseCategoryModel &cat : App::expenseCategoryList) {
                 if (pc && cat.id.value_or(QString()) == id) {
@@ -147,8 +150,8 @@ void ExpenseFormAddWidget::rebuild()
     for (const ExpenseItemModel &i : itemList)
         items.append({ i.id.value_or(QString()), i.expense_item_name.value_or(QString()) });
     const auto &formItem = c->formItem();
-    auto *item = formDropdown<QString>(QStringLiteral("expense_item"), withLabel, items,
-        formItem ? formItem->id : std::nullopt,
+    auto *item = formDropdown<QString>(
+        QStringLiteral("expense_item"), withLabel, items, formItem ? formItem->id : std::nullopt,
         [pc, itemList](const QString &id) {
             for (const ExpenseItemModel &i : itemList) {
                 if (pc && i.id.value_or(QString()) == id) {
@@ -168,8 +171,8 @@ void ExpenseFormAddWidget::rebuild()
         users.append({ u.id.value_or(0), u.username.value_or(QString()) });
     }
     const auto &formUser = c->formUser();
-    auto *user = formDropdown<int>(QStringLiteral("expense_by"), withLabel, users,
-        formUser ? formUser->id : std::nullopt,
+    auto *user = formDropdown<int>(
+        QStringLiteral("expense_by"), withLabel, users, formUser ? formUser->id : std::nullopt,
         [pc](const int &id) {
             for (const UserModel &u : App::userList) {
                 if (pc && u.id.value_or(0) == id) {
@@ -182,8 +185,8 @@ void ExpenseFormAddWidget::rebuild()
     user->setObjectName(QStringLiteral("user"));
     col->addWidget(user);
 
-    textField(QStringLiteral("amount"), QStringLiteral("expense_amount"), amount_parsing::decimalText(record.amount),
-        true,
+    textField(
+        QStringLiteral("amount"), QStringLiteral("expense_amount"), amount_parsing::decimalText(record.amount), true,
         [pc](const QString &) {
             if (pc)
                 pc->onKeyboardAmountPressed(QStringLiteral("expense_amount"));
@@ -197,11 +200,12 @@ void ExpenseFormAddWidget::rebuild()
     QList<DropdownItem<int>> paymentTypes;
     for (const PaymentTypeModel &p : App::paymentTypeList) {
         if (p.is_expense_payment_type == true)
-            paymentTypes.append({ p.id.value_or(0), App::textTranslate(p.payment_type_name_en, p.payment_type_name_kh) });
+            paymentTypes.append(
+                { p.id.value_or(0), App::textTranslate(p.payment_type_name_en, p.payment_type_name_kh) });
     }
     const auto &formPaymentType = c->formPaymentType();
-    auto *paymentType = formDropdown<int>(QStringLiteral("payment_type"), withLabel, paymentTypes,
-        formPaymentType ? formPaymentType->id : std::nullopt,
+    auto *paymentType = formDropdown<int>(
+        QStringLiteral("payment_type"), withLabel, paymentTypes, formPaymentType ? formPaymentType->id : std::nullopt,
         [pc](const int &id) {
             for (const PaymentTypeModel &p : App::paymentTypeList) {
                 if (pc && p.id.value_or(0) == id) {

@@ -145,13 +145,15 @@ void ExpenseDetailInfoWidget::rebuild()
 
 QList<ExpenseDetailScreenTextInfoWidget *> ExpenseDetailInfoWidget::rows() const
 {
-    return m_content ? m_content->findChildren<ExpenseDetailScreenTextInfoWidget *>() : QList<ExpenseDetailScreenTextInfoWidget *>();
+    return m_content ? m_content->findChildren<ExpenseDetailScreenTextInfoWidget *>()
+                     : QList<ExpenseDetailScreenTextInfoWidget *>();
 }
 
 ExpenseDetailScreenTextInfoWidget *ExpenseDetailInfoWidget::row(const QString &labelKey) const
 {
-    return m_content ? m_content->findChild<ExpenseDetailScreenTextInfoWidget *>(QStringLiteral("detailRow_") + labelKey)
-                     : nullptr;
+    return m_content
+        ? m_content->findChild<ExpenseDetailScreenTextInfoWidget *>(QStringLiteral("detailRow_") + labelKey)
+        : nullptr;
 }
 
 TapSurface *ExpenseDetailInfoWidget::editButton() const

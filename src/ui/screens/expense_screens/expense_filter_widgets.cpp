@@ -91,8 +91,7 @@ void ExpenseFilterForm::rebuild()
         categories.append({ cat.id.value_or(QString()), cat.expense_category_name.value_or(QString()) });
     const auto &pendingCategory = c->pendingCategory();
     auto *category = makeDropdown<QString>(
-        QStringLiteral("select_a_expense_category"), categories,
-        pendingCategory ? pendingCategory->id : std::nullopt,
+        QStringLiteral("select_a_expense_category"), categories, pendingCategory ? pendingCategory->id : std::nullopt,
         [pc](const QString &id) {
             if (!pc)
                 return;

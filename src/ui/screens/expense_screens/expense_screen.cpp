@@ -41,6 +41,9 @@ ExpenseScreenAppBarWidget::ExpenseScreenAppBarWidget(QWidget *parent)
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     setFixedHeight(56);
+    // The wide bar (search field and actions) must not hold the window wide: it turns narrow once the
+    // window is.
+    setMinimumWidth(1);
     connect(&m_controller->isShowSearch, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
     connect(&m_controller->title, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
     connect(&m_controller->popupMenuItems, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
@@ -125,7 +128,8 @@ void ExpenseScreenAppBarWidget::rebuild()
     }
     if (!searching) {
         auto add = [&](const QString &key, const QString &glyph, std::function<void()> onTap) {
-            auto *b = new ExpenseAppBarActionButtonWidget(translate(key), glyph, Qt::white, std::move(onTap), true, bar);
+            auto *b
+                = new ExpenseAppBarActionButtonWidget(translate(key), glyph, Qt::white, std::move(onTap), true, bar);
             b->setObjectName(QStringLiteral("action_") + key);
             row->addWidget(b);
         };
@@ -199,6 +203,8 @@ ExpenseLargeScreen::ExpenseLargeScreen(QWidget *parent)
     auto *groundLayout = new QVBoxLayout(ground);
     groundLayout->setContentsMargins(0, 0, 0, 0);
     auto *content = new QWidget;
+    // Nor may the filter column: it goes once the window is narrow.
+    content->setMinimumWidth(1);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(10);

@@ -107,16 +107,15 @@ ExpenseListTileWidget::ExpenseListTileWidget(const QColor &color, const ExpenseM
     m_item = text(translate(name), 15, this, 600);
     m_item->setObjectName(QStringLiteral("itemText"));
     middle->addWidget(m_item);
-    middle->addWidget(text(App::dateFormat(expense.expense_date) + QStringLiteral(", ")
-            + expense.paymen_type.value_or(QString()),
-        12, this, 400, textSecondColor()));
+    middle->addWidget(
+        text(App::dateFormat(expense.expense_date) + QStringLiteral(", ") + expense.paymen_type.value_or(QString()), 12,
+            this, 400, textSecondColor()));
     if (!expense.note.value_or(QString()).isEmpty())
         middle->addWidget(text(expense.note.value_or(QString()), 12, this, 400, textSecondColor()));
     if (!expense.expense_by.value_or(QString()).isEmpty()) {
-        const QString by = isWide
-            ? QString(translate(QStringLiteral("by")) + u' ' + *expense.expense_by + u' '
-                + translate(QStringLiteral("on")) + u' ' + App::dateFormat(expense.expense_date))
-            : QStringLiteral(" ") + expense.created_by.value_or(QString()) + QStringLiteral(" / ")
+        const QString by = isWide ? QString(translate(QStringLiteral("by")) + u' ' + *expense.expense_by + u' '
+                               + translate(QStringLiteral("on")) + u' ' + App::dateFormat(expense.expense_date))
+                                  : QStringLiteral(" ") + expense.created_by.value_or(QString()) + QStringLiteral(" / ")
                 + App::dateTimeFormat(expense.created_date);
         m_by = text(by, 12, this, 400, textSecondColor());
         m_by->setObjectName(QStringLiteral("byText"));
@@ -328,8 +327,8 @@ void ExpenseScreenWidget::rebuildTiles()
     auto *first = new ExpenseKPIWidget(translate(QStringLiteral("total_expense_transaction")), countText, count,
         titleSize, valueSize, height, m_tiles);
     first->setObjectName(QStringLiteral("totalExpenseTile"));
-    auto *second = new ExpenseKPIWidget(translate(QStringLiteral("total_expense_amount")), amountText, amount,
-        titleSize, valueSize, height, m_tiles);
+    auto *second = new ExpenseKPIWidget(
+        translate(QStringLiteral("total_expense_amount")), amountText, amount, titleSize, valueSize, height, m_tiles);
     second->setObjectName(QStringLiteral("totalAmountTile"));
     l->addWidget(first);
     l->addWidget(second);
@@ -350,8 +349,8 @@ void ExpenseScreenWidget::rebuildChips()
     const QString end = App::dateFormat(c->endDate());
     const QString range = start == end ? start : QString(start + u' ' + translate(QStringLiteral("to")) + u' ' + end);
     // Today's single day is the range a list starts with: nothing to remove.
-    const bool today = c->startDate() == c->endDate()
-        && c->startDate().toLocal().date() == clock_source::now().toLocal().date();
+    const bool today
+        = c->startDate() == c->endDate() && c->startDate().toLocal().date() == clock_source::now().toLocal().date();
     std::function<void()> removeDate;
     if (!today) {
         removeDate = [pc] {
