@@ -90,6 +90,9 @@ void ExpenseDetailInfoWidget::rebuild()
     col->addWidget(bar);
 
     auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("expenseDetailBody"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#expenseDetailBody { background: white; }"));
     auto *rows = new QVBoxLayout(body);
     rows->setContentsMargins(8, 8, 8, 8);
     rows->setSpacing(0);
