@@ -4,6 +4,7 @@
 #include "ui/screens/auth_screens/auth_screens.h"
 #include "ui/screens/cash_drawer_screens/working_period_screens.h"
 #include "ui/screens/customer_screens/customer_screens.h"
+#include "ui/screens/expense_screens/expense_screens.h"
 #include "ui/screens/home_screens/home_screens.h"
 #include "ui/screens/note_screens/note_screens.h"
 #include "ui/screens/receipt_screens/receipt_screens.h"
@@ -27,6 +28,7 @@ void registerUiRoutes(WidgetUi &ui)
     registerTablePlanScreens(ui);
     registerWorkingPeriodScreens(ui);
     registerCustomerScreens(ui);
+    registerExpenseScreens(ui);
     registerReportScreens(ui);
     registerReceiptScreens(ui);
     registerHomeScreens(ui);

@@ -11,9 +11,13 @@
 
 namespace st = text_input_style;
 
-DropdownBase::DropdownBase(const Look &look, const QStringList &texts, int currentIndex, bool enabled, QWidget *parent)
+DropdownBase::DropdownBase(const Look &given, const QStringList &texts, int currentIndex, bool enabled, QWidget *parent)
     : QWidget(parent)
 {
+    // An empty title is no title: no title column, and no gap in the outline for a floating label.
+    Look look = given;
+    if (look.title && look.title->isEmpty())
+        look.title.reset();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(look.margin);
     row->setSpacing(0);

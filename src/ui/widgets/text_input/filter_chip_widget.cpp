@@ -29,6 +29,8 @@ FilterChipWidget::FilterChipWidget(
     m_remove->setFixedSize(20, 20);
     if (onRemove)
         connect(m_remove, &QAbstractButton::clicked, this, [onRemove] { onRemove(); });
+    // A chip that cannot be removed shows no delete glyph.
+    m_remove->setVisible(bool(onRemove));
     row->addWidget(m_remove);
 }
 

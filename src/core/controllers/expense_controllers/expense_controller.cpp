@@ -1,0 +1,277 @@
+// The expense list: its start, the paged read, the filter text, the totals and the window menu.
+
+#include "core/controllers/expense_controllers/expense_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/locator.h"
+#include "core/controllers/widget_controllers/refresh_controller.h"
+#include "core/controllers/widget_controllers/window_menu.h"
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+#include "core/services/api_service/api.h"
+
+#include <QPointer>
+
+namespace {
+QString day(const DateTime &d)
+{
+    return App::systemDateFormat(d);
+}
+
+// A value inside a quoted literal: each single quote doubled.
+QString quoted(QString value)
+{
+    return value.replace(u'\'', QStringLiteral("''"));
+}
+
+bool hasId(const std::optional<ExpenseCategoryModel> &c)
+{
+    return c && !c->id.value_or(QString()).isEmpty();
+}
+
+bool hasId(const std::optional<ExpenseItemModel> &i)
+{
+    return i && !i->id.value_or(QString()).isEmpty();
+}
+
+bool hasId(const std::optional<UserModel> &u)
+{
+    return u && u->id.value_or(0) != 0;
+}
+} // namespace
+
+ExpenseController::ExpenseController()
+    : refreshController(new RefreshController(this)), startDate(clock_source::now()), endDate(clock_source::now()),
+      dateRanges(std::vector<DateTime> { workingDate() })
+{
+}
+
+ExpenseController::~ExpenseController() = default;
+
+DateTime ExpenseController::workingDate()
+{
+    return App::currentWorkingDay.working_date.value_or(clock_source::now());
+}
+
+void ExpenseController::onInit()
+{
+    Controller::onInit();
+    isLoading = true;
+    const DateTime date = workingDate();
+    dateRanges.update([&](std::vector<DateTime> &range) { range.push_back(date); });
+    startDate = date;
+    endDate = date;
+    auto start = [](QPointer<ExpenseController> self) -> QCoro::Task<void> {
+        auto state = self->onInitState();
+        co_await state;
+        if (self)
+            self->isLoading = false;
+    };
+    start(QPointer<ExpenseController>(this));
+}
+
+QCoro::Task<void> ExpenseController::onInitState()
+{
+    QPointer<ExpenseController> self(this);
+    const CashierShiftModel &shift = App::currentCashierShift;
+    const QString name
+        = !App::authUserName.isEmpty() ? App::authUserName : App::currentUser.username.value_or(QString());
+    App::SaveHistoryOptions history;
+    history.url = QStringLiteral("cashiershift/") + shift.id.value_or(QString());
+    history.workingDayId = shift.working_day_id;
+    history.cashierShiftId = shift.id;
+    history.shiftName = shift.shift_name;
+    history.note = shift.close_note;
+    App::saveHistory(name,
+        QStringLiteral("User ") + name + QStringLiteral(" view expense. shift: ") + shift.shift_name.value_or(QString())
+            + QStringLiteral("."),
+        QStringLiteral("View Expense"), shift.working_date, history);
+
+    const quint64 mine = m_loadSeq + 1;
+    auto load = loadExpense(true);
+    co_await load;
+    if (!self)
+        co_return;
+    loadExpenseSummary();
+    if (m_loadSeq == mine)
+        page = page() + 1;
+
+    PopupMenuItemModel sync;
+    sync.iconCode = kSynchronizeIcon;
+    sync.isVisable = true;
+    sync.key = QStringLiteral("synchronize");
+    std::vector<PopupMenuItemModel> items { sync };
+    for (const PopupMenuItemModel &item : App::windowTaskBar())
+        items.push_back(item);
+    popupMenuItems = items;
+
+    std::vector<ExpenseCategoryModel> categories { allExpenseCategory() };
+    categories.insert(categories.end(), App::expenseCategoryList.begin(), App::expenseCategoryList.end());
+    filterCategoryList = categories;
+    std::vector<UserModel> users { allUser() };
+    users.insert(users.end(), App::userList.begin(), App::userList.end());
+    filterUserList = users;
+
+    pendingCategory = filterCategoryList().empty() ? ExpenseCategoryModel {} : filterCategoryList().front();
+    pendingUser = filterUserList().empty() ? UserModel {} : filterUserList().front();
+}
+
+QString ExpenseController::getFilter() const
+{
+    QString f = QStringLiteral("$filter=expense_date ge ") + day(startDate()) + QStringLiteral(" and expense_date le ")
+        + day(endDate()) + QStringLiteral(" and is_deleted eq false");
+    f += QStringLiteral(" and cash_drawer_id eq ") + App::currentStation.cash_drawer_id.value_or(QString());
+    if (hasId(filterCategory()))
+        f += QStringLiteral(" and expense_category_id eq ") + *filterCategory()->id;
+    if (hasId(filterItem()))
+        f += QStringLiteral(" and expense_item_id eq ") + *filterItem()->id;
+    if (filterUser())
+        f += QStringLiteral(" and expense_by eq '") + quoted(filterUser()->username.value_or(QString()))
+            + QStringLiteral("'");
+    return f;
+}
+
+std::optional<QString> ExpenseController::expenseQuery() const
+{
+    // The category and item ids stand unquoted in the filter: anything but a UUID or a number could
+    // change the query's meaning, so such a read is refused.
+    if (hasId(filterCategory()) && !API::isSafeId(*filterCategory()->id))
+        return std::nullopt;
+    if (hasId(filterItem()) && !API::isSafeId(*filterItem()->id))
+        return std::nullopt;
+    static const QString prefix = QStringLiteral("$filter=");
+    const QString filter = getFilter().mid(prefix.size());
+    return QStringLiteral("Expense?$orderby=created_date desc&") + prefix + API::encodeQueryValue(filter)
+        + QStringLiteral("&$top=20&$skip=") + QString::number(page() * kPageSize - kPageSize)
+        + QStringLiteral("&keyword=") + API::encodeQueryValue(keyword());
+}
+
+QString ExpenseController::summaryParameter() const
+{
+    const QString category = filterCategory() ? filterCategory()->id.value_or(QString()) : QString();
+    const QString item = filterItem() ? filterItem()->id.value_or(QString()) : QString();
+    const QString user = filterUser() ? filterUser()->username.value_or(QString()) : QString();
+    return QStringLiteral("'") + quoted(App::businessBranch.id.value_or(QString())) + QStringLiteral("','")
+        + day(startDate()) + QStringLiteral("','") + day(endDate()) + QStringLiteral("','") + quoted(category)
+        + QStringLiteral("','") + quoted(item) + QStringLiteral("',N'") + quoted(user) + QStringLiteral("','','','")
+        + quoted(App::currentCashierShift.cash_drawer_id.value_or(QString())) + QStringLiteral("', N'")
+        + quoted(keyword()) + QStringLiteral("','json'");
+}
+
+QCoro::Task<bool> ExpenseController::loadExpense(bool isReplace)
+{
+    QPointer<ExpenseController> self(this);
+    const quint64 seq = ++m_loadSeq;
+    isLoading = true;
+    const std::optional<QString> query = expenseQuery();
+    if (!query) {
+        isLoading = false;
+        co_return false;
+    }
+    auto reading = API::ODATA_GET(App::localApi, *query);
+    const ODATAGETResponse r = co_await reading;
+    // Gone, or a later read (another keyword, filter or page) has taken this one's place.
+    if (!self || seq != m_loadSeq)
+        co_return false;
+    bool applied = false;
+    if (r.isSuccess && r.value) {
+        try {
+            std::vector<ExpenseModel> rows = json::toList<ExpenseModel>(*r.value, "expense");
+            if (isReplace) {
+                expenseList = std::move(rows);
+            } else {
+                if (!rows.empty())
+                    page = page() + 1;
+                expenseList.update([&rows](std::vector<ExpenseModel> &list) {
+                    list.insert(list.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+                });
+            }
+            applied = true;
+        } catch (const JsonError &) {
+            applied = false; // an unreadable page changes nothing, like a failed read
+        }
+    }
+    isLoading = false;
+    co_return applied;
+}
+
+QCoro::Task<void> ExpenseController::loadExpenseSummary()
+{
+    QPointer<ExpenseController> self(this);
+    const quint64 seq = ++m_summarySeq;
+    auto call = API::STORE_PROCEDURE(QStringLiteral("sp_get_expense_summary"), summaryParameter());
+    const std::optional<QString> text = co_await call;
+    if (!self || seq != m_summarySeq || !text)
+        co_return;
+    try {
+        const Json j = json::parse(*text);
+        if (!j.is_object())
+            co_return;
+        const auto count = j.find("total_expense");
+        if (count != j.end() && count->is_number_integer())
+            totalExpense = count->get<int>();
+        const auto amount = j.find("total_expense_amount");
+        if (amount != j.end() && amount->is_number())
+            totalExpenseAmount = amount->get<double>();
+    } catch (const JsonError &) {
+        // An unreadable summary keeps the totals, like a failed call.
+    } catch (const Json::exception &) {
+    }
+}
+
+QCoro::Task<void> ExpenseController::expenseOnRefresh()
+{
+    QPointer<ExpenseController> self(this);
+    isLoading = true;
+    page = 1;
+    const quint64 mine = m_loadSeq + 1;
+    auto load = loadExpense(true);
+    co_await load;
+    if (!self)
+        co_return;
+    refreshController->loadComplete();
+    refreshController->refreshCompleted();
+    // When a later read took this one's place, that read sets the page and the busy flag.
+    if (m_loadSeq == mine) {
+        loadExpenseSummary();
+        page = 2;
+        isLoading = false;
+    }
+}
+
+QCoro::Task<void> ExpenseController::expenseOnLoadMore()
+{
+    QPointer<ExpenseController> self(this);
+    isLoading = true;
+    const quint64 mine = m_loadSeq + 1;
+    auto load = loadExpense(false);
+    co_await load;
+    if (!self)
+        co_return;
+    refreshController->loadComplete();
+    refreshController->refreshCompleted();
+    if (m_loadSeq == mine)
+        isLoading = false;
+}
+
+QCoro::Task<void> ExpenseController::onPopupSelected(PopupMenuItemModel item)
+{
+    QPointer<ExpenseController> self(this);
+    if (item.key.value_or(QString()) != QStringLiteral("synchronize")) {
+        window_menu::onPopupSelected(item);
+        co_return;
+    }
+    isLoading = true;
+    auto posting = API::POST(App::localApi, QStringLiteral("SendSyncRequest"));
+    const POSTResponse r = co_await posting;
+    if (!self)
+        co_return;
+    if (r.isSuccess)
+        App::alert(translate(QStringLiteral("sync_data")), translate(QStringLiteral("sync_request_success")));
+    else
+        App::error(translate(QStringLiteral("sync_data")), translate(QStringLiteral("sync_data_error")));
+    auto refresh = expenseOnRefresh();
+    co_await refresh;
+    if (self)
+        isLoading = false;
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "core/app/controller.h"
+#include "core/app/observable.h"
+#include "core/models/auth_models/user_model.h"
+#include "core/models/date_time.h"
+#include "core/models/expense_models/expense_category_model.h"
+#include "core/models/expense_models/expense_item_model.h"
+#include "core/models/expense_models/expense_model.h"
+#include "core/models/setting_models/payment_type_model.h"
+#include "core/models/setting_models/popup_menu_item_model.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class RefreshController;
+
+// The one controller behind every expense view: the paged list of this station's expenses with its
+// filters, chips, keyword and totals; the detail page; adding, editing and deleting an expense.
+//
+// Filters keep the choices being made in the panel (pending*) apart from those in force (filter*);
+// applying the panel copies the one into the other and reads page 1 again.
+class ExpenseController : public Controller
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 20;
+    // Material Icons "sync", the synchronize entry of the window menu.
+    static constexpr int kSynchronizeIcon = 58927;
+    // The note category of the reasons for deleting an expense.
+    static constexpr int kDeleteReasonCategory = 16;
+
+    ExpenseController();
+    ~ExpenseController() override;
+
+    Observable<bool> isLoading { false };
+    Observable<bool> isShowSearch { false };
+    Observable<QString> title { QStringLiteral("expense") };
+    Observable<QString> keyword;
+    bool isFromDetail = false;
+    Observable<std::optional<ExpenseItemModel>> filterItem;
+    Observable<std::optional<ExpenseCategoryModel>> filterCategory;
+    Observable<std::optional<UserModel>> filterUser;
+    Observable<std::optional<ExpenseItemModel>> pendingItem;
+    Observable<std::optional<ExpenseCategoryModel>> pendingCategory;
+    Observable<std::optional<UserModel>> pendingUser;
+    Observable<std::optional<ExpenseModel>> editingExpense;
+    Observable<std::optional<ExpenseItemModel>> formItem;
+    Observable<std::optional<ExpenseCategoryModel>> formCategory;
+    Observable<std::optional<PaymentTypeModel>> formPaymentType;
+    Observable<std::optional<UserModel>> formUser;
+    double oldAmount = 0.0;
+    Observable<std::optional<ExpenseModel>> selectedExpense;
+    Observable<int> totalExpense { 0 };
+    Observable<double> totalExpenseAmount { 0.0 };
+    // The next page to read, counted from 1.
+    Observable<int> page { 1 };
+    Observable<std::vector<PopupMenuItemModel>> popupMenuItems;
+    Observable<std::vector<ExpenseModel>> expenseList;
+    Observable<std::vector<ExpenseItemModel>> filterItemList;
+    Observable<std::vector<UserModel>> filterUserList;
+    Observable<std::vector<ExpenseCategoryModel>> filterCategoryList;
+    RefreshController *refreshController = nullptr;
+    Observable<DateTime> startDate;
+    Observable<DateTime> endDate;
+    // The range chosen in the panel, not yet applied: one day or the first and last day.
+    Observable<std::vector<DateTime>> dateRanges;
+
+    void onInit() override;
+    QCoro::Task<void> onInitState();
+
+    // --- list, summary and window menu (expense_controller.cpp)
+    // Reads the page that `page` names. Gives false when the read failed, was refused or a later read
+    // took its place.
+    QCoro::Task<bool> loadExpense(bool isReplace = true);
+    QString getFilter() const;
+    // The query of the page that `page` names; nothing when an applied id cannot go into a filter.
+    std::optional<QString> expenseQuery() const;
+    // The parameter text of "sp_get_expense_summary".
+    QString summaryParameter() const;
+    QCoro::Task<void> loadExpenseSummary();
+    QCoro::Task<void> expenseOnRefresh();
+    QCoro::Task<void> expenseOnLoadMore();
+    QCoro::Task<void> onPopupSelected(PopupMenuItemModel item);
+
+    // --- panel, chips, keyword and navigation (expense_controller_filters.cpp)
+    void onSelectExpenseCategory(const ExpenseCategoryModel &category);
+    void onSelectItem(const ExpenseItemModel &item);
+    void onSelectUser(const UserModel &user);
+    QCoro::Task<void> showDatePicker();
+    void onFilterClick();
+    void onDeleteDateFilter();
+    void onDeleteExpenseCategoryFilter();
+    void onDeleteExpenseItemFilter();
+    void onDeleteUserFilter();
+    void onClearAllFilter();
+    // A settled change of the search text (or the keyboard's result): the keyword, then page 1 again.
+    void onSearchChanged(const QString &text);
+    void onSearchKeyboardShow();
+    void onShowSearchClick();
+    void onOpenBottomSheetClick();
+    void onDetailPressed(const ExpenseModel &expense);
+    // A row's menu: "edit" edits, anything else deletes.
+    void onSelect(const QString &action, const ExpenseModel &expense);
+
+    // The working date of the open working day, now when it has none.
+    static DateTime workingDate();
+    static ExpenseCategoryModel allExpenseCategory();
+    static ExpenseItemModel allExpenseItem();
+    static UserModel allUser();
+
+    // --- add, edit and save (expense_controller_entry.cpp)
+    void onAddExpensePress();
+    void _onAddExpensePress(ExpenseModel expense);
+    void _clearFormData();
+    void onEditPresed(const ExpenseModel &expense, bool isFromDetail = false);
+    void _onEditPress(const ExpenseModel &expense, bool isFromDetail);
+    void onItemReferenceValueChanged(const QString &text);
+    void onItemReferenceKeyboardPressed(const QString &title, const QString &text);
+    void onExpenseCaetgoryAddSeletedValueChanged(const ExpenseCategoryModel &category);
+    void onExpenseItemAddSeletedValueChanged(const ExpenseItemModel &item);
+    void onSelectUserAddExpense(const UserModel &user);
+    void onAmountValueChanged(const QString &text);
+    void onKeyboardAmountPressed(const QString &title);
+    void onExpensePaymentTypeSeletedValueChanged(const PaymentTypeModel &paymentType);
+    void onNoteValueChanged(const QString &text);
+    void onNoteKeyboardPressed(const QString &title, const QString &text);
+    // Gives true when the server took the record.
+    QCoro::Task<bool> onSaveExpense(bool isDelete = false);
+    void _saveHistory(const ExpenseModel &expense, const QString &title, const QString &description);
+    // The user name of a save: the acting user's, else the expense user's.
+    static QString saveUserName();
+
+    // --- delete (expense_controller_delete.cpp)
+    void onDeletePressed(const ExpenseModel &expense);
+    void showConfirmDelete(const ExpenseModel &expense);
+    QCoro::Task<bool> _onDeleteExpense(ExpenseModel expense);
+
+    // True while a save or a delete is on its way to the server.
+    bool isPosting() const { return m_saving; }
+
+private:
+    // Writes the form's record into the list row and the detail record of the same expense, so what is
+    // typed shows there at once. A new record has no row yet.
+    void syncEditedRecord(bool redrawForm);
+    // Applies `edit` to the form's record; does nothing without one.
+    template <class F> void editRecord(F &&edit, bool redrawForm = false);
+    void openDeleteReason(ExpenseModel expense);
+    static ExpenseModel markDeleted(ExpenseModel expense, const QString &deletedBy);
+
+    // Every read takes the next number; a reply whose number is no longer the last is dropped.
+    quint64 m_loadSeq = 0;
+    quint64 m_summarySeq = 0;
+    bool m_saving = false;
+    bool m_reasonOpen = false;
+    // Where the delete being sent came from, so a success closes that page.
+    enum class DeleteSource { None, Confirm, Reason };
+    DeleteSource m_deleteSource = DeleteSource::None;
+};
+
+template <class F> void ExpenseController::editRecord(F &&edit, bool redrawForm)
+{
+    if (!editingExpense())
+        return;
+    edit(*editingExpense.raw());
+    syncEditedRecord(redrawForm);
+}

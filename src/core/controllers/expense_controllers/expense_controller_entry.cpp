@@ -1,0 +1,415 @@
+// Adding and editing an expense: the gates, the form's fields, the checks, the save and its history.
+
+#include "core/app/app.h"
+#include "core/app/locator.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
+#include "core/controllers/expense_controllers/expense_controller.h"
+#include "core/controllers/expense_controllers/expense_routes.h"
+#include "core/extensions/amount_parsing.h"
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+#include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
+#include "core/services/app_service/i_app_service.h"
+
+#include <QPointer>
+
+namespace {
+const QString kTitle = QStringLiteral("expense");
+
+bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a && b && a->compare(*b, Qt::CaseInsensitive) == 0;
+}
+
+bool noShiftOpen()
+{
+    if (!uuid::isEmpty(App::currentCashierShift.id.value_or(QString())))
+        return false;
+    App::warning(translate(kTitle), translate(QStringLiteral("please_start_cashier_shift")));
+    return true;
+}
+
+bool isBlank(const std::optional<QString> &text)
+{
+    return text.value_or(QString()).isEmpty();
+}
+
+// The first check the record fails, as its message key; nothing when it passes.
+std::optional<QString> firstFailure(const ExpenseModel &e)
+{
+    if (isBlank(e.expense_category_id))
+        return QStringLiteral("please_select_a_expense_category");
+    if (isBlank(e.expense_item_id))
+        return QStringLiteral("please_select_a_expense_item");
+    if (!e.paymen_type_id)
+        return QStringLiteral("please_select_a_payment_type");
+    if (isBlank(e.expense_by))
+        return QStringLiteral("please_select_a_expense_by");
+    if (e.amount == 0)
+        return QStringLiteral("please_enter_amount");
+    return std::nullopt;
+}
+
+void stampContext(ExpenseModel &e)
+{
+    e.business_branch_id = App::businessBranch.id;
+    e.business_branch_name = App::businessBranch.business_branch_name_en;
+    e.outlet_id = App::currentOutlet.id;
+    e.outlet_name = App::currentOutlet.outlet_name_en;
+    e.station_id = App::currentStation.id;
+    e.station_name = App::currentStation.station_name_en;
+    e.working_day_id = App::currentWorkingDay.id;
+    e.working_day_number = App::currentWorkingDay.working_day_number;
+    e.cashier_shift_id = App::currentCashierShift.id;
+    e.cashier_shift_number = App::currentCashierShift.cashier_shift_number;
+    e.cash_drawer_id = App::currentStation.cash_drawer_id;
+    e.cash_drawer_name = App::currentStation.cash_drawer_name;
+    e.expense_date = App::currentWorkingDay.working_date;
+}
+} // namespace
+
+QString ExpenseController::saveUserName()
+{
+    if (!App::authUserName.isEmpty())
+        return App::authUserName;
+    return App::expenseUser.username.value_or(QString());
+}
+
+void ExpenseController::onAddExpensePress()
+{
+    if (noShiftOpen())
+        return;
+    QPointer<ExpenseController> self(this);
+    auto add = [self] {
+        if (self)
+            self->_onAddExpensePress(ExpenseModel {});
+    };
+    if (App::settingValue(78) == QStringLiteral("1")) {
+        App::authorized(add, QStringLiteral("add_expense"));
+        return;
+    }
+    if (App::checkUserPermission(QStringLiteral("add_expense"), App::expenseUser))
+        add();
+}
+
+void ExpenseController::_clearFormData()
+{
+    formItem = std::nullopt;
+    formCategory = std::nullopt;
+    formPaymentType = std::nullopt;
+    formUser = std::nullopt;
+    isFromDetail = false;
+}
+
+void ExpenseController::_onAddExpensePress(ExpenseModel expense)
+{
+    _clearFormData();
+    expense.id = uuid::kEmpty;
+    oldAmount = 0.0;
+    editingExpense = expense;
+    if (!ui_port::isInstalled())
+        return;
+    // A fresh list under the form, and so under the detail page that follows the save.
+    IUi &ui = ui_port::get();
+    ui.back();
+    ui.navigate(expense_routes::expenseScreen, {});
+    ui.navigate(expense_routes::addScreen, {});
+}
+
+void ExpenseController::onEditPresed(const ExpenseModel &expense, bool isFromDetail)
+{
+    if (noShiftOpen())
+        return;
+    App::expenseUser = App::authUser;
+    App::authUserName = App::authUser.username.value_or(QString());
+    QPointer<ExpenseController> self(this);
+    auto edit = [self, expense, isFromDetail] {
+        if (self)
+            self->_onEditPress(expense, isFromDetail);
+    };
+    if (App::settingValue(78) == QStringLiteral("1")) {
+        App::authorized(edit, QStringLiteral("edit_expense"));
+        return;
+    }
+    if (App::checkUserPermission(QStringLiteral("edit_expense"), App::expenseUser))
+        edit();
+}
+
+void ExpenseController::_onEditPress(const ExpenseModel &expense, bool fromDetail)
+{
+    ExpenseCategoryModel category;
+    for (const ExpenseCategoryModel &c : filterCategoryList()) {
+        if (sameText(c.id, expense.expense_category_id)) {
+            category = c;
+            break;
+        }
+    }
+    ExpenseItemModel item;
+    for (const ExpenseItemModel &i : category.expense_items.value_or(std::vector<ExpenseItemModel> {})) {
+        if (sameText(i.id, expense.expense_item_id)) {
+            item = i;
+            break;
+        }
+    }
+    UserModel user;
+    for (const UserModel &u : App::userList) {
+        if (sameText(u.username, expense.expense_by)) {
+            user = u;
+            break;
+        }
+    }
+    PaymentTypeModel paymentType;
+    for (const PaymentTypeModel &p : App::paymentTypeList) {
+        if (p.id && p.id == expense.paymen_type_id) {
+            paymentType = p;
+            break;
+        }
+    }
+    formCategory = category;
+    formItem = item;
+    formUser = user;
+    formPaymentType = paymentType;
+    oldAmount = expense.amount;
+    editingExpense = expense;
+    isFromDetail = fromDetail;
+    if (ui_port::isInstalled())
+        ui_port::get().navigate(expense_routes::addScreen, {});
+}
+
+void ExpenseController::syncEditedRecord(bool redrawForm)
+{
+    const ExpenseModel &record = *editingExpense();
+    const QString id = record.id.value_or(QString());
+    if (!uuid::isEmpty(id)) {
+        expenseList.update([&](std::vector<ExpenseModel> &rows) {
+            for (ExpenseModel &row : rows) {
+                if (row.id == record.id)
+                    row = record;
+            }
+        });
+        if (selectedExpense() && selectedExpense()->id == record.id)
+            selectedExpense = record;
+    }
+    if (redrawForm)
+        editingExpense.refresh();
+}
+
+void ExpenseController::onItemReferenceValueChanged(const QString &text)
+{
+    editRecord([&](ExpenseModel &e) { e.reference_number = text; });
+}
+
+void ExpenseController::onItemReferenceKeyboardPressed(const QString &title, const QString &text)
+{
+    QPointer<ExpenseController> self(this);
+    locator().get<IAppService>().onKeyboardShow(
+        translate(title),
+        [self](const QString &typed) {
+            if (self)
+                self->editRecord([&](ExpenseModel &e) { e.reference_number = typed; }, true);
+        },
+        text);
+}
+
+void ExpenseController::onExpenseCaetgoryAddSeletedValueChanged(const ExpenseCategoryModel &category)
+{
+    formCategory = category;
+    formItem = std::nullopt;
+    // An item of the new category must be chosen again.
+    editRecord([&](ExpenseModel &e) {
+        e.expense_category_id = category.id;
+        e.expense_category_name = category.expense_category_name;
+        e.expense_item_id = QString();
+        e.expense_item_name = QString();
+    });
+}
+
+void ExpenseController::onExpenseItemAddSeletedValueChanged(const ExpenseItemModel &item)
+{
+    formItem = item;
+    editRecord([&](ExpenseModel &e) {
+        e.expense_item_id = item.id;
+        e.expense_item_name = item.expense_item_name;
+    });
+}
+
+void ExpenseController::onSelectUserAddExpense(const UserModel &user)
+{
+    formUser = user;
+    editRecord([&](ExpenseModel &e) { e.expense_by = user.username; });
+}
+
+void ExpenseController::onAmountValueChanged(const QString &text)
+{
+    editRecord([&](ExpenseModel &e) { e.amount = amount_parsing::parseDecimal(text).value_or(0.0); });
+}
+
+void ExpenseController::onKeyboardAmountPressed(const QString &title)
+{
+    QPointer<ExpenseController> self(this);
+    locator().get<IAppService>().onKeyboardShow(
+        translate(title),
+        [self](const QString &typed) {
+            if (self)
+                self->editRecord(
+                    [&](ExpenseModel &e) { e.amount = amount_parsing::parseDecimal(typed).value_or(0.0); }, true);
+        },
+        QString(), true);
+}
+
+void ExpenseController::onExpensePaymentTypeSeletedValueChanged(const PaymentTypeModel &paymentType)
+{
+    const CurrencyModel currency = App::getCurrency(paymentType.currency_id).value_or(CurrencyModel {});
+    formPaymentType = paymentType;
+    editRecord([&](ExpenseModel &e) {
+        e.paymen_type_id = paymentType.id;
+        e.paymen_type = paymentType.payment_type_name_en;
+        e.currency_id = currency.id;
+        e.currency_name = currency.currency_name_en;
+        e.currency_format = currency.currency_format;
+        e.currency_symbol = currency.symbol;
+        e.exchange_rate = currency.exchange_rate.value_or(0.0);
+    });
+}
+
+void ExpenseController::onNoteValueChanged(const QString &text)
+{
+    editRecord([&](ExpenseModel &e) { e.note = text; });
+}
+
+void ExpenseController::onNoteKeyboardPressed(const QString &title, const QString &text)
+{
+    QPointer<ExpenseController> self(this);
+    locator().get<IAppService>().onKeyboardShow(
+        translate(title),
+        [self](const QString &typed) {
+            if (self)
+                self->editRecord([&](ExpenseModel &e) { e.note = typed; }, true);
+        },
+        text);
+}
+
+QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
+{
+    if (m_saving || !editingExpense())
+        co_return false; // a second press while the first is on its way
+    QPointer<ExpenseController> self(this);
+    if (!isDelete) {
+        if (const auto failure = firstFailure(*editingExpense())) {
+            App::warning(translate(kTitle), translate(*failure));
+            co_return false;
+        }
+        // A currency without a usable rate would store the expense at a base amount of 0.
+        if (!amount_parsing::isUsableRate(editingExpense()->exchange_rate)) {
+            const ExpenseModel &e = *editingExpense();
+            const auto currency = App::getCurrency(e.currency_id);
+            const QString name = currency && currency->id
+                ? App::textTranslate(currency->currency_name_en, currency->currency_name_kh)
+                : e.currency_name.value_or(QString());
+            App::warning(translate(kTitle), cash_drawer::rateNotSetMessage(name));
+            co_return false;
+        }
+    }
+
+    const QString userName = saveUserName();
+    auto stamp = [&](ExpenseModel &e) {
+        stampContext(e);
+        e.last_modified_by = userName;
+        // The creator is written once, on the first save.
+        if (uuid::isEmpty(e.id.value_or(QString())))
+            e.created_by = userName;
+        e.get_base_currency_amount();
+    };
+    // A delete works on its own copy: the listed record never carries deletion fields that were not sent.
+    if (isDelete)
+        stamp(*editingExpense.raw());
+    else
+        editRecord(stamp);
+    const ExpenseModel form = *editingExpense();
+    const QString body = json::dump(form.toJson());
+
+    m_saving = true;
+    auto post = API::POST(App::localApi, QStringLiteral("Expense/save"), body);
+    const POSTResponse r = co_await post;
+    if (!self)
+        co_return false;
+    m_saving = false;
+
+    if (!r.isSuccess) {
+        App::warning(translate(kTitle), translate(r.message));
+        co_return false;
+    }
+
+    ExpenseModel saved = form;
+    try {
+        saved = ExpenseModel::fromJson(json::parse(r.content));
+    } catch (const JsonError &) {
+        saved = form; // the server took it; its reply only echoes the record
+    }
+    expenseOnRefresh();
+
+    const QString name = form.last_modified_by.value_or(QString());
+    const QString reference = form.reference_number.value_or(QString());
+    const QString shift = App::currentCashierShift.shift_name.value_or(QString());
+    const QString amount = App::currencyFormat(saved.currency_id.value_or(0), saved.amount);
+    if (isDelete) {
+        _saveHistory(saved, QStringLiteral("Delete Expense"),
+            QStringLiteral("User ") + name + QStringLiteral(" was deleted expense #(") + reference
+                + QStringLiteral("), item: ") + form.expense_item_name.value_or(QString())
+                + QStringLiteral(", amount: ") + amount + QStringLiteral(", shift: ") + shift + QStringLiteral(" note ")
+                + saved.deleted_note.value_or(QString()) + QStringLiteral("."));
+    } else if (uuid::isEmpty(form.id.value_or(QString()))) {
+        _saveHistory(saved, QStringLiteral("Add Expense"),
+            QStringLiteral("User ") + name + QStringLiteral(" was added expense #(") + reference
+                + QStringLiteral("). item: ") + saved.expense_item_name.value_or(QString())
+                + QStringLiteral(", amount: ") + amount + QStringLiteral(", shift: ") + shift
+                + QStringLiteral(", note: ") + saved.note.value_or(QString()) + QStringLiteral("."));
+    } else {
+        const QString old = oldAmount != form.amount
+            ? QStringLiteral(", old amount: ") + App::currencyFormat(saved.currency_id.value_or(0), oldAmount)
+            : QString();
+        _saveHistory(saved, QStringLiteral("Edit Expense"),
+            QStringLiteral("User ") + name + QStringLiteral(" was edit expense #(") + reference
+                + QStringLiteral("). item: ") + saved.expense_item_name.value_or(QString())
+                + QStringLiteral(", amount: ") + amount + QStringLiteral(" ") + old + QStringLiteral(", shift: ")
+                + shift + QStringLiteral(", note: ") + saved.note.value_or(QString()) + QStringLiteral("."));
+    }
+
+    if (isDelete) {
+        if (m_deleteSource == DeleteSource::Reason) {
+            if (ui_port::isInstalled())
+                ui_port::get().back();
+        } else {
+            App::onCloseDialog();
+        }
+        m_deleteSource = DeleteSource::None;
+        expenseOnRefresh();
+    } else {
+        selectedExpense = saved;
+        if (ui_port::isInstalled()) {
+            IUi &ui = ui_port::get();
+            ui.back(); // the form
+            if (!isFromDetail)
+                ui.navigate(expense_routes::detailScreen, {});
+        }
+    }
+    App::alert(translate(kTitle), translate(QStringLiteral("save_success")));
+    co_return true;
+}
+
+void ExpenseController::_saveHistory(const ExpenseModel &expense, const QString &title, const QString &description)
+{
+    App::SaveHistoryOptions o;
+    o.documentNumber = expense.reference_number;
+    o.url = QStringLiteral("expenses/") + expense.id.value_or(QString());
+    o.workingDayId = expense.working_day_id;
+    o.cashierShiftId = expense.cashier_shift_id;
+    o.expenseId = expense.id;
+    o.expenseItem = expense.expense_item_name;
+    o.note = expense.note;
+    o.amount = expense.amount;
+    o.shiftName = App::currentCashierShift.shift_name;
+    o.currencyFormat = App::getCurrencyFormat(expense.currency_id.value_or(0));
+    App::saveHistory(expense.last_modified_by, description, title, expense.expense_date, o);
+}
