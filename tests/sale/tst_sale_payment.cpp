@@ -5,6 +5,9 @@
 #include "core/languages/language.h"
 #include "sale_fixture.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 using namespace sale_fixture;
 
 namespace {
@@ -171,6 +174,23 @@ private Q_SLOTS:
         QCOMPARE(done.message, translate(QStringLiteral("payment")) + u' ' + translate(QStringLiteral("success")));
     }
 
+    // Printing to the watcher folder finishes at once; the payment entry still names the cashier.
+    void theHistoryNamesTheCashierWhenPrintingLocally()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        App::isPrintOnLocal = true;
+        App::localPath = folder.path();
+        SaleController *c = openBill();
+        QVERIFY(c);
+        enterFullPayment(c);
+        App::authUserName = QStringLiteral("sokha");
+        run(c->onPaymentProcces(QStringLiteral("print")));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 4);
+        QCOMPARE(str(station->history(QStringLiteral("Payment Print"))["created_by"]), QStringLiteral("sokha"));
+        QVERIFY(!station->history(QStringLiteral("Re-Print Park Item")).is_null());
+    }
+
     void aFailedClosedSaveLeavesTheBillOpenAndUnpaid()
     {
         SaleController *c = openBill();
@@ -267,13 +287,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message"); // "" : no warning
         QTest::addColumn<bool>("dialog");
-        QTest::newRow("payable") << "with customer" << "" << "" << true;
-        QTest::newRow("negative total") << "negative" << "payment"
+        QTest::newRow("payable") << "with customer"
+                                 << ""
+                                 << "" << true;
+        QTest::newRow("negative total") << "negative"
+                                        << "payment"
                                         << "you_cannot_proccess_payment_on_amount_less_than_zero" << false;
-        QTest::newRow("check-in before check-out") << "check-in" << "payment" << "please_check_out" << false;
-        QTest::newRow("parked line without a customer") << "open" << "require" << "require customer" << false;
-        QTest::newRow("new bill without lines") << "new" << "" << "" << false;
-        QTest::newRow("no payment permission") << "waiter" << "permission"
+        QTest::newRow("check-in before check-out") << "check-in"
+                                                   << "payment"
+                                                   << "please_check_out" << false;
+        QTest::newRow("parked line without a customer") << "open"
+                                                        << "require"
+                                                        << "require customer" << false;
+        QTest::newRow("new bill without lines") << "new"
+                                                << ""
+                                                << "" << false;
+        QTest::newRow("no payment permission") << "waiter"
+                                               << "permission"
                                                << "you_do_not_have_permission_to_perform_this_action" << false;
     }
     void theChecksComeBeforeThePaymentDialog()
@@ -282,12 +312,13 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, message);
         QFETCH(bool, dialog);
-        SaleController *c = bill == QLatin1String("new")
-            ? station->openSale(uuid::kEmpty, tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")))
-            : openBill();
+        SaleController *c = bill == QLatin1String("new") ? station->openSale(uuid::kEmpty,
+                                tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")))
+                                                         : openBill();
         QVERIFY(c);
         if (bill == QLatin1String("with customer"))
-            c->sale.update([](SaleModel &b) { b.customer_id = QStringLiteral("c0000001-0000-4000-8000-000000000001"); });
+            c->sale.update(
+                [](SaleModel &b) { b.customer_id = QStringLiteral("c0000001-0000-4000-8000-000000000001"); });
         if (bill == QLatin1String("negative"))
             c->sale.update([](SaleModel &b) {
                 for (SaleProductModel &l : b.get_sale_products())
@@ -308,7 +339,8 @@ private Q_SLOTS:
         const FakeUi::Opened *opened = station->fakeUi().lastOpened(sale_payment_dialog::name);
         QCOMPARE(opened != nullptr, dialog);
         if (dialog) {
-            QCOMPARE(opened->args.value(sale_payment_dialog::argTitle).toString(), translate(QStringLiteral("payment")));
+            QCOMPARE(
+                opened->args.value(sale_payment_dialog::argTitle).toString(), translate(QStringLiteral("payment")));
             QCOMPARE(App::authUserName, QStringLiteral("sokha"));
         }
         if (message.isEmpty()) {

@@ -133,10 +133,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("warning"); // "" : nothing shown
-        QTest::newRow("check-in before check-out") << "check-in" << "please_check_out";
-        QTest::newRow("no lines") << "no lines" << "";
-        QTest::newRow("no layouts") << "no layouts" << "";
-        QTest::newRow("no permission") << "no permission" << "you_do_not_have_permission_to_perform_this_action";
+        QTest::newRow("check-in before check-out") << "check-in"
+                                                   << "please_check_out";
+        QTest::newRow("no lines") << "no lines"
+                                  << "";
+        QTest::newRow("no layouts") << "no layouts"
+                                    << "";
+        QTest::newRow("no permission") << "no permission"
+                                       << "you_do_not_have_permission_to_perform_this_action";
     }
     void whatStopsAPrint()
     {
@@ -144,9 +148,9 @@ private Q_SLOTS:
         QFETCH(QString, warning);
         if (setup == QLatin1String("no layouts"))
             setSetting(18, QStringLiteral("[]"));
-        SaleController *c = setup == QLatin1String("no lines")
-            ? station->openSale(uuid::kEmpty, tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")))
-            : open(kOpenBill, QStringLiteral("T1"));
+        SaleController *c = setup == QLatin1String("no lines") ? station->openSale(uuid::kEmpty,
+                                tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")))
+                                                               : open(kOpenBill, QStringLiteral("T1"));
         QVERIFY(c);
         if (setup == QLatin1String("check-in")) {
             c->table.update([](TableModel &t) { t.require_check_in = true; });
@@ -258,8 +262,8 @@ private Q_SLOTS:
         if (pin)
             QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Success) == 1; }, 10000));
         QCOMPARE(!c->isInvoicePrinted(), cancelled);
-        QCOMPARE(station->bo->requestsTo(QStringLiteral("Sale/CancelPrintBill/") + kPrintedBill).size(),
-            cancelled ? 1 : 0);
+        QCOMPARE(
+            station->bo->requestsTo(QStringLiteral("Sale/CancelPrintBill/") + kPrintedBill).size(), cancelled ? 1 : 0);
         if (!pin)
             QCOMPARE(station->fakeUi().lastSnackbar().title, translate(QStringLiteral("permission")));
     }
@@ -353,9 +357,9 @@ private Q_SLOTS:
         if (setup != QLatin1String("cashier"))
             QVERIFY(restart(QStringLiteral("admin")));
         setSetting(28, QStringLiteral("0"));
-        SaleController *c = setup == QLatin1String("new")
-            ? station->openSale(uuid::kEmpty, tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")))
-            : open(kOpenBill, QStringLiteral("T1"));
+        SaleController *c = setup == QLatin1String("new") ? station->openSale(uuid::kEmpty,
+                                tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")))
+                                                          : open(kOpenBill, QStringLiteral("T1"));
         QVERIFY(c);
         if (setup == QLatin1String("new"))
             c->sale.update([](SaleModel &b) { b.get_sale_products().push_back(line(101)); });

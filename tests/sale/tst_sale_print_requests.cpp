@@ -149,12 +149,11 @@ private Q_SLOTS:
                 << "drawer" << local << head("open_cashdrawer", local) + "}" << false << "";
             QTest::addRow("print_to_kitchen, %s", where)
                 << "kitchen" << local
-                << QByteArray("{\"action\":\"print_to_kitchen\",\"sale_id\":\"" + kBillId.toLatin1() + "\"}")
-                << false << "";
+                << QByteArray("{\"action\":\"print_to_kitchen\",\"sale_id\":\"" + kBillId.toLatin1() + "\"}") << false
+                << "";
             QTest::addRow("print_receipt with the site's first layout, %s", where)
                 << "receipt" << local
-                << billHead("print_receipt", local) + ",\"receipt_name\":\"default\",\"copies\":\"1\"}" << true
-                << "";
+                << billHead("print_receipt", local) + ",\"receipt_name\":\"default\",\"copies\":\"1\"}" << true << "";
             QTest::addRow("print_receipt with the layout the bill was printed with, %s", where)
                 << "receipt of the printed bill" << local
                 << billHead("print_receipt", local) + ",\"receipt_name\":\"Chosen\",\"copies\":\"2\"}" << true << "";
@@ -172,20 +171,19 @@ private Q_SLOTS:
                 << "Print Request Bill";
             QTest::addRow("reprint_receipt, %s", where)
                 << "reprint" << local
-                << billHead("reprint_receipt", local) + ",\"receipt_name\":\"Big \\\"A\\\"\",\"copies\":\"1\"}"
-                << true << "Re-Print Bill";
+                << billHead("reprint_receipt", local) + ",\"receipt_name\":\"Big \\\"A\\\"\",\"copies\":\"1\"}" << true
+                << "Re-Print Bill";
             QTest::addRow("print_deleted_sale_order, %s", where)
                 << "deleted" << local
                 << billHead("print_deleted_sale_order", local) + ",\"receipt_name\":\"Deleted Sale Order\"}" << true
                 << "Deleted Sale Order";
             QTest::addRow("print_waiting_order, %s", where)
-                << "waiting" << local
-                << billHead("print_waiting_order", local) + ",\"receipt_name\":\"Waiting Order\"}" << true << "";
-            QTest::addRow("print_coupon_voucher_receipt, %s", where)
-                << "voucher" << local
-                << head("print_coupon_voucher_receipt", local) + ",\"id\":\"" + kTransactionId.toLatin1()
-                    + "\",\"receipt_name\":\"Coupon Voucher Receipt\"}"
+                << "waiting" << local << billHead("print_waiting_order", local) + ",\"receipt_name\":\"Waiting Order\"}"
                 << true << "";
+            QTest::addRow("print_coupon_voucher_receipt, %s", where) << "voucher" << local
+                                                                     << head("print_coupon_voucher_receipt", local)
+                    + ",\"id\":\"" + kTransactionId.toLatin1() + "\",\"receipt_name\":\"Coupon Voucher Receipt\"}"
+                                                                     << true << "";
         }
     }
     // One request per call, byte for byte, as one "<uuid>.json" file or as the body of "PrintRequest";
@@ -233,7 +231,8 @@ private Q_SLOTS:
         QFETCH(int, terminalTexts);
         setSetting(18, QStringLiteral("[]"));
         App::isPrintOnLocal = true;
-        const SaleModel b = printedWithLayout ? bill(json::dump(layout(QStringLiteral("Chosen"), 1, 2).toJson())) : bill();
+        const SaleModel b
+            = printedWithLayout ? bill(json::dump(layout(QStringLiteral("Chosen"), 1, 2).toJson())) : bill();
         QCOMPARE(run(station->service().onPaymentPrint(b)), PrintOutcome::Skipped);
         QCOMPARE(terminal->printed.size(), terminalTexts);
         QVERIFY(watcherFiles().isEmpty());
@@ -261,7 +260,8 @@ private Q_SLOTS:
         const QString reprint = QStringLiteral("reprint");
         QTest::newRow("written") << "folder" << int(SnackbarKind::Success) << reprint << "reprint success";
         QTest::newRow("posted") << "server" << int(SnackbarKind::Success) << reprint << "reprint success";
-        QTest::newRow("folder missing") << "missing folder" << int(SnackbarKind::Error) << "print" << "print_error";
+        QTest::newRow("folder missing") << "missing folder" << int(SnackbarKind::Error) << "print"
+                                        << "print_error";
         QTest::newRow("server refused") << "refused" << int(SnackbarKind::Error) << reprint << "printer_offline";
     }
     void aReprintSaysWhatBecameOfIt()
@@ -290,7 +290,8 @@ private Q_SLOTS:
     // The quick-pay payment: the whole total in cash of the main currency, by the acting user.
     void theQuickPayPaymentIsTheWholeTotalInMainCash()
     {
-        SaleController *c = station->openSale(kOpenBill, tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")));
+        SaleController *c
+            = station->openSale(kOpenBill, tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")));
         QVERIFY(c);
         App::authUserName = QStringLiteral("sokha");
         const SaleModel b = c->sale();

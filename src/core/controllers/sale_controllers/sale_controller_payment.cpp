@@ -161,6 +161,8 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
         _createdNewSale();
     }
 
+    // Recorded before the prints start: a park-item receipt's own entry clears the acting user.
+    history.paymentSaveHistory(isPrint, saved, paymentText);
     std::vector<QCoro::Task<PrintOutcome>> prints;
     if (App::systemHasFeature(QStringLiteral("KOT")))
         prints.push_back(service.onPrintToKitchen(saved.id.value_or(QString())));
@@ -170,7 +172,6 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
             prints.push_back(service.onParkSlipPrint(QString(), saved, false));
     }
     prints.push_back(service.onOpenCashDrawer());
-    history.paymentSaveHistory(isPrint, saved, paymentText);
 
     if (self)
         isLoading = false;

@@ -75,11 +75,11 @@ QCoro::Task<void> SaleController::_onPrintBillPressed(bool isSmallScreen)
     }
     QList<DialogAction> actions;
     for (const ReceiptModel &receipt : receipts) {
-        actions.append({ receipt.description.value_or(QString()), DialogAction::Role::Primary,
-            [self, isSmallScreen, receipt] {
-                if (self)
-                    self->onReceiptPicked(isSmallScreen, receipt);
-            } });
+        actions.append(
+            { receipt.description.value_or(QString()), DialogAction::Role::Primary, [self, isSmallScreen, receipt] {
+                 if (self)
+                     self->onReceiptPicked(isSmallScreen, receipt);
+             } });
     }
     actions.append({ translate(QStringLiteral("cancel")), DialogAction::Role::Error, [] { App::onCloseDialog(); } });
     App::confirmDialogBox(QString(), {}, translate(QStringLiteral("receipt_list")), actions);

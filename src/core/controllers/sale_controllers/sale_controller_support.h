@@ -48,8 +48,8 @@ inline bool isSaved(const SaleModel &bill)
 // The order user acts: their name (else the signed-in user's) is written as the acting user's.
 inline void setOrderUserActing()
 {
-    App::authUserName = !App::makeOrderUserName.isEmpty() ? App::makeOrderUserName
-                                                          : App::currentUser.username.value_or(QString());
+    App::authUserName
+        = !App::makeOrderUserName.isEmpty() ? App::makeOrderUserName : App::currentUser.username.value_or(QString());
     App::authUser = App::makeOrderUser;
 }
 

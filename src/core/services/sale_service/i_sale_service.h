@@ -5,8 +5,8 @@
 #include "core/models/organisation_models/outlet_model.h"
 #include "core/models/product_models/product_model.h"
 #include "core/models/sale_models/receipt_model.h"
-#include "core/models/sale_models/sale_payment_model.h"
 #include "core/models/sale_models/sale_model.h"
+#include "core/models/sale_models/sale_payment_model.h"
 #include "core/models/sale_models/sale_type_model.h"
 #include "core/models/table_models/table_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
@@ -116,7 +116,8 @@ public:
     virtual QCoro::Task<PrintOutcome> onPrintDeletedBill(QString note, SaleModel sale) = 0;
     // {"action": "print_waiting_order", "default_printer_name", "sale_id", "receipt_name": "Waiting Order"}.
     virtual QCoro::Task<PrintOutcome> onPrintWaitingOrder(QString saleId) = 0;
-    // {"action": "print_coupon_voucher_receipt", "default_printer_name", "id", "receipt_name": "Coupon Voucher Receipt"}.
+    // {"action": "print_coupon_voucher_receipt", "default_printer_name", "id", "receipt_name": "Coupon Voucher
+    // Receipt"}.
     virtual QCoro::Task<PrintOutcome> onPrintCouponVoucherReceipt(CouponVoucherTransactionModel transaction) = 0;
 
     // --- payments

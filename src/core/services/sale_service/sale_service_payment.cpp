@@ -21,8 +21,7 @@ SalePaymentModel SaleService::onAddSalePaymentQuickPay(const SaleModel &sale)
     payment.payment_date = sale.working_date ? sale.working_date : std::optional<DateTime>(clock_source::now());
     payment.payment_amount = sale.get_total_amount();
     payment.exchange_rate = currency && currency->exchange_rate ? *currency->exchange_rate : 1.0;
-    payment.change_exchange_rate
-        = currency && currency->change_exchange_rate ? *currency->change_exchange_rate : 1.0;
+    payment.change_exchange_rate = currency && currency->change_exchange_rate ? *currency->change_exchange_rate : 1.0;
     payment.currency_id = type->currency_id.value_or(0);
     if (currency) {
         payment.currency_name_en = currency->currency_name_en;
