@@ -34,6 +34,15 @@ inline QString str(const Json &v)
     return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
 }
 
+// Changes a server setting of the loaded reference data.
+inline void setSetting(int id, const QString &value)
+{
+    for (SettingModel &setting : App::settingList) {
+        if (setting.id == id)
+            setting.setting_value = value;
+    }
+}
+
 inline const ProductModel &product(int id)
 {
     for (const ProductModel &p : App::productList) {

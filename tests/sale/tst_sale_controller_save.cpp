@@ -8,14 +8,6 @@ using namespace sale_fixture;
 
 namespace {
 
-void setSetting(int id, const QString &value)
-{
-    for (SettingModel &s : App::settingList) {
-        if (s.id == id)
-            s.setting_value = value;
-    }
-}
-
 // A line added as the line entry does: with its kitchen queue for the controller's table and type.
 void addLine(SaleController *c, int productId, int statusId = 1, double quantity = 1)
 {

@@ -11,14 +11,6 @@ using namespace sale_fixture;
 
 namespace {
 
-void setSetting(int id, const QString &value)
-{
-    for (SettingModel &s : App::settingList) {
-        if (s.id == id)
-            s.setting_value = value;
-    }
-}
-
 ProductModel &referenceProduct(int id)
 {
     for (ProductModel &p : App::productList) {

@@ -12,14 +12,6 @@ using namespace sale_fixture;
 
 namespace {
 
-void setSetting(int id, const QString &value)
-{
-    for (SettingModel &s : App::settingList) {
-        if (s.id == id)
-            s.setting_value = value;
-    }
-}
-
 SalePaymentModel cash(double amount)
 {
     SalePaymentModel p;

@@ -40,14 +40,6 @@ ReceiptModel layout(const QString &name, int invoiceCopies, int receiptCopies)
     return r;
 }
 
-void setSetting(int id, const QString &value)
-{
-    for (SettingModel &s : App::settingList) {
-        if (s.id == id)
-            s.setting_value = value;
-    }
-}
-
 // Runs the named writer the way its callers do.
 PrintOutcome write(ISaleService &service, const QString &writer)
 {

@@ -325,9 +325,6 @@ private:
     QCoro::Task<bool> paymentChecks(bool isQuickPayment);
     void onQuickPaymentConfirmed();
     QCoro::Task<void> onReceiptPicked(bool isSmallScreen, ReceiptModel receipt);
-    // The note picker's reason, once it is closed.
-    QCoro::Task<void> onCancelPrintNote(QString note);
-    QCoro::Task<void> onDeleteNote(QString note);
 
     bool m_saveInFlight = false;
     bool m_exitInFlight = false;

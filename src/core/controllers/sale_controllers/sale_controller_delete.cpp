@@ -3,7 +3,6 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
-#include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/languages/language.h"
 #include "core/services/print_service/print_request.h"
@@ -14,11 +13,6 @@ using namespace sale_support;
 namespace {
 
 constexpr int kDeleteReasonCategory = 6;
-
-bool settingIsOn(int id)
-{
-    return App::settingValue(id) == QStringLiteral("1");
-}
 
 } // namespace
 
@@ -61,25 +55,10 @@ void SaleController::_onDeleteBillNote()
         return;
     }
     QPointer<SaleController> self(this);
-    note_screen::open(
-        kDeleteReasonCategory, QString(),
-        [self](const QString &note) {
-            if (self)
-                self->onDeleteNote(note);
-        },
-        0, true);
-}
-
-QCoro::Task<void> SaleController::onDeleteNote(QString note)
-{
-    QPointer<SaleController> self(this);
-    auto closing = App::onCloseSnackBar();
-    co_await closing;
-    back();
-    if (!self)
-        co_return;
-    auto remove = _onDeleteBillProcess(std::move(note));
-    co_await remove;
+    askReason(this, kDeleteReasonCategory, [self](const QString &note) {
+        if (self)
+            self->_onDeleteBillProcess(note);
+    });
 }
 
 QCoro::Task<void> SaleController::_onDeleteBillProcess(QString note)

@@ -3,7 +3,6 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
-#include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
@@ -18,11 +17,6 @@ using namespace sale_support;
 namespace {
 
 constexpr int kCancelPrintReasonCategory = 8;
-
-bool settingIsOn(int id)
-{
-    return App::settingValue(id) == QStringLiteral("1");
-}
 
 QString successText(const QString &key)
 {
@@ -177,25 +171,10 @@ void SaleController::_onCancelPrintBillNote()
         return;
     }
     QPointer<SaleController> self(this);
-    note_screen::open(
-        kCancelPrintReasonCategory, QString(),
-        [self](const QString &note) {
-            if (self)
-                self->onCancelPrintNote(note);
-        },
-        0, true);
-}
-
-QCoro::Task<void> SaleController::onCancelPrintNote(QString note)
-{
-    QPointer<SaleController> self(this);
-    auto closing = App::onCloseSnackBar();
-    co_await closing;
-    back();
-    if (!self)
-        co_return;
-    auto cancel = _onCancelPrintBillProcessing(std::move(note));
-    co_await cancel;
+    askReason(this, kCancelPrintReasonCategory, [self](const QString &note) {
+        if (self)
+            self->_onCancelPrintBillProcessing(note);
+    });
 }
 
 QCoro::Task<void> SaleController::_onCancelPrintBillProcessing(QString note)

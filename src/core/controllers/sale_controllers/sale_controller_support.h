@@ -7,6 +7,8 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include <QPointer>
+#include <QString>
+#include <functional>
 
 namespace sale_support {
 
@@ -58,6 +60,16 @@ inline void back()
 {
     if (ui_port::isInstalled())
         ui_port::get().back();
+}
+
+// Opens the note picker for a required reason of this category. The reason closes the picker (after a
+// queued snackbar) and goes on to `then`, unless the controller has gone meanwhile.
+void askReason(SaleController *controller, int categoryNoteId, std::function<void(const QString &)> then);
+
+// A server setting used as a switch.
+inline bool settingIsOn(int id)
+{
+    return App::settingValue(id) == QStringLiteral("1");
 }
 
 } // namespace sale_support
