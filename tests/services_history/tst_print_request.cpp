@@ -9,6 +9,7 @@
 #include "fake_platform.h"
 #include "fake_ui.h"
 #include "history_fixture.h"
+#include "recording_terminal_printer.h"
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
@@ -119,20 +120,6 @@ QByteArray readAll(const QString &path)
 }
 
 // Records what reaches the terminal printer, without the network.
-class RecordingTerminalPrinter : public ITerminalPrinterService
-{
-public:
-    QStringList printed;
-    QCoro::Task<void> onInit() override { co_return; }
-    QCoro::Task<std::optional<IBluetoothPrinter::Device>> devicePaired() override { co_return std::nullopt; }
-    QCoro::Task<void> onPrint(QString text) override
-    {
-        printed.append(text);
-        co_return;
-    }
-    QCoro::Task<void> onPrintProcess(QByteArray) override { co_return; }
-};
-
 const QRegularExpression kUuidJson(
     QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.json$"));
 

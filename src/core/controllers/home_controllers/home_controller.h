@@ -131,9 +131,6 @@ private:
     QCoro::Task<void> statusPass();
     QCoro::Task<void> reloadShiftManaged();
     void openRoute(const QString &route, QVariantMap args = {});
-    // The over-working-day prompt of the sale entry; onContinue runs when the user goes on.
-    void confirmOverWorkingDay(UiCallback onContinue);
-    QCoro::Task<void> sendOpenCashDrawer();
 
     int m_streamListeners = 0;
     bool m_streamRunning = false;

@@ -12,6 +12,7 @@
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/print_service/print_request.h"
+#include "core/services/sale_service/i_sale_service.h"
 
 #include <algorithm>
 
@@ -378,17 +379,9 @@ QCoro::Task<void> HomeController::onOpenCashDrawerPressed()
 
 void HomeController::_onOpenCashDrawer()
 {
-    sendOpenCashDrawer();
-    historyService.openCashDrawerHistory();
-}
-
-QCoro::Task<void> HomeController::sendOpenCashDrawer()
-{
-    auto sending = PrintRequest::send(PrintRequest::make(QStringLiteral("open_cashdrawer")));
-    const PrintOutcome outcome = co_await sending;
     // A drawer that was never told to open must not pass for opened.
-    if (PrintRequest::failed(outcome))
-        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
+    PrintRequest::reportFailure(locator().get<ISaleService>().onOpenCashDrawer());
+    historyService.openCashDrawerHistory();
 }
 
 QCoro::Task<void> HomeController::onReportPressed()
@@ -486,7 +479,7 @@ QCoro::Task<void> HomeController::onPOSTablePlanPressed()
     };
     if (App::isConfirmCloseNextDate()) {
         // The prompt's "yes" closes it before running the continuation.
-        confirmOverWorkingDay(go);
+        locator().get<ISaleService>().onConfirmCloseWorkingDay(go);
         co_return;
     }
     go();
@@ -496,14 +489,6 @@ void HomeController::_onConfirmDiaglogCloseWorkingDay()
 {
     App::makeOrderUserName = App::authUserName;
     App::makeOrderUser = App::authUser;
-}
-
-void HomeController::confirmOverWorkingDay(UiCallback onContinue)
-{
-    const QString message = translate(QStringLiteral("please_close_working_day_if_you_want_to_start_new_working_day"),
-        { { QStringLiteral("date"), App::dateFormat(App::currentWorkingDay.working_date) },
-            { QStringLiteral("continue"), translate(QStringLiteral("do_you_want_to_continue_sale")) } });
-    App::confirmDialogBox(message, std::move(onContinue), translate(QStringLiteral("over_working_day")));
 }
 
 void HomeController::_onSaleNotUseTable()

@@ -9,6 +9,7 @@
 #include "core/models/product_models/product_model.h"
 #include "core/models/product_models/product_modifier_model.h"
 #include "core/models/product_models/product_portion_model.h"
+#include "core/models/sale_models/receipt_model.h"
 #include "core/models/sale_models/sale_discount_selected_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/sale_models/sale_more_option_model.h"
@@ -309,6 +310,38 @@ public:
     void _onSaleChangeTaxNote(std::optional<SaleModel> edited);
     QCoro::Task<void> _onSaleTaxValueChanged(std::optional<SaleModel> edited, std::optional<QString> reason);
 
+    // --- payment and quick payment (sale_controller_payment.cpp)
+    // The payment button when the bill may be paid here: the checks, the permission, then the dialog.
+    QCoro::Task<void> onPaymentPressed();
+    // The payment button otherwise: the total in every currency, read only.
+    void onPaymentModalPressed();
+    // Settles the bill with `payments`: the closed save, then the kitchen ticket, the receipt ("print"),
+    // the park-item receipt, the cash drawer and the history. A press while a settle runs does nothing.
+    QCoro::Task<void> onPaymentProcces(QString printOption, bool isQuickPayment = false, bool isSmallScreen = false);
+    QCoro::Task<void> onQuickPaymentPressed();
+    // One line of the total-only dialog.
+    struct CurrencyTotal
+    {
+        QString text;
+        bool isMain = false;
+    };
+    // The bill's total in the main currency, then in each currency that is not main, in list order.
+    std::vector<CurrencyTotal> getTotalInCurrencies() const;
+
+    // --- print bill and cancel print (sale_controller_print_bill.cpp)
+    QCoro::Task<void> onPrintBillPressed(bool isSmallScreen = false);
+    QCoro::Task<void> _onPrintBillPressed(bool isSmallScreen);
+    QCoro::Task<void> _processPrintBill(bool isSmallScreen, ReceiptModel receipt);
+    QCoro::Task<void> onCancelPrintBillPressed();
+    void _onCancelPrintBillNote();
+    QCoro::Task<void> _onCancelPrintBillProcessing(QString note);
+
+    // --- delete bill (sale_controller_delete.cpp)
+    void onDeleteSalePressed();
+    void _onDeleteBillConfirm();
+    void _onDeleteBillNote();
+    QCoro::Task<void> _onDeleteBillProcess(QString note = QString());
+
     // --- more options (sale_controller_more_options.cpp)
     void _loadSaleMoreOption();
 
@@ -344,8 +377,17 @@ private:
     QCoro::Task<SavePost> postSale(QString body, bool isEditFlag);
     QCoro::Task<void> onChangeQuantityAccepted(double quantity);
 
+    // The checks that come before both payment buttons; false when one failed (its warning shown).
+    QCoro::Task<bool> paymentChecks(bool isQuickPayment);
+    void onQuickPaymentConfirmed();
+    QCoro::Task<void> onReceiptPicked(bool isSmallScreen, ReceiptModel receipt);
+
     bool m_saveInFlight = false;
     bool m_exitInFlight = false;
+    bool m_paymentInFlight = false;
+    bool m_printBillInFlight = false;
+    bool m_cancelPrintInFlight = false;
+    bool m_deleteInFlight = false;
     int m_selectedIndex = -1;
     // Changes of sale, and the change and display count last sent to the customer displays.
     quint64 m_saleVersion = 0;

@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
@@ -13,50 +14,10 @@
 
 #include <chrono>
 
-namespace {
-
-// Marks one exit action as running; a second press while it runs does nothing. The controller may
-// be gone when the action ends.
-class ExitGuard
-{
-public:
-    ExitGuard(SaleController *controller, bool SaleController::*flag)
-        : m_controller(controller), m_flag(flag), m_owns(!(controller->*flag))
-    {
-        controller->*flag = true;
-    }
-    ~ExitGuard()
-    {
-        if (m_owns && m_controller)
-            m_controller.data()->*m_flag = false;
-    }
-    bool owns() const { return m_owns; }
-    ExitGuard(const ExitGuard &) = delete;
-    ExitGuard &operator=(const ExitGuard &) = delete;
-
-private:
-    QPointer<SaleController> m_controller;
-    bool SaleController::*m_flag;
-    bool m_owns;
-};
-
-bool hasLines(const SaleModel &bill)
-{
-    return !bill.sale_products.value_or(std::vector<SaleProductModel> {}).empty();
-}
-
-bool isSaved(const SaleModel &bill)
-{
-    return !uuid::isEmpty(bill.id.value_or(QString()));
-}
-
-void back()
-{
-    if (ui_port::isInstalled())
-        ui_port::get().back();
-}
-
-} // namespace
+using sale_support::back;
+using sale_support::hasLines;
+using sale_support::isSaved;
+using ExitGuard = sale_support::SingleFlight;
 
 bool SaleController::hasItemNotYetSent(const SaleModel &bill)
 {

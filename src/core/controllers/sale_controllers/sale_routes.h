@@ -82,3 +82,25 @@ inline const QString argOnChanged = QStringLiteral("onChanged");
 inline const QString argOnAccept = QStringLiteral("onAccept");
 inline const QString argOnCancel = QStringLiteral("onCancel");
 } // namespace sale_tax_setting_dialog
+
+// The payment dialog: the payment entry over SaleController.payments and paymentBalance, with the buttons
+// "cancel" (closes it), "payment_with_print" and "payment_without_print". A tap outside does not close it.
+// Arguments: "title" (translated), "onPaymentWithPrint" and "onPaymentWithoutPrint" (UiCallbacks; the settle
+// closes the dialog).
+namespace sale_payment_dialog {
+inline const QString name = QStringLiteral("SalePaymentModalWidget");
+inline const QString argTitle = QStringLiteral("title");
+inline const QString argOnPaymentWithPrint = QStringLiteral("onPaymentWithPrint");
+inline const QString argOnPaymentWithoutPrint = QStringLiteral("onPaymentWithoutPrint");
+} // namespace sale_payment_dialog
+
+// The bill's total in every currency, read only and without buttons. Arguments: "title" (translated) and
+// "totals" (a QVariantList of QVariantMaps with "text", the formatted amount, and "isMain": the main
+// currency's line comes first and is drawn larger).
+namespace sale_total_amount_dialog {
+inline const QString name = QStringLiteral("SaleTotalAmountModalWidget");
+inline const QString argTitle = QStringLiteral("title");
+inline const QString argTotals = QStringLiteral("totals");
+inline const QString argText = QStringLiteral("text");
+inline const QString argIsMain = QStringLiteral("isMain");
+} // namespace sale_total_amount_dialog

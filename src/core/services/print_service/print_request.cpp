@@ -88,6 +88,13 @@ bool PrintRequest::needsReceiptLayout(const QString &action)
 
 QCoro::Task<PrintOutcome> PrintRequest::send(Json request)
 {
+    auto delivering = deliver(std::move(request));
+    const PrintDelivery delivery = co_await delivering;
+    co_return delivery.outcome;
+}
+
+QCoro::Task<PrintDelivery> PrintRequest::deliver(Json request)
+{
     const auto *actionValue = json::find(request, "action");
     const QString action
         = actionValue && actionValue->is_string() ? json::str(actionValue->get<std::string>()) : QString();
@@ -98,10 +105,10 @@ QCoro::Task<PrintOutcome> PrintRequest::send(Json request)
         locator().get<ITerminalPrinterService>().onPrint(text);
     }
     if (needsReceiptLayout(action) && App::getReceiptList().empty())
-        co_return PrintOutcome::Skipped;
+        co_return PrintDelivery { PrintOutcome::Skipped, {} };
 
     if (App::isPrintOnLocal)
-        co_return writeToFolder(App::localPath, text.toUtf8());
+        co_return PrintDelivery { writeToFolder(App::localPath, text.toUtf8()), {} };
     // Calls are made outside co_await expressions throughout: g++ 12 may destroy their
     // temporaries twice.
     auto posting = post(text);
@@ -139,11 +146,13 @@ PrintOutcome PrintRequest::writeToFolder(const QString &folder, const QByteArray
     return PrintOutcome::Written;
 }
 
-QCoro::Task<PrintOutcome> PrintRequest::post(QString text)
+QCoro::Task<PrintDelivery> PrintRequest::post(QString text)
 {
     auto posting = API::POST(App::localApi, QStringLiteral("PrintRequest"), std::move(text));
     const POSTResponse reply = co_await posting;
-    co_return reply.isSuccess ? PrintOutcome::Posted : PrintOutcome::PostFailed;
+    if (reply.isSuccess)
+        co_return PrintDelivery { PrintOutcome::Posted, {} };
+    co_return PrintDelivery { PrintOutcome::PostFailed, reply.message };
 }
 
 void PrintRequest::showFeedback(PrintOutcome outcome)
@@ -152,6 +161,24 @@ void PrintRequest::showFeedback(PrintOutcome outcome)
         App::alert(translate(QStringLiteral("print")), translate(QStringLiteral("print_success")));
     else if (failed(outcome))
         App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
+}
+
+QCoro::Task<PrintOutcome> PrintRequest::reportFailure(QCoro::Task<PrintOutcome> sending)
+{
+    const PrintOutcome outcome = co_await sending;
+    if (failed(outcome))
+        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
+    co_return outcome;
+}
+
+QCoro::Task<bool> PrintRequest::noneFailed(std::vector<QCoro::Task<PrintOutcome>> sending)
+{
+    bool reachedAll = true;
+    for (QCoro::Task<PrintOutcome> &each : sending) {
+        const PrintOutcome outcome = co_await each;
+        reachedAll = reachedAll && !failed(outcome);
+    }
+    co_return reachedAll;
 }
 
 void PrintRequest::setBeforeRenameHook(std::function<void(const QString &)> hook)

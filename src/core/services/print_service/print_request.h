@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <functional>
+#include <vector>
 
 // Where a print request ended up. Only Written and Posted mean the request reached the watcher
 // folder or the server; callers must not show a success text otherwise.
@@ -16,6 +17,13 @@ enum class PrintOutcome {
     FolderMissing, // local printing, but the watcher folder does not exist
     WriteFailed, // the file could not be written or given its final name
     PostFailed, // "PrintRequest" failed
+};
+
+// The outcome with the server's message (its "message", else the status key) when the post failed.
+struct PrintDelivery
+{
+    PrintOutcome outcome = PrintOutcome::Skipped;
+    QString message;
 };
 
 // The one road of every print request: a JSON text whose "action" comes first and, except for
@@ -42,6 +50,8 @@ public:
     // a needed receipt layout is missing, then writes it to App::localPath or posts it to
     // "PrintRequest" as App::isPrintOnLocal says.
     static QCoro::Task<PrintOutcome> send(Json request);
+    // The same, keeping the server's message of a failed post.
+    static QCoro::Task<PrintDelivery> deliver(Json request);
 
     static bool reached(PrintOutcome outcome)
     {
@@ -52,11 +62,16 @@ public:
     // Writes the text as "<uuid-v4>.json" into the folder. The bytes go to a temporary name first and
     // are renamed once complete, so the watcher never reads half a request.
     static PrintOutcome writeToFolder(const QString &folder, const QByteArray &text, QString *writtenPath = nullptr);
-    static QCoro::Task<PrintOutcome> post(QString text);
+    static QCoro::Task<PrintDelivery> post(QString text);
 
     // The common snackbar: "print" / "print_success" when the request reached its target,
     // "print" / "print_error" when it did not, nothing when it was skipped.
     static void showFeedback(PrintOutcome outcome);
+    // Waits for a request started elsewhere and shows "print" / "print_error" when it did not get
+    // through; a request that got through shows nothing.
+    static QCoro::Task<PrintOutcome> reportFailure(QCoro::Task<PrintOutcome> sending);
+    // Waits for every request started for one action; true when none of them failed to get through.
+    static QCoro::Task<bool> noneFailed(std::vector<QCoro::Task<PrintOutcome>> sending);
 
     // Tests: called with the temporary path after the bytes are written and before the rename.
     static void setBeforeRenameHook(std::function<void(const QString &temporaryPath)> hook);

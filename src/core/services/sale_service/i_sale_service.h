@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 #include "core/models/note_models/note_model.h"
 #include "core/models/organisation_models/outlet_model.h"
 #include "core/models/product_models/product_model.h"
+#include "core/models/sale_models/receipt_model.h"
 #include "core/models/sale_models/sale_model.h"
+#include "core/models/sale_models/sale_payment_model.h"
 #include "core/models/sale_models/sale_type_model.h"
 #include "core/models/table_models/table_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
+#include "core/services/print_service/print_request.h"
 #include "core/services/sale_service/sale_menu_buttons.h"
 
 #include "core/app/ui_port.h"
@@ -91,11 +95,35 @@ public:
         const std::vector<ProductModifierModel> &modifierGroups)
         = 0;
 
-    // --- print requests (not awaited by their callers; a lost request is not reported)
+    // --- print requests. Each gives where its request ended up; callers that report success
+    // report "print_error" instead when the request never reached the watcher folder or the server.
+    // {"action": "open_cashdrawer", "default_printer_name"}.
+    virtual QCoro::Task<PrintOutcome> onOpenCashDrawer() = 0;
     // {"action": "print_to_kitchen", "sale_id"}: the kitchen tickets of the saved bill.
-    virtual QCoro::Task<void> onPrintToKitchen(QString saleId) = 0;
+    virtual QCoro::Task<PrintOutcome> onPrintToKitchen(QString saleId) = 0;
+    // {"action": "print_receipt", "default_printer_name", "sale_id", "receipt_name", "copies"}: the bill's
+    // own receipt layout ("pos_invoice"), else the first of server setting 18. Nothing at all without either.
+    virtual QCoro::Task<PrintOutcome> onPaymentPrint(SaleModel sale) = 0;
+    // {"action": "print_park", "default_printer_name", "sale_id", "receipt_name": "Park Item Receipt",
+    // "is_reprint"}; the note goes only into the history entry.
+    virtual QCoro::Task<PrintOutcome> onParkSlipPrint(QString note, SaleModel sale, bool isRePrint = false) = 0;
+    // {"action": "print_request_bill", "default_printer_name", "sale_id", "receipt_name", "copies"}.
+    virtual QCoro::Task<PrintOutcome> onRequestPrintBill(ReceiptModel receipt, SaleModel sale) = 0;
+    // {"action": "reprint_receipt", "default_printer_name", "sale_id", "receipt_name", "copies": "1"}; shows
+    // its own outcome.
+    virtual QCoro::Task<PrintOutcome> onRePrintReceipt(QString note, QString receiptName, SaleModel sale) = 0;
+    // {"action": "print_deleted_sale_order", "default_printer_name", "sale_id", "receipt_name": "Deleted Sale Order"}.
+    virtual QCoro::Task<PrintOutcome> onPrintDeletedBill(QString note, SaleModel sale) = 0;
     // {"action": "print_waiting_order", "default_printer_name", "sale_id", "receipt_name": "Waiting Order"}.
-    virtual QCoro::Task<void> onPrintWaitingOrder(QString saleId) = 0;
+    virtual QCoro::Task<PrintOutcome> onPrintWaitingOrder(QString saleId) = 0;
+    // {"action": "print_coupon_voucher_receipt", "default_printer_name", "id", "receipt_name": "Coupon Voucher
+    // Receipt"}.
+    virtual QCoro::Task<PrintOutcome> onPrintCouponVoucherReceipt(CouponVoucherTransactionModel transaction) = 0;
+
+    // --- payments
+    // The whole total in cash of the main currency; a payment without an id when there is no main
+    // cash payment type.
+    virtual SalePaymentModel onAddSalePaymentQuickPay(const SaleModel &sale) = 0;
 
     // --- notes
     // The notes of a category, of one product when productId is 1 or more; empty when the read fails.

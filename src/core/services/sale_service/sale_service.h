@@ -4,8 +4,9 @@
 
 // Bills read from and built for the server (sale_service.cpp), the save body and kitchen print
 // queues (sale_service_submit.cpp), prices and menu buttons (sale_service_prices.cpp), new lines'
-// ordering and modifiers (sale_service_lines.cpp), print requests and prompts (sale_service_print.cpp),
-// notes (sale_service_note.cpp).
+// ordering and modifiers (sale_service_lines.cpp), print requests and the over-working-day prompt
+// (sale_service_print.cpp), the quick-pay payment (sale_service_payment.cpp), notes
+// (sale_service_note.cpp).
 class SaleService : public ISaleService
 {
 public:
@@ -35,8 +36,16 @@ public:
     std::vector<SaleProductModifierModel> getSaleProductModifiers(
         const std::vector<ProductModifierModel> &modifierGroups) override;
 
-    QCoro::Task<void> onPrintToKitchen(QString saleId) override;
-    QCoro::Task<void> onPrintWaitingOrder(QString saleId) override;
+    QCoro::Task<PrintOutcome> onOpenCashDrawer() override;
+    QCoro::Task<PrintOutcome> onPrintToKitchen(QString saleId) override;
+    QCoro::Task<PrintOutcome> onPaymentPrint(SaleModel sale) override;
+    QCoro::Task<PrintOutcome> onParkSlipPrint(QString note, SaleModel sale, bool isRePrint = false) override;
+    QCoro::Task<PrintOutcome> onRequestPrintBill(ReceiptModel receipt, SaleModel sale) override;
+    QCoro::Task<PrintOutcome> onRePrintReceipt(QString note, QString receiptName, SaleModel sale) override;
+    QCoro::Task<PrintOutcome> onPrintDeletedBill(QString note, SaleModel sale) override;
+    QCoro::Task<PrintOutcome> onPrintWaitingOrder(QString saleId) override;
+    QCoro::Task<PrintOutcome> onPrintCouponVoucherReceipt(CouponVoucherTransactionModel transaction) override;
+    SalePaymentModel onAddSalePaymentQuickPay(const SaleModel &sale) override;
     void onConfirmCloseWorkingDay(UiCallback onContinue) override;
     QCoro::Task<std::vector<NoteModel>> onGetNote(int categoryNoteId, int productId = 0) override;
 

@@ -1,0 +1,103 @@
+// Deleting a saved bill: the gate, the confirmation, the reason, then the save as deleted (status 5).
+
+#include "core/controllers/sale_controllers/sale_controller.h"
+
+#include "core/app/app.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
+#include "core/languages/language.h"
+#include "core/services/print_service/print_request.h"
+#include "core/services/sale_service/i_sale_service.h"
+
+using namespace sale_support;
+
+namespace {
+
+constexpr int kDeleteReasonCategory = 6;
+
+} // namespace
+
+void SaleController::onDeleteSalePressed()
+{
+    if (!isSaleSaved())
+        return;
+    setOrderUserActing();
+    QPointer<SaleController> self(this);
+    if (settingIsOn(27)) {
+        // The authorising user's PIN stands for the confirmation.
+        App::authorized(
+            [self] {
+                if (self)
+                    self->_onDeleteBillNote();
+            },
+            QStringLiteral("delete_bill"));
+        return;
+    }
+    if (App::checkUserPermission(QStringLiteral("delete_bill"), App::makeOrderUser))
+        _onDeleteBillConfirm();
+}
+
+void SaleController::_onDeleteBillConfirm()
+{
+    QPointer<SaleController> self(this);
+    App::confirmDialogBox(
+        translate(QStringLiteral("are_you_sure_to_delete_this_sale")),
+        [self] {
+            if (self)
+                self->_onDeleteBillNote();
+        },
+        translate(QStringLiteral("delete_bill")));
+}
+
+void SaleController::_onDeleteBillNote()
+{
+    if (!settingIsOn(28)) {
+        _onDeleteBillProcess(QString());
+        return;
+    }
+    QPointer<SaleController> self(this);
+    askReason(this, kDeleteReasonCategory, [self](const QString &note) {
+        if (self)
+            self->_onDeleteBillProcess(note);
+    });
+}
+
+QCoro::Task<void> SaleController::_onDeleteBillProcess(QString note)
+{
+    QPointer<SaleController> self(this);
+    const SingleFlight flight(this, &SaleController::m_deleteInFlight);
+    if (!flight.owns())
+        co_return;
+    SaleModel copy = copyOf(sale());
+    copy.status_id = 5;
+    copy.is_deleted = true;
+    copy.deleted_by = App::authUserName;
+    copy.deleted_date = clock_source::now().toLocal();
+    copy.deleted_note = note;
+    copy.closed_cash_drawer_id = App::currentStation.cash_drawer_id;
+    copy.cash_drawer_name = App::currentStation.cash_drawer_name;
+    copy.closed_cashier_shift_id = App::currentCashierShift.id;
+    copy.closed_working_day_id = App::currentWorkingDay.id;
+    copy.closed_station_id = App::currentStation.id;
+    auto save = onSaveSale(copy, translate(QStringLiteral("delete_bill")));
+    const SaleModel saved = co_await save;
+    if (!self || !isSaved(saved))
+        co_return;
+
+    ISaleService &service = saleService;
+    std::vector<QCoro::Task<PrintOutcome>> prints;
+    if (App::systemHasFeature(QStringLiteral("KOT")))
+        prints.push_back(service.onPrintToKitchen(saved.id.value_or(QString())));
+    if (settingIsOn(112))
+        prints.push_back(service.onPrintDeletedBill(note, saved));
+
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    back();
+    auto waiting = PrintRequest::noneFailed(std::move(prints));
+    if (!co_await waiting) {
+        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
+        co_return;
+    }
+    App::alert(translate(QStringLiteral("delete_bill")),
+        translate(QStringLiteral("delete_bill")) + u' ' + translate(QStringLiteral("success")) + u'.');
+}

@@ -1,0 +1,223 @@
+// Settling the bill: the payment button, the total-only dialog, the settle itself and the quick payment.
+
+#include "core/controllers/sale_controllers/sale_controller.h"
+
+#include "core/app/app.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
+#include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/languages/language.h"
+#include "core/services/history_service/i_history_service.h"
+#include "core/services/print_service/print_request.h"
+#include "core/services/sale_service/i_sale_service.h"
+
+#include <QVariantList>
+
+using namespace sale_support;
+
+namespace {
+
+void warn(const QString &titleKey, const QString &messageKey)
+{
+    App::warning(translate(titleKey), translate(messageKey));
+}
+
+} // namespace
+
+QCoro::Task<bool> SaleController::paymentChecks(bool isQuickPayment)
+{
+    QPointer<SaleController> self(this);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return false;
+    const SaleModel &bill = sale();
+    const QString title = isQuickPayment ? QStringLiteral("quick_payment") : QStringLiteral("payment");
+    if (bill.get_total_amount() < 0) {
+        warn(QStringLiteral("payment"), QStringLiteral("you_cannot_proccess_payment_on_amount_less_than_zero"));
+        co_return false;
+    }
+    if (!isNotCheckedOut()) {
+        warn(title, QStringLiteral("please_check_out"));
+        co_return false;
+    }
+    if (bill.get_is_park() && bill.customer_id.value_or(QString()).isEmpty()) {
+        App::warning(translate(QStringLiteral("require")),
+            translate(QStringLiteral("require")) + u' ' + translate(QStringLiteral("customer")));
+        co_return false;
+    }
+    co_return hasLines(bill) || isSaleSaved();
+}
+
+QCoro::Task<void> SaleController::onPaymentPressed()
+{
+    QPointer<SaleController> self(this);
+    auto checks = paymentChecks(false);
+    if (!co_await checks || !self)
+        co_return;
+    if (!App::checkUserPermission(QStringLiteral("payment"), App::makeOrderUser))
+        co_return;
+    setOrderUserActing();
+    if (!ui_port::isInstalled())
+        co_return;
+    QVariantMap args;
+    args.insert(sale_payment_dialog::argTitle, translate(QStringLiteral("payment")));
+    args.insert(sale_payment_dialog::argOnPaymentWithPrint, QVariant::fromValue(UiCallback([self] {
+        if (self)
+            self->onPaymentProcces(QStringLiteral("print"));
+    })));
+    args.insert(sale_payment_dialog::argOnPaymentWithoutPrint, QVariant::fromValue(UiCallback([self] {
+        if (self)
+            self->onPaymentProcces(QStringLiteral("no_print"));
+    })));
+    ui_port::get().showDialog(sale_payment_dialog::name, args);
+}
+
+std::vector<SaleController::CurrencyTotal> SaleController::getTotalInCurrencies() const
+{
+    const double total = sale().get_total_amount();
+    std::vector<CurrencyTotal> totals { { App::mainCurrencyFormat(total), true } };
+    for (const CurrencyModel &currency : App::currencyList) {
+        // A currency that does not say it is not the main one is left out.
+        if (currency.is_main != false)
+            continue;
+        totals.push_back(
+            { App::currencyFormat(currency.id.value_or(0), total * currency.exchange_rate.value_or(1.0)), false });
+    }
+    return totals;
+}
+
+void SaleController::onPaymentModalPressed()
+{
+    if (!ui_port::isInstalled())
+        return;
+    QVariantList totals;
+    for (const CurrencyTotal &t : getTotalInCurrencies()) {
+        QVariantMap line;
+        line.insert(sale_total_amount_dialog::argText, t.text);
+        line.insert(sale_total_amount_dialog::argIsMain, t.isMain);
+        totals.append(line);
+    }
+    QVariantMap args;
+    args.insert(sale_total_amount_dialog::argTitle, translate(QStringLiteral("total_amount")));
+    args.insert(sale_total_amount_dialog::argTotals, totals);
+    ui_port::get().showDialog(sale_total_amount_dialog::name, args);
+}
+
+QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQuickPayment, bool isSmallScreen)
+{
+    QPointer<SaleController> self(this);
+    const SingleFlight flight(this, &SaleController::m_paymentInFlight);
+    if (!flight.owns())
+        co_return;
+    if (isQuickPayment)
+        paymentBalance = 0.0;
+    if (paymentBalance() >= 0.01) {
+        warn(QStringLiteral("warning"), QStringLiteral("remaining_amount_cannot_more_than_zero"));
+        co_return;
+    }
+    if (paymentBalance() < 0) {
+        warn(QStringLiteral("warning"), QStringLiteral("remaining_amount_cannot_less_than_zero"));
+        co_return;
+    }
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return;
+    App::onCloseDialog();
+    if (isSmallScreen)
+        isLoading = true;
+
+    const QString paymentText = App::getHistorySalePaymentData(payments());
+    SaleModel copy = copyOf(sale());
+    std::vector<SalePaymentModel> &entered = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
+    for (const SalePaymentModel &payment : payments())
+        entered.push_back(payment);
+    auto save = onSaveSale(copy, translate(QStringLiteral("payment")), true);
+    const SaleModel saved = co_await save;
+    if (!self)
+        co_return;
+    if (!isSaved(saved)) {
+        // The bill stays open and unpaid, with the payments as entered, for another try.
+        isLoading = false;
+        co_return;
+    }
+    // Only a bill the server holds as paid counts as a payment done.
+    App::isPaymentDone = true;
+    auto closingAfterSave = App::onCloseSnackBar();
+    co_await closingAfterSave;
+    if (!self)
+        co_return;
+
+    // The screen may close under us from here on: keep what the rest needs.
+    ISaleService &service = saleService;
+    IHistoryService &history = historyService;
+    const bool tableMode = isTableMode();
+    const bool wasUnsaved = !isSaleSaved();
+    const bool isPrint = printOption == QStringLiteral("print");
+    if (tableMode) {
+        replaceSale(saved);
+        back();
+    } else {
+        _createdNewSale();
+    }
+
+    // Recorded before the prints start: a park-item receipt's own entry clears the acting user.
+    history.paymentSaveHistory(isPrint, saved, paymentText);
+    std::vector<QCoro::Task<PrintOutcome>> prints;
+    if (App::systemHasFeature(QStringLiteral("KOT")))
+        prints.push_back(service.onPrintToKitchen(saved.id.value_or(QString())));
+    if (isPrint) {
+        prints.push_back(service.onPaymentPrint(saved));
+        if (App::settingValue(82) == QStringLiteral("1") && saved.get_is_park())
+            prints.push_back(service.onParkSlipPrint(QString(), saved, false));
+    }
+    prints.push_back(service.onOpenCashDrawer());
+
+    if (self)
+        isLoading = false;
+    if (isSmallScreen) {
+        auto closingPhone = App::onCloseSnackBar();
+        co_await closingPhone;
+        back();
+        if (!tableMode || wasUnsaved)
+            back();
+    }
+
+    auto waiting = PrintRequest::noneFailed(std::move(prints));
+    const bool printed = co_await waiting;
+    if (!printed) {
+        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
+        co_return;
+    }
+    App::alert(translate(QStringLiteral("payment")),
+        translate(QStringLiteral("payment")) + u' ' + translate(QStringLiteral("success")));
+}
+
+QCoro::Task<void> SaleController::onQuickPaymentPressed()
+{
+    QPointer<SaleController> self(this);
+    auto checks = paymentChecks(true);
+    if (!co_await checks || !self)
+        co_return;
+    App::confirmDialogBox(
+        translate(QStringLiteral("are_you_sure_to_quick_pay")),
+        [self] {
+            if (self)
+                self->onQuickPaymentConfirmed();
+        },
+        translate(QStringLiteral("quick_payment")));
+}
+
+void SaleController::onQuickPaymentConfirmed()
+{
+    if (!App::checkUserPermission(QStringLiteral("payment"), App::makeOrderUser))
+        return;
+    setOrderUserActing();
+    const SalePaymentModel payment = saleService.onAddSalePaymentQuickPay(sale());
+    if (!payment.id) {
+        warn(QStringLiteral("error"), QStringLiteral("payment_type_have_problem"));
+        return;
+    }
+    payments = std::vector<SalePaymentModel> { payment };
+    onPaymentProcces(QStringLiteral("print"), true);
+}

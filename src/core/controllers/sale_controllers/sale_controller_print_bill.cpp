@@ -1,0 +1,211 @@
+// Printing the bill for the guests (status 3, locked) and cancelling that print (back to open).
+
+#include "core/controllers/sale_controllers/sale_controller.h"
+
+#include "core/app/app.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
+#include "core/languages/language.h"
+#include "core/services/api_service/api.h"
+#include "core/services/history_service/i_history_service.h"
+#include "core/services/print_service/print_request.h"
+#include "core/services/sale_service/i_sale_service.h"
+
+#include <chrono>
+
+using namespace sale_support;
+
+namespace {
+
+constexpr int kCancelPrintReasonCategory = 8;
+
+QString successText(const QString &key)
+{
+    return translate(key) + u' ' + translate(QStringLiteral("success"));
+}
+
+} // namespace
+
+// --- print bill
+
+QCoro::Task<void> SaleController::onPrintBillPressed(bool isSmallScreen)
+{
+    QPointer<SaleController> self(this);
+    if (!isNotCheckedOut()) {
+        App::warning(translate(QStringLiteral("print_bill")), translate(QStringLiteral("please_check_out")));
+        co_return;
+    }
+    if (!hasLines(sale()))
+        co_return;
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return;
+    setOrderUserActing();
+    if (settingIsOn(19)) {
+        App::authorized(
+            [self, isSmallScreen] {
+                if (self)
+                    self->_onPrintBillPressed(isSmallScreen);
+            },
+            QStringLiteral("request_print_bill"));
+        co_return;
+    }
+    if (!App::checkUserPermission(QStringLiteral("request_print_bill"), App::makeOrderUser))
+        co_return;
+    auto choose = _onPrintBillPressed(isSmallScreen);
+    co_await choose;
+}
+
+QCoro::Task<void> SaleController::_onPrintBillPressed(bool isSmallScreen)
+{
+    QPointer<SaleController> self(this);
+    const std::vector<ReceiptModel> receipts = App::getReceiptList();
+    if (receipts.empty())
+        co_return;
+    if (receipts.size() == 1) {
+        auto print = _processPrintBill(isSmallScreen, receipts.front());
+        co_await print;
+        co_return;
+    }
+    QList<DialogAction> actions;
+    for (const ReceiptModel &receipt : receipts) {
+        actions.append(
+            { receipt.description.value_or(QString()), DialogAction::Role::Primary, [self, isSmallScreen, receipt] {
+                 if (self)
+                     self->onReceiptPicked(isSmallScreen, receipt);
+             } });
+    }
+    actions.append({ translate(QStringLiteral("cancel")), DialogAction::Role::Error, [] { App::onCloseDialog(); } });
+    App::confirmDialogBox(QString(), {}, translate(QStringLiteral("receipt_list")), actions);
+}
+
+QCoro::Task<void> SaleController::onReceiptPicked(bool isSmallScreen, ReceiptModel receipt)
+{
+    QPointer<SaleController> self(this);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    App::onCloseDialog();
+    if (!self)
+        co_return;
+    auto print = _processPrintBill(isSmallScreen, std::move(receipt));
+    co_await print;
+}
+
+QCoro::Task<void> SaleController::_processPrintBill(bool isSmallScreen, ReceiptModel receipt)
+{
+    QPointer<SaleController> self(this);
+    const SingleFlight flight(this, &SaleController::m_printBillInFlight);
+    if (!flight.owns())
+        co_return;
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return;
+
+    SaleModel copy = copyOf(sale());
+    copy.status_id = 3;
+    copy.is_print_invoice = true;
+    copy.pos_invoice = json::dump(receipt.toJson());
+    const bool wasUnsaved = !isSaleSaved();
+    auto save = onSaveSale(copy, translate(QStringLiteral("print_bill")));
+    const SaleModel saved = co_await save;
+    if (!self || !isSaved(saved))
+        co_return;
+
+    ISaleService &service = saleService;
+    std::vector<QCoro::Task<PrintOutcome>> prints;
+    if (App::systemHasFeature(QStringLiteral("KOT")))
+        prints.push_back(service.onPrintToKitchen(saved.id.value_or(QString())));
+    prints.push_back(service.onRequestPrintBill(receipt, saved));
+
+    auto closingAfterSave = App::onCloseSnackBar();
+    co_await closingAfterSave;
+    if (!self)
+        co_return;
+    // The saved bill is the one on screen before the screens close, so closing sees the printed bill.
+    replaceSale(saved);
+    if (isTableMode())
+        back();
+    if (isSmallScreen && wasUnsaved) {
+        back();
+        if (self)
+            onClose();
+    }
+
+    auto waiting = PrintRequest::noneFailed(std::move(prints));
+    if (!co_await waiting) {
+        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
+        co_return;
+    }
+    App::alert(translate(QStringLiteral("print_bill")), successText(QStringLiteral("print_bill")));
+}
+
+// --- cancel print
+
+QCoro::Task<void> SaleController::onCancelPrintBillPressed()
+{
+    QPointer<SaleController> self(this);
+    App::authUserName = App::makeOrderUser.username.value_or(App::currentUser.username.value_or(QString()));
+    App::authUser = App::makeOrderUser;
+    if (settingIsOn(20)) {
+        auto pause = clock_source::current().sleep(std::chrono::milliseconds(200));
+        co_await pause;
+        if (!self)
+            co_return;
+        App::authorized(
+            [self] {
+                if (self)
+                    self->_onCancelPrintBillNote();
+            },
+            QStringLiteral("cancel_print_bill"));
+        co_return;
+    }
+    if (App::checkUserPermission(QStringLiteral("cancel_print_bill"), App::makeOrderUser))
+        _onCancelPrintBillNote();
+}
+
+void SaleController::_onCancelPrintBillNote()
+{
+    if (!settingIsOn(21)) {
+        _onCancelPrintBillProcessing(QString());
+        return;
+    }
+    QPointer<SaleController> self(this);
+    askReason(this, kCancelPrintReasonCategory, [self](const QString &note) {
+        if (self)
+            self->_onCancelPrintBillProcessing(note);
+    });
+}
+
+QCoro::Task<void> SaleController::_onCancelPrintBillProcessing(QString note)
+{
+    QPointer<SaleController> self(this);
+    const SingleFlight flight(this, &SaleController::m_cancelPrintInFlight);
+    if (!flight.owns())
+        co_return;
+    const QString id = sale().id.value_or(QString());
+    // The id goes into the path: only a saved bill's id is sent.
+    if (!uuid::isUuid(id) || uuid::isEmpty(id))
+        co_return;
+    sale.update([](SaleModel &bill) {
+        bill.is_print_invoice = false;
+        bill.status_id = 1;
+    });
+    auto post = API::POST(App::localApi, QStringLiteral("Sale/CancelPrintBill/") + id);
+    const POSTResponse reply = co_await post;
+    if (!self)
+        co_return;
+    if (!reply.isSuccess) {
+        // The server still holds the bill as printed: so does the screen.
+        sale.update([](SaleModel &bill) {
+            bill.is_print_invoice = true;
+            bill.status_id = 3;
+        });
+        App::error(translate(QStringLiteral("cancel_print_bill")), translate(reply.message));
+        co_return;
+    }
+    sendSaleToDisplay();
+    historyService.cancelPrintBillSaveHistory(note, sale());
+    _loadSaleMoreOption();
+    App::alert(translate(QStringLiteral("cancel_print_bill")), successText(QStringLiteral("cancel_print_bill")));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// Small helpers the sale controller's concerns share.
+
+#include "core/app/app.h"
+#include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_controller.h"
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+namespace sale_support {
+
+// Marks one action as running; a second press while it runs does nothing. The controller may be
+// gone when the action ends.
+class SingleFlight
+{
+public:
+    SingleFlight(SaleController *controller, bool SaleController::*flag)
+        : m_controller(controller), m_flag(flag), m_owns(!(controller->*flag))
+    {
+        controller->*flag = true;
+    }
+    ~SingleFlight()
+    {
+        if (m_owns && m_controller)
+            m_controller.data()->*m_flag = false;
+    }
+    bool owns() const { return m_owns; }
+    SingleFlight(const SingleFlight &) = delete;
+    SingleFlight &operator=(const SingleFlight &) = delete;
+
+private:
+    QPointer<SaleController> m_controller;
+    bool SaleController::*m_flag;
+    bool m_owns;
+};
+
+inline bool hasLines(const SaleModel &bill)
+{
+    return !bill.sale_products.value_or(std::vector<SaleProductModel> {}).empty();
+}
+
+inline bool isSaved(const SaleModel &bill)
+{
+    return !uuid::isEmpty(bill.id.value_or(QString()));
+}
+
+// The order user acts: their name (else the signed-in user's) is written as the acting user's.
+inline void setOrderUserActing()
+{
+    App::authUserName
+        = !App::makeOrderUserName.isEmpty() ? App::makeOrderUserName : App::currentUser.username.value_or(QString());
+    App::authUser = App::makeOrderUser;
+}
+
+// Pops the top screen.
+inline void back()
+{
+    if (ui_port::isInstalled())
+        ui_port::get().back();
+}
+
+// Opens the note picker for a required reason of this category. The reason closes the picker (after a
+// queued snackbar) and goes on to `then`, unless the controller has gone meanwhile.
+void askReason(SaleController *controller, int categoryNoteId, std::function<void(const QString &)> then);
+
+// A server setting used as a switch.
+inline bool settingIsOn(int id)
+{
+    return App::settingValue(id) == QStringLiteral("1");
+}
+
+} // namespace sale_support

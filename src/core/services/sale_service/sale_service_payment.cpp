@@ -1,0 +1,40 @@
+// The quick-pay payment: the whole total in cash of the main currency.
+
+#include "core/services/sale_service/sale_service.h"
+
+#include "core/app/app.h"
+#include "core/models/clock.h"
+#include "core/models/uuid.h"
+
+SalePaymentModel SaleService::onAddSalePaymentQuickPay(const SaleModel &sale)
+{
+    const std::optional<PaymentTypeModel> type = App::mainPaymentType();
+    if (!type)
+        return SalePaymentModel {}; // no id: the caller refuses it
+    const std::optional<CurrencyModel> currency = App::getCurrency(type->currency_id);
+
+    SalePaymentModel payment;
+    payment.id = uuid::kEmpty;
+    payment.payment_type = *type;
+    payment.sale_id = sale.id;
+    payment.outlet_id = App::currentOutlet.id;
+    payment.payment_date = sale.working_date ? sale.working_date : std::optional<DateTime>(clock_source::now());
+    payment.payment_amount = sale.get_total_amount();
+    payment.exchange_rate = currency && currency->exchange_rate ? *currency->exchange_rate : 1.0;
+    payment.change_exchange_rate = currency && currency->change_exchange_rate ? *currency->change_exchange_rate : 1.0;
+    payment.currency_id = type->currency_id.value_or(0);
+    if (currency) {
+        payment.currency_name_en = currency->currency_name_en;
+        payment.currency_name_kh = currency->currency_name_kh;
+        payment.currency_format = currency->currency_format;
+    }
+    payment.payment_type_name_en = type->payment_type_name_en;
+    payment.payment_type_name_kh = type->payment_type_name_kh;
+    payment.payment_type_id = type->id;
+    payment.is_credit = type->is_credit;
+    payment.payment_note = type->note;
+    payment.created_by = App::authUserName;
+    payment.created_date = clock_source::now();
+    payment.payment_type_group = type->payment_type_group;
+    return payment;
+}

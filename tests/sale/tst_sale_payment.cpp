@@ -1,0 +1,426 @@
+// Settling a bill: the checks and the permission before the payment dialog, the settle rule, the
+// closed save with its payments, the prints, drawer and history that follow it (as the back office
+// received them), a failed save that leaves the bill unpaid, quick payment and the total-only dialog.
+
+#include "core/languages/language.h"
+#include "sale_fixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace sale_fixture;
+
+namespace {
+
+SalePaymentModel cash(double amount)
+{
+    SalePaymentModel p;
+    p.id = uuid::kEmpty;
+    p.payment_amount = amount;
+    p.currency_id = 1;
+    p.exchange_rate = 1.0;
+    p.change_exchange_rate = 1.0;
+    p.payment_type_id = 1;
+    p.payment_type_name_en = QStringLiteral("Cash USD");
+    p.created_by = QStringLiteral("sokha");
+    return p;
+}
+
+} // namespace
+
+class TstSalePayment : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SaleStation> station;
+
+    SaleController *openBill()
+    {
+        return station->openSale(kOpenBill, tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")));
+    }
+    // The bill's whole total entered as one cash payment, as the payment entry leaves it.
+    void enterFullPayment(SaleController *c)
+    {
+        c->payments = std::vector<SalePaymentModel> { cash(c->sale().get_total_amount()) };
+        c->paymentBalance = 0.0;
+    }
+    // The actions of the print requests the back office received, in order.
+    QStringList printActions() const
+    {
+        QStringList out;
+        for (const auto &r : station->bo->requestsTo(QStringLiteral("PrintRequest")))
+            out.append(str(r.json()["action"]));
+        return out;
+    }
+    int indexOf(const QString &path, int from = 0) const
+    {
+        const auto all = station->bo->requests();
+        for (int i = from; i < all.size(); ++i) {
+            if (all[i].path == path)
+                return i;
+        }
+        return -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { setupLocator(); }
+    void init()
+    {
+        station = std::make_unique<SaleStation>();
+        QVERIFY(station->startSale());
+        App::isPrintOnLocal = false; // print requests go to the back office, where they can be seen
+        App::isPaymentDone = false;
+    }
+    void cleanup()
+    {
+        station.reset();
+        App::isPaymentDone = false;
+    }
+
+    void theRemainingAmountMustBeSettled_data()
+    {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("nothing left") << 0.0 << "";
+        QTest::newRow("less than a cent left") << 0.005 << "";
+        QTest::newRow("a cent left") << 0.01 << "remaining_amount_cannot_more_than_zero";
+        QTest::newRow("paid too much") << -0.001 << "remaining_amount_cannot_less_than_zero";
+    }
+    void theRemainingAmountMustBeSettled()
+    {
+        QFETCH(double, balance);
+        QFETCH(QString, refusal);
+        SaleController *c = openBill();
+        QVERIFY(c);
+        enterFullPayment(c);
+        c->paymentBalance = balance;
+        run(c->onPaymentProcces(QStringLiteral("no_print")));
+        QCOMPARE(station->saves().size(), refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(App::isPaymentDone, refusal.isEmpty());
+        if (!refusal.isEmpty()) {
+            const FakeUi::Snack shown = station->fakeUi().lastSnackbar();
+            QCOMPARE(shown.kind, SnackbarKind::Warning);
+            QCOMPARE(shown.title, translate(QStringLiteral("warning")));
+            QCOMPARE(shown.message, translate(refusal));
+        }
+    }
+
+    void aSettleSavesTheBillClosedThenPrintsOpensTheDrawerAndRecordsIt_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("prints");
+        QTest::addColumn<QString>("history");
+        // The bill has a parked line and server setting 82 is "1": the park-item receipt goes with the receipt.
+        QTest::newRow("print") << "print"
+                               << QStringList { "print_to_kitchen", "print_receipt", "print_park", "open_cashdrawer" }
+                               << "Payment Print";
+        QTest::newRow("no print") << "no_print" << QStringList { "print_to_kitchen", "open_cashdrawer" }
+                                  << "Payment No Print";
+    }
+    void aSettleSavesTheBillClosedThenPrintsOpensTheDrawerAndRecordsIt()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, prints);
+        QFETCH(QString, history);
+        SaleController *c = openBill();
+        QVERIFY(c);
+        const double total = c->sale().get_total_amount();
+        enterFullPayment(c);
+        App::authUserName = QStringLiteral("sokha");
+        station->fakeUi().showDialog(sale_payment_dialog::name, {});
+        run(c->onPaymentProcces(option));
+
+        QVERIFY(!station->fakeUi().isDialogOpen());
+        QCOMPARE(station->saves().size(), 1);
+        const Json body = station->lastSaveBody();
+        JCOMPARE(body["status_id"], Json(4));
+        JCOMPARE(body["is_closed"], Json(true));
+        QCOMPARE(str(body["closed_by"]), QStringLiteral("sokha"));
+        QCOMPARE(str(body["closed_station_id"]), QString::fromLatin1(backoffice::kStationId));
+        QCOMPARE(body["sale_payments"].size(), size_t(1));
+        QCOMPARE(body["sale_payments"][0]["payment_amount"].get<double>(), total);
+
+        QVERIFY(station->settle());
+        QStringList sent = printActions();
+        sent.sort();
+        QStringList expected = prints;
+        expected.sort();
+        QCOMPARE(sent, expected);
+        for (const auto &r : station->bo->requestsTo(QStringLiteral("PrintRequest")))
+            QCOMPARE(str(r.json()["sale_id"]), r.json().contains("sale_id") ? kOpenBill : QString());
+        const Json entry = station->history(history);
+        QVERIFY(!entry.is_null());
+        QVERIFY(str(entry["sale_payments"]).contains(QStringLiteral("received")));
+        // The save is waited for; the prints, the drawer and the history only follow it.
+        const int saved = indexOf(QStringLiteral("Sale/Save"));
+        QVERIFY(saved >= 0);
+        QVERIFY(indexOf(QStringLiteral("PrintRequest")) > saved);
+        QVERIFY(indexOf(QStringLiteral("History/Save")) > saved);
+
+        QVERIFY(App::isPaymentDone);
+        QVERIFY(!station->fakeUi().routeStack().contains(sale_routes::saleScreen)); // table mode: back to the plan
+        QCOMPARE(c->sale().status_id.value_or(0), 4);
+        const FakeUi::Snack done = station->fakeUi().lastSnackbar();
+        QCOMPARE(done.kind, SnackbarKind::Success);
+        QCOMPARE(done.title, translate(QStringLiteral("payment")));
+        QCOMPARE(done.message, translate(QStringLiteral("payment")) + u' ' + translate(QStringLiteral("success")));
+    }
+
+    // Printing to the watcher folder finishes at once; the payment entry still names the cashier.
+    void theHistoryNamesTheCashierWhenPrintingLocally()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        App::isPrintOnLocal = true;
+        App::localPath = folder.path();
+        SaleController *c = openBill();
+        QVERIFY(c);
+        enterFullPayment(c);
+        App::authUserName = QStringLiteral("sokha");
+        run(c->onPaymentProcces(QStringLiteral("print")));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 4);
+        QCOMPARE(str(station->history(QStringLiteral("Payment Print"))["created_by"]), QStringLiteral("sokha"));
+        QVERIFY(!station->history(QStringLiteral("Re-Print Park Item")).is_null());
+    }
+
+    void aFailedClosedSaveLeavesTheBillOpenAndUnpaid()
+    {
+        SaleController *c = openBill();
+        QVERIFY(c);
+        enterFullPayment(c);
+        const QString before = json::dump(c->sale().toJson());
+        station->bo->failNext(QStringLiteral("Sale/Save"),
+            BackOffice::Fault::withStatus(500, QByteArrayLiteral("{\"message\":\"bill_is_locked\"}")));
+        run(c->onPaymentProcces(QStringLiteral("print")));
+
+        QCOMPARE(station->saves().size(), 1);
+        QVERIFY(!App::isPaymentDone);
+        QCOMPARE(json::dump(c->sale().toJson()), before);
+        QCOMPARE(c->payments().size(), size_t(1));
+        QVERIFY(station->fakeUi().routeStack().contains(sale_routes::saleScreen));
+        QVERIFY(!c->isLoading());
+        QVERIFY(station->settle());
+        QVERIFY(printActions().isEmpty());
+        QVERIFY(station->bo->requestsTo(QStringLiteral("History/Save")).isEmpty());
+        const FakeUi::Snack shown = station->fakeUi().lastSnackbar();
+        QCOMPARE(shown.kind, SnackbarKind::Error);
+        QCOMPARE(shown.title, translate(QStringLiteral("payment")));
+    }
+
+    void aLostPrintIsReportedInsteadOfSuccess()
+    {
+        SaleController *c = openBill();
+        QVERIFY(c);
+        enterFullPayment(c);
+        station->bo->setFault(QStringLiteral("PrintRequest"), BackOffice::Fault::withStatus(500));
+        run(c->onPaymentProcces(QStringLiteral("print")));
+        QCOMPARE(station->saves().size(), 1);
+        QVERIFY(App::isPaymentDone);
+        const FakeUi::Snack shown = station->fakeUi().lastSnackbar();
+        QCOMPARE(shown.kind, SnackbarKind::Error);
+        QCOMPARE(shown.title, translate(QStringLiteral("print")));
+        QCOMPARE(shown.message, translate(QStringLiteral("print_error")));
+    }
+
+    void aSecondPressWhileSettlingPostsNothing()
+    {
+        SaleController *c = openBill();
+        QVERIFY(c);
+        enterFullPayment(c);
+        station->bo->failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::delay(300));
+        c->onPaymentProcces(QStringLiteral("print"));
+        c->onPaymentProcces(QStringLiteral("print"));
+        QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Success) == 1; }, 10000));
+        QVERIFY(station->settle());
+        QCOMPARE(station->saves().size(), 1);
+        QCOMPARE(printActions().count(QStringLiteral("open_cashdrawer")), 1);
+    }
+
+    void inCounterModeTheScreenStaysWithANewBill()
+    {
+        setSetting(99, QStringLiteral("0"));
+        SaleController *c = station->openSale(kTakeawayBill, TableModel {}, saleTypeNamed(QStringLiteral("Takeaway")));
+        QVERIFY(c);
+        enterFullPayment(c);
+        run(c->onPaymentProcces(QStringLiteral("no_print")));
+        QCOMPARE(station->saves().size(), 1);
+        QVERIFY(station->fakeUi().routeStack().contains(sale_routes::saleScreen));
+        QVERIFY(QTest::qWaitFor([&] { return !c->isSaleSaved(); }, 10000));
+        QVERIFY(c->sale().get_sale_products().empty());
+    }
+
+    void onThePhoneTheSettleClosesThePaymentScreens_data()
+    {
+        QTest::addColumn<bool>("tableMode");
+        QTest::addColumn<QStringList>("left");
+        // Table mode closes the payment screen and the sale screen of a saved bill; counter mode closes both too.
+        QTest::newRow("table mode, saved bill") << true << QStringList { "TablePlanScreen" };
+        QTest::newRow("counter mode") << false << QStringList { "TablePlanScreen" };
+    }
+    void onThePhoneTheSettleClosesThePaymentScreens()
+    {
+        QFETCH(bool, tableMode);
+        QFETCH(QStringList, left);
+        setSetting(99, tableMode ? QStringLiteral("1") : QStringLiteral("0"));
+        station->fakeUi().navigate(sale_routes::tablePlanScreen, {});
+        SaleController *c = openBill();
+        QVERIFY(c);
+        station->fakeUi().navigate(QStringLiteral("SalePaymentScreen"), {});
+        enterFullPayment(c);
+        run(c->onPaymentProcces(QStringLiteral("no_print"), false, true));
+        QCOMPARE(station->fakeUi().routeStack(), left);
+    }
+
+    // --- the payment button and quick payment
+
+    void theChecksComeBeforeThePaymentDialog_data()
+    {
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message"); // "" : no warning
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("payable") << "with customer"
+                                 << ""
+                                 << "" << true;
+        QTest::newRow("negative total") << "negative"
+                                        << "payment"
+                                        << "you_cannot_proccess_payment_on_amount_less_than_zero" << false;
+        QTest::newRow("check-in before check-out") << "check-in"
+                                                   << "payment"
+                                                   << "please_check_out" << false;
+        QTest::newRow("parked line without a customer") << "open"
+                                                        << "require"
+                                                        << "require customer" << false;
+        QTest::newRow("new bill without lines") << "new"
+                                                << ""
+                                                << "" << false;
+        QTest::newRow("no payment permission") << "waiter"
+                                               << "permission"
+                                               << "you_do_not_have_permission_to_perform_this_action" << false;
+    }
+    void theChecksComeBeforeThePaymentDialog()
+    {
+        QFETCH(QString, bill);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(bool, dialog);
+        SaleController *c = bill == QLatin1String("new") ? station->openSale(uuid::kEmpty,
+                                tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")))
+                                                         : openBill();
+        QVERIFY(c);
+        if (bill == QLatin1String("with customer"))
+            c->sale.update(
+                [](SaleModel &b) { b.customer_id = QStringLiteral("c0000001-0000-4000-8000-000000000001"); });
+        if (bill == QLatin1String("negative"))
+            c->sale.update([](SaleModel &b) {
+                for (SaleProductModel &l : b.get_sale_products())
+                    l.price = -l.price;
+            });
+        if (bill == QLatin1String("check-in")) {
+            c->table.update([](TableModel &t) { t.require_check_in = true; });
+            c->sale.update([](SaleModel &b) { b.is_checked_out = false; });
+        }
+        if (bill == QLatin1String("waiter")) {
+            c->sale.update([](SaleModel &b) { b.customer_id = QStringLiteral("c1"); });
+            for (const UserModel &u : App::userList) {
+                if (u.username == QStringLiteral("dara"))
+                    App::makeOrderUser = u;
+            }
+        }
+        run(c->onPaymentPressed());
+        const FakeUi::Opened *opened = station->fakeUi().lastOpened(sale_payment_dialog::name);
+        QCOMPARE(opened != nullptr, dialog);
+        if (dialog) {
+            QCOMPARE(
+                opened->args.value(sale_payment_dialog::argTitle).toString(), translate(QStringLiteral("payment")));
+            QCOMPARE(App::authUserName, QStringLiteral("sokha"));
+        }
+        if (message.isEmpty()) {
+            QCOMPARE(station->fakeUi().count(SnackbarKind::Warning), 0);
+            return;
+        }
+        QStringList words;
+        for (const QString &w : message.split(u' '))
+            words.append(translate(w));
+        const FakeUi::Snack shown = station->fakeUi().lastSnackbar();
+        QCOMPARE(shown.kind, SnackbarKind::Warning);
+        QCOMPARE(shown.title, translate(title));
+        QCOMPARE(shown.message, words.join(u' '));
+    }
+
+    // The dialog's buttons settle with and without the receipt.
+    void theDialogsButtonsSettle()
+    {
+        SaleController *c = openBill();
+        QVERIFY(c);
+        c->sale.update([](SaleModel &b) { b.customer_id = QStringLiteral("c1"); });
+        run(c->onPaymentPressed());
+        const FakeUi::Opened *opened = station->fakeUi().lastOpened(sale_payment_dialog::name);
+        QVERIFY(opened);
+        enterFullPayment(c);
+        opened->args.value(sale_payment_dialog::argOnPaymentWithoutPrint).value<UiCallback>()();
+        QVERIFY(QTest::qWaitFor([&] { return App::isPaymentDone; }, 10000));
+        QVERIFY(!station->history(QStringLiteral("Payment No Print")).is_null());
+    }
+
+    void aQuickPaymentPaysTheWholeTotalInMainCashAndPrints()
+    {
+        SaleController *c = openBill();
+        QVERIFY(c);
+        c->sale.update([](SaleModel &b) { b.customer_id = QStringLiteral("c1"); });
+        const double total = c->sale().get_total_amount();
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        run(c->onQuickPaymentPressed());
+        QCOMPARE(station->fakeUi().confirms.size(), 1);
+        QCOMPARE(station->fakeUi().confirms[0].title, translate(QStringLiteral("quick_payment")));
+        QCOMPARE(station->fakeUi().confirms[0].message, translate(QStringLiteral("are_you_sure_to_quick_pay")));
+        QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Success) == 1; }, 10000));
+        QCOMPARE(station->saves().size(), 1);
+        const Json payments = station->lastSaveBody()["sale_payments"];
+        QCOMPARE(payments.size(), size_t(1));
+        QCOMPARE(payments[0]["payment_amount"].get<double>(), total);
+        JCOMPARE(payments[0]["payment_type_id"], Json(1));
+        QVERIFY(station->settle());
+        QVERIFY(printActions().contains(QStringLiteral("print_receipt")));
+    }
+
+    void aQuickPaymentWithoutMainCashSavesNothing()
+    {
+        SaleController *c = openBill();
+        QVERIFY(c);
+        c->sale.update([](SaleModel &b) { b.customer_id = QStringLiteral("c1"); });
+        std::erase_if(App::paymentTypeList, [](const PaymentTypeModel &t) { return t.currency_id == 1; });
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        run(c->onQuickPaymentPressed());
+        QCOMPARE(station->saves().size(), 0);
+        const FakeUi::Snack shown = station->fakeUi().lastSnackbar();
+        QCOMPARE(shown.title, translate(QStringLiteral("error")));
+        QCOMPARE(shown.message, translate(QStringLiteral("payment_type_have_problem")));
+    }
+
+    // Only currencies that say they are not the main one are listed after the main total.
+    void theTotalOnlyDialogListsTheOtherCurrencies()
+    {
+        SaleController *c = openBill();
+        QVERIFY(c);
+        CurrencyModel unsure;
+        unsure.id = 9;
+        unsure.exchange_rate = 2.0;
+        App::currencyList.push_back(unsure);
+        const double total = c->sale().get_total_amount();
+        c->onPaymentModalPressed();
+        const FakeUi::Opened *opened = station->fakeUi().lastOpened(sale_total_amount_dialog::name);
+        QVERIFY(opened);
+        QCOMPARE(opened->args.value(sale_total_amount_dialog::argTitle).toString(),
+            translate(QStringLiteral("total_amount")));
+        const QVariantList totals = opened->args.value(sale_total_amount_dialog::argTotals).toList();
+        QCOMPARE(totals.size(), 2);
+        QCOMPARE(totals[0].toMap().value(sale_total_amount_dialog::argText).toString(), App::mainCurrencyFormat(total));
+        QVERIFY(totals[0].toMap().value(sale_total_amount_dialog::argIsMain).toBool());
+        QCOMPARE(totals[1].toMap().value(sale_total_amount_dialog::argText).toString(),
+            App::currencyFormat(2, total * 4100.0));
+    }
+};
+
+ORLIX_REGISTER_TEST(TstSalePayment)
+#include "tst_sale_payment.moc"
