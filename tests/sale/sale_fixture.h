@@ -34,13 +34,19 @@ inline QString str(const Json &v)
     return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
 }
 
-// Changes a server setting of the loaded reference data.
+// Changes a server setting of the loaded reference data, adding it when missing.
 inline void setSetting(int id, const QString &value)
 {
     for (SettingModel &setting : App::settingList) {
-        if (setting.id == id)
+        if (setting.id == id) {
             setting.setting_value = value;
+            return;
+        }
     }
+    SettingModel setting;
+    setting.id = id;
+    setting.setting_value = value;
+    App::settingList.push_back(setting);
 }
 
 inline const ProductModel &product(int id)

@@ -14,20 +14,6 @@ using namespace sale_fixture;
 
 namespace {
 
-void setSetting(int id, const QString &value)
-{
-    for (SettingModel &s : App::settingList) {
-        if (s.id == id) {
-            s.setting_value = value;
-            return;
-        }
-    }
-    SettingModel s;
-    s.id = id;
-    s.setting_value = value;
-    App::settingList.push_back(s);
-}
-
 void setFeature(const QString &code, bool on)
 {
     auto &list = App::systemFeatureList;
