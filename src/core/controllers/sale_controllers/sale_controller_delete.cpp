@@ -4,36 +4,29 @@
 
 #include "core/app/app.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
+#include "core/controllers/sale_controllers/sale_guarded_action.h"
 #include "core/languages/language.h"
 #include "core/services/print_service/print_request.h"
 #include "core/services/sale_service/i_sale_service.h"
 
 using namespace sale_support;
 
-namespace {
-
-constexpr int kDeleteReasonCategory = 6;
-
-} // namespace
-
 void SaleController::onDeleteSalePressed()
 {
     if (!isSaleSaved())
         return;
-    setOrderUserActing();
+    const GuardedActionSpec &spec = guarded_actions::spec(GuardedAction::DeleteBill);
+    guardedActingUser(spec);
     QPointer<SaleController> self(this);
-    if (settingIsOn(27)) {
+    guardedGate(spec, [self](bool byPin) {
+        if (!self)
+            return;
         // The authorising user's PIN stands for the confirmation.
-        App::authorized(
-            [self] {
-                if (self)
-                    self->_onDeleteBillNote();
-            },
-            QStringLiteral("delete_bill"));
-        return;
-    }
-    if (App::checkUserPermission(QStringLiteral("delete_bill"), App::makeOrderUser))
-        _onDeleteBillConfirm();
+        if (byPin)
+            self->_onDeleteBillNote();
+        else
+            self->_onDeleteBillConfirm();
+    });
 }
 
 void SaleController::_onDeleteBillConfirm()
@@ -50,14 +43,10 @@ void SaleController::_onDeleteBillConfirm()
 
 void SaleController::_onDeleteBillNote()
 {
-    if (!settingIsOn(28)) {
-        _onDeleteBillProcess(QString());
-        return;
-    }
     QPointer<SaleController> self(this);
-    askReason(this, kDeleteReasonCategory, [self](const QString &note) {
+    guardedReason(guarded_actions::spec(GuardedAction::DeleteBill), [self](std::optional<QString> reason) {
         if (self)
-            self->_onDeleteBillProcess(note);
+            self->_onDeleteBillProcess(reason.value_or(QString()));
     });
 }
 

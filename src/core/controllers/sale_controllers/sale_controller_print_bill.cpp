@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
+#include "core/controllers/sale_controllers/sale_guarded_action.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
@@ -16,7 +17,6 @@ using namespace sale_support;
 
 namespace {
 
-constexpr int kCancelPrintReasonCategory = 8;
 
 QString successText(const QString &key)
 {
@@ -145,35 +145,26 @@ QCoro::Task<void> SaleController::_processPrintBill(bool isSmallScreen, ReceiptM
 QCoro::Task<void> SaleController::onCancelPrintBillPressed()
 {
     QPointer<SaleController> self(this);
-    App::authUserName = App::makeOrderUser.username.value_or(App::currentUser.username.value_or(QString()));
-    App::authUser = App::makeOrderUser;
-    if (settingIsOn(20)) {
+    const GuardedActionSpec &spec = guarded_actions::spec(GuardedAction::CancelPrint);
+    guardedActingUser(spec);
+    if (settingIsOn(*spec.authSetting)) {
         auto pause = clock_source::current().sleep(std::chrono::milliseconds(200));
         co_await pause;
         if (!self)
             co_return;
-        App::authorized(
-            [self] {
-                if (self)
-                    self->_onCancelPrintBillNote();
-            },
-            QStringLiteral("cancel_print_bill"));
-        co_return;
     }
-    if (App::checkUserPermission(QStringLiteral("cancel_print_bill"), App::makeOrderUser))
-        _onCancelPrintBillNote();
+    guardedGate(spec, [self](bool) {
+        if (self)
+            self->_onCancelPrintBillNote();
+    });
 }
 
 void SaleController::_onCancelPrintBillNote()
 {
-    if (!settingIsOn(21)) {
-        _onCancelPrintBillProcessing(QString());
-        return;
-    }
     QPointer<SaleController> self(this);
-    askReason(this, kCancelPrintReasonCategory, [self](const QString &note) {
+    guardedReason(guarded_actions::spec(GuardedAction::CancelPrint), [self](std::optional<QString> reason) {
         if (self)
-            self->_onCancelPrintBillProcessing(note);
+            self->_onCancelPrintBillProcessing(reason.value_or(QString()));
     });
 }
 

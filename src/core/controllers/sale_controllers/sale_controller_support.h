@@ -48,10 +48,11 @@ inline bool isSaved(const SaleModel &bill)
 }
 
 // The order user acts: their name (else the signed-in user's) is written as the acting user's.
-inline void setOrderUserActing()
+inline void setOrderUserActing(bool nameFromOrderRecord = false)
 {
-    App::authUserName
-        = !App::makeOrderUserName.isEmpty() ? App::makeOrderUserName : App::currentUser.username.value_or(QString());
+    const QString orderUser
+        = nameFromOrderRecord ? App::makeOrderUser.username.value_or(QString()) : App::makeOrderUserName;
+    App::authUserName = !orderUser.isEmpty() ? orderUser : App::currentUser.username.value_or(QString());
     App::authUser = App::makeOrderUser;
 }
 
@@ -61,10 +62,6 @@ inline void back()
     if (ui_port::isInstalled())
         ui_port::get().back();
 }
-
-// Opens the note picker for a required reason of this category. The reason closes the picker (after a
-// queued snackbar) and goes on to `then`, unless the controller has gone meanwhile.
-void askReason(SaleController *controller, int categoryNoteId, std::function<void(const QString &)> then);
 
 // A server setting used as a switch.
 inline bool settingIsOn(int id)

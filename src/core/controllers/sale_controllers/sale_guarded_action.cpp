@@ -6,6 +6,7 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/widget_controllers/number_input_controller.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
@@ -13,15 +14,7 @@
 #include <array>
 #include <memory>
 
-namespace {
-
-// A server setting used as a switch is on only when its text is exactly "1".
-bool isOnSetting(int settingId)
-{
-    return App::settingValue(settingId) == QStringLiteral("1");
-}
-
-} // namespace
+using sale_support::settingIsOn;
 
 namespace guarded_actions {
 
@@ -56,10 +49,10 @@ GuardedActionSpec row(GuardedAction action, bool closesSheet, bool waitsSnackbar
 // In the order of GuardedAction. The discount rows open the discount form instead of the number pad,
 // and their layouts open differently (the phone layout waits for snackbars itself); the redeem row
 // opens the redeem list; re-order closes the sheet after its dialog.
-const std::array<GuardedActionSpec, 12> &table()
+const std::array<GuardedActionSpec, 14> &table()
 {
     constexpr auto none = std::nullopt;
-    static const std::array<GuardedActionSpec, 12> rows {
+    static const std::array<GuardedActionSpec, 14> rows {
         row(GuardedAction::Void, true, true, "enter_delete_quantity", Preset::Decimal, false, 38, "void_item", 39, 5,
             Close::AfterChange, "Void submited item", true),
         row(GuardedAction::ChangeQuantity, true, true, "qty", Preset::Decimal, false, 73, "change_quantity", 74, 5,
@@ -84,6 +77,11 @@ const std::array<GuardedActionSpec, 12> &table()
             "", true),
         row(GuardedAction::Redeem, true, true, "", Preset::None, false, none, "", none, 0, Close::BeforeChange,
             "Redeem Item", false),
+        // The bill's own actions: their saves write their entries.
+        row(GuardedAction::CancelPrint, false, false, "", Preset::None, false, 20, "cancel_print_bill", 21, 8,
+            Close::BeforeChange, "", false, true),
+        row(GuardedAction::DeleteBill, false, false, "", Preset::None, false, 27, "delete_bill", 28, 6,
+            Close::BeforeChange, "", false),
     };
     return rows;
 }
@@ -141,10 +139,7 @@ void SaleController::guardedNumberDialog(
 
 void SaleController::guardedActingUser(const GuardedActionSpec &spec)
 {
-    const QString orderUser
-        = spec.actingUserFromOrderRecord ? App::makeOrderUser.username.value_or(QString()) : App::makeOrderUserName;
-    App::authUserName = !orderUser.isEmpty() ? orderUser : App::currentUser.username.value_or(QString());
-    App::authUser = App::makeOrderUser;
+    sale_support::setOrderUserActing(spec.actingUserFromOrderRecord);
 }
 
 void SaleController::guardedGate(const GuardedActionSpec &spec, std::function<void(bool byPin)> then)
@@ -154,7 +149,7 @@ void SaleController::guardedGate(const GuardedActionSpec &spec, std::function<vo
         return;
     }
     QPointer<SaleController> self(this);
-    if (isOnSetting(*spec.authSetting)) {
+    if (settingIsOn(*spec.authSetting)) {
         // The dialog makes the authorising user the acting user before it runs this.
         App::authorized(
             [self, then] {
@@ -172,7 +167,7 @@ void SaleController::guardedGate(const GuardedActionSpec &spec, std::function<vo
 void SaleController::guardedReason(
     const GuardedActionSpec &spec, std::function<void(std::optional<QString> reason)> change)
 {
-    if (!spec.reasonSetting || !isOnSetting(*spec.reasonSetting)) {
+    if (!spec.reasonSetting || !settingIsOn(*spec.reasonSetting)) {
         change(std::nullopt);
         return;
     }

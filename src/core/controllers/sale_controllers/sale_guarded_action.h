@@ -21,6 +21,8 @@ enum class GuardedAction {
     RemovePark,
     ReOrder,
     Redeem,
+    CancelPrint,
+    DeleteBill,
 };
 
 struct GuardedActionSpec
