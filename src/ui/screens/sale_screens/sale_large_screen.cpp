@@ -298,7 +298,8 @@ void SaleLargeScreen::rebuildAppBar()
               m_actionButtons.append(b);
               row->addWidget(b);
           };
-    add(QStringLiteral("quick_payment"), QStringLiteral("monetization_on"), {}, c->isAllowQuickPayment(), 0);
+    add(QStringLiteral("quick_payment"), QStringLiteral("monetization_on"),
+        call(c, [](SaleController &s) { s.onQuickPaymentPressed(); }), c->isAllowQuickPayment(), 0);
     add(QStringLiteral("switch_bills"), QStringLiteral("receipt"),
         call(c, [](SaleController &s) { s.onSwitchBillPressed(); }), c->isSwitchBillVisibled(), c->totalBill());
     add(QStringLiteral("new_bill"), QStringLiteral("add_shopping_cart"),
@@ -393,10 +394,11 @@ void SaleLargeScreen::rebuildBillBar()
         c->isCheckOutVisibled(), printed, cancelForm ? QColor(0xCF, 0x75, 0x84) : QColor(0x01, 0x96, 0x8a),
         QColor(Qt::white));
     if (tableMode) {
-        add(QStringLiteral("print_bill"), translate(QStringLiteral("print_bill")), QStringLiteral("print"), {},
+        add(QStringLiteral("print_bill"), translate(QStringLiteral("print_bill")), QStringLiteral("print"),
+            call(c, [](SaleController &s) { s.onPrintBillPressed(); }),
             sale.is_print_invoice.has_value() && !printed, c->isDisablePrintBill());
         add(QStringLiteral("cancel_print_bill"), translate(QStringLiteral("cancel_print_bill")),
-            QStringLiteral("print_disabled"), {}, printed, false, dangerColor(), lightColor());
+            QStringLiteral("print_disabled"), call(c, [](SaleController &s) { s.onCancelPrintBillPressed(); }), printed, false, dangerColor(), lightColor());
     }
     add(QStringLiteral("hold_bill"), translate(QStringLiteral("hold_bill")), QStringLiteral("save_alt"),
         call(c, [](SaleController &s) { s.onHoldBillPressed(); }), !printed && c->isExistItemPendingSubmit(), !hasLines,
