@@ -2,6 +2,7 @@
 // closed save with its payments, the prints, drawer and history that follow it (as the back office
 // received them), a failed save that leaves the bill unpaid, quick payment and the total-only dialog.
 
+#include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/languages/language.h"
 #include "sale_fixture.h"
 
@@ -247,6 +248,23 @@ private Q_SLOTS:
         QVERIFY(station->fakeUi().routeStack().contains(sale_routes::saleScreen));
         QVERIFY(QTest::qWaitFor([&] { return !c->isSaleSaved(); }, 10000));
         QVERIFY(c->sale().get_sale_products().empty());
+    }
+
+    // A receipt opened for editing: once paid, the receipt detail shows the bill as saved.
+    void anEditedReceiptIsReloadedInItsDetail()
+    {
+        SaleController *c = openBill();
+        QVERIFY(c);
+        c->isEdit = true;
+        enterFullPayment(c);
+        run(c->onPaymentProcces(QStringLiteral("no_print")));
+        QCOMPARE(station->saves().size(), 1);
+        QVERIFY(Registry::instance().isRegistered<SaleReceiptDetailController>());
+        SaleReceiptDetailController *detail = Registry::instance().find<SaleReceiptDetailController>();
+        QVERIFY(QTest::qWaitFor([&] { return !detail->isLoading(); }, 10000));
+        QCOMPARE(detail->sale().id.value_or(QString()), kOpenBill);
+        QCOMPARE(detail->sale().status_id.value_or(0), 4);
+        Registry::instance().remove<SaleReceiptDetailController>();
     }
 
     void onThePhoneTheSettleClosesThePaymentScreens_data()

@@ -3,6 +3,8 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/registry.h"
+#include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/languages/language.h"
@@ -154,6 +156,7 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     const bool tableMode = isTableMode();
     const bool wasUnsaved = !isSaleSaved();
     const bool isPrint = printOption == QStringLiteral("print");
+    const bool editedReceipt = isEdit();
     if (tableMode) {
         replaceSale(saved);
         back();
@@ -172,6 +175,11 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
             prints.push_back(service.onParkSlipPrint(QString(), saved, false));
     }
     prints.push_back(service.onOpenCashDrawer());
+    // A receipt opened for editing shows the bill as now saved (the live detail when it is open).
+    if (editedReceipt) {
+        auto reload = Registry::instance().put<SaleReceiptDetailController>()->onInitState(saved);
+        Q_UNUSED(reload);
+    }
 
     if (self)
         isLoading = false;
