@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/controllers/widget_controllers/paged_rows.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
@@ -85,24 +86,7 @@ QCoro::Task<bool> CustomerController::loadCustomer(bool isReplace)
     // Gone, or a later read (another keyword, filter or page) has taken this one's place.
     if (!self || seq != m_loadSeq)
         co_return false;
-    bool applied = false;
-    if (r.isSuccess && r.value) {
-        try {
-            std::vector<CustomerModel> rows = json::toList<CustomerModel>(*r.value, "customer");
-            if (isReplace) {
-                customers = std::move(rows);
-            } else {
-                if (!rows.empty())
-                    page = page() + 1;
-                customers.update([&rows](std::vector<CustomerModel> &list) {
-                    list.insert(list.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-                });
-            }
-            applied = true;
-        } catch (const JsonError &) {
-            applied = false; // an unreadable page changes nothing, like a failed read
-        }
-    }
+    const bool applied = paged_rows::apply(r, "customer", isReplace, customers, page);
     isLoading = false;
     co_return applied;
 }

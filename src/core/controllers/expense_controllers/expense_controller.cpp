@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/controllers/widget_controllers/paged_rows.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
@@ -173,24 +174,7 @@ QCoro::Task<bool> ExpenseController::loadExpense(bool isReplace)
     // Gone, or a later read (another keyword, filter or page) has taken this one's place.
     if (!self || seq != m_loadSeq)
         co_return false;
-    bool applied = false;
-    if (r.isSuccess && r.value) {
-        try {
-            std::vector<ExpenseModel> rows = json::toList<ExpenseModel>(*r.value, "expense");
-            if (isReplace) {
-                expenseList = std::move(rows);
-            } else {
-                if (!rows.empty())
-                    page = page() + 1;
-                expenseList.update([&rows](std::vector<ExpenseModel> &list) {
-                    list.insert(list.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-                });
-            }
-            applied = true;
-        } catch (const JsonError &) {
-            applied = false; // an unreadable page changes nothing, like a failed read
-        }
-    }
+    const bool applied = paged_rows::apply(r, "expense", isReplace, expenseList, page);
     isLoading = false;
     co_return applied;
 }
