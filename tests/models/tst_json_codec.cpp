@@ -5,6 +5,7 @@
 #include "core/models/customer_models/customer_card_model.h"
 #include "core/models/customer_models/customer_model.h"
 #include "core/models/json_codec.h"
+#include "core/models/json_embedded_text.h"
 #include "core/models/product_models/product_menu_model.h"
 #include "core/models/product_models/product_model.h"
 #include "core/models/product_models/product_modifier_model.h"
@@ -19,7 +20,9 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <cmath>
 #include <ctime>
+#include <limits>
 #include <functional>
 
 namespace {
@@ -59,6 +62,9 @@ private Q_SLOTS:
     void malformedText();
     void treeEqualsTheLibrarys_data();
     void treeEqualsTheLibrarys();
+    void embeddedTextIsTheDumpEscaped_data() { treeEqualsTheLibrarys_data(); }
+    void embeddedTextIsTheDumpEscaped();
+    void embeddedTextOfUnusualValues();
     void nestingDepth_data();
     void nestingDepth();
     void deeplyNestedRecordsFailCleanly_data();
@@ -339,6 +345,48 @@ void TstJsonCodec::treeEqualsTheLibrarys()
         }
     };
     sameTypes(got, expected);
+}
+
+namespace {
+// What a message holding `j` as a string value carries: the dump, written as a JSON string's content.
+QByteArray escapedDump(const Json &j)
+{
+    const std::string quoted = Json(json::dumpStd(j)).dump();
+    return QByteArray::fromStdString(quoted.substr(1, quoted.size() - 2));
+}
+
+QByteArray embedded(const Json &j)
+{
+    std::string out = "prefix:";
+    json::appendAsStringContent(out, j);
+    return QByteArray::fromStdString(out);
+}
+} // namespace
+
+void TstJsonCodec::embeddedTextIsTheDumpEscaped()
+{
+    QFETCH(QByteArray, text);
+    const Json j = json::parse(text);
+    QCOMPARE(embedded(j), "prefix:" + escapedDump(j));
+}
+
+void TstJsonCodec::embeddedTextOfUnusualValues()
+{
+    Json controls = Json::object();
+    controls["k\"e\\y\t"] = std::string("\x01\x1f\b\f\n\r\t\x7f end", 14);
+    Json invalid = Json::array({ std::string("ok \xff\xfe half \xe1\x9e"), std::string("\xc3\xa9") });
+    const double inf = std::numeric_limits<double>::infinity();
+    Json numbers = Json::array({ std::nan(""), inf, -inf, 0.1, 1e300, -0.0, 2.0, std::int64_t(-42),
+        std::uint64_t(18446744073709551615ULL) });
+    Json empty = Json::object();
+    empty["o"] = Json::object();
+    empty["a"] = Json::array();
+    empty[""] = "";
+    SaleModel bill;
+    bill.sale_products = std::vector<SaleProductModel>(3);
+    (*bill.sale_products)[1].product_name_en = QStringLiteral("Fish \"amok\" \\ ត្រី\n");
+    for (const Json &j : { controls, invalid, numbers, empty, bill.toJson() })
+        QCOMPARE(embedded(j), "prefix:" + escapedDump(j));
 }
 
 void TstJsonCodec::nestingDepth_data()

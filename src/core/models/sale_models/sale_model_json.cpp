@@ -1,5 +1,7 @@
 #include "core/models/sale_models/sale_model.h"
 
+#include "core/models/json_object_room.h"
+
 // The bill as the server reads and writes it.
 
 SaleModel SaleModel::fromJson(const Json &j)
@@ -116,7 +118,7 @@ SaleModel SaleModel::fromJson(const Json &j)
 
 Json SaleModel::toJson() const
 {
-    Json j;
+    Json j = json::objectWithRoom(105);
     json::put(j, "id", json::write(id));
     json::put(j, "document_number", json::write(document_number));
     json::put(j, "table_group_name", json::write(table_group_name));

@@ -1,5 +1,7 @@
 #include "core/models/sale_models/sale_payment_model.h"
 
+#include "core/models/json_object_room.h"
+
 #include <cmath>
 
 SalePaymentModel SalePaymentModel::fromJson(const Json &j)
@@ -42,7 +44,7 @@ SalePaymentModel SalePaymentModel::fromJson(const Json &j)
 
 Json SalePaymentModel::toJson() const
 {
-    Json j;
+    Json j = json::objectWithRoom(31);
     json::put(j, "id", json::write(id));
     json::put(j, "created_by", json::write(created_by));
     json::put(j, "created_date", json::write(created_date));

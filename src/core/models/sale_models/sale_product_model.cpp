@@ -1,5 +1,7 @@
 #include "core/models/sale_models/sale_product_model.h"
 
+#include "core/models/json_object_room.h"
+
 #include "core/app/app.h"
 
 #include <cmath>
@@ -328,7 +330,7 @@ Json SaleProductModel::toJson() const
 {
     // Every computed amount at once, as its getter gives it.
     computeAmounts(true);
-    Json j;
+    Json j = json::objectWithRoom(90);
     json::put(j, "generateId", json::write(generateId));
     json::put(j, "spQuantity", json::write(spQuantity));
     json::put(j, "oldSaleId", json::write(oldSaleId));

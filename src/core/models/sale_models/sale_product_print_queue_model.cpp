@@ -1,5 +1,7 @@
 #include "core/models/sale_models/sale_product_print_queue_model.h"
 
+#include "core/models/json_object_room.h"
+
 SaleProductPrintQueueModel SaleProductPrintQueueModel::fromJson(const Json &j)
 {
     json::requireObject(j, "SaleProductPrintQueueModel");
@@ -39,7 +41,7 @@ SaleProductPrintQueueModel SaleProductPrintQueueModel::fromJson(const Json &j)
 
 Json SaleProductPrintQueueModel::toJson() const
 {
-    Json j;
+    Json j = json::objectWithRoom(30);
     json::put(j, "id", json::write(id));
     json::put(j, "sale_product_id", json::write(sale_product_id));
     json::put(j, "sale_number", json::write(sale_number));
