@@ -136,9 +136,6 @@ public:
     // Adds the open bills of fixtures/open_bills (see fixture_ids.h) to the bills; the built-in
     // fixtures hold none, so tests that count bills are not disturbed.
     void loadOpenBills();
-    // Adds the sales of fixtures/park_items (see fixture_ids.h): parked lines open, redeemed, deleted and
-    // expired, lines that redeemed a park, a voided sale and one of an earlier working day.
-    void loadParkedSales();
     // The decoded data of a configuration row; null when the row is missing.
     Json configData(const QString &configType) const;
     // Replaces the data of a configuration row (a JSON string is stored as given, anything else

@@ -368,7 +368,11 @@ ParkItemDetailSmallScreenWidget::ParkItemDetailSmallScreenWidget(
     col->addWidget(headerTexts(sale, Qt::AlignHCenter, m_card));
     col->addWidget(customerBlock(sale, controller ? controller->customerStatusText() : QString(),
         controller ? controller->customerStatusColor() : QColor(Qt::white), m_card));
-    col->addWidget(informationBlock(controller, sale, m_card));
+    QWidget *info = informationBlock(controller, sale, m_card);
+    // Stretched to the card's width here.
+    for (auto *row : info->findChildren<InvoiceInformationRowWidget *>())
+        row->setMaximumWidth(QWIDGETSIZE_MAX);
+    col->addWidget(info);
     col->addWidget(text(translate(QStringLiteral("products_sold")), 14, m_card, 800));
     col->addWidget(divider(m_card, palette::grey300()));
     for (const SaleProductModel &line : sale.get_sale_products()) {
