@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/controllers/widget_controllers/paged_rows.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
+#include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/api_service/api.h"
@@ -196,14 +197,10 @@ QCoro::Task<void> ParkListController::onPopupSelected(QString key)
     QPointer<ParkListController> self(this);
     isLoading = true;
     if (!popupMenuItems().empty() && popupMenuItems().front().key == key) {
-        auto posting = API::POST(App::localApi, QStringLiteral("SendSyncRequest"));
-        const POSTResponse r = co_await posting;
+        auto sync = window_menu::synchronize();
+        co_await sync;
         if (!self)
             co_return;
-        if (r.isSuccess)
-            App::alert(translate(QStringLiteral("sync_data")), translate(QStringLiteral("sync_request_success")));
-        else
-            App::error(translate(QStringLiteral("sync_data")), translate(QStringLiteral("sync_data_error")));
     }
     auto refresh = onRefresh();
     co_await refresh;
