@@ -7,6 +7,7 @@
 #include "ui/screens/expense_screens/expense_screens.h"
 #include "ui/screens/home_screens/home_screens.h"
 #include "ui/screens/note_screens/note_screens.h"
+#include "ui/screens/park_item_screens/park_item_screens.h"
 #include "ui/screens/receipt_screens/receipt_screens.h"
 #include "ui/screens/report_screens/report_screens.h"
 #include "ui/screens/sale_screens/sale_screens.h"
@@ -31,6 +32,7 @@ void registerUiRoutes(WidgetUi &ui)
     registerExpenseScreens(ui);
     registerReportScreens(ui);
     registerReceiptScreens(ui);
+    registerParkItemScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }

@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
@@ -33,14 +34,10 @@ QCoro::Task<void> CustomerController::onPopupSelected(PopupMenuItemModel item)
     const QString key = item.key.value_or(QString());
     if (key == QStringLiteral("synchronize")) {
         isLoading = true;
-        auto posting = API::POST(App::localApi, QStringLiteral("SendSyncRemoteDataRequest"));
-        const POSTResponse r = co_await posting;
+        auto sync = window_menu::synchronize(QStringLiteral("SendSyncRemoteDataRequest"));
+        co_await sync;
         if (!self)
             co_return;
-        if (r.isSuccess)
-            App::alert(translate(QStringLiteral("sync_data")), translate(QStringLiteral("sync_request_success")));
-        else
-            App::error(translate(QStringLiteral("sync_data")), translate(QStringLiteral("sync_data_error")));
         auto refresh = customerOnRefresh();
         co_await refresh;
         if (self)

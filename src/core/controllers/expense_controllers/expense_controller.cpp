@@ -246,14 +246,10 @@ QCoro::Task<void> ExpenseController::onPopupSelected(PopupMenuItemModel item)
         co_return;
     }
     isLoading = true;
-    auto posting = API::POST(App::localApi, QStringLiteral("SendSyncRequest"));
-    const POSTResponse r = co_await posting;
+    auto sync = window_menu::synchronize();
+    co_await sync;
     if (!self)
         co_return;
-    if (r.isSuccess)
-        App::alert(translate(QStringLiteral("sync_data")), translate(QStringLiteral("sync_request_success")));
-    else
-        App::error(translate(QStringLiteral("sync_data")), translate(QStringLiteral("sync_data_error")));
     auto refresh = expenseOnRefresh();
     co_await refresh;
     if (self)

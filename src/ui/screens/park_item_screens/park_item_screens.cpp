@@ -1,0 +1,29 @@
+#include "ui/screens/park_item_screens/park_item_screens.h"
+
+#include "core/controllers/park_item_controllers/park_item_routes.h"
+#include "ui/app/widget_ui.h"
+#include "ui/screens/park_item_screens/park_item_detail_screen.h"
+#include "ui/screens/park_item_screens/park_item_screen.h"
+#include "ui/screens/park_item_screens/sale_customer_picker_screen.h"
+#include "ui/screens/park_item_screens/widgets/park_item_filter_widgets.h"
+#include "ui/widgets/date_range_picker_widget.h"
+
+void registerParkItemScreens(WidgetUi &ui)
+{
+    registerDateRangePicker(ui);
+    ui.registerRoute(park_item_routes::parkItemScreen, [](const QVariantMap &) { return new ParkItemScreen; });
+    ui.registerRoute(park_item_routes::parkItemDetailScreen, [](const QVariantMap &args) {
+        return new ParkItemDetailScreen(args.value(park_item_routes::argSaleId).toString());
+    });
+    ui.registerRoute(park_item_routes::redeemDetailScreen, [](const QVariantMap &args) {
+        return new RedeemDetailScreen(args.value(park_item_routes::argSaleId).toString());
+    });
+    ui.registerSheet(
+        park_item_routes::parkItemBottomSheet, [](const QVariantMap &) { return new ParkItemBottomSheetWidget; });
+    ui.registerSheet(
+        park_item_routes::redeemBottomSheet, [](const QVariantMap &) { return new RedeemBottomSheetWidget; });
+    if (!ui.hasRoute(park_item_routes::saleCustomerScreen)) {
+        ui.registerRoute(park_item_routes::saleCustomerScreen,
+            [](const QVariantMap &args) { return new SaleCustomerPickerScreen(args); });
+    }
+}
