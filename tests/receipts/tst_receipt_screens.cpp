@@ -109,7 +109,7 @@ private Q_SLOTS:
 
         // A settled keyword reloads; closing the search clears it and reloads again.
         station->bo->clear();
-        bar->searchField()->lineEdit()->setText(QStringLiteral("S-R000021"));
+        QTest::keyClicks(bar->searchField()->lineEdit(), QStringLiteral("S-R000021"));
         QVERIFY(waitUntil([&] { return c()->keyword() == QStringLiteral("S-R000021") && !c()->isLoading(); }, 5000));
         QVERIFY(waitUntil([&] { return page->closeBody()->cards().size() == 1; }));
         QCOMPARE(saleReads(*station->bo).size(), 1);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(!body->chipRow()->clearAll());
 
         applyFilters(c());
-        QVERIFY(waitUntil([&] { return body->chipRow()->chips().size() == 4 && body->chipRow()->clearAll(); }, 5000));
+        QVERIFY(waitUntil([&] { return body->chipRow()->chips().size() == 5 && body->chipRow()->clearAll(); }, 5000));
         FilterChipWidget *group = body->chipRow()->chip(QStringLiteral("tableGroupChip"));
         QVERIFY(group);
         QCOMPARE(group->textLabel()->text(), translate(QStringLiteral("table_group")) + QStringLiteral(": Main Hall"));
@@ -207,8 +207,7 @@ private Q_SLOTS:
 
         resize(400);
         for (int index : { 0, 1 }) {
-            c()->onCurrentIndexSelected(index);
-            QVERIFY(waitUntil([&] { return page->appBar()->action(QStringLiteral("filter")) != nullptr; }));
+            showTab(page, index);
             qobject_cast<TapSurface *>(page->appBar()->action(QStringLiteral("filter")))->tap();
             QVERIFY(widgetUi->isBottomSheetOpen());
             QWidget *sheet = widgetUi->currentSheet();
@@ -269,7 +268,15 @@ private Q_SLOTS:
             QSKIP("ORLIX_SCREENSHOT_DIR is not set");
         for (int index : { 0, 1 }) {
             c()->onCurrentIndexSelected(index);
-            applyFilters(index == 0 ? static_cast<ReceiptListController *>(c()) : c()->voidSaleController);
+            // Filters that leave a few receipts on each tab.
+            ReceiptListController *t = index == 0 ? static_cast<ReceiptListController *>(c()) : c()->voidSaleController;
+            t->onSelectTableGroup(t->tableGroupList().at(1));
+            if (index == 0)
+                t->onSelectSaleTpe(t->saleTypeList().at(1));
+            t->onSelectShift(t->shiftList().at(index == 0 ? 1 : 2));
+            t->dateRanges = std::vector<DateTime> { DateTime::local(2024, 5, 30), DateTime::local(2024, 6, 1) };
+            t->onFilterClick();
+            QVERIFY(waitUntil([&] { return !t->saleList().empty(); }, 5000));
             QVERIFY(waitUntil([&] { return !c()->isLoading() && !c()->voidSaleController->isLoading(); }, 5000));
             QVERIFY(station->settle());
             QTest::qWait(0);
@@ -277,8 +284,7 @@ private Q_SLOTS:
         }
         resize(400);
         for (int index : { 0, 1 }) {
-            c()->onCurrentIndexSelected(index);
-            QVERIFY(waitUntil([&] { return page->appBar()->action(QStringLiteral("filter")) != nullptr; }));
+            showTab(page, index);
             qobject_cast<TapSurface *>(page->appBar()->action(QStringLiteral("filter")))->tap();
             QVERIFY(widgetUi->isBottomSheetOpen());
             QVERIFY(saveScreenshotAt(host,
@@ -292,6 +298,17 @@ private Q_SLOTS:
     }
 
 private:
+    // Switches the tab and waits for the app bar to follow it.
+    void showTab(CloseSaleLargeScreen *page, int index)
+    {
+        c()->onCurrentIndexSelected(index);
+        const QString title = translate(index == 0 ? QStringLiteral("receipt") : QStringLiteral("void_receipt"));
+        QVERIFY(waitUntil([&] {
+            auto *label = qobject_cast<QLabel *>(page->appBar()->titleWidget());
+            return label && label->text() == title && page->appBar()->action(QStringLiteral("filter"));
+        }));
+    }
+
     CloseSaleController *c() const { return Registry::instance().find<CloseSaleController>(); }
 
     // A group, a sale type, a shift and a customer, applied.
