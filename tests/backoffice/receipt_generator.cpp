@@ -26,11 +26,13 @@ int BackOffice::generateReceipts(int days, int perDay, const QString &lastWorkin
         }
     }
     Json &sales = m_store.rows(QStringLiteral("Sale"));
+    // Numbers go on from the sales held, so a second call adds other sales.
+    const int held = int(sales.size());
     int made = 0;
     for (int d = days - 1; d >= 0; --d) {
         const QString date = last.addDays(-d).toString(Qt::ISODate);
         for (int i = 0; i < perDay; ++i) {
-            const int n = ++made;
+            const int n = held + ++made;
             const QString digits = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
             // Every fifth sale was deleted before it was paid; the others are closed.
             const bool deleted = n % 5 == 0;

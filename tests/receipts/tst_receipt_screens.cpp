@@ -162,6 +162,23 @@ private Q_SLOTS:
         ui_port::install(widgetUi);
     }
 
+    void loadMoreAddsCardsAfterTheShownOnes()
+    {
+        CloseSaleLargeScreen *page = openList(QStringLiteral("en"));
+        QVERIFY(page);
+        station->bo->generateReceipts(1, 50);
+        CloseSaleSceenWidget *body = page->closeBody();
+        c()->closeSaleOnRefresh();
+        QVERIFY(waitUntil([&] { return body->cards().size() == 20 && !c()->isLoading(); }, 5000));
+        SaleReceiptReportCardWidget *first = body->cards().front();
+        body->list()->loadMore();
+        QVERIFY(waitUntil([&] { return body->cards().size() == 40 && !c()->isLoading(); }, 5000));
+        // The cards shown stay; the page's cards follow them in list order.
+        QCOMPARE(body->cards().front(), first);
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(body->cards().at(i)->sale().id, c()->saleList().at(size_t(i)).id);
+    }
+
     void voidListCannotBePulledWhileLoading()
     {
         CloseSaleLargeScreen *page = openList(QStringLiteral("en"));

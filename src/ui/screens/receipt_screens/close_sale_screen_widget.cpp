@@ -88,9 +88,11 @@ ReceiptListBodyWidget::ReceiptListBodyWidget(int tabIndex, QWidget *parent)
     m_list->setEmptyWidget(empty);
     m_list->setRefreshController(m_tab->refreshController);
     QPointer<ReceiptListController> c = m_tab;
-    m_list->setOnLoadMore([c] {
-        if (c)
-            c->onLoadMore();
+    m_list->setOnLoadMore([this, c] {
+        if (!c)
+            return;
+        m_loadingMore = true;
+        c->onLoadMore();
     });
     m_chips = new ReceiptFilterChipsWidget(m_tab, this);
     connect(&m_tab->saleList, &ObservableBase::changed, this, [this] { m_rowsCall.request(); });
@@ -109,12 +111,13 @@ void ReceiptListBodyWidget::rebuildRows()
                 pc->onSalePressed(sale);
         });
     };
-    // A page of load more adds its cards after the ones shown; anything else draws the list anew.
+    // A page of the list's load more adds its cards after the ones shown; anything else draws the list anew.
     const int shown = m_list->itemCount();
     auto *first = shown > 0 ? qobject_cast<SaleReceiptReportCardWidget *>(m_list->item(0)) : nullptr;
     auto *last = shown > 0 ? qobject_cast<SaleReceiptReportCardWidget *>(m_list->item(shown - 1)) : nullptr;
-    const bool appended = first && last && int(sales.size()) > shown && sales.front().id == first->sale().id
-        && sales.at(size_t(shown - 1)).id == last->sale().id;
+    const bool appended = m_loadingMore && first && last && int(sales.size()) > shown
+        && sales.front().id == first->sale().id && sales.at(size_t(shown - 1)).id == last->sale().id;
+    m_loadingMore = false;
     if (appended) {
         QList<QWidget *> more;
         for (int i = shown; i < int(sales.size()); ++i)

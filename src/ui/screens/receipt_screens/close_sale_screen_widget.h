@@ -49,8 +49,8 @@ protected:
     ReceiptListController *m_tab = nullptr;
     ReceiptFilterChipsWidget *m_chips = nullptr;
     PagedListWidget *m_list = nullptr;
-    // The chips scroll with the rows on the void tab.
-    bool m_chipsInList = false;
+    // Set by the list's load more until the next change of the rows.
+    bool m_loadingMore = false;
     CoalescedCall m_rowsCall { this, [this] { rebuildRows(); } };
 };
 
