@@ -156,6 +156,11 @@ public:
     // Adds n generated customers ("Guest 0001", code "GEN-0001", ...), each in the customer group of
     // that id, or spread over the configured groups when the id is 0. Gives the number of customers held.
     int generateCustomers(int n, int groupId = 0);
+    // Adds closed and deleted sales of the fixture station's cash drawer, perDay on each of `days` working
+    // days up to lastWorkingDate (yyyy-MM-dd): every fifth deleted, the others closed, over both table
+    // groups, the three sale types, two shifts and two customers, numbered on from the sales held. Gives the
+    // number of sales added.
+    int generateReceipts(int days, int perDay, const QString &lastWorkingDate = QStringLiteral("2024-06-01"));
     // The file names of the pictures posted to "upload", in order (empty after clear()).
     QStringList uploadedFileNames() const { return m_uploads; }
     // The station setting the terminal stores for a station of this back office.

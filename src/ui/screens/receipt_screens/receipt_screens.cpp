@@ -1,8 +1,14 @@
 #include "ui/screens/receipt_screens/receipt_screens.h"
 
+#include "core/controllers/home_controllers/home_routes.h"
+#include "core/controllers/receipt_controllers/receipt_routes.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "ui/app/widget_ui.h"
+#include "ui/screens/receipt_screens/close_sale_filter_widgets.h"
+#include "ui/screens/receipt_screens/close_sale_screen.h"
+#include "ui/screens/receipt_screens/sale_customer_screen.h"
 #include "ui/screens/receipt_screens/sale_receipt_report_detail_screen.h"
+#include "ui/widgets/date_range_picker_widget.h"
 
 void registerReceiptScreens(WidgetUi &ui)
 {
@@ -17,4 +23,16 @@ void registerReceiptScreens(WidgetUi &ui)
         }
         return new SaleReceiptReportDetailScreen(sale);
     });
+    registerDateRangePicker(ui);
+    ui.registerRoute(home_routes::closeSale, [](const QVariantMap &) { return new CloseSaleScreen; });
+    ui.registerSheet(
+        receipt_routes::closeSaleBottomSheet, [](const QVariantMap &) { return new CloseSaleScreenBottomSheetWidget; });
+    ui.registerSheet(
+        receipt_routes::voidSaleBottomSheet, [](const QVariantMap &) { return new VoidSaleScreenBottomSheetWidget; });
+    // The sale screen's customer picker, when none is registered yet.
+    if (!ui.hasRoute(receipt_routes::saleCustomerScreen)) {
+        ui.registerRoute(receipt_routes::saleCustomerScreen, [](const QVariantMap &args) {
+            return new SaleCustomerScreen(args.value(receipt_routes::argOnSelect).value<CustomerCallback>());
+        });
+    }
 }

@@ -2,5 +2,5 @@
 
 class WidgetUi;
 
-// The receipt screens: the detail of one sale.
+// The receipt screens: the closed and void receipt lists with their filter sheets, and the detail of one sale.
 void registerReceiptScreens(WidgetUi &ui);

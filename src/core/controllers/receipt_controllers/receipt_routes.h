@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Names of the receipt list's pages and sheets. The list and both sheets take no arguments: each view
+// reads the one CloseSaleController (and its VoidSaleController).
+namespace receipt_routes {
+// The filter of narrow windows, as a bottom sheet, one per tab.
+inline const QString closeSaleBottomSheet = QStringLiteral("CloseSaleScreenBottomSheetWidget");
+inline const QString voidSaleBottomSheet = QStringLiteral("VoidSaleScreenBottomSheetWidget");
+// The customer picker page: "onSelect" (CustomerCallback) receives the picked customer; the caller
+// closes the page.
+inline const QString saleCustomerScreen = QStringLiteral("SaleCustomerScreen");
+inline const QString argOnSelect = QStringLiteral("onSelect");
+// What saletWidget gives: the view of the current tab.
+inline const QString closeSaleView = QStringLiteral("CloseSaleSceenWidget");
+inline const QString voidSaleView = QStringLiteral("VoidSaleSceenWidget");
+} // namespace receipt_routes

@@ -1,0 +1,84 @@
+// Fills the receipt lists: closed and deleted sales of the fixture station's cash drawer over several days.
+
+#include "back_office.h"
+#include "fixture_ids.h"
+
+#include <QDate>
+#include <QFile>
+
+int BackOffice::generateReceipts(int days, int perDay, const QString &lastWorkingDate)
+{
+    using Json = nlohmann::ordered_json;
+    const QDate last = QDate::fromString(lastWorkingDate, Qt::ISODate);
+    static const char *const kGroups[][3] = { { "Main Hall", "T1", "1" }, { "Terrace", "P2", "2" } };
+    static const char *const kSaleTypes[] = { "Dine in", "Takeaway", "Delivery" };
+    static const char *const kShifts[] = { "Morning", "Afternoon" };
+    static const char *const kCustomers[]
+        = { "c0000001-0000-4000-8000-000000000001", "c0000002-0000-4000-8000-000000000002" };
+
+    // Every field a bill carries, from the fixture's closed bill; the lists of lines and payments emptied.
+    Json base = Json::object();
+    QFile file(QStringLiteral(":/backoffice/fixtures/open_bills/Sale.json"));
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const Json &bill : Json::parse(file.readAll().toStdString(), nullptr, false)) {
+            if (bill.value("id", std::string()) == backoffice::kClosedBillId)
+                base = bill;
+        }
+    }
+    Json &sales = m_store.rows(QStringLiteral("Sale"));
+    // Numbers go on from the sales held, so a second call adds other sales.
+    const int held = int(sales.size());
+    int made = 0;
+    for (int d = days - 1; d >= 0; --d) {
+        const QString date = last.addDays(-d).toString(Qt::ISODate);
+        for (int i = 0; i < perDay; ++i) {
+            const int n = held + ++made;
+            const QString digits = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            // Every fifth sale was deleted before it was paid; the others are closed.
+            const bool deleted = n % 5 == 0;
+            const auto &group = kGroups[n % 2];
+            Json s = base;
+            s["id"] = QStringLiteral("5c%1-0000-4000-8000-000000000000").arg(n, 6, 10, QLatin1Char('0')).toStdString();
+            s["document_number"] = deleted ? Json() : Json(QString(QStringLiteral("INV-R") + digits).toStdString());
+            s["sale_number"] = QString(QStringLiteral("S-R") + digits).toStdString();
+            s["business_branch_id"] = backoffice::kBusinessBranchId;
+            s["outlet_id"] = backoffice::kOutletId;
+            s["station_id"] = backoffice::kStationId;
+            s["station_name_en"] = "Cashier 1";
+            s["shift_name"] = kShifts[(n / 2) % 2];
+            s["working_date"] = QString(date + QStringLiteral("T08:00:00.000")).toStdString();
+            s["working_day_number"] = QString(QStringLiteral("WD-") + date).toStdString();
+            s["cash_drawer_id"] = backoffice::kCashDrawerId;
+            s["closed_cash_drawer_id"] = deleted ? Json() : Json(backoffice::kCashDrawerId);
+            s["table_group_name"] = group[0];
+            s["table_id"] = QString::fromLatin1(group[2]).toInt();
+            s["table_name"] = group[1];
+            s["sale_type"] = kSaleTypes[n % 3];
+            s["customer_id"] = n % 4 == 1 ? Json(kCustomers[(n / 4) % 2]) : Json();
+            s["guest_cover"] = 1 + n % 4;
+            s["sale_note"] = n % 7 == 3 ? Json("for O'Neil & Co") : Json();
+            s["created_by"] = "sokha";
+            s["created_date"] = QString(date + QStringLiteral("T09:%1:00.000").arg(i % 60, 2, 10, QLatin1Char('0')))
+                                    .toStdString();
+            s["is_deleted"] = deleted;
+            s["deleted_by"] = deleted ? Json("manager") : Json();
+            s["deleted_date"] = deleted ? Json(QString(date + QStringLiteral("T10:00:00.000")).toStdString()) : Json();
+            s["status"] = true;
+            s["is_closed"] = !deleted;
+            s["closed_by"] = deleted ? Json() : Json("sokha");
+            s["closed_date"] = deleted ? Json() : Json(QString(date + QStringLiteral("T11:00:00.000")).toStdString());
+            s["status_id"] = deleted ? 5 : 4;
+            s["is_foc"] = n % 9 == 4;
+            s["is_synced"] = n % 3 != 0;
+            s["is_paid"] = !deleted;
+            s["total_quantity"] = 1 + n % 3;
+            s["sub_total"] = 2.5 * (1 + n % 3);
+            s["total_amount"] = 2.875 * (1 + n % 3);
+            s["sale_products"] = Json::array();
+            s["sale_payments"] = Json::array();
+            s["histories"] = Json::array();
+            sales.push_back(std::move(s));
+        }
+    }
+    return made;
+}
