@@ -656,7 +656,14 @@ BackOffice::Reply BackOffice::builtIn(const Request &request)
 BackOffice::Reply BackOffice::entityRead(const Request &request, const QString &path)
 {
     const odata::QueryOptions options = odata::parseQuery(odata::splitQuery(request.rawQuery));
-    const QStringList parts = path.split(u'/');
+    // Split before decoding, so that an encoded "/" in a code stays inside its segment.
+    QStringList parts;
+    if (path == request.path) {
+        for (const QByteArray &segment : request.rawPath.split('/'))
+            parts << QUrl::fromPercentEncoding(segment);
+    } else {
+        parts = path.split(u'/');
+    }
 
     // Entity(key) and Entity('key')
     const int open = path.indexOf(u'(');

@@ -136,6 +136,10 @@ public:
     // Adds the open bills of fixtures/open_bills (see fixture_ids.h) to the bills; the built-in
     // fixtures hold none, so tests that count bills are not disturbed.
     void loadOpenBills();
+    // Adds the membership cards and coupon vouchers of fixtures/sale_cards (cards "1001" Gold, "1002"
+    // expired, "1003" expiring 2024-06-01 at midnight, "1004" without expiry, "1005" an amount; vouchers
+    // "CPV1001" to "CPV1006" and "A/B?1") and `pagingCards` cards named "Paging Card" ("PG001", ...).
+    void loadCardsAndVouchers(int pagingCards = 25);
     // The decoded data of a configuration row; null when the row is missing.
     Json configData(const QString &configType) const;
     // Replaces the data of a configuration row (a JSON string is stored as given, anything else

@@ -58,10 +58,11 @@ public:
     int discounts = 0;
     bool isScanEnabled() const override { return scanEnabled; }
     void setScanEnabled(bool on) override { scanEnabled = on; }
-    void onDiscountConfirm(const SaleDiscountSelectedModel &, const std::optional<QString> &) override
+    bool onDiscountConfirm(const SaleDiscountSelectedModel &, const std::optional<QString> &) override
     {
         ++discounts;
         App::onCloseDialog();
+        return true;
     }
     SaleModel &sale() override { return bill; }
     void refreshSale() override { }

@@ -31,10 +31,11 @@ public:
 
     bool isScanEnabled() const override { return scanEnabled; }
     void setScanEnabled(bool on) override { scanEnabled = on; }
-    void onDiscountConfirm(const SaleDiscountSelectedModel &discount, const std::optional<QString> &note) override
+    bool onDiscountConfirm(const SaleDiscountSelectedModel &discount, const std::optional<QString> &note) override
     {
         discounts.append({ discount, note });
         bill.discount_code = discount.discountCode; // what the discount step writes
+        return true;
     }
     SaleModel &sale() override { return bill; }
     void refreshSale() override { ++refreshes; }

@@ -576,6 +576,7 @@ const char *const kEntries[] = {
     "you_cannot_proccess_payment_on_amount_less_than_zero", "You cannot process payment on amount less than zero(0).",
     "you_cannot_to_refund_amount_over", "You can not refund amount over balance.",
     "you_do_not_have_permission_to_perform_this_action", "You don't have permission to perform this action",
+    "discount_amount_over_discountable_amount", "Discount amount cannot be more than the amount that can be discounted.",
 };
 // clang-format on
 

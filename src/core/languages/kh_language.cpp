@@ -579,6 +579,7 @@ const char *const kEntries[] = {
     "you_cannot_proccess_payment_on_amount_less_than_zero", "អ្នកមិនអាចទូទាត់ចំនួនទឹកប្រាក់តិចជាងសូន្យ(0)បានទេ។",
     "you_cannot_to_refund_amount_over", "អ្នកមិនអាចសងប្រាក់វិញលើសសមតុល្យបានទេ។",
     "you_do_not_have_permission_to_perform_this_action", "អ្នកមិនមានសិទ្ធិធ្វើសកម្មភាពនេះទេ",
+    "discount_amount_over_discountable_amount", "ចំនួនបញ្ចុះតម្លៃមិនអាចលើសពីចំនួនដែលអាចបញ្ចុះតម្លៃបានទេ។",
 };
 // clang-format on
 

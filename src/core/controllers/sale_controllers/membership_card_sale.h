@@ -18,8 +18,9 @@ public:
     virtual bool isScanEnabled() const = 0;
     virtual void setScanEnabled(bool on) = 0;
     // SaleController.onDiscountConfirm with isBack true: applies the discount to the whole bill with the
-    // note, redraws the bill, records its history and closes the dialog.
-    virtual void onDiscountConfirm(
+    // note, redraws the bill, records its history and closes the dialog. False when the sale refused it
+    // (the dialog stays open and the bill unchanged).
+    virtual bool onDiscountConfirm(
         const SaleDiscountSelectedModel &discount, const std::optional<QString> &discountNote)
         = 0;
     // The open bill, edited in place; refreshSale redraws it.

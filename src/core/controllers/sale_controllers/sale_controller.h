@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/controllers/sale_controllers/membership_card_sale.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
 #include "core/extensions/responsive_screen.h"
 #include "core/models/clock.h"
@@ -25,6 +26,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -211,12 +213,6 @@ public:
     void onModifyPressed();
     bool isModifyVisibled() const;
 
-    // --- discounts (sale_controller_discount.cpp)
-    // Applies a chosen discount to the line at saleProductIndex.
-    void onDiscountConfirm(std::optional<SaleDiscountSelectedModel> choice,
-        std::optional<QString> discountNote = std::nullopt, bool isBack = true,
-        std::optional<int> saleProductIndex = std::nullopt);
-
     // --- which actions the screens offer (sale_controller_availability.cpp)
     bool isInvoicePrinted() const;
     bool getIsCheckInTable() const;
@@ -396,4 +392,46 @@ private:
     TempMenuConfig m_pendingMenuConfig;
     // The tax form's latest copy of the bill while its dialog is open; nothing until a toggle.
     std::optional<SaleModel> m_taxSettingEdited;
+
+public:
+    // --- discounts on the bill and on lines (sale_controller_discount.cpp, sale_controller_discount_openers.cpp)
+    void onBillDiscountPressed();
+    QCoro::Task<void> onDiscountItemPressed();
+    QCoro::Task<void> onSmallScreenBillDiscountPressed();
+    QCoro::Task<void> onSmallScreenDiscountItemPressed();
+    // The discount dialog or sheet for the line at saleProductIndex, or for the bill without one.
+    void _onDiscount(std::optional<int> saleProductIndex);
+    QCoro::Task<void> _smallScreenDiscount(std::optional<int> saleProductIndex);
+    void _onDiscountModalClosed();
+    void _onDiscountConfirmNote(std::optional<SaleDiscountSelectedModel> choice, std::optional<int> saleProductIndex);
+    // Applies a chosen discount to the bill, to its lines of the chosen product groups, or to the line at
+    // saleProductIndex; isBack closes the dialog after. False when it was refused (an amount above what can
+    // be discounted); the dialog then stays open.
+    bool onDiscountConfirm(std::optional<SaleDiscountSelectedModel> choice,
+        std::optional<QString> discountNote = std::nullopt, bool isBack = true,
+        std::optional<int> saleProductIndex = std::nullopt);
+
+    // --- customer, membership card and coupon voucher (sale_controller_customer.cpp,
+    // sale_controller_membership_card.cpp)
+    void onSearchCustomerPressed();
+    void onRemoveCustomerPressed();
+    void onMembershipCardPressed();
+    QCoro::Task<void> onApplyCouponVoucherPressed();
+    QCoro::Task<void> onRemoveCouponPressed();
+    // A code the product search did not find: true when it is no usable coupon (the search then says no
+    // product has it), false when it was handled as a coupon.
+    QCoro::Task<bool> onApplyCouponVoucher(QString code);
+    // Puts the customer (or none) on the bill; another customer drops a membership-card discount when asked.
+    void applyCustomer(const std::optional<CustomerModel> &customer, bool dropsOtherCard);
+
+private:
+    void installMembershipCardSale();
+    void uninstallMembershipCardSale();
+    // The discount form's last report while its dialog or sheet is open.
+    std::shared_ptr<SaleDiscountSelectedModel> m_discountChoice;
+    // The discount form is the phone sheet (else the dialog); the number tells its openings apart.
+    bool m_discountInSheet = false;
+    quint64 m_discountSheetOpening = 0;
+    quint64 m_couponLookupSeq = 0;
+    std::unique_ptr<IMembershipCardSale> m_membershipCardSale;
 };

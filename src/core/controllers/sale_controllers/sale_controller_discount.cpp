@@ -1,41 +1,145 @@
-// Applying a chosen discount to a line of the bill.
+// Applying a chosen discount: to the whole bill, to the lines of chosen product groups, or to one line.
 
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
+#include "core/languages/language.h"
 #include "core/services/history_service/i_history_service.h"
 
-void SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> choice,
+namespace {
+
+const QString kPercent = QStringLiteral("Percent");
+
+bool allowsDiscount(const SaleProductModel &line)
+{
+    return line.is_allow_discount == true;
+}
+
+bool isActive(const SaleProductModel &line)
+{
+    return line.is_deleted != true;
+}
+
+bool hasOwnDiscount(const SaleProductModel &line)
+{
+    return line.get_sale_product_discount_amount() > 0;
+}
+
+// Every active line that may share the bill discount takes this percentage as its share.
+void shareBillDiscount(SaleModel &bill, double percent)
+{
+    for (SaleProductModel &line : bill.get_sale_products()) {
+        if (!isActive(line) || !allowsDiscount(line) || hasOwnDiscount(line))
+            continue;
+        line.discount_code = QString();
+        line.discount_note = QString();
+        line.sale_discount_value = percent;
+        line.sale_product_discount_type = kPercent;
+    }
+}
+
+} // namespace
+
+bool SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> choice,
     std::optional<QString> discountNote, bool isBack, std::optional<int> saleProductIndex)
 {
-    Q_UNUSED(isBack);
-    std::vector<SaleProductModel> &lines = sale.raw().get_sale_products();
-    if (!saleProductIndex || *saleProductIndex < 0 || *saleProductIndex >= int(lines.size()))
-        return;
+    SaleModel &bill = sale.raw();
+    std::vector<SaleProductModel> &lines = bill.get_sale_products();
     const QString reason = discountNote.value_or(QString());
-    SaleProductModel &line = lines[*saleProductIndex];
-    const SaleModel &bill = sale();
-    if (line.is_allow_discount == true) {
-        const double value = choice ? choice->discountValue : 0.0;
-        line.sale_product_discount_type = choice ? std::optional<QString>(choice->discountType) : std::nullopt;
-        line.sale_discount_value = 0;
-        line.discount_code = choice ? std::optional<QString>(choice->discountCode) : std::nullopt;
-        line.discount_note = reason;
-        line.sale_product_discount_value = value;
-        if (value == 0 && bill.sale_discount_value > 0) {
-            // Without a discount of its own the line takes its share of the bill
-            // discount back.
-            line.sale_product_discount_type = QStringLiteral("Percent");
-            if (bill.sale_discount_type == QStringLiteral("Percent")) {
-                line.sale_discount_value = bill.sale_discount_value;
-            } else {
-                const double base = bill.get_discountable_amount();
-                line.sale_discount_value = base > 0 ? bill.sale_discount_value / base * 100 : 0.0;
+    const double value = choice ? choice->discountValue : 0.0;
+    const auto closing = [this, isBack] {
+        if (isBack)
+            _onDiscountModalClosed();
+    };
+
+    SaleProductModel *line = nullptr;
+    if (saleProductIndex) {
+        if (*saleProductIndex < 0 || *saleProductIndex >= int(lines.size()))
+            return false;
+        line = &lines[*saleProductIndex];
+    }
+
+    if (line) {
+        if (allowsDiscount(*line)) {
+            line->sale_product_discount_type = choice ? std::optional<QString>(choice->discountType) : std::nullopt;
+            line->sale_discount_value = 0;
+            line->discount_code = choice ? std::optional<QString>(choice->discountCode) : std::nullopt;
+            line->discount_note = reason;
+            line->sale_product_discount_value = value;
+            if (value == 0 && bill.sale_discount_value > 0) {
+                // Without a discount of its own the line takes its share of the bill discount back.
+                line->sale_product_discount_type = kPercent;
+                if (bill.sale_discount_type == kPercent) {
+                    line->sale_discount_value = bill.sale_discount_value;
+                } else {
+                    const double base = bill.get_discountable_amount();
+                    line->sale_discount_value = base > 0 ? bill.sale_discount_value / base * 100 : 0.0;
+                }
             }
         }
+    } else if (choice && choice->discountValue == 0 && choice->isAllProductGroup) {
+        // Nothing on the bill: both levels go from every line that allows a discount.
+        bill.sale_discount_value = 0;
+        bill.discount_code = QString();
+        bill.discount_note = discountNote;
+        for (SaleProductModel &l : lines) {
+            if (!allowsDiscount(l))
+                continue;
+            l.sale_discount_value = 0;
+            l.sale_product_discount_value = 0;
+        }
+        redrawGuardedChange();
+        closing();
+        return true;
+    } else if (choice && choice->discountType == kPercent) {
+        if (choice->isAllProductGroup) {
+            bill.discount_code = choice->discountCode;
+            bill.discount_note = reason;
+            bill.sale_discount_value = value;
+            bill.sale_discount_type = kPercent;
+            shareBillDiscount(bill, value);
+        } else if (!choice->productGroupIds.isEmpty()) {
+            // Product-group discounts are the lines' own; the bill's fields stay.
+            for (const QString &idText : choice->productGroupIds.split(u',')) {
+                bool ok = false;
+                const int groupId = idText.toInt(&ok);
+                if (!ok)
+                    continue;
+                for (SaleProductModel &l : lines) {
+                    if (!isActive(l) || !allowsDiscount(l) || l.product_group_id != groupId)
+                        continue;
+                    l.sale_discount_value = 0;
+                    l.discount_code = choice->discountCode;
+                    l.discount_note = reason;
+                    l.sale_product_discount_value = value;
+                    l.sale_product_discount_type = kPercent;
+                }
+            }
+        } else {
+            App::warning(translate(QStringLiteral("discount_on_bill")),
+                translate(QStringLiteral("please_select_product_group_to_apply_discount")));
+            redrawGuardedChange();
+            closing();
+            return true;
+        }
+    } else {
+        const double base = bill.get_discountable_amount();
+        // More off than the lines that can take it would give a negative bill.
+        if (value > base) {
+            App::warning(translate(QStringLiteral("discount_on_bill")),
+                translate(QStringLiteral("discount_amount_over_discountable_amount")));
+            return false;
+        }
+        bill.discount_code = QString();
+        bill.discount_note = reason;
+        bill.sale_discount_value = value;
+        bill.sale_discount_type = QStringLiteral("Amount");
+        shareBillDiscount(bill, base > 0 ? 100 * value / base : 0.0);
     }
-    historyService.discountSaveHistory(reason, sale.raw(), &sale.raw().get_sale_products()[*saleProductIndex]);
-    sale.refresh();
-    refreshSelectedSaleProduct();
-    sendSaleToDisplay();
+
+    _clearValueCouponAmount();
+    redrawGuardedChange();
+    historyService.discountSaveHistory(reason, bill, line);
+    closing();
+    return true;
 }

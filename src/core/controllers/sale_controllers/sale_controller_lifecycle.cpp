@@ -70,11 +70,15 @@ SaleController::SaleController()
     connect(&sale, &ObservableBase::changed, this, [this] { ++m_saleVersion; });
 }
 
-SaleController::~SaleController() = default;
+SaleController::~SaleController()
+{
+    uninstallMembershipCardSale();
+}
 
 void SaleController::onInit()
 {
     Controller::onInit();
+    installMembershipCardSale();
     start();
 }
 
@@ -245,6 +249,7 @@ void SaleController::onClose()
     } else {
         MySocketService::onCDSChangeScreen(QString());
     }
+    uninstallMembershipCardSale();
     Controller::onClose();
 }
 

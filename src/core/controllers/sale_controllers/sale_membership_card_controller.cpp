@@ -111,7 +111,9 @@ QCoro::Task<void> SaleMembershipCardController::onAcceptPressed()
     discount.discountValue = card.discount_value.value_or(0.0);
     discount.productGroupIds = QString();
     discount.isAllProductGroup = true;
-    sale->onDiscountConfirm(discount, card.card_name);
+    // A refused discount leaves the bill without the card's code and holder as well.
+    if (!sale->onDiscountConfirm(discount, card.card_name))
+        co_return;
 
     // The discount step wrote its own (empty) code; the card's code and holder go on the bill.
     SaleModel &bill = sale->sale();
