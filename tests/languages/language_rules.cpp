@@ -128,6 +128,8 @@ QList<QString> allKeys()
         "you_cannot_merge_in_same_bill", "you_cannot_merge_table_with_empty_sale_product",
         "you_cannot_merge_to_the_printed_bill", "you_cannot_proccess_payment_on_amount_less_than_zero",
         "you_cannot_to_refund_amount_over", "you_do_not_have_permission_to_perform_this_action",
+        // payment entry
+        "currency_exchange_rate_is_not_valid",
     };
 }
 
@@ -358,6 +360,8 @@ QList<QPair<QString, QString>> explicitTexts()
         {"you_cannot_proccess_payment_on_amount_less_than_zero", "You cannot process payment on amount less than zero(0)."},
         {"you_cannot_to_refund_amount_over", "You can not refund amount over balance."},
         {"you_do_not_have_permission_to_perform_this_action", "You don't have permission to perform this action"},
+        // payment entry
+        {"currency_exchange_rate_is_not_valid", "The exchange rate of this currency is not valid."},
     };
 }
 

@@ -576,6 +576,8 @@ const char *const kEntries[] = {
     "you_cannot_proccess_payment_on_amount_less_than_zero", "You cannot process payment on amount less than zero(0).",
     "you_cannot_to_refund_amount_over", "You can not refund amount over balance.",
     "you_do_not_have_permission_to_perform_this_action", "You don't have permission to perform this action",
+    // payment entry
+    "currency_exchange_rate_is_not_valid", "The exchange rate of this currency is not valid.",
 };
 // clang-format on
 

@@ -579,6 +579,8 @@ const char *const kEntries[] = {
     "you_cannot_proccess_payment_on_amount_less_than_zero", "អ្នកមិនអាចទូទាត់ចំនួនទឹកប្រាក់តិចជាងសូន្យ(0)បានទេ។",
     "you_cannot_to_refund_amount_over", "អ្នកមិនអាចសងប្រាក់វិញលើសសមតុល្យបានទេ។",
     "you_do_not_have_permission_to_perform_this_action", "អ្នកមិនមានសិទ្ធិធ្វើសកម្មភាពនេះទេ",
+    // payment entry
+    "currency_exchange_rate_is_not_valid", "អត្រាប្តូរប្រាក់នៃរូបិយប័ណ្ណនេះមិនត្រឹមត្រូវទេ។",
 };
 // clang-format on
 
