@@ -244,7 +244,8 @@ private Q_SLOTS:
         auto *dialog = qobject_cast<SalePaymentModalWidget *>(ui()->currentDialog());
         click(dialog->typeButton(QStringLiteral("Cash USD")));
         QVERIFY(waitUntil([this] { return sale()->payments().size() == 1 && sale()->paymentBalance() == 0.0; }, 10000));
-        QVERIFY(waitUntil([&] { return dialog->paymentCards().size() == 1; }, 10000));
+        QVERIFY(waitUntil(
+            [&] { return dialog->paymentCards().size() == 1 && dialog->paymentCards()[0]->isVisible(); }, 10000));
         if (!screenshotDir().isEmpty())
             startup->root()->grab().save(screenshotDir() + QStringLiteral("/e2e_payment_dialog.png"));
         click(dialog->actions()->withoutPrintButton());
