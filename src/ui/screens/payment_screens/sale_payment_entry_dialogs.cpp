@@ -138,6 +138,8 @@ QWidget *buildSalePaymentFeeDialog(const QVariantMap &args)
     using namespace sale_payment_fee_dialog;
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("salePaymentFeeDialog"));
+    // Its own sheet, so that the dialog frame's white background does not reach the keys and buttons.
+    card->setStyleSheet(QStringLiteral("#salePaymentFeeDialog { background: white; border-radius: 8px; }"));
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(16, 12, 16, 16);
     col->setSpacing(10);
@@ -156,6 +158,7 @@ SalePaymentRoomModalWidget::SalePaymentRoomModalWidget(const QVariantMap &args, 
 {
     using namespace sale_payment_room_dialog;
     setObjectName(QStringLiteral("salePaymentRoomDialog"));
+    setStyleSheet(QStringLiteral("#salePaymentRoomDialog { background: white; border-radius: 8px; }"));
     setFixedWidth(400 + 32);
     m_rooms = args.value(argRooms).toStringList();
     const auto onRoom = args.value(argOnRoomPressed).value<UiValueCallback>();
