@@ -158,6 +158,7 @@ SalePaymentRoomModalWidget::SalePaymentRoomModalWidget(const QVariantMap &args, 
 {
     using namespace sale_payment_room_dialog;
     setObjectName(QStringLiteral("salePaymentRoomDialog"));
+    setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#salePaymentRoomDialog { background: white; border-radius: 8px; }"));
     setFixedWidth(400 + 32);
     m_rooms = args.value(argRooms).toStringList();

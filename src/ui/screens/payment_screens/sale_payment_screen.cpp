@@ -345,6 +345,7 @@ SalePaymentCurrencyListWidget::SalePaymentCurrencyListWidget(const QVariantMap &
 {
     using namespace sale_payment_currency_sheet;
     setObjectName(QStringLiteral("salePaymentCurrencySheet"));
+    setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#salePaymentCurrencySheet { background: white; }"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(16, 12, 16, 16);
