@@ -129,6 +129,8 @@ QList<QString> allKeys()
         "you_cannot_merge_to_the_printed_bill", "you_cannot_proccess_payment_on_amount_less_than_zero",
         "you_cannot_to_refund_amount_over", "you_do_not_have_permission_to_perform_this_action",
         "discount_amount_over_discountable_amount",
+        // payment entry
+        "currency_exchange_rate_is_not_valid",
     };
 }
 
@@ -360,6 +362,8 @@ QList<QPair<QString, QString>> explicitTexts()
         {"you_cannot_to_refund_amount_over", "You can not refund amount over balance."},
         {"you_do_not_have_permission_to_perform_this_action", "You don't have permission to perform this action"},
         {"discount_amount_over_discountable_amount", "Discount amount cannot be more than the amount that can be discounted."},
+        // payment entry
+        {"currency_exchange_rate_is_not_valid", "The exchange rate of this currency is not valid."},
     };
 }
 

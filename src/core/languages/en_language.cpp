@@ -577,6 +577,8 @@ const char *const kEntries[] = {
     "you_cannot_to_refund_amount_over", "You can not refund amount over balance.",
     "you_do_not_have_permission_to_perform_this_action", "You don't have permission to perform this action",
     "discount_amount_over_discountable_amount", "Discount amount cannot be more than the amount that can be discounted.",
+    // payment entry
+    "currency_exchange_rate_is_not_valid", "The exchange rate of this currency is not valid.",
 };
 // clang-format on
 

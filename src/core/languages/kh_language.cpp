@@ -580,6 +580,8 @@ const char *const kEntries[] = {
     "you_cannot_to_refund_amount_over", "អ្នកមិនអាចសងប្រាក់វិញលើសសមតុល្យបានទេ។",
     "you_do_not_have_permission_to_perform_this_action", "អ្នកមិនមានសិទ្ធិធ្វើសកម្មភាពនេះទេ",
     "discount_amount_over_discountable_amount", "ចំនួនបញ្ចុះតម្លៃមិនអាចលើសពីចំនួនដែលអាចបញ្ចុះតម្លៃបានទេ។",
+    // payment entry
+    "currency_exchange_rate_is_not_valid", "អត្រាប្តូរប្រាក់នៃរូបិយប័ណ្ណនេះមិនត្រឹមត្រូវទេ។",
 };
 // clang-format on
 

@@ -8,6 +8,7 @@
 #include "ui/screens/home_screens/home_screens.h"
 #include "ui/screens/note_screens/note_screens.h"
 #include "ui/screens/park_item_screens/park_item_screens.h"
+#include "ui/screens/payment_screens/payment_screens.h"
 #include "ui/screens/receipt_screens/receipt_screens.h"
 #include "ui/screens/report_screens/report_screens.h"
 #include "ui/screens/sale_screens/sale_screens.h"
@@ -25,6 +26,7 @@ void registerUiRoutes(WidgetUi &ui)
     registerTextInputSheets(ui);
     registerNoteScreens(ui);
     registerSaleScreens(ui);
+    registerPaymentScreens(ui);
     // Before the home screens, which stand in for every route not registered yet.
     registerTablePlanScreens(ui);
     registerWorkingPeriodScreens(ui);

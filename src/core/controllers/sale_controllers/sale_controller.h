@@ -323,6 +323,9 @@ public:
     };
     // The bill's total in the main currency, then in each currency that is not main, in list order.
     std::vector<CurrencyTotal> getTotalInCurrencies() const;
+    // The phone layout's payment: the same checks and permission, then the payment page
+    // (sale_controller_payment_page.cpp).
+    QCoro::Task<void> onSmallScreenPaymentPressed();
 
     // --- print bill and cancel print (sale_controller_print_bill.cpp)
     QCoro::Task<void> onPrintBillPressed(bool isSmallScreen = false);

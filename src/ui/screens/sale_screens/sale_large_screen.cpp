@@ -403,8 +403,16 @@ void SaleLargeScreen::rebuildBillBar()
     add(QStringLiteral("hold_bill"), translate(QStringLiteral("hold_bill")), QStringLiteral("save_alt"),
         call(c, [](SaleController &s) { s.onHoldBillPressed(); }), !printed && c->isExistItemPendingSubmit(), !hasLines,
         primaryColor(), lightColor());
-    add(QStringLiteral("payment"), translate(QStringLiteral("payment")), QStringLiteral("monetization_on"), {}, true,
-        c->isDisablePayment(), successColor(), lightColor());
+    // A station that may take payment here opens the payment dialog; otherwise the total in every currency.
+    add(QStringLiteral("payment"), translate(QStringLiteral("payment")), QStringLiteral("monetization_on"),
+        call(c,
+            [](SaleController &s) {
+                if (s.isAllowPayment())
+                    s.onPaymentPressed();
+                else
+                    s.onPaymentModalPressed();
+            }),
+        true, c->isDisablePayment(), successColor(), lightColor());
     m_billBar->setFixedHeight(m_billButtons.isEmpty() ? 0 : 60);
 }
 

@@ -1,0 +1,254 @@
+// The payment entry's start, its keypad, the totals it keeps, the removal of a payment and the amounts it
+// shows in every currency.
+
+#include "core/controllers/sale_controllers/sale_payment_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/locator.h"
+#include "core/app/registry.h"
+#include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_payment_routes.h"
+#include "core/extensions/amount_parsing.h"
+#include "core/languages/language.h"
+#include "core/models/uuid.h"
+#include "core/services/app_service/i_app_service.h"
+
+#include <QVariantList>
+#include <algorithm>
+#include <climits>
+#include <functional>
+
+namespace {
+
+double orOne(std::optional<double> rate)
+{
+    return rate.value_or(1.0);
+}
+
+// A payment's amount in the main currency; a rate that cannot convert counts nothing.
+double inMain(std::optional<double> amount, std::optional<double> rate)
+{
+    return amount_parsing::toBaseAmount(amount.value_or(0.0), rate ? rate : std::optional<double>(1.0));
+}
+
+bool hasCustomer(const SaleModel &bill)
+{
+    return !uuid::isEmpty(bill.customer_id.value_or(QString()));
+}
+
+// Every currency with its amount, ordered by `sort` (equal sorts keep the list's order).
+QVariantList currencyRows(const std::function<double(const CurrencyModel &)> &amountIn)
+{
+    std::vector<CurrencyModel> currencies = App::currencyList;
+    std::stable_sort(currencies.begin(), currencies.end(),
+        [](const CurrencyModel &a, const CurrencyModel &b) { return a.sort.value_or(0) < b.sort.value_or(0); });
+    QVariantList rows;
+    for (const CurrencyModel &c : currencies) {
+        QVariantMap row;
+        row.insert(sale_payment_currency_sheet::argName, App::textTranslate(c.currency_name_en, c.currency_name_kh));
+        row.insert(sale_payment_currency_sheet::argAmount, App::currencyFormat(c.id.value_or(0), amountIn(c)));
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+SalePaymentController::SalePaymentController() : saleController(Registry::instance().put<SaleController>())
+{
+}
+
+void SalePaymentController::onInit()
+{
+    isFirstInput = true;
+    onInitState();
+}
+
+void SalePaymentController::onInitState()
+{
+    if (!saleController)
+        return;
+    saleController->payments = std::vector<SalePaymentModel> {};
+    const bool customer = hasCustomer(saleController->sale());
+    std::vector<PaymentTypeModel> offered;
+    for (const PaymentTypeModel &type : App::paymentTypeList) {
+        if (!type.is_credit || customer)
+            offered.push_back(type);
+    }
+    // Types without a sort order go last.
+    std::stable_sort(offered.begin(), offered.end(), [](const PaymentTypeModel &a, const PaymentTypeModel &b) {
+        return a.sort_order.value_or(INT_MAX) < b.sort_order.value_or(INT_MAX);
+    });
+    paymentTypes = offered;
+    const double balance = saleController->sale().get_balance();
+    dueAmount = balance;
+    saleController->paymentBalance = balance;
+    paidAmount = 0.0;
+    changeAmount = 0.0;
+    inputAmount = formattedRemaining();
+}
+
+QString SalePaymentController::formattedRemaining() const
+{
+    const double remaining = saleController ? saleController->paymentBalance() : 0.0;
+    return App::numberFormat(remaining, QStringLiteral("#,###,##0.####"));
+}
+
+double SalePaymentController::readAmount(const QString &text)
+{
+    QString cleaned = text;
+    cleaned.remove(QLatin1Char(','));
+    return amount_parsing::parseDecimal(cleaned).value_or(0.0);
+}
+
+void SalePaymentController::onKeypadPressed(const QString &key)
+{
+    if (isFirstInput)
+        inputAmount = QString();
+    if (key == QStringLiteral(".") && inputAmount().contains(QLatin1Char('.')))
+        return;
+    inputAmount = inputAmount() + key;
+    isFirstInput = false;
+}
+
+void SalePaymentController::onKeypadClearPressed()
+{
+    inputAmount = formattedRemaining();
+    isFirstInput = true;
+}
+
+void SalePaymentController::recomputeTotals()
+{
+    if (!saleController)
+        return;
+    double paid = 0.0;
+    for (const SalePaymentModel &p : saleController->payments())
+        paid += inMain(p.payment_amount, p.exchange_rate);
+    paidAmount = paid;
+    changeAmount = paid > dueAmount() ? paid - dueAmount() : 0.0;
+    saleController->paymentBalance = std::max(0.0, dueAmount() - paid);
+    inputAmount = formattedRemaining();
+}
+
+void SalePaymentController::onRemovePayment(int index)
+{
+    if (!saleController || index < 0 || index >= int(saleController->payments().size()))
+        return;
+    isFirstInput = true;
+    inputAmount = QString();
+    saleController->payments.update([index](std::vector<SalePaymentModel> &list) { list.erase(list.begin() + index); });
+    recomputeTotals();
+    // Whatever change is left is given back on each payment that gave change, in its own currency.
+    const double change = changeAmount();
+    saleController->payments.update([change](std::vector<SalePaymentModel> &list) {
+        for (SalePaymentModel &p : list) {
+            if (p.change_amount.value_or(0.0) > 0)
+                p.change_amount = change > 0 ? change * orOne(p.exchange_rate) : 0.0;
+        }
+    });
+}
+
+double SalePaymentController::totalPaymentFeeAmount() const
+{
+    double total = 0.0;
+    if (saleController) {
+        for (const SalePaymentModel &p : saleController->payments())
+            total += inMain(p.payment_fee_amount, p.exchange_rate);
+    }
+    return total;
+}
+
+std::vector<SalePaymentModel> SalePaymentController::getSalePaymentChange() const
+{
+    std::vector<SalePaymentModel> out;
+    if (!saleController)
+        return out;
+    for (const SalePaymentModel &p : saleController->payments()) {
+        if (p.is_deleted != true && p.change_amount.value_or(0.0) > 0)
+            out.push_back(p);
+    }
+    return out;
+}
+
+namespace {
+
+// The change in a currency: converted with its change rate when the change arose on a main-currency
+// payment, else with its ordinary rate; 0 without a change-giving payment.
+double changeIn(const CurrencyModel &currency, double change, const std::vector<SalePaymentModel> &givers)
+{
+    if (givers.empty())
+        return 0.0;
+    const std::optional<CurrencyModel> first = App::getCurrency(givers.front().currency_id);
+    const bool fromMain = first && first->is_main == true;
+    return change * (fromMain ? orOne(currency.change_exchange_rate) : orOne(currency.exchange_rate));
+}
+
+} // namespace
+
+QString SalePaymentController::getSecondCurrencyChange(const CurrencyModel &currency) const
+{
+    return App::currencyFormat(currency.id.value_or(0), changeIn(currency, changeAmount(), getSalePaymentChange()));
+}
+
+QString SalePaymentController::getRemainingInCurrency(const CurrencyModel &currency) const
+{
+    const double remaining = saleController ? saleController->paymentBalance() : 0.0;
+    return App::currencyFormat(currency.id.value_or(0), remaining * orOne(currency.exchange_rate));
+}
+
+void SalePaymentController::onViewChangeAllCurrenciesPressed()
+{
+    if (!ui_port::isInstalled())
+        return;
+    const double change = changeAmount();
+    const std::vector<SalePaymentModel> givers = getSalePaymentChange();
+    QVariantMap args;
+    args.insert(sale_payment_currency_sheet::argTitle, translate(QStringLiteral("change_amount")));
+    args.insert(sale_payment_currency_sheet::argRows,
+        currencyRows([&](const CurrencyModel &c) { return changeIn(c, change, givers); }));
+    ui_port::get().showBottomSheet(sale_payment_currency_sheet::changeName, args);
+}
+
+void SalePaymentController::onViewRemainingAllCurrenciesPressed()
+{
+    if (!ui_port::isInstalled())
+        return;
+    const double remaining = saleController ? saleController->paymentBalance() : 0.0;
+    QVariantMap args;
+    args.insert(sale_payment_currency_sheet::argTitle, translate(QStringLiteral("remaining_amount")));
+    args.insert(sale_payment_currency_sheet::argRows,
+        currencyRows([remaining](const CurrencyModel &c) { return remaining * orOne(c.exchange_rate); }));
+    ui_port::get().showBottomSheet(sale_payment_currency_sheet::remainingName, args);
+}
+
+QCoro::Task<void> SalePaymentController::onSmallScreenClose()
+{
+    QPointer<SalePaymentController> self(this);
+    co_await App::onCloseSnackBar();
+    if (self && ui_port::isInstalled())
+        ui_port::get().back();
+}
+
+void SalePaymentController::onKeyboardIconPressed(const QString &text)
+{
+    roomSearch = text;
+    QPointer<SalePaymentController> self(this);
+    locator().get<IAppService>().onKeyboardShow(
+        translate(QStringLiteral("search")),
+        [self](const QString &accepted) {
+            if (self)
+                self->roomSearch = accepted;
+        },
+        roomSearch());
+}
+
+QStringList SalePaymentController::visibleRooms(const QStringList &rooms) const
+{
+    QStringList shown;
+    for (const QString &room : rooms) {
+        if (room.contains(roomSearch()))
+            shown.append(room);
+    }
+    return shown;
+}

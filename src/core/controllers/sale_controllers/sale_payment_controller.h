@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/app/controller.h"
+#include "core/app/observable.h"
+#include "core/models/sale_models/sale_payment_model.h"
+#include "core/models/setting_models/currency_model.h"
+#include "core/models/setting_models/payment_type_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class SaleController;
+
+// Taking payment for the open bill: the payment types offered, the amount being keyed, and the payments
+// entered so far with their fees and change. Amounts are held in the main currency; a payment keeps its
+// amount, fee and change in its own currency. The payments and the remaining amount live in the sale
+// controller (payments, paymentBalance), whose settle saves them; this controller never talks to the server.
+//
+// It lives as long as the payment dialog or the phone payment page that registered it: every opening starts
+// again from the bill's balance with no payments.
+//
+// Split by concern: sale_payment_controller.cpp (start, keypad, totals, removal, amounts per currency) and
+// sale_payment_controller_add.cpp (adding a payment: the checks, the room, the fee and the payment itself).
+class SalePaymentController : public Controller
+{
+    Q_OBJECT
+public:
+    SalePaymentController();
+
+    QPointer<SaleController> saleController;
+    Observable<QString> inputAmount;
+    Observable<double> dueAmount { 0.0 };
+    Observable<double> paidAmount { 0.0 };
+    Observable<double> changeAmount { 0.0 };
+    Observable<QString> roomSearch;
+    Observable<std::vector<PaymentTypeModel>> paymentTypes;
+    // The next keypad key replaces inputAmount instead of appending to it.
+    bool isFirstInput = true;
+
+    // --- start, keypad, totals (sale_payment_controller.cpp)
+    void onInit() override;
+    void onInitState();
+    void onKeypadPressed(const QString &key);
+    void onKeypadClearPressed();
+    // Removes the entered payment at this place of SaleController.payments.
+    void onRemovePayment(int index);
+    // The fees of every entered payment, in the main currency.
+    double totalPaymentFeeAmount() const;
+    // The entered payments that give change, in entry order.
+    std::vector<SalePaymentModel> getSalePaymentChange() const;
+    // The change expressed in this currency, formatted for it.
+    QString getSecondCurrencyChange(const CurrencyModel &currency) const;
+    // The remaining amount expressed in this currency, formatted for it.
+    QString getRemainingInCurrency(const CurrencyModel &currency) const;
+    // The sheets of the phone page: the change and the remaining amount in every currency.
+    void onViewChangeAllCurrenciesPressed();
+    void onViewRemainingAllCurrenciesPressed();
+    // The phone page's close: after the snackbar, the page goes; the payments stay until the next start.
+    QCoro::Task<void> onSmallScreenClose();
+    // The room chooser's keyboard icon.
+    void onKeyboardIconPressed(const QString &text);
+
+    // --- adding a payment (sale_payment_controller_add.cpp)
+    QCoro::Task<void> onPaymentTypePressed(PaymentTypeModel type);
+    QCoro::Task<void> onPaymentPredefinedAmountPressed(int paymentTypeId, QString amountText);
+    QCoro::Task<void> _onAddPayment(PaymentTypeModel type, QString amountText);
+    QCoro::Task<void> _paymentFeeManaulEntry(PaymentTypeModel type, QString amountText);
+    // Builds the payment and adds it. isPercent and feeValue come only from the manual fee entry.
+    void _paymentProcess(const PaymentTypeModel &type, QString amountText, std::optional<bool> isPercent = std::nullopt,
+        std::optional<double> feeValue = std::nullopt);
+    // The method's room numbers that the search lets through, lowest sort order first.
+    QStringList visibleRooms(const QStringList &rooms) const;
+
+    // --- shared helpers
+    // The remaining amount as the amount field shows it: "#,###,##0.####".
+    QString formattedRemaining() const;
+    // An amount text read as a number: every "," dropped; text that is not a number reads 0.
+    static double readAmount(const QString &text);
+
+private:
+    // paidAmount, changeAmount, the remaining amount and inputAmount from the entered payments.
+    void recomputeTotals();
+    QCoro::Task<void> onRoomPicked(PaymentTypeModel type, QString amountText, QString room);
+    QCoro::Task<void> onFeeAccepted(PaymentTypeModel type, QString amountText, bool isPercent, double value);
+};
