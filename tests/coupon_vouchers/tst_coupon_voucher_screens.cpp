@@ -177,8 +177,13 @@ private Q_SLOTS:
         QVERIFY(modal);
         QCOMPARE(modal->balanceText(),
             translate(QStringLiteral("total_balance")) + QStringLiteral(": ") + App::mainCurrencyFormat(50));
+        modal->amountField()->lineEdit()->setFocus();
         QTest::keyClicks(modal->amountField()->lineEdit(), QStringLiteral("12"));
         QVERIFY(QTest::qWaitFor([&] { return modal->balanceText().endsWith(App::mainCurrencyFormat(38)); }, 3000));
+        // The scanner listener hears the typing too, but it is no scan: the dialog stays.
+        QTest::qWait(50);
+        QVERIFY(widgetUi->isDialogOpen());
+        QVERIFY(station->bo->requestsTo(QStringLiteral("CouponVoucherTransaction/Get/12")).isEmpty());
         QCOMPARE(Registry::instance().find<CouponVoucherRefundController>()->amountText, QStringLiteral("12"));
         QVERIFY(saveScreenshots(host, QStringLiteral("coupon_voucher_refund_dialog_") + language));
     }

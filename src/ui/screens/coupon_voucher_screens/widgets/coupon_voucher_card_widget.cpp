@@ -4,6 +4,7 @@
 #include "core/constants/app_colors.h"
 #include "core/languages/language.h"
 #include "ui/screens/coupon_voucher_screens/widgets/qr_code_widget.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/label_status_widget.h"
 #include "ui/widgets/text_widget.h"
@@ -99,16 +100,19 @@ CouponVoucherCardWidget::CouponVoucherCardWidget(
         expiryRow->addWidget(text(QStringLiteral("- ") + translate(QStringLiteral("expiry_on")) + QStringLiteral(": "),
             12, this, 400, textSecondColor()));
         auto *date = text(App::dateTimeFormat(t.transaction_expiry_date), 12, this, 400, dangerColor());
+        date->setWordWrap(false);
         date->setObjectName(QStringLiteral("expiryText"));
         expiryRow->addWidget(date);
     }
     expiryRow->addStretch(1);
     middle->addLayout(expiryRow);
 
-    auto *labels = new QHBoxLayout;
-    labels->setSpacing(6);
+    // The labels wrap on narrow windows, so the amount keeps its room.
+    auto *labelBox = new QWidget(this);
+    auto *labels = new FlowLayout(labelBox, 6, 4);
+    labels->setContentsMargins(0, 0, 0, 0);
     if (m_onPrint && !m_deleted) {
-        auto *print = new QToolButton(this);
+        auto *print = new QToolButton(labelBox);
         print->setObjectName(QStringLiteral("printButton"));
         print->setToolTip(translate(QStringLiteral("print")));
         print->setIcon(materialIcon(QStringLiteral("print"), infoColor(), 22));
@@ -126,7 +130,7 @@ CouponVoucherCardWidget::CouponVoucherCardWidget(
         sp.text = value;
         sp.fill = fill;
         sp.size = 11;
-        auto *l = new LabelStatusWidget(sp, this);
+        auto *l = new LabelStatusWidget(sp, labelBox);
         l->setObjectName(name);
         labels->addWidget(l);
     };
@@ -137,14 +141,14 @@ CouponVoucherCardWidget::CouponVoucherCardWidget(
         App::textTranslate(t.payment_type_name_en, t.payment_type_name_kh), infoColor(), QStringLiteral("paymentType"));
     if (m_deleted)
         label(translate(QStringLiteral("deleted")), dangerColor(), QStringLiteral("deletedMark"));
-    labels->addStretch(1);
-    middle->addLayout(labels);
+    middle->addWidget(labelBox);
     row->addLayout(middle, 1);
 
     auto *right = new QVBoxLayout;
     right->setSpacing(2);
     auto *amount = text(App::currencyFormat(t.currency_id.value_or(0), t.top_up_amount), 20, this, 700, successColor());
     amount->setObjectName(QStringLiteral("amountText"));
+    amount->setWordWrap(false);
     amount->setToolTip(translate(QStringLiteral("top_up_amount")));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(amount, 0, Qt::AlignRight);
@@ -153,6 +157,7 @@ CouponVoucherCardWidget::CouponVoucherCardWidget(
                 + App::mainCurrencyFormat(t.refund_amount),
             12, this, 600, dangerColor());
         refund->setObjectName(QStringLiteral("refundText"));
+        refund->setWordWrap(false);
         right->addWidget(refund, 0, Qt::AlignRight);
     }
     right->addStretch(1);

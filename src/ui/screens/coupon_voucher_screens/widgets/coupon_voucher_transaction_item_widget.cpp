@@ -149,6 +149,7 @@ void CouponVoucherTransactionItemWidget::redraw()
         er->addWidget(line(translate(QStringLiteral("expiry_on")) + QStringLiteral(": "), expiry));
         auto *date = line(App::dateTimeFormat(t.transaction_expiry_date), expiry, dangerColor());
         date->setObjectName(QStringLiteral("expiryText"));
+        date->setWordWrap(false);
         er->addWidget(date);
         er->addStretch(1);
         m_leftColumn->addWidget(expiry);
