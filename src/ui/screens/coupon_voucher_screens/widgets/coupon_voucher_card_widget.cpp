@@ -63,13 +63,13 @@ CouponVoucherCardWidget::CouponVoucherCardWidget(
         setCursor(Qt::PointingHandCursor);
     const CouponVoucherTransactionModel &t = m_transaction;
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 8, 12, 8);
-    row->setSpacing(10);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(8);
 
     const QString code = App::getValueCouponCodeFormat(t.coupon_number);
     auto *qrColumn = new QVBoxLayout;
     qrColumn->setSpacing(2);
-    m_qr = new QrCodeWidget(code, 72, this);
+    m_qr = new QrCodeWidget(code, 64, this);
     qrColumn->addWidget(m_qr, 0, Qt::AlignHCenter);
     auto *codeText = text(code, 11, this, 600);
     codeText->setObjectName(QStringLiteral("codeText"));
@@ -157,7 +157,7 @@ CouponVoucherCardWidget::CouponVoucherCardWidget(
                 + App::mainCurrencyFormat(t.refund_amount),
             12, this, 600, dangerColor());
         refund->setObjectName(QStringLiteral("refundText"));
-        refund->setWordWrap(false);
+        refund->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         right->addWidget(refund, 0, Qt::AlignRight);
     }
     right->addStretch(1);

@@ -17,11 +17,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 const QColor kRowTint(0xff, 0xf1, 0xf1);
+constexpr int kNarrowWindow = 700;
 
 TextWidget *line(const QString &value, QWidget *parent, const QColor &color = textColor(), int weight = 400)
 {
@@ -47,7 +49,8 @@ CouponVoucherTransactionItemWidget::CouponVoucherTransactionItemWidget(CouponVou
                            std::move(paymentTypes), std::move(onDelete), std::move(onValueChanged), this))
 {
     setObjectName(QStringLiteral("couponVoucherTransactionItem"));
-    auto *row = new QHBoxLayout(this);
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_row = row;
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(12);
     m_left = new QWidget(this);
@@ -56,6 +59,7 @@ CouponVoucherTransactionItemWidget::CouponVoucherTransactionItemWidget(CouponVou
     m_leftColumn->setSpacing(4);
     row->addWidget(m_left, 1);
     auto *rule = new QFrame(this);
+    m_rule = rule;
     rule->setFrameShape(QFrame::VLine);
     rule->setFixedWidth(1);
     rule->setStyleSheet(QStringLiteral("background: #e0b4b4; border: none;"));
@@ -249,6 +253,26 @@ void CouponVoucherTransactionItemWidget::redraw()
         m_rightColumn->insertWidget(2, m_balance);
     }
     m_redrawing = false;
+}
+
+void CouponVoucherTransactionItemWidget::resizeEvent(QResizeEvent *event)
+{
+    // In a narrow window the amount, payment type and balance go under the document lines. The window
+    // decides: the row itself is never narrower than its side-by-side form.
+    const QWidget *win = window();
+    const bool narrow = (win ? win->width() : event->size().width()) < kNarrowWindow;
+    if (narrow != (m_row->direction() == QBoxLayout::TopToBottom)) {
+        m_row->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_rule->setFrameShape(narrow ? QFrame::HLine : QFrame::VLine);
+        if (narrow) {
+            m_rule->setMinimumSize(0, 1);
+            m_rule->setMaximumSize(QWIDGETSIZE_MAX, 1);
+        } else {
+            m_rule->setMinimumSize(1, 0);
+            m_rule->setMaximumSize(1, QWIDGETSIZE_MAX);
+        }
+    }
+    QWidget::resizeEvent(event);
 }
 
 void CouponVoucherTransactionItemWidget::paintEvent(QPaintEvent *)

@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QCheckBox;
+class QFrame;
 class QAbstractButton;
 class QVBoxLayout;
 class TextFieldWidget;
@@ -32,11 +34,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void redraw();
 
     CouponVoucherTransactionItemState *m_state;
+    QBoxLayout *m_row = nullptr;
+    QFrame *m_rule = nullptr;
     QWidget *m_left = nullptr;
     QVBoxLayout *m_leftColumn = nullptr;
     TextFieldWidget *m_amount = nullptr;
