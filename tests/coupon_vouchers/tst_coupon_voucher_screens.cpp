@@ -30,6 +30,7 @@
 #include "ui/widgets/text_widget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -169,9 +170,11 @@ private Q_SLOTS:
         QVERIFY(!screen->view()->appBar()->searchField());
         QVERIFY(!screen->view()->appBar()->action(QStringLiteral("add")));
         QVERIFY(saveScreenshots(host, QStringLiteral("coupon_voucher_refund_tab_") + language));
-        // A scanner types the code.
-        QTest::keyClicks(host, QStringLiteral("CPV0001"));
-        QTest::keyClick(host, Qt::Key_Return);
+        // A scanner types the code into whatever has the focus: the tab holds it.
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == screen->view()->tabBody(); }, 3000));
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClicks(target, QStringLiteral("CPV0001"));
+        QTest::keyClick(target, Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 5000));
         auto *modal = host->findChild<CouponVoucherRefundModal *>();
         QVERIFY(modal);

@@ -25,6 +25,7 @@ CouponVoucherRefundScreenWidget::CouponVoucherRefundScreenWidget(QWidget *parent
     : QWidget(parent), m_controller(Registry::instance().find<CouponVoucherRefundController>())
 {
     setObjectName(QStringLiteral("couponVoucherRefundScreenWidget"));
+    setFocusPolicy(Qt::StrongFocus);
     auto *col = new QVBoxLayout(this);
     col->addStretch(1);
     auto *icon = new QLabel(this);
@@ -46,6 +47,12 @@ CouponVoucherRefundScreenWidget::CouponVoucherRefundScreenWidget(QWidget *parent
                 c->onScannerRead(code);
         },
         this);
+}
+
+void CouponVoucherRefundScreenWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
 }
 
 CouponVoucherRefundModal::CouponVoucherRefundModal(const CouponVoucherTransactionModel &transaction,

@@ -20,6 +20,10 @@ public:
     explicit CouponVoucherRefundScreenWidget(QWidget *parent = nullptr);
     BarcodeListener *barcodeListener() const { return m_listener; }
 
+protected:
+    // The tab only takes scans: it holds the focus, so no field left from another tab hides them.
+    void showEvent(QShowEvent *event) override;
+
 private:
     QPointer<CouponVoucherRefundController> m_controller;
     BarcodeListener *m_listener = nullptr;
