@@ -344,10 +344,17 @@ Json EntityStore::query(const QString &entity, const QueryOptions &options) cons
     const auto resolver = [&](const Json &r, const QStringList &p) { return resolve(entity, r, p); };
     // "keyword" is the list screens' free-text search: any text property of the row contains it.
     const QString keyword = options.customValue(QStringLiteral("keyword")).trimmed();
+    // "only_code=true" narrows the search to the row's code: a scanned voucher code finds that voucher only.
+    const bool onlyCode = options.customValue(QStringLiteral("only_code")).compare(u"true", Qt::CaseInsensitive) == 0;
 
     std::vector<const Json *> hits;
     for (const Json &row : all) {
-        if (!keyword.isEmpty()) {
+        if (!keyword.isEmpty() && onlyCode) {
+            auto code = row.find("coupon_number");
+            if (code == row.end() || !code->is_string()
+                || toQ(code->get<std::string>()).compare(keyword, Qt::CaseInsensitive) != 0)
+                continue;
+        } else if (!keyword.isEmpty()) {
             bool found = false;
             for (const auto &[k, v] : row.items()) {
                 if (v.is_string() && toQ(v.get<std::string>()).contains(keyword, Qt::CaseInsensitive)) {

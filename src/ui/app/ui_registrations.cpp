@@ -3,6 +3,7 @@
 #include "ui/app/widget_ui.h"
 #include "ui/screens/auth_screens/auth_screens.h"
 #include "ui/screens/cash_drawer_screens/working_period_screens.h"
+#include "ui/screens/coupon_voucher_screens/coupon_voucher_screens.h"
 #include "ui/screens/customer_screens/customer_screens.h"
 #include "ui/screens/expense_screens/expense_screens.h"
 #include "ui/screens/home_screens/home_screens.h"
@@ -35,6 +36,7 @@ void registerUiRoutes(WidgetUi &ui)
     registerReportScreens(ui);
     registerReceiptScreens(ui);
     registerParkItemScreens(ui);
+    registerCouponVoucherScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/app/controller.h"
+#include "core/app/observable.h"
+#include "core/models/coupon_voucher_models/coupon_voucher_model.h"
+#include "core/models/setting_models/payment_type_model.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <vector>
+
+// A voucher's add and edit page: a new voucher with its first top-up, or a saved voucher whose top-ups of
+// the open shift may be changed, removed or added to. The voucher is always written whole.
+class CouponVoucherAddEditTransactionController : public Controller
+{
+    Q_OBJECT
+public:
+    CouponVoucherAddEditTransactionController(const QString &couponNumber = {}, const QString &couponVoucherId = {});
+    ~CouponVoucherAddEditTransactionController() override;
+
+    Observable<bool> isLoading { false };
+    Observable<QString> title { QStringLiteral("new_coupon") };
+    Observable<CouponVoucherModel> couponVoucher;
+    Observable<QString> couponVoucherId;
+    Observable<QString> couponNumber;
+    Observable<bool> isChanged { false };
+    QString initialCouponNumber;
+
+    void onInit() override;
+    void onClose() override;
+    QCoro::Task<void> onInitState();
+
+    void _createNewTransaction(bool isNew = false);
+    double _getTotalBalance() const;
+    // The active transactions, newest first, as they sit in the voucher (rows edit them in place).
+    std::vector<CouponVoucherTransactionModel *> couponVoucherTransactions();
+    int activeTransactionCount() const;
+    static std::vector<PaymentTypeModel> getPaymentTypes();
+    bool showBalance() const;
+    bool canAddNewTransaction() const;
+    bool couponNumberReadOnly() const;
+    bool canDeleteCoupon() const;
+    // False after a saved voucher could not be read: nothing may be added or saved over it.
+    bool canSave() const { return !m_loadFailed; }
+
+    void onCouponNumberChanged(const QString &text);
+    void onCouponNumberKeyboardPressed();
+    void onAddNewTransactionPressed();
+    void onValueTransactionChanged(CouponVoucherTransactionModel &transaction);
+    void onDeleteTransactionPressed(CouponVoucherTransactionModel &transaction);
+
+    // --- save and delete (coupon_voucher_add_edit_transaction_save.cpp)
+    QCoro::Task<void> onSavePressed();
+    QCoro::Task<void> onDeleteCouponPressed();
+    QCoro::Task<void> _deleteCoupon();
+    bool isPosting() const { return m_posting; }
+
+private:
+    bool isSavedVoucher() const;
+    bool hasUsedOrExpired() const;
+    void scheduleRedraw();
+
+    bool m_loadFailed = false;
+    bool m_posting = false;
+    bool m_redrawScheduled = false;
+};

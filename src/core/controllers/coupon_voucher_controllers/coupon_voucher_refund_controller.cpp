@@ -1,0 +1,217 @@
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/registry.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
+#include "core/extensions/amount_parsing.h"
+#include "core/languages/language.h"
+#include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
+
+namespace {
+bool isOpen(const std::optional<QString> &id)
+{
+    return id && !uuid::isEmpty(*id);
+}
+
+double readAmount(const QString &text)
+{
+    return amount_parsing::parseDecimal(text).value_or(0.0);
+}
+} // namespace
+
+CouponVoucherRefundController::CouponVoucherRefundController()
+    : couponVoucherController(Registry::instance().find<CouponVoucherController>())
+{
+}
+
+CouponVoucherRefundController::~CouponVoucherRefundController() = default;
+
+void CouponVoucherRefundController::setBusy(bool on)
+{
+    if (couponVoucherController)
+        couponVoucherController->isLoading = on;
+}
+
+void CouponVoucherRefundController::onInit()
+{
+    Controller::onInit();
+    setBusy(true);
+    onInitState();
+    setBusy(false);
+}
+
+QCoro::Task<void> CouponVoucherRefundController::onInitState()
+{
+    co_return;
+}
+
+QCoro::Task<void> CouponVoucherRefundController::couponVoucherOnRefresh()
+{
+    // The tab has no list: the refresh only shows the page busy for a moment.
+    setBusy(true);
+    setBusy(false);
+    co_return;
+}
+
+QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
+{
+    if (code.isEmpty())
+        co_return;
+    QPointer<CouponVoucherRefundController> self(this);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return;
+    if (!isOpen(App::currentWorkingDay.id)) {
+        App::warning(translate(QStringLiteral("coupon")),
+            translate(QStringLiteral("there_is_no_working_day_open_please_start_working_day_to_continue")));
+        co_return;
+    }
+    if (!isOpen(App::currentCashierShift.id)) {
+        App::warning(translate(QStringLiteral("coupon")),
+            translate(QStringLiteral("there_is_no_cashier_shift_open_please_start_cashier_shift_to_continue")));
+        co_return;
+    }
+    if (!App::checkUserPermission(QStringLiteral("coupon_refund")))
+        co_return;
+    App::onCloseDialog();
+    const quint64 seq = ++m_lookupSeq;
+    auto reading = API::GET(App::localApi,
+        QStringLiteral("CouponVoucherTransaction/Get/") + API::encodePathSegment(code)
+            + QStringLiteral("?$expand=coupon_voucher"));
+    const GETResponse r = co_await reading;
+    // A later scan has taken this one's place.
+    if (!self || seq != m_lookupSeq)
+        co_return;
+    std::optional<CouponVoucherTransactionModel> transaction;
+    if (r.isSuccess) {
+        try {
+            transaction = CouponVoucherTransactionModel::fromJson(json::parse(r.content));
+        } catch (const JsonError &) {
+            transaction.reset();
+        }
+    }
+    if (!transaction) {
+        App::warning(translate(QStringLiteral("coupon")),
+            translate(QStringLiteral("invalid_coupon_number"),
+                { { QStringLiteral("code"), App::getValueCouponCodeFormat(code) } }));
+        co_return;
+    }
+    if (transaction->base_current_balance.value_or(0.0) > 0)
+        onTransactionPressed(*transaction);
+    else
+        App::warning(
+            translate(QStringLiteral("coupon")), translate(QStringLiteral("coupon_not_enough_credit_balance")));
+}
+
+void CouponVoucherRefundController::onTransactionPressed(const CouponVoucherTransactionModel &transaction)
+{
+    dialogTransaction = transaction;
+    double refunded = 0.0;
+    if (transaction.coupon_voucher)
+        refunded = transaction.coupon_voucher->total_refund_amount.value_or(0.0);
+    refundedTotalText = App::numberFormat(refunded, QStringLiteral("###.####"));
+    amountText = QString();
+    if (!ui_port::isInstalled())
+        return;
+    QPointer<CouponVoucherRefundController> self(this);
+    QVariantMap args;
+    args.insert(coupon_voucher_routes::argTransaction, QVariant::fromValue(transaction));
+    args.insert(coupon_voucher_routes::argValue, QString());
+    args.insert(
+        coupon_voucher_routes::argOnValueChanged, QVariant::fromValue(UiValueCallback([self](const QVariant &v) {
+            if (self)
+                self->onValueChanged(v.toString());
+        })));
+    args.insert(coupon_voucher_routes::argOnAccept, QVariant::fromValue(UiCallback([self] {
+        if (self)
+            self->onAcceptPressed();
+    })));
+    args.insert(coupon_voucher_routes::argOnCancel, QVariant::fromValue(UiCallback([self] {
+        if (self)
+            self->onCancelPressed();
+    })));
+    ui_port::get().showDialog(coupon_voucher_routes::refundDialog, args);
+}
+
+void CouponVoucherRefundController::onValueChanged(const QString &text)
+{
+    amountText = text;
+}
+
+QString CouponVoucherRefundController::balanceText(
+    const CouponVoucherTransactionModel &transaction, const QString &amount)
+{
+    const double balance = transaction.coupon_voucher ? transaction.coupon_voucher->total_balance : 0.0;
+    return App::mainCurrencyFormat(balance - readAmount(amount));
+}
+
+QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
+{
+    // One refund at a time: presses while a post is on its way are ignored.
+    if (m_posting)
+        co_return;
+    m_posting = true;
+    QPointer<CouponVoucherRefundController> self(this);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return;
+    const double entered = readAmount(amountText);
+    const double sum = entered + readAmount(refundedTotalText);
+    const CouponVoucherModel *voucher = dialogTransaction.coupon_voucher ? &*dialogTransaction.coupon_voucher : nullptr;
+    const double limit
+        = (voucher ? voucher->total_balance : 0.0) + (voucher ? voucher->total_refund_amount.value_or(0.0) : 0.0);
+    if (sum < 0) {
+        m_posting = false;
+        co_return;
+    }
+    // A refund of nothing, or less, is no refund.
+    if (entered <= 0) {
+        App::warning(
+            translate(QStringLiteral("refund_amount")), translate(QStringLiteral("price_not_allow_less_than_zero")));
+        m_posting = false;
+        co_return;
+    }
+    if (sum > limit) {
+        App::warning(
+            translate(QStringLiteral("refund_amount")), translate(QStringLiteral("you_cannot_to_refund_amount_over")));
+        m_posting = false;
+        co_return;
+    }
+    const QString path = QStringLiteral("CouponVoucher/Refund?id=")
+        + API::encodeQueryValue(dialogTransaction.coupon_voucher_id.value_or(QString())) + QStringLiteral("&rf_wd_id=")
+        + API::encodeQueryValue(App::currentWorkingDay.id.value_or(QString())) + QStringLiteral("&rf_cs_id=")
+        + API::encodeQueryValue(App::currentCashierShift.id.value_or(QString())) + QStringLiteral("&rf_cd_id=")
+        + API::encodeQueryValue(App::currentCashierShift.cash_drawer_id.value_or(QString()))
+        + QStringLiteral("&amount=") + amount_parsing::decimalText(entered);
+    auto posting = API::POST(App::localApi, path);
+    const POSTResponse r = co_await posting;
+    if (!self)
+        co_return;
+    if (r.isSuccess) {
+        if (couponVoucherController) {
+            setBusy(true);
+            auto refresh = couponVoucherController->couponVoucherOnRefresh();
+            co_await refresh;
+            if (!self)
+                co_return;
+        }
+        App::onCloseDialog();
+        App::alert(translate(QStringLiteral("refund_amount")), translate(QStringLiteral("success")));
+    } else {
+        App::warning(translate(QStringLiteral("refund_amount")), translate(r.message));
+    }
+    m_posting = false;
+}
+
+QCoro::Task<void> CouponVoucherRefundController::onCancelPressed()
+{
+    QPointer<CouponVoucherRefundController> self(this);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (self)
+        App::onCloseDialog();
+}

@@ -1,0 +1,270 @@
+// The coupon voucher pages on screen, in both layouts and both languages, with screenshots: the coupon
+// tab with its cards, the voucher page with its rows, the refund dialog and the deleted tab.
+
+#include "core/app/setup_locator.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_deleted_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
+#include "core/controllers/home_controllers/home_routes.h"
+#include "core/languages/language.h"
+#include "coupon_voucher_fixture.h"
+#include "screenshot.h"
+#include "ui/app/ui_registrations.h"
+#include "ui/app/widget_ui.h"
+#include "ui/screens/coupon_voucher_screens/coupon_voucher_add_edit_transaction_screen.h"
+#include "ui/screens/coupon_voucher_screens/coupon_voucher_screen.h"
+#include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_card_widget.h"
+#include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_refund_widgets.h"
+#include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_screen_widget.h"
+#include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_transaction_item_widget.h"
+#include "ui/screens/coupon_voucher_screens/widgets/qr_code_widget.h"
+#include "ui/widgets/bottom_tab_bar_widget.h"
+#include "ui/widgets/button_widget.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/kpi_widget.h"
+#include "ui/widgets/label_status_widget.h"
+#include "ui/widgets/paged_list_widget.h"
+#include "ui/widgets/tap_surface.h"
+#include "ui/widgets/text_input/filter_chip_widget.h"
+#include "ui/widgets/text_input/text_field_widget.h"
+#include "ui/widgets/text_widget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace coupon_voucher_fixture;
+
+class TstCouponVoucherScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setupLocator();
+        QVERIFY(registerWidgetFonts());
+    }
+    void init() { station = std::make_unique<Station>(); }
+    void cleanup()
+    {
+        if (station)
+            ui_port::install(&station->fakeUi());
+        delete host;
+        host = nullptr;
+        station.reset();
+    }
+
+    void languages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+
+    void theCouponTab_data() { languages_data(); }
+    void theCouponTab()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(language, [this] {
+            Json &rows = station->bo->collection(QStringLiteral("CouponVoucherTransaction"));
+            Json refunded = transactionRow(
+                2, QStringLiteral("CPV0002"), QStringLiteral("c7000002-0000-4000-8000-000000000002"), 25, 15);
+            refunded["refund_amount"] = 10.0;
+            refunded["unlimited"] = true;
+            rows.push_back(refunded);
+        }));
+        // The home entry's route is this page.
+        QVERIFY(navigate(home_routes::couponVoucher));
+        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && cards(screen).size() == 2; }, 8000));
+        CouponVoucherLargScreen *view = screen->view();
+        QVERIFY(view->filterColumn());
+        QVERIFY(view->appBar()->searchField());
+        QVERIFY(view->appBar()->action(QStringLiteral("reload_data")));
+        QVERIFY(!view->appBar()->action(QStringLiteral("filter")));
+        auto *body = qobject_cast<CouponVoucherScreenWidget *>(view->tabBody());
+        QVERIFY(body);
+        QCOMPARE(body->tiles().size(), 3);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return body->tiles().size() == 3
+                    && body->tiles().front()->valueText()->text() == App::mainCurrencyFormat(50);
+            },
+            3000));
+        auto *chip = body->dateChip()->findChild<FilterChipWidget *>();
+        QVERIFY(chip->textLabel()->text().endsWith(QStringLiteral("2024-06-01")));
+        QVERIFY(!chip->removeButton() || !chip->removeButton()->isVisible());
+        CouponVoucherCardWidget *first = cards(screen).front();
+        QCOMPARE(first->transaction().coupon_number.value_or(QString()), QStringLiteral("CPV0002"));
+        QVERIFY(!first->qrCode()->modules().isNull());
+        QCOMPARE(first->qrCode()->text(), QStringLiteral("CPV-CPV0002"));
+        const QStringList texts = first->texts();
+        QVERIFY(texts.contains(QStringLiteral("- ") + translate(QStringLiteral("never_expires"))));
+        QVERIFY(texts.contains(
+            translate(QStringLiteral("refund_amount")) + QStringLiteral(":  - ") + App::mainCurrencyFormat(10)));
+        QVERIFY(first->printButton());
+        QVERIFY(saveScreenshots(host, QStringLiteral("coupon_voucher_tab_") + language));
+
+        host->resize(400, 800);
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && screen->view() != view; }, 3000));
+        CouponVoucherLargScreen *phone = screen->view();
+        QVERIFY(!phone->filterColumn());
+        QVERIFY(phone->appBar()->action(QStringLiteral("filter")));
+        QVERIFY(phone->appBar()->action(QStringLiteral("search")));
+        QVERIFY(!phone->appBar()->searchField());
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("coupon_voucher_tab_") + language + QStringLiteral("_phone"), QSize(400, 800)));
+    }
+
+    void theVoucherPage_data() { languages_data(); }
+    void theVoucherPage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(language, [this] {
+            station->bo->collection(QStringLiteral("CouponVoucherTransaction"))
+                .push_back(transactionRow(3, QStringLiteral("CPV0001"), kVoucher, 20, 20));
+        }));
+        QVERIFY(navigate(coupon_voucher_routes::couponVoucherScreen));
+        QVariantMap args;
+        args.insert(coupon_voucher_routes::argCouponVoucherId, kVoucher);
+        args.insert(coupon_voucher_routes::argCouponNumber, QStringLiteral("CPV0001"));
+        QVERIFY(navigate(coupon_voucher_routes::addEditTransaction, args));
+        auto *page = qobject_cast<CouponVoucherAddEditTransactionScreen *>(widgetUi->topScreen());
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitFor([&] { return page->form()->rows().size() == 2; }, 8000));
+        QCOMPARE(page->form()->couponNumberField()->text(), QStringLiteral("CPV-CPV0001"));
+        QVERIFY(page->form()->couponNumberField()->lineEdit()->isReadOnly());
+        CouponVoucherTransactionItemWidget *newest = page->form()->rows().front();
+        QCOMPARE(newest->state()->transaction().document_number.value_or(QString()), QStringLiteral("CVT-000003"));
+        QVERIFY(newest->deleteButton());
+        QVERIFY(saveScreenshots(host, QStringLiteral("coupon_voucher_page_") + language));
+
+        // Typing an amount recomputes the balance the row shows and the voucher's total.
+        QLineEdit *amount = newest->amountField()->lineEdit();
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("30"));
+        QVERIFY(QTest::qWaitFor([&] { return page->controller()->couponVoucher().total_balance == 80.0; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return newest->balanceField()->text() == App::currencyFormat(1, 30); }, 3000));
+        QCOMPARE(page->form()->rows().front(), newest);
+
+        // "new" adds a top-up at the top.
+        page->form()->newButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return page->form()->rows().size() == 3; }, 3000));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("coupon_voucher_page_") + language + QStringLiteral("_phone"), QSize(400, 800)));
+    }
+
+    void theRefundDialog_data() { languages_data(); }
+    void theRefundDialog()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(language));
+        QVERIFY(navigate(coupon_voucher_routes::couponVoucherScreen));
+        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && !screen->controller()->isLoading(); }, 8000));
+        screen->view()->tabs()->entry(1)->tap();
+        QVERIFY(QTest::qWaitFor([&] { return screen->controller()->currentIndex() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->view()->filterColumn() == nullptr; }, 3000));
+        QVERIFY(!screen->view()->appBar()->searchField());
+        QVERIFY(!screen->view()->appBar()->action(QStringLiteral("add")));
+        QVERIFY(saveScreenshots(host, QStringLiteral("coupon_voucher_refund_tab_") + language));
+        // A scanner types the code into whatever has the focus: the tab holds it.
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == screen->view()->tabBody(); }, 3000));
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClicks(target, QStringLiteral("CPV0001"));
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 5000));
+        auto *modal = host->findChild<CouponVoucherRefundModal *>();
+        QVERIFY(modal);
+        QCOMPARE(modal->balanceText(),
+            translate(QStringLiteral("total_balance")) + QStringLiteral(": ") + App::mainCurrencyFormat(50));
+        modal->amountField()->lineEdit()->setFocus();
+        QTest::keyClicks(modal->amountField()->lineEdit(), QStringLiteral("12"));
+        QVERIFY(QTest::qWaitFor([&] { return modal->balanceText().endsWith(App::mainCurrencyFormat(38)); }, 3000));
+        // The scanner listener hears the typing too, but it is no scan: the dialog stays.
+        QTest::qWait(50);
+        QVERIFY(widgetUi->isDialogOpen());
+        QVERIFY(station->bo->requestsTo(QStringLiteral("CouponVoucherTransaction/Get/12")).isEmpty());
+        QCOMPARE(Registry::instance().find<CouponVoucherRefundController>()->amountText, QStringLiteral("12"));
+        QVERIFY(saveScreenshots(host, QStringLiteral("coupon_voucher_refund_dialog_") + language));
+    }
+
+    void theDeletedTab_data() { languages_data(); }
+    void theDeletedTab()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(language, [this] {
+            Json gone = transactionRow(
+                4, QStringLiteral("GONE"), QStringLiteral("c7000005-0000-4000-8000-000000000005"), 15, 15);
+            gone["is_deleted"] = true;
+            station->bo->collection(QStringLiteral("CouponVoucherTransaction")).push_back(gone);
+        }));
+        QVERIFY(navigate(coupon_voucher_routes::couponVoucherScreen));
+        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && !screen->controller()->isLoading(); }, 8000));
+        screen->view()->tabs()->entry(2)->tap();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return qobject_cast<CouponVoucherDeletedScreenWidget *>(screen->view()->tabBody()); }, 5000));
+        auto *body = qobject_cast<CouponVoucherDeletedScreenWidget *>(screen->view()->tabBody());
+        QVERIFY(QTest::qWaitFor([&] { return body->list()->itemCount() == 1; }, 5000));
+        QCOMPARE(body->tiles().size(), 2);
+        auto *card = qobject_cast<CouponVoucherCardWidget *>(body->list()->item(0));
+        QVERIFY(card->isDeleted());
+        QVERIFY(!card->printButton());
+        auto *mark = card->findChild<LabelStatusWidget *>(QStringLiteral("deletedMark"));
+        QVERIFY(mark);
+        QCOMPARE(mark->text().trimmed(), translate(QStringLiteral("deleted")));
+        QVERIFY(screen->view()->filterColumn());
+        QVERIFY(saveScreenshots(host, QStringLiteral("coupon_voucher_deleted_tab_") + language));
+    }
+
+private:
+    static QList<CouponVoucherCardWidget *> cards(CouponVoucherScreen *screen)
+    {
+        QList<CouponVoucherCardWidget *> out;
+        auto *body = screen->view() ? qobject_cast<CouponVoucherScreenWidget *>(screen->view()->tabBody()) : nullptr;
+        if (!body)
+            return out;
+        for (int i = 0; i < body->list()->itemCount(); ++i) {
+            if (auto *card = qobject_cast<CouponVoucherCardWidget *>(body->list()->item(i)))
+                out << card;
+        }
+        return out;
+    }
+
+    bool open(const QString &language, const std::function<void()> &beforeStart = {})
+    {
+        if (station->bo->port() == 0 && station->bo->listen() == 0)
+            return false;
+        if (beforeStart)
+            beforeStart();
+        if (!startStation(*station))
+            return false;
+        App::currentLanguage = language;
+        Language::setCurrent(language);
+        host = new QWidget;
+        host->resize(1280, 800);
+        widgetUi = new WidgetUi(host);
+        widgetUi->setParent(host);
+        ui_port::install(widgetUi);
+        registerUiRoutes(*widgetUi);
+        widgetUi->setRoot(new QWidget);
+        host->show();
+        return QTest::qWaitForWindowExposed(host);
+    }
+
+    bool navigate(const QString &route, const QVariantMap &args = {})
+    {
+        widgetUi->navigate(route, args);
+        return widgetUi->currentRoute() == route;
+    }
+
+    std::unique_ptr<Station> station;
+    QWidget *host = nullptr;
+    WidgetUi *widgetUi = nullptr;
+};
+
+QTEST_MAIN(TstCouponVoucherScreens)
+#include "tst_coupon_voucher_screens.moc"
