@@ -2,6 +2,7 @@
 // texts, paging, dropped replies, the panel, chips and clear all, the date picker, the customer and
 // the window menu.
 
+#include "core/controllers/customer_controller/customer_picker.h"
 #include "core/app/app.h"
 #include "core/app/setup_locator.h"
 #include "core/controllers/customer_controller/customer_routes.h"
@@ -552,11 +553,11 @@ private Q_SLOTS:
             ReceiptListController *c = tab(closed, index);
             ui().reset();
             c->onCustomerFilterPressed();
-            const auto *picker = ui().lastOpened(receipt_routes::saleCustomerScreen);
+            const auto *picker = ui().lastOpened(customer_picker::route);
             QVERIFY(picker);
-            const auto pick = picker->args.value(receipt_routes::argOnSelect).value<CustomerCallback>();
+            const auto pick = picker->args.value(customer_picker::argOnCustomerPressed).value<UiValueCallback>();
             QVERIFY(pick);
-            pick(c->customerList().at(1));
+            pick(customer_picker::valueOf(c->customerList().at(1)));
             QCOMPARE(c->selectedCustomer()->id, c->customerList().at(1).id);
             QVERIFY(ui().routeStack().isEmpty()); // the picker closed
             QVERIFY(!c->filterCustomer()); // not applied until the search
@@ -566,7 +567,7 @@ private Q_SLOTS:
             QVERIFY(detail);
             QCOMPARE(detail->args.value(customer_routes::argCustomerId).toString(), *c->customerList().at(1).id);
             c->onChangeCustomerPressed();
-            QCOMPARE(ui().opened.last().name, receipt_routes::saleCustomerScreen);
+            QCOMPARE(ui().opened.last().name, customer_picker::route);
         }
     }
 

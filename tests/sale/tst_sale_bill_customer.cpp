@@ -2,6 +2,7 @@
 // the card dialog on the open bill, the card list's pages, picking and removing the customer, and coupons
 // from the dialog and from the product search.
 
+#include "core/controllers/customer_controller/customer_picker.h"
 #include "core/app/registry.h"
 #include "core/controllers/customer_controller/customer_controller.h"
 #include "core/controllers/sale_controllers/membership_card_routes.h"
@@ -177,13 +178,13 @@ private Q_SLOTS:
         applyCard(QStringLiteral("1001"));
         s.c->sale.raw().phone_number = QStringLiteral("012 345 678");
         s.c->onSearchCustomerPressed();
-        const FakeUi::Opened *picker = s.ui().lastOpened(sale_customer_screen::route);
+        const FakeUi::Opened *picker = s.ui().lastOpened(customer_picker::route);
         QVERIFY(picker);
-        QCOMPARE(s.ui().currentRoute(), sale_customer_screen::route);
+        QCOMPARE(s.ui().currentRoute(), customer_picker::route);
         QVariant chosen;
         if (!picked.isEmpty())
             chosen = json::dump(*s.station->bo->store().findById(QStringLiteral("Customer"), picked));
-        picker->args.value(sale_customer_screen::argOnCustomerPressed).value<UiValueCallback>()(chosen);
+        picker->args.value(customer_picker::argOnCustomerPressed).value<UiValueCallback>()(chosen);
 
         const SaleModel &bill = s.c->sale();
         QCOMPARE(bill.discount_code.value_or(QString()), keepsCard ? QStringLiteral("MSC_1001") : QString());
@@ -209,12 +210,12 @@ private Q_SLOTS:
     {
         applyCard(QStringLiteral("1001"));
         s.c->onSearchCustomerPressed();
-        const FakeUi::Opened *picker = s.ui().lastOpened(sale_customer_screen::route);
-        picker->args.value(sale_customer_screen::argOnSavedCustomerChanged)
+        const FakeUi::Opened *picker = s.ui().lastOpened(customer_picker::route);
+        picker->args.value(customer_picker::argOnSavedCustomerChanged)
             .value<UiValueCallback>()(json::dump(*s.station->bo->store().findById(QStringLiteral("Customer"), kRithy)));
         QCOMPARE(s.c->sale().customer_id, kRithy);
         QCOMPARE(s.c->sale().discount_code, QStringLiteral("MSC_1001"));
-        QCOMPARE(s.ui().currentRoute(), sale_customer_screen::route);
+        QCOMPARE(s.ui().currentRoute(), customer_picker::route);
     }
 
     void removingTheCustomer_data()

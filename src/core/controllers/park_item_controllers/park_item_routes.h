@@ -16,8 +16,4 @@ inline const QString argSaleId = QStringLiteral("saleId");
 // The phone filters of each tab.
 inline const QString parkItemBottomSheet = QStringLiteral("ParkItemBottomSheetWidget");
 inline const QString redeemBottomSheet = QStringLiteral("RedeemBottomSheetWidget");
-// The customer picker of the sale screens: "onCustomerPressed" (CustomerCallback) gets the picked customer;
-// the picker does not close itself.
-inline const QString saleCustomerScreen = QStringLiteral("SaleCustomerScreen");
-inline const QString argOnCustomerPressed = QStringLiteral("onCustomerPressed");
 } // namespace park_item_routes

@@ -4,6 +4,7 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/customer_controller/customer_picker.h"
 #include "core/controllers/park_item_controllers/park_item_routes.h"
 #include "core/controllers/park_item_controllers/park_list_controller.h"
 #include "core/controllers/widget_controllers/date_range_picker.h"
@@ -89,14 +90,14 @@ QCoro::Task<void> ParkListController::onChangeCustomerPressed()
         co_return;
     QPointer<ParkListController> self(this);
     QVariantMap args;
-    args.insert(
-        park_item_routes::argOnCustomerPressed, QVariant::fromValue(CustomerCallback([self](const CustomerModel &c) {
-            if (self)
-                self->selectedCustomer = c;
+    args.insert(customer_picker::argOnCustomerPressed,
+        customer_picker::callback([self](const std::optional<CustomerModel> &customer) {
+            if (self && customer)
+                self->selectedCustomer = *customer;
             if (ui_port::isInstalled())
                 ui_port::get().back();
-        })));
-    auto picker = ui_port::get().navigate(park_item_routes::saleCustomerScreen, args);
+        }));
+    auto picker = ui_port::get().navigate(customer_picker::route, args);
     co_await picker;
 }
 

@@ -5,6 +5,7 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/customer_controller/customer_routes.h"
 #include "core/controllers/receipt_controllers/receipt_list_controller.h"
+#include "core/controllers/customer_controller/customer_picker.h"
 #include "core/controllers/receipt_controllers/receipt_routes.h"
 #include "core/controllers/widget_controllers/date_range_picker.h"
 #include "core/languages/language.h"
@@ -148,15 +149,15 @@ void ReceiptListController::onChangeCustomerPressed()
     if (!ui_port::isInstalled())
         return;
     QPointer<ReceiptListController> self(this);
-    const CustomerCallback onSelect = [self](const CustomerModel &customer) {
-        if (self)
-            self->selectedCustomer = customer;
-        if (ui_port::isInstalled())
-            ui_port::get().back();
-    };
     QVariantMap args;
-    args.insert(receipt_routes::argOnSelect, QVariant::fromValue(onSelect));
-    ui_port::get().navigate(receipt_routes::saleCustomerScreen, args);
+    args.insert(customer_picker::argOnCustomerPressed,
+        customer_picker::callback([self](const std::optional<CustomerModel> &customer) {
+            if (self && customer)
+                self->selectedCustomer = *customer;
+            if (ui_port::isInstalled())
+                ui_port::get().back();
+        }));
+    ui_port::get().navigate(customer_picker::route, args);
 }
 
 void ReceiptListController::onOpenShowSearchClick()

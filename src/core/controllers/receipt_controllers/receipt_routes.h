@@ -8,10 +8,6 @@ namespace receipt_routes {
 // The filter of narrow windows, as a bottom sheet, one per tab.
 inline const QString closeSaleBottomSheet = QStringLiteral("CloseSaleScreenBottomSheetWidget");
 inline const QString voidSaleBottomSheet = QStringLiteral("VoidSaleScreenBottomSheetWidget");
-// The customer picker page: "onSelect" (CustomerCallback) receives the picked customer; the caller
-// closes the page.
-inline const QString saleCustomerScreen = QStringLiteral("SaleCustomerScreen");
-inline const QString argOnSelect = QStringLiteral("onSelect");
 // What saletWidget gives: the view of the current tab.
 inline const QString closeSaleView = QStringLiteral("CloseSaleSceenWidget");
 inline const QString voidSaleView = QStringLiteral("VoidSaleSceenWidget");

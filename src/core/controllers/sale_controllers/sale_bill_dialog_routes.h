@@ -28,15 +28,7 @@ inline const QString argOnChanged = QStringLiteral("onChanged");
 inline const QString argOnAccept = QStringLiteral("onAccept");
 } // namespace sale_discount_sheet
 
-// The customer picker, a full page pushed over the sale screen. Arguments: "onCustomerPressed" (a
-// UiValueCallback given the tapped customer's JSON text; an empty value for none) and
-// "onSavedCustomerChanged" (the same for a customer saved in its add form). The page never closes
-// itself on a tap: the sale controller pops it.
-namespace sale_customer_screen {
-inline const QString route = QStringLiteral("SaleCustomerScreen");
-inline const QString argOnCustomerPressed = QStringLiteral("onCustomerPressed");
-inline const QString argOnSavedCustomerChanged = QStringLiteral("onSavedCustomerChanged");
-} // namespace sale_customer_screen
+// The customer picker: customer_picker.h in the customer controllers.
 
 // The coupon-voucher dialog: an empty "title" and the voucher entry, which registers
 // SaleApplyCouponVoucherController and closes the dialog on a successful accept.

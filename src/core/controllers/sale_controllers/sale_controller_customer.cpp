@@ -7,6 +7,7 @@
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/customer_controller/customer_controller.h"
+#include "core/controllers/customer_controller/customer_picker.h"
 #include "core/controllers/customer_controller/customer_detail_controller.h"
 #include "core/controllers/sale_controllers/membership_card_routes.h"
 #include "core/controllers/sale_controllers/sale_apply_coupon_voucher_controller.h"
@@ -19,22 +20,6 @@ namespace {
 bool isMembershipDiscount(const SaleModel &bill)
 {
     return bill.discount_code.value_or(QString()).contains(QStringLiteral("MSC"));
-}
-
-// The picker hands a customer over as its JSON text; anything else is no customer.
-std::optional<CustomerModel> customerOf(const QVariant &v)
-{
-    const QString text = v.toString();
-    if (text.isEmpty())
-        return std::nullopt;
-    try {
-        const Json j = json::parse(text);
-        if (!j.is_object())
-            return std::nullopt;
-        return CustomerModel::fromJson(j);
-    } catch (const JsonError &) {
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -68,22 +53,22 @@ void SaleController::onSearchCustomerPressed()
         return;
     QPointer<SaleController> self(this);
     QVariantMap args;
-    args.insert(
-        sale_customer_screen::argOnCustomerPressed, QVariant::fromValue(UiValueCallback([self](const QVariant &v) {
+    args.insert(customer_picker::argOnCustomerPressed,
+        customer_picker::callback([self](const std::optional<CustomerModel> &customer) {
             if (!self)
                 return;
-            self->applyCustomer(customerOf(v), true);
-            if (ui_port::isInstalled() && ui_port::get().currentRoute() == sale_customer_screen::route)
+            self->applyCustomer(customer, true);
+            if (ui_port::isInstalled() && ui_port::get().currentRoute() == customer_picker::route)
                 ui_port::get().back();
             Registry::instance().remove<CustomerController>();
             Registry::instance().remove<CustomerDetailController>();
-        })));
-    args.insert(
-        sale_customer_screen::argOnSavedCustomerChanged, QVariant::fromValue(UiValueCallback([self](const QVariant &v) {
+        }));
+    args.insert(customer_picker::argOnSavedCustomerChanged,
+        customer_picker::callback([self](const std::optional<CustomerModel> &customer) {
             if (self)
-                self->applyCustomer(customerOf(v), false);
-        })));
-    ui_port::get().navigate(sale_customer_screen::route, args);
+                self->applyCustomer(customer, false);
+        }));
+    ui_port::get().navigate(customer_picker::route, args);
 }
 
 void SaleController::onRemoveCustomerPressed()

@@ -4,7 +4,6 @@
 #include "ui/app/widget_ui.h"
 #include "ui/screens/park_item_screens/park_item_detail_screen.h"
 #include "ui/screens/park_item_screens/park_item_screen.h"
-#include "ui/screens/park_item_screens/sale_customer_picker_screen.h"
 #include "ui/screens/park_item_screens/widgets/park_item_filter_widgets.h"
 #include "ui/widgets/date_range_picker_widget.h"
 
@@ -22,8 +21,4 @@ void registerParkItemScreens(WidgetUi &ui)
         park_item_routes::parkItemBottomSheet, [](const QVariantMap &) { return new ParkItemBottomSheetWidget; });
     ui.registerSheet(
         park_item_routes::redeemBottomSheet, [](const QVariantMap &) { return new RedeemBottomSheetWidget; });
-    if (!ui.hasRoute(park_item_routes::saleCustomerScreen)) {
-        ui.registerRoute(park_item_routes::saleCustomerScreen,
-            [](const QVariantMap &args) { return new SaleCustomerPickerScreen(args); });
-    }
 }

@@ -6,7 +6,6 @@
 #include "ui/app/widget_ui.h"
 #include "ui/screens/receipt_screens/close_sale_filter_widgets.h"
 #include "ui/screens/receipt_screens/close_sale_screen.h"
-#include "ui/screens/receipt_screens/sale_customer_screen.h"
 #include "ui/screens/receipt_screens/sale_receipt_report_detail_screen.h"
 #include "ui/widgets/date_range_picker_widget.h"
 
@@ -29,10 +28,4 @@ void registerReceiptScreens(WidgetUi &ui)
         receipt_routes::closeSaleBottomSheet, [](const QVariantMap &) { return new CloseSaleScreenBottomSheetWidget; });
     ui.registerSheet(
         receipt_routes::voidSaleBottomSheet, [](const QVariantMap &) { return new VoidSaleScreenBottomSheetWidget; });
-    // The sale screen's customer picker, when none is registered yet.
-    if (!ui.hasRoute(receipt_routes::saleCustomerScreen)) {
-        ui.registerRoute(receipt_routes::saleCustomerScreen, [](const QVariantMap &args) {
-            return new SaleCustomerScreen(args.value(receipt_routes::argOnSelect).value<CustomerCallback>());
-        });
-    }
 }

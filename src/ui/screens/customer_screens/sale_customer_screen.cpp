@@ -1,14 +1,14 @@
-#include "ui/screens/park_item_screens/sale_customer_picker_screen.h"
+#include "ui/screens/customer_screens/sale_customer_screen.h"
 
 #include "core/app/ui_port.h"
-#include "core/controllers/park_item_controllers/park_item_routes.h"
+#include "core/controllers/customer_controller/customer_picker.h"
 #include "core/languages/language.h"
 #include "ui/screens/customer_screens/widgets/customer_screen_widget.h"
 #include "ui/screens/home_screens/back_app_bar_widget.h"
 
 #include <QVBoxLayout>
 
-SaleCustomerPickerScreen::SaleCustomerPickerScreen(const QVariantMap &args, QWidget *parent) : QWidget(parent)
+SaleCustomerScreen::SaleCustomerScreen(const QVariantMap &args, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("saleCustomerScreen"));
     setAutoFillBackground(true);
@@ -22,10 +22,10 @@ SaleCustomerPickerScreen::SaleCustomerPickerScreen(const QVariantMap &args, QWid
                 ui_port::get().back();
         },
         this));
-    const CustomerCallback onPicked = args.value(park_item_routes::argOnCustomerPressed).value<CustomerCallback>();
+    const auto onPicked = args.value(customer_picker::argOnCustomerPressed).value<UiValueCallback>();
     m_list = new CustomerScreenWidget(m_controller->refreshController, [onPicked](const CustomerModel &customer) {
         if (onPicked)
-            onPicked(customer);
+            onPicked(customer_picker::valueOf(customer));
     });
     col->addWidget(m_list, 1);
 }

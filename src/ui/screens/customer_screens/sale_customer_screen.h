@@ -8,13 +8,13 @@
 
 class CustomerScreenWidget;
 
-// The customer picker as a full page: the customer list whose row tap hands the customer to the opener's
-// "onCustomerPressed"; the opener closes the page.
-class SaleCustomerPickerScreen : public QWidget
+// The customer picker as a full page (see customer_picker.h): the customer list whose row tap hands the
+// customer to the opener's "onCustomerPressed"; the opener closes the page.
+class SaleCustomerScreen : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SaleCustomerPickerScreen(const QVariantMap &args, QWidget *parent = nullptr);
+    explicit SaleCustomerScreen(const QVariantMap &args, QWidget *parent = nullptr);
     CustomerScreenWidget *list() const { return m_list; }
 
 private:
