@@ -78,7 +78,8 @@ QCoro::Task<void> SaleController::onSearchProductSubmitted(QString code, std::op
                 const double value = card->discount_value.value_or(0.0);
                 App::alert(translate(QStringLiteral("membership_card")),
                     translate(QStringLiteral("membership_card_apply"),
-                        { { QStringLiteral("code"), cardCode }, { QStringLiteral("discount"), App::numberFormat(value) } }));
+                        { { QStringLiteral("code"), cardCode },
+                            { QStringLiteral("discount"), App::numberFormat(value) } }));
                 SaleDiscountSelectedModel discount;
                 discount.discountCode = QString();
                 discount.discountType = card->discount_type.value_or(QStringLiteral("Percent"));

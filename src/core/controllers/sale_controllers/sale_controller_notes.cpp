@@ -106,10 +106,11 @@ QCoro::Task<void> SaleController::onKitchenMessagePressed()
         co_return;
     QVariantMap args;
     args.insert(sale_kitchen_message_screen::argKitchenMessageText, sale().kitchen_message_text.value_or(QString()));
-    args.insert(sale_kitchen_message_screen::argOnAccept, QVariant::fromValue(UiValueCallback([self](const QVariant &v) {
-        if (self)
-            self->addKitchenMessage(v.toString());
-    })));
+    args.insert(
+        sale_kitchen_message_screen::argOnAccept, QVariant::fromValue(UiValueCallback([self](const QVariant &v) {
+            if (self)
+                self->addKitchenMessage(v.toString());
+        })));
     ui_port::get().navigate(sale_kitchen_message_screen::route, args);
 }
 

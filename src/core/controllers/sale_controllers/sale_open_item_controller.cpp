@@ -19,7 +19,9 @@ QString lowerText(const NoteModel &note)
 }
 } // namespace
 
-SaleOpenItemController::SaleOpenItemController() : nameTextController(new TextEditingController(QString(), this)) { }
+SaleOpenItemController::SaleOpenItemController() : nameTextController(new TextEditingController(QString(), this))
+{
+}
 
 void SaleOpenItemController::onInit()
 {
@@ -75,8 +77,8 @@ bool SaleOpenItemController::onInputValueChange(const QString &text)
 bool SaleOpenItemController::onNotePressed(const NoteModel &note)
 {
     std::vector<NoteModel> &shown = filteredNotes.raw();
-    const auto pressed = std::find_if(shown.begin(), shown.end(),
-        [&](const NoteModel &n) { return n.id == note.id && n.note == note.note; });
+    const auto pressed = std::find_if(
+        shown.begin(), shown.end(), [&](const NoteModel &n) { return n.id == note.id && n.note == note.note; });
     const bool wasMarked = pressed != shown.end() ? pressed->is_selected : note.is_selected;
     for (NoteModel &n : shown)
         n.is_selected = false;
