@@ -208,6 +208,16 @@ private Q_SLOTS:
         QCOMPARE(scanned.size(), 1);
     }
 
+    void aScannedProductCodeOrdersTheProduct()
+    {
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        if (QWidget *f = QApplication::focusWidget())
+            f->clearFocus();
+        QTest::keyClicks(host, QStringLiteral("F03"));
+        QVERIFY(QTest::qWaitFor([&] { return saleController()->sale().get_sale_products().size() == 1; }, 5000));
+        QCOMPARE(saleController()->sale().get_sale_products()[0].product_id, 103);
+    }
+
     void theLayoutFollowsTheWindowWidth_data()
     {
         QTest::addColumn<int>("width");

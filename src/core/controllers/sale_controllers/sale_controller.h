@@ -358,6 +358,32 @@ public:
     // The guest count text as a number; nothing when it is not one. "" reads as 0 when emptyIsZero.
     std::optional<int> parsedGuestCover(bool emptyIsZero) const;
 
+    // --- open items (sale_controller_open_item.cpp); onOpenItemPressed opens the entry
+    // What the open-item entry handed over last: the name, whether it is a saved name, the price text.
+    QString openItemName;
+    bool isOpenItemNameExist = false;
+    QString openItemPrice;
+    bool isOpenItemPage = false; // the entry is the full page, not the dialog
+    bool isOpenItemAccepting = false; // an accept is on its way: further presses do nothing
+    // Makes the open item's line from the copy and what was handed over; the entry stays open on a refusal.
+    QCoro::Task<void> _onOpenItemAcceptPressed(ProductModel product, bool isNameExist, QString name, QString price);
+    QCoro::Task<void> openItemModalClose();
+
+    // --- line note, seats and kitchen messages (sale_controller_notes.cpp)
+    void onItemNotePressed();
+    // isSaleSeat: the bill's seat, else the selected line's.
+    QCoro::Task<void> onSeatNumberPressed(bool isSaleSeat);
+    bool isSeatNumberVisibled() const;
+    bool isSeatNumberDisabled() const;
+    QCoro::Task<void> onKitchenMessagePressed();
+    // What the kitchen-message page hands back once a message went out: it joins the bill's messages.
+    void addKitchenMessage(const QString &message);
+
+    // --- the code search of the search field and the barcode scanner (sale_controller_code_search.cpp)
+    QCoro::Task<void> onSearchProductSubmitted(QString code, std::optional<MyResponsiveScreen> screen = std::nullopt);
+    // The coupon-voucher step of the code search: true when the code is not a usable coupon.
+    QCoro::Task<bool> _onSearchCouponVoucher(QString code);
+
 Q_SIGNALS:
     // The grid's menu, language or column count changed: the screens draw the grid again.
     void menuGridChanged();

@@ -396,15 +396,3 @@ void SaleController::replaceSale(SaleModel bill)
     selectedSaleProduct = std::optional<SaleProductModel> {};
     sale = std::move(bill);
 }
-
-// --- open items
-
-void SaleController::onOpenItemPressed(ProductModel product, std::optional<MyResponsiveScreen> screen)
-{
-    Q_UNUSED(screen);
-    if (!ui_port::isInstalled())
-        return;
-    QVariantMap args;
-    args.insert(sale_open_item_dialog::argProductId, product.id.value_or(0));
-    ui_port::get().showDialog(sale_open_item_dialog::name, args);
-}

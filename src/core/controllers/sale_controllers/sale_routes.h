@@ -64,10 +64,20 @@ inline const QString argOnAccept = QStringLiteral("onAccept");
 inline const QString argOnClose = QStringLiteral("onClose");
 } // namespace sale_chooser_dialog
 
-// The open-item dialog of an open product. Arguments: "productId".
+// The open-item dialog of an open product (a tap outside does not close it). Arguments: "title"
+// (translated), "productId", "onNameChanged" (a UiValueCallback given a QVariantList of the name flag, a
+// bool, and the name), "onPriceChanged" (a UiValueCallback given the price text), and the footer's
+// UiCallbacks "onDelete" (shown while the name flag last handed over is true), "onCancel" and "onAccept";
+// the controller closes the dialog.
 namespace sale_open_item_dialog {
 inline const QString name = QStringLiteral("SaleOpenItemModalWidget");
+inline const QString argTitle = QStringLiteral("title");
 inline const QString argProductId = QStringLiteral("productId");
+inline const QString argOnNameChanged = QStringLiteral("onNameChanged");
+inline const QString argOnPriceChanged = QStringLiteral("onPriceChanged");
+inline const QString argOnDelete = QStringLiteral("onDelete");
+inline const QString argOnCancel = QStringLiteral("onCancel");
+inline const QString argOnAccept = QStringLiteral("onAccept");
 } // namespace sale_open_item_dialog
 
 // The bill's tax setting: a dialog titled "title" (translated) over the tax form. Arguments: "sale"
@@ -104,3 +114,23 @@ inline const QString argTotals = QStringLiteral("totals");
 inline const QString argText = QStringLiteral("text");
 inline const QString argIsMain = QStringLiteral("isMain");
 } // namespace sale_total_amount_dialog
+
+// The full-screen open-item page of tablets and phones. Arguments: "title" (translated), "product" (JSON
+// text of the open product's copy), "onNameChanged" and "onPriceChanged" as for the dialog, and "onAccept"
+// (a UiCallback; the page hands the price over before it). The controller pops the page.
+namespace sale_open_item_screen {
+inline const QString route = QStringLiteral("SaleOpenItemScreen");
+inline const QString argTitle = QStringLiteral("title");
+inline const QString argProduct = QStringLiteral("product");
+inline const QString argOnNameChanged = QStringLiteral("onNameChanged");
+inline const QString argOnPriceChanged = QStringLiteral("onPriceChanged");
+inline const QString argOnAccept = QStringLiteral("onAccept");
+} // namespace sale_open_item_screen
+
+// The kitchen-message page. Arguments: "kitchenMessageText" (the bill's messages so far, "" for none) and
+// "onAccept" (a UiValueCallback given the sent message's text, run only once the request was handed over).
+namespace sale_kitchen_message_screen {
+inline const QString route = QStringLiteral("SaleKitchenMessageScreen");
+inline const QString argKitchenMessageText = QStringLiteral("kitchenMessageText");
+inline const QString argOnAccept = QStringLiteral("onAccept");
+} // namespace sale_kitchen_message_screen

@@ -561,14 +561,15 @@ void SaleLargeScreen::rebuildBillSide()
     add(QStringLiteral("remove_free"), {}, c->isRemoveFreeVisibled(), c->isDisableRemoveFree(), dangerColor(),
         lightColor());
     add(QStringLiteral("discount_on_item"), {}, true, c->isDisableDiscountOnItem());
-    add(QStringLiteral("seat_number"), {}, App::settingValue(5) == QStringLiteral("1") && SaleController::isTableMode(),
-        !c->selectedLine() || c->isTimeChargeItem() || printed);
+    add(QStringLiteral("seat_number"), call(c, [](SaleController &s) { s.onSeatNumberPressed(false); }),
+        c->isSeatNumberVisibled(), c->isSeatNumberDisabled());
     add(QStringLiteral("park"), {}, c->isVisibledParkItem(), c->isDisableParkItem());
     add(QStringLiteral("remove_park"), {}, c->isVisibledRemoveParkItem(), !c->isEnableRemoveParkItem(), dangerColor(),
         lightColor());
     add(QStringLiteral("redeem"), {}, App::settingValue(55) == QStringLiteral("1"), c->isCanRedeemItem());
-    add(QStringLiteral("note"), {}, true, c->isNoteItemDisabled());
-    add(QStringLiteral("kitchen_message"), {}, c->isKitchenMessageVisibled(), false);
+    add(QStringLiteral("note"), call(c, [](SaleController &s) { s.onItemNotePressed(); }), true, c->isNoteItemDisabled());
+    add(QStringLiteral("kitchen_message"), call(c, [](SaleController &s) { s.onKitchenMessagePressed(); }),
+        c->isKitchenMessageVisibled(), false);
     add(QStringLiteral("void"), call(c, [](SaleController &s) { s.onVoidItemPressed(); }), true, c->isVoidedDisabled(), dangerColor(), lightColor());
     itemCol->addStretch(1);
 }

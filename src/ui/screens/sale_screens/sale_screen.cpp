@@ -15,6 +15,10 @@ SaleScreen::SaleScreen(QWidget *parent) : QWidget(parent), m_controller(this, fa
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     m_barcode = new BarcodeListener([this](const QString &code) { onBarcodeScanned(code); }, this);
+    connect(this, &SaleScreen::codeScanned, this, [this](const QString &code) {
+        if (m_controller)
+            m_controller->onSearchProductSubmitted(code, MyResponsiveScreen { double(width()), this });
+    });
     choose();
 }
 

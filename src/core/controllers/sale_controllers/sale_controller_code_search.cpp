@@ -1,0 +1,114 @@
+// The code search of the sale screens: a typed or scanned code is a product code, else a membership
+// card's code, else a coupon voucher's code.
+
+#include "core/controllers/sale_controllers/sale_controller.h"
+
+#include "core/app/app.h"
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+#include "core/models/customer_models/customer_card_model.h"
+#include "core/services/api_service/api.h"
+
+namespace {
+
+// The card a successful reply holds; nothing for a reply without a readable card.
+std::optional<CustomerCardModel> readCard(const GETResponse &reply)
+{
+    if (!reply.isSuccess)
+        return std::nullopt;
+    try {
+        const Json body = json::parse(reply.content);
+        if (!body.is_object() || body.empty())
+            return std::nullopt;
+        return CustomerCardModel::fromJson(body);
+    } catch (const JsonError &) {
+        return std::nullopt;
+    }
+}
+
+// A card counts until the end of its expiry day: expired only when that moment lies before today.
+bool expiredBeforeToday(const CustomerCardModel &card)
+{
+    const DateTime now = clock_source::now().toLocal();
+    const QDate today = now.date();
+    const DateTime midnight = DateTime::local(today.year(), today.month(), today.day());
+    return card.expiry_date.value_or(midnight).toLocal() < midnight;
+}
+
+} // namespace
+
+QCoro::Task<void> SaleController::onSearchProductSubmitted(QString code, std::optional<MyResponsiveScreen> screen)
+{
+    QPointer<SaleController> self(this);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return;
+    if (isInvoicePrinted()) {
+        App::warning(QStringLiteral("SCAN"), translate(QStringLiteral("please_cancel_print_bill")));
+        co_return;
+    }
+    if (code.isEmpty())
+        co_return;
+
+    // A product code wins over a card or coupon with the same code; it must match exactly.
+    for (const ProductModel &p : App::productList) {
+        if (p.product_code == code) {
+            auto pressing = onMenuProductPressed(std::nullopt, p, screen);
+            co_await pressing;
+            co_return;
+        }
+    }
+
+    isLoading = true;
+    if (App::systemHasFeature(QStringLiteral("MSC"))) {
+        const QString path
+            = QStringLiteral("CustomerCard/Get/") + API::encodePathSegment(code) + QStringLiteral("?$expand=customer");
+        auto reading = API::GET(App::localApi, path);
+        const GETResponse reply = co_await reading;
+        if (!self)
+            co_return;
+        // A failed read is no card: the code may still be a coupon.
+        if (const std::optional<CustomerCardModel> card = readCard(reply)) {
+            const QString cardCode = card->card_code.value_or(QString());
+            if (expiredBeforeToday(*card)) {
+                App::error(translate(QStringLiteral("membership_card")),
+                    translate(QStringLiteral("card_was_expired"), { { QStringLiteral("code"), cardCode } }));
+            } else {
+                const double value = card->discount_value.value_or(0.0);
+                App::alert(translate(QStringLiteral("membership_card")),
+                    translate(QStringLiteral("membership_card_apply"),
+                        { { QStringLiteral("code"), cardCode },
+                            { QStringLiteral("discount"), App::numberFormat(value) } }));
+                SaleDiscountSelectedModel discount;
+                discount.discountCode = QString();
+                discount.discountType = card->discount_type.value_or(QStringLiteral("Percent"));
+                discount.discountValue = value;
+                discount.productGroupIds = QString();
+                discount.isAllProductGroup = true;
+                onDiscountConfirm(discount, card->card_name, false);
+                // The discount step wrote its own code; the card's code and holder go on the bill.
+                SaleModel &bill = sale.raw();
+                bill.discount_code = QStringLiteral("MSC_") + cardCode;
+                bill.customer = card->customer;
+                bill.customer_id = card->customer ? card->customer->id : std::nullopt;
+                bill.customer_code = card->customer ? card->customer->customer_code : std::nullopt;
+                bill.customer_name
+                    = card->customer ? std::optional<QString>(card->customer->getCustomerName()) : std::nullopt;
+                sale.refresh();
+            }
+            isLoading = false;
+            co_return;
+        }
+    }
+
+    auto trying = _onSearchCouponVoucher(code);
+    const bool notCoupon = co_await trying;
+    if (!self)
+        co_return;
+    isLoading = false;
+    if (!notCoupon)
+        co_return;
+    App::error(translate(QStringLiteral("not_found_product")),
+        translate(QStringLiteral("not_found_on_code"), { { QStringLiteral("code"), code } }));
+}
