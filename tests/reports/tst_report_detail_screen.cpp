@@ -178,7 +178,7 @@ private Q_SLOTS:
         screen->tabBar()->entry(1)->tap();
         QTRY_COMPARE(c->tabIndex(), 1);
         QTRY_VERIFY(!screen->printButton()->isVisible() && !screen->reloadButton()->isVisible());
-        QCOMPARE(screen->subtitle(), translate(QStringLiteral("sale_receipt")));
+        QTRY_COMPARE(screen->subtitle(), translate(QStringLiteral("sale_receipt")));
 
         // 339 wide: the bars with an empty body.
         host->resize(339, 800);

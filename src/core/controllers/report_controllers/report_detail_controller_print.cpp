@@ -49,7 +49,7 @@ void ReportDetailController::_onPrintChooseLanguage(PrintReport report)
     QList<DialogAction> actions;
     for (const LanguageModel &language : App::getLanguage()) {
         const QString code = language.language_code.value_or(QString());
-        actions.append({ language.language_name.value_or(QString()), DialogAction::Role::Info, [self, report, code] {
+        actions.append({ language.language_name.value_or(QString()), DialogAction::Role::Primary, [self, report, code] {
                             App::onCloseDialog();
                             if (self)
                                 self->printReport(report, code);

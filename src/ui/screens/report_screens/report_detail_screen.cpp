@@ -97,6 +97,8 @@ ReportDetailScreen::ReportDetailScreen(QWidget *parent) : QWidget(parent)
     if (auto *caption = m_appBar->findChild<TextWidget *>(QStringLiteral("backAppBarTitle"))) {
         caption->hide();
         auto *titles = new QWidget(m_appBar);
+        // A long title is cut rather than widening a phone's bar.
+        titles->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *tl = new QVBoxLayout(titles);
         tl->setContentsMargins(0, 0, 0, 0);
         tl->setSpacing(0);
