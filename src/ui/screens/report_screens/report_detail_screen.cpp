@@ -6,6 +6,7 @@
 #include "core/languages/language.h"
 #include "ui/layouts/window_app_bar.h"
 #include "ui/screens/home_screens/back_app_bar_widget.h"
+#include "ui/screens/report_screens/report_list_support.h"
 #include "ui/screens/report_screens/sale_product_working_day_widget.h"
 #include "ui/screens/report_screens/working_day_information_widget.h"
 #include "ui/widgets/bottom_tab_bar_widget.h"
@@ -15,6 +16,7 @@
 #include "ui/widgets/ui_page_center_widget.h"
 #include "ui/widgets/window_menu_button_widget.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -205,6 +207,8 @@ void ReportDetailScreen::redrawTabs()
         },
         { 12, 12 }, this);
     m_tabs->setObjectName(QStringLiteral("reportDetailTabs"));
+    // Four labels must not hold a narrow window wider than it is.
+    m_tabs->setSizePolicy(QSizePolicy::Ignored, m_tabs->sizePolicy().verticalPolicy());
     m_column->addWidget(m_tabs);
 }
 
@@ -247,8 +251,8 @@ void ReportDetailScreen::redrawBody()
 {
     if (!m_controller)
         return;
-    // Too narrow for a report: the bars only.
-    const bool shown = width() > 339;
+    // Too narrow a window for a report: the bars only.
+    const bool shown = report_list::windowWidth(this) > 339;
     const QString shape = shown ? QString::number(m_controller->tabIndex()) + QLatin1Char('/')
             + QString::number(m_controller->cashierShiftId().has_value())
                                 : QStringLiteral("hidden");
@@ -281,4 +285,24 @@ void ReportDetailScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_redrawBody.request();
+}
+
+void ReportDetailScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The bars keep the screen from narrowing with the window; the body follows the window itself.
+    if (QWidget *top = window(); top && top != this && top != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = top;
+        top->installEventFilter(this);
+    }
+    m_redrawBody.request();
+}
+
+bool ReportDetailScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        m_redrawBody.request();
+    return QWidget::eventFilter(watched, event);
 }

@@ -45,6 +45,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void redrawBar();
@@ -65,6 +67,7 @@ private:
     QVBoxLayout *m_bodyLayout = nullptr;
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_tabView;
+    QPointer<QWidget> m_watchedWindow;
     QVBoxLayout *m_column = nullptr;
     BottomTabBarWidget *m_tabs = nullptr;
     int m_tabCount = 0;
