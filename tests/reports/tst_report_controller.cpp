@@ -288,8 +288,8 @@ private Q_SLOTS:
         QCOMPARE(numbersOf(groups[0].shifts), (QStringList { "S4", "S2" }));
         QCOMPARE(groups[1].title, QStringLiteral("Working Day #WD-1"));
         QCOMPARE(numbersOf(groups[1].shifts), QStringList { "S3" });
-        // A day not in the list is named by its date; without one, the bare heading.
-        QCOMPARE(groups[2].title, QStringLiteral("Working Day - ") + App::dateFormat(DateTime::local(2026, 1, 2)));
+        // A day not in the list, with or without a date, keeps the bare heading.
+        QCOMPARE(groups[2].title, QStringLiteral("Working Day #"));
         QCOMPARE(groups[3].title, QStringLiteral("Working Day #"));
         QVERIFY(ReportController::groupCashierShifts({}, { d1 }).empty());
     }

@@ -5,7 +5,10 @@
 #include "core/app/setup_locator.h"
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
+#include "core/controllers/report_controllers/sale_product_summary.h"
 #include "home/home_fixture.h"
+
+#include <QRegularExpression>
 
 using namespace home_fixture;
 
@@ -20,6 +23,74 @@ QStringList titles(const std::vector<TransactionModel> &rows)
     for (const TransactionModel &r : rows)
         out << r.title.value_or(QString());
     return out;
+}
+
+// A row of a sale-product summary: group, category, name, revenue group, free flag (null: absent),
+// quantity, sub-total, total amount, item discount, tax 1, tax 3.
+Json row(const char *group, const char *category, const char *name, const char *revenue, Json isFree, double qty,
+    double subTotal, double total, double itemDiscount = 0, double tax1 = 0, double tax3 = 0)
+{
+    Json r = { { "product_group_en", group }, { "product_category_en", category }, { "product_name_en", name },
+        { "revenue_group_name", revenue }, { "quantity", qty }, { "sub_total", subTotal }, { "total_amount", total },
+        { "sale_product_discount_amount", itemDiscount }, { "total_tax_1_amount", tax1 },
+        { "total_tax_3_amount", tax3 } };
+    if (!isFree.is_null())
+        r["is_free"] = isFree;
+    return r;
+}
+
+QString rows(std::initializer_list<Json> list)
+{
+    return QString::fromStdString(Json(Json::array_t(list)).dump());
+}
+
+// The panels of the tab, one line per thing drawn.
+QStringList describe(const std::vector<sale_product_summary::Panel> &panels)
+{
+    QStringList out;
+    auto line = [](const sale_product_summary::Line &l) -> QString {
+        return l.name + QLatin1Char('|') + l.quantity + QLatin1Char('|') + l.amount;
+    };
+    for (const auto &p : panels) {
+        out << QStringLiteral("panel ") + p.titleKey + (p.isEmpty ? QStringLiteral(" empty") : QString())
+                + (p.hasAmountHeader ? QString() : QStringLiteral(" no-amount"));
+        for (const auto &g : p.groups) {
+            out << QStringLiteral("group ") + g.name;
+            for (const auto &c : g.categories) {
+                out << QStringLiteral("cat ") + c.name;
+                for (const auto &i : c.items)
+                    out << QStringLiteral("item ") + line(i);
+                out << QStringLiteral("cat-total ") + line(c.total);
+            }
+            out << QStringLiteral("group-total ") + line(g.total);
+        }
+        for (const auto &r : p.revenueLines)
+            out << QStringLiteral("revenue ") + line(r);
+        for (const auto &f : p.footer)
+            out << (f.isDivider ? QStringLiteral("footer ---")
+                                : QStringLiteral("footer ") + f.label + QLatin1Char('|') + f.value);
+    }
+    return out;
+}
+
+// "{n:2}" and "{m:2.5}" in the numbers' and the main currency's format; "{t}" the translated "total",
+// "{tax1}" the first tax's name.
+QString expand(QString text)
+{
+    static const QRegularExpression token(QStringLiteral("\\{(n|m):(-?[0-9.]+)\\}"));
+    QRegularExpressionMatch m;
+    while ((m = token.match(text)).hasMatch()) {
+        const double v = m.captured(2).toDouble();
+        text.replace(m.capturedStart(), m.capturedLength(),
+            m.captured(1) == QStringLiteral("n") ? App::numberFormat(v) : App::mainCurrencyFormat(v));
+    }
+    text.replace(QStringLiteral("{t}"), translate(QStringLiteral("total")));
+    text.replace(QStringLiteral("{tax1}"), App::taxRule.tax_1_name.value_or(QString()));
+    text.replace(QStringLiteral("{tq}"), translate(QStringLiteral("total_quantity")));
+    text.replace(QStringLiteral("{ta}"), translate(QStringLiteral("total_amount")));
+    text.replace(QStringLiteral("{st}"), translate(QStringLiteral("sub_total")));
+    text.replace(QStringLiteral("{id}"), translate(QStringLiteral("total_item_discount")));
+    return text;
 }
 
 } // namespace
@@ -195,6 +266,91 @@ private Q_SLOTS:
         QVERIFY(!c->workingDayId() && !c->cashierShiftId());
         QCOMPARE(c->tabKeys, (QStringList { "summary_information", "sale_receipt", "sale_product", "cashier_shift" }));
         QVERIFY(station->bo->requests().isEmpty());
+    }
+
+    void theSaleProductPanels_data()
+    {
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("foc");
+        QTest::addColumn<QString>("only"); // the lines compared: those matching this pattern
+        QTest::addColumn<QStringList>("expected");
+        const Json none = nullptr;
+        QTest::newRow("no rows") << rows({}) << rows({}) << ""
+                                 << QStringList { "panel sale_product empty", "panel summary_by_revenue_group empty" };
+        QTest::newRow("free rows only") << rows({ row("Food", "Rice", "Fried Rice", "Food", true, 2, 0, 0) })
+                                        << rows({}) << ""
+                                        << QStringList { "panel sale_product empty",
+                                               "panel summary_by_revenue_group empty",
+                                               "panel free_sale_product no-amount", "group Food", "cat Rice",
+                                               "item Fried Rice|{n:2}|{m:0}", "cat-total {t} (Rice)|{n:2}|{m:0}",
+                                               "group-total {t} (Food)|{n:2}|{m:0}", "footer {tq}|{n:2}",
+                                               "footer {ta}|{m:0}" };
+        QTest::newRow("a row without the flag is in no panel")
+            << rows({ row("Food", "Rice", "Fried Rice", "Food", false, 1, 3, 3),
+                   row("Food", "Rice", "Mystery", "Food", none, 9, 9, 9) })
+            << rows({}) << "^(panel|item|revenue|footer)"
+            << QStringList { "panel sale_product", "item Fried Rice|{n:1}|{m:3}", "footer {tq}|{n:1}",
+                   "footer {ta}|{m:3}", "panel summary_by_revenue_group", "revenue Food|{n:1}|{m:3}",
+                   "footer {tq}|{n:1}", "footer {ta}|{m:3}" };
+        QTest::newRow("a category under two groups")
+            << rows({ row("Food", "Drinks", "Juice", "Food", false, 1, 2, 2),
+                   row("Bar", "Drinks", "Beer", "Bar", false, 2, 6, 6),
+                   row("Food", "Rice", "Fried Rice", "Food", false, 1, 3, 3),
+                   row("Food", "Rice", "Fried Rice", "Food", false, 1, 3, 3) })
+            << rows({}) << "^(group|cat|item)"
+            << QStringList { "group Food", "cat Drinks", "item Juice|{n:1}|{m:2}", "item Beer|{n:2}|{m:6}",
+                   "cat-total {t} (Drinks)|{n:3}|{m:8}", "cat Rice", "item Fried Rice|{n:1}|{m:3}",
+                   "item Fried Rice|{n:1}|{m:3}", "cat-total {t} (Rice)|{n:2}|{m:6}",
+                   "group-total {t} (Food)|{n:3}|{m:8}", "group Bar", "cat Drinks", "item Juice|{n:1}|{m:2}",
+                   "item Beer|{n:2}|{m:6}", "cat-total {t} (Drinks)|{n:3}|{m:8}", "group-total {t} (Bar)|{n:2}|{m:6}" };
+        QTest::newRow("sub-total, a negative discount and taxes")
+            << rows({ row("Food", "Rice", "Fried Rice", "Food", false, 1, 10, 10.5, -1, 1.5, -0.5) }) << rows({})
+            << "^footer"
+            << QStringList { "footer {tq}|{n:1}", "footer {st}|{m:10}", "footer {id}|{m:-1}", "footer {tax1}|{m:1.5}",
+                   "footer ---", "footer {ta}|{m:10.5}", "footer {tq}|{n:1}", "footer {st}|{m:10}",
+                   "footer {id}|{m:-1}", "footer {tax1}|{m:1.5}", "footer ---", "footer {ta}|{m:10.5}" };
+        QTest::newRow("the same texts hide the sub-total")
+            << rows({ row("Food", "Rice", "Fried Rice", "Food", false, 1, 10, 10) }) << rows({}) << "^footer"
+            << QStringList { "footer {tq}|{n:1}", "footer {ta}|{m:10}", "footer {tq}|{n:1}", "footer {ta}|{m:10}" };
+        QTest::newRow("revenue groups count normal rows only")
+            << rows({ row("Food", "Rice", "Fried Rice", "Food", false, 1, 2, 2),
+                   row("Food", "Rice", "Fried Rice", "Food", true, 5, 0, 0) })
+            << rows({}) << "^(panel|revenue)"
+            << QStringList { "panel sale_product", "panel summary_by_revenue_group", "revenue Food|{n:1}|{m:2}",
+                   "panel free_sale_product no-amount" };
+        QTest::newRow("FOC rows have their own panel and footer")
+            << rows({ row("Food", "Rice", "Fried Rice", "Food", false, 1, 2, 2) })
+            << rows({ row("Bar", "Soft", "Cola", "Bar", none, 2, 3, 3) }) << "^(panel|footer)"
+            << QStringList { "panel sale_product", "footer {tq}|{n:1}", "footer {ta}|{m:2}",
+                   "panel summary_by_revenue_group", "footer {tq}|{n:1}", "footer {ta}|{m:2}", "panel foc",
+                   "footer {tq}|{n:2}", "footer {ta}|{m:3}" };
+    }
+    void theSaleProductPanels()
+    {
+        QFETCH(QString, summary);
+        QFETCH(QString, foc);
+        QFETCH(QString, only);
+        QFETCH(QStringList, expected);
+        auto *c = Registry::instance().put<ReportDetailController>();
+        c->saleProductSummaryList = json::listFromText<SaleProductReportModel>(summary);
+        c->saleProductFOCList = json::listFromText<SaleProductReportModel>(foc);
+        QStringList shown
+            = describe(sale_product_summary::panels(c->saleProductSummaryList(), c->saleProductFOCList()));
+        if (!only.isEmpty())
+            shown = shown.filter(QRegularExpression(only));
+        for (QString &e : expected)
+            e = expand(e);
+        QCOMPARE(shown, expected);
+
+        // The controller's footer getters agree with the panels'.
+        const auto normal = sale_product_summary::sum(
+            c->saleProductSummaryList(), [](const SaleProductReportModel &r) { return r.is_free == false; });
+        QCOMPARE(c->getSaleProductSummaryTotalQuantity(), App::numberFormat(normal.quantity));
+        QCOMPARE(c->getSaleProductSummaryTotalAmount(), App::mainCurrencyFormat(normal.totalAmount));
+        QCOMPARE(c->getSaleProductSummaryItemDiscount(), normal.itemDiscount);
+        QCOMPARE(c->isSaleProductSummaryShowSubTotal(), sale_product_summary::showSubTotal(normal));
+        QCOMPARE(c->getSaleProductFOCTotalQuantity(),
+            App::numberFormat(sale_product_summary::sum(c->saleProductFOCList()).quantity));
     }
 
 private:

@@ -23,8 +23,9 @@
 #include "ui/screens/cashier_shift_screens/start_cashier_shift_screen.h"
 #include "ui/screens/home_screens/home_screens.h"
 #include "ui/screens/receipt_screens/sale_receipt_report_card_widget.h"
-#include "ui/screens/report_screens/report_detail_screen_stand_in.h"
+#include "ui/screens/report_screens/report_detail_screen.h"
 #include "ui/screens/report_screens/report_screens.h"
+#include "ui/screens/report_screens/working_day_information_widget.h"
 #include "ui/screens/table_plan_screens/table_plan_screens.h"
 #include "ui/screens/working_day_screens/close_working_day_screen.h"
 #include "ui/screens/working_day_screens/period_block_widget.h"
@@ -84,7 +85,7 @@ private Q_SLOTS:
         widgetUi->navigate(pending_order_routes::screen, {});
         QVERIFY(qobject_cast<PendingOrderScreen *>(widgetUi->topScreen()));
         widgetUi->navigate(report_detail::route, {});
-        QVERIFY(qobject_cast<ReportDetailScreenStandIn *>(widgetUi->topScreen()));
+        QVERIFY(qobject_cast<ReportDetailScreen *>(widgetUi->topScreen()));
         widgetUi->navigate(home_routes::cashDrawer, {});
         QVERIFY(qobject_cast<CashDrawerScreen *>(widgetUi->topScreen()));
         // Leaving a route releases its controller, so the next opening starts afresh.
@@ -210,19 +211,18 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return pendingPage() != nullptr; }, 3000));
         widgetUi->back();
 
-        // The report of the day being closed, on its stand-in page until the report screen is built.
+        // The report of the day being closed.
         page->reportButton()->tap();
-        ReportDetailScreenStandIn *report = nullptr;
+        ReportDetailScreen *report = nullptr;
         QVERIFY(QTest::qWaitFor(
             [&] {
-                report = qobject_cast<ReportDetailScreenStandIn *>(widgetUi->topScreen());
-                return report && report->controller()->isSummaryLoaded() && !report->rows().isEmpty();
+                report = qobject_cast<ReportDetailScreen *>(widgetUi->topScreen());
+                auto *summary = report ? qobject_cast<WorkingDayInformationWidget *>(report->tabView()) : nullptr;
+                return summary && report->controller()->isSummaryLoaded() && !summary->groupTitles().isEmpty();
             },
             5000));
         QCOMPARE(
             report->title(), translate(QStringLiteral("working_day_report_detail")) + QStringLiteral(" #WD-000001"));
-        if (language == QStringLiteral("en"))
-            QVERIFY(saveScreenshots(host, QStringLiteral("report_detail_stand_in")));
     }
 
     void theCloseShiftPage_data()

@@ -147,18 +147,14 @@ std::vector<ReportController::CashierShiftGroupData> ReportController::groupCash
             continue;
         }
         dayIds.push_back(dayId);
+        // A day outside the loaded list (opened since, or its load failed) keeps the bare heading.
         QString title = QStringLiteral("Working Day #");
-        bool found = false;
         for (const WorkingDayModel &day : workingDays) {
             if (day.id.value_or(QString()) == dayId) {
                 title += day.working_day_number.value_or(QString());
-                found = true;
                 break;
             }
         }
-        // A day outside the loaded list (opened since, or its load failed) is named by its date.
-        if (!found && shift.working_date)
-            title = QStringLiteral("Working Day - ") + App::dateFormat(shift.working_date);
         groups.push_back({ title, { shift } });
     }
     return groups;

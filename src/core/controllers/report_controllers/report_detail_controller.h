@@ -79,10 +79,72 @@ public:
     QCoro::Task<void> loadSummaryReport();
     QCoro::Task<void> loadCashierShiftSummaryReport();
 
+    // Tabs (report_detail_controller_tabs.cpp). The receipts tab asks for its permission on every
+    // visit; the sale-product and shift tabs load on their first visit after a start of a report.
+    QCoro::Task<void> onReportDetailChangedIndex(int index);
+    // Reloads the tab on show, whatever its loaded flag.
+    QCoro::Task<void> onRefresh();
+    bool canReloadData() const;
+    bool canPrint() const;
+    void onPopupSelected(const PopupMenuItemModel &item);
+
+    // Receipts (report_detail_controller_receipts.cpp): every sale of the day, or of the shift, with both
+    // filters back to "all".
+    QCoro::Task<void> loadSaleReceipt();
+    void onSaleStatusFilter(const SaleStatusModel &status);
+    void onSaleTypeFilter(const SaleTypeModel &saleType);
+    void totalAmountUpdate();
+    void totalOrderUpdate();
+    void totalFOCUpdate();
+    void totalVoidUpdate();
+    // The receipts of the filters that are neither FOC nor deleted, highest sale number first; sales
+    // without a number come last.
+    std::vector<SaleModel> saleOrderList() const;
+
+    // Sale products and shifts (report_detail_controller_loads.cpp).
+    QCoro::Task<void> loadSaleProduct();
+    QCoro::Task<void> loadCashierShiftSaleProduct();
+    QCoro::Task<void> loadCashierShift();
+
+    // The footers of the sale-product tab (report_detail_controller_sale_product.cpp): over the summary
+    // rows whose "is_free" equals isFree, or over every FOC row.
+    QString getSaleProductSummaryTotalQuantity(bool isFree = false) const;
+    QString getSaleProductSummarySubTotal(bool isFree = false) const;
+    double getSaleProductSummaryItemDiscount(bool isFree = false) const;
+    double getSaleProductSummarySaleDiscount(bool isFree = false) const;
+    double getSaleProductSummaryTax1Amount(bool isFree = false) const;
+    double getSaleProductSummaryTax2Amount(bool isFree = false) const;
+    double getSaleProductSummaryTax3Amount(bool isFree = false) const;
+    QString getSaleProductSummaryTotalAmount(bool isFree = false) const;
+    bool isSaleProductSummaryShowSubTotal(bool isFree = false) const;
+    QString getSaleProductFOCTotalQuantity() const;
+    QString getSaleProductFOCSubTotal() const;
+    double getSaleProductFOCItemDiscount() const;
+    double getSaleProductFOCSaleDiscount() const;
+    double getSaleProductFOCTax1Amount() const;
+    double getSaleProductFOCTax2Amount() const;
+    double getSaleProductFOCTax3Amount() const;
+    QString getSaleProductFOCTotalAmount() const;
+    bool isSaleProductFOCShowSubTotal() const;
+
+    // Printing (report_detail_controller_print.cpp): the report of the tab on show, in the language
+    // picked in a dialog, once the day's or shift's record has loaded.
+    QCoro::Task<void> onPrintPressed();
+    // The report user acts for the print (the signed-in user when there is none).
+    void _onGetAuthUserReport();
+    enum class PrintReport { Summary, SaleTransaction, SaleProduct };
+    void _onPrintChooseLanguage(PrintReport report);
+
 private:
     // A record is kept only for the id the report points at now, so nothing shows or prints another
     // day's or shift's record.
     void dropRecordsOfOtherIds();
+    // Runs the print of a report in a language with the record loaded for this report.
+    void printReport(PrintReport report, const QString &language);
+    // The ids the receipts and the shifts were last loaded for: a failed read for other ids must not
+    // leave another report's rows.
+    std::optional<std::pair<QString, QString>> m_saleListIds;
+    std::optional<QString> m_cashierShiftListDayId;
     // The summary rows of a procedure reply; an absent or unreadable reply gives none.
     static std::vector<TransactionModel> summaryRows(const std::optional<QString> &reply);
 };

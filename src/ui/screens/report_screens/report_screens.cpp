@@ -3,12 +3,11 @@
 #include "core/controllers/home_controllers/home_routes.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "ui/app/widget_ui.h"
-#include "ui/screens/report_screens/report_detail_screen_stand_in.h"
+#include "ui/screens/report_screens/report_detail_screen.h"
 #include "ui/screens/report_screens/report_screen.h"
 
 void registerReportScreens(WidgetUi &ui)
 {
     ui.registerRoute(home_routes::report, [](const QVariantMap &) { return new ReportScreen; });
-    if (!ui.hasRoute(report_detail::route))
-        ui.registerRoute(report_detail::route, [](const QVariantMap &) { return new ReportDetailScreenStandIn; });
+    ui.registerRoute(report_detail::route, [](const QVariantMap &) { return new ReportDetailScreen; });
 }

@@ -1,0 +1,213 @@
+// The report detail on screen: the title and tab bars of a day's and a shift's report, the summary, sale
+// product and shift tabs with their panels, what shows while loading and on a very narrow window, with
+// screenshots in English and Khmer.
+
+#include "core/app/setup_locator.h"
+#include "report_detail_fixture.h"
+#include "screenshot.h"
+#include "ui/app/widget_ui.h"
+#include "ui/screens/home_screens/back_app_bar_widget.h"
+#include "ui/screens/report_screens/cashier_shift_report_widget.h"
+#include "ui/screens/report_screens/panel_information_widget.h"
+#include "ui/screens/report_screens/report_detail_screen.h"
+#include "ui/screens/report_screens/report_screens.h"
+#include "ui/screens/report_screens/sale_product_working_day_widget.h"
+#include "ui/screens/report_screens/working_day_information_widget.h"
+#include "ui/widgets/bottom_tab_bar_widget.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/loading_overlay_widget.h"
+#include "ui/widgets/tap_surface.h"
+#include "ui/widgets/text_widget.h"
+
+using namespace report_detail_fixture;
+
+namespace {
+
+// Sale-product rows with a category sold under two groups, a free item, and one FOC row.
+void addSaleProducts(BackOffice &bo)
+{
+    auto row = [](const char *group, const char *category, const char *name, const char *revenue, bool free, double qty,
+                   double sub, double total, double tax) {
+        return Json { { "product_group_en", group }, { "product_category_en", category }, { "product_name_en", name },
+            { "revenue_group_name", revenue }, { "is_free", free }, { "quantity", qty }, { "sub_total", sub },
+            { "total_amount", total }, { "total_tax_1_amount", tax }, { "sale_product_discount_amount", 0.0 },
+            { "sale_discount_amount", 0.0 } };
+    };
+    const Json rows = Json::array({ row("Food", "Rice", "Fried Rice", "Food", false, 8, 28, 30.8, 2.8),
+        row("Food", "Drinks", "Fresh Coconut", "Food", false, 2, 5, 5.5, 0.5),
+        row("Beverage", "Drinks", "Iced Coffee", "Beverage", false, 10, 15, 16.5, 1.5),
+        row("Beverage", "Drinks", "Iced Tea", "Beverage", true, 1, 0, 0, 0) });
+    for (const char *kind : { "working_day", "cashier_shift" })
+        bo.setProcedure(QStringLiteral("sp_get_%1_sale_product_summary").arg(QLatin1String(kind)), rows);
+}
+
+QStringList texts(const QWidget *w, const QString &name)
+{
+    QStringList out;
+    for (const TextWidget *t : w->findChildren<TextWidget *>(name))
+        out << t->text();
+    return out;
+}
+
+} // namespace
+
+class TstReportDetailScreen : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setupLocator();
+        QVERIFY(registerWidgetFonts());
+    }
+    void init()
+    {
+        station = std::make_unique<Station>();
+        station->clock.set(DateTime::local(2024, 6, 1, 12, 0));
+        QVERIFY(station->start());
+        reportUserIsSignedIn();
+        addSaleProducts(*station->bo);
+    }
+    void cleanup()
+    {
+        if (station)
+            ui_port::install(&station->fakeUi());
+        delete host;
+        host = nullptr;
+        widgetUi = nullptr;
+        station.reset();
+    }
+
+    void aDayAndThenOneOfItsShifts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+    void aDayAndThenOneOfItsShifts()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(language));
+        ReportDetailController *c = report_detail::open(kDay, QStringLiteral("WD-000001"));
+        auto *screen = qobject_cast<ReportDetailScreen *>(widgetUi->topScreen());
+        QVERIFY(screen);
+        // While the summary loads: the opener's number, a spinner in place of the actions.
+        QCOMPARE(
+            screen->title(), translate(QStringLiteral("working_day_report_detail")) + QStringLiteral(" #WD-000001"));
+        QVERIFY(c->isLoading());
+        QTRY_VERIFY(screen->spinner()->isVisible() || !c->isLoading());
+        QVERIFY(QTest::qWaitFor([c] { return c->isSummaryLoaded() && !c->isLoading(); }, 10000));
+        QTRY_VERIFY(!screen->overlay()->isBusy());
+        QTRY_VERIFY(screen->printButton()->isVisible() && screen->reloadButton()->isVisible());
+        QVERIFY(!screen->spinner()->isVisible());
+        QCOMPARE(screen->subtitle(), translate(QStringLiteral("summary_information")));
+        QCOMPARE(screen->tabCount(), 4);
+
+        auto *summary = qobject_cast<WorkingDayInformationWidget *>(screen->tabView());
+        QVERIFY(summary);
+        QTRY_VERIFY(!summary->groupTitles().isEmpty());
+        const QStringList record = summary->recordLines();
+        QCOMPARE(record.first(), translate(QStringLiteral("document_number")) + QStringLiteral(": WD-000001"));
+        QCOMPARE(record.size(), 5); // an open day: no closing lines
+        QVERIFY(record.contains(translate(QStringLiteral("outlet")) + QStringLiteral(": ")
+            + App::textTranslate(QStringLiteral("Riverside"), c->workingDay()->outlet_name_kh)));
+        // The server's groups, in the order of their first rows, untranslated.
+        QCOMPARE(summary->groupTitles().mid(0, 2), (QStringList { "Sale", "Payment" }));
+        QVERIFY(
+            saveScreenshotAt(host, QStringLiteral("report_detail_summary_%1_large").arg(language), QSize(1280, 800)));
+        QVERIFY(
+            saveScreenshotAt(host, QStringLiteral("report_detail_summary_%1_phone").arg(language), QSize(400, 800)));
+
+        // Sale products: the panels in order, a category listed under both its groups.
+        screen->tabBar()->entry(2)->tap();
+        QTRY_VERIFY(qobject_cast<SaleProductWorkingDayWidget *>(screen->tabView()));
+        auto *products = qobject_cast<SaleProductWorkingDayWidget *>(screen->tabView());
+        QTRY_COMPARE(products->panelKeys(),
+            (QStringList { "sale_product", "summary_by_revenue_group", "foc", "free_sale_product" }));
+        QCOMPARE(texts(products, QStringLiteral("groupTitle")).mid(0, 2), (QStringList { "Food", "Beverage" }));
+        QCOMPARE(screen->subtitle(), translate(QStringLiteral("sale_product")));
+        QVERIFY(screen->printButton()->isVisible());
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("report_detail_sale_product_%1_large").arg(language), QSize(1280, 800)));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("report_detail_sale_product_%1_phone").arg(language), QSize(400, 800)));
+        host->resize(1280, 800);
+
+        // The shifts: no print, and a tap turns the screen into that shift's report.
+        screen->tabBar()->entry(3)->tap();
+        QTRY_VERIFY(qobject_cast<CashierShiftOnWorkingDayWidget *>(screen->tabView()));
+        QTRY_VERIFY(!c->isLoading());
+        QTRY_VERIFY(screen->reloadButton()->isVisible());
+        QVERIFY(!screen->printButton()->isVisible());
+        QTRY_VERIFY(!screen->tabView()->findChildren<CashierShiftReportCardWidget *>().isEmpty());
+        QVERIFY(
+            saveScreenshotAt(host, QStringLiteral("report_detail_shifts_%1_large").arg(language), QSize(1280, 800)));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("report_detail_shifts_%1_phone").arg(language), QSize(400, 800)));
+        host->resize(1280, 800);
+        QTRY_VERIFY(!screen->tabView()->findChildren<CashierShiftReportCardWidget *>().isEmpty());
+        screen->tabView()->findChildren<CashierShiftReportCardWidget *>().first()->tap();
+        QVERIFY(QTest::qWaitFor([c] { return c->isSummaryLoaded() && !c->isLoading(); }, 10000));
+        QCOMPARE(widgetUi->topScreen(), screen);
+        QTRY_COMPARE(screen->tabCount(), 3);
+        QCOMPARE(c->tabIndex(), 0);
+        QTRY_COMPARE(
+            screen->title(), translate(QStringLiteral("cashier_shift_report_detail")) + QStringLiteral(" #CS-000001"));
+        QTRY_VERIFY(qobject_cast<WorkingDayInformationWidget *>(screen->tabView()));
+        summary = qobject_cast<WorkingDayInformationWidget *>(screen->tabView());
+        QTRY_VERIFY(!summary->groupTitles().isEmpty());
+        QCOMPARE(summary->findChild<PanelInformationWidget *>(QStringLiteral("recordPanel"))->title(),
+            translate(QStringLiteral("cashier_shift_information")));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("report_detail_shift_summary_%1_large").arg(language), QSize(1280, 800)));
+
+        // Going back closes the report and takes its controller down.
+        widgetUi->back();
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<ReportDetailController>(); }, 3000));
+    }
+
+    void theReceiptsTabAndANarrowWindow()
+    {
+        QVERIFY(open(QStringLiteral("en")));
+        ReportDetailController *c = report_detail::open(kDay, QStringLiteral("WD-000001"));
+        auto *screen = qobject_cast<ReportDetailScreen *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor([c] { return c->isSummaryLoaded() && !c->isLoading(); }, 10000));
+
+        // A report user without the receipts permission: neither print nor reload on that tab.
+        QVERIFY(signIn(QStringLiteral("dara")));
+        reportUserIsSignedIn();
+        screen->tabBar()->entry(1)->tap();
+        QTRY_COMPARE(c->tabIndex(), 1);
+        QTRY_VERIFY(!screen->printButton()->isVisible() && !screen->reloadButton()->isVisible());
+        QTRY_COMPARE(screen->subtitle(), translate(QStringLiteral("sale_receipt")));
+
+        // 339 wide: the bars with an empty body.
+        host->resize(339, 800);
+        QTRY_VERIFY(!screen->tabView());
+        QVERIFY(screen->tabBar()->isVisible());
+        host->resize(340, 800);
+        QTRY_VERIFY(screen->tabView());
+    }
+
+private:
+    bool open(const QString &language)
+    {
+        App::currentLanguage = language;
+        Language::setCurrent(language);
+        host = new QWidget;
+        host->resize(1280, 800);
+        widgetUi = new WidgetUi(host);
+        widgetUi->setParent(host);
+        ui_port::install(widgetUi);
+        registerReportScreens(*widgetUi);
+        widgetUi->setRoot(new QWidget);
+        host->show();
+        return QTest::qWaitForWindowExposed(host);
+    }
+
+    std::unique_ptr<Station> station;
+    QWidget *host = nullptr;
+    WidgetUi *widgetUi = nullptr;
+};
+
+QTEST_MAIN(TstReportDetailScreen)
+#include "tst_report_detail_screen.moc"
