@@ -13,9 +13,19 @@
 // replies fetched over loopback and parsed into a plain nlohmann::json tree, in this process), their
 // ratio (load_over_floor), the peak resident memory of the process during one load (peak_rss_mb), how far
 // it rose above the memory before the load (load_rss_mb), and the memory once the load is done and the
-// lists it replaced are gone (rss_after_mb).
+// lists it replaced are gone (rss_after_mb). The three loads run before the three floors: the floor's tree
+// leaves the heap fragmented, and a load measured after it would count that memory as its own.
+//
+// Peak of one load (peak_rss_mb), 20,000 / 50,000 placements, on an 8-core machine shared with other builds:
+//   before, floors between the loads:            193 / 343 MiB
+//   before, loads first:                         169 / 374 MiB
+//   fixed allocator threshold, lists counted:    114 / 232 MiB
+// The allocator raised its threshold for pages of their own past the size of the last large block freed, so
+// from the second load on a reply body of 26 MB, the parser's buffers and the record lists stayed in the heap
+// once freed, and each load started from the last one's memory.
 
 #include "core/app/app.h"
+#include "core/services/api_service/api.h"
 #include "core/services/load_data_service/load_data_service.h"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +48,7 @@
 #endif
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 // The back office library is there when the tests are built; without it only the program is used.
 #if __has_include("back_office.h")
@@ -205,6 +216,9 @@ void BM_ReferenceLoad(benchmark::State &state)
     }
     App::resetForTests();
     App::localApi = site.baseUrl;
+    // The back office builds each large reply on its first request, which on a busy machine takes longer than
+    // the client's usual deadline; the figures are about the terminal, so nothing here times out.
+    API::setTimeout(std::chrono::minutes(10));
     MachineSettingModel setting;
     setting.local_api = site.baseUrl;
     setting.business_branch_id = kBusinessBranchId;
@@ -224,9 +238,9 @@ void BM_ReferenceLoad(benchmark::State &state)
     double rise = 0;
     double after = 0;
     for (auto _ : state) {
+        // The loads come before the floors: the floor's tree of several hundred MiB leaves the heap
+        // fragmented, and a load measured after it would count that as its own.
         for (int run = 0; run < kRuns; ++run) {
-            floors.push_back(floorMs(site.baseUrl));
-
             dropMenus();
             const double before = procStatusMb("VmRSS");
             resetPeak();
@@ -243,6 +257,8 @@ void BM_ReferenceLoad(benchmark::State &state)
             QCoro::waitFor(reference_decoding::offThread([]() {}));
             after = procStatusMb("VmRSS");
         }
+        for (int run = 0; run < kRuns; ++run)
+            floors.push_back(floorMs(site.baseUrl));
     }
     const double load = median(loads);
     const double floor = median(floors);
@@ -253,7 +269,11 @@ void BM_ReferenceLoad(benchmark::State &state)
     state.counters["peak_rss_mb"] = peak;
     state.counters["load_rss_mb"] = rise;
     state.counters["rss_after_mb"] = after;
-    state.SetLabel(site.separate ? "back office in its own process" : "back office in this process");
+    // The goals: the load within 0.8 of the floor, and one load's peak within 160 MiB (20,000 placements)
+    // or 300 MiB (50,000 placements).
+    const int goalMb = site.placements > kProducts ? 300 : 160;
+    state.SetLabel((site.separate ? "back office in its own process" : "back office in this process")
+        + std::string("; goals: load_over_floor <= 0.8, peak_rss_mb <= ") + std::to_string(goalMb));
 }
 
 BENCHMARK(BM_ReferenceLoad)

@@ -186,6 +186,7 @@ void BM_StartToSignIn(benchmark::State &state)
     state.counters["menu_loads"] = double(LoadDataService::menuLoadsEnded());
     state.counters["products"] = double(App::productList.size());
     state.counters["peak_rss_mb"] = procStatusMb("VmHWM");
+    state.SetLabel("goals: max_stall_ms <= 50, peak_rss_mb <= 400");
     backOffice.kill();
     backOffice.waitForFinished();
 }

@@ -90,6 +90,10 @@ template <class T, class Read> std::vector<T> list(Value v, const char *what, Re
     simdjson::ondemand::array arr;
     check(v.get_array().get(arr), what);
     std::vector<T> out;
+    // Counted first so a long list is held once at its size, not grown by doubling through copies.
+    std::size_t count = 0;
+    check(arr.count_elements().get(count), what);
+    out.reserve(count);
     for (auto item : arr) {
         Value element;
         check(item.get(element), what);

@@ -9,6 +9,10 @@
 
 #include <map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace reference_decoding {
 
 namespace {
@@ -16,6 +20,13 @@ namespace {
 QThreadPool &worker()
 {
     static QThreadPool *pool = []() {
+#ifdef __GLIBC__
+        // A fixed threshold: blocks of a megabyte and more (reply bodies, the parser's buffers, long record
+        // lists) get pages of their own that go back to the system when freed. Left to itself, the allocator
+        // raises its threshold past the size of the last such block freed, and the next load's blocks then
+        // stay in the heap after they are freed.
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
         auto *p = new QThreadPool();
         p->setMaxThreadCount(1);
         return p;
