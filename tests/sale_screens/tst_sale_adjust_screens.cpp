@@ -161,8 +161,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return selected() == QList<int> { 1 }; }, 5000));
         clickFound([&] { return form->codeButton(QStringLiteral("10%")); });
         QVERIFY(QTest::qWaitFor([&] { return form->codeButton(QStringLiteral("10%"))->isSelected(); }, 5000));
-        QVERIFY(saveScreenshots(s.host, QStringLiteral("discount_dialog_percent_en")));
-
+        
         click(s.footerButton(QStringLiteral("footerAccept")));
         QVERIFY(QTest::qWaitFor([&] { return s.widgetUi->currentDialog() == nullptr; }, 5000));
         QVERIFY(!Registry::instance().isRegistered<DiscountController>());
@@ -197,7 +196,6 @@ private Q_SLOTS:
         QVERIFY(!form->productGroupStrip());
         pressKeys(form, { "5", "0" });
         QCOMPARE(form->keypad()->value(), QStringLiteral("50"));
-        QVERIFY(saveScreenshots(s.host, QStringLiteral("discount_dialog_amount_en")));
         click(s.footerButton(QStringLiteral("footerAccept")));
         QVERIFY(QTest::qWaitFor([&] { return !s.snackbarMessage().isEmpty(); }, 5000));
         QCOMPARE(s.snackbarMessage(), translate(QStringLiteral("discount_amount_over_discountable_amount")));
@@ -571,22 +569,33 @@ private Q_SLOTS:
     void screenshots_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("en") << QStringLiteral("en");
-        QTest::newRow("kh") << QStringLiteral("kh");
+        QTest::addColumn<int>("width");
+        for (const char *language : { "en", "kh" }) {
+            QTest::addRow("%s large", language) << QString::fromLatin1(language) << 1280;
+            QTest::addRow("%s phone", language) << QString::fromLatin1(language) << 400;
+        }
     }
+    // Each screen over a sale screen of the window's width (the phone layout under the phone shots).
     void screenshots()
     {
         QFETCH(QString, language);
+        QFETCH(int, width);
         if (screenshotDir().isEmpty())
             QSKIP("ORLIX_SCREENSHOT_DIR is not set");
-        SaleController *c = s.openSale(language, 1280);
+        SaleController *c = s.openSale(language, width);
         QVERIFY(c);
         c->sale.raw().kitchen_message_text = QStringLiteral("Hurry please");
-        const auto shot = [&](const QString &name) { QVERIFY(saveScreenshots(s.host, name + "_" + language)); };
+        const QString suffix = QStringLiteral("_") + language + (width > 800 ? "_large" : "_phone");
+        const auto shot = [&](const QString &name) {
+            QVERIFY(saveScreenshotAt(s.host, name + suffix, QSize(width, 800)));
+        };
 
-        s.clickOperation(&SaleLargeScreen::billButton, QStringLiteral("discount_on_bill"));
+        c->onBillDiscountPressed();
         QVERIFY(s.waitDialog<DiscountModalWidget>());
         shot(QStringLiteral("discount_dialog"));
+        clickFound([&] { return s.dialogBody<DiscountModalWidget>()->modeTabs().value(1); });
+        QVERIFY(QTest::qWaitFor([&] { return s.dialogBody<DiscountModalWidget>()->keypad() != nullptr; }, 5000));
+        shot(QStringLiteral("discount_dialog_amount"));
         click(s.footerButton(QStringLiteral("footerCancel")));
         QVERIFY(QTest::qWaitFor([&] { return s.widgetUi->currentDialog() == nullptr; }, 5000));
 
@@ -606,14 +615,14 @@ private Q_SLOTS:
         shot(QStringLiteral("tax_setting_dialog"));
         s.widgetUi->closeDialog();
 
-        c->onOpenItemPressed(product(401), MyResponsiveScreen { 1280, s.largeScreen() });
+        c->onOpenItemPressed(product(401), MyResponsiveScreen { 1280, s.host });
         auto *openItem = s.waitDialog<SaleOpenItemModalWidget>();
         QVERIFY(openItem);
         QVERIFY(QTest::qWaitFor([&] { return !openItem->controller()->isLoading(); }, 5000));
         shot(QStringLiteral("open_item_dialog"));
         run(c->openItemModalClose());
 
-        c->onOpenItemPressed(product(401), MyResponsiveScreen { 1000, s.largeScreen() });
+        c->onOpenItemPressed(product(401), MyResponsiveScreen { 1000, s.host });
         auto *openPage = s.waitPage<SaleOpenItemScreen>();
         QVERIFY(openPage);
         QVERIFY(QTest::qWaitFor([&] { return !openPage->overlay()->isBusy(); }, 5000));

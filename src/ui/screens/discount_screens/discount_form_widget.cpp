@@ -136,10 +136,11 @@ QWidget *DiscountFormWidget::buildCodes(bool isAmount, Qt::Alignment rowAlignmen
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     enableDragScroll(area);
     auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setObjectName(QStringLiteral("discountCodesBody"));
+    // The codes sit on the form's own background: white in the dialog, grey on the phone page.
+    area->setStyleSheet(QStringLiteral("QScrollArea, #discountCodesBody { background: %1; }").arg(m_codesBackground.name()));
     auto *flow = new FlowLayout(content, 4, 4);
     flow->setContentsMargins(2, 2, 2, 2);
     flow->setRowAlignment(rowAlignment);

@@ -5,6 +5,7 @@
 #include "core/models/sale_models/sale_product_model.h"
 #include "ui/app/coalesced_call.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -58,6 +59,7 @@ protected:
     SaleKeypadWidget *buildKeypad(int spacing);
     DiscountProductGroupWidget *buildGroups(bool isVisible, int rowMinWidth, bool isPhone);
 
+    void setCodesBackground(const QColor &color) { m_codesBackground = color; }
     // Runs a controller operation, then reports the choice.
     void act(const std::function<void(DiscountController &)> &operation);
 
@@ -68,6 +70,7 @@ private:
     UiValueCallback m_onChanged;
     std::optional<SaleProductModel> m_saleProduct;
     QVBoxLayout *m_holder = nullptr;
+    QColor m_codesBackground = Qt::white;
     QPointer<QWidget> m_body;
     QList<ButtonTabHeaderWidget *> m_modeTabs;
     QList<DiscountItemButtonWidget *> m_codeButtons;

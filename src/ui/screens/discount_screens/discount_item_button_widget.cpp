@@ -4,6 +4,7 @@
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
 
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,8 +25,17 @@ DiscountItemButtonWidget::DiscountItemButtonWidget(
     st.color = isNoDiscount ? lightColor() : palette::black87();
     st.alignment = Qt::AlignCenter;
     st.wrap = true;
+    // A long code (a Khmer text has no blanks to wrap at) is drawn smaller, down to 10, to fit the card.
+    const int room = kWidth - 20;
+    while (st.size > 10 && QFontMetrics(appFont(st.size)).horizontalAdvance(label) > 2 * room)
+        st.size -= 1;
+    if (QFontMetrics(appFont(st.size)).horizontalAdvance(label) > room && !label.contains(u' ')) {
+        while (st.size > 10 && QFontMetrics(appFont(st.size)).horizontalAdvance(label) > room)
+            st.size -= 1;
+    }
     m_label = new TextWidget(label, st, this);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setToolTip(label);
     col->addWidget(m_label);
     setFixedSize(kWidth + kCard.left() + kCard.right(), kHeight + kCard.top() + kCard.bottom());
 

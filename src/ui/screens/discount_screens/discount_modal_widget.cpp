@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QMargins kShadow(2, 1, 2, 3); // room for the panel's shadow; the group strip still gets its 895
@@ -33,6 +34,13 @@ void DiscountModalWidget::paintEvent(QPaintEvent *)
     const QRectF panel = QRectF(rect()).marginsRemoved(QMarginsF(kShadow));
     paintBoxShadow(p, panel, 0, BoxShadow { palette::grey300(), 3, 0, 0, 0 });
     p.fillRect(panel, Qt::white);
+}
+
+void DiscountModalWidget::resizeEvent(QResizeEvent *event)
+{
+    DiscountFormWidget::resizeEvent(event);
+    if (keypad() && std::clamp(width() - 120, 160, 280) != std::clamp(m_builtForWidth - 120, 160, 280))
+        rebuild();
 }
 
 QWidget *DiscountModalWidget::buildBody()
@@ -60,7 +68,9 @@ QWidget *DiscountModalWidget::buildBody()
     row->addWidget(buildCodes(true, Qt::AlignLeft), 1);
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("discountKeypadPanel"));
-    panel->setFixedWidth(280);
+    // 280 wide; in a window too narrow for the dialog the codes keep room for one card.
+    panel->setFixedWidth(std::clamp(width() - 120, 160, 280));
+    m_builtForWidth = width();
     auto *pcol = new QHBoxLayout(panel);
     pcol->setContentsMargins(0, 0, 0, 0);
     pcol->setSpacing(0);
@@ -74,6 +84,8 @@ QWidget *DiscountModalWidget::buildBody()
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     enableDragScroll(area);
     auto *padded = new QWidget;
+    padded->setObjectName(QStringLiteral("discountKeypadBody"));
+    area->setStyleSheet(QStringLiteral("QScrollArea, #discountKeypadBody { background: white; }"));
     auto *kcol = new QVBoxLayout(padded);
     kcol->setContentsMargins(5, 5, 0, 0);
     kcol->addWidget(buildKeypad(0));

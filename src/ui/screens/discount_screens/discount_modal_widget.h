@@ -14,4 +14,8 @@ public:
 protected:
     QWidget *buildBody() override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int m_builtForWidth = 0; // the width the keypad panel was drawn for
 };

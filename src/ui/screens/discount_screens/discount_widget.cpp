@@ -64,6 +64,7 @@ DiscountWidget::DiscountWidget(UiValueCallback onChanged, std::function<void()> 
     holder->setSpacing(0);
     col->addLayout(holder, 1);
     setBodyHolder(holder);
+    setCodesBackground(palette::grey300());
 
     col->addWidget(line(palette::grey200(), this));
     auto *bar = new QWidget(this);

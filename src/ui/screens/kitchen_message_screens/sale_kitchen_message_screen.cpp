@@ -235,8 +235,10 @@ QCoro::Task<void> SaleKitchenMessageScreen::onAcceptPressed()
     const QString text = c->selectedNote() ? c->selectedNote()->note.value_or(QString()) : QString();
     auto sending = c->onAcceptPressed();
     const bool sent = co_await sending;
-    // A send that went out closes the page: only what was copied above is used from here.
-    if (self)
+    // A send that went out closes the page: only what was copied above is used from here. A press that
+    // was already queued behind it must not send again from the closing page.
+    const bool pageStays = ui_port::isInstalled() && ui_port::get().currentRoute() == sale_kitchen_message_screen::route;
+    if (self && (!sent || pageStays))
         self->m_isAccepting = false;
     if (sent && onAccept)
         onAccept(text);

@@ -68,6 +68,8 @@ void OpenItemNotesWidget::rebuild()
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         enableDragScroll(area);
         auto *holder = new QWidget;
+        holder->setObjectName(QStringLiteral("openItemNotesBody"));
+        area->setStyleSheet(QStringLiteral("QScrollArea, #openItemNotesBody { background: white; }"));
         auto *flow = new FlowLayout(holder, 5, 5);
         flow->setContentsMargins(5, 5, 5, 5);
         for (const NoteModel &note : m_controller->filteredNotes()) {

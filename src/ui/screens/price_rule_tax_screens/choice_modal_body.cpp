@@ -29,6 +29,8 @@ QVBoxLayout *buildChoiceModalBody(QWidget *body)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     enableDragScroll(area);
     auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("choiceModalContent"));
+    area->setStyleSheet(QStringLiteral("QScrollArea, #choiceModalContent { background: white; }"));
     auto *inner = new QVBoxLayout(content);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(0);
