@@ -126,7 +126,8 @@ struct AdjustScreens
     }
 
     // Presses a button of the bill bar or the line column once the screen offers it.
-    template <class Button> void clickOperation(Button *(SaleLargeScreen::*find)(const QString &) const, const QString &key)
+    template <class Button>
+    void clickOperation(Button *(SaleLargeScreen::*find)(const QString &) const, const QString &key)
     {
         QVERIFY(QTest::qWaitFor(
             [&] {

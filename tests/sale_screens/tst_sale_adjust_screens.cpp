@@ -15,6 +15,7 @@
 #include "ui/screens/open_item_screens/open_item_notes_widget.h"
 #include "ui/screens/open_item_screens/sale_open_item_modal_widget.h"
 #include "ui/screens/open_item_screens/sale_open_item_screen.h"
+#include "ui/screens/price_rule_tax_screens/price_rule_tax_screens.h"
 #include "ui/screens/price_rule_tax_screens/sale_change_menu_price_rule_modal_widget.h"
 #include "ui/screens/price_rule_tax_screens/sale_change_sale_tax_setting_modal_widget.h"
 #include "ui/screens/sale_screens/sale_keypad_widget.h"
@@ -119,6 +120,37 @@ private Q_SLOTS:
         folder.reset();
     }
 
+    // The bodies of the choice dialogs by window height: the discount and open-item rule (1080 high:
+    // 500; 700 high: 430 to 530), the price-rule and the tax rules, and a window too low for any.
+    void dialogHeights_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        QTest::newRow("discount 1080") << "discount" << 1080 << 500 << 500;
+        QTest::newRow("discount 700") << "discount" << 700 << 430 << 530;
+        QTest::newRow("discount 300 fits") << "discount" << 300 << 130 << 130;
+        QTest::newRow("discount 200") << "discount" << 200 << 100 << 100;
+        QTest::newRow("price rule 800") << "priceRule" << 800 << 450 << 450;
+        QTest::newRow("price rule 600") << "priceRule" << 600 << 400 << 400;
+        QTest::newRow("price rule 150") << "priceRule" << 150 << 100 << 100;
+        QTest::newRow("tax 600") << "tax" << 600 << 270 << 270;
+        QTest::newRow("tax 500") << "tax" << 500 << 300 << 400;
+        QTest::newRow("tax 180") << "tax" << 180 << 100 << 100;
+    }
+    void dialogHeights()
+    {
+        QFETCH(QString, rule);
+        QFETCH(int, windowHeight);
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        const SaleModalHeightRule r = rule == "discount" ? SaleModalHeightRule {}
+            : rule == "priceRule"                        ? priceRuleHeightRule()
+                                                         : taxSettingHeightRule();
+        QCOMPARE(r.bounds(windowHeight), qMakePair(lowest, highest));
+    }
+
     // --- discount dialog and sheet
 
     // 10 % on the product group "Food" only: the Food line gets its own 10 %, the Beverage lines and the
@@ -161,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return selected() == QList<int> { 1 }; }, 5000));
         clickFound([&] { return form->codeButton(QStringLiteral("10%")); });
         QVERIFY(QTest::qWaitFor([&] { return form->codeButton(QStringLiteral("10%"))->isSelected(); }, 5000));
-        
+
         click(s.footerButton(QStringLiteral("footerAccept")));
         QVERIFY(QTest::qWaitFor([&] { return s.widgetUi->currentDialog() == nullptr; }, 5000));
         QVERIFY(!Registry::instance().isRegistered<DiscountController>());
@@ -263,7 +295,8 @@ private Q_SLOTS:
         auto *sheet = s.waitSheet<DiscountWidget>();
         QVERIFY(sheet);
         QCOMPARE(sheet->title()->text(), translate(QStringLiteral("discount_on_bill")));
-        QVERIFY(QTest::qWaitFor([&] { return sheet->productGroupStrip() && sheet->productGroupStrip()->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return sheet->productGroupStrip() && sheet->productGroupStrip()->isVisible(); }, 5000));
         // Three tabs fill the window.
         QVERIFY(sheet->productGroupStrip()->tab(0)->width() >= (400 - 5) / 3);
         clickFound([&] { return sheet->codeButton(QStringLiteral("10%")); });
@@ -507,11 +540,15 @@ private Q_SLOTS:
         // Every printer is offered, also one that may not be chosen elsewhere.
         QCOMPARE(labelsOf(page->printerBoxes()), QStringList({ "Cashier Printer", "Kitchen Printer", "Bar Printer" }));
         clickFound([&] { return page->printerBox(QStringLiteral("Bar Printer")); });
-        QVERIFY(QTest::qWaitFor([&] { return page->printerBox(QStringLiteral("Bar Printer"))->borderColor() == primaryColor(); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return page->printerBox(QStringLiteral("Bar Printer"))->borderColor() == primaryColor(); }, 5000));
         clickFound([&] { return page->printerBox(QStringLiteral("Kitchen Printer")); });
-        QVERIFY(QTest::qWaitFor([&] { return page->printerBox(QStringLiteral("Kitchen Printer"))->borderColor() == primaryColor(); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return page->printerBox(QStringLiteral("Kitchen Printer"))->borderColor() == primaryColor(); },
+            5000));
         clickFound([&] { return page->messageBox(QStringLiteral("Rush")); });
-        QVERIFY(QTest::qWaitFor([&] { return page->messageBox(QStringLiteral("Rush"))->borderColor() == primaryColor(); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return page->messageBox(QStringLiteral("Rush"))->borderColor() == primaryColor(); }, 5000));
         page->acceptButton()->tap();
         page->acceptButton()->tap();
         QVERIFY(QTest::qWaitFor([&] { return s.widgetUi->currentRoute() == sale_routes::saleScreen; }, 5000));
@@ -586,9 +623,8 @@ private Q_SLOTS:
         QVERIFY(c);
         c->sale.raw().kitchen_message_text = QStringLiteral("Hurry please");
         const QString suffix = QStringLiteral("_") + language + (width > 800 ? "_large" : "_phone");
-        const auto shot = [&](const QString &name) {
-            QVERIFY(saveScreenshotAt(s.host, name + suffix, QSize(width, 800)));
-        };
+        const auto shot
+            = [&](const QString &name) { QVERIFY(saveScreenshotAt(s.host, name + suffix, QSize(width, 800))); };
 
         c->onBillDiscountPressed();
         QVERIFY(s.waitDialog<DiscountModalWidget>());

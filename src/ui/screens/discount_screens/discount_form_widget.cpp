@@ -29,8 +29,8 @@ DiscountFormWidget::DiscountFormWidget(
     // Find-or-create: a controller a dismissed phone page left behind is reused, its lists loaded afresh.
     m_controller = Registry::instance().put<DiscountController>();
     if (DiscountController *c = m_controller) {
-        for (ObservableBase *o : std::initializer_list<ObservableBase *> { &c->isLoading, &c->isPercent,
-                 &c->productGroups, &c->discountPercents, &c->discountAmounts })
+        for (ObservableBase *o : std::initializer_list<ObservableBase *> {
+                 &c->isLoading, &c->isPercent, &c->productGroups, &c->discountPercents, &c->discountAmounts })
             connect(o, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
         connect(&c->amountValue, &ObservableBase::changed, this, [this] {
             if (m_keypad && m_controller)
@@ -97,8 +97,8 @@ QWidget *DiscountFormWidget::buildModeTabs(int minHeight)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
     const bool percent = m_controller && m_controller->isPercent();
-    for (const auto &[key, type] : { std::pair { QStringLiteral("by_percent"), kPercent },
-             std::pair { QStringLiteral("by_amount"), kAmount } }) {
+    for (const auto &[key, type] :
+        { std::pair { QStringLiteral("by_percent"), kPercent }, std::pair { QStringLiteral("by_amount"), kAmount } }) {
         TextWidget::Style st;
         st.size = 14;
         st.weight = 700;
@@ -140,7 +140,8 @@ QWidget *DiscountFormWidget::buildCodes(bool isAmount, Qt::Alignment rowAlignmen
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("discountCodesBody"));
     // The codes sit on the form's own background: white in the dialog, grey on the phone page.
-    area->setStyleSheet(QStringLiteral("QScrollArea, #discountCodesBody { background: %1; }").arg(m_codesBackground.name()));
+    area->setStyleSheet(
+        QStringLiteral("QScrollArea, #discountCodesBody { background: %1; }").arg(m_codesBackground.name()));
     auto *flow = new FlowLayout(content, 4, 4);
     flow->setContentsMargins(2, 2, 2, 2);
     flow->setRowAlignment(rowAlignment);
@@ -169,9 +170,8 @@ SaleKeypadWidget *DiscountFormWidget::buildKeypad(int spacing)
 {
     SaleKeypadWidget::Params kp;
     kp.value = m_controller ? m_controller->amountValue() : QString();
-    kp.onValueChanged = [this](const QString &key) {
-        act([key](DiscountController &c) { c.onAmountValueChanged(key); });
-    };
+    kp.onValueChanged
+        = [this](const QString &key) { act([key](DiscountController &c) { c.onAmountValueChanged(key); }); };
     kp.onClearValuePressed = [this] { act([](DiscountController &c) { c.onAmountValueClear(); }); };
     kp.buttonHeight = 55;
     kp.inputHeight = 45;
@@ -184,8 +184,8 @@ SaleKeypadWidget *DiscountFormWidget::buildKeypad(int spacing)
 
 DiscountProductGroupWidget *DiscountFormWidget::buildGroups(bool isVisible, int rowMinWidth, bool isPhone)
 {
-    const auto sizing = isPhone ? DiscountProductGroupWidget::phoneSizing(rowMinWidth)
-                                : DiscountProductGroupWidget::desktopSizing();
+    const auto sizing
+        = isPhone ? DiscountProductGroupWidget::phoneSizing(rowMinWidth) : DiscountProductGroupWidget::desktopSizing();
     std::vector<ProductGroupModel> groups;
     if (m_controller)
         groups = m_controller->productGroups();

@@ -8,8 +8,8 @@ class DiscountModalWidget : public DiscountFormWidget
 {
     Q_OBJECT
 public:
-    DiscountModalWidget(UiValueCallback onChanged, std::optional<SaleProductModel> saleProduct,
-        QWidget *parent = nullptr);
+    DiscountModalWidget(
+        UiValueCallback onChanged, std::optional<SaleProductModel> saleProduct, QWidget *parent = nullptr);
 
 protected:
     QWidget *buildBody() override;

@@ -36,8 +36,8 @@ QWidget *buildDiscountSheet(const QVariantMap &args)
 {
     using namespace sale_discount_sheet;
     const UiCallback onAccept = args.value(argOnAccept).value<UiCallback>();
-    return new DiscountWidget(args.value(argOnChanged).value<UiValueCallback>(), onAccept,
-        saleProductOf(args.value(argSaleProduct)));
+    return new DiscountWidget(
+        args.value(argOnChanged).value<UiValueCallback>(), onAccept, saleProductOf(args.value(argSaleProduct)));
 }
 
 } // namespace

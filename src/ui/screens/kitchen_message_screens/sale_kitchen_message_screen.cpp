@@ -7,8 +7,8 @@
 #include "core/languages/language.h"
 #include "ui/screens/home_screens/back_app_bar_widget.h"
 #include "ui/widgets/action_footer_widget.h"
-#include "ui/widgets/button_widget.h"
 #include "ui/widgets/box_item_widget.h"
+#include "ui/widgets/button_widget.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/label_status_widget.h"
@@ -161,7 +161,8 @@ void SaleKitchenMessageScreen::rebuild()
     messageFlow->setContentsMargins(0, 0, 0, 0);
     if (c && c->noteController) {
         for (const NoteModel &note : c->noteController->notes()) {
-            auto *box = choiceBox(note.note.value_or(QString()), c->noteColorSeleted(note),
+            auto *box = choiceBox(
+                note.note.value_or(QString()), c->noteColorSeleted(note),
                 [guard, note] {
                     if (guard)
                         guard->onNotePressed(note);
@@ -185,7 +186,8 @@ void SaleKitchenMessageScreen::rebuild()
     printerFlow->setContentsMargins(0, 0, 0, 0);
     for (int index = 0; index < int(App::printerList.size()); ++index) {
         const QColor border = c ? c->printerColorSeleted(index) : QColor(Qt::transparent);
-        auto *box = choiceBox(App::printerList[index].printer_name.value_or(QString()), border,
+        auto *box = choiceBox(
+            App::printerList[index].printer_name.value_or(QString()), border,
             [guard, index] {
                 if (guard)
                     guard->onPrinterPressed(index);
@@ -237,7 +239,8 @@ QCoro::Task<void> SaleKitchenMessageScreen::onAcceptPressed()
     const bool sent = co_await sending;
     // A send that went out closes the page: only what was copied above is used from here. A press that
     // was already queued behind it must not send again from the closing page.
-    const bool pageStays = ui_port::isInstalled() && ui_port::get().currentRoute() == sale_kitchen_message_screen::route;
+    const bool pageStays
+        = ui_port::isInstalled() && ui_port::get().currentRoute() == sale_kitchen_message_screen::route;
     if (self && (!sent || pageStays))
         self->m_isAccepting = false;
     if (sent && onAccept)

@@ -47,15 +47,16 @@ QWidget *buildOpenItemDialog(const QVariantMap &args)
                 onName(QVariantList { isNameExist, name });
         },
         args.value(argProductId).toInt());
-    ButtonWidget *remove = footerButton(QStringLiteral("delete"), QStringLiteral("openItemDelete"), palette::red800(),
-        args.value(argOnDelete));
+    ButtonWidget *remove = footerButton(
+        QStringLiteral("delete"), QStringLiteral("openItemDelete"), palette::red800(), args.value(argOnDelete));
     // Offered while the name last handed over is a saved one.
     remove->setVisible(false);
     QObject::connect(body, &SaleOpenItemModalWidget::nameHandedOver, remove, &QWidget::setVisible);
-    auto *footer = new ActionFooterWidget(
-        QList<QWidget *> { remove,
-            footerButton(QStringLiteral("cancel"), QStringLiteral("footerCancel"), errorColor(), args.value(argOnCancel)),
-            footerButton(QStringLiteral("accept"), QStringLiteral("footerAccept"), successColor(), args.value(argOnAccept)) },
+    auto *footer = new ActionFooterWidget(QList<QWidget *> { remove,
+                                              footerButton(QStringLiteral("cancel"), QStringLiteral("footerCancel"),
+                                                  errorColor(), args.value(argOnCancel)),
+                                              footerButton(QStringLiteral("accept"), QStringLiteral("footerAccept"),
+                                                  successColor(), args.value(argOnAccept)) },
         {}, {}, Qt::AlignRight);
     return new SaleModalFrameWidget(args.value(argTitle).toString(), body, 900, SaleModalHeightRule {}, footer);
 }

@@ -24,9 +24,8 @@ QWidget *buildPriceRuleDialog(const QVariantMap &args)
         map.insert(argMenuId, choice.menuId);
         onChanged(map);
     });
-    const SaleModalHeightRule rule { 650, 450, 200, 200, 200 };
-    return new SaleModalFrameWidget(
-        args.value(argTitle).toString(), body, 400, rule, saleModalFooter(args.value(argOnAccept), args.value(argOnCancel), Qt::AlignHCenter));
+    return new SaleModalFrameWidget(args.value(argTitle).toString(), body, 400, priceRuleHeightRule(),
+        saleModalFooter(args.value(argOnAccept), args.value(argOnCancel), Qt::AlignHCenter));
 }
 
 QWidget *buildTaxSettingDialog(const QVariantMap &args)
@@ -44,12 +43,21 @@ QWidget *buildTaxSettingDialog(const QVariantMap &args)
         if (onChanged)
             onChanged(json::dump(copy.toJson()));
     });
-    const SaleModalHeightRule rule { 550, 270, 200, 200, 100 };
-    return new SaleModalFrameWidget(
-        args.value(argTitle).toString(), body, 350, rule, saleModalFooter(args.value(argOnAccept), args.value(argOnCancel), Qt::AlignHCenter));
+    return new SaleModalFrameWidget(args.value(argTitle).toString(), body, 350, taxSettingHeightRule(),
+        saleModalFooter(args.value(argOnAccept), args.value(argOnCancel), Qt::AlignHCenter));
 }
 
 } // namespace
+
+SaleModalHeightRule priceRuleHeightRule()
+{
+    return { 650, 450, 200, 200, 200 };
+}
+
+SaleModalHeightRule taxSettingHeightRule()
+{
+    return { 550, 270, 200, 200, 100 };
+}
 
 void registerPriceRuleTaxScreens(WidgetUi &ui)
 {

@@ -31,8 +31,8 @@ class SaleModalFrameWidget : public QWidget
 {
     Q_OBJECT
 public:
-    SaleModalFrameWidget(const QString &title, QWidget *body, int bodyWidth, SaleModalHeightRule rule,
-        QWidget *footer, QWidget *parent = nullptr);
+    SaleModalFrameWidget(const QString &title, QWidget *body, int bodyWidth, SaleModalHeightRule rule, QWidget *footer,
+        QWidget *parent = nullptr);
 
     QWidget *body() const { return m_body; }
     TextWidget *title() const { return m_title; }
