@@ -14,6 +14,10 @@
 #include "ui/screens/report_screens/report_screens.h"
 #include "ui/screens/sale_screens/sale_screens.h"
 #include "ui/screens/table_plan_screens/table_plan_screens.h"
+#include "ui/screens/discount_screens/discount_screens.h"
+#include "ui/screens/kitchen_message_screens/kitchen_message_screens.h"
+#include "ui/screens/open_item_screens/open_item_screens.h"
+#include "ui/screens/price_rule_tax_screens/price_rule_tax_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 
@@ -37,6 +41,10 @@ void registerUiRoutes(WidgetUi &ui)
     registerReceiptScreens(ui);
     registerParkItemScreens(ui);
     registerCouponVoucherScreens(ui);
+    registerDiscountScreens(ui);
+    registerPriceRuleTaxScreens(ui);
+    registerOpenItemScreens(ui);
+    registerKitchenMessageScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }

@@ -41,13 +41,19 @@ BackAppBarWidget::BackAppBarWidget(const QString &title, std::function<void()> o
     TextWidget::Style st;
     st.size = 18;
     st.weight = 600;
-    auto *caption = new TextWidget(title, st, this);
-    caption->setObjectName(QStringLiteral("backAppBarTitle"));
-    row->addWidget(caption);
+    m_caption = new TextWidget(title, st, this);
+    m_caption->setObjectName(QStringLiteral("backAppBarTitle"));
+    row->addWidget(m_caption);
     if (QWidget *drag = moveWindows(this))
         row->addWidget(drag, 1);
     else
         row->addStretch(1);
+}
+
+void BackAppBarWidget::setBackIcon(const QString &icon)
+{
+    if (auto *glyph = m_back->findChild<IconLabel *>())
+        glyph->setIcon(icon);
 }
 
 void BackAppBarWidget::addActionWidget(QWidget *action)

@@ -10,6 +10,7 @@
 #include "ui/screens/payment_screens/sale_payment_widgets.h"
 #include "ui/screens/sale_screens/sale_keypad_widget.h"
 #include "ui/widgets/button_widget.h"
+#include "ui/widgets/dismiss_gestures.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_input/text_field_widget.h"

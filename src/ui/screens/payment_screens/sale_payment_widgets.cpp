@@ -12,10 +12,8 @@
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -228,26 +226,4 @@ void SalePaymentSummaryWidget::addLine(QVBoxLayout *col)
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
     col->addWidget(line);
-}
-
-TapOutsideCloses::TapOutsideCloses(QWidget *content) : QObject(content), m_content(content)
-{
-    content->installEventFilter(this);
-}
-
-bool TapOutsideCloses::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_content && event->type() == QEvent::ParentChange) {
-        if (m_barrier)
-            m_barrier->removeEventFilter(this);
-        m_barrier = m_content->parentWidget();
-        if (m_barrier)
-            m_barrier->installEventFilter(this);
-    } else if (watched == m_barrier && event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_content->geometry().contains(mouse->position().toPoint()) && ui_port::isInstalled()
-            && ui_port::get().isDialogOpen())
-            ui_port::get().closeDialog();
-    }
-    return QObject::eventFilter(watched, event);
 }

@@ -79,20 +79,5 @@ private:
     TapSurface *m_changeRow = nullptr;
 };
 
-// Closes the dialog a widget sits in when its barrier is tapped outside it.
-class TapOutsideCloses : public QObject
-{
-    Q_OBJECT
-public:
-    explicit TapOutsideCloses(QWidget *content);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *m_content;
-    QPointer<QWidget> m_barrier;
-};
-
 // Waits until a showing snackbar has closed, then closes the top dialog (the cancel of the payment dialog).
 void closeDialogAfterSnackbar();

@@ -385,7 +385,8 @@ void SaleLargeScreen::rebuildBillBar()
               }
           };
     add(QStringLiteral("discount_on_bill"), translate(QStringLiteral("discount_on_bill")),
-        QStringLiteral("local_offer"), {}, true, c->isDiscountBillDisabled(), palette::withOpacity(dangerColor(), 0.1));
+        QStringLiteral("local_offer"), call(c, [](SaleController &s) { s.onBillDiscountPressed(); }), true,
+        c->isDiscountBillDisabled(), palette::withOpacity(dangerColor(), 0.1));
     const bool cancelForm = c->isNotCheckedOut();
     add(QStringLiteral("check_out"),
         cancelForm ? translate(QStringLiteral("cancel")) + QStringLiteral(" ") + translate(QStringLiteral("check_out"))
@@ -560,7 +561,8 @@ void SaleLargeScreen::rebuildBillSide()
     add(QStringLiteral("free"), {}, c->isFreeVisibled(), c->isDisableFree());
     add(QStringLiteral("remove_free"), {}, c->isRemoveFreeVisibled(), c->isDisableRemoveFree(), dangerColor(),
         lightColor());
-    add(QStringLiteral("discount_on_item"), {}, true, c->isDisableDiscountOnItem());
+    add(QStringLiteral("discount_on_item"), call(c, [](SaleController &s) { s.onDiscountItemPressed(); }), true,
+        c->isDisableDiscountOnItem());
     add(QStringLiteral("seat_number"), call(c, [](SaleController &s) { s.onSeatNumberPressed(false); }),
         c->isSeatNumberVisibled(), c->isSeatNumberDisabled());
     add(QStringLiteral("park"), {}, c->isVisibledParkItem(), c->isDisableParkItem());

@@ -1,0 +1,88 @@
+#include "ui/widgets/dismiss_gestures.h"
+
+#include "core/app/ui_port.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace {
+void closeLayer(DismissLayer layer)
+{
+    if (!ui_port::isInstalled())
+        return;
+    IUi &ui = ui_port::get();
+    if (layer == DismissLayer::Sheet) {
+        if (ui.isBottomSheetOpen())
+            ui.closeBottomSheet();
+    } else if (ui.isDialogOpen()) {
+        ui.closeDialog();
+    }
+}
+} // namespace
+
+TapOutsideCloses::TapOutsideCloses(QWidget *content, DismissLayer layer)
+    : QObject(content), m_content(content), m_layer(layer)
+{
+    content->installEventFilter(this);
+}
+
+bool TapOutsideCloses::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::ParentChange) {
+        if (m_barrier)
+            m_barrier->removeEventFilter(this);
+        m_barrier = m_content->parentWidget();
+        if (m_barrier)
+            m_barrier->installEventFilter(this);
+    } else if (watched == m_barrier && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_content->geometry().contains(mouse->position().toPoint()))
+            closeLayer(m_layer);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+DragDownCloses::DragDownCloses(QWidget *sheet, QWidget *handle) : QObject(handle), m_sheet(sheet)
+{
+    handle->installEventFilter(this);
+}
+
+bool DragDownCloses::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        m_dragging = true;
+        m_pressGlobal = mouse->globalPosition().toPoint();
+        m_sheetStart = m_sheet->pos();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!m_dragging)
+            break;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int dy = std::max(0, mouse->globalPosition().toPoint().y() - m_pressGlobal.y());
+        m_sheet->move(m_sheetStart.x(), m_sheetStart.y() + dy);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!m_dragging)
+            break;
+        m_dragging = false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int dy = mouse->globalPosition().toPoint().y() - m_pressGlobal.y();
+        if (dy >= closeDistance) {
+            closeLayer(DismissLayer::Sheet);
+        } else {
+            m_sheet->move(m_sheetStart);
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
