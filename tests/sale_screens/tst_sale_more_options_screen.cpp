@@ -64,7 +64,7 @@ private Q_SLOTS:
         menu->setAttribute(Qt::WA_DeleteOnClose);
         QStringList titles;
         for (QAction *a : menu->actions()) {
-            titles << a->text();
+            titles << a->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
             QVERIFY(a->isEnabled());
         }
         QStringList expected;
@@ -79,9 +79,11 @@ private Q_SLOTS:
             // The page with the menu drawn where it drops from the more-options button.
             host->resize(1280, 800);
             QTest::qWait(50);
-            menu->adjustSize();
-            const QPixmap drop = menu->grab();
             QPixmap shot = host->grab();
+            menu->popup(host->mapToGlobal(QPoint(0, 56)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            const QPixmap drop = menu->grab();
+            menu->hide();
             QPainter p(&shot);
             const QPoint at(shot.width() - drop.width() - 8, 56);
             p.drawPixmap(at, drop);
@@ -93,14 +95,8 @@ private Q_SLOTS:
                 QDir(dir).filePath(QStringLiteral("sale_more_options_") + language + QStringLiteral("_large.png"))));
         }
 
-        // Choosing an entry runs its operation.
-        QAction *summary = nullptr;
-        for (QAction *a : menu->actions()) {
-            if (a->text() == translate(QStringLiteral("view_sale_product")))
-                summary = a;
-        }
-        QVERIFY(summary);
-        summary->trigger();
+        // Choosing an entry runs its operation: the guest cover keypad.
+        menu->actions().first()->trigger();
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 5000));
         delete menu;
     }
@@ -108,9 +104,9 @@ private Q_SLOTS:
     void theTitleOffersSaleTypeAndTableWhileTheyMayChange()
     {
         QVERIFY(openSale(QStringLiteral("en")));
-        SaleAppBarTitleWidget *title = view()->title();
-        QVERIFY(title->saleTypeButton() && title->saleTypeButton()->isTapEnabled());
-        QVERIFY(title->tableButton() && title->tableButton()->isTapEnabled());
+        // The title is drawn again once the bill has loaded.
+        QVERIFY(QTest::qWaitFor([&] { return view()->title()->saleTypeButton()->isTapEnabled(); }, 5000));
+        QVERIFY(view()->title()->tableButton() && view()->title()->tableButton()->isTapEnabled());
 
         saleController()->sale.update([](SaleModel &s) { s.is_print_invoice = true; });
         QVERIFY(QTest::qWaitFor([&] { return !view()->title()->saleTypeButton()->isTapEnabled(); }, 5000));
