@@ -384,6 +384,39 @@ public:
     // The coupon-voucher step of the code search: true when the code is not a usable coupon.
     QCoro::Task<bool> _onSearchCouponVoucher(QString code);
 
+    // --- the bill's header: table, sale type, guests and note (sale_controller_bill_header.cpp); merge
+    // and split openers (sale_controller_merge_split.cpp). Header changes stay in memory until the next save.
+    void onChangeTablePressed();
+    // The table picked in the change-table chooser: price rules, table fields, then the bill count.
+    QCoro::Task<void> _onChangeTableSelected(TableModel picked);
+    void onSaleTypePressed();
+    QCoro::Task<void> onChangeGuestCoverPressed();
+    void _onSaleNotePressed();
+    void onRemoveSaleNotePressed();
+    void _onMergeTablePressed();
+    void _onMergeBillPressed();
+    void _onSplitBillPressed();
+
+    // --- the more-options menus (sale_controller_more_options.cpp); _loadSaleMoreOption above
+    // The visible entries of the phone order screen; rewrites the flags of moreOptions in place.
+    std::vector<SaleMoreOptionModel> getMenuOptionSaleOrderItemSmallScreen();
+    // The entries of the phone menu screen, a fresh list (the screen shows those flagged visible).
+    std::vector<SaleMoreOptionModel> getMenuOptionSaleSmallScreen() const;
+    // Runs the operation of the entry's key; any other key does nothing.
+    void onSaleMoreOptionPressed(const SaleMoreOptionModel &option);
+
+    // --- the phone layout's actions (sale_controller_phone.cpp); the payment is onSmallScreenPaymentPressed
+    void onSmallScreenNavigationBackPressed();
+    void onSmallScreenSubmitOrderPressed();
+    void onSmallScreenNewBillPressed();
+    void onSmallScreenHoldBillPressed();
+    void onSmallScreenPrintBillPressed();
+    // A tap on an order line: it becomes the selected line, then its action sheet opens.
+    void onSmallScreenSaleItemPressed(const SaleProductModel *line);
+    void onSmallScreenMenuOptionPressed(const SaleProductModel *line);
+    QCoro::Task<void> onOrderNewItemPressed();
+    QCoro::Task<void> onViewOrderItemPressed();
+
 Q_SIGNALS:
     // The grid's menu, language or column count changed: the screens draw the grid again.
     void menuGridChanged();

@@ -6,6 +6,7 @@
 #include "core/models/product_models/product_model.h"
 #include "core/models/sale_models/receipt_model.h"
 #include "core/models/sale_models/sale_model.h"
+#include "core/models/sale_models/sale_more_option_model.h"
 #include "core/models/sale_models/sale_payment_model.h"
 #include "core/models/sale_models/sale_type_model.h"
 #include "core/models/table_models/table_model.h"
@@ -131,6 +132,10 @@ public:
 
     // --- the over-working-day prompt: the working day has run past its closing time; "yes" goes on.
     virtual void onConfirmCloseWorkingDay(UiCallback onContinue) = 0;
+
+    // --- the sale screen's more-options entries (sale_service_more_option.cpp): a fresh list, every entry
+    // visible, of the entries the settings and features offer, titles translated.
+    virtual std::vector<SaleMoreOptionModel> onGetSaleMoreOption() = 0;
 
     // The product of the first menu placement of this product id (an empty product when the placement
     // carries none); nothing when no placement names it. Kitchen print queues are built from it.

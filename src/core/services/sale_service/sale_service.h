@@ -6,7 +6,7 @@
 // queues (sale_service_submit.cpp), prices and menu buttons (sale_service_prices.cpp), new lines'
 // ordering and modifiers (sale_service_lines.cpp), print requests and the over-working-day prompt
 // (sale_service_print.cpp), the quick-pay payment (sale_service_payment.cpp), notes
-// (sale_service_note.cpp).
+// (sale_service_note.cpp), the more-options entries (sale_service_more_option.cpp).
 class SaleService : public ISaleService
 {
 public:
@@ -48,6 +48,7 @@ public:
     SalePaymentModel onAddSalePaymentQuickPay(const SaleModel &sale) override;
     void onConfirmCloseWorkingDay(UiCallback onContinue) override;
     QCoro::Task<std::vector<NoteModel>> onGetNote(int categoryNoteId, int productId = 0) override;
+    std::vector<SaleMoreOptionModel> onGetSaleMoreOption() override;
 
     // The query text of the open-bill list; empty when the outlet id cannot go into a filter.
     static QString saleListQuery(const OutletModel &outlet, bool isIncludeInvoicePrinted,

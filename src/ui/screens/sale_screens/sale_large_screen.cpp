@@ -271,9 +271,12 @@ void SaleLargeScreen::rebuildAppBar()
         return;
     const bool busy = c->isLoading();
     clearLayout(m_titleRow);
+    // Neither change while the controller is busy; a printed bill or a pending merge locks both.
     m_title = new SaleAppBarTitleWidget(c->sale(),
-        // The sale type and table changes are offered once their operations exist.
-        std::function<void()> {}, std::function<void()> {});
+        c->canChangeSaleType() && !busy ? call(c, [](SaleController &s) { s.onSaleTypePressed(); })
+                                        : std::function<void()> {},
+        c->canChangeTable() && !busy ? call(c, [](SaleController &s) { s.onChangeTablePressed(); })
+                                     : std::function<void()> {});
     m_titleRow->addWidget(m_title);
 
     QLayout *row = m_actions->layout();
@@ -327,12 +330,14 @@ QMenu *SaleLargeScreen::openMoreOptions()
     std::vector<SaleMoreOptionModel> options;
     if (m_controller)
         options = m_controller->moreOptions();
-    // Each entry's operation is reached through the controller's options handler once it exists; until
-    // then the entries show disabled.
-    QMenu *menu = buildSaleMoreOptionMenu(options, {}, this);
-    for (QAction *a : menu->actions())
-        a->setEnabled(false);
-    return menu;
+    QPointer<SaleController> guard(m_controller);
+    return buildSaleMoreOptionMenu(
+        options,
+        [guard](const SaleMoreOptionModel &chosen) {
+            if (guard)
+                guard->onSaleMoreOptionPressed(chosen);
+        },
+        this);
 }
 
 void SaleLargeScreen::rebuildMenu()
@@ -462,6 +467,8 @@ void SaleLargeScreen::rebuildBillSide()
         ui_port::get().navigate(customer_routes::customerDetail, args);
     };
     ip.onOrderSummary = call(c, [](SaleController &s) { s.onMenuViewSaleProductPressed(); });
+    ip.onGuestCover = call(c, [](SaleController &s) { s.onChangeGuestCoverPressed(); });
+    ip.onRemoveNote = call(c, [](SaleController &s) { s.onRemoveSaleNotePressed(); });
     m_information = new SaleInformationWidged(ip);
     billCol->addWidget(m_information);
 

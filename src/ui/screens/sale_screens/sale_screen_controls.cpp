@@ -8,6 +8,8 @@
 #include "ui/widgets/widget_style.h"
 
 #include <QAction>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -245,6 +247,37 @@ QStringList SaleAppBarTitleWidget::texts() const
 
 // --- more options
 
+namespace {
+
+// The icon font in use lacks the newer code points some entries carry; those entries draw a
+// long-standing icon of the same meaning instead.
+QString moreOptionGlyph(const SaleMoreOptionModel &o)
+{
+    static const QFontMetricsF metrics(iconFont(22));
+    const char32_t code = char32_t(*o.iconCode);
+    if (metrics.inFontUcs4(code))
+        return iconGlyph(code);
+    static const QHash<QString, QString> fallback {
+        { QStringLiteral("saleNote"), QStringLiteral("event_note") },
+        { QStringLiteral("viewSaleProduct"), QStringLiteral("receipt") },
+        { QStringLiteral("changeTable"), QStringLiteral("swap_horiz") },
+        { QStringLiteral("splitBill"), QStringLiteral("call_split") },
+        { QStringLiteral("mergeBill"), QStringLiteral("merge_type") },
+        { QStringLiteral("mergeTable"), QStringLiteral("call_merge") },
+        { QStringLiteral("changeSaleType"), QStringLiteral("swap_vert") },
+        { QStringLiteral("openCashDrawer"), QStringLiteral("account_balance_wallet") },
+        { QStringLiteral("switchMenu"), QStringLiteral("restaurant_menu") },
+        { QStringLiteral("tax"), QStringLiteral("account_balance") },
+        { QStringLiteral("membership"), QStringLiteral("card_membership") },
+        { QStringLiteral("changeMenuLanguage"), QStringLiteral("translate") },
+        { QStringLiteral("changeMenuGrid"), QStringLiteral("view_module") },
+        { QStringLiteral("redeemItem"), QStringLiteral("redeem") },
+    };
+    return fallback.value(o.key, iconGlyph(code));
+}
+
+} // namespace
+
 QMenu *buildSaleMoreOptionMenu(const std::vector<SaleMoreOptionModel> &options,
     std::function<void(const SaleMoreOptionModel &)> onSelected, QWidget *parent)
 {
@@ -254,15 +287,17 @@ QMenu *buildSaleMoreOptionMenu(const std::vector<SaleMoreOptionModel> &options,
     f.setFamily(QStringLiteral("KhmerOSContent"));
     f.setPixelSize(14);
     menu->setFont(f);
-    menu->setStyleSheet(QStringLiteral("QMenu { background: white; } QMenu::item { min-height: 40px; min-width: 120px;"
+    // A list longer than the screen scrolls rather than breaking into columns.
+    menu->setStyleSheet(QStringLiteral("QMenu { background: white; menu-scrollable: 1; } QMenu::item { min-height: 40px; min-width: 120px;"
                                        " padding: 4px 16px 4px 8px; border-bottom: 1px solid #ffcdd2; color: black; }"
                                        " QMenu::item:selected { background: #eeeeee; }"));
     for (const SaleMoreOptionModel &o : options) {
         if (o.isVisibled != true)
             continue;
-        QAction *a = menu->addAction(o.title);
+        // "&" in a title ("Switch Menus & Price Rules") is text, not a shortcut mark.
+        QAction *a = menu->addAction(QString(o.title).replace(u'&', QStringLiteral("&&")));
         if (o.iconCode)
-            a->setIcon(materialIcon(iconGlyph(char32_t(*o.iconCode)), palette::black87(), 22));
+            a->setIcon(materialIcon(moreOptionGlyph(o), palette::black87(), 22));
         SaleMoreOptionModel chosen;
         chosen.key = o.key;
         chosen.title = o.title;
