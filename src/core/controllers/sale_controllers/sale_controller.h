@@ -345,8 +345,36 @@ public:
     void _loadSaleMoreOption();
 
     // --- check-in tables (sale_controller_check_in.cpp)
-    // The elapsed time of a check-in bill, once a second until the controller closes.
+    // The elapsed time of a check-in bill, once a second until the controller closes. A second start
+    // while it runs does nothing.
     QCoro::Task<void> getCheckInDuration();
+    // One pass of that loop: checkInDurationText, then the quantities of the time-charge lines.
+    void updateCheckInDuration();
+
+    // --- check-out of a check-in bill (sale_controller_check_out.cpp); the dialog is
+    // sale_check_out_dialog (sale_check_out_routes.h)
+    QCoro::Task<void> onCheckOutPressed();
+    QCoro::Task<void> onCheckOutBackPressed();
+    QCoro::Task<void> onConfirmCheckOutPressed();
+    // Adds a line of the time-charge product for every portion the span gives minutes and that has none
+    // yet, and voids the time-charge lines of the other portions.
+    void onCheckOutCheckItemCharge(const DateTime &checkOut, const DateTime &checkIn);
+    QCoro::Task<void> onCancelCheckOutPressed();
+
+    // --- free and remove free (sale_controller_free.cpp)
+    QCoro::Task<void> onFreePressed();
+    QCoro::Task<void> onRemoveFreePressed();
+    // The reason step of both; quantity is the part of the line made free, 0 for the whole line.
+    void _onFreekNote(bool isRemove = false, double quantity = 0);
+    void _onFreeProcessing(const QString &reason, double quantity = 0);
+    void _onRemoveFreeProcessing(const QString &reason);
+
+private:
+    bool m_checkInLoopRunning = false;
+    // The bill's check-in moment when the check-out dialog opened: leaving the dialog restores it.
+    std::optional<std::optional<DateTime>> m_checkInBeforeCheckOut;
+
+public:
 
     // --- helpers shared by the concerns
     bool isSaleSaved() const { return !uuid::isEmpty(sale().id.value_or(QString())); }

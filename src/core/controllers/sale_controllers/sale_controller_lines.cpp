@@ -6,24 +6,15 @@
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/languages/language.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/websocket_services/my_socket_service.h"
 
-namespace {
+using sale_support::timeChargeProductId;
 
-// Server setting 110 read as a whole number: the product that charges time on
-// check-in tables.
-std::optional<int> timeChargeProductId()
-{
-    const std::optional<QString> text = App::settingValue(110);
-    if (!text)
-        return std::nullopt;
-    bool ok = false;
-    const int id = text->trimmed().toInt(&ok);
-    return ok ? std::optional<int>(id) : std::nullopt;
-}
+namespace {
 
 QString productDisplayName(const ProductModel &p)
 {

@@ -5,21 +5,14 @@
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/languages/language.h"
 #include "core/services/sale_service/i_sale_service.h"
 
-namespace {
+using sale_support::timeChargeProductId;
 
-std::optional<int> timeChargeProductId()
-{
-    const std::optional<QString> text = App::settingValue(110);
-    if (!text)
-        return std::nullopt;
-    bool ok = false;
-    const int id = text->trimmed().toInt(&ok);
-    return ok ? std::optional<int>(id) : std::nullopt;
-}
+namespace {
 
 const ProductModel *referenceProduct(std::optional<int> productId)
 {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace sale_support {
 
@@ -67,6 +68,18 @@ inline void back()
 inline bool settingIsOn(int id)
 {
     return App::settingValue(id) == QStringLiteral("1");
+}
+
+// Server setting 110 read as a whole number: the product that charges time on check-in tables; nothing
+// when the setting is missing or not a number.
+inline std::optional<int> timeChargeProductId()
+{
+    const std::optional<QString> text = App::settingValue(110);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const int id = text->trimmed().toInt(&ok);
+    return ok ? std::optional<int>(id) : std::nullopt;
 }
 
 } // namespace sale_support

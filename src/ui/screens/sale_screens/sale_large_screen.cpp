@@ -396,7 +396,9 @@ void SaleLargeScreen::rebuildBillBar()
     add(QStringLiteral("check_out"),
         cancelForm ? translate(QStringLiteral("cancel")) + QStringLiteral(" ") + translate(QStringLiteral("check_out"))
                    : translate(QStringLiteral("check_out")),
-        cancelForm ? QStringLiteral("indeterminate_check_box") : QStringLiteral("check_circle"), {},
+        cancelForm ? QStringLiteral("indeterminate_check_box") : QStringLiteral("check_circle"),
+        cancelForm ? call(c, [](SaleController &s) { s.onCancelCheckOutPressed(); })
+                   : call(c, [](SaleController &s) { s.onCheckOutPressed(); }),
         c->isCheckOutVisibled(), printed, cancelForm ? QColor(0xCF, 0x75, 0x84) : QColor(0x01, 0x96, 0x8a),
         QColor(Qt::white));
     if (tableMode) {
@@ -565,9 +567,10 @@ void SaleLargeScreen::rebuildBillSide()
         c->isDisableRemoveFree());
     add(QStringLiteral("qty"), call(c, [](SaleController &s) { s.onChangeQuantityPressed(); }), true, c->isDisableQuantity());
     add(QStringLiteral("price"), call(c, [](SaleController &s) { s.onChangePricePressed(); }), true, c->isDisablePrice());
-    add(QStringLiteral("free"), {}, c->isFreeVisibled(), c->isDisableFree());
-    add(QStringLiteral("remove_free"), {}, c->isRemoveFreeVisibled(), c->isDisableRemoveFree(), dangerColor(),
-        lightColor());
+    add(QStringLiteral("free"), call(c, [](SaleController &s) { s.onFreePressed(); }), c->isFreeVisibled(),
+        c->isDisableFree());
+    add(QStringLiteral("remove_free"), call(c, [](SaleController &s) { s.onRemoveFreePressed(); }),
+        c->isRemoveFreeVisibled(), c->isDisableRemoveFree(), dangerColor(), lightColor());
     add(QStringLiteral("discount_on_item"), call(c, [](SaleController &s) { s.onDiscountItemPressed(); }), true,
         c->isDisableDiscountOnItem());
     add(QStringLiteral("seat_number"), call(c, [](SaleController &s) { s.onSeatNumberPressed(false); }),
