@@ -19,6 +19,7 @@
 #include "ui/widgets/footer_sale_summary_widget.h"
 #include "ui/widgets/icon_button_theme_widget.h"
 #include "ui/widgets/icons.h"
+#include "ui/widgets/label_status_widget.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_input/dropdown_button_widget.h"
 #include "ui/widgets/text_input/text_form_field_widget.h"
@@ -81,8 +82,8 @@ class TstTablePlanBillViews : public QObject
         plan->tableSaleList = std::move(sales);
         QVariantMap args;
         args.insert(choose_sale_dialog::argTitle,
-            translate(QStringLiteral("bill_list")) + QStringLiteral(" - ") + translate(QStringLiteral("table"))
-                + QStringLiteral(" #") + tableName);
+            QString(translate(QStringLiteral("bill_list")) + QStringLiteral(" - ") + translate(QStringLiteral("table"))
+                + QStringLiteral(" #") + tableName));
         args.insert(choose_sale_dialog::argOnSalePressed,
             QVariant::fromValue(UiValueCallback([this](const QVariant &id) { chosen.append(id.toString()); })));
         widgetUi->showDialog(choose_sale_dialog::name, args);
@@ -344,7 +345,8 @@ private Q_SLOTS:
         t2.height = 70;
         std::optional<TableModel> confirmed;
         QVariantMap args;
-        args.insert(table_modify_dialog::argTitle, translate(QStringLiteral("table_modify")) + QStringLiteral(" #T2"));
+        args.insert(
+            table_modify_dialog::argTitle, QString(translate(QStringLiteral("table_modify")) + QStringLiteral(" #T2")));
         args.insert(table_modify_dialog::argTable, json::dump(t2.toJson()));
         args.insert(table_modify_dialog::argOnSaved, QVariant::fromValue(UiValueCallback([&](const QVariant &v) {
             confirmed = TableModel::fromJson(json::parse(v.toString()));
@@ -360,6 +362,7 @@ private Q_SLOTS:
         width->selectAll();
         QTest::keyClicks(width, QStringLiteral("25"));
         editor->shapeField()->comboBox()->setCurrentIndex(1);
+        editor->shapeField()->comboBox()->activated(1);
         editor->confirmButton()->tap();
         QVERIFY(confirmed);
         QCOMPARE(confirmed->width.value_or(0), 60.0);

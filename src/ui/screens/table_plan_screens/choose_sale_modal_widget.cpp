@@ -20,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -125,6 +126,12 @@ int ChooseSaleModalWidget::panelHeight(int screenHeight)
     return screenHeight > 750 ? 500 : std::max(160, screenHeight - 200);
 }
 
+void ChooseSaleModalWidget::markDialogList(QWidget *list)
+{
+    list->setObjectName(QStringLiteral("tablePlanDialogList"));
+    list->setAttribute(Qt::WA_StyledBackground);
+}
+
 int ChooseSaleModalWidget::panelHeight()
 {
     WidgetUi *ui = WidgetUi::current();
@@ -152,6 +159,7 @@ ChooseSaleModalWidget::ChooseSaleModalWidget(const std::vector<SaleModel> &sales
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
     enableDragScroll(scroll);
+    markDialogList(list);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     m_overlay = new LoadingOverlayWidget(scroll, m_controller ? m_controller->isProcessing() : false, this);
@@ -303,6 +311,14 @@ QWidget *tablePlanDialogCard(const QString &objectName, const QString &title, QV
 {
     auto *card = new QWidget;
     card->setObjectName(objectName);
+    // White for the card alone (a bare rule would paint every label on the tiles and buttons white).
+    // Set once the content is in, as a rule set earlier would reset the colours the content sets.
+    QTimer::singleShot(0, card, [card, objectName] {
+        card->setStyleSheet(
+            QStringLiteral("QWidget#%1 { background: white; border-radius: 8px; } QWidget#tablePlanDialogList { "
+                           "background: white; }")
+                .arg(objectName));
+    });
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(16, 14, 16, 10);
     col->setSpacing(8);

@@ -57,6 +57,8 @@ public:
     static int panelHeight(int screenHeight);
     // The same for the window the dialogs show in.
     static int panelHeight();
+    // A scrolling list of the dialog card, drawn white on it.
+    static void markDialogList(QWidget *list);
 
 private:
     PageController<TablePlanChooseBillController> m_controller;
@@ -73,6 +75,7 @@ class ChooseSaleModalActionWidget : public QWidget
 public:
     explicit ChooseSaleModalActionWidget(QWidget *parent = nullptr);
 
+    TablePlanChooseBillController *controller() const { return m_controller; }
     // The button with this label key; null when it is not shown.
     IconButtonThemeWidget *button(const QString &key) const;
     QString countText() const;

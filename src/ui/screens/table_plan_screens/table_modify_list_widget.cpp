@@ -224,6 +224,7 @@ TableModifyListWidget::TableModifyListWidget(const std::vector<TableGroupModel> 
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(rows);
     enableDragScroll(scroll);
+    ChooseSaleModalWidget::markDialogList(rows);
     col->addWidget(scroll, 1);
 
     auto *outer = new QVBoxLayout(this);

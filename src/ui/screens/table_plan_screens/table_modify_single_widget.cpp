@@ -43,7 +43,7 @@ TableModifySingleWidget::TableModifySingleWidget(
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
     TextFieldWidget::Options no;
-    no.label = translate(QStringLiteral("table_name"));
+    no.hintText = translate(QStringLiteral("table_name"));
     no.isUseLabelText = true;
     no.readyOnly = true;
     m_name = new TextFieldWidget(copy.table_name.value_or(QString()), no, this);
