@@ -41,7 +41,7 @@ SaleModel stored(BackOffice &bo, const QString &id)
 QStringList shownKeys(ChooseSaleModalActionWidget *row)
 {
     QStringList out;
-    for (const QString &k : { "cancel", "payment_all", "print_bill", "cancel_print_bill", "new_bill" }) {
+    for (const QString &k : QStringList { "cancel", "payment_all", "print_bill", "cancel_print_bill", "new_bill" }) {
         if (row->button(k))
             out.append(k);
     }
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_COMPARE(page->cards().size(), 3);
         QVERIFY(!page->overlay()->isBusy());
-        for (const QString &k : { "payment_all", "print_bill", "cancel_print_bill", "new_bill" })
+        for (const QString &k : QStringList { "payment_all", "print_bill", "cancel_print_bill", "new_bill" })
             QVERIFY2(page->action(k) && page->action(k)->isTapEnabled(), qPrintable(k));
         QCOMPARE(page->footer()->countText(), App::numberFormat(3));
         QVERIFY(saveScreenshotAt(host, QStringLiteral("table_bills_page_") + language + "_phone", QSize(400, 800)));
