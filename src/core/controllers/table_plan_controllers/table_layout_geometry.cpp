@@ -35,15 +35,19 @@ void dragTablePosition(TableModel &table, QPointF movement, double windowHeight,
     table.position_y_percent = y / windowHeight;
 }
 
+void normaliseTableSize(TableModel &table)
+{
+    if (table.height.value_or(0) <= 30)
+        table.height = 60;
+    if (table.width.value_or(0) <= 30)
+        table.width = 60;
+}
+
 void normaliseTableSizes(std::vector<TableGroupModel> &groups)
 {
     for (TableGroupModel &g : groups) {
-        for (TableModel &t : g.tables) {
-            if (t.height.value_or(0) <= 30)
-                t.height = 60;
-            if (t.width.value_or(0) <= 30)
-                t.width = 60;
-        }
+        for (TableModel &t : g.tables)
+            normaliseTableSize(t);
     }
 }
 

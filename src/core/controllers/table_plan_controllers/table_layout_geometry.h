@@ -20,7 +20,9 @@ QPointF tableOffset(const TableModel &table, double windowHeight, double windowW
 // The bottom limit keeps its lower edge at least 95 above the window's bottom.
 void dragTablePosition(TableModel &table, QPointF movement, double windowHeight, double windowWidth);
 
-// A width or height of 30 or less (missing as 0) becomes 60, in every table of the groups.
+// A width or height of 30 or less (missing as 0) becomes 60, so no table shrinks out of reach.
+void normaliseTableSize(TableModel &table);
+// The same in every table of the groups.
 void normaliseTableSizes(std::vector<TableGroupModel> &groups);
 
 } // namespace table_layout

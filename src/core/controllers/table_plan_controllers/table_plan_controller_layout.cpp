@@ -99,6 +99,7 @@ void TablePlanController::onTableModifyPressed()
     QPointer<TablePlanController> self(this);
     QVariantMap args;
     args.insert(table_modify_dialog::argTitle, translate(QStringLiteral("table_modify")));
+    args.insert(table_modify_dialog::argTableGroups, json::listToText(tableGroups()));
     args.insert(table_modify_dialog::argOnSaved, QVariant::fromValue(UiValueCallback([self](const QVariant &groups) {
         if (!self)
             return;

@@ -42,13 +42,14 @@ inline const QString argTable = QStringLiteral("table");
 inline const QString argOnSalePressed = QStringLiteral("onSalePressed");
 } // namespace choose_sale_dialog
 
-// The table editors. All tables: "title", "onSaved" (a UiValueCallback given the edited groups as
-// a JSON text list). One table: "title", "table" (TableModel JSON text), "onSaved" (a UiCallback run
-// after the editor stored its edit on the table record).
+// The table editors. All tables: "title", "tableGroups" (the plan's rooms as a JSON text list),
+// "onSaved" (a UiValueCallback given the edited rooms as a JSON text list). One table: "title",
+// "table" (TableModel JSON text), "onSaved" (a UiValueCallback given the confirmed table as JSON text).
 namespace table_modify_dialog {
 inline const QString listName = QStringLiteral("TableModifyListWidget");
 inline const QString singleName = QStringLiteral("TableModifySingleWidget");
 inline const QString argTitle = QStringLiteral("title");
 inline const QString argTable = QStringLiteral("table");
 inline const QString argOnSaved = QStringLiteral("onSaved");
+inline const QString argTableGroups = QStringLiteral("tableGroups");
 } // namespace table_modify_dialog

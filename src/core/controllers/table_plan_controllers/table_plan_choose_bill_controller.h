@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/app/controller.h"
+#include "core/app/observable.h"
+#include "core/models/sale_models/receipt_model.h"
+#include "core/models/sale_models/sale_model.h"
+#include "core/models/table_models/table_model.h"
+#include "core/services/print_service/print_request.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class TablePlanController;
+class ISaleService;
+class IHistoryService;
+
+// The bills of the table pressed last, shown by the bill dialog (large layout) and the bill page
+// (phone), and the actions on all of them at once: print all, cancel print, pay all, a new bill.
+// The dialog body and its action row share one instance; the view that registered it first removes
+// it when it closes, so the next table press starts with that table's bills.
+//
+// Printing and paying live in table_plan_choose_bill_controller_print.cpp and _payment.cpp.
+class TablePlanChooseBillController : public Controller
+{
+    Q_OBJECT
+public:
+    TablePlanChooseBillController();
+    ~TablePlanChooseBillController() override;
+
+    QPointer<TablePlanController> tablePlanController;
+    ISaleService &saleService;
+    IHistoryService &historyService;
+    Observable<bool> isLoading { true };
+    Observable<bool> isProcessing { false };
+    // A copy of the plan's tableSaleList taken when the view opened; a status change made here is
+    // written to both lists.
+    Observable<std::vector<SaleModel>> sales;
+
+    void onInit() override;
+    QCoro::Task<void> onInitState();
+
+    // --- what the views offer
+    double getTotalAmount() const;
+    bool isShowPrintIcon() const;
+    bool isShowCancelPrintIcon() const;
+    bool isCheckInTable() const;
+    bool canPayAll() const;
+    // The pressed table, as the plan holds it.
+    TableModel table() const;
+
+    // --- print all (table_plan_choose_bill_controller_print.cpp)
+    QCoro::Task<void> onPrinBillPressed();
+    QCoro::Task<void> _onPrinBillProcess();
+    QCoro::Task<void> onReceiptPicked(ReceiptModel receipt);
+    QCoro::Task<void> _onPrinBillPressed(ReceiptModel receipt);
+
+    // --- cancel print
+    QCoro::Task<void> onCancelPrintBillPressed();
+    void _onCancelPrintBillNote();
+    QCoro::Task<void> onCancelPrintNoteChosen(QString reason);
+    QCoro::Task<void> _onCancelPrintBillPressed(QString reason);
+
+    // --- pay all (table_plan_choose_bill_controller_payment.cpp)
+    QCoro::Task<void> onPaymentPressed();
+    // "print_bill" (true) or "not_print_bill" (false) in the pay-all confirmation.
+    QCoro::Task<void> onPaymentAllConfirmed(bool isPrint);
+    // Pays one bill with a quick cash payment of its total and saves it closed; true when it was paid.
+    QCoro::Task<bool> addSalePayment(SaleModel sale);
+    // Saves one paid bill closed; true when the server took it.
+    QCoro::Task<bool> onPaymentSubmitOrder(SaleModel sale);
+
+    // --- the rest
+    QCoro::Task<void> onNewBillPressed();
+    QCoro::Task<void> onBack();
+    // Phone page: the bill's own page in place of this one.
+    void onSmallScreenSalePressed(const SaleModel &sale, const TableModel &table);
+
+private:
+    enum class PayOutcome { Paid, Skipped, Failed };
+    QCoro::Task<PayOutcome> payBill(SaleModel sale);
+    // The order user acts (their name, else the signed-in user's).
+    static void setOrderUserActing();
+    // The start of print all and pay all: no second run beside a first; the snackbar is closed and
+    // the order user acts. False when the run must not start.
+    QCoro::Task<bool> beginAction();
+    // Closes the dialog this controller shows in, else its phone page.
+    static void closeTopView();
+    // Sets status and printed flag on the bill of this id in both the plan's list and ours.
+    void markPrinted(const QString &saleId, bool printed);
+
+    bool m_isPrintReceipt = false;
+    std::vector<QCoro::Task<PrintOutcome>> m_prints;
+};

@@ -1,0 +1,158 @@
+// Paying all payable bills of a table at once, each with a quick cash payment of its total.
+
+#include "core/controllers/table_plan_controllers/table_plan_choose_bill_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/ui_port.h"
+#include "core/controllers/table_plan_controllers/table_plan_controller.h"
+#include "core/languages/language.h"
+#include "core/models/clock.h"
+#include "core/models/json_codec.h"
+#include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
+#include "core/services/history_service/i_history_service.h"
+#include "core/services/sale_service/i_sale_service.h"
+
+#include <chrono>
+
+QCoro::Task<void> TablePlanChooseBillController::onPaymentPressed()
+{
+    QPointer<TablePlanChooseBillController> self(this);
+    auto begin = beginAction();
+    if (!co_await begin || !self)
+        co_return;
+    if (!App::checkUserPermission(QStringLiteral("payment"), App::makeOrderUser))
+        co_return;
+    const auto choice = [self](bool isPrint) {
+        return [self, isPrint] {
+            if (self)
+                self->onPaymentAllConfirmed(isPrint);
+        };
+    };
+    const QList<DialogAction> actions {
+        { translate(QStringLiteral("print_bill")), DialogAction::Role::Success, choice(true) },
+        { translate(QStringLiteral("not_print_bill")), DialogAction::Role::Info, choice(false) },
+        { translate(QStringLiteral("cancel")), DialogAction::Role::Error, [] { App::onCloseDialog(); } },
+    };
+    App::confirmDialogBox(translate(QStringLiteral("are_you_sure_to_process_payment_all_bills")), {},
+        translate(QStringLiteral("payment_all")), actions);
+}
+
+QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPrint)
+{
+    QPointer<TablePlanChooseBillController> self(this);
+    App::onCloseDialog();
+    if (isProcessing())
+        co_return;
+    isProcessing = true;
+    m_isPrintReceipt = isPrint;
+    m_prints.clear();
+    ISaleService &service = saleService;
+
+    std::vector<SaleModel> payable;
+    for (const SaleModel &s : sales()) {
+        if (s.status_id == 1 || s.status_id == 3)
+            payable.push_back(s);
+    }
+    bool failed = false;
+    int paid = 0;
+    for (const SaleModel &bill : payable) {
+        // A parked bill is paid only with its customer.
+        if (bill.get_is_park() && uuid::isEmpty(bill.customer_id.value_or(QString())))
+            continue;
+        auto pay = payBill(bill);
+        const PayOutcome outcome = co_await pay;
+        if (!self)
+            co_return;
+        if (outcome == PayOutcome::Failed) {
+            failed = true;
+            break;
+        }
+        if (outcome == PayOutcome::Skipped)
+            continue;
+        ++paid;
+        if (isPrint)
+            m_prints.push_back(service.onPaymentPrint(bill));
+    }
+
+    auto pause = clock_source::current().sleep(std::chrono::milliseconds(500));
+    co_await pause;
+    if (!self)
+        co_return;
+    isProcessing = false;
+    std::vector<QCoro::Task<PrintOutcome>> prints = std::move(m_prints);
+    m_prints.clear();
+    // The drawer opens only for money taken.
+    if (paid > 0)
+        prints.push_back(service.onOpenCashDrawer());
+    closeTopView();
+    if (failed) {
+        // The failed save's own error has been on screen during the pause; this one follows it.
+        auto closing = App::onCloseSnackBar();
+        co_await closing;
+        App::error(translate(QStringLiteral("payment")),
+            translate(QStringLiteral("there_are_some_bills_cannot_process_paymeny")));
+    }
+    auto waiting = PrintRequest::noneFailed(std::move(prints));
+    if (!co_await waiting)
+        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
+}
+
+QCoro::Task<bool> TablePlanChooseBillController::addSalePayment(SaleModel sale)
+{
+    auto pay = payBill(std::move(sale));
+    co_return co_await pay == PayOutcome::Paid;
+}
+
+QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillController::payBill(SaleModel sale)
+{
+    QPointer<TablePlanChooseBillController> self(this);
+    const QString id = sale.id.value_or(QString());
+    if (uuid::isEmpty(id))
+        co_return PayOutcome::Failed;
+    auto read = saleService.onLoadSale(App::currentCashierShift, false, id);
+    SaleModel bill = co_await read;
+    if (!self || uuid::isEmpty(bill.id.value_or(QString())))
+        co_return PayOutcome::Failed;
+    // Closed or deleted since the list was read: someone else settled it.
+    if (bill.is_closed == true || bill.is_deleted == true)
+        co_return PayOutcome::Skipped;
+    const SalePaymentModel payment = saleService.onAddSalePaymentQuickPay(bill);
+    if (!payment.id)
+        co_return PayOutcome::Failed;
+    if (!bill.sale_payments)
+        bill.sale_payments.emplace();
+    bill.sale_payments->push_back(payment);
+    auto submit = onPaymentSubmitOrder(std::move(bill));
+    co_return co_await submit ? PayOutcome::Paid : PayOutcome::Failed;
+}
+
+QCoro::Task<bool> TablePlanChooseBillController::onPaymentSubmitOrder(SaleModel sale)
+{
+    QPointer<TablePlanChooseBillController> self(this);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return false;
+    const TableModel pressed = table();
+    const QString typeName = sale.sale_type.value_or(QString());
+    const QString body = saleService.submitSaleData(true, typeName, pressed, sale, typeName, pressed);
+    auto post = API::POST(App::localApi, QStringLiteral("Sale/Save"), body);
+    const POSTResponse reply = co_await post;
+    if (!self)
+        co_return false;
+    if (!reply.isSuccess) {
+        App::error(translate(QStringLiteral("submit")), translate(QString(reply.message).remove(u'.')));
+        co_return false;
+    }
+    if (App::systemHasFeature(QStringLiteral("KOT")))
+        m_prints.push_back(saleService.onPrintToKitchen(sale.id.value_or(QString())));
+    try {
+        const SaleModel saved = SaleModel::fromJson(json::parse(reply.content));
+        historyService.paymentSaveHistory(m_isPrintReceipt, saved,
+            App::getHistorySalePaymentData(sale.sale_payments.value_or(std::vector<SalePaymentModel> {})));
+    } catch (const JsonError &) {
+        // the bill is paid; only its history entry is lost
+    }
+    co_return true;
+}

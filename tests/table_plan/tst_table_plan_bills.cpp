@@ -1,0 +1,593 @@
+// A table's bills at once against the back office (what the views offer, print all, cancel print, pay
+// all, a new bill, the phone's choice of one bill) and the table editors' logic.
+
+#include "core/controllers/note_controllers/note_routes.h"
+#include "core/controllers/table_plan_controllers/table_modify_controller.h"
+#include "core/controllers/table_plan_controllers/table_plan_choose_bill_controller.h"
+#include "core/controllers/table_plan_controllers/table_plan_routes.h"
+#include "core/languages/language.h"
+#include "sale/sale_fixture.h"
+
+using namespace sale_fixture;
+
+namespace {
+
+QString layouts(int n)
+{
+    QStringList items;
+    for (int i = 1; i <= n; ++i)
+        items.append(QStringLiteral("{\"receipt_name\":\"r%1\",\"description\":\"Layout %1\","
+                                    "\"number_of_invoice_copies\":%1,\"number_of_receipt_copies\":1}")
+                         .arg(i));
+    return u'[' + items.join(u',') + u']';
+}
+
+// A bill as the plan's list read gives it: the stored row without its lines.
+SaleModel listed(BackOffice &bo, const QString &id)
+{
+    Json row = bo.store().findById(QStringLiteral("Sale"), id).value();
+    row.erase("sale_products");
+    return SaleModel::fromJson(row);
+}
+
+SaleModel bill(int status, std::optional<bool> printed, const QString &id = uuid::v4())
+{
+    SaleModel s;
+    s.id = id;
+    s.status_id = status;
+    s.is_print_invoice = printed;
+    s.sub_total = 10;
+    s.total_amount = 10;
+    return s;
+}
+
+TableModel table(int id, const QString &group, const QString &name, int sort, std::optional<double> width = 60)
+{
+    TableModel t;
+    t.id = id;
+    t.table_group_name = group;
+    t.table_name = name;
+    t.sort_order = sort;
+    t.width = width;
+    t.height = 60;
+    t.shape = QStringLiteral("Rectangle");
+    return t;
+}
+
+TableGroupModel group(int id, const QString &name, std::vector<TableModel> tables)
+{
+    TableGroupModel g;
+    g.id = id;
+    g.table_group_name_en = name;
+    g.tables = std::move(tables);
+    return g;
+}
+
+QStringList names(const TableModifyController &c)
+{
+    QStringList out;
+    for (int i = 0; i < c.getItemCount(); ++i)
+        out.append(c.getTable(i).table_name.value_or(QString()));
+    return out;
+}
+
+} // namespace
+
+class TstTablePlanBills : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SaleStation> station;
+    QPointer<TablePlanController> plan;
+
+    FakeUi &ui() { return station->fakeUi(); }
+    BackOffice &bo() { return *station->bo; }
+
+    // The bill view of a table opened over the plan with these bills.
+    TablePlanChooseBillController *openBills(const TableModel &t, std::vector<SaleModel> sales)
+    {
+        plan->selectedTable = t;
+        plan->tableSaleList = std::move(sales);
+        ui().showDialog(choose_sale_dialog::name, {});
+        return Registry::instance().put<TablePlanChooseBillController>();
+    }
+    QList<Json> printed(const QString &action) const
+    {
+        QList<Json> out;
+        for (const auto &r : station->bo->requestsTo(QStringLiteral("PrintRequest"))) {
+            if (str(r.json()["action"]) == action)
+                out.append(r.json());
+        }
+        return out;
+    }
+    // The bill ids read one by one, in order.
+    QStringList billReads() const
+    {
+        QStringList out;
+        for (const auto &r : station->bo->requests()) {
+            if (r.path.startsWith(QStringLiteral("Sale(")))
+                out.append(r.path.mid(5, 36));
+        }
+        return out;
+    }
+    bool restart(const QString &user)
+    {
+        Registry::instance().remove<TablePlanChooseBillController>();
+        plan = nullptr;
+        station.reset();
+        station = std::make_unique<SaleStation>();
+        if (!station->startSale(user))
+            return false;
+        App::isPrintOnLocal = false;
+        Language::setCurrent(QStringLiteral("en"));
+        App::currentLanguage = QStringLiteral("en");
+        plan = Registry::instance().put<TablePlanController>();
+        if (!QTest::qWaitFor([this] { return !plan->isLoading(); }, 10000))
+            return false;
+        Registry::instance().remove<TablePlanChooseBillController>();
+        bo().clear();
+        ui().reset();
+        return true;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { setupLocator(); }
+    void init() { QVERIFY(restart(QStringLiteral("admin"))); }
+    void cleanup()
+    {
+        Registry::instance().remove<TablePlanChooseBillController>();
+        Registry::instance().remove<TableModifyController>();
+        station.reset();
+    }
+
+    // --- what the views offer
+
+    void theGettersFollowTheBills_data()
+    {
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<QList<int>>("printedFlags"); // 1 true, 0 false, -1 missing
+        QTest::addColumn<bool>("cashType");
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("cancelPrint");
+        QTest::addColumn<bool>("checkIn");
+        QTest::addColumn<bool>("payAll");
+        QTest::newRow("unprinted and printed")
+            << "T1" << QList<int> { 1, 3 } << QList<int> { 0, 1 } << true << true << true << false << true;
+        QTest::newRow("held only") << "T1" << QList<int> { 2, 2 } << QList<int> { 0, 0 } << true << false << false
+                                   << false << false;
+        QTest::newRow("open, printed flag missing")
+            << "T1" << QList<int> { 1 } << QList<int> { -1 } << true << false << false << false << true;
+        QTest::newRow("printed only") << "T2" << QList<int> { 3 } << QList<int> { 1 } << true << false << true << false
+                                      << true;
+        QTest::newRow("check-in table") << "VIP 1" << QList<int> { 1, 3 } << QList<int> { 0, 1 } << true << true << true
+                                        << true << false;
+        QTest::newRow("no cash payment type of the main currency")
+            << "T1" << QList<int> { 1 } << QList<int> { 0 } << false << true << false << false << false;
+    }
+    void theGettersFollowTheBills()
+    {
+        QFETCH(QString, tableName);
+        QFETCH(QList<int>, statuses);
+        QFETCH(QList<int>, printedFlags);
+        QFETCH(bool, cashType);
+        setFeature(QStringLiteral("CHIO"), true);
+        if (!cashType)
+            App::paymentTypeList.clear();
+        std::vector<SaleModel> sales;
+        for (int i = 0; i < statuses.size(); ++i) {
+            const int p = printedFlags.at(i);
+            sales.push_back(bill(statuses.at(i), p < 0 ? std::optional<bool>() : std::optional<bool>(p == 1)));
+        }
+        TablePlanChooseBillController *c = openBills(tableNamed(tableName), sales);
+        QCOMPARE(c->sales().size(), sales.size());
+        QVERIFY(!c->isLoading());
+        QCOMPARE(c->getTotalAmount(), 10.0 * double(sales.size()));
+        QTEST(c->isShowPrintIcon(), "print");
+        QTEST(c->isShowCancelPrintIcon(), "cancelPrint");
+        QTEST(c->isCheckInTable(), "checkIn");
+        QTEST(c->canPayAll(), "payAll");
+    }
+
+    // --- print all
+
+    void printAllPrintsTheBillsNotPrintedYet()
+    {
+        setSetting(18, layouts(1));
+        setFeature(QStringLiteral("KOT"), true);
+        const TableModel t1 = tableNamed(QStringLiteral("T1"));
+        TablePlanChooseBillController *c
+            = openBills(t1, { listed(bo(), kOpenBill), listed(bo(), kHeldBill), listed(bo(), kPrintedBill) });
+        QPointer<TablePlanChooseBillController> live = c;
+        const int sleepsBefore = station->clock.sleeps();
+        run(c->onPrinBillPressed());
+
+        // The printed bill is not read again; the held one is printed with the open one.
+        QCOMPARE(billReads(), QStringList({ kOpenBill, kHeldBill }));
+        const auto saves = station->saves();
+        QCOMPARE(saves.size(), 2);
+        for (const auto &save : saves) {
+            QCOMPARE(save.target(), QStringLiteral("Sale/Save"));
+            QCOMPARE(save.json()["status_id"].get<int>(), 3);
+            QCOMPARE(save.json()["is_print_invoice"].get<bool>(), true);
+            QCOMPARE(save.json()["table_id"].get<int>(), t1.id.value());
+        }
+        QCOMPARE(printed(QStringLiteral("print_to_kitchen")).size(), 2);
+        const QList<Json> bills = printed(QStringLiteral("print_request_bill"));
+        QCOMPARE(bills.size(), 2);
+        QCOMPARE(str(bills[0]["sale_id"]), kOpenBill);
+        QCOMPARE(str(bills[0]["receipt_name"]), QStringLiteral("r1"));
+        // Each kitchen ticket follows its own save, and each bill waits half a second on the clock.
+        const auto all = bo().requests();
+        int firstSave = -1, firstKitchen = -1, secondSave = -1;
+        for (int i = 0; i < all.size(); ++i) {
+            if (all[i].path == QStringLiteral("Sale/Save"))
+                (firstSave < 0 ? firstSave : secondSave) = i;
+            else if (all[i].path == QStringLiteral("PrintRequest") && str(all[i].json()["action"]) == "print_to_kitchen"
+                && firstKitchen < 0)
+                firstKitchen = i;
+        }
+        QVERIFY(firstSave < firstKitchen && firstKitchen < secondSave);
+        QCOMPARE(station->clock.sleeps() - sleepsBefore, 2);
+
+        for (const SaleModel &s : plan->tableSaleList())
+            QCOMPARE(s.status_id.value_or(0), 3);
+        QVERIFY(!ui().isDialogOpen());
+        QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Success);
+        QCOMPARE(ui().lastSnackbar().message, translate(QStringLiteral("print_success")));
+        QCOMPARE(App::authUserName, QStringLiteral("admin"));
+        if (live)
+            QVERIFY(!live->isProcessing());
+    }
+
+    void twoLayoutsAreOfferedByDescription()
+    {
+        setSetting(18, layouts(2));
+        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill) });
+        run(c->onPrinBillPressed());
+        QCOMPARE(ui().confirms.size(), 1);
+        const ConfirmRequest &list = ui().confirms.last();
+        QCOMPARE(list.title, translate(QStringLiteral("receipt_list")));
+        QVERIFY(list.actions);
+        QCOMPARE(list.actions->size(), 3);
+        QCOMPARE(list.actions->at(0).label, QStringLiteral("Layout 1"));
+        QCOMPARE(list.actions->at(1).label, QStringLiteral("Layout 2"));
+        QVERIFY(station->saves().isEmpty());
+        list.actions->at(1).onPressed();
+        QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("print_request_bill")).size() == 1; }, 5000));
+        QCOMPARE(str(printed(QStringLiteral("print_request_bill"))[0]["receipt_name"]), QStringLiteral("r2"));
+    }
+
+    void noLayoutOrNoPermissionPrintsNothing()
+    {
+        setSetting(18, QStringLiteral("[]"));
+        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill) });
+        run(c->onPrinBillPressed());
+        QVERIFY(bo().requests().isEmpty());
+
+        // The signed-in user is asked, not the order user: "cancel_print_bill" is missing for sokha.
+        QVERIFY(restart(QStringLiteral("sokha")));
+        c = openBills(tableNamed(QStringLiteral("T2")), { listed(bo(), kPrintedBill) });
+        run(c->onCancelPrintBillPressed());
+        QVERIFY(bo().requests().isEmpty());
+        QCOMPARE(ui().lastSnackbar().title, translate(QStringLiteral("permission")));
+    }
+
+    // A bill whose save fails is neither ticketed nor printed, and the run ends in an error.
+    void aFailedSaveShowsAnErrorAndNoSuccess()
+    {
+        setSetting(18, layouts(1));
+        setFeature(QStringLiteral("KOT"), true);
+        bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::withStatus(500), BackOffice::Method::Post);
+        TablePlanChooseBillController *c
+            = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill), listed(bo(), kHeldBill) });
+        run(c->onPrinBillPressed());
+        QCOMPARE(station->saves().size(), 2);
+        QCOMPARE(printed(QStringLiteral("print_to_kitchen")).size(), 1);
+        QCOMPARE(printed(QStringLiteral("print_request_bill")).size(), 1);
+        QCOMPARE(str(printed(QStringLiteral("print_request_bill"))[0]["sale_id"]), kHeldBill);
+        QCOMPARE(plan->tableSaleList()[0].status_id.value_or(0), 1);
+        QCOMPARE(plan->tableSaleList()[1].status_id.value_or(0), 3);
+        QCOMPARE(ui().count(SnackbarKind::Success), 0);
+        QCOMPARE(ui().count(SnackbarKind::Error), 1);
+        QVERIFY(!ui().isDialogOpen());
+    }
+
+    // --- cancel print
+
+    void cancelPrintSendsTheShiftAndTable()
+    {
+        setSetting(21, QStringLiteral("0"));
+        QString parameter;
+        bo().setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"), [&](const QString &p) {
+            parameter = p;
+            return BackOffice::Reply::json(Json::array());
+        });
+        TableModel t = tableNamed(QStringLiteral("T2"));
+        t.id = 12;
+        TablePlanChooseBillController *c = openBills(t, { listed(bo(), kPrintedBill), listed(bo(), kOpenBill) });
+        run(c->onCancelPrintBillPressed());
+        QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing(); }, 5000));
+        QCOMPARE(parameter, QStringLiteral("'%1',12").arg(QString::fromLatin1(backoffice::kCashierShiftId)));
+        const auto call = bo().lastRequest(QStringLiteral("GetData"));
+        QCOMPARE(QString::fromUtf8(call->body),
+            QStringLiteral("{\"procedure_name\":\"sp_cancel_print_bill_by_table\",\"procedure_parameter\":\"'%1',12\"}")
+                .arg(QString::fromLatin1(backoffice::kCashierShiftId)));
+        QCOMPARE(plan->tableSaleList()[0].status_id.value_or(0), 1);
+        QCOMPARE(plan->tableSaleList()[0].is_print_invoice.value_or(true), false);
+        QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Success);
+        QCOMPARE(ui().lastSnackbar().message, QStringLiteral("Cancel Print Bill Success"));
+        QVERIFY(!ui().isDialogOpen());
+        // One history entry, for the printed bill only, once it was read again.
+        QVERIFY(QTest::qWaitFor([&] { return bo().requestsTo(QStringLiteral("History/Save")).size() == 1; }, 5000));
+        const Json entry = bo().lastRequest(QStringLiteral("History/Save"))->json();
+        QCOMPARE(str(entry["title"]), QStringLiteral("Cancel Print Bill"));
+        QCOMPARE(str(entry["sale_id"]), kPrintedBill);
+        QCOMPARE(billReads(), QStringList { kPrintedBill });
+    }
+
+    void aFailedCancelPrintChangesNoBill()
+    {
+        setSetting(21, QStringLiteral("0"));
+        bo().setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"),
+            [](const QString &) { return BackOffice::Reply::message(QStringLiteral("locked"), 500); });
+        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T2")), { listed(bo(), kPrintedBill) });
+        run(c->onCancelPrintBillPressed());
+        QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing(); }, 5000));
+        QCOMPARE(bo().requestsTo(QStringLiteral("GetData")).size(), 1);
+        QCOMPARE(plan->tableSaleList()[0].status_id.value_or(0), 3);
+        QCOMPARE(plan->tableSaleList()[0].is_print_invoice.value_or(false), true);
+        QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Error);
+        QCOMPARE(
+            ui().lastSnackbar().message, translate(QStringLiteral("there_are_some_bill_connot_cancel_print_bill")));
+        QTest::qWait(50);
+        QVERIFY(bo().requestsTo(QStringLiteral("History/Save")).isEmpty());
+    }
+
+    void theReasonPickerClosedSendsNothing()
+    {
+        setSetting(21, QStringLiteral("1"));
+        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T2")), { listed(bo(), kPrintedBill) });
+        run(c->onCancelPrintBillPressed());
+        const FakeUi::Opened *picker = ui().lastOpened(note_screen::route);
+        QVERIFY(picker);
+        QCOMPARE(picker->args.value(note_screen::argCategoryNoteId).toInt(), 8);
+        QVERIFY(picker->args.value(note_screen::argIsRequired).toBool());
+        ui().back();
+        QTest::qWait(50);
+        QVERIFY(bo().requestsTo(QStringLiteral("GetData")).isEmpty());
+        QVERIFY(!c->isProcessing());
+
+        // With a reason the call goes out and the picker is popped.
+        bo().setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"), Json::array());
+        run(c->onCancelPrintBillPressed());
+        ui().lastOpened(note_screen::route)
+            ->args.value(note_screen::argOnAccept)
+            .value<UiValueCallback>()(QStringLiteral("guest asked"));
+        QVERIFY(QTest::qWaitFor([&] { return bo().requestsTo(QStringLiteral("History/Save")).size() == 1; }, 5000));
+        QCOMPARE(ui().currentRoute(), QString());
+        QCOMPARE(str(bo().lastRequest(QStringLiteral("History/Save"))->json()["note"]), QStringLiteral("guest asked"));
+    }
+
+    // --- pay all
+
+    void payAllStopsAtTheFirstFailure()
+    {
+        int saves = 0;
+        const QMetaObject::Connection failSecond
+            = connect(&bo(), &BackOffice::requestReceived, this, [&](const BackOffice::Request &r) {
+                  if (r.path == QStringLiteral("Sale/Save") && ++saves == 2)
+                      bo().failNext(QStringLiteral("Sale/Save"),
+                          BackOffice::Fault::withStatus(500, QByteArrayLiteral("{\"message\":\"bill.locked\"}")));
+              });
+        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")),
+            { listed(bo(), kOpenBill), listed(bo(), kHeldBill), listed(bo(), kPrintedBill),
+                listed(bo(), kTakeawayBill) });
+        run(c->onPaymentPressed());
+        QCOMPARE(ui().confirms.size(), 1);
+        const ConfirmRequest ask = ui().confirms.last();
+        QCOMPARE(ask.title, translate(QStringLiteral("payment_all")));
+        QCOMPARE(ask.actions->size(), 3);
+        QCOMPARE(ask.actions->at(0).label, translate(QStringLiteral("print_bill")));
+        QCOMPARE(ask.actions->at(1).label, translate(QStringLiteral("not_print_bill")));
+        ask.actions->at(1).onPressed();
+        QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("open_cashdrawer")).size() == 1; }, 10000));
+        disconnect(failSecond);
+
+        // The held bill is not payable; the takeaway bill after the failure is never read.
+        QCOMPARE(billReads(), QStringList({ kOpenBill, kPrintedBill }));
+        const Json first = station->storedBill(kOpenBill);
+        QCOMPARE(first["is_closed"].get<bool>(), true);
+        QCOMPARE(first["status_id"].get<int>(), 4);
+        QCOMPARE(first["sale_payments"].size(), size_t(1));
+        QCOMPARE(first["sale_payments"][0]["payment_amount"].get<double>(), first["total_amount"].get<double>());
+        QCOMPARE(station->storedBill(kPrintedBill)["is_closed"].get<bool>(), false);
+        QVERIFY(printed(QStringLiteral("print_receipt")).isEmpty());
+        QCOMPARE(ui().count(SnackbarKind::Error), 2);
+        QCOMPARE(ui().snackbars[0].title, translate(QStringLiteral("submit")));
+        QCOMPARE(ui().snackbars[0].message, QStringLiteral("billlocked"));
+        QCOMPARE(ui().snackbars[1].message, translate(QStringLiteral("there_are_some_bills_cannot_process_paymeny")));
+        QVERIFY(!ui().isDialogOpen());
+        const auto history = bo().requestsTo(QStringLiteral("History/Save"));
+        QCOMPARE(history.size(), 1);
+        QVERIFY(str(history[0].json()["description"]).contains(QStringLiteral("without print receipt")));
+    }
+
+    void payAllWithReceiptsSkipsParkedBillsWithoutCustomer()
+    {
+        SaleModel parked = listed(bo(), kTakeawayBill);
+        parked.is_park = true;
+        TablePlanChooseBillController *c
+            = openBills(tableNamed(QStringLiteral("T1")), { parked, listed(bo(), kOpenBill) });
+        run(c->onPaymentPressed());
+        ui().confirms.last().actions->at(0).onPressed();
+        QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("open_cashdrawer")).size() == 1; }, 10000));
+        QCOMPARE(billReads(), QStringList { kOpenBill });
+        QCOMPARE(printed(QStringLiteral("print_receipt")).size(), 1);
+        QCOMPARE(ui().count(SnackbarKind::Error), 0);
+        QVERIFY(str(bo().lastRequest(QStringLiteral("History/Save"))->json()["description"])
+                    .contains(QStringLiteral("with print receipt")));
+    }
+
+    // Without money taken the drawer stays shut; a user without "payment" gets no question.
+    void payAllOpensTheDrawerOnlyForMoneyTaken()
+    {
+        bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::withStatus(500), BackOffice::Method::Post);
+        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill) });
+        run(c->onPaymentPressed());
+        ui().confirms.last().actions->at(1).onPressed();
+        QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing() && !ui().isDialogOpen(); }, 10000));
+        QTest::qWait(50);
+        QVERIFY(printed(QStringLiteral("open_cashdrawer")).isEmpty());
+
+        App::makeOrderUser = App::userList[2]; // dara: no "payment"
+        ui().reset();
+        c = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill) });
+        run(c->onPaymentPressed());
+        QVERIFY(ui().confirms.isEmpty());
+        QCOMPARE(ui().lastSnackbar().title, translate(QStringLiteral("permission")));
+    }
+
+    // --- a new bill, closing, the phone's choice
+
+    void aNewBillClosesTheViewAndOpensTheSaleScreen()
+    {
+        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill) });
+        run(c->onNewBillPressed());
+        QVERIFY(!ui().isDialogOpen());
+        const FakeUi::Opened *sale = ui().lastOpened(table_plan_routes::sale);
+        QVERIFY(sale);
+        QCOMPARE(sale->args.value(QStringLiteral("saleId")).toString(), uuid::kEmpty);
+    }
+
+    void thePhoneOpensOneBillInPlaceOfThePage()
+    {
+        const TableModel t1 = tableNamed(QStringLiteral("T1"));
+        plan->selectedTable = t1;
+        ui().navigate(table_plan_routes::chooseBill, {});
+        auto *c = Registry::instance().put<TablePlanChooseBillController>();
+        SaleModel held = listed(bo(), kHeldBill);
+        c->onSmallScreenSalePressed(held, t1);
+        QCOMPARE(ui().routeStack(), QStringList { table_plan_routes::saleOrderItem });
+        const QVariantMap args = ui().lastOpened(table_plan_routes::saleOrderItem)->args;
+        QCOMPARE(args.value(QStringLiteral("saleId")).toString(), kHeldBill);
+        QCOMPARE(args.value(QStringLiteral("table")).toString(), json::dump(t1.toJson()));
+        QCOMPARE(args.value(QStringLiteral("saleType")).toString(),
+            json::dump(saleTypeNamed(QStringLiteral("Dine in")).toJson()));
+        QCOMPARE(args.value(QStringLiteral("guestCover")).toString(), QString::number(held.guest_cover.value_or(0)));
+
+        // A bill without an id opens a new bill in the sale screen.
+        ui().reset();
+        ui().navigate(table_plan_routes::chooseBill, {});
+        SaleModel unsaved;
+        unsaved.guest_cover = std::nullopt;
+        c->onSmallScreenSalePressed(unsaved, t1);
+        QCOMPARE(ui().routeStack(), QStringList { table_plan_routes::sale });
+        QCOMPARE(ui().lastOpened(table_plan_routes::sale)->args.value(QStringLiteral("guestCover")).toString(),
+            QStringLiteral("0"));
+    }
+
+    // --- the table editors
+
+    void theListEditorListsEveryTableByRoomThenSortOrder()
+    {
+        const std::vector<TableGroupModel> rooms {
+            group(2, QStringLiteral("Terrace"),
+                { table(21, QStringLiteral("Terrace"), QStringLiteral("P2"), 2),
+                    table(22, QStringLiteral("Terrace"), QStringLiteral("P1"), 1) }),
+            group(1, QStringLiteral("Main"),
+                { table(11, QStringLiteral("Main"), QStringLiteral("T2"), 2),
+                    table(12, QStringLiteral("Main"), QStringLiteral("T1"), 1) }),
+        };
+        auto *c = Registry::instance().put<TableModifyController>();
+        QCOMPARE(c->tableShapes(), QStringList({ QStringLiteral("Rectangle"), QStringLiteral("Circle") }));
+        c->applyAllWidth = QStringLiteral("90");
+        c->onAssignTableGroup(rooms);
+        QCOMPARE(c->applyAllWidth(), QStringLiteral("60"));
+        QCOMPARE(c->tableGroups().size(), size_t(3));
+        QCOMPARE(c->tableGroups()[0].table_group_name_en.value_or(QString()), QStringLiteral("All"));
+        QVERIFY(c->tableGroups()[0].is_selected);
+        QCOMPARE(names(*c), QStringList({ "T1", "T2", "P1", "P2" }));
+
+        // A room lists its own tables and apply-all changes only those.
+        c->onTableGroupPressed(c->tableGroups()[1]);
+        QCOMPARE(names(*c), QStringList({ "P1", "P2" }));
+        c->applyAllWidth = QStringLiteral("120");
+        c->applyAllShape = QStringLiteral("Circle");
+        c->onApplyAllPressed();
+        QCOMPARE(c->getTable(0).width.value_or(-1), 120.0);
+        QCOMPARE(c->getTable(0).shape.value_or(QString()), QStringLiteral("Circle"));
+        c->onTableGroupPressed(c->tableGroups()[0]);
+        QCOMPARE(c->getTable(0).width.value_or(-1), 60.0); // T1
+        QCOMPARE(c->getTable(0).shape.value_or(QString()), QStringLiteral("Rectangle"));
+
+        // A row typed "abc" has no width; the edited rooms go back without "All"; the plan's are untouched.
+        c->onRowValueChanged(1, QStringLiteral("width"), QStringLiteral("abc"));
+        QVERIFY(!c->getTable(1).width);
+        const std::vector<TableGroupModel> edited = c->editedTableGroups();
+        QCOMPARE(edited.size(), size_t(2));
+        QCOMPARE(edited[0].id.value_or(0), 2);
+        QCOMPARE(rooms[0].tables[0].width.value_or(-1), 60.0);
+        QCOMPARE(rooms[0].tables[0].shape.value_or(QString()), QStringLiteral("Rectangle"));
+
+        // No room at all: only "All", no rows.
+        c->onAssignTableGroup({});
+        QCOMPARE(c->tableGroups().size(), size_t(1));
+        QCOMPARE(c->getItemCount(), 0);
+    }
+
+    void applyAllIgnoresWhatIsNoSize_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("empty") << "";
+        QTest::newRow("not a number") << "abc";
+        QTest::newRow("negative") << "-5";
+    }
+    void applyAllIgnoresWhatIsNoSize()
+    {
+        QFETCH(QString, text);
+        auto *c = Registry::instance().put<TableModifyController>();
+        c->onAssignTableGroup({ group(1, QStringLiteral("Main"),
+            { table(1, QStringLiteral("Main"), QStringLiteral("T1"), 1, 75),
+                table(2, QStringLiteral("Main"), QStringLiteral("T2"), 2, std::nullopt) }) });
+        c->applyAllWidth = text;
+        c->applyAllHeight = text;
+        c->applyAllShape = QString();
+        c->onApplyAllPressed();
+        QCOMPARE(c->getTable(0).width.value_or(-1), 75.0);
+        QVERIFY(!c->getTable(1).width);
+        QCOMPARE(c->getTable(0).height.value_or(-1), 60.0);
+        QCOMPARE(c->getTable(0).shape.value_or(QString()), QStringLiteral("Rectangle"));
+    }
+
+    void theSingleEditorChangesOnlySizeAndShape()
+    {
+        TableModel t = tableNamed(QStringLiteral("T1"));
+        t.width = 80;
+        t.height = 70;
+        t.position_x_percent = 0.25;
+        auto *c = Registry::instance().put<TableModifyController>();
+        c->onInitState(t);
+        c->onValuechanged(QStringLiteral("width"), QStringLiteral("abc"));
+        QCOMPARE(c->tableCopy().width.value_or(-1), 0.0);
+        c->onValuechanged(QStringLiteral("width"), QString());
+        QCOMPARE(c->tableCopy().width.value_or(-1), 0.0);
+        c->onValuechanged(QStringLiteral("width"), QStringLiteral("140"));
+        c->onValuechanged(QStringLiteral("height"), QStringLiteral("20"));
+        c->onShapeChanged(QStringLiteral("Circle"));
+        QCOMPARE(c->table().width.value_or(-1), 80.0); // nothing reaches the table before confirm
+        const TableModel confirmed = c->onConfirmPressed();
+        QCOMPARE(confirmed.width.value_or(-1), 140.0);
+        QCOMPARE(confirmed.height.value_or(-1), 60.0); // 30 or less would leave the table out of reach
+        QCOMPARE(confirmed.shape.value_or(QString()), QStringLiteral("Circle"));
+        TableModel expected = t;
+        expected.width = 140;
+        expected.height = 60;
+        expected.shape = QStringLiteral("Circle");
+        JCOMPARE(confirmed.toJson(), expected.toJson());
+    }
+};
+
+QTEST_MAIN(TstTablePlanBills)
+#include "tst_table_plan_bills.moc"
