@@ -463,10 +463,4 @@ private:
     quint64 m_discountSheetOpening = 0;
     quint64 m_couponLookupSeq = 0;
     std::unique_ptr<IMembershipCardSale> m_membershipCardSale;
-
-public:
-    // --- split, merge and move of bills (controllers/sale_split_bill_controller, sale_merge_bill_controller,
-    // sale_merge_table_controller)
-    // Posts a save body as the bill save does; a reply without a real bill id is a failure.
-    QCoro::Task<SavePost> postSaleBody(QString body, bool isEditFlag) { return postSale(std::move(body), isEditFlag); }
 };

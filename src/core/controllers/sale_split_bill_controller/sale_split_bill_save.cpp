@@ -6,6 +6,7 @@
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_save_post.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -256,7 +257,7 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
         const SaleModel posted = bills()[at].sale;
         const bool wasSaved = isSavedBill(posted);
         const QString body = saleService.submitSaleData(false, typeName, table, posted, typeName, table);
-        auto post = saleController->postSaleBody(body, false);
+        auto post = postSaleSave(body, false);
         SavePost reply = co_await post;
         if (!self || !saleController)
             co_return false;
