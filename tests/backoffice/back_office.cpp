@@ -1,5 +1,6 @@
 #include "back_office.h"
 
+#include "bill_closed_check.h"
 #include "cash_drawer_statement.h"
 #include "fixture_ids.h"
 
@@ -896,6 +897,11 @@ void BackOffice::loadFixtures(bool demo)
                 QString::fromLatin1(backoffice::kWorkingDayId), parameter));
         });
     }
+
+    // A pending merge is saved only while both bills are as the terminal read them.
+    setProcedure(QStringLiteral("sp_check_bill_closed"), [this](const QString &parameter) {
+        return Reply::text(bill_closed_check::answer(m_store, parameter).toUtf8());
+    });
 
     if (demo) {
         // The demo opens on today's working day, so the terminal does not ask to close an old one.

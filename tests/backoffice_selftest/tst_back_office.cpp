@@ -392,11 +392,11 @@ void TstBackOffice::storedProcedures()
     QCOMPARE(other.json().size(), size_t(1));
     JCOMPARE(other.json()[0]["title"], Json("Pending Order"));
 
-    // A procedure that answers text answers it bare.
+    // A procedure that answers text answers it bare (a bill list that does not read counts as changed).
     QCOMPARE(send(*nam, url(QStringLiteral("GetData")), "POST",
                  "{\"procedure_name\":\"sp_check_bill_closed\",\"procedure_parameter\":\"'x'\"}")
                  .body,
-        QByteArray("0"));
+        QByteArray("1"));
 
     // A handler of the test's own sees the parameter.
     QString seen;

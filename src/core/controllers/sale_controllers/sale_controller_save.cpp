@@ -1,6 +1,7 @@
 // The whole-bill save: the pending-merge check, the body and the post to "Sale/Save".
 
 #include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_save_post.h"
 
 #include "core/app/app.h"
 #include "core/languages/language.h"
@@ -55,7 +56,7 @@ bool answersUnchanged(const QString &answer)
 
 } // namespace
 
-QCoro::Task<SavePost> SaleController::postSale(QString body, bool isEditFlag)
+QCoro::Task<SavePost> postSaleSave(QString body, bool isEditFlag)
 {
     const QString path
         = QStringLiteral("Sale/Save?is_edit=") + (isEditFlag ? QStringLiteral("true") : QStringLiteral("false"));
@@ -78,6 +79,11 @@ QCoro::Task<SavePost> SaleController::postSale(QString body, bool isEditFlag)
     }
     result.isSuccess = true;
     co_return result;
+}
+
+QCoro::Task<SavePost> SaleController::postSale(QString body, bool isEditFlag)
+{
+    return postSaleSave(std::move(body), isEditFlag);
 }
 
 QCoro::Task<SaleModel> SaleController::onSaveSale(

@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/models/uuid.h"
+#include "core/services/sale_service/sale_bill_discount.h"
 
 #include <algorithm>
 
@@ -17,38 +18,6 @@ bool kitchenTickets()
 bool isUnsaved(const SaleModel &sale)
 {
     return uuid::isEmpty(sale.id.value_or(QString()));
-}
-
-// The bill discount spread over the lines that take it: a share in percent of each line's
-// sub-total. A discount base of 0 or less gives no share.
-void spreadBillDiscount(SaleModel &bill)
-{
-    std::vector<SaleProductModel> &lines = bill.get_sale_products();
-    if (bill.get_sale_discount_amount() > 0) {
-        const bool percent = bill.sale_discount_type == QStringLiteral("Percent");
-        double share = bill.sale_discount_value;
-        if (!percent) {
-            const double base = bill.get_discountable_amount();
-            share = base > 0 ? bill.sale_discount_value / base * 100 : 0.0;
-        }
-        for (SaleProductModel &line : lines) {
-            if (line.get_sale_product_discount_amount() > 0 || line.is_allow_discount != true)
-                continue;
-            line.sale_product_discount_type = QStringLiteral("Percent");
-            line.sale_discount_value = share;
-            if (percent) {
-                line.discount_note = QStringLiteral("");
-                line.discount_code = QStringLiteral("");
-            }
-        }
-        return;
-    }
-    for (SaleProductModel &line : lines) {
-        if (line.get_sale_discount_amount() > 0) {
-            line.sale_discount_value = 0;
-            line.sale_discount_amount = 0;
-        }
-    }
 }
 
 // Lines in ascending kitchen group order get sort orders 0, 1, 2, ... Every line is numbered,

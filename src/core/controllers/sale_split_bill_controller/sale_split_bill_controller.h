@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/app/controller.h"
+#include "core/app/observable.h"
+#include "core/models/sale_models/group_sale_model.h"
+#include "core/models/sale_models/sale_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class ISaleService;
+class SaleController;
+
+// The split of the bill on the sale screen, together with the other open bills of its table, into as
+// many bills as the guests want. Every bill is a working copy: nothing reaches the server and the live
+// bill is untouched until the save posts the changed bills.
+//
+// Concerns by file: sale_split_bill_controller.cpp (start, taps, bills, totals), sale_split_bill_moves.cpp
+// (moving lines and taking in the selected quantities), sale_split_bill_save.cpp (line ids and the posts).
+//
+// Bills are named by their generateId; positions of bills count every bill of `bills` unless a comment
+// says they count the shown columns only (what the screen reports).
+class SaleSplitBillController : public Controller
+{
+    Q_OBJECT
+public:
+    SaleSplitBillController();
+
+    QPointer<SaleController> saleController;
+    ISaleService &saleService;
+    Observable<bool> isLoading { true };
+    Observable<bool> isSaving { false };
+    Observable<std::vector<GroupSaleModel>> bills;
+    std::vector<GroupSaleModel> removedBills; // taken off the split, oldest first
+
+    void onInit() override;
+    QCoro::Task<void> onInitState();
+    // The table's other open unprinted bills; empty (with the error shown) when the read fails.
+    QCoro::Task<std::vector<SaleModel>> getSaleData();
+
+    // --- lines (sale_split_bill_moves.cpp)
+    // A drop of a line; the bill positions count the shown columns.
+    void onSaleProductItemMoved(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex,
+        bool isWholeLine = false, bool isFromSelection = false);
+    // The same move with positions over every bill.
+    void moveSaleProduct(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex,
+        bool isWholeLine = false, bool isFromSelection = false);
+    // Takes every selected quantity of every bill into this bill.
+    void _movedItemSelected(const QString &billId);
+    // A full copy of the line through its JSON form, with this quantity and the line's origin key.
+    static SaleProductModel _getMovedSaleProduct(const SaleProductModel &line, double quantity);
+
+    // --- taps, bills and columns (sale_split_bill_controller.cpp)
+    void _onItemPressed(const QString &billId, int itemIndex);
+    void onDownloadItemPressed(const QString &billId);
+    // Moves the bill's lines whole to the end of the target (the current bill when none is given) and takes
+    // the bill off the split.
+    void onRemoveBillPressed(const QString &billId, std::optional<QString> targetBillId = std::nullopt);
+    QCoro::Task<void> onNewBillPressed();
+    // A column dragged to another place; both positions count the shown columns, hidden bills keep theirs.
+    void onSaleDragMoved(int from, int to);
+    void onSaleSplitBillSaleListPressed();
+    // The drawer: a tile shows or hides its bill; "hide_all" hides every bill.
+    void onBillVisibleToggled(const QString &billId);
+    void onHideAllPressed();
+    void _onCanDownloadItemLoad();
+    QString getTotalAmount() const;
+    QString getTotalBills() const;
+    bool isShowButtonShow() const;
+    // The bill that was open on the sale screen.
+    bool isCurrentBill(const GroupSaleModel &bill) const;
+    int billIndex(const QString &billId) const;
+    // Shown column -> position over every bill; -1 when there is no such column.
+    int billIndexOfColumn(int column) const;
+
+    // --- the save (sale_split_bill_save.cpp)
+    QCoro::Task<void> onSavePressed();
+    QCoro::Task<void> _onSave();
+    // Which bill each line is saved with, and the line ids the server keeps or creates.
+    static void numberSaleProducts(std::vector<GroupSaleModel> &bills);
+
+private:
+    QCoro::Task<void> start();
+    // The quantity dialog for a line of more than one unit dropped without a selection.
+    void askMovedQuantity(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex);
+    QString currentSaleId() const;
+    // Steps of the save that settle the bills before posting.
+    void settleEmptyBills();
+    QCoro::Task<bool> postUpdatedBills();
+};

@@ -1,0 +1,296 @@
+// The save that ends a split: which bill each line goes with, the line ids the server keeps or creates,
+// emptied bills refilled or deleted, and the changed bills posted one after another.
+
+#include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_save_post.h"
+#include "core/languages/language.h"
+#include "core/models/uuid.h"
+#include "core/services/sale_service/i_sale_service.h"
+
+#include <QHash>
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr int kDeletedAsSplit = 7;
+
+QString text(const std::optional<QString> &value)
+{
+    return value.value_or(QString());
+}
+
+bool isSavedBill(const SaleModel &bill)
+{
+    return !uuid::isEmpty(text(bill.id));
+}
+
+bool hasMoved(const SaleProductModel &line)
+{
+    return text(line.sale_id) != text(line.oldSaleId);
+}
+
+bool isCut(const SaleProductModel &line)
+{
+    return line.quantity != line.spQuantity.value_or(0.0);
+}
+
+void setDeletedAsSplit(GroupSaleModel &group)
+{
+    group.isUpdated = true;
+    group.sale.is_deleted = true;
+    group.sale.status_id = kDeletedAsSplit;
+    group.sale.sale_note = QStringLiteral("Invoice was deleted as split order.");
+}
+
+bool isDeletedAsSplit(const SaleModel &bill)
+{
+    return bill.is_deleted == true && bill.status_id == kDeletedAsSplit;
+}
+
+// A posted bill as the server holds it, its lines starting afresh as at the start of a split, so that a
+// later save (after another bill failed) sends it only when it changes again, and with its real line ids.
+SaleModel rebased(SaleModel posted, SaleModel saved)
+{
+    // A reply that leaves out the lines keeps the posted lines, with the saved id and numbers.
+    if (saved.get_sale_products().empty() && !posted.get_sale_products().empty()) {
+        posted.id = saved.id;
+        posted.sale_number = saved.sale_number;
+        posted.document_number = saved.document_number;
+        saved = std::move(posted);
+    }
+    for (SaleProductModel &line : saved.get_sale_products()) {
+        line.sale_id = saved.id;
+        line.generateId = line.id;
+        line.spQuantity = line.quantity;
+        line.oldSaleId = line.sale_id;
+        line.isRemoved = false;
+        line.selectedQuantity = 0;
+    }
+    return saved;
+}
+
+} // namespace
+
+void SaleSplitBillController::numberSaleProducts(std::vector<GroupSaleModel> &bills)
+{
+    for (GroupSaleModel &group : bills) {
+        for (SaleProductModel &line : group.sale.get_sale_products()) {
+            line.groupSplitIndex = group.no;
+            line.isRemoved = false;
+            if (hasMoved(line) && isCut(line)) {
+                line.id = uuid::kEmpty;
+                line.sale_order.reset();
+            }
+        }
+    }
+
+    // Parts of one line that now stand without an id: one alone takes the line's id back; among several,
+    // the one in the second bill does, and the others are made new lines.
+    QHash<QString, std::vector<SaleProductModel *>> parts;
+    std::vector<QString> keys;
+    for (GroupSaleModel &group : bills) {
+        for (SaleProductModel &line : group.sale.get_sale_products()) {
+            const QString key = text(line.generateId);
+            if (!uuid::isEmpty(text(line.id)) || uuid::isEmpty(key))
+                continue;
+            if (!parts.contains(key))
+                keys.push_back(key);
+            parts[key].push_back(&line);
+        }
+    }
+    for (const QString &key : keys) {
+        std::vector<SaleProductModel *> &same = parts[key];
+        const std::size_t keeper = same.size() == 1 ? 0 : 1;
+        for (std::size_t i = 0; i < same.size(); ++i) {
+            if (i == keeper)
+                same[i]->id = key;
+            else
+                same[i]->generateId = uuid::kEmpty;
+        }
+    }
+
+    for (GroupSaleModel &group : bills) {
+        for (SaleProductModel &line : group.sale.get_sale_products()) {
+            // The part left in its first bill after parts went elsewhere.
+            if (!hasMoved(line) && text(line.id) == text(line.generateId) && isCut(line)) {
+                line.id = uuid::kEmpty;
+                line.generateId = uuid::kEmpty;
+            }
+            if (!uuid::isEmpty(text(line.id)))
+                continue;
+            line.oldSaleId = line.sale_id;
+            if (line.sale_product_modifiers) {
+                for (SaleProductModifierModel &m : *line.sale_product_modifiers) {
+                    m.id = uuid::kEmpty;
+                    m.sale_product_id = uuid::kEmpty;
+                }
+            }
+        }
+    }
+}
+
+QCoro::Task<void> SaleSplitBillController::onSavePressed()
+{
+    auto saving = _onSave();
+    co_await saving;
+}
+
+QCoro::Task<void> SaleSplitBillController::_onSave()
+{
+    // One save at a time: a press while the posts run does nothing.
+    if (isSaving() || isLoading() || !saleController)
+        co_return;
+    QPointer<SaleSplitBillController> self(this);
+    bills.update([](std::vector<GroupSaleModel> &all) { numberSaleProducts(all); });
+    isSaving = true;
+    settleEmptyBills();
+
+    auto posting = postUpdatedBills();
+    const bool isSuccess = co_await posting;
+    if (!self)
+        co_return;
+
+    isSaving = false;
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (!self)
+        co_return;
+    if (!isSuccess) {
+        // The split stays on screen: the bills that were saved are saved, a new press sends the rest.
+        App::error(
+            translate(QStringLiteral("split_bills")), translate(QStringLiteral("there_are_some_bill_connot_split")));
+        auto pause = clock_source::current().sleep(std::chrono::milliseconds(500));
+        co_await pause;
+        co_return;
+    }
+    if (ui_port::isInstalled()) {
+        ui_port::get().back();
+        ui_port::get().back();
+    }
+    App::alert(translate(QStringLiteral("split_bills")),
+        translate(QStringLiteral("split_bills")) + u' ' + translate(QStringLiteral("success")));
+}
+
+void SaleSplitBillController::settleEmptyBills()
+{
+    std::vector<QString> newBills;
+    for (const GroupSaleModel &g : bills()) {
+        if (!isSavedBill(g.sale))
+            newBills.push_back(g.generateId);
+    }
+    for (const QString &id : newBills) {
+        const int at = billIndex(id);
+        if (at >= 0 && bills()[at].sale.get_sale_products().empty())
+            onRemoveBillPressed(id);
+    }
+
+    std::vector<QString> emptySaved;
+    for (const GroupSaleModel &g : bills()) {
+        if (isSavedBill(g.sale) && g.sale.get_sale_products().empty())
+            emptySaved.push_back(g.generateId);
+    }
+    for (const QString &id : emptySaved) {
+        const auto filled = std::find_if(newBills.begin(), newBills.end(), [this](const QString &n) {
+            const int at = billIndex(n);
+            return at >= 0 && !bills()[at].sale.get_sale_products().empty();
+        });
+        if (filled != newBills.end()) {
+            // The saved bill carries the new bill's lines, so no bill is created on the server for them.
+            onRemoveBillPressed(*filled, id);
+            continue;
+        }
+        const int at = billIndex(id);
+        // Already sent as deleted by an earlier press: nothing new to send.
+        if (isDeletedAsSplit(bills()[at].sale) && bills()[at].isUpdated != true)
+            continue;
+        bills.update([at](std::vector<GroupSaleModel> &all) { setDeletedAsSplit(all[at]); });
+    }
+
+    std::vector<GroupSaleModel> removedSaved;
+    for (auto it = removedBills.begin(); it != removedBills.end();) {
+        if (isSavedBill(it->sale)) {
+            removedSaved.push_back(std::move(*it));
+            it = removedBills.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!removedSaved.empty()) {
+        bills.update([&](std::vector<GroupSaleModel> &all) {
+            for (GroupSaleModel &g : removedSaved) {
+                g.isVisibled = false;
+                setDeletedAsSplit(g);
+                all.push_back(std::move(g));
+            }
+        });
+    }
+}
+
+QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
+{
+    QPointer<SaleSplitBillController> self(this);
+    std::vector<std::pair<int, QString>> queue;
+    for (const GroupSaleModel &g : bills()) {
+        if (g.isUpdated == true)
+            queue.emplace_back(g.no, g.generateId);
+    }
+    std::stable_sort(queue.begin(), queue.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    const QString typeName = saleController->saleType().sale_type_name.value_or(QString());
+    const TableModel table = saleController->table();
+    bool isSuccess = true;
+    for (const auto &entry : queue) {
+        const QString id = entry.second;
+        const int at = billIndex(id);
+        if (at < 0)
+            continue;
+        bills.update([at](std::vector<GroupSaleModel> &all) {
+            SaleModel &bill = all[at].sale;
+            if (bill.status_id != 6 && bill.status_id != kDeletedAsSplit)
+                bill.status_id = 1;
+        });
+        const SaleModel posted = bills()[at].sale;
+        const bool wasSaved = isSavedBill(posted);
+        const QString body = saleService.submitSaleData(false, typeName, table, posted, typeName, table);
+        auto post = postSaleSave(body, false);
+        SavePost reply = co_await post;
+        if (!self || !saleController)
+            co_return false;
+
+        if (reply.isSuccess) {
+            const QString savedId = text(reply.sale.id);
+            const bool isCurrent = billIndex(id) >= 0 && isCurrentBill(bills()[billIndex(id)]);
+            bills.update([&](std::vector<GroupSaleModel> &all) {
+                const int now = billIndex(id);
+                if (now < 0)
+                    return;
+                all[now].sale = rebased(posted, reply.sale);
+                all[now].isUpdated = false;
+            });
+            // The sale screen below shows the bill as the server now holds it.
+            if (isCurrent)
+                saleController->replaceSale(reply.sale);
+            auto beforePrint = clock_source::current().sleep(std::chrono::milliseconds(200));
+            co_await beforePrint;
+            if (!self || !saleController)
+                co_return false;
+            if (App::systemHasFeature(QStringLiteral("KOT")))
+                saleService.onPrintToKitchen(savedId);
+        } else {
+            isSuccess = false;
+            // A saved bill that could not be saved stops the split: the bills after it stay as they were.
+            if (wasSaved)
+                break;
+        }
+        auto next = clock_source::current().sleep(std::chrono::milliseconds(700));
+        co_await next;
+        if (!self || !saleController)
+            co_return false;
+    }
+    co_return isSuccess;
+}

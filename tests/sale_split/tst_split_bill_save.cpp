@@ -1,0 +1,265 @@
+// The save that ends a split, against the back office: the posts in the order of the bills' numbers with
+// the line ids the server keeps or creates, emptied bills refilled or deleted, the kitchen tickets, and a
+// failed post that keeps the split for a retry of the rest.
+
+#include "split_fixture.h"
+
+#include "core/languages/language.h"
+
+using namespace split_fixture;
+
+namespace {
+
+// Line ids of the fixture's open bill on T1 (101 x2 with a modifier, 201, 204 voided, 202, 203 x3) and of
+// the held bill (103).
+const QString kFriedRice = QStringLiteral("5c000001-0001-4000-8000-000000000001");
+const QString kSoftDrink = QStringLiteral("5c000001-0005-4000-8000-000000000001");
+const QString kFishAmok = QStringLiteral("5c000002-0001-4000-8000-000000000002");
+const QString kFriedRiceModifier = QStringLiteral("5c000001-0001-4000-8000-000000000090");
+
+Json lineOf(const Json &bill, int productId)
+{
+    for (const Json &l : bill["sale_products"]) {
+        if (l["product_id"] == Json(productId))
+            return l;
+    }
+    return Json();
+}
+
+} // namespace
+
+class TstSplitBillSave : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { setupLocator(); }
+    void init()
+    {
+        station = std::make_unique<SplitStation>();
+        QVERIFY(station->startSale());
+        App::isPrintOnLocal = false; // kitchen tickets go to the back office, where they can be seen
+        QVERIFY(station->openSplit());
+    }
+    void cleanup() { station.reset(); }
+
+    // A new bill takes one fried rice; the held bill one soft drink.
+    QString splitThreeWays()
+    {
+        SaleSplitBillController *split = station->split;
+        run(split->onNewBillPressed());
+        const QString newBill = split->bills()[1].generateId;
+        split->_onItemPressed(kOpenBill, 0);
+        split->onSaleProductItemMoved(0, 0, 0, 1);
+        split->_onItemPressed(kOpenBill, 4);
+        split->onSaleProductItemMoved(4, 0, 1, 2);
+        return newBill;
+    }
+
+    bool screensClosed() { return station->fakeUi().routeStack().isEmpty(); }
+
+    void aSplitWithoutChangesPostsNothing()
+    {
+        run(station->split->onSavePressed());
+        QVERIFY(station->saves().isEmpty());
+        QVERIFY(screensClosed());
+        const FakeUi::Snack done = station->fakeUi().lastSnackbar();
+        QCOMPARE(done.kind, SnackbarKind::Success);
+        QCOMPARE(done.title, translate(QStringLiteral("split_bills")));
+        QCOMPARE(done.message, translate(QStringLiteral("split_bills")) + u' ' + translate(QStringLiteral("success")));
+    }
+
+    void theBillsArePostedByNumberWithTheirLineIds()
+    {
+        splitThreeWays();
+        run(station->split->onSavePressed());
+        QVERIFY(waitNetworkIdle());
+        const QList<Json> posts = station->saveBodies();
+        QCOMPARE(posts.size(), 3);
+        for (const auto &r : station->saves())
+            QCOMPARE(r.query, QStringLiteral("is_edit=false"));
+
+        // 1: the bill on screen keeps the parts left, as new lines with new modifiers.
+        QCOMPARE(str(posts[0]["id"]), kOpenBill);
+        const Json left = lineOf(posts[0], 101);
+        QCOMPARE(str(left["id"]), uuid::kEmpty);
+        QCOMPARE(str(left["generateId"]), uuid::kEmpty);
+        QVERIFY(left["sale_order"].is_object());
+        JCOMPARE(left["groupSplitIndex"], Json(1));
+        JCOMPARE(left["spQuantity"], Json(2.0));
+        JCOMPARE(left["isRemoved"], Json(false));
+        QCOMPARE(str(left["sale_product_modifiers"][0]["id"]), uuid::kEmpty);
+        QCOMPARE(str(left["sale_product_modifiers"][0]["sale_product_id"]), uuid::kEmpty);
+        QCOMPARE(str(lineOf(posts[0], 203)["id"]), uuid::kEmpty);
+        QCOMPARE(str(lineOf(posts[0], 201)["id"]), QStringLiteral("5c000001-0002-4000-8000-000000000001"));
+
+        // 2: the held bill, reopened, with the only soft-drink part under the line's own id.
+        QCOMPARE(str(posts[1]["id"]), kHeldBill);
+        JCOMPARE(posts[1]["status_id"], Json(1));
+        const Json drink = lineOf(posts[1], 203);
+        QCOMPARE(str(drink["id"]), kSoftDrink);
+        QCOMPARE(str(drink["oldSaleId"]), kOpenBill);
+        QVERIFY(drink["sale_order"].is_null());
+        JCOMPARE(drink["groupSplitIndex"], Json(2));
+        QCOMPARE(str(lineOf(posts[1], 103)["id"]), kFishAmok);
+
+        // 3: the new bill, with the fried-rice part under the line's own id and its modifier's.
+        QCOMPARE(str(posts[2]["id"]), uuid::kEmpty);
+        const Json rice = lineOf(posts[2], 101);
+        QCOMPARE(str(rice["id"]), kFriedRice);
+        QCOMPARE(str(rice["oldSaleId"]), kOpenBill);
+        JCOMPARE(rice["groupSplitIndex"], Json(3));
+        QCOMPARE(str(rice["sale_product_modifiers"][0]["id"]), kFriedRiceModifier);
+
+        // A kitchen ticket per saved bill.
+        QStringList printed;
+        for (const auto &r : station->bo->requestsTo(QStringLiteral("PrintRequest"))) {
+            if (str(r.json()["action"]) == QStringLiteral("print_to_kitchen"))
+                printed << str(r.json()["sale_id"]);
+        }
+        QCOMPARE(printed.size(), 3);
+        QCOMPARE(printed[0], kOpenBill);
+        QCOMPARE(printed[1], kHeldBill);
+        QVERIFY(!uuid::isEmpty(printed[2]) && printed[2] != kOpenBill && printed[2] != kHeldBill);
+        QVERIFY(screensClosed());
+        QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Success);
+    }
+
+    void anEmptiedOrRemovedSavedBillIsSentDeleted_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("emptied by a move") << false;
+        QTest::newRow("removed by the user") << true;
+    }
+    void anEmptiedOrRemovedSavedBillIsSentDeleted()
+    {
+        QFETCH(bool, removed);
+        SaleSplitBillController *split = station->split;
+        if (removed)
+            split->onRemoveBillPressed(kHeldBill);
+        else
+            split->onSaleProductItemMoved(0, 1, 0, 0, true);
+        run(split->onSavePressed());
+        const QList<Json> posts = station->saveBodies();
+        QCOMPARE(posts.size(), 2);
+        QCOMPARE(str(posts[0]["id"]), kOpenBill);
+        const Json fish = lineOf(posts[0], 103);
+        QCOMPARE(str(fish["id"]), kFishAmok);
+        QCOMPARE(str(fish["oldSaleId"]), kHeldBill);
+        QCOMPARE(str(posts[1]["id"]), kHeldBill);
+        JCOMPARE(posts[1]["is_deleted"], Json(true));
+        JCOMPARE(posts[1]["status_id"], Json(7));
+        QCOMPARE(str(posts[1]["sale_note"]), QStringLiteral("Invoice was deleted as split order."));
+        QVERIFY(posts[1]["sale_products"].empty());
+    }
+
+    void anEmptiedCurrentBillTakesTheNewBillsLines()
+    {
+        SaleSplitBillController *split = station->split;
+        run(split->onNewBillPressed());
+        const QString newBill = split->bills()[1].generateId;
+        const std::vector<SaleProductModel> lines = split->bills()[0].sale.get_sale_products();
+        for (int i = 0; i < int(lines.size()); ++i) {
+            while (split->bills()[0].sale.get_sale_products()[i].selectedQuantity < lines[i].quantity)
+                split->_onItemPressed(kOpenBill, i);
+        }
+        split->onDownloadItemPressed(newBill);
+        QVERIFY(split->bills()[0].sale.get_sale_products().empty());
+        run(split->onSavePressed());
+
+        const QList<Json> posts = station->saveBodies();
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(str(posts[0]["id"]), kOpenBill);
+        QStringList sent;
+        for (const Json &l : posts[0]["sale_products"])
+            sent << str(l["id"]);
+        QStringList before;
+        for (const SaleProductModel &l : lines)
+            before << l.id.value_or(QString());
+        QCOMPARE(sent, before);
+        QVERIFY(screensClosed());
+    }
+
+    // --- failures
+
+    void aFailedPostKeepsTheSplitAndARetrySendsTheRest_data()
+    {
+        QTest::addColumn<QString>("failing"); // "new": the new bill's post; "current": the bill on screen's
+        QTest::addColumn<bool>("zeroIdReply"); // the failure is a reply without a real id, else a 500
+        QTest::addColumn<int>("firstPosts");
+        QTest::addColumn<int>("retryPosts");
+        QTest::newRow("new bill, server error") << "new" << false << 3 << 1;
+        QTest::newRow("new bill, reply without id") << "new" << true << 3 << 1;
+        QTest::newRow("saved bill stops the rest") << "current" << false << 1 << 3;
+    }
+    void aFailedPostKeepsTheSplitAndARetrySendsTheRest()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, zeroIdReply);
+        QFETCH(int, firstPosts);
+        QFETCH(int, retryPosts);
+        BackOffice *bo = station->bo.get();
+        bool failOnce = true;
+        bo->route(QStringLiteral("Sale/Save"), [&](const BackOffice::Request &r) {
+            const Json body = r.json();
+            const QString id = str(body["id"]);
+            const bool targeted = failing == u"new" ? uuid::isEmpty(id) : id == kOpenBill;
+            if (targeted && failOnce) {
+                failOnce = false;
+                if (zeroIdReply) {
+                    Json reply = body;
+                    reply["id"] = uuid::kEmpty.toStdString();
+                    return BackOffice::Reply::json(reply);
+                }
+                return BackOffice::Reply::message(QStringLiteral("internal_server_error"), 500);
+            }
+            return BackOffice::Reply::json(bo->store().save(QStringLiteral("Sale"), body));
+        });
+        splitThreeWays();
+        SaleSplitBillController *split = station->split;
+        run(split->onSavePressed());
+
+        QCOMPARE(station->saves().size(), firstPosts);
+        QCOMPARE(station->fakeUi().currentRoute(), sale_split_bill_screen::route);
+        QVERIFY(!split->isSaving());
+        const FakeUi::Snack failed = station->fakeUi().lastSnackbar();
+        QCOMPARE(failed.kind, SnackbarKind::Error);
+        QCOMPARE(failed.message, translate(QStringLiteral("there_are_some_bill_connot_split")));
+        if (failing == u"new") {
+            // The bills that were saved hold the server's lines; the sale screen shows the saved bill.
+            for (const GroupSaleModel &g : split->bills()) {
+                if (uuid::isEmpty(g.sale.id.value_or(QString())))
+                    continue;
+                QCOMPARE(g.isUpdated, std::optional<bool>(false));
+                for (const SaleProductModel &l : g.sale.get_sale_products())
+                    QVERIFY(!uuid::isEmpty(l.id.value_or(QString())));
+            }
+            QCOMPARE(contents(station->sale->sale()), contents(split->bills()[0].sale));
+        }
+
+        station->bo->clear();
+        station->fakeUi().finishSnackbars();
+        run(split->onSavePressed());
+        QCOMPARE(station->saves().size(), retryPosts);
+        if (failing == u"new")
+            QCOMPARE(str(lineOf(station->saveBodies()[0], 101)["id"]), kFriedRice);
+        QVERIFY(screensClosed());
+        QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Success);
+    }
+
+    void aSecondPressWhileSavingPostsNothingMore()
+    {
+        SaleSplitBillController *split = station->split;
+        split->onSaleProductItemMoved(0, 1, 0, 0, true);
+        auto first = split->onSavePressed();
+        auto second = split->onSavePressed();
+        QCoro::waitFor(std::move(second));
+        QCoro::waitFor(std::move(first));
+        QCOMPARE(station->saves().size(), 2);
+    }
+
+private:
+    std::unique_ptr<SplitStation> station;
+};
+
+ORLIX_REGISTER_TEST(TstSplitBillSave)
+#include "tst_split_bill_save.moc"
