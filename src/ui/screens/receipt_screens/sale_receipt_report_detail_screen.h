@@ -17,14 +17,6 @@ class TextWidget;
 // the sale's history; any other tab nothing.
 QWidget *getSaleReceiptWidget(SaleReceiptDetailController *controller, int width = 0, int windowWidth = 0);
 
-// The history tab: the sale's history entries, newest as the server lists them.
-class SaleDetailHistoryScreenWidget : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit SaleDetailHistoryScreenWidget(QWidget *parent = nullptr);
-};
-
 // One view of the sale receipt detail: an app bar with the title and the sale's numbers and the window
 // menu, the tab's body in a page at most 800 wide under the loading overlay, and the tab bar. Its
 // construction starts the controller's load of the sale.
