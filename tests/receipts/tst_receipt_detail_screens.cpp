@@ -70,12 +70,12 @@ private Q_SLOTS:
         QFETCH(QString, language);
         rd::takeSaleTemplate(*station->bo);
         auto &sales = station->bo->collection(QStringLiteral("Sale"));
-        sales.push_back(rd::sale("S003", "Dine In", 3, 30.0));
-        sales.push_back(rd::sale("S002", "Take Away", 2, 12.5));
-        sales.push_back(rd::sale("S001", "Dine In", 3, 8.0, true));
-        sales.push_back(rd::sale("S004", "Dine In", 3, 5.0, true, true)); // a deleted FOC sale
-        sales.push_back(rd::sale("S005", "Dine In", 5, 7.0, false, true));
-        sales.push_back(rd::sale("S006", "Dine In", 3, 9.0, Json(), false)); // no FOC flag: no panel
+        sales.push_back(rd::sale("S003", "Dine in", 3, 30.0));
+        sales.push_back(rd::sale("S002", "Takeaway", 2, 12.5));
+        sales.push_back(rd::sale("S001", "Dine in", 3, 8.0, true));
+        sales.push_back(rd::sale("S004", "Dine in", 3, 5.0, true, true)); // a deleted FOC sale
+        sales.push_back(rd::sale("S005", "Dine in", 5, 7.0, false, true));
+        sales.push_back(rd::sale("S006", "Dine in", 3, 9.0, Json(), false)); // no FOC flag: no panel
         QVERIFY(open(language));
 
         // Without the permission: the refusal alone.
@@ -94,12 +94,17 @@ private Q_SLOTS:
             translate(QStringLiteral("you_do_not_have_permission_to_perform_this_action")));
         QVERIFY(tab->panelKeys().isEmpty());
         QVERIFY(tab->findChildren<KPIWidget *>().isEmpty());
+        while (widgetUi->hasQueuedSnackbars())
+            widgetUi->closeCurrentSnackbar();
         QVERIFY(saveScreenshots(host, QStringLiteral("report_receipts_refused_") + language));
 
         rd::reportUserIsSignedIn();
         c->onReportDetailChangedIndex(0);
         c->onReportDetailChangedIndex(1);
         QVERIFY(QTest::qWaitFor([&] { return !c->isLoading() && c->canViewSaleReceipt(); }, 5000));
+        // The refusal's warning is not part of the picture.
+        while (widgetUi->hasQueuedSnackbars())
+            widgetUi->closeCurrentSnackbar();
         QTRY_VERIFY(qobject_cast<SaleReceiptWorkingDayWidget *>(screen->tabView()));
         tab = qobject_cast<SaleReceiptWorkingDayWidget *>(screen->tabView());
         QTRY_COMPARE(tab->panelKeys(), (QStringList { "sale_receipt", "foc_sale_receipt", "deleted_sale_receipt" }));

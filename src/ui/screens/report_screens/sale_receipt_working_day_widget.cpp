@@ -135,9 +135,9 @@ void SaleReceiptWorkingDayWidget::redraw()
                 14, 400, this, Qt::AlignHCenter);
         refusal->setObjectName(QStringLiteral("receiptsRefusal"));
         refusal->setWordWrap(true);
-        m_layout->addStretch(1);
+        // The page gives the tab its content's height: a gap above stands the text clear of the bars.
+        m_layout->addSpacing(120);
         m_layout->addWidget(refusal);
-        m_layout->addStretch(1);
         return;
     }
 
