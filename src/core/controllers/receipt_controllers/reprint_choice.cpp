@@ -2,6 +2,8 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/app/ui_port.h"
+#include "core/controllers/note_controllers/note_routes.h"
 #include "core/languages/language.h"
 #include "core/services/sale_service/i_sale_service.h"
 
@@ -22,6 +24,36 @@ QCoro::Task<void> printPicked(
 }
 
 } // namespace
+
+void guard(std::function<void()> onGranted)
+{
+    App::authUser = App::makeOrderUser;
+    App::authUserName
+        = !App::makeOrderUserName.isEmpty() ? App::makeOrderUserName : App::currentUser.username.value_or(QString());
+    if (App::settingValue(17) == QStringLiteral("1"))
+        App::authorized(std::move(onGranted), QStringLiteral("reprint_reciept"));
+    else if (App::checkUserPermission(QStringLiteral("reprint_reciept"), App::makeOrderUser))
+        onGranted();
+}
+
+QCoro::Task<void> askReason(std::function<void(QString)> onReason)
+{
+    if (App::settingValue(24) != QStringLiteral("1")) {
+        onReason(QString());
+        co_return;
+    }
+    // The category of reprint reasons.
+    constexpr int kReprintNoteCategory = 14;
+    auto picker = note_screen::open(
+        kReprintNoteCategory, QString(),
+        [onReason](const QString &note) {
+            if (ui_port::isInstalled())
+                ui_port::get().back();
+            onReason(note);
+        },
+        0, true);
+    co_await picker;
+}
 
 void parkItemOrReceipt(bool isPark, std::function<void()> onParkItem, std::function<void()> onReceipt)
 {

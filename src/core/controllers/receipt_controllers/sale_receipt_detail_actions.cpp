@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kReprintNoteCategory = 14;
 constexpr int kEditNoteCategory = 7;
 
 bool settingIsOn(int id)
@@ -53,19 +52,10 @@ QCoro::Task<void> SaleReceiptDetailController::onPrintPressed()
 {
     QPointer<SaleReceiptDetailController> self(this);
     isLoading = true;
-    App::authUser = App::makeOrderUser;
-    App::authUserName
-        = !App::makeOrderUserName.isEmpty() ? App::makeOrderUserName : App::currentUser.username.value_or(QString());
-    if (settingIsOn(17)) {
-        App::authorized(
-            [self] {
-                if (self)
-                    self->_onPrintConfirmNote();
-            },
-            QStringLiteral("reprint_reciept"));
-    } else if (App::checkUserPermission(QStringLiteral("reprint_reciept"), App::makeOrderUser)) {
-        _onPrintConfirmNote();
-    }
+    reprint_choice::guard([self] {
+        if (self)
+            self->_onPrintConfirmNote();
+    });
     isLoading = false;
     co_return;
 }
@@ -73,21 +63,11 @@ QCoro::Task<void> SaleReceiptDetailController::onPrintPressed()
 QCoro::Task<void> SaleReceiptDetailController::_onPrintConfirmNote()
 {
     QPointer<SaleReceiptDetailController> self(this);
-    if (!settingIsOn(24)) {
-        auto process = _onPrintProcess(QString());
-        co_await process;
-        co_return;
-    }
-    auto picker = note_screen::open(
-        kReprintNoteCategory, QString(),
-        [self](const QString &note) {
-            if (ui_port::isInstalled())
-                ui_port::get().back();
-            if (self)
-                self->_onPrintProcess(note);
-        },
-        0, true);
-    co_await picker;
+    auto reason = reprint_choice::askReason([self](QString note) {
+        if (self)
+            self->_onPrintProcess(std::move(note));
+    });
+    co_await reason;
 }
 
 QCoro::Task<void> SaleReceiptDetailController::_onPrintProcess(QString note)
