@@ -3,6 +3,7 @@
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "ui/app/coalesced_call.h"
 #include "ui/layouts/responsive_layout.h"
+#include "ui/screens/receipt_screens/sale_detail_history_widgets.h"
 
 #include <QPointer>
 #include <QWidget>
