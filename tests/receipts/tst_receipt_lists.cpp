@@ -9,6 +9,7 @@
 #include "core/controllers/receipt_controllers/receipt_routes.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/controllers/widget_controllers/date_range_picker.h"
+#include "core/models/clock.h"
 #include "receipt_fixture.h"
 
 #include <QTest>
@@ -158,6 +159,22 @@ private Q_SLOTS:
         // Closing the screen's controller takes the void tab along.
         QVERIFY(Registry::instance().remove<CloseSaleController>());
         QVERIFY(!Registry::instance().isRegistered<VoidSaleController>());
+    }
+
+    void withNoWorkingDayBothTabsStartOnToday()
+    {
+        App::currentWorkingDay = WorkingDayModel {};
+        CloseSaleController *c = startController(*station);
+        QVERIFY(c);
+        const QDate today = clock_source::now().toLocal().date();
+        QCOMPARE(today, QDate(2024, 6, 3));
+        for (ReceiptListController *t :
+            { static_cast<ReceiptListController *>(c), static_cast<ReceiptListController *>(c->voidSaleController) }) {
+            QCOMPARE(t->fromDate().toLocal().date(), today);
+            QCOMPARE(t->toDate().toLocal().date(), today);
+            QCOMPARE(int(t->dateRanges().size()), 2);
+            QCOMPARE(t->dateRanges().back().toLocal().date(), today);
+        }
     }
 
     void queryAndSummaryTexts_data()

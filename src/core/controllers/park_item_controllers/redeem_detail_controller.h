@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/controllers/park_item_controllers/park_sale_detail_controller.h"
-#include "core/models/sale_models/receipt_model.h"
 
 // The detail of the sale that redeemed parked lines: the sale with only those lines. Its reprint offers
 // the park-item receipt or the sale receipt (setting 82, for a sale with a parked line) and prints the
@@ -23,7 +22,4 @@ public:
 protected:
     void takeSale(SaleModel loaded) override { sale = std::move(loaded); }
     QCoro::Task<void> printWithNote(QString note) override { return _onPrintProcess(std::move(note)); }
-
-private:
-    QCoro::Task<void> onReceiptPicked(QString note, ReceiptModel receipt);
 };

@@ -3,7 +3,6 @@
 #include "core/app/app.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
-#include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
@@ -162,17 +161,25 @@ void SaleReceiptDetailController::onViewCashierShiftReport(const std::optional<Q
 
 QCoro::Task<void> SaleReceiptDetailController::onCurrentIndexSelected(int index)
 {
-    QPointer<SaleReceiptDetailController> self(this);
     currentIndex = index;
     if (index != 1)
         co_return;
-    const QString id = sale().id.value_or(QString());
+    auto load = loadSaleDetailHistory(sale());
+    co_await load;
+}
+
+QCoro::Task<void> SaleReceiptDetailController::loadSaleDetailHistory(SaleModel of)
+{
+    QPointer<SaleReceiptDetailController> self(this);
+    const QString id = of.id.value_or(QString());
+    // The id goes into the filter unquoted: anything but a UUID is not read.
     if (!uuid::isUuid(id))
         co_return;
+    const quint64 seq = ++m_historySeq;
     isLoading = true;
     auto read = API::ODATA_GET(App::localApi, QStringLiteral("History?$filter=sale_id eq ") + id);
     const ODATAGETResponse r = co_await read;
-    if (!self)
+    if (!self || seq != m_historySeq)
         co_return;
     if (r.isSuccess && r.value) {
         try {
@@ -182,15 +189,4 @@ QCoro::Task<void> SaleReceiptDetailController::onCurrentIndexSelected(int index)
         }
     }
     isLoading = false;
-}
-
-void SaleReceiptDetailController::onPopupSelected(const PopupMenuItemModel &item)
-{
-    for (const PopupMenuItemModel &entry : popupMenuItems()) {
-        if (entry.key == item.key && !entry.isVisable.value_or(false))
-            return;
-    }
-    if (!item.isVisable.value_or(false))
-        return;
-    window_menu::onPopupSelected(item);
 }

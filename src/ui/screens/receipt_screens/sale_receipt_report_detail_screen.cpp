@@ -7,16 +7,15 @@
 #include "core/languages/language.h"
 #include "ui/layouts/window_app_bar.h"
 #include "ui/screens/home_screens/back_app_bar_widget.h"
+#include "ui/screens/receipt_screens/sale_detail_history_widgets.h"
 #include "ui/screens/receipt_screens/sale_receipt_detail_screen_widget.h"
 #include "ui/screens/receipt_screens/sale_receipt_detail_small_screen_widget.h"
 #include "ui/widgets/bottom_tab_bar_widget.h"
-#include "ui/widgets/empty_content_widget.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,46 +49,6 @@ QWidget *getSaleReceiptWidget(SaleReceiptDetailController *c, int width, int win
     return new SaleReceiptDetailSmallScreenWidget;
 }
 
-SaleDetailHistoryScreenWidget::SaleDetailHistoryScreenWidget(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("saleDetailHistoryScreenWidget"));
-    auto *c = Registry::instance().put<SaleReceiptDetailController>();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    if (c->historyList().empty()) {
-        outer->addWidget(new EmptyContentWidget(35, this), 1, Qt::AlignCenter);
-        return;
-    }
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    enableDragScroll(scroll);
-    auto *list = new QWidget;
-    auto *col = new QVBoxLayout(list);
-    col->setContentsMargins(10, 10, 10, 10);
-    col->setSpacing(8);
-    for (const HistoryModel &h : c->historyList()) {
-        TextWidget::Style title;
-        title.size = 14;
-        title.weight = 600;
-        title.color = textColor();
-        col->addWidget(new TextWidget(h.title.value_or(QString()), title, list));
-        TextWidget::Style body = title;
-        body.size = 13;
-        body.weight = 400;
-        body.wrap = true;
-        col->addWidget(new TextWidget(h.description.value_or(QString()), body, list));
-        body.color = textSecondColor();
-        body.size = 11;
-        col->addWidget(new TextWidget(
-            h.created_by.value_or(QString()) + QStringLiteral(" / ") + App::dateTimeFormat(h.created_date), body,
-            list));
-    }
-    col->addStretch(1);
-    scroll->setWidget(list);
-    outer->addWidget(scroll);
-}
-
 SaleReceiptDetailViewBase::SaleReceiptDetailViewBase(const SaleModel &sale, bool large, QWidget *parent)
     : QWidget(parent), m_controller(Registry::instance().put<SaleReceiptDetailController>()), m_sale(sale),
       m_large(large)
@@ -110,9 +69,9 @@ SaleReceiptDetailViewBase::SaleReceiptDetailViewBase(const SaleModel &sale, bool
                 ui_port::get().back();
         },
         m_controller->popupMenuItems,
-        [c](const PopupMenuItemModel &item) {
+        [this, c](const PopupMenuItemModel &item) {
             if (c)
-                c->onPopupSelected(item);
+                c->onPopupSelected(item, MyResponsiveScreen { double(window() ? window()->width() : width()), this });
         },
         this);
     // The title over the sale's numbers.

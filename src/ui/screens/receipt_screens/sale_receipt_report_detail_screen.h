@@ -3,6 +3,7 @@
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "ui/app/coalesced_call.h"
 #include "ui/layouts/responsive_layout.h"
+#include "ui/screens/receipt_screens/sale_detail_history_widgets.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,14 +17,6 @@ class TextWidget;
 // The body of the detail's tab: tab 0 the wide invoice from a width of 650, else the narrow one; tab 1
 // the sale's history; any other tab nothing.
 QWidget *getSaleReceiptWidget(SaleReceiptDetailController *controller, int width = 0, int windowWidth = 0);
-
-// The history tab: the sale's history entries, newest as the server lists them.
-class SaleDetailHistoryScreenWidget : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit SaleDetailHistoryScreenWidget(QWidget *parent = nullptr);
-};
 
 // One view of the sale receipt detail: an app bar with the title and the sale's numbers and the window
 // menu, the tab's body in a page at most 800 wide under the loading overlay, and the tab bar. Its
