@@ -4,40 +4,19 @@
 
 #include "core/app/registry.h"
 #include "core/controllers/sale_redeem_controllers/sale_redeem_controller.h"
-#include "guarded_fixture.h"
 #include "models/test_registry.h"
 #include "odata_query.h"
+#include "redeem_fixture.h"
 
-using namespace guarded_fixture;
+using namespace redeem_fixture;
 
 namespace {
-
-const QString kParkedBeer = QStringLiteral("5c000011-0001-4000-8000-000000000011");
-const QString kEarlierBeer = QStringLiteral("5c000016-0001-4000-8000-000000000016");
 
 const QString kQueryHead = QStringLiteral(
     "SaleProduct?$expand=sale($expand=customer),sale_product_modifiers&$filter=(is_park eq true and is_redeem_park "
     "eq false and redeem_sale_product_id eq null) or (is_park eq true and is_redeem_park eq true and "
     "park_sale_product_id ne null and redeem_sale_product_id eq null) and park_expired_date ge 2024-06-01 and "
     "is_deleted eq false ");
-
-SaleProductModel redeemLine(const QString &parkedId, bool deleted = false)
-{
-    SaleProductModel l = sale_fixture::line(204, 1, 1);
-    l.is_redeem_park = true;
-    l.price = 0;
-    l.park_sale_product_id = parkedId;
-    l.is_deleted = deleted;
-    return l;
-}
-
-QStringList ids(const std::vector<SaleProductModel> &lines)
-{
-    QStringList out;
-    for (const SaleProductModel &l : lines)
-        out << l.id.value_or(QString());
-    return out;
-}
 
 } // namespace
 

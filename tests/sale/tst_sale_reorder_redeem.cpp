@@ -6,17 +6,14 @@
 #include "core/controllers/sale_redeem_controllers/redeem_popup_routes.h"
 #include "core/controllers/sale_redeem_controllers/sale_redeem_controller.h"
 #include "core/languages/language.h"
-#include "guarded_fixture.h"
 #include "models/test_registry.h"
+#include "redeem_fixture.h"
 
-using namespace guarded_fixture;
+using namespace redeem_fixture;
 
 namespace {
 
 const QString kRedeemedLineId = QStringLiteral("5c000001-0012-4000-8000-000000000001");
-const QString kParkedBeer = QStringLiteral("5c000011-0001-4000-8000-000000000011");
-const QString kEarlierBeer = QStringLiteral("5c000016-0001-4000-8000-000000000016");
-const QString kSophea = QStringLiteral("c0000001-0000-4000-8000-000000000001");
 const QString kVanna = QStringLiteral("c0000002-0000-4000-8000-000000000002");
 
 std::vector<int> indexesOf(SaleController *c, int productId)
@@ -27,14 +24,6 @@ std::vector<int> indexesOf(SaleController *c, int productId)
         if (lines[i].product_id == productId)
             out.push_back(i);
     }
-    return out;
-}
-
-QStringList ids(const std::vector<SaleProductModel> &lines)
-{
-    QStringList out;
-    for (const SaleProductModel &l : lines)
-        out << l.id.value_or(QString());
     return out;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QVariantMap>
+#include <functional>
 
 namespace {
 
@@ -61,6 +62,23 @@ void clearPark(SaleProductModel &line)
         line.is_inventory_product = *flag;
 }
 
+// The opening, then the pad preset with the selected line's quantity; accepted gets each number typed.
+QCoro::Task<void> openParkPad(
+    QPointer<SaleController> self, GuardedActionSpec spec, std::function<void(SaleController &, double)> accepted)
+{
+    auto opening = self->guardedOpening(spec);
+    co_await opening;
+    if (!self)
+        co_return;
+    const SaleProductModel *line = self->selectedLine();
+    if (!line)
+        co_return;
+    self->guardedNumberDialog(spec, line->quantity, [self, accepted](double quantity) {
+        if (self)
+            accepted(*self, quantity);
+    });
+}
+
 } // namespace
 
 DateTime SaleController::defaultParkExpiry(const DateTime &now)
@@ -75,18 +93,8 @@ DateTime SaleController::defaultParkExpiry(const DateTime &now)
 
 QCoro::Task<void> SaleController::onParkItemPressed()
 {
-    QPointer<SaleController> self(this);
-    auto opening = guardedOpening(parkSpec());
-    co_await opening;
-    if (!self)
-        co_return;
-    const SaleProductModel *line = selectedLine();
-    if (!line)
-        co_return;
-    guardedNumberDialog(parkSpec(), line->quantity, [self](double quantity) {
-        if (self)
-            self->onParkQuantityAccepted(quantity, false);
-    });
+    return openParkPad(
+        this, parkSpec(), [](SaleController &c, double quantity) { c.onParkQuantityAccepted(quantity, false); });
 }
 
 void SaleController::onParkQuantityAccepted(double quantity, bool isRemove)
@@ -182,18 +190,8 @@ QCoro::Task<void> SaleController::_onParkItemProcess(DateTime expiry, QString no
 
 QCoro::Task<void> SaleController::onRemoveParkItemPressed()
 {
-    QPointer<SaleController> self(this);
-    auto opening = guardedOpening(removeParkSpec());
-    co_await opening;
-    if (!self)
-        co_return;
-    const SaleProductModel *line = selectedLine();
-    if (!line)
-        co_return;
-    guardedNumberDialog(removeParkSpec(), line->quantity, [self](double quantity) {
-        if (self)
-            self->onParkQuantityAccepted(quantity, true);
-    });
+    return openParkPad(
+        this, removeParkSpec(), [](SaleController &c, double quantity) { c.onParkQuantityAccepted(quantity, true); });
 }
 
 void SaleController::_onRemoveParkItemPressed()
