@@ -937,6 +937,17 @@ void BackOffice::loadOpenBills()
         sales.push_back(std::move(row));
 }
 
+void BackOffice::loadParkedSales()
+{
+    Json rows = readJsonFile(QStringLiteral(":/backoffice/fixtures/park_items/Sale.json"));
+    if (!rows.is_array())
+        qFatal("back office: the parked sales fixture must hold a list");
+    textifyJsonFields(rows);
+    Json &sales = m_store.rows(QStringLiteral("Sale"));
+    for (Json &row : rows)
+        sales.push_back(std::move(row));
+}
+
 BackOffice::Json BackOffice::configData(const QString &configType) const
 {
     const Json *rows = m_store.rowsIfAny(QStringLiteral("ConfigData"));

@@ -136,6 +136,9 @@ public:
     // Adds the open bills of fixtures/open_bills (see fixture_ids.h) to the bills; the built-in
     // fixtures hold none, so tests that count bills are not disturbed.
     void loadOpenBills();
+    // Adds the sales of fixtures/park_items (see fixture_ids.h): paid, voided and open bills with parked
+    // lines, valid, expired, deleted and redeemed, and the bills that redeemed them.
+    void loadParkedSales();
     // Adds the membership cards and coupon vouchers of fixtures/sale_cards (cards "1001" Gold, "1002"
     // expired, "1003" expiring 2024-06-01 at midnight, "1004" without expiry, "1005" an amount; vouchers
     // "CPV1001" to "CPV1006" and "A/B?1") and `pagingCards` cards named "Paging Card" ("PG001", ...).

@@ -38,4 +38,21 @@ inline constexpr const char *kPrintedBillId = "5b000004-0000-4000-8000-000000000
 // Dine in on T3, closed, with a payment taken at the terminal, one from elsewhere and a deleted one.
 inline constexpr const char *kClosedBillId = "5b000005-0000-4000-8000-000000000005";
 
+// Sales of fixtures/park_items, added by BackOffice::loadParkedSales(); working day 2024-06-01 unless said.
+// Closed and paid, customer "Sophea Lim": a parked line (6 Angkor Beer), a parked line redeemed by sale 13,
+// a deleted parked line and a plain line.
+inline constexpr const char *kParkedSaleId = "5b000011-0000-4000-8000-000000000011";
+// Closed and paid, no customer: a parked Red Wine past its expiry, 10 % off.
+inline constexpr const char *kExpiredParkSaleId = "5b000012-0000-4000-8000-000000000012";
+// Still open, customer "Vanna Chea": it redeemed the wine of sale 11, and a plain line.
+inline constexpr const char *kRedeemSaleId = "5b000013-0000-4000-8000-000000000013";
+// Closed: a line that redeemed a park expired on 2024-05-25.
+inline constexpr const char *kExpiredRedeemSaleId = "5b000014-0000-4000-8000-000000000014";
+// Voided, with a parked line.
+inline constexpr const char *kVoidParkSaleId = "5b000015-0000-4000-8000-000000000015";
+// Closed on the working day 2024-05-28, with a parked line.
+inline constexpr const char *kEarlierParkSaleId = "5b000016-0000-4000-8000-000000000016";
+// Still open and unpaid, no customer: a parked line (2 Angkor Beer) that cannot be redeemed yet.
+inline constexpr const char *kOpenParkSaleId = "5b000017-0000-4000-8000-000000000017";
+
 } // namespace backoffice

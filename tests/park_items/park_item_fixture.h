@@ -11,38 +11,13 @@
 #include "working_period/period_fixture.h"
 
 #include <QCoroTask>
-#include <QFile>
-
-// Sales of the back office's fixtures/park_items, working day 2024-06-01 unless said.
-namespace backoffice {
-// Closed and paid, customer "Sophea Lim": a parked line (6 Angkor Beer), a parked line redeemed by sale 13,
-// a deleted parked line and a plain line.
-inline constexpr const char *kParkedSaleId = "5b000011-0000-4000-8000-000000000011";
-// Closed and paid, no customer: a parked Red Wine past its expiry, 10 % off.
-inline constexpr const char *kExpiredParkSaleId = "5b000012-0000-4000-8000-000000000012";
-// Still open, customer "Vanna Chea": it redeemed the wine of sale 11, and a plain line.
-inline constexpr const char *kRedeemSaleId = "5b000013-0000-4000-8000-000000000013";
-// Closed: a line that redeemed a park expired on 2024-05-25.
-inline constexpr const char *kExpiredRedeemSaleId = "5b000014-0000-4000-8000-000000000014";
-// Voided, with a parked line.
-inline constexpr const char *kVoidParkSaleId = "5b000015-0000-4000-8000-000000000015";
-// Closed on the working day 2024-05-28, with a parked line.
-inline constexpr const char *kEarlierParkSaleId = "5b000016-0000-4000-8000-000000000016";
-} // namespace backoffice
 
 namespace park_fixture {
 
 // Adds the parked and redeemed sales to the back office's bills.
 inline bool loadParkedSales(BackOffice &bo)
 {
-    QFile file(QStringLiteral(":/backoffice/fixtures/park_items/Sale.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const Json rows = Json::parse(file.readAll().toStdString(), nullptr, false);
-    if (!rows.is_array())
-        return false;
-    for (const Json &row : rows)
-        bo.collection(QStringLiteral("Sale")).push_back(row);
+    bo.loadParkedSales();
     return true;
 }
 

@@ -306,6 +306,23 @@ public:
     void _onSaleChangeTaxNote(std::optional<SaleModel> edited);
     QCoro::Task<void> _onSaleTaxValueChanged(std::optional<SaleModel> edited, std::optional<QString> reason);
 
+    // --- park and remove park (sale_controller_park.cpp)
+    QCoro::Task<void> onParkItemPressed();
+    // The park confirmation with the default expiry; its accept runs _onParkItemProcess.
+    void _onParkItemPressed();
+    QCoro::Task<void> _onParkItemProcess(DateTime expiry, QString note);
+    QCoro::Task<void> onRemoveParkItemPressed();
+    void _onRemoveParkItemPressed();
+    // The same day of the next month at 00:00; a day past the end of that month runs on into the next.
+    static DateTime defaultParkExpiry(const DateTime &now);
+
+    // --- re-order and redeem (sale_controller_reorder_redeem.cpp)
+    void onReOrderPressed();
+    void _onReOrderPressed(double quantity);
+    QCoro::Task<void> onRedeemPressed();
+    // A parked line picked in the redeem list joins the bill as a redeem line at price 0.
+    void onRedeemSaleProductPressed(const SaleProductModel &parked);
+
     // --- payment and quick payment (sale_controller_payment.cpp)
     // The payment button when the bill may be paid here: the checks, the permission, then the dialog.
     QCoro::Task<void> onPaymentPressed();
@@ -482,6 +499,9 @@ private:
     TempMenuConfig m_pendingMenuConfig;
     // The tax form's latest copy of the bill while its dialog is open; nothing until a toggle.
     std::optional<SaleModel> m_taxSettingEdited;
+    // The quantity the park pad gave, for the park or un-park step once the gate has passed.
+    double m_parkQuantity = 0;
+    void onParkQuantityAccepted(double quantity, bool isRemove);
 
 public:
     // --- discounts on the bill and on lines (sale_controller_discount.cpp, sale_controller_discount_openers.cpp)

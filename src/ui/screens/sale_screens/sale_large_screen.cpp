@@ -562,7 +562,7 @@ void SaleLargeScreen::rebuildBillSide()
         }
     };
     // Operations not yet offered by the controller show disabled.
-    add(QStringLiteral("re_order"), {}, true, c->isCanReOrder());
+    add(QStringLiteral("re_order"), call(c, [](SaleController &s) { s.onReOrderPressed(); }), true, c->isCanReOrder());
     add(QStringLiteral("modify"), call(c, [](SaleController &s) { s.onModifyPressed(); }), c->isModifyVisibled(),
         c->isDisableRemoveFree());
     add(QStringLiteral("qty"), call(c, [](SaleController &s) { s.onChangeQuantityPressed(); }), true, c->isDisableQuantity());
@@ -575,10 +575,12 @@ void SaleLargeScreen::rebuildBillSide()
         c->isDisableDiscountOnItem());
     add(QStringLiteral("seat_number"), call(c, [](SaleController &s) { s.onSeatNumberPressed(false); }),
         c->isSeatNumberVisibled(), c->isSeatNumberDisabled());
-    add(QStringLiteral("park"), {}, c->isVisibledParkItem(), c->isDisableParkItem());
-    add(QStringLiteral("remove_park"), {}, c->isVisibledRemoveParkItem(), !c->isEnableRemoveParkItem(), dangerColor(),
-        lightColor());
-    add(QStringLiteral("redeem"), {}, App::settingValue(55) == QStringLiteral("1"), c->isCanRedeemItem());
+    add(QStringLiteral("park"), call(c, [](SaleController &s) { s.onParkItemPressed(); }), c->isVisibledParkItem(),
+        c->isDisableParkItem());
+    add(QStringLiteral("remove_park"), call(c, [](SaleController &s) { s.onRemoveParkItemPressed(); }),
+        c->isVisibledRemoveParkItem(), !c->isEnableRemoveParkItem(), dangerColor(), lightColor());
+    add(QStringLiteral("redeem"), call(c, [](SaleController &s) { s.onRedeemPressed(); }),
+        App::settingValue(55) == QStringLiteral("1"), c->isCanRedeemItem());
     add(QStringLiteral("note"), call(c, [](SaleController &s) { s.onItemNotePressed(); }), true, c->isNoteItemDisabled());
     add(QStringLiteral("kitchen_message"), call(c, [](SaleController &s) { s.onKitchenMessagePressed(); }),
         c->isKitchenMessageVisibled(), false);
