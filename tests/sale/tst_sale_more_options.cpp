@@ -5,6 +5,7 @@
 #include "core/controllers/sale_controllers/membership_card_routes.h"
 #include "core/controllers/sale_controllers/sale_bill_header_routes.h"
 #include "core/controllers/sale_controllers/sale_kitchen_message_controller.h"
+#include "core/controllers/sale_redeem_controllers/redeem_popup_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "core/languages/language.h"
 #include "guarded_fixture.h"
@@ -225,6 +226,7 @@ private Q_SLOTS:
                     return r && str(r->json()["action"]) == QStringLiteral("open_cashdrawer");
                 } },
             { "membership", dialog(membership_card_routes::cardDialog) },
+            { "redeemItem", [&ui] { return ui.currentRoute() == redeem_popup_screen::route; } },
         };
         for (const auto &[key, reached] : cases) {
             App::menuGridCount = 3;

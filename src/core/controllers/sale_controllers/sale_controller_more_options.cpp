@@ -68,6 +68,7 @@ const std::map<QString, MoreOption> &moreOptionOperations()
                     PrintRequest::reportFailure(c.saleService.onOpenCashDrawer());
             } },
         { QStringLiteral("membership"), [](SaleController &c) { c.onMembershipCardPressed(); } },
+        { QStringLiteral("redeemItem"), [](SaleController &c) { c.onRedeemPressed(); } },
     };
     return table;
 }
