@@ -1,6 +1,7 @@
 #include "back_office.h"
 
 #include "bill_closed_check.h"
+#include "std_text.h"
 #include "cash_drawer_statement.h"
 #include "fixture_ids.h"
 
@@ -19,10 +20,7 @@
 
 namespace {
 
-QString toQ(const std::string &s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
+using std_text::toQ;
 
 // The file name of the first part of a multipart upload (its Content-Disposition "filename").
 QString uploadedFileName(const BackOffice::Request &request)
@@ -37,10 +35,7 @@ QString uploadedFileName(const BackOffice::Request &request)
         return {};
     return QString::fromUtf8(request.body.mid(from, end - from));
 }
-std::string toStd(const QString &s)
-{
-    return s.toStdString();
-}
+using std_text::toStd;
 using Json = nlohmann::ordered_json;
 
 QByteArray reasonPhrase(int status)

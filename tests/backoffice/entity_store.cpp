@@ -1,5 +1,6 @@
 #include "entity_store.h"
 
+#include "std_text.h"
 #include <QUuid>
 #include <algorithm>
 #include <functional>
@@ -10,14 +11,8 @@ namespace {
 
 const QString kZeroId = QStringLiteral("00000000-0000-0000-0000-000000000000");
 
-QString toQ(const std::string &s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-std::string toStd(const QString &s)
-{
-    return s.toStdString();
-}
+using std_text::toQ;
+using std_text::toStd;
 
 // The document number a new record of these collections gets from the server.
 struct Numbering

@@ -1,5 +1,6 @@
 #include "odata_query.h"
 
+#include "std_text.h"
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -194,10 +195,7 @@ struct Token
     QString text;
 };
 
-QString toQ(const std::string &s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
+using std_text::toQ;
 
 std::vector<Token> tokenize(const QString &text)
 {

@@ -2,6 +2,7 @@
 // modifier chooser, selection with its category promotion, and which actions the screens offer.
 
 #include "core/languages/language.h"
+#include "guarded_fixture.h"
 #include "sale_fixture.h"
 
 #include <functional>
@@ -20,10 +21,7 @@ ProductModel &referenceProduct(int id)
     qFatal("no product %d", id);
 }
 
-std::vector<SaleProductModel> &linesOf(SaleController *c)
-{
-    return c->sale.raw().get_sale_products();
-}
+using guarded_fixture::linesOf;
 
 // Marks the options of the chooser by name, as taps would.
 void tapOption(SaleController *c, const QString &name)

@@ -6,7 +6,7 @@ namespace {
 
 // Key, text, key, text, ... in key order.
 // clang-format off
-const char *const kEntries[] = {
+const char *const kEnglishEntries[] = {
     "accept", "Accept",
     "accept_and_save", "Save",
     "active", "Active",
@@ -586,6 +586,6 @@ const char *const kEntries[] = {
 
 const QHash<QString, QString> &enLanguage()
 {
-    static const QHash<QString, QString> table = language_detail::buildTable(kEntries, std::size(kEntries));
+    static const QHash<QString, QString> table = language_detail::buildTable(kEnglishEntries, std::size(kEnglishEntries));
     return table;
 }

@@ -6,7 +6,7 @@ namespace {
 
 // Key, text, key, text, ... in key order. Placeholders ("@name") match the English texts.
 // clang-format off
-const char *const kEntries[] = {
+const char *const kKhmerEntries[] = {
     "accept", "ទទួលយក",
     "accept_and_save", "រក្សាទុក",
     "active", "សកម្ម",
@@ -589,6 +589,6 @@ const char *const kEntries[] = {
 
 const QHash<QString, QString> &khLanguage()
 {
-    static const QHash<QString, QString> table = language_detail::buildTable(kEntries, std::size(kEntries));
+    static const QHash<QString, QString> table = language_detail::buildTable(kKhmerEntries, std::size(kKhmerEntries));
     return table;
 }

@@ -30,7 +30,7 @@ bool noShiftOpen()
     return true;
 }
 
-bool isBlank(const std::optional<QString> &text)
+bool isMissing(const std::optional<QString> &text)
 {
     return text.value_or(QString()).isEmpty();
 }
@@ -38,13 +38,13 @@ bool isBlank(const std::optional<QString> &text)
 // The first check the record fails, as its message key; nothing when it passes.
 std::optional<QString> firstFailure(const ExpenseModel &e)
 {
-    if (isBlank(e.expense_category_id))
+    if (isMissing(e.expense_category_id))
         return QStringLiteral("please_select_a_expense_category");
-    if (isBlank(e.expense_item_id))
+    if (isMissing(e.expense_item_id))
         return QStringLiteral("please_select_a_expense_item");
     if (!e.paymen_type_id)
         return QStringLiteral("please_select_a_payment_type");
-    if (isBlank(e.expense_by))
+    if (isMissing(e.expense_by))
         return QStringLiteral("please_select_a_expense_by");
     if (e.amount == 0)
         return QStringLiteral("please_enter_amount");

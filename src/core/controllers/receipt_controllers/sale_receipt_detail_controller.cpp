@@ -1,5 +1,6 @@
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 
+#include "core/models/optional_values.h"
 #include "core/app/app.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-bool isTrue(const std::optional<bool> &flag)
-{
-    return flag.value_or(false);
-}
+using optional_values::isTrue;
 
 // An open cashier shift has an id that is not the all-zero one.
 bool isCashierShiftOpen()

@@ -1,5 +1,6 @@
 #include "core/controllers/receipt_controllers/sale_receipt_invoice.h"
 
+#include "core/models/optional_values.h"
 #include "core/app/app.h"
 #include "core/languages/language.h"
 
@@ -9,10 +10,7 @@ namespace sale_receipt_invoice {
 
 namespace {
 
-QString text(const std::optional<QString> &value)
-{
-    return value.value_or(QString());
-}
+using optional_values::text;
 
 bool isPercent(const std::optional<QString> &type)
 {

@@ -1,5 +1,6 @@
 #include "core/controllers/report_controllers/sale_product_summary.h"
 
+#include "core/models/optional_values.h"
 #include "core/app/app.h"
 #include "core/languages/language.h"
 
@@ -11,10 +12,7 @@ namespace sale_product_summary {
 
 namespace {
 
-QString text(const std::optional<QString> &v)
-{
-    return v.value_or(QString());
-}
+using optional_values::text;
 
 void add(Totals &t, const SaleProductReportModel &row)
 {

@@ -1,18 +1,12 @@
 #include "core/models/sale_models/sale_model.h"
 
+#include "core/models/optional_values.h"
+
 #include <cmath>
 
 namespace {
-// A stored total is always a number: an overflow or a non-finite input stores 0, never NaN or infinity.
-double orZero(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
-
-bool isTrue(const std::optional<bool> &flag)
-{
-    return flag == true;
-}
+using optional_values::isTrue;
+using optional_values::orZero;
 
 template <class Pred, class Value>
 double sumActive(const std::vector<SaleProductModel> &lines, Pred include, Value value)

@@ -1,5 +1,6 @@
 #include "core/models/sale_models/sale_product_model.h"
 
+#include "core/models/optional_values.h"
 #include "core/models/json_object_room.h"
 
 #include "core/app/app.h"
@@ -7,16 +8,8 @@
 #include <cmath>
 
 namespace {
-// A stored amount is always a number: an overflow or a non-finite input stores 0, never NaN or infinity.
-double orZero(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
-
-bool isTrue(const std::optional<bool> &flag)
-{
-    return flag == true;
-}
+using optional_values::isTrue;
+using optional_values::orZero;
 
 bool isPercent(const std::optional<QString> &type)
 {

@@ -1,5 +1,6 @@
 #include "core/services/history_service/history_service.h"
 
+#include "core/models/optional_values.h"
 #include "core/app/app.h"
 #include "core/models/clock.h"
 
@@ -10,10 +11,7 @@
 namespace {
 
 // A null value inside a sentence is written as nothing.
-QString text(const std::optional<QString> &v)
-{
-    return v.value_or(QString());
-}
+using optional_values::text;
 
 bool hasTable(const SaleModel &b)
 {

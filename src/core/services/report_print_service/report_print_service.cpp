@@ -1,13 +1,11 @@
 #include "core/services/report_print_service/report_print_service.h"
 
+#include "core/models/optional_values.h"
 #include "core/app/app.h"
 
 namespace {
 
-QString text(const std::optional<QString> &v)
-{
-    return v.value_or(QString());
-}
+using optional_values::text;
 
 // The acting user of the guarded report action, or the signed-in user.
 QString reportUser()
