@@ -11,6 +11,7 @@
 #include "ui/screens/payment_screens/sale_payment_widgets.h"
 #include "ui/screens/sale_screens/sale_keypad_widget.h"
 #include "ui/widgets/button_widget.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
@@ -32,17 +33,6 @@ TextWidget *label(const QString &s, double size, int weight, const QColor &color
     st.color = color;
     st.alignment = align;
     return new TextWidget(s, st);
-}
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            delete w;
-        else if (QLayout *l = item->layout())
-            clearLayout(l);
-        delete item;
-    }
 }
 
 QFrame *vline(const QColor &color)

@@ -10,6 +10,7 @@
 #include "core/services/app_service/i_app_service.h"
 #include "ui/screens/payment_screens/sale_payment_widgets.h"
 #include "ui/widgets/button_widget.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/icon_button_theme_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/loading_overlay_widget.h"
@@ -38,17 +39,6 @@ TextWidget *label(const QString &s, double size, int weight, const QColor &color
     st.alignment = align;
     st.italic = italic;
     return new TextWidget(s, st);
-}
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            delete w;
-        else if (QLayout *l = item->layout())
-            clearLayout(l);
-        delete item;
-    }
 }
 
 QFrame *hline(const QColor &color)

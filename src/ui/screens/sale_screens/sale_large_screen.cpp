@@ -15,6 +15,7 @@
 #include "ui/screens/sale_screens/sale_menu_widgets.h"
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 #include "ui/screens/sale_screens/sale_screen_controls.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
@@ -50,17 +51,6 @@ Painted *painted(std::function<void(QPainter &, const QRect &)> paint, QWidget *
     auto *w = new Painted(parent);
     w->paint = std::move(paint);
     return w;
-}
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            delete w;
-        else if (QLayout *l = item->layout())
-            clearLayout(l);
-        delete item;
-    }
 }
 
 // A press that goes to the controller while it lives.
