@@ -4,7 +4,6 @@
 #include "core/app/locator.h"
 #include "core/app/ui_port.h"
 #include "core/constants/app_colors.h"
-#include "core/controllers/customer_controller/customer_routes.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -12,7 +11,9 @@
 #include "ui/screens/auth_screens/login_screen.h"
 #include "ui/screens/home_screens/back_app_bar_widget.h"
 #include "ui/screens/sale_screens/sale_information_widgets.h"
+#include "ui/screens/sale_screens/sale_screen_parts.h"
 #include "ui/screens/sale_screens/sale_menu_widgets.h"
+#include "ui/screens/sale_screens/sale_order_item_option_widget.h"
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 #include "ui/screens/sale_screens/sale_screen_controls.h"
 #include "ui/widgets/clear_layout.h"
@@ -177,16 +178,10 @@ SaleLargeScreen::SaleLargeScreen(SaleController *controller, QWidget *parent)
 
     if (controller) {
         const auto on = [this](ObservableBase &o, std::initializer_list<CoalescedCall *> calls) {
-            connect(&o, &ObservableBase::changed, this, [calls = std::vector<CoalescedCall *>(calls)] {
-                for (CoalescedCall *c : calls)
-                    c->request();
-            });
+            saleRedrawOn(this, o, calls);
         };
         on(controller->isLoading, { &m_appBarCall, &m_billSideCall });
-        connect(&controller->isLoading, &ObservableBase::changed, this, [this] {
-            if (m_controller)
-                m_overlay->setBusy(m_controller->isLoading());
-        });
+        saleBindBusyOverlay(m_overlay, controller);
         on(controller->sale, { &m_appBarCall, &m_billBarCall, &m_billSideCall });
         on(controller->selectedSaleProduct, { &m_billSideCall });
         on(controller->totalBill, { &m_appBarCall });
@@ -215,29 +210,17 @@ SaleLargeScreen::~SaleLargeScreen() = default;
 
 SaleAppBarActionButtonWidget *SaleLargeScreen::actionButton(const QString &labelKey) const
 {
-    for (auto *b : m_actionButtons) {
-        if (b->property("labelKey").toString() == labelKey)
-            return b;
-    }
-    return nullptr;
+    return saleButtonByKey(m_actionButtons, labelKey);
 }
 
 SaleBillOperationButtonWidget *SaleLargeScreen::billButton(const QString &labelKey) const
 {
-    for (auto *b : m_billButtons) {
-        if (b->property("labelKey").toString() == labelKey)
-            return b;
-    }
-    return nullptr;
+    return saleButtonByKey(m_billButtons, labelKey);
 }
 
 SaleItemOperationButtonWidget *SaleLargeScreen::itemButton(const QString &labelKey) const
 {
-    for (auto *b : m_itemButtons) {
-        if (b->property("labelKey").toString() == labelKey)
-            return b;
-    }
-    return nullptr;
+    return saleButtonByKey(m_itemButtons, labelKey);
 }
 
 void SaleLargeScreen::resizeEvent(QResizeEvent *event)
@@ -259,75 +242,36 @@ void SaleLargeScreen::rebuildAppBar()
     SaleController *c = m_controller;
     if (!c)
         return;
-    const bool busy = c->isLoading();
     clearLayout(m_titleRow);
-    // Neither change while the controller is busy; a printed bill or a pending merge locks both.
-    m_title = new SaleAppBarTitleWidget(c->sale(),
-        c->canChangeSaleType() && !busy ? call(c, [](SaleController &s) { s.onSaleTypePressed(); })
-                                        : std::function<void()> {},
-        c->canChangeTable() && !busy ? call(c, [](SaleController &s) { s.onChangeTablePressed(); })
-                                     : std::function<void()> {});
+    m_title = saleAppBarTitle(c);
     m_titleRow->addWidget(m_title);
 
     QLayout *row = m_actions->layout();
     clearLayout(row);
     m_actionButtons.clear();
-    m_moreButton = nullptr;
-    if (busy) {
+    if (c->isLoading()) {
         row->addWidget(new IndecatorWidget(true, nullptr, 15));
         return;
     }
-    const auto add
-        = [&](const QString &key, const QString &icon, std::function<void()> action, bool visible, int badge) {
-              SaleButtonParams p;
-              p.label = translate(key);
-              p.icon = icon;
-              p.onPressed = std::move(action);
-              p.visible = visible;
-              p.badge = badge;
-              auto *b = new SaleAppBarActionButtonWidget(p);
-              b->setProperty("labelKey", key);
-              b->setObjectName(key);
-              m_actionButtons.append(b);
-              row->addWidget(b);
-          };
-    add(QStringLiteral("quick_payment"), QStringLiteral("monetization_on"),
-        call(c, [](SaleController &s) { s.onQuickPaymentPressed(); }), c->isAllowQuickPayment(), 0);
-    add(QStringLiteral("switch_bills"), QStringLiteral("receipt"),
-        call(c, [](SaleController &s) { s.onSwitchBillPressed(); }), c->isSwitchBillVisibled(), c->totalBill());
-    add(QStringLiteral("new_bill"), QStringLiteral("add_shopping_cart"),
-        call(c, [](SaleController &s) { s.onNewBillPressed(); }), c->isNewBillVisibled(), 0);
-    add(QStringLiteral("change_menu_grid"), QStringLiteral("grid_view"),
-        call(c, [](SaleController &s) { s.onMenuGridCountPressed(); }), true, 0);
-    SaleButtonParams more;
-    more.label = translate(QStringLiteral("more_options"));
-    more.icon = QStringLiteral("more_vert");
-    more.onPressed = [this] {
-        QMenu *menu = openMoreOptions();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        if (m_moreButton)
-            menu->popup(m_moreButton->mapToGlobal(
-                QPoint(m_moreButton->width() - menu->sizeHint().width(), m_moreButton->height())));
+    const auto add = [&](SaleAppBarActionButtonWidget *b) {
+        m_actionButtons.append(b);
+        row->addWidget(b);
     };
-    auto *moreButton = new SaleAppBarActionButtonWidget(more);
-    moreButton->setObjectName(QStringLiteral("more_options"));
-    m_moreButton = moreButton;
-    row->addWidget(moreButton);
+    add(saleAppBarAction(QStringLiteral("quick_payment"), QStringLiteral("monetization_on"),
+        call(c, [](SaleController &s) { s.onQuickPaymentPressed(); }), c->isAllowQuickPayment()));
+    add(saleAppBarAction(QStringLiteral("switch_bills"), QStringLiteral("receipt"),
+        call(c, [](SaleController &s) { s.onSwitchBillPressed(); }), c->isSwitchBillVisibled(), c->totalBill()));
+    add(saleAppBarAction(QStringLiteral("new_bill"), QStringLiteral("add_shopping_cart"),
+        call(c, [](SaleController &s) { s.onNewBillPressed(); }), c->isNewBillVisibled()));
+    add(saleAppBarAction(QStringLiteral("change_menu_grid"), QStringLiteral("grid_view"),
+        call(c, [](SaleController &s) { s.onMenuGridCountPressed(); })));
+    row->addWidget(saleMoreOptionsButton([this] { return openMoreOptions(); }));
 }
 
 QMenu *SaleLargeScreen::openMoreOptions()
 {
-    std::vector<SaleMoreOptionModel> options;
-    if (m_controller)
-        options = m_controller->moreOptions();
-    QPointer<SaleController> guard(m_controller);
-    return buildSaleMoreOptionMenu(
-        options,
-        [guard](const SaleMoreOptionModel &chosen) {
-            if (guard)
-                guard->onSaleMoreOptionPressed(chosen);
-        },
-        this);
+    return saleMoreOptionsMenu(
+        m_controller, m_controller ? m_controller->moreOptions() : std::vector<SaleMoreOptionModel> {}, this);
 }
 
 void SaleLargeScreen::rebuildMenu()
@@ -419,119 +363,34 @@ void SaleLargeScreen::rebuildBillSide()
     SaleController *c = m_controller;
     if (!c)
         return;
-    const int scrolled = m_lines && m_lines->scrollArea() ? m_lines->scrollArea()->verticalScrollBar()->value() : 0;
+    const int scrolled = saleOrderItemScroll(m_lines);
     auto *billCol = static_cast<QVBoxLayout *>(m_billColumn->layout());
     clearLayout(billCol);
     m_duration = nullptr;
     m_submit = nullptr;
-    const SaleModel &sale = c->sale();
-    const bool printed = isPrinted(sale);
 
     if (c->getIsCheckInTable()) {
-        SaleDurationWidget::Params dp;
-        dp.duration = c->checkInDurationText();
-        dp.hasCheckOutDate = sale.check_out_date.has_value();
-        dp.isCheckedOut = sale.is_checked_out.value_or(false);
-        const DateTime now = clock_source::now();
-        dp.checkIn = sale.check_in_date.value_or(sale.created_date.value_or(now)).toLocal();
-        dp.checkOut = sale.check_out_date.value_or(now).toLocal();
-        dp.onPause = [this] { onPauseCheckIn(); };
-        m_duration = new SaleDurationWidget(dp);
+        m_duration = new SaleDurationWidget(saleDurationParams(c));
         billCol->addWidget(m_duration);
     }
 
-    SaleInformationWidged::Params ip;
-    ip.customer = sale.customer;
-    if (!sale.customer_id || sale.customer_id->isEmpty()
-        || sale.customer_id == QStringLiteral("00000000-0000-0000-0000-000000000000"))
-        ip.customer = std::nullopt;
-    ip.saleNote = sale.sale_note.value_or(QString());
-    ip.guestCover = QString::number(sale.guest_cover.value_or(0));
-    ip.discountCode = sale.discount_code;
-    ip.isPrinted = printed;
-    const QString customerId = sale.customer_id.value_or(QString());
-    ip.onViewCustomer = [customerId] {
-        if (!ui_port::isInstalled())
-            return;
-        QVariantMap args;
-        args.insert(QStringLiteral("customerId"), customerId);
-        args.insert(QStringLiteral("isFromSale"), true);
-        ui_port::get().navigate(customer_routes::customerDetail, args);
-    };
-    ip.onOrderSummary = call(c, [](SaleController &s) { s.onMenuViewSaleProductPressed(); });
-    ip.onGuestCover = call(c, [](SaleController &s) { s.onChangeGuestCoverPressed(); });
-    ip.onRemoveNote = call(c, [](SaleController &s) { s.onRemoveSaleNotePressed(); });
-    m_information = new SaleInformationWidged(ip);
+    m_information = new SaleInformationWidged(saleInformationParams(c));
     billCol->addWidget(m_information);
 
-    SaleOrderItemLayoutWidget::Params lp;
-    lp.lines = &sale.get_sale_products();
-    lp.selectedIndex = c->selectedSaleProductIndex();
-    QPointer<SaleController> guard(c);
-    lp.onPressed = [guard](const SaleProductModel *line) {
-        if (guard)
-            guard->onSaleProductSelectChanged(line);
-    };
-    m_lines = new SaleOrderItemLayoutWidget(lp);
-    billCol->addWidget(m_lines, 1);
-    if (m_lines->scrollArea()) {
-        m_lines->scrollArea()->verticalScrollBar()->setValue(scrolled);
-        // A newly selected line (one just added) is brought into view.
-        if (lp.selectedIndex != m_lastSelected && lp.selectedIndex >= 0) {
-            for (SaleOrderItemButtonWidget *b : m_lines->lineButtons()) {
-                if (b->isSelected()) {
-                    QPointer<SaleOrderItemLayoutWidget> lines(m_lines);
-                    QPointer<SaleOrderItemButtonWidget> target(b);
-                    QMetaObject::invokeMethod(
-                        this,
-                        [lines, target] {
-                            if (lines && target)
-                                lines->scrollArea()->ensureWidgetVisible(target, 0, 10);
-                        },
-                        Qt::QueuedConnection);
-                }
-            }
-        }
-    }
-    m_lastSelected = lp.selectedIndex;
+    m_lines = saleOrderItemLines(c, billCol, scrolled, m_lastSelected, false);
 
-    SaleSummaryDataWidget::Params sp;
-    sp.sale = &sale;
-    sp.showGrandTotal = true;
-    sp.canApplyCoupon = c->getApplyCouponVoucher();
-    m_summary = new SaleSummaryDataWidget(sp);
+    m_summary = new SaleSummaryDataWidget(saleSummaryParams(c, true));
     billCol->addWidget(m_summary);
 
     if (SaleController::isTableMode()) {
-        const bool enabled = c->isCanSubmitOrder();
         auto *line = new QFrame;
         line->setFixedHeight(1);
         line->setStyleSheet(
             QStringLiteral("background: %1;").arg(palette::withOpacity(dangerColor(), 0.5).name(QColor::HexArgb)));
         billCol->addWidget(line);
-        m_submit = new TapSurface;
-        m_submit->setObjectName(QStringLiteral("saleSubmit"));
+        m_submit = saleSubmitButton(c->isCanSubmitOrder() ? call(c, [](SaleController &s) { s.onSubmitPressed(); })
+                                                          : std::function<void()> {});
         m_submit->setFixedHeight(60);
-        TapSurface::Look look;
-        look.fill = palette::withOpacity(primaryColor(), enabled ? 0.8 : 0.3);
-        look.ripple = QColor(255, 255, 255, 60);
-        m_submit->setLook(look);
-        auto *scol = new QVBoxLayout(m_submit);
-        scol->setContentsMargins(4, 4, 4, 4);
-        scol->setSpacing(0);
-        const QColor ink = palette::withOpacity(lightColor(), 0.9);
-        auto *icon = new IconLabel(QStringLiteral("forward"), 22, ink, m_submit);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        scol->addWidget(icon, 0, Qt::AlignHCenter);
-        TextWidget::Style st;
-        st.size = 13;
-        st.color = ink;
-        st.alignment = Qt::AlignCenter;
-        auto *text = new TextWidget(translate(QStringLiteral("submit")), st, m_submit);
-        text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        scol->addWidget(text);
-        if (enabled)
-            m_submit->setOnTap(call(c, [](SaleController &s) { s.onSubmitPressed(); }));
         billCol->addWidget(m_submit);
     }
 
@@ -539,55 +398,12 @@ void SaleLargeScreen::rebuildBillSide()
     auto *itemCol = static_cast<QVBoxLayout *>(m_itemColumn->layout());
     clearLayout(itemCol);
     m_itemButtons.clear();
-    const auto add = [&](const QString &key, std::function<void()> action, bool visible, bool disabled,
-                         std::optional<QColor> bg = std::nullopt, std::optional<QColor> fg = std::nullopt) {
-        SaleButtonParams p { translate(key), {}, std::move(action), visible, disabled, bg, fg, 0 };
-        auto *b = new SaleItemOperationButtonWidget(p);
-        b->setProperty("labelKey", key);
-        if (visible) {
-            m_itemButtons.append(b);
-            itemCol->addWidget(b);
-        } else {
-            delete b;
-        }
-    };
-    // Operations not yet offered by the controller show disabled.
-    add(QStringLiteral("re_order"), call(c, [](SaleController &s) { s.onReOrderPressed(); }), true, c->isCanReOrder());
-    add(QStringLiteral("modify"), call(c, [](SaleController &s) { s.onModifyPressed(); }), c->isModifyVisibled(),
-        c->isDisableRemoveFree());
-    add(QStringLiteral("qty"), call(c, [](SaleController &s) { s.onChangeQuantityPressed(); }), true, c->isDisableQuantity());
-    add(QStringLiteral("price"), call(c, [](SaleController &s) { s.onChangePricePressed(); }), true, c->isDisablePrice());
-    add(QStringLiteral("free"), call(c, [](SaleController &s) { s.onFreePressed(); }), c->isFreeVisibled(),
-        c->isDisableFree());
-    add(QStringLiteral("remove_free"), call(c, [](SaleController &s) { s.onRemoveFreePressed(); }),
-        c->isRemoveFreeVisibled(), c->isDisableRemoveFree(), dangerColor(), lightColor());
-    add(QStringLiteral("discount_on_item"), call(c, [](SaleController &s) { s.onDiscountItemPressed(); }), true,
-        c->isDisableDiscountOnItem());
-    add(QStringLiteral("seat_number"), call(c, [](SaleController &s) { s.onSeatNumberPressed(false); }),
-        c->isSeatNumberVisibled(), c->isSeatNumberDisabled());
-    add(QStringLiteral("park"), call(c, [](SaleController &s) { s.onParkItemPressed(); }), c->isVisibledParkItem(),
-        c->isDisableParkItem());
-    add(QStringLiteral("remove_park"), call(c, [](SaleController &s) { s.onRemoveParkItemPressed(); }),
-        c->isVisibledRemoveParkItem(), !c->isEnableRemoveParkItem(), dangerColor(), lightColor());
-    add(QStringLiteral("redeem"), call(c, [](SaleController &s) { s.onRedeemPressed(); }),
-        App::settingValue(55) == QStringLiteral("1"), c->isCanRedeemItem());
-    add(QStringLiteral("note"), call(c, [](SaleController &s) { s.onItemNotePressed(); }), true, c->isNoteItemDisabled());
-    add(QStringLiteral("kitchen_message"), call(c, [](SaleController &s) { s.onKitchenMessagePressed(); }),
-        c->isKitchenMessageVisibled(), false);
-    add(QStringLiteral("void"), call(c, [](SaleController &s) { s.onVoidItemPressed(); }), true, c->isVoidedDisabled(), dangerColor(), lightColor());
+    for (const SaleLineOperation &op : saleLineOperations(c, false)) {
+        if (!op.visible)
+            continue;
+        auto *b = saleLineOperationButton(op);
+        m_itemButtons.append(b);
+        itemCol->addWidget(b);
+    }
     itemCol->addStretch(1);
-}
-
-void SaleLargeScreen::onPauseCheckIn()
-{
-    SaleController *c = m_controller;
-    if (!c)
-        return;
-    // Stops the clock at now, or lets it run again.
-    c->sale.update([](SaleModel &s) {
-        if (s.check_out_date)
-            s.check_out_date.reset();
-        else
-            s.check_out_date = clock_source::now();
-    });
 }

@@ -65,7 +65,6 @@ private:
     void rebuildMenu();
     void rebuildBillBar();
     void rebuildBillSide();
-    void onPauseCheckIn();
 
     QPointer<SaleController> m_controller;
     TapSurface *m_back = nullptr;
@@ -74,7 +73,6 @@ private:
     TextFieldSearchWidget *m_search = nullptr;
     QWidget *m_actions = nullptr;
     QList<SaleAppBarActionButtonWidget *> m_actionButtons;
-    TapSurface *m_moreButton = nullptr;
     LoadingOverlayWidget *m_overlay = nullptr;
     QWidget *m_menuSide = nullptr;
     QVBoxLayout *m_menuCol = nullptr;

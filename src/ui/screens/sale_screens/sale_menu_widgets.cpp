@@ -52,6 +52,13 @@ int saleBillSideWidth(double windowWidth)
     return windowWidth >= 1366 ? 490 : 420;
 }
 
+QSizeF saleSmallMenuButtonSize(double windowWidth)
+{
+    const double width = windowWidth / std::max(1, App::menuGridCount) - 11;
+    const double height = App::menuButtonHeight < 100 ? 120 : App::menuButtonHeight;
+    return QSizeF(width, height);
+}
+
 // --- the frame
 
 SaleMenuButtonWidget::SaleMenuButtonWidget(const Params &params, QWidget *parent) : TapSurface(parent), m_params(params)

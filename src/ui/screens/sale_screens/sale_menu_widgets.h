@@ -131,3 +131,6 @@ private:
 QSizeF saleMenuButtonSize(double windowWidth);
 // The width of the bill side: 490 from a 1366 wide window, else 420.
 int saleBillSideWidth(double windowWidth);
+// The size of one grid cell on the phone: the window width shared by the column count, less 11; the stored
+// height, or 120 below 100.
+QSizeF saleSmallMenuButtonSize(double windowWidth);

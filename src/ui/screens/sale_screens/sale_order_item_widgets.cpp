@@ -399,7 +399,6 @@ void SaleOrderItemLayoutWidget::buildKitchenGroups(QVBoxLayout *col, const Param
             guard->onSaleProductSelectChanged(line);
     };
     SaleController *sale = order->saleController;
-    const SaleLineHandler onOptions = [](const SaleProductModel *) {};
     const int selected = sale ? sale->selectedSaleProductIndex() : -1;
     const SaleProductModel *selectedLine
         = selected >= 0 && selected < int(params.lines->size()) ? &(*params.lines)[selected] : nullptr;
@@ -413,7 +412,7 @@ void SaleOrderItemLayoutWidget::buildKitchenGroups(QVBoxLayout *col, const Param
         QList<SaleOrderItemButtonWidget *> group;
         for (const SaleProductModel *line : lines) {
             auto *b = new SaleOrderItemButtonWidget(*line, onPressed,
-                params.showOptions ? onOptions : SaleLineHandler {}, line == selectedLine, params.showOptions);
+                params.showOptions ? params.onOptions : SaleLineHandler {}, line == selectedLine, params.showOptions);
             b->installEventFilter(this);
             group.append(b);
             col->addWidget(b);

@@ -1,10 +1,8 @@
 #include "ui/screens/sale_screens/sale_screen.h"
 
-#include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/extensions/responsive_screen.h"
-#include "core/languages/language.h"
-#include "ui/screens/home_screens/coming_soon_screen.h"
 #include "ui/screens/sale_screens/sale_large_screen.h"
+#include "ui/screens/sale_screens/sale_small_screen.h"
 #include "ui/widgets/barcode_listener.h"
 
 #include <QVBoxLayout>
@@ -33,6 +31,11 @@ SaleLargeScreen *SaleScreen::largeScreen() const
     return qobject_cast<SaleLargeScreen *>(m_view.data());
 }
 
+SaleSmallScreen *SaleScreen::smallScreen() const
+{
+    return qobject_cast<SaleSmallScreen *>(m_view.data());
+}
+
 void SaleScreen::onBarcodeScanned(const QString &code)
 {
     if (code.isEmpty() || !m_controller || !m_controller->isScanEnabled() || !isVisible())
@@ -51,7 +54,7 @@ void SaleScreen::choose()
     if (large)
         m_view = new SaleLargeScreen(m_controller, this);
     else
-        m_view = new ComingSoonScreen(sale_routes::saleScreen, translate(QStringLiteral("pos")), this);
+        m_view = new SaleSmallScreen(m_controller, this);
     layout()->addWidget(m_view);
 }
 

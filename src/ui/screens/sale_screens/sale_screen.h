@@ -9,6 +9,7 @@
 
 class BarcodeListener;
 class SaleLargeScreen;
+class SaleSmallScreen;
 
 // The order-taking page: registers the sale controller (its start reads the route arguments) and shows the
 // desktop layout from a window 800 wide, the phone layout below, choosing again on every resize with the
@@ -23,6 +24,8 @@ public:
     SaleController *controller() const { return m_controller; }
     // The desktop layout, when it is the one shown.
     SaleLargeScreen *largeScreen() const;
+    // The phone layout (its menu page), when it is the one shown.
+    SaleSmallScreen *smallScreen() const;
     QWidget *view() const { return m_view; }
     BarcodeListener *barcodeListener() const { return m_barcode; }
 
