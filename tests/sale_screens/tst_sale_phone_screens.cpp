@@ -116,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(menu->billBarColor(), palette::grey200());
         QCOMPARE(menu->billBarTextColor(), QColor(Qt::black));
         QCOMPARE(menu->billBarTexts(),
-            QStringList { translate(QStringLiteral("total_amount")) + QStringLiteral(": ") + App::mainCurrencyFormat(0) });
+            QStringList {
+                translate(QStringLiteral("total_amount")) + QStringLiteral(": ") + App::mainCurrencyFormat(0) });
         click(menu->billBar()); // an empty bill's bar does nothing
         QTest::qWait(50);
         QCOMPARE(widgetUi->currentRoute(), sale_routes::saleScreen);
@@ -303,8 +304,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return billPage()->lines()->lineButtons().size() >= 4; }, 5000));
         SaleOrderItemButtonWidget *line = nullptr;
         for (SaleOrderItemButtonWidget *b : billPage()->lines()->lineButtons()) {
-            if (b->nameText().startsWith(App::getMenuLang(
-                    c->sale().get_sale_products()[index].product_name_en, c->sale().get_sale_products()[index].product_name_kh)))
+            if (b->nameText().startsWith(App::getMenuLang(c->sale().get_sale_products()[index].product_name_en,
+                    c->sale().get_sale_products()[index].product_name_kh)))
                 line = b;
         }
         QVERIFY(line && line->optionsButton());
@@ -384,7 +385,10 @@ private Q_SLOTS:
         // The card of the cell size inside a margin of 4.
         const QSize cell(int(400.0 / 3 - 11) + 8, int(height) + 8);
         QVERIFY(QTest::qWaitFor(
-            [&] { return categoryButton(QStringLiteral("Drinks")) && categoryButton(QStringLiteral("Drinks"))->size() == cell; },
+            [&] {
+                return categoryButton(QStringLiteral("Drinks"))
+                    && categoryButton(QStringLiteral("Drinks"))->size() == cell;
+            },
             5000));
     }
 
@@ -413,7 +417,8 @@ private Q_SLOTS:
     {
         QVERIFY(openBillPage(QStringLiteral("en"), kOpenBill, QStringLiteral("T1")));
         station->bo->clear();
-        QVERIFY(QTest::qWaitFor([&] { return billPage()->submitArea() && billPage()->submitArea()->isVisible(); }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return billPage()->submitArea() && billPage()->submitArea()->isVisible(); }, 5000));
         TapSurface *submit = billPage()->submitArea();
         QVERIFY(submit && submit->isDoubleTapSwallowed());
         // A double tap as a window delivers it: press and release, then a double-click press and its release.
@@ -449,8 +454,8 @@ private Q_SLOTS:
         QTest::keyClicks(host, QStringLiteral("F03"));
         QVERIFY(QTest::qWaitFor([&] { return scanned.size() == 1; }, 5000));
         QCOMPARE(scanned[0][0].toString(), QStringLiteral("F03"));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return saleController()->sale().get_sale_products().size() == before + 1; }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return saleController()->sale().get_sale_products().size() == before + 1; }, 5000));
     }
 
     // --- pictures

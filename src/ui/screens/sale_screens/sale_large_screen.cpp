@@ -11,11 +11,11 @@
 #include "ui/screens/auth_screens/login_screen.h"
 #include "ui/screens/home_screens/back_app_bar_widget.h"
 #include "ui/screens/sale_screens/sale_information_widgets.h"
-#include "ui/screens/sale_screens/sale_screen_parts.h"
 #include "ui/screens/sale_screens/sale_menu_widgets.h"
 #include "ui/screens/sale_screens/sale_order_item_option_widget.h"
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 #include "ui/screens/sale_screens/sale_screen_controls.h"
+#include "ui/screens/sale_screens/sale_screen_parts.h"
 #include "ui/widgets/clear_layout.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/loading_overlay_widget.h"
@@ -177,9 +177,8 @@ SaleLargeScreen::SaleLargeScreen(SaleController *controller, QWidget *parent)
     col->addWidget(m_overlay, 1);
 
     if (controller) {
-        const auto on = [this](ObservableBase &o, std::initializer_list<CoalescedCall *> calls) {
-            saleRedrawOn(this, o, calls);
-        };
+        const auto on
+            = [this](ObservableBase &o, std::initializer_list<CoalescedCall *> calls) { saleRedrawOn(this, o, calls); };
         on(controller->isLoading, { &m_appBarCall, &m_billSideCall });
         saleBindBusyOverlay(m_overlay, controller);
         on(controller->sale, { &m_appBarCall, &m_billBarCall, &m_billSideCall });
@@ -388,8 +387,8 @@ void SaleLargeScreen::rebuildBillSide()
         line->setStyleSheet(
             QStringLiteral("background: %1;").arg(palette::withOpacity(dangerColor(), 0.5).name(QColor::HexArgb)));
         billCol->addWidget(line);
-        m_submit = saleSubmitButton(c->isCanSubmitOrder() ? call(c, [](SaleController &s) { s.onSubmitPressed(); })
-                                                          : std::function<void()> {});
+        m_submit = saleSubmitButton(
+            c->isCanSubmitOrder() ? call(c, [](SaleController &s) { s.onSubmitPressed(); }) : std::function<void()> {});
         m_submit->setFixedHeight(60);
         billCol->addWidget(m_submit);
     }

@@ -42,8 +42,8 @@ std::vector<SaleLineOperation> saleLineOperations(SaleController *c, bool isPhon
         true, c->isDisableDiscountOnItem());
     add(QStringLiteral("seat_number"), saleCall(c, [](SaleController &s) { s.onSeatNumberPressed(false); }),
         c->isSeatNumberVisibled(), c->isSeatNumberDisabled());
-    add(QStringLiteral("park"), saleCall(c, [](SaleController &s) { s.onParkItemPressed(); }),
-        c->isVisibledParkItem(), c->isDisableParkItem());
+    add(QStringLiteral("park"), saleCall(c, [](SaleController &s) { s.onParkItemPressed(); }), c->isVisibledParkItem(),
+        c->isDisableParkItem());
     add(QStringLiteral("remove_park"), saleCall(c, [](SaleController &s) { s.onRemoveParkItemPressed(); }),
         c->isVisibledRemoveParkItem(), !c->isEnableRemoveParkItem(), dangerColor(), lightColor());
     if (!isPhone) {

@@ -65,9 +65,8 @@ SaleOrderItemScreen::SaleOrderItemScreen(QWidget *parent)
     col->addWidget(m_overlay, 1);
 
     if (c) {
-        const auto on = [this](ObservableBase &o, std::initializer_list<CoalescedCall *> calls) {
-            saleRedrawOn(this, o, calls);
-        };
+        const auto on
+            = [this](ObservableBase &o, std::initializer_list<CoalescedCall *> calls) { saleRedrawOn(this, o, calls); };
         on(c->isLoading, { &m_appBarCall, &m_bodyCall });
         saleBindBusyOverlay(m_overlay, c);
         on(c->sale, { &m_appBarCall, &m_bodyCall });
@@ -147,7 +146,8 @@ void SaleOrderItemScreen::rebuildAppBar()
     m_titleTexts.clear();
     m_actionButtons.clear();
     m_moreButton = nullptr;
-    m_close = appBarIconButton(QStringLiteral("close"), [this] { onClosePressed(); }, nullptr);
+    m_close = appBarIconButton(
+        QStringLiteral("close"), [this] { onClosePressed(); }, nullptr);
     m_close->setObjectName(QStringLiteral("saleOrderItemClose"));
     m_barRow->addWidget(m_close);
     if (!c)

@@ -21,8 +21,8 @@
 
 namespace {
 
-TextWidget *orderItemText(const QString &text, double size, const QColor &color, int weight = 400,
-    bool italic = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+TextWidget *orderItemText(const QString &text, double size, const QColor &color, int weight = 400, bool italic = false,
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     TextWidget::Style st;
     st.size = size;
@@ -117,7 +117,8 @@ void SaleOrderItemScreen::addOrderNewItemRow(QVBoxLayout *col)
     }
     text += QStringLiteral(" ");
     if (!sale.sale_seat.value_or(QString()).isEmpty())
-        text += QStringLiteral(" | ") + translate(QStringLiteral("seat_number")) + QStringLiteral(": ") + *sale.sale_seat;
+        text += QStringLiteral(" | ") + translate(QStringLiteral("seat_number")) + QStringLiteral(": ")
+            + *sale.sale_seat;
     m_orderNewItemText = orderItemText(text, 13, dangerColor(), 700, true);
     strip->addWidget(m_orderNewItemText, 1);
     m_orderNewItem->setOnTap(saleCall(c, [](SaleController &s) { s.onOrderNewItemPressed(); }));

@@ -6,10 +6,10 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
+#include "ui/app/coalesced_call.h"
 #include "ui/screens/sale_screens/sale_controller_call.h"
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 #include "ui/screens/sale_screens/sale_screen_controls.h"
-#include "ui/app/coalesced_call.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/tap_surface.h"
@@ -17,10 +17,10 @@
 #include "ui/widgets/widget_style.h"
 
 #include <QMenu>
-#include <memory>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <memory>
 
 SaleAppBarTitleWidget *saleAppBarTitle(SaleController *c)
 {

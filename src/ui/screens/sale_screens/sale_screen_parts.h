@@ -32,7 +32,8 @@ SaleAppBarActionButtonWidget *saleAppBarAction(const QString &key, const QString
 // The "more_options" button: a press opens the menu that `open` builds, under the button's right end.
 SaleAppBarActionButtonWidget *saleMoreOptionsButton(std::function<QMenu *()> open);
 // The more-options menu of these entries; a choice goes to the controller while it lives.
-QMenu *saleMoreOptionsMenu(SaleController *controller, const std::vector<SaleMoreOptionModel> &options, QWidget *parent);
+QMenu *saleMoreOptionsMenu(
+    SaleController *controller, const std::vector<SaleMoreOptionModel> &options, QWidget *parent);
 
 // The button of a list whose "labelKey" property is the key; none when it is not there.
 template <class Button> Button *saleButtonByKey(const QList<Button *> &buttons, const QString &key)

@@ -96,9 +96,8 @@ SaleSmallScreen::SaleSmallScreen(SaleController *controller, QWidget *parent)
     col->addWidget(m_overlay, 1);
 
     if (controller) {
-        const auto on = [this](ObservableBase &o, std::initializer_list<CoalescedCall *> calls) {
-            saleRedrawOn(this, o, calls);
-        };
+        const auto on
+            = [this](ObservableBase &o, std::initializer_list<CoalescedCall *> calls) { saleRedrawOn(this, o, calls); };
         on(controller->isLoading, { &m_appBarCall });
         saleBindBusyOverlay(m_overlay, controller);
         on(controller->sale, { &m_appBarCall, &m_menuCall, &m_billBarCall });
@@ -268,8 +267,8 @@ void SaleSmallScreen::rebuildBillBar()
     look.fill = m_billBarColor;
     look.ripple = QColor(255, 255, 255, 60);
     m_billBar->setLook(look);
-    m_billBar->setOnTap(hasLines ? saleCall(c, [](SaleController &s) { s.onViewOrderItemPressed(); })
-                                 : std::function<void()> {});
+    m_billBar->setOnTap(
+        hasLines ? saleCall(c, [](SaleController &s) { s.onViewOrderItemPressed(); }) : std::function<void()> {});
 
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
@@ -286,8 +285,8 @@ void SaleSmallScreen::rebuildBillBar()
     }
     const double quantity = sale.get_total_quantity();
     if (quantity > 0) {
-        add(billBarLine(translate(QStringLiteral("total_quantity")) + QStringLiteral(": ") + App::numberFormat(quantity),
-            14, ink));
+        add(billBarLine(
+            translate(QStringLiteral("total_quantity")) + QStringLiteral(": ") + App::numberFormat(quantity), 14, ink));
     }
     if (sale.coupon_voucher_amount.value_or(0.0) > 0) {
         add(billBarLine(translate(QStringLiteral("coupon")).toUpper() + QStringLiteral("(")
