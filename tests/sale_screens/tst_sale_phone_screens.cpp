@@ -7,6 +7,7 @@
 #include "core/constants/app_colors.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
 #include "core/languages/language.h"
+#include "adjust_screens_fixture.h"
 #include "fifteen_line_bill.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
@@ -30,30 +31,11 @@
 #include <QSignalSpy>
 
 using namespace sale_fixture;
+using adjust_fixture::click;
+using adjust_fixture::clickFound;
+using adjust_fixture::saleController;
 
 namespace {
-
-void click(QWidget *w)
-{
-    QVERIFY(w);
-    // A widget just put into a shown layout is shown on the next turn of the event loop.
-    QVERIFY(QTest::qWaitFor([w] { return w->isVisible(); }, 5000));
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-// Clicks what `find` gives once it is shown: the pages redraw their parts, so a part found before a redraw
-// may already be gone.
-template <class F> void clickFound(F find)
-{
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            QWidget *w = find();
-            return w && w->isVisible();
-        },
-        5000));
-    QWidget *w = find();
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 QStringList labelsIn(QWidget *w)
 {
@@ -63,11 +45,6 @@ QStringList labelsIn(QWidget *w)
     for (QLabel *l : w->findChildren<QLabel *>())
         out.append(l->text());
     return out;
-}
-
-SaleController *saleController()
-{
-    return Registry::instance().find<SaleController>();
 }
 
 } // namespace
