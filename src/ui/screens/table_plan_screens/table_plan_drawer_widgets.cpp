@@ -67,9 +67,8 @@ TextWidget *label(const QString &text, double size, const QColor &color, QWidget
 
 // --- room button
 
-TableGroupButtonWidget::TableGroupButtonWidget(
-    const TableGroupModel &group, int height, std::function<void(const TableGroupModel &)> onTap, QWidget *parent,
-    bool alwaysBold)
+TableGroupButtonWidget::TableGroupButtonWidget(const TableGroupModel &group, int height,
+    std::function<void(const TableGroupModel &)> onTap, QWidget *parent, bool alwaysBold)
     : TapSurface(parent), m_selected(group.is_selected)
 {
     setObjectName(QStringLiteral("tableGroupButton"));

@@ -80,10 +80,13 @@ QWidget *TablePlanLargeScreen::buildTableLayout()
     m_plan->setObjectName(QStringLiteral("tablePlanArea"));
     col->addWidget(m_plan, 1);
     QPointer<TablePlanLargeScreen> self(this);
-    m_groupRow = new TableGroupTabsWidget({ 40 }, [self](const TableGroupModel &group) {
-        if (self && self->controller())
-            self->controller()->onTableGroupPressed(group);
-    }, ground);
+    m_groupRow = new TableGroupTabsWidget(
+        { 40 },
+        [self](const TableGroupModel &group) {
+            if (self && self->controller())
+                self->controller()->onTableGroupPressed(group);
+        },
+        ground);
     m_groupRow->setObjectName(QStringLiteral("tablePlanGroups"));
     col->addWidget(m_groupRow);
     m_background = ground;

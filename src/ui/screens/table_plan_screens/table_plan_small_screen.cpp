@@ -80,10 +80,13 @@ QWidget *TablePlanSmallScreen::buildTableLayout()
     enableDragScroll(scroll);
     col->addWidget(scroll, 1);
     QPointer<TablePlanSmallScreen> self(this);
-    m_groupRow = new TableGroupTabsWidget({ 55 }, [self](const TableGroupModel &group) {
-        if (self && self->controller())
-            self->controller()->onTableGroupPressed(group);
-    }, ground);
+    m_groupRow = new TableGroupTabsWidget(
+        { 55 },
+        [self](const TableGroupModel &group) {
+            if (self && self->controller())
+                self->controller()->onTableGroupPressed(group);
+        },
+        ground);
     col->addWidget(m_groupRow);
     return ground;
 }
