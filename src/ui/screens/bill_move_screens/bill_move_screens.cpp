@@ -11,8 +11,11 @@
 #include "ui/screens/bill_move_screens/sale_switch_bill_modal_widget.h"
 #include "ui/screens/sale_screens/sale_modal_frame_widget.h"
 
+#include "ui/widgets/widget_style.h"
+
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
 
 namespace {
 
@@ -157,6 +160,21 @@ SaleModalHeightRule tablePickerHeightRule()
 SaleModalHeightRule saleTypeHeightRule()
 {
     return { 0, 230, 0, 0, 0 };
+}
+
+QScrollArea *billMoveScrollArea(QWidget *content, Qt::Orientation orientation)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(orientation == Qt::Vertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(orientation == Qt::Vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    // setWidget fills the content with the window colour.
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    enableDragScroll(scroll);
+    return scroll;
 }
 
 void closeOnTapOutside(QWidget *dialog)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <Qt>
+
 struct SaleModalHeightRule;
+class QScrollArea;
 class QWidget;
 class WidgetUi;
 
@@ -17,3 +20,6 @@ SaleModalHeightRule saleTypeHeightRule();
 
 // A tap on the dimmed area around this dialog closes it while it is the top one.
 void closeOnTapOutside(QWidget *dialog);
+
+// The scrolling list of these dialogs, drawn on the dialog's own background and dragged with a finger.
+QScrollArea *billMoveScrollArea(QWidget *content, Qt::Orientation orientation = Qt::Vertical);

@@ -2,6 +2,7 @@
 
 #include "core/constants/app_colors.h"
 #include "core/controllers/sale_controllers/sale_change_sale_type_controller.h"
+#include "ui/screens/bill_move_screens/bill_move_screens.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/clear_layout.h"
 #include "ui/widgets/progress_widgets.h"
@@ -102,11 +103,6 @@ void SaleChangeSaleTypeModalWidget::redraw()
         m_buttons.append(b);
     }
     rows->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(list);
-    enableDragScroll(scroll);
+    QScrollArea *scroll = billMoveScrollArea(list);
     m_column->addWidget(scroll, 1);
 }

@@ -3,6 +3,8 @@
 #include "core/app/app.h"
 #include "core/constants/app_colors.h"
 #include "core/languages/language.h"
+#include "ui/app/widget_ui.h"
+#include "ui/screens/bill_move_screens/bill_move_screens.h"
 #include "ui/screens/table_plan_screens/choose_sale_modal_widget.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/clear_layout.h"
@@ -15,20 +17,20 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
-constexpr int kTileWidth = 217;
-
-QScrollArea *scrollingWrap(QWidget *content)
+// 217 wide where two or more fit across the dialog; on a phone one tile fills the row.
+int tileWidth(int dialogWidth)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    enableDragScroll(scroll);
-    return scroll;
+    const WidgetUi *ui = WidgetUi::current();
+    const int window = ui && ui->host() ? ui->host()->width() : 1280;
+    const int body = std::min(dialogWidth, window - 64);
+    if (body >= 2 * 217 + 8)
+        return 217;
+    // Room for the scroll bar.
+    return std::max(153, body - 16);
 }
 
 } // namespace
@@ -115,6 +117,7 @@ void SaleMergeBillModalWidget::redraw()
     auto *wrap = new QWidget;
     auto *flow = new FlowLayout(wrap, 8, 8);
     flow->setContentsMargins(0, 4, 0, 4);
+    const int width = tileWidth(920);
     for (const SaleModel &bill : c->sales()) {
         std::optional<QString> tableName;
         if (App::getSaleType(bill.sale_type.value_or(QString())).is_order_use_table == true)
@@ -126,11 +129,11 @@ void SaleMergeBillModalWidget::redraw()
                     pc->onSalePressed(*picked);
             },
             true, showSaleType, tableName);
-        tile->setFixedWidth(kTileWidth);
+        tile->setFixedWidth(width);
         flow->addWidget(tile);
         m_tiles.append(tile);
     }
-    m_column->addWidget(scrollingWrap(wrap), 1);
+    m_column->addWidget(billMoveScrollArea(wrap), 1);
 }
 
 // --- merge table
@@ -150,23 +153,24 @@ SaleMergeTableModalWidget::SaleMergeTableModalWidget(
     auto *wrap = new QWidget;
     auto *flow = new FlowLayout(wrap, 8, 8);
     flow->setContentsMargins(0, 4, 0, 4);
+    const int width = tileWidth(485);
     auto *newBill = new ChooseSaleModalBoxWidget(std::nullopt, onTap, !isHideNewBill, false, std::nullopt, wrap);
     newBill->setObjectName(QStringLiteral("newBillTile"));
     if (isHideNewBill) {
         // Takes no room: kept out of the wrap.
         newBill->hide();
     } else {
-        newBill->setFixedWidth(kTileWidth);
+        newBill->setFixedWidth(width);
         flow->addWidget(newBill);
     }
     m_tiles.append(newBill);
     for (const SaleModel &bill : sales) {
         auto *tile = new ChooseSaleModalBoxWidget(bill, onTap, true, false, std::nullopt);
-        tile->setFixedWidth(kTileWidth);
+        tile->setFixedWidth(width);
         flow->addWidget(tile);
         m_tiles.append(tile);
     }
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(scrollingWrap(wrap));
+    col->addWidget(billMoveScrollArea(wrap));
 }

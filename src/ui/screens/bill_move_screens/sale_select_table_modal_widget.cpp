@@ -2,6 +2,7 @@
 
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "ui/app/widget_ui.h"
+#include "ui/screens/bill_move_screens/bill_move_screens.h"
 #include "ui/screens/sale_screens/sale_table_box_widget.h"
 #include "ui/screens/table_plan_screens/table_group_tabs_widget.h"
 #include "ui/widgets/clear_layout.h"
@@ -35,25 +36,16 @@ SaleSelectTableModalWidget::SaleSelectTableModalWidget(std::optional<TableModel>
         if (self && self->m_controller)
             self->m_controller->onTableGroupPressed(group);
     });
-    auto *tabScroll = new QScrollArea(this);
+    QScrollArea *tabScroll = billMoveScrollArea(m_tabs, Qt::Horizontal);
     tabScroll->setObjectName(QStringLiteral("tableGroupTabs"));
-    tabScroll->setFrameShape(QFrame::NoFrame);
-    tabScroll->setWidgetResizable(true);
-    tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll->setFixedHeight(35);
-    tabScroll->setWidget(m_tabs);
-    enableDragScroll(tabScroll);
     col->addWidget(tabScroll);
 
     m_spinner = new CircularProgressWidget(20, 2.5);
     col->addWidget(m_spinner, 1, Qt::AlignCenter);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    enableDragScroll(m_scroll);
+    m_scroll = billMoveScrollArea(new QWidget);
     col->addWidget(m_scroll, 1);
 
     if (TablePlanController *c = m_controller) {
@@ -148,4 +140,5 @@ void SaleSelectTableModalWidget::redraw()
     }
     delete m_scroll->takeWidget();
     m_scroll->setWidget(grid);
+    grid->setAutoFillBackground(false);
 }

@@ -1,5 +1,6 @@
 #include "ui/screens/bill_move_screens/sale_switch_bill_modal_widget.h"
 
+#include "ui/screens/bill_move_screens/bill_move_screens.h"
 #include "ui/screens/table_plan_screens/sale_delievery_item_card_widget.h"
 #include "ui/widgets/widget_style.h"
 
@@ -13,7 +14,6 @@ SaleSwitchBillModalWidget::SaleSwitchBillModalWidget(
 {
     setObjectName(QStringLiteral("saleSwitchBillModal"));
     auto *list = new QWidget;
-    list->setAutoFillBackground(false);
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -32,14 +32,7 @@ SaleSwitchBillModalWidget::SaleSwitchBillModalWidget(
         m_cards.append(card);
     }
     rows->addStretch(1);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(list);
-    enableDragScroll(scroll);
+    QScrollArea *scroll = billMoveScrollArea(list);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 1, 0, 0);
     col->addWidget(scroll);
