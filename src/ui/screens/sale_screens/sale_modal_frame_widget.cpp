@@ -49,15 +49,18 @@ SaleModalFrameWidget::SaleModalFrameWidget(
     bodyRow->addWidget(body);
     col->addLayout(bodyRow, 1);
 
-    auto *line = new QFrame(this);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
-    col->addWidget(line);
-    auto *footerRow = new QVBoxLayout;
-    footerRow->setContentsMargins(16, 8, 16, 8);
-    footer->setParent(this);
-    footerRow->addWidget(footer);
-    col->addLayout(footerRow);
+    // The choice dialogs that act on a tap have no footer.
+    if (footer) {
+        auto *line = new QFrame(this);
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+        col->addWidget(line);
+        auto *footerRow = new QVBoxLayout;
+        footerRow->setContentsMargins(16, 8, 16, 8);
+        footer->setParent(this);
+        footerRow->addWidget(footer);
+        col->addLayout(footerRow);
+    }
     m_follower = new WindowSizeFollower(this, [this] { fitSize(); });
     fitSize();
 }

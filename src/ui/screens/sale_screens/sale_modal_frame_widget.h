@@ -26,7 +26,7 @@ struct SaleModalHeightRule
 
 // A dialog of the sale screen as the sale engine frames it: the title, the body at a fixed width and at
 // a height the rule gives for the window (narrower only in a window too narrow for it), and the footer
-// under a thin line.
+// (if any) under a thin line.
 class SaleModalFrameWidget : public QWidget
 {
     Q_OBJECT

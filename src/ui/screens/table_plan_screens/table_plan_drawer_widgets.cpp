@@ -67,8 +67,8 @@ TextWidget *label(const QString &text, double size, const QColor &color, QWidget
 
 // --- room button
 
-TableGroupButtonWidget::TableGroupButtonWidget(
-    const TableGroupModel &group, int height, std::function<void(const TableGroupModel &)> onTap, QWidget *parent)
+TableGroupButtonWidget::TableGroupButtonWidget(const TableGroupModel &group, int height,
+    std::function<void(const TableGroupModel &)> onTap, QWidget *parent, bool alwaysBold)
     : TapSurface(parent), m_selected(group.is_selected)
 {
     setObjectName(QStringLiteral("tableGroupButton"));
@@ -82,7 +82,7 @@ TableGroupButtonWidget::TableGroupButtonWidget(
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     m_text = label(App::textTranslate(group.table_group_name_en, group.table_group_name_kh), 14,
-        m_selected ? QColor(Qt::white) : palette::black87(), this, m_selected ? 700 : 400);
+        m_selected ? QColor(Qt::white) : palette::black87(), this, m_selected || alwaysBold ? 700 : 400);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_text);
     setOnTap([onTap, group] {

@@ -14,13 +14,14 @@
 class ButtonWidget;
 class TextWidget;
 
-// A room's button under the plan: its name by language, red with white text when selected.
+// A room's button under the plan: its name by language, red with white text when selected; the name
+// bold when selected, or always when asked (the table picker's tabs).
 class TableGroupButtonWidget : public TapSurface
 {
     Q_OBJECT
 public:
     TableGroupButtonWidget(const TableGroupModel &group, int height, std::function<void(const TableGroupModel &)> onTap,
-        QWidget *parent = nullptr);
+        QWidget *parent = nullptr, bool alwaysBold = false);
     bool isSelected() const { return m_selected; }
     QString text() const;
 

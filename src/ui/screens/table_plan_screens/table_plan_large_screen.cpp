@@ -2,6 +2,7 @@
 
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/extensions/responsive_screen.h"
+#include "ui/screens/table_plan_screens/table_group_tabs_widget.h"
 #include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
 #include "ui/screens/table_plan_screens/table_plan_pictures.h"
 #include "ui/screens/table_plan_screens/table_view_widget.h"
@@ -70,7 +71,6 @@ QWidget *TablePlanLargeScreen::buildTableLayout()
 {
     m_views.clear();
     m_tablesKey.clear();
-    m_groupsKey.clear();
     auto *ground = new DecorationImageWidget;
     ground->setObjectName(QStringLiteral("tablePlanBackground"));
     auto *col = new QVBoxLayout(ground);
@@ -79,11 +79,15 @@ QWidget *TablePlanLargeScreen::buildTableLayout()
     m_plan = new QWidget(ground);
     m_plan->setObjectName(QStringLiteral("tablePlanArea"));
     col->addWidget(m_plan, 1);
-    m_groupRow = new QWidget(ground);
+    QPointer<TablePlanLargeScreen> self(this);
+    m_groupRow = new TableGroupTabsWidget(
+        { 40 },
+        [self](const TableGroupModel &group) {
+            if (self && self->controller())
+                self->controller()->onTableGroupPressed(group);
+        },
+        ground);
     m_groupRow->setObjectName(QStringLiteral("tablePlanGroups"));
-    auto *row = new QHBoxLayout(m_groupRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
     col->addWidget(m_groupRow);
     m_background = ground;
     return ground;
@@ -91,31 +95,8 @@ QWidget *TablePlanLargeScreen::buildTableLayout()
 
 void TablePlanLargeScreen::rebuildGroupButtons()
 {
-    TablePlanController *c = controller();
-    QString key;
-    for (const TableGroupModel &g : c->tableGroups())
-        key += QString::number(g.id.value_or(0)) + (g.is_selected ? u'*' : u'-')
-            + g.table_group_name_en.value_or(QString()) + g.table_group_name_kh.value_or(QString()) + u';';
-    if (key == m_groupsKey)
-        return;
-    m_groupsKey = key;
-    auto *row = static_cast<QHBoxLayout *>(m_groupRow->layout());
-    while (QLayoutItem *item = row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    // One room needs no buttons.
-    const auto &groups = c->tableGroups();
-    m_groupRow->setVisible(groups.size() > 1);
-    if (groups.size() <= 1)
-        return;
-    QPointer<TablePlanController> pc(c);
-    for (const TableGroupModel &g : groups) {
-        row->addWidget(new TableGroupButtonWidget(g, 40, [pc](const TableGroupModel &group) {
-            if (pc)
-                pc->onTableGroupPressed(group);
-        }));
-    }
+    if (m_groupRow)
+        m_groupRow->setGroups(controller()->tableGroups());
 }
 
 void TablePlanLargeScreen::updateTableLayout()
@@ -205,5 +186,5 @@ TableViewWidget *TablePlanLargeScreen::table(int tableId) const
 
 QList<TableGroupButtonWidget *> TablePlanLargeScreen::groupButtons() const
 {
-    return m_groupRow ? m_groupRow->findChildren<TableGroupButtonWidget *>() : QList<TableGroupButtonWidget *> {};
+    return m_groupRow ? m_groupRow->buttons() : QList<TableGroupButtonWidget *> {};
 }

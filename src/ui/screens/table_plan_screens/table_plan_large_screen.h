@@ -9,6 +9,8 @@
 #include <QList>
 #include <QPointer>
 
+class TableGroupTabsWidget;
+
 // The floor plan for windows 800 logical pixels wide or more: each table of the selected room at its
 // stored position over the room's picture, the room buttons below, live bill status on every table;
 // in drag mode the tables move with the pointer and no bills are read.
@@ -38,8 +40,7 @@ private:
     QPointer<TablePlanLargeActionWidget> m_actionWidget;
     QPointer<DecorationImageWidget> m_background;
     QPointer<QWidget> m_plan;
-    QPointer<QWidget> m_groupRow;
+    QPointer<TableGroupTabsWidget> m_groupRow;
     QHash<int, QPointer<TableViewWidget>> m_views;
     QString m_tablesKey;
-    QString m_groupsKey;
 };

@@ -4,6 +4,7 @@
 #include "core/extensions/responsive_screen.h"
 #include "ui/screens/home_screens/back_app_bar_widget.h"
 #include "ui/screens/sale_screens/sale_table_box_widget.h"
+#include "ui/screens/table_plan_screens/table_group_tabs_widget.h"
 #include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
 #include "ui/screens/table_plan_screens/table_plan_pictures.h"
 #include "ui/widgets/tap_surface.h"
@@ -57,7 +58,6 @@ QWidget *TablePlanSmallScreen::buildTableLayout()
 {
     m_tiles.clear();
     m_tablesKey.clear();
-    m_groupsKey.clear();
     m_columns = 0;
     auto *ground = new LinedGround;
     ground->setObjectName(QStringLiteral("tablePlanTiles"));
@@ -79,10 +79,14 @@ QWidget *TablePlanSmallScreen::buildTableLayout()
     scroll->setWidget(m_gridHost);
     enableDragScroll(scroll);
     col->addWidget(scroll, 1);
-    m_groupRow = new QWidget(ground);
-    auto *row = new QHBoxLayout(m_groupRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    QPointer<TablePlanSmallScreen> self(this);
+    m_groupRow = new TableGroupTabsWidget(
+        { 55 },
+        [self](const TableGroupModel &group) {
+            if (self && self->controller())
+                self->controller()->onTableGroupPressed(group);
+        },
+        ground);
     col->addWidget(m_groupRow);
     return ground;
 }
@@ -94,27 +98,7 @@ void TablePlanSmallScreen::updateTableLayout()
         return;
     QPointer<TablePlanController> pc(c);
 
-    QString groupsKey;
-    for (const TableGroupModel &g : c->tableGroups())
-        groupsKey += QString::number(g.id.value_or(0)) + (g.is_selected ? u'*' : u'-')
-            + g.table_group_name_en.value_or(QString()) + g.table_group_name_kh.value_or(QString()) + u';';
-    if (groupsKey != m_groupsKey) {
-        m_groupsKey = groupsKey;
-        auto *row = static_cast<QHBoxLayout *>(m_groupRow->layout());
-        while (QLayoutItem *item = row->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        m_groupRow->setVisible(c->tableGroups().size() > 1);
-        if (c->tableGroups().size() > 1) {
-            for (const TableGroupModel &g : c->tableGroups()) {
-                row->addWidget(new TableGroupButtonWidget(g, 55, [pc](const TableGroupModel &group) {
-                    if (pc)
-                        pc->onTableGroupPressed(group);
-                }));
-            }
-        }
-    }
+    m_groupRow->setGroups(c->tableGroups());
 
     std::vector<TableModel> tables = c->getTableList();
     std::stable_sort(tables.begin(), tables.end(),
@@ -184,5 +168,5 @@ SaleTableBoxWidget *TablePlanSmallScreen::tile(int tableId) const
 
 QList<TableGroupButtonWidget *> TablePlanSmallScreen::groupButtons() const
 {
-    return m_groupRow ? m_groupRow->findChildren<TableGroupButtonWidget *>() : QList<TableGroupButtonWidget *> {};
+    return m_groupRow ? m_groupRow->buttons() : QList<TableGroupButtonWidget *> {};
 }

@@ -9,6 +9,7 @@
 
 class QGridLayout;
 class TableGroupButtonWidget;
+class TableGroupTabsWidget;
 
 // The plan for windows below 800 logical pixels: the selected room's tables as a grid of tiles
 // (ceiling(width / 140) columns, tiles half again as wide as high) with the room buttons below, the
@@ -32,9 +33,8 @@ protected:
 
 private:
     QPointer<QWidget> m_gridHost;
-    QPointer<QWidget> m_groupRow;
+    QPointer<TableGroupTabsWidget> m_groupRow;
     QHash<int, QPointer<SaleTableBoxWidget>> m_tiles;
     QString m_tablesKey;
-    QString m_groupsKey;
     int m_columns = 0;
 };

@@ -1,0 +1,192 @@
+#include "ui/screens/bill_move_screens/bill_move_screens.h"
+
+#include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_bill_header_routes.h"
+#include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/models/json_codec.h"
+#include "ui/app/widget_ui.h"
+#include "ui/screens/bill_move_screens/sale_change_sale_type_modal_widget.h"
+#include "ui/screens/bill_move_screens/sale_merge_modal_widgets.h"
+#include "ui/screens/bill_move_screens/sale_select_table_modal_widget.h"
+#include "ui/screens/bill_move_screens/sale_switch_bill_modal_widget.h"
+#include "ui/screens/sale_screens/sale_modal_frame_widget.h"
+
+#include "ui/widgets/widget_style.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+
+namespace {
+
+// Watches the barrier the dialog is shown on; a press and release both outside the dialog close it.
+class TapOutsideCloser : public QObject
+{
+public:
+    explicit TapOutsideCloser(QWidget *dialog) : QObject(dialog), m_dialog(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_dialog) {
+            if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+                watchBarrier();
+            return false;
+        }
+        if (watched != m_barrier)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressedOutside = isOutside(static_cast<QMouseEvent *>(event)->position().toPoint());
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const bool outside = m_pressedOutside && isOutside(static_cast<QMouseEvent *>(event)->position().toPoint());
+            m_pressedOutside = false;
+            WidgetUi *ui = WidgetUi::current();
+            if (outside && ui && ui->currentDialog() == m_dialog)
+                ui->closeDialog();
+        }
+        return false;
+    }
+
+private:
+    void watchBarrier()
+    {
+        QWidget *barrier = m_dialog->parentWidget();
+        if (barrier == m_barrier)
+            return;
+        if (m_barrier)
+            m_barrier->removeEventFilter(this);
+        m_barrier = barrier;
+        if (m_barrier)
+            m_barrier->installEventFilter(this);
+    }
+    bool isOutside(const QPoint &barrierPos) const { return !m_dialog->geometry().contains(barrierPos); }
+
+    QWidget *m_dialog;
+    QPointer<QWidget> m_barrier;
+    bool m_pressedOutside = false;
+};
+
+template <class T> std::optional<T> readRecord(const QVariant &text)
+{
+    try {
+        return T::fromJson(json::parse(text.toString()));
+    } catch (const JsonError &) {
+        return std::nullopt;
+    }
+}
+
+template <class T> std::vector<T> readList(const QVariant &text)
+{
+    try {
+        return json::listFromText<T>(text.toString());
+    } catch (const JsonError &) {
+        return {};
+    }
+}
+
+QWidget *framed(const QVariantMap &args, QWidget *body, int width, SaleModalHeightRule rule)
+{
+    auto *frame = new SaleModalFrameWidget(args.value(QStringLiteral("title")).toString(), body, width, rule, nullptr);
+    closeOnTapOutside(frame);
+    return frame;
+}
+
+QWidget *buildSelectTableDialog(const QVariantMap &args)
+{
+    using namespace sale_select_table_dialog;
+    // An empty table (no id) stands for no current table.
+    std::optional<TableModel> current = readRecord<TableModel>(args.value(argTable));
+    if (current && !current->id)
+        current.reset();
+    const UiValueCallback onSelected = args.value(argOnSelected).value<UiValueCallback>();
+    auto *body = new SaleSelectTableModalWidget(
+        current,
+        [onSelected](const TableModel &table, const std::vector<SaleModel> &sales) {
+            if (!onSelected)
+                return;
+            QVariantMap picked;
+            picked.insert(selectedTable, json::dump(table.toJson()));
+            picked.insert(selectedSales, json::listToText(sales));
+            onSelected(picked);
+        },
+        readRecord<SaleTypeModel>(args.value(argSaleType)).value_or(SaleTypeModel {}),
+        args.value(argIsChangeLockTable).toBool(), args.value(argIsMergeLockTable).toBool());
+    return framed(args, body, 400, tablePickerHeightRule());
+}
+
+QWidget *buildChangeSaleTypeDialog(const QVariantMap &args)
+{
+    return framed(args, new SaleChangeSaleTypeModalWidget, 300, saleTypeHeightRule());
+}
+
+QWidget *buildSwitchBillDialog(const QVariantMap &args)
+{
+    using namespace sale_switch_bill_dialog;
+    const UiValueCallback onSalePressed = args.value(argOnSalePressed).value<UiValueCallback>();
+    auto *body = new SaleSwitchBillModalWidget(readList<SaleModel>(args.value(argSales)),
+        readRecord<SaleModel>(args.value(argSale)).value_or(SaleModel {}), [onSalePressed](const SaleModel &bill) {
+            if (onSalePressed)
+                onSalePressed(json::dump(bill.toJson()));
+        });
+    return framed(args, body, 700, billListHeightRule());
+}
+
+QWidget *buildMergeBillDialog(const QVariantMap &args)
+{
+    return framed(args, new SaleMergeBillModalWidget, 920, billListHeightRule());
+}
+
+QWidget *buildMergeTableDialog(const QVariantMap &args)
+{
+    using namespace sale_merge_table_dialog;
+    auto *body = new SaleMergeTableModalWidget(args.value(argIsCurrentSale).toBool(),
+        readList<SaleModel>(args.value(argSales)),
+        readRecord<TableModel>(args.value(argTable)).value_or(TableModel {}));
+    return framed(args, body, 485, tablePickerHeightRule());
+}
+
+} // namespace
+
+SaleModalHeightRule billListHeightRule()
+{
+    return { 750, 500, 360, 200, 200 };
+}
+
+SaleModalHeightRule tablePickerHeightRule()
+{
+    return { 750, 500, 360, 290, 190 };
+}
+
+SaleModalHeightRule saleTypeHeightRule()
+{
+    return { 0, 230, 0, 0, 0 };
+}
+
+QScrollArea *billMoveScrollArea(QWidget *content, Qt::Orientation orientation)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(orientation == Qt::Vertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(orientation == Qt::Vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    // setWidget fills the content with the window colour.
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    enableDragScroll(scroll);
+    return scroll;
+}
+
+void closeOnTapOutside(QWidget *dialog)
+{
+    new TapOutsideCloser(dialog);
+}
+
+void registerBillMoveScreens(WidgetUi &ui)
+{
+    ui.registerDialog(sale_select_table_dialog::name, buildSelectTableDialog);
+    ui.registerDialog(sale_change_sale_type_dialog::name, buildChangeSaleTypeDialog);
+    ui.registerDialog(sale_switch_bill_dialog::name, buildSwitchBillDialog);
+    ui.registerDialog(sale_merge_bill_dialog::name, buildMergeBillDialog);
+    ui.registerDialog(sale_merge_table_dialog::name, buildMergeTableDialog);
+}
