@@ -499,6 +499,8 @@ void SaleLargeScreen::rebuildBillSide()
     sp.sale = &sale;
     sp.showGrandTotal = true;
     sp.canApplyCoupon = c->getApplyCouponVoucher();
+    sp.onApplyCoupon = call(c, [](SaleController &s) { s.onApplyCouponVoucherPressed(); });
+    sp.onRemoveCoupon = call(c, [](SaleController &s) { s.onRemoveCouponPressed(); });
     m_summary = new SaleSummaryDataWidget(sp);
     billCol->addWidget(m_summary);
 
