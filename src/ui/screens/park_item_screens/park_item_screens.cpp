@@ -1,9 +1,11 @@
 #include "ui/screens/park_item_screens/park_item_screens.h"
 
 #include "core/controllers/park_item_controllers/park_item_routes.h"
+#include "core/controllers/sale_redeem_controllers/redeem_popup_routes.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/park_item_screens/park_item_detail_screen.h"
 #include "ui/screens/park_item_screens/park_item_screen.h"
+#include "ui/screens/park_item_screens/redeem_screens/redeem_popup_widget.h"
 #include "ui/screens/park_item_screens/widgets/park_item_filter_widgets.h"
 #include "ui/widgets/date_range_picker_widget.h"
 
@@ -21,4 +23,6 @@ void registerParkItemScreens(WidgetUi &ui)
         park_item_routes::parkItemBottomSheet, [](const QVariantMap &) { return new ParkItemBottomSheetWidget; });
     ui.registerSheet(
         park_item_routes::redeemBottomSheet, [](const QVariantMap &) { return new RedeemBottomSheetWidget; });
+    // The sale screen's redeem page.
+    ui.registerRoute(redeem_popup_screen::route, buildRedeemPopup);
 }

@@ -1,0 +1,170 @@
+// The sale screen's redeem page opened on 2,000 redeemable parked lines (200 paid bills of 10 parked lines,
+// each with its customer): the time from building the page until its list first paints with rows, the
+// read, decoding and filtering of the lines included. The test back office runs in this process with frozen
+// replies (the reply is generated once, before the timing). Counters: first_paint_ms, rows_built (the tiles
+// built for that first paint, out of lines).
+//
+//   QT_QPA_PLATFORM=offscreen bench_redeem_popup
+
+#include "back_office.h"
+#include "core/app/app.h"
+#include "core/app/registry.h"
+#include "core/app/setup_locator.h"
+#include "core/languages/language.h"
+#include "core/services/api_service/api.h"
+#include "fixture_ids.h"
+#include "ui/screens/park_item_screens/redeem_screens/redeem_popup_widget.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/lazy_list_widget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <optional>
+
+namespace {
+
+constexpr int kBills = 200;
+constexpr int kLinesPerBill = 10;
+
+// Paid bills copied from the fixture's parked sale, each with kLinesPerBill parked lines good until 2099.
+void addParkedLines(BackOffice &bo)
+{
+    bo.loadParkedSales();
+    Json &sales = bo.collection(QStringLiteral("Sale"));
+    Json bill;
+    for (const Json &s : sales) {
+        if (s.value("id", std::string()) == backoffice::kParkedSaleId)
+            bill = s;
+    }
+    const Json line = bill["sale_products"][0];
+    sales = Json::array();
+    for (int b = 0; b < kBills; ++b) {
+        Json copy = bill;
+        const std::string saleId
+            = QStringLiteral("5b%1-0000-4000-8000-000000000000").arg(b, 6, 10, QLatin1Char('0')).toStdString();
+        copy["id"] = saleId;
+        copy["sale_number"] = QStringLiteral("S-B%1").arg(b, 5, 10, QLatin1Char('0')).toStdString();
+        copy["document_number"] = QStringLiteral("INV-B%1").arg(b, 5, 10, QLatin1Char('0')).toStdString();
+        copy["sale_products"] = Json::array();
+        for (int i = 0; i < kLinesPerBill; ++i) {
+            Json l = line;
+            l["id"] = QStringLiteral("5c%1-%2-4000-8000-000000000000")
+                          .arg(b, 6, 10, QLatin1Char('0'))
+                          .arg(i, 4, 10, QLatin1Char('0'))
+                          .toStdString();
+            l["sale_id"] = saleId;
+            l["park_expired_date"] = "2099-12-31T00:00:00.000";
+            copy["sale_products"].push_back(std::move(l));
+        }
+        sales.push_back(std::move(copy));
+    }
+}
+
+// Notes the first paint of the list's viewport once rows are built.
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint(RedeemPopupWidget *page, const QElapsedTimer &timer) : m_page(page), m_timer(timer) { }
+    std::optional<qint64> at;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !at && m_page->list()->builtCount() > 0)
+            at = m_timer.nsecsElapsed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    RedeemPopupWidget *m_page;
+    const QElapsedTimer &m_timer;
+};
+
+struct Opening
+{
+    double firstPaintMs = -1;
+    int built = 0;
+    int lines = 0;
+};
+
+// Builds the page in the window and runs the event loop until its list has painted rows.
+Opening openOnce(QVBoxLayout *window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto *page = new RedeemPopupWidget([](const SaleProductModel &) {}, SaleModel {});
+    FirstPaint watch(page, timer);
+    page->list()->scrollArea()->viewport()->installEventFilter(&watch);
+    window->addWidget(page);
+    while (!watch.at && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Opening o;
+    o.firstPaintMs = watch.at ? double(*watch.at) / 1e6 : -1;
+    o.built = page->list()->builtCount();
+    o.lines = page->list()->count();
+    delete page;
+    Registry::instance().clear();
+    return o;
+}
+
+void BM_RedeemPopupFirstPaint(benchmark::State &state)
+{
+    BackOffice bo;
+    addParkedLines(bo);
+    bo.setRepliesFrozen(true);
+    if (bo.listen() == 0) {
+        state.SkipWithError("the back office could not be started");
+        return;
+    }
+    App::localApi = bo.baseUrl();
+    API::setTimeout(std::chrono::minutes(10));
+    QWidget host;
+    host.resize(1280, 800);
+    auto *col = new QVBoxLayout(&host);
+    col->setContentsMargins(0, 0, 0, 0);
+    host.show();
+
+    // The first opening has the back office generate its frozen reply; it is not timed.
+    Opening last = openOnce(col);
+    if (last.firstPaintMs < 0) {
+        state.SkipWithError("the page never painted its rows");
+        return;
+    }
+    for (auto _ : state) {
+        last = openOnce(col);
+        state.SetIterationTime(last.firstPaintMs / 1000.0);
+    }
+    state.counters["first_paint_ms"] = last.firstPaintMs;
+    state.counters["rows_built"] = last.built;
+    state.counters["lines"] = last.lines;
+}
+
+} // namespace
+
+BENCHMARK(BM_RedeemPopupFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerWidgetFonts();
+    setupLocator();
+    CurrencyModel usd;
+    usd.id = 1;
+    usd.is_main = true;
+    usd.symbol = QStringLiteral("$");
+    usd.currency_format = QStringLiteral("#,##0.00");
+    App::currencyList = { usd };
+    App::currentLanguage = QStringLiteral("en");
+    Language::setCurrent(QStringLiteral("en"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "ui/screens/coupon_voucher_screens/apply_coupon_voucher_widget.h"
+
+#include "ui/widgets/barcode_listener.h"
+#include "ui/widgets/dismiss_gestures.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+ApplyCouponVoucherWidget::ApplyCouponVoucherWidget(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("applyCouponVoucherWidget"));
+    // The dialog: no title, round corners, closed by a tap beside it.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#applyCouponVoucherWidget { background: white; border-radius: 10px; }"));
+    new TapOutsideCloses(this);
+    auto *col = new QVBoxLayout(this);
+    // Narrow enough for a phone's 400 wide window around the 330 wide card.
+    col->setContentsMargins(14, 14, 14, 14);
+    m_listener = new BarcodeListener([this](const QString &code) { onBarcodeScanned(code); }, this);
+    SaleApplyCouponVoucherController *c = m_controller.get();
+    connect(&c->couponVoucher, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
+    connect(&c->isScanMode, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
+    rebuild();
+}
+
+void ApplyCouponVoucherWidget::onBarcodeScanned(const QString &code)
+{
+    // The listener hears the field's typing too: a code typed there is the field's, which submits it
+    // itself, and a slow typist's pieces must not be looked up one by one.
+    if (m_card && m_card->codeField() && m_card->codeField()->hasFocus())
+        return;
+    if (SaleApplyCouponVoucherController *c = m_controller.get())
+        c->onBarcodeScanned(code);
+}
+
+void ApplyCouponVoucherWidget::rebuild()
+{
+    SaleApplyCouponVoucherController *c = m_controller.get();
+    if (!c)
+        return;
+    delete m_card.data();
+    m_card = new SaleCouponVoucherCardWidget(c->couponVoucher().value_or(CouponVoucherModel {}), this);
+    layout()->addWidget(m_card);
+    focusCodeField();
+}
+
+void ApplyCouponVoucherWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Built before the dialog put it on screen: the field takes the focus once it shows.
+    focusCodeField();
+}
+
+void ApplyCouponVoucherWidget::focusCodeField()
+{
+    if (m_card && m_card->codeField() && isVisible())
+        m_card->codeField()->setFocus(Qt::OtherFocusReason);
+}
