@@ -15,7 +15,7 @@
 QPair<int, int> SaleModalHeightRule::bounds(int windowHeight) const
 {
     if (windowHeight > tallAbove)
-        return { tall, tall };
+        return { tallLeast.value_or(tall), tall };
     if (windowHeight > fitAbove)
         return { windowHeight - lowOffset, windowHeight - highOffset };
     // In a very low window the Part's least height would not fit: take the most that does.
@@ -49,15 +49,17 @@ SaleModalFrameWidget::SaleModalFrameWidget(
     bodyRow->addWidget(body);
     col->addLayout(bodyRow, 1);
 
-    auto *line = new QFrame(this);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
-    col->addWidget(line);
-    auto *footerRow = new QVBoxLayout;
-    footerRow->setContentsMargins(16, 8, 16, 8);
-    footer->setParent(this);
-    footerRow->addWidget(footer);
-    col->addLayout(footerRow);
+    if (footer) {
+        auto *line = new QFrame(this);
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+        col->addWidget(line);
+        auto *footerRow = new QVBoxLayout;
+        footerRow->setContentsMargins(16, 8, 16, 8);
+        footer->setParent(this);
+        footerRow->addWidget(footer);
+        col->addLayout(footerRow);
+    }
     m_follower = new WindowSizeFollower(this, [this] { fitSize(); });
     fitSize();
 }
