@@ -2,6 +2,7 @@
 // line summary, a line moved by press-and-hold (its quantity asked) and saved bill by bill, a failed second
 // post kept for a retry, taps that select, columns reordered and hidden; screenshots in English and Khmer.
 
+#include "core/extensions/hex_color.h"
 #include "core/languages/language.h"
 #include "sale_split/split_fixture.h"
 #include "screenshot.h"
@@ -214,6 +215,72 @@ private Q_SLOTS:
         ViewSaleProductModalWidget widget(bill);
         QCOMPARE(widget.rows().size(), 3);
         QVERIFY(widget.rows()[2]->texts().first().startsWith(App::numberFormat(4)));
+    }
+
+    // --- the line card
+
+    void aLineCardShowsWhatTheLineHolds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("left"); // "{disc}" stands for the discount row
+        QTest::addColumn<QStringList>("right"); // "{unit}": 2 x 3.50, "{amount}": 7.00
+        QTest::addColumn<bool>("struck");
+        const QStringList plain { "{unit}", "{amount}" };
+        QTest::newRow("Normal portion adds nothing") << "plain" << QStringList { "Fried Rice" } << plain << false;
+        QTest::newRow("other portion") << "large" << QStringList { "Fried Rice Large" } << plain << false;
+        QTest::newRow("seat and note") << "seat" << QStringList { "Fried Rice", "SEAT #2", "Note : no ice" } << plain
+                                       << false;
+        // The amount is before the line discount, which shows on the left.
+        QTest::newRow("discounted") << "discount" << QStringList { "Fried Rice", "{disc}" } << plain << false;
+        QTest::newRow("free") << "free" << QStringList { "Fried Rice" } << QStringList { "{unit}", "Free" } << false;
+        QTest::newRow("voided") << "voided" << QStringList { "Fried Rice" } << plain << true;
+    }
+    void aLineCardShowsWhatTheLineHolds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, right);
+        QFETCH(bool, struck);
+        Language::setCurrent(QStringLiteral("en"));
+        SaleProductModel l = line(101, 2, 2);
+        l.price = 3.5;
+        l.sale_product_modifiers = std::vector<SaleProductModifierModel> {};
+        if (kind == u"large")
+            l.portion_name = QStringLiteral("Large");
+        if (kind == u"seat") {
+            l.seat_number = QStringLiteral("2");
+            l.note = QStringLiteral("no ice");
+        }
+        if (kind == u"discount") {
+            l.sale_product_discount_type = QStringLiteral("Percent");
+            l.sale_product_discount_value = 10;
+        }
+        if (kind == u"free")
+            l.is_free = true;
+        if (kind == u"voided") {
+            l.is_deleted = true;
+            l.status_id = 4;
+        }
+        const auto fill = [](QStringList texts) {
+            for (QString &t : texts) {
+                t.replace(QStringLiteral("{unit}"), QStringLiteral("2 x ") + App::mainCurrencyFormat(3.5));
+                t.replace(QStringLiteral("{amount}"), App::mainCurrencyFormat(7.0).trimmed());
+                t.replace(QStringLiteral("{disc}"),
+                    QStringLiteral("Disc (") + App::percentFormat(10) + QStringLiteral(") =  ")
+                        + App::mainCurrencyFormat(0.7));
+            }
+            return texts;
+        };
+        left = fill(left);
+        right = fill(right);
+        SaleSplitBillLineCard card(l, 0, 0);
+        QCOMPARE(card.content()->leftTexts(), left);
+        QCOMPARE(card.content()->rightTexts(), right);
+        QCOMPARE(card.content()->isStruck(), struck);
+        QCOMPARE(card.badgeText(), QString());
+        if (struck)
+            QCOMPARE(card.content()->statusColor(),
+                HexColor::fromHex(App::getSaleProductStatus(4)->color.value_or(QString())));
     }
 
     // --- the split page
