@@ -19,6 +19,7 @@
 #include "ui/screens/open_item_screens/open_item_screens.h"
 #include "ui/screens/price_rule_tax_screens/price_rule_tax_screens.h"
 #include "ui/screens/bill_move_screens/bill_move_screens.h"
+#include "ui/screens/split_bill_screens/split_bill_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 
@@ -47,6 +48,7 @@ void registerUiRoutes(WidgetUi &ui)
     registerOpenItemScreens(ui);
     registerKitchenMessageScreens(ui);
     registerBillMoveScreens(ui);
+    registerSplitBillScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QString>
-
-// The split-bill page, pushed full screen over the sale screen; no arguments. Its controller is
+// The split-bill page (sale_split_bill_screen::route), pushed full screen over the sale screen without
+// arguments, is named once with the other routes of the bill header; its controller is
 // SaleSplitBillController, found or created in the registry.
-namespace sale_split_bill_screen {
-inline const QString route = QStringLiteral("SaleSplitBillScreen");
-} // namespace sale_split_bill_screen
+#include "core/controllers/sale_controllers/sale_bill_header_routes.h"
+
+#include <QString>
 
 // How much of a line to move: a keypad with "cancel", accept and accept all; a tap outside does not close it.
 // Arguments: "title" (translated), "maximum" (the line's quantity, formatted: also the amount shown first) and

@@ -15,7 +15,7 @@
 QPair<int, int> SaleModalHeightRule::bounds(int windowHeight) const
 {
     if (windowHeight > tallAbove)
-        return { tall, tall };
+        return { tallLeast.value_or(tall), tall };
     if (windowHeight > fitAbove)
         return { windowHeight - lowOffset, windowHeight - highOffset };
     // In a very low window the Part's least height would not fit: take the most that does.

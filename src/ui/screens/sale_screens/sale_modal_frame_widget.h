@@ -3,6 +3,7 @@
 #include <QPair>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class ActionFooterWidget;
 class QVariant;
@@ -19,6 +20,8 @@ struct SaleModalHeightRule
     int fitAbove = 360;
     int lowOffset = 270;
     int highOffset = 170;
+    // When set, the body above `tallAbove` may shrink to this height around short content.
+    std::optional<int> tallLeast;
 
     // The least and the most height of the body.
     QPair<int, int> bounds(int windowHeight) const;
@@ -26,7 +29,7 @@ struct SaleModalHeightRule
 
 // A dialog of the sale screen as the sale engine frames it: the title, the body at a fixed width and at
 // a height the rule gives for the window (narrower only in a window too narrow for it), and the footer
-// (if any) under a thin line.
+// under a thin line (none when the dialog has no footer).
 class SaleModalFrameWidget : public QWidget
 {
     Q_OBJECT
