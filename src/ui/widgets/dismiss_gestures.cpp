@@ -35,9 +35,14 @@ bool TapOutsideCloses::eventFilter(QObject *watched, QEvent *event)
         m_barrier = m_content->parentWidget();
         if (m_barrier)
             m_barrier->installEventFilter(this);
+    } else if (watched == m_barrier && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        m_pressedOutside = !m_content->geometry().contains(mouse->position().toPoint());
     } else if (watched == m_barrier && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_content->geometry().contains(mouse->position().toPoint()))
+        const bool outside = m_pressedOutside && !m_content->geometry().contains(mouse->position().toPoint());
+        m_pressedOutside = false;
+        if (outside)
             closeLayer(m_layer);
     }
     return QObject::eventFilter(watched, event);

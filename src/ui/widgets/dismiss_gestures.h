@@ -8,7 +8,8 @@
 // Which overlay of the Ui port a gesture closes.
 enum class DismissLayer { Dialog, Sheet };
 
-// Closes the dialog or bottom sheet a widget sits in when its barrier is tapped outside it.
+// Closes the dialog or bottom sheet a widget sits in when its barrier is tapped outside it: press and
+// release both outside, so a drag that starts in the dialog and ends beside it closes nothing.
 class TapOutsideCloses : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ private:
     QWidget *m_content;
     DismissLayer m_layer;
     QPointer<QWidget> m_barrier;
+    bool m_pressedOutside = false;
 };
 
 // Lets a bottom sheet be dragged down by its handle: it follows the finger, and a release far enough

@@ -11,60 +11,12 @@
 #include "ui/screens/bill_move_screens/sale_switch_bill_modal_widget.h"
 #include "ui/screens/sale_screens/sale_modal_frame_widget.h"
 
+#include "ui/widgets/dismiss_gestures.h"
 #include "ui/widgets/widget_style.h"
 
-#include <QMouseEvent>
-#include <QPointer>
 #include <QScrollArea>
 
 namespace {
-
-// Watches the barrier the dialog is shown on; a press and release both outside the dialog close it.
-class TapOutsideCloser : public QObject
-{
-public:
-    explicit TapOutsideCloser(QWidget *dialog) : QObject(dialog), m_dialog(dialog) { dialog->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_dialog) {
-            if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
-                watchBarrier();
-            return false;
-        }
-        if (watched != m_barrier)
-            return false;
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_pressedOutside = isOutside(static_cast<QMouseEvent *>(event)->position().toPoint());
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            const bool outside = m_pressedOutside && isOutside(static_cast<QMouseEvent *>(event)->position().toPoint());
-            m_pressedOutside = false;
-            WidgetUi *ui = WidgetUi::current();
-            if (outside && ui && ui->currentDialog() == m_dialog)
-                ui->closeDialog();
-        }
-        return false;
-    }
-
-private:
-    void watchBarrier()
-    {
-        QWidget *barrier = m_dialog->parentWidget();
-        if (barrier == m_barrier)
-            return;
-        if (m_barrier)
-            m_barrier->removeEventFilter(this);
-        m_barrier = barrier;
-        if (m_barrier)
-            m_barrier->installEventFilter(this);
-    }
-    bool isOutside(const QPoint &barrierPos) const { return !m_dialog->geometry().contains(barrierPos); }
-
-    QWidget *m_dialog;
-    QPointer<QWidget> m_barrier;
-    bool m_pressedOutside = false;
-};
 
 template <class T> std::optional<T> readRecord(const QVariant &text)
 {
@@ -87,7 +39,7 @@ template <class T> std::vector<T> readList(const QVariant &text)
 QWidget *framed(const QVariantMap &args, QWidget *body, int width, SaleModalHeightRule rule)
 {
     auto *frame = new SaleModalFrameWidget(args.value(QStringLiteral("title")).toString(), body, width, rule, nullptr);
-    closeOnTapOutside(frame);
+    new TapOutsideCloses(frame);
     return frame;
 }
 
@@ -175,11 +127,6 @@ QScrollArea *billMoveScrollArea(QWidget *content, Qt::Orientation orientation)
     scroll->viewport()->setAutoFillBackground(false);
     enableDragScroll(scroll);
     return scroll;
-}
-
-void closeOnTapOutside(QWidget *dialog)
-{
-    new TapOutsideCloser(dialog);
 }
 
 void registerBillMoveScreens(WidgetUi &ui)

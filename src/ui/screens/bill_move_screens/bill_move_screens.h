@@ -18,8 +18,5 @@ SaleModalHeightRule billListHeightRule();
 SaleModalHeightRule tablePickerHeightRule();
 SaleModalHeightRule saleTypeHeightRule();
 
-// A tap on the dimmed area around this dialog closes it while it is the top one.
-void closeOnTapOutside(QWidget *dialog);
-
 // The scrolling list of these dialogs, drawn on the dialog's own background and dragged with a finger.
 QScrollArea *billMoveScrollArea(QWidget *content, Qt::Orientation orientation = Qt::Vertical);

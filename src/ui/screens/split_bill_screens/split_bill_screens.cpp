@@ -1,18 +1,14 @@
 #include "ui/screens/split_bill_screens/split_bill_screens.h"
 
 #include "core/app/ui_port.h"
-#include "core/constants/app_colors.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_routes.h"
-#include "core/languages/language.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/sale_screens/sale_modal_frame_widget.h"
 #include "ui/screens/split_bill_screens/sale_confirm_item_quantity_modal_widget.h"
 #include "ui/screens/split_bill_screens/sale_split_bill_screen.h"
 #include "ui/screens/split_bill_screens/view_sale_product_modal_widget.h"
-#include "ui/widgets/action_footer_widget.h"
-#include "ui/widgets/button_widget.h"
-#include "ui/widgets/widget_style.h"
+#include "ui/widgets/dismiss_gestures.h"
 
 namespace {
 
@@ -57,19 +53,10 @@ QWidget *buildViewSaleProductDialog(const QVariantMap &args)
     rule.tallAbove = 550;
     rule.tall = 500;
     rule.tallLeast = 250;
-    // The dialog cannot be dismissed by a tap beside it, so it offers its own way out.
-    ButtonWidget::Options o;
-    o.text = translate(QStringLiteral("close"));
-    o.background = palette::grey700();
-    o.color = lightColor();
-    o.radius = 3;
-    o.height = 40;
-    o.onTap = closeDialog;
-    auto *close = new ButtonWidget(o);
-    close->setObjectName(QStringLiteral("viewSaleProductClose"));
-    close->setMinimumWidth(100);
-    auto *footer = new ActionFooterWidget(QList<QWidget *> { close }, {}, {}, Qt::AlignRight);
-    return new SaleModalFrameWidget(args.value(argTitle).toString(), body, 400, rule, footer);
+    // No buttons: a tap beside it closes it.
+    auto *frame = new SaleModalFrameWidget(args.value(argTitle).toString(), body, 400, rule, nullptr);
+    new TapOutsideCloses(frame);
+    return frame;
 }
 
 } // namespace
