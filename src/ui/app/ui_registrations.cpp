@@ -18,6 +18,7 @@
 #include "ui/screens/kitchen_message_screens/kitchen_message_screens.h"
 #include "ui/screens/open_item_screens/open_item_screens.h"
 #include "ui/screens/price_rule_tax_screens/price_rule_tax_screens.h"
+#include "ui/screens/sale_dialog_screens/sale_dialog_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 
@@ -45,6 +46,7 @@ void registerUiRoutes(WidgetUi &ui)
     registerPriceRuleTaxScreens(ui);
     registerOpenItemScreens(ui);
     registerKitchenMessageScreens(ui);
+    registerSaleDialogScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }
