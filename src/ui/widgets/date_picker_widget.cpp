@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/controllers/widget_controllers/date_picker.h"
+#include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "ui/app/widget_ui.h"
 #include "ui/widgets/action_footer_widget.h"
@@ -85,6 +86,24 @@ void DatePickerWidget::accept()
 void DatePickerWidget::cancel()
 {
     finish(QVariant());
+}
+
+void showDatePicker(
+    const QDate &first, const QDate &last, const QDate &initial, std::function<void(const QDate &)> onPicked)
+{
+    if (!ui_port::isInstalled())
+        return;
+    QVariantMap args;
+    args.insert(date_picker::argCancelText, translate(QStringLiteral("cancel")));
+    args.insert(date_picker::argConfirmText, translate(QStringLiteral("accept")));
+    args.insert(date_picker::argFirstDate, first);
+    args.insert(date_picker::argLastDate, last);
+    args.insert(date_picker::argInitialDate, initial);
+    args.insert(date_picker::argOnPicked, QVariant::fromValue(UiValueCallback([onPicked](const QVariant &picked) {
+        if (onPicked)
+            onPicked(picked.toDate());
+    })));
+    ui_port::get().showDialog(date_picker::name, args);
 }
 
 void registerDatePicker(WidgetUi &ui)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 
 class QCalendarWidget;
 class QLabel;
@@ -30,6 +31,11 @@ private:
     QCalendarWidget *m_calendar = nullptr;
     QLabel *m_chosen = nullptr;
 };
+
+// Opens the dialog with "cancel" and "accept" between the bounds; onPicked gets the chosen day, or an invalid
+// date when the dialog is dismissed.
+void showDatePicker(
+    const QDate &first, const QDate &last, const QDate &initial, std::function<void(const QDate &)> onPicked);
 
 // Registers the dialog under its name (date_picker.h); registering again replaces it.
 void registerDatePicker(WidgetUi &ui);

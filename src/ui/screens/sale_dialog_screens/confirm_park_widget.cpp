@@ -4,9 +4,9 @@
 #include "core/app/locator.h"
 #include "core/app/ui_port.h"
 #include "core/constants/app_colors.h"
-#include "core/controllers/widget_controllers/date_picker.h"
 #include "core/languages/language.h"
 #include "core/services/app_service/i_app_service.h"
+#include "ui/widgets/date_picker_widget.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_input/text_field_area_widget.h"
 #include "ui/widgets/text_widget.h"
@@ -86,25 +86,15 @@ void ConfirmParkWidget::cancel()
 
 void ConfirmParkWidget::onPickDate()
 {
-    if (!ui_port::isInstalled())
-        return;
     QPointer<ConfirmParkWidget> self(this);
-    QVariantMap args;
-    args.insert(date_picker::argCancelText, translate(QStringLiteral("cancel")));
-    args.insert(date_picker::argConfirmText, translate(QStringLiteral("accept")));
-    args.insert(date_picker::argFirstDate, QDate(2000, 1, 1));
-    args.insert(date_picker::argLastDate, QDate(2100, 1, 1));
-    args.insert(date_picker::argInitialDate, m_parkExpiredDate.toLocal().date());
-    args.insert(date_picker::argOnPicked, QVariant::fromValue(UiValueCallback([self](const QVariant &picked) {
+    showDatePicker(QDate(2000, 1, 1), QDate(2100, 1, 1), m_parkExpiredDate.toLocal().date(), [self](const QDate &day) {
         if (!self)
             return;
         // Closed without a day: the expiry chosen so far stays.
-        const QDate day = picked.toDate();
         if (day.isValid())
             self->m_parkExpiredDate = DateTime::local(day.year(), day.month(), day.day());
         self->showExpiry();
-    })));
-    ui_port::get().showDialog(date_picker::name, args);
+    });
 }
 
 void ConfirmParkWidget::onNoteKeyboard(const QString &current)

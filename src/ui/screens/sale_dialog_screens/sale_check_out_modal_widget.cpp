@@ -65,21 +65,22 @@ std::optional<DateTime> SaleCheckOutModalWidget::readMoment(const QString &text)
 
 void SaleCheckOutModalWidget::onCheckInChanged(const QString &text)
 {
-    const auto moment = readMoment(text);
-    if (m_controller && moment) {
-        m_controller->sale.raw().check_in_date = *moment;
-        m_controller->sale.refresh();
-    }
-    redraw(true);
+    writeMoment(&SaleModel::check_in_date, text);
 }
 
 void SaleCheckOutModalWidget::onCheckOutChanged(const QString &text)
 {
+    writeMoment(&SaleModel::check_out_date, text);
+}
+
+void SaleCheckOutModalWidget::writeMoment(std::optional<DateTime> SaleModel::*field, const QString &text)
+{
     const auto moment = readMoment(text);
     if (m_controller && moment) {
-        m_controller->sale.raw().check_out_date = *moment;
+        m_controller->sale.raw().*field = *moment;
         m_controller->sale.refresh();
     }
+    // The field shows the bill's moment again, also after text that did not read.
     redraw(true);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 class SaleController;
+struct SaleModel;
 class SaleDateTimeFieldWidget;
 class TextWidget;
 
@@ -30,6 +31,7 @@ public:
     SaleDateTimeFieldWidget *checkOutField() const { return m_checkOut; }
 
 private:
+    void writeMoment(std::optional<DateTime> SaleModel::*field, const QString &text);
     void redraw(bool forceFields = false);
 
     QPointer<SaleController> m_controller;

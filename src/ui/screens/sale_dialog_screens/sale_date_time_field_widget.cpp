@@ -1,10 +1,9 @@
 #include "ui/screens/sale_dialog_screens/sale_date_time_field_widget.h"
 
 #include "core/app/locator.h"
-#include "core/app/ui_port.h"
-#include "core/controllers/widget_controllers/date_picker.h"
 #include "core/languages/language.h"
 #include "core/services/app_service/i_app_service.h"
+#include "ui/widgets/date_picker_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 
 #include <QHBoxLayout>
@@ -98,21 +97,11 @@ void SaleDateTimeFieldWidget::handOver(const QString &date, const QString &hour)
 
 void SaleDateTimeFieldWidget::onPickDate()
 {
-    if (!ui_port::isInstalled())
-        return;
     QPointer<SaleDateTimeFieldWidget> self(this);
-    QVariantMap args;
-    args.insert(date_picker::argCancelText, translate(QStringLiteral("cancel")));
-    args.insert(date_picker::argConfirmText, translate(QStringLiteral("accept")));
-    args.insert(date_picker::argFirstDate, m_first);
-    args.insert(date_picker::argLastDate, m_last);
-    args.insert(date_picker::argInitialDate, m_moment.toLocal().date());
-    args.insert(date_picker::argOnPicked, QVariant::fromValue(UiValueCallback([self](const QVariant &picked) {
-        const QDate day = picked.toDate();
+    showDatePicker(m_first, m_last, m_moment.toLocal().date(), [self](const QDate &day) {
         if (self && day.isValid())
             self->handOver(day.toString(kDateFormat), hourText(self->m_moment));
-    })));
-    ui_port::get().showDialog(date_picker::name, args);
+    });
 }
 
 void SaleDateTimeFieldWidget::onHourKeyboard()
