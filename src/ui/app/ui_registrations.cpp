@@ -20,6 +20,7 @@
 #include "ui/screens/price_rule_tax_screens/price_rule_tax_screens.h"
 #include "ui/screens/bill_move_screens/bill_move_screens.h"
 #include "ui/screens/split_bill_screens/split_bill_screens.h"
+#include "ui/screens/sale_dialog_screens/sale_dialog_screens.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 
@@ -49,6 +50,7 @@ void registerUiRoutes(WidgetUi &ui)
     registerKitchenMessageScreens(ui);
     registerBillMoveScreens(ui);
     registerSplitBillScreens(ui);
+    registerSaleDialogScreens(ui);
     registerHomeScreens(ui);
     registerAuthScreens(ui);
 }
