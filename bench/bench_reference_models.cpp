@@ -8,6 +8,7 @@
 
 #include "core/models/json_codec.h"
 #include "core/models/product_models/menu_model.h"
+#include "core/models/product_models/product_fast_reader.h"
 #include "core/models/product_models/product_menu_model.h"
 #include "core/models/product_models/product_model.h"
 
@@ -160,6 +161,22 @@ void BM_ParseAndDecodePlacements(benchmark::State &state)
     setRate(state, kPlacements, "placements");
 }
 BENCHMARK(BM_ParseAndDecodePlacements)->Unit(benchmark::kMillisecond);
+
+// The terminal's own reader of the placement reply: bytes straight to records, one CPU.
+void BM_FastReadPlacementReply(benchmark::State &state)
+{
+    const Load &l = load();
+    QByteArray body = QByteArrayLiteral("{\"@odata.count\":") + QByteArray::number(kPlacements)
+        + ",\"value\":" + QByteArray::fromStdString(l.placementsText) + '}';
+    body.reserve(body.size() + 64); // the parser's padding, as the client leaves it
+    for (auto _ : state) {
+        auto list = product_reader::productMenusFromReply(body);
+        benchmark::DoNotOptimize(list);
+    }
+    setRate(state, kPlacements, "placements");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+}
+BENCHMARK(BM_FastReadPlacementReply)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeProducts(benchmark::State &state)
 {

@@ -7,7 +7,22 @@
 //
 // The back office runs as its own process with frozen replies (each generated once before the timing).
 // Counters: first_paint_ms, max_stall_ms (the longest gap between two turns of a 1 ms timer, less 1 ms),
-// loads_done_ms, and peak_rss_mb of the whole process.
+// loads_done_ms, and peak_rss_mb of the whole process. On stderr: every stall above 20 ms, when each menu load
+// ended and the resident size then, and the resident size once the replaced lists are freed.
+//
+// Measured on an 8-core machine shared with six other builds, so the timings are noisy (medians of three runs
+// of each binary, interleaved; the resident sizes repeat to the MiB):
+//                                                        max_stall_ms   peak_rss_mb
+//   before                                                  1464            502
+//   after (below)                                            255            410
+// In quieter moments the same build stalled 28-47 ms. Changes: a reply is copied a slice per turn of the
+// event loop; placement replies are parsed element by element; one load at a time goes from decoding to its
+// swap, and the replaced lists are freed (their pages returned) before the next decoding.
+// The stall was the screen's thread copying a 65 MB reply out of the network buffers in one go. The peak
+// was a third set of lists: at start-up the second and third loads run side by side, and the third load's
+// decoding started on the worker before the second load's swap, so the first load's lists were still held.
+// What is left of the peak is the moment of the second load's swap: the lists it replaces, its own, and
+// the third load's reply arriving. Within 400 MiB needs the placements to share their product records.
 
 #include "back_office.h"
 #include "core/app/app.h"
@@ -17,6 +32,7 @@
 #include "core/constants/app_fonts.h"
 #include "core/services/aes_security_service/aes_security_service.h"
 #include "core/services/load_data_service/load_data_service.h"
+#include "core/services/load_data_service/reference_decoding.h"
 #include "fixture_ids.h"
 #include "ui/app/main_app.h"
 #include "ui/app/qt_window_manager.h"
@@ -37,7 +53,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdio>
+#include <malloc.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -147,9 +166,25 @@ void BM_StartToSignIn(benchmark::State &state)
         beat.setInterval(1);
         qint64 last = clock.elapsed();
         qint64 longest = 0;
+        std::vector<std::pair<qint64, qint64>> stalls; // (start, length) of each stall above 20 ms
+        std::vector<std::pair<qint64, double>> loadEnds; // (when, resident MiB then)
+        double peakSeen = 0;
+        qint64 peakAt = 0;
+        int turn = 0;
         QObject::connect(&beat, &QTimer::timeout, [&]() {
             const qint64 now = clock.elapsed();
             longest = std::max(longest, now - last - 1);
+            if (now - last - 1 > 20)
+                stalls.emplace_back(last, now - last - 1);
+            while (loadEnds.size() < LoadDataService::menuLoadsEnded())
+                loadEnds.emplace_back(now, procStatusMb("VmRSS"));
+            if (++turn % 10 == 0) {
+                const double rss = procStatusMb("VmRSS");
+                if (rss > peakSeen) {
+                    peakSeen = rss;
+                    peakAt = now;
+                }
+            }
             last = now;
         });
         beat.start();
@@ -179,6 +214,16 @@ void BM_StartToSignIn(benchmark::State &state)
         qApp->removeEventFilter(&paint);
         firstPaint = double(paint.at);
         maxStall = double(longest);
+        // Where the time went: each stall, the menu loads' ends and when the resident size peaked.
+        for (const auto &[at, length] : stalls)
+            std::fprintf(stderr, "stall %lld ms at %lld ms\n", (long long)length, (long long)at);
+        for (const auto &[at, rss] : loadEnds)
+            std::fprintf(stderr, "menu load ended at %lld ms, resident %.0f MiB\n", (long long)at, rss);
+        std::fprintf(stderr, "resident size peaked near %.0f MiB at %lld ms\n", peakSeen, (long long)peakAt);
+        QCoro::waitFor(reference_decoding::offThread([]() {}));
+        std::fprintf(stderr, "resident once the replaced lists are freed: %.0f MiB\n", procStatusMb("VmRSS"));
+        malloc_trim(0);
+        std::fprintf(stderr, "resident after a trim: %.0f MiB\n", procStatusMb("VmRSS"));
     }
     state.counters["first_paint_ms"] = firstPaint;
     state.counters["max_stall_ms"] = maxStall;

@@ -118,6 +118,19 @@ private Q_SLOTS:
         QTest::newRow("value not a list") << reply("{\"sort_order\":1}") << -2;
         QTest::newRow("sort order missing") << reply("[{\"menu_id\":1}]") << -2;
         QTest::newRow("product not an object") << reply("[{\"sort_order\":1,\"product\":[]}]") << -2;
+        // Each element is parsed on its own: the split must follow texts, escapes and nesting.
+        QTest::newRow("brackets, quotes and escapes in texts") << reply(
+            "[{\"sort_order\":1,\"product\":{\"product_name_en\":\"a]},\\\"[{\\\\\",\"keyword\":\"}\"}},"
+            "{\"sort_order\":2,\"x\":[[{}],\"]\"]}]") << 2;
+        QTest::newRow("spaces around every token")
+            << QByteArray(" {\n \"value\" : [ " + kPlacement + " ,\t" + kPlacement + " ] , \"@odata.count\" : 2 }\r\n")
+            << 2;
+        QTest::newRow("the last value counts")
+            << QByteArray("{\"value\":[" + kPlacement + "],\"value\":[" + kPlacement + "," + kPlacement + "]}") << 2;
+        QTest::newRow("an escaped key spelling value") << QByteArray("{\"valu\\u0065\":[" + kPlacement + "]}") << 1;
+        QTest::newRow("an element that is not an object") << reply("[" + kPlacement + ",1]") << -2;
+        QTest::newRow("an element cut inside a text") << QByteArray("{\"value\":[{\"sort_order\":1,\"x\":\"]}") << -1;
+        QTest::newRow("two elements without a comma") << reply("[" + kPlacement + " " + kPlacement + "]") << -1;
     }
     void replies()
     {
@@ -126,6 +139,10 @@ private Q_SLOTS:
         try {
             const auto list = product_reader::productMenusFromReply(body);
             QCOMPARE(int(list.size()), placements);
+            // The same records as the record reader gives for the whole reply.
+            const Json value = json::parse(body).at("value");
+            for (std::size_t i = 0; i < list.size(); ++i)
+                QCOMPARE(json::dump(list[i].toJson()), json::dump(ProductMenuModel::fromJson(value.at(i)).toJson()));
         } catch (const json::MalformedJson &) {
             QCOMPARE(placements, -1);
         } catch (const JsonError &) {

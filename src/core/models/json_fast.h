@@ -172,4 +172,45 @@ template <class Read> auto odataValue(const QByteArray &paddedText, Read read)
     });
 }
 
+// The spans of the elements of the last "value" list of a query reply, when the reply is shaped plainly
+// (an object whose "value" is a list of objects, nothing after it); false for anything else, which is then
+// left to the whole-document reader.
+bool valueElements(std::string_view text, std::vector<std::string_view> &elements);
+
+// The records of a query reply's "value" list, each element parsed on its own: the parser's index of a
+// whole reply takes four bytes per token (close to 40 MiB for a 65 MB reply), one element's a few
+// kilobytes. A reply this cannot read plainly, or an element that fails, goes through odataValue, so an
+// unreadable reply and records of the wrong shape fail exactly as there.
+template <class T, class Read> std::vector<T> odataRecords(const QByteArray &paddedText, const char *what, Read read)
+{
+    const auto whole = [&]() { return odataValue(paddedText, [&](Value v) { return list<T>(v, what, read); }); };
+    const std::string_view text(paddedText.constData(), size_t(paddedText.size()));
+    std::vector<std::string_view> elements;
+    if (!json::depthWithin(text) || !valueElements(text, elements))
+        return whole();
+    const char *const room = paddedText.constData() + paddedText.capacity();
+    try {
+        simdjson::ondemand::parser parser;
+        std::vector<T> out;
+        out.reserve(elements.size());
+        for (const std::string_view element : elements) {
+            simdjson::ondemand::document doc;
+            check(parser
+                      .iterate(
+                          simdjson::padded_string_view(element.data(), element.size(), size_t(room - element.data())))
+                      .get(doc),
+                what);
+            Value root;
+            check(doc.get_value().get(root), what);
+            out.push_back(read(root));
+            const char *rest = nullptr;
+            if (doc.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+                throw MalformedJson("malformed JSON: content after the end of a record");
+        }
+        return out;
+    } catch (const JsonError &) {
+        return whole();
+    }
+}
+
 } // namespace json::fast

@@ -319,7 +319,7 @@ template <class T, class Read> std::vector<T> replyList(const QByteArray &body, 
 {
     Reader r;
     const QByteArray text = padded(body);
-    return odataValue(text, [&](Value value) { return list<T>(value, what, [&](Value v) { return read(r, v); }); });
+    return odataRecords<T>(text, what, [&](Value v) { return read(r, v); });
 }
 
 template <class T, class Read> T one(const QByteArray &text, Read read)

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QHttpPart>
@@ -114,11 +115,16 @@ RawReply readReply(QNetworkReply *reply, bool timedOut, QByteArray body)
     return out;
 }
 
-// Takes what has arrived into one buffer sized from the announced length, so a large reply is held once
-// (not in the reply's chunks and again in a joined copy) and has room for a parser's padding.
+// At most this much of a reply is copied per turn of the event loop: the network thread can hand over
+// megabytes at once, and copying them in one go (touching fresh pages as it goes) held the screen's thread
+// for over 100 ms on a 65 MB reply.
+constexpr qint64 kDrainSlice = qint64(512) * 1024;
+
+// Takes up to a slice of what has arrived into one buffer sized from the announced length, so a large reply
+// is held once (not in the reply's chunks and again in a joined copy) and has room for a parser's padding.
 void drain(QNetworkReply *reply, QByteArray &body)
 {
-    const qint64 available = reply->bytesAvailable();
+    const qint64 available = qMin(reply->bytesAvailable(), kDrainSlice);
     if (available <= 0)
         return;
     if (body.capacity() == 0) {
@@ -156,12 +162,27 @@ QCoro::Task<RawReply> exchange(Verb verb, QNetworkRequest request, std::optional
         r->abort();
     });
     QByteArray received;
-    const QMetaObject::Connection reading
-        = QObject::connect(r, &QNetworkReply::readyRead, r, [r, &received]() { drain(r, received); });
+    // A slice per turn while more has arrived than one slice: the rest follows on the next turn.
+    QTimer more;
+    more.setSingleShot(true);
+    const auto take = [r, &received, &more]() {
+        drain(r, received);
+        if (r->bytesAvailable() > 0 && !more.isActive())
+            more.start(0);
+    };
+    QObject::connect(&more, &QTimer::timeout, r, take);
+    const QMetaObject::Connection reading = QObject::connect(r, &QNetworkReply::readyRead, r, take);
     deadline.start(API::timeout());
     co_await reply.get();
     deadline.stop();
+    more.stop();
     QObject::disconnect(reading);
+    // What is left is taken a slice per turn, so the screens keep answering meanwhile.
+    while (!timedOut && r->isOpen() && r->bytesAvailable() > 0) {
+        drain(r, received);
+        if (r->bytesAvailable() > 0)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
     co_return readReply(reply.get(), timedOut, std::move(received));
 }
 

@@ -7,6 +7,8 @@
 #include "core/services/api_service/api.h"
 #include "core/services/load_data_service/reference_decoding.h"
 
+#include <QCoroTimer>
+
 #include <algorithm>
 
 namespace {
@@ -68,6 +70,21 @@ quint64 g_menuLoadsEnded = 0;
 struct CountsEnd
 {
     ~CountsEnd() { ++g_menuLoadsEnded; }
+};
+
+// One load at a time from decoding its placements to handing its lists over: a second load's decoding
+// would otherwise start on the worker before the first load's swap, and the lists that swap replaces would
+// still be held while a third set is built (at start-up two loads run side by side).
+bool g_handingOver = false;
+
+struct HandsOver
+{
+    bool held = false;
+    ~HandsOver()
+    {
+        if (held)
+            g_handingOver = false;
+    }
 };
 
 } // namespace
@@ -258,7 +275,13 @@ QCoro::Task<bool> LoadDataService::onLoadMenuProduct()
         co_return true; // a later load has landed already: these replies would only take its place
     Decoded<ProductMenuModel> placements;
     reference_decoding::MenuProductLists lists;
+    HandsOver handsOver;
     if (placementReply.isSuccess) {
+        while (g_handingOver)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+        if (load < g_menuLoadLanded)
+            co_return true; // a later load landed while this one waited
+        g_handingOver = handsOver.held = true;
         const std::function<void()> job = [&]() {
             placements = reference_decoding::productMenus(placementReply.body);
             placementReply.body = QByteArray();

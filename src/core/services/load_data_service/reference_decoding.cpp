@@ -114,7 +114,18 @@ QCoro::Task<void> offThread(std::function<void()> work)
 
 void releaseLater(std::function<void()> release)
 {
-    QtConcurrent::run(&worker(), std::move(release));
+    // Ahead of any decoding already queued: at start-up the next load's reply is often waiting, and the
+    // replaced lists should be gone before its lists are built.
+    worker().start(
+        [release = std::move(release)]() {
+            release();
+#ifdef __GLIBC__
+            // The freed lists were many small blocks: give their pages back rather than keep them for a load
+            // that may never come.
+            malloc_trim(0);
+#endif
+        },
+        1);
 }
 
 } // namespace reference_decoding
