@@ -461,6 +461,8 @@ void SaleLargeScreen::rebuildBillSide()
     ip.onOrderSummary = call(c, [](SaleController &s) { s.onMenuViewSaleProductPressed(); });
     ip.onGuestCover = call(c, [](SaleController &s) { s.onChangeGuestCoverPressed(); });
     ip.onRemoveNote = call(c, [](SaleController &s) { s.onRemoveSaleNotePressed(); });
+    ip.onSearchCustomer = call(c, [](SaleController &s) { s.onSearchCustomerPressed(); });
+    ip.onRemoveCustomer = call(c, [](SaleController &s) { s.onRemoveCustomerPressed(); });
     m_information = new SaleInformationWidged(ip);
     billCol->addWidget(m_information);
 
