@@ -644,8 +644,8 @@ private Q_SLOTS:
     {
         SaleController *c = openSaleWithCard();
         QVERIFY(c);
-        // The bill card's menu: "change_customer".
-        std::unique_ptr<QMenu> menu(sale.largeScreen()->information()->openCustomerMenu());
+        // The bill card's menu: "change_customer". The menu goes with the card, which the new customer redraws.
+        QMenu *menu = sale.largeScreen()->information()->openCustomerMenu();
         QAction *change = nullptr;
         for (QAction *a : menu->actions()) {
             if (a->text() == translate(QStringLiteral("change_customer")))
