@@ -1,16 +1,18 @@
 // The customer pages and the membership-card dialog on screen, in both layouts and both languages, with
-// screenshots: the list with its filter and rows, the detail with its cards, the form, the card face
-// and the card list.
+// screenshots: the list with its filter and rows, the detail with its cards, the form, the card face,
+// the card list, and the sale's customer picker (alone and over an open bill).
 
 #include "core/app/setup_locator.h"
 #include "core/controllers/customer_controller/customer_controller.h"
 #include "core/controllers/customer_controller/customer_detail_controller.h"
+#include "core/controllers/customer_controller/customer_picker.h"
 #include "core/controllers/home_controllers/home_routes.h"
 #include "core/controllers/sale_controllers/membership_card_routes.h"
 #include "core/controllers/sale_controllers/membership_card_sale.h"
 #include "core/controllers/sale_controllers/sale_membership_card_filter_controller.h"
 #include "core/models/sale_models/sale_model.h"
 #include "customer_fixture.h"
+#include "sale_screens/adjust_screens_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
 #include "ui/app/widget_ui.h"
@@ -20,13 +22,16 @@
 #include "ui/screens/customer_screens/customer_screens.h"
 #include "ui/screens/customer_screens/membership_card_screen.h"
 #include "ui/screens/customer_screens/membership_card_widget.h"
+#include "ui/screens/customer_screens/sale_customer_screen.h"
 #include "ui/screens/customer_screens/widgets/customer_app_bar_action_button_widget.h"
+#include "ui/screens/customer_screens/widgets/customer_app_bar_widget.h"
 #include "ui/screens/customer_screens/widgets/customer_detail_info_screen_widget.h"
 #include "ui/screens/customer_screens/widgets/customer_filter_widgets.h"
 #include "ui/screens/customer_screens/widgets/customer_screen_card_widget.h"
 #include "ui/screens/customer_screens/widgets/customer_screen_dialog_add_customer.h"
 #include "ui/screens/customer_screens/widgets/customer_screen_widget.h"
 #include "ui/screens/home_screens/list_tile_widget.h"
+#include "ui/screens/sale_screens/sale_information_widgets.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/label_status_widget.h"
@@ -36,12 +41,15 @@
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
+#include "ui/widgets/window_menu_button_widget.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <algorithm>
 
@@ -49,6 +57,40 @@ using namespace customer_fixture;
 
 namespace {
 const QString kVanna = QStringLiteral("c0000002-0000-4000-8000-000000000002");
+const QString kRithy = QStringLiteral("c0000003-0000-4000-8000-000000000003");
+
+// What the picker handed to its opener, by customer id.
+struct Picked
+{
+    QStringList pressed;
+    QStringList saved;
+};
+
+// The picker's route arguments, as the sale screen and the list filters give them.
+QVariantMap pickerArgs(Picked &picked, bool withSaved)
+{
+    QVariantMap args;
+    args.insert(customer_picker::argOnCustomerPressed,
+        customer_picker::callback([&picked](const std::optional<CustomerModel> &c) {
+            picked.pressed << (c ? c->id.value_or(QString()) : QString());
+        }));
+    if (withSaved) {
+        args.insert(customer_picker::argOnSavedCustomerChanged,
+            customer_picker::callback([&picked](const std::optional<CustomerModel> &c) {
+                picked.saved << (c ? c->id.value_or(QString()) : QString());
+            }));
+    }
+    return args;
+}
+
+CustomerCardWidget *rowOf(CustomerListView *view, const QString &id)
+{
+    for (CustomerCardWidget *row : view->body()->rows()) {
+        if (row->customer().id == id)
+            return row;
+    }
+    return nullptr;
+}
 
 class FakeSale : public IMembershipCardSale
 {
@@ -99,6 +141,7 @@ private Q_SLOTS:
     void init() { station = std::make_unique<Station>(); }
     void cleanup()
     {
+        sale.stop();
         membership_card_sale::install(nullptr);
         if (station)
             ui_port::install(&station->fakeUi());
@@ -326,14 +369,8 @@ private Q_SLOTS:
         list->view()->action(QStringLiteral("add_customer"))->tap();
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::addCustomer; }, 3000));
         QPointer<AddCustomerScreenWidget> form = qobject_cast<AddCustomerScreenWidget *>(widgetUi->topScreen());
-        QVERIFY(form && form->view());
-        CustomerScreenDialogAddCustomer *fields = form->view()->form();
-        QTest::keyClicks(
-            fields->field(QStringLiteral("customer_name_en"))->field()->lineEdit(), QStringLiteral("Mealea"));
-        fields->groupDropdown()->comboBox()->setCurrentIndex(0);
-        Q_EMIT fields->groupDropdown()->comboBox()->activated(0);
-        QVERIFY(QTest::qWaitFor([&] { return form->controller()->editCustomer().customer_group_id == 1; }, 3000));
-        form->view()->saveButton()->tap();
+        saveNewCustomer(form, QStringLiteral("Mealea"));
+        QVERIFY(!QTest::currentTestFailed());
 
         // The form and the list give way to the new customer's page, which keeps the controller.
         QVERIFY(QTest::qWaitFor(
@@ -464,6 +501,199 @@ private Q_SLOTS:
             [&] { return !Registry::instance().isRegistered<SaleMembershipCardFilterController>(); }, 3000));
     }
 
+    // --- the sale's customer picker
+
+    void thePickerInBothLayouts_data() { languages_data(); }
+    void thePickerInBothLayouts()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(language, [this] { station->bo->generateCustomers(30); }));
+        Picked picked;
+        QVERIFY(navigate(customer_picker::route, pickerArgs(picked, true)));
+        QPointer<SaleCustomerScreen> picker = qobject_cast<SaleCustomerScreen *>(widgetUi->topScreen());
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitFor([&] { return picker->view() && picker->view()->body()->rows().size() == 20; }, 8000));
+
+        // 1280 wide: the search field and the filter column; no phone buttons and no reload.
+        CustomerListView *large = picker->view();
+        QVERIFY(large->isLarge());
+        QVERIFY(large->filterPanel());
+        QVERIFY(large->searchField());
+        QCOMPARE(large->searchField()->width(), 250);
+        QVERIFY(large->action(QStringLiteral("add_customer")) && large->appBar()->windowMenu());
+        for (const char *key : { "filter", "search", "reload_data" })
+            QVERIFY2(!large->action(QString::fromLatin1(key)), key);
+        QCOMPARE(
+            qobject_cast<TextWidget *>(large->appBar()->titleWidget())->text(), translate(QStringLiteral("customer")));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("customer_picker_") + language + QStringLiteral("_large"), QSize(1280, 800)));
+
+        // A row's tap goes to the opener; the page itself stays.
+        rowOf(large, kVanna)->tap();
+        QCOMPARE(picked.pressed, QStringList { kVanna });
+        QCOMPARE(widgetUi->currentRoute(), customer_picker::route);
+
+        // 799 wide: the phone bar with filter and search buttons, no field and no column.
+        host->resize(799, 800);
+        QVERIFY(QTest::qWaitFor([&] { return picker->view() && !picker->view()->isLarge(); }, 3000));
+        CustomerListView *phone = picker->view();
+        QVERIFY(!phone->filterPanel());
+        QVERIFY(!phone->searchField());
+        QVERIFY(phone->action(QStringLiteral("filter")) && phone->action(QStringLiteral("search")));
+        QVERIFY(!phone->action(QStringLiteral("reload_data")));
+        host->resize(400, 800);
+        QVERIFY(QTest::qWaitFor([&] { return !phone->body()->rows().isEmpty(); }, 3000));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("customer_picker_") + language + QStringLiteral("_phone"), QSize(400, 800)));
+
+        // The open search field hides title, back arrow and every action; its close icon brings them back.
+        phone->action(QStringLiteral("search"))->tap();
+        QVERIFY(QTest::qWaitFor([&] { return phone->searchField() != nullptr; }, 3000));
+        CustomerAppBarWidget *bar = phone->appBar();
+        QVERIFY(!bar->titleWidget() && !bar->backButton());
+        for (const char *key : { "add_customer", "filter", "search" })
+            QVERIFY2(!phone->action(QString::fromLatin1(key)), key);
+        QVERIFY(!bar->windowMenu());
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("customer_picker_search_") + language + QStringLiteral("_phone"), QSize(400, 800)));
+        QTest::mouseClick(qobject_cast<QAbstractButton *>(phone->searchField()->iconWidget()), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return phone->searchField() == nullptr && bar->backButton(); }, 3000));
+
+        // The back arrow closes the page and forgets the customer controllers.
+        bar->backButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return picker.isNull(); }, 3000));
+        QVERIFY(!Registry::instance().isRegistered<CustomerController>());
+        QVERIFY(!Registry::instance().isRegistered<CustomerDetailController>());
+        QCOMPARE(picked.pressed.size(), 1);
+    }
+
+    void thePickerSearchSendsTheKeywordEncoded()
+    {
+        QVERIFY(open(QStringLiteral("en")));
+        Picked picked;
+        QVERIFY(navigate(customer_picker::route, pickerArgs(picked, false)));
+        auto *picker = qobject_cast<SaleCustomerScreen *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor([&] { return picker->view() && !picker->view()->body()->rows().isEmpty(); }, 8000));
+        station->bo->clear();
+        QTest::keyClicks(picker->view()->searchField()->lineEdit(), QStringLiteral("Tom & Jerry"));
+        QVERIFY(waitForRequests(*station->bo, QStringLiteral("customer")));
+        // Only the settled text is asked for, its blank and "&" encoded.
+        const auto asked = station->bo->requestsTo(QStringLiteral("customer"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.front().rawQuery.startsWith("&keyword=Tom%20%26%20Jerry&$filter="), asked.front().rawQuery);
+        QCOMPARE(asked.front().queryItem(QStringLiteral("keyword")), QStringLiteral("Tom & Jerry"));
+        QCOMPARE(picker->customerController()->keyword(), QStringLiteral("Tom & Jerry"));
+    }
+
+    void thePickerWindowMenu_data()
+    {
+        QTest::addColumn<int>("os");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("Windows") << int(IPlatformInfo::Os::Windows)
+                                 << QStringList { "synchronize", "minimize", "exit" };
+        QTest::newRow("Linux") << int(IPlatformInfo::Os::Linux) << QStringList { "synchronize" };
+    }
+    void thePickerWindowMenu()
+    {
+        QFETCH(int, os);
+        QFETCH(QStringList, entries);
+        station->platform->info->currentOs = IPlatformInfo::Os(os);
+        QVERIFY(open(QStringLiteral("en")));
+        Picked picked;
+        QVERIFY(navigate(customer_picker::route, pickerArgs(picked, false)));
+        auto *picker = qobject_cast<SaleCustomerScreen *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return picker->view() && !picker->customerController()->popupMenuItems().empty(); }, 8000));
+        // The menu follows the controller's entries, which arrive after the first page.
+        QStringList shown;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shown.clear();
+                for (QAction *a : picker->view()->appBar()->windowMenu()->menu()->actions())
+                    shown << a->objectName();
+                return shown == entries;
+            },
+            3000));
+        QCOMPARE(shown, entries);
+    }
+
+    void addingFromThePickerNeedsTheSavedCallback_data()
+    {
+        QTest::addColumn<bool>("withSaved");
+        QTest::newRow("from the sale") << true;
+        QTest::newRow("from a list filter") << false;
+    }
+    void addingFromThePickerNeedsTheSavedCallback()
+    {
+        QFETCH(bool, withSaved);
+        QVERIFY(open(QStringLiteral("en"), [this] { station->bo->setSetting(69, QStringLiteral("0")); }));
+        Picked picked;
+        QVERIFY(navigate(customer_picker::route, pickerArgs(picked, withSaved)));
+        auto *picker = qobject_cast<SaleCustomerScreen *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor([&] { return picker->view() != nullptr; }, 3000));
+        CustomerAppBarActionButtonWidget *add = picker->view()->action(QStringLiteral("add_customer"));
+        QVERIFY(add && add->isVisible());
+        add->tap();
+        QTest::qWait(0);
+        QCOMPARE(widgetUi->currentRoute(), withSaved ? customer_routes::addCustomer : customer_picker::route);
+        if (withSaved)
+            QVERIFY(widgetUi->currentArguments().value(customer_routes::argIsFromSale).toBool());
+    }
+
+    void aPickedCustomerGoesOnTheBillAndThePickerCloses()
+    {
+        SaleController *c = openSaleWithCard();
+        QVERIFY(c);
+        // The bill card's menu: "change_customer". The menu goes with the card, which the new customer redraws.
+        QMenu *menu = sale.largeScreen()->information()->openCustomerMenu();
+        QAction *change = nullptr;
+        for (QAction *a : menu->actions()) {
+            if (a->text() == translate(QStringLiteral("change_customer")))
+                change = a;
+        }
+        QVERIFY(change);
+        change->trigger();
+        QPointer<SaleCustomerScreen> picker = sale.waitPage<SaleCustomerScreen>();
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitFor([&] { return picker->view() && rowOf(picker->view(), kRithy); }, 8000));
+        rowOf(picker->view(), kRithy)->tap();
+
+        // Another customer: the card's code and note go, the picker closes and the customer state with it.
+        QCOMPARE(c->sale().customer_id, kRithy);
+        QCOMPARE(c->sale().discount_code.value_or(QString()), QString());
+        QCOMPARE(c->sale().discount_note.value_or(QString()), QString());
+        QVERIFY(QTest::qWaitFor([&] { return saleUi()->currentRoute() == sale_routes::saleScreen; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return picker.isNull(); }, 3000));
+        QVERIFY(!Registry::instance().isRegistered<CustomerController>());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return sale.largeScreen()->information()->customerTexts().join(u'|').contains(
+                    QStringLiteral("Rithy Kim"));
+            },
+            3000));
+    }
+
+    void aCustomerSavedFromThePickerGoesOnTheBillAndThePickerStays()
+    {
+        SaleController *c = openSaleWithCard();
+        QVERIFY(c);
+        sale_fixture::setSetting(69, QStringLiteral("0"));
+        c->onSearchCustomerPressed();
+        QPointer<SaleCustomerScreen> picker = sale.waitPage<SaleCustomerScreen>();
+        QVERIFY(QTest::qWaitFor([&] { return picker->view() != nullptr; }, 3000));
+        picker->view()->action(QStringLiteral("add_customer"))->tap();
+        saveNewCustomer(sale.waitPage<AddCustomerScreenWidget>(), QStringLiteral("Mealea"));
+        QVERIFY(!QTest::currentTestFailed());
+
+        QVERIFY(QTest::qWaitFor(
+            [&] { return c->sale().customer_name.value_or(QString()).contains(QStringLiteral("Mealea")); }, 8000));
+        QVERIFY(c->sale().customer_id && !uuid::isEmpty(*c->sale().customer_id));
+        // A saved customer keeps the card's discount, and the picker stays for another choice.
+        QCOMPARE(c->sale().discount_code, QStringLiteral("MSC_1001"));
+        QVERIFY(QTest::qWaitFor([&] { return saleUi()->currentRoute() == customer_picker::route; }, 3000));
+        QVERIFY(!picker.isNull());
+    }
+
     void theHomeEntryOpensTheCustomerList()
     {
         QVERIFY(open(QStringLiteral("en"), {}, true));
@@ -505,6 +735,39 @@ private:
         return widgetUi->currentRoute() == route;
     }
 
+    // Fills the new-customer form with a name and the first group, then saves.
+    void saveNewCustomer(AddCustomerScreenWidget *form, const QString &name)
+    {
+        QVERIFY(form && form->view());
+        CustomerScreenDialogAddCustomer *fields = form->view()->form();
+        QTest::keyClicks(fields->field(QStringLiteral("customer_name_en"))->field()->lineEdit(), name);
+        fields->groupDropdown()->comboBox()->setCurrentIndex(0);
+        Q_EMIT fields->groupDropdown()->comboBox()->activated(0);
+        QVERIFY(QTest::qWaitFor([&] { return form->controller()->editCustomer().customer_group_id == 1; }, 3000));
+        form->view()->saveButton()->tap();
+    }
+
+    // The desktop sale screen of the fixture's open bill with Vanna and her membership card's discount on it.
+    SaleController *openSaleWithCard()
+    {
+        station.reset(); // the sale brings its own station
+        if (!sale.start())
+            return nullptr;
+        SaleController *c = sale.openSale(QStringLiteral("en"), 1280);
+        if (!c)
+            return nullptr;
+        SaleModel &bill = c->sale.raw();
+        bill.customer
+            = CustomerModel::fromJson(*sale.station->bo->store().findById(QStringLiteral("Customer"), kVanna));
+        bill.customer_id = kVanna;
+        bill.discount_code = QStringLiteral("MSC_1001");
+        bill.discount_note = QStringLiteral("Gold");
+        c->sale.refresh();
+        return c;
+    }
+
+    WidgetUi *saleUi() const { return sale.widgetUi; }
+
     // Types a code as a keyboard-wedge scanner does, ending with Enter.
     void scan(const QString &code)
     {
@@ -516,6 +779,7 @@ private:
     std::unique_ptr<Station> station;
     QWidget *host = nullptr;
     WidgetUi *widgetUi = nullptr;
+    adjust_fixture::AdjustScreens sale;
 };
 
 QTEST_MAIN(TstCustomerScreens)

@@ -1,27 +1,35 @@
 #pragma once
 
 #include "core/controllers/customer_controller/customer_controller.h"
-#include "ui/app/coalesced_call.h"
 #include "ui/app/page_controller.h"
 #include "ui/layouts/desktop_responsive_view.h"
+#include "ui/screens/customer_screens/widgets/customer_app_bar_widget.h"
+#include "ui/screens/customer_screens/widgets/customer_screen_widget.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class CustomerAppBarActionButtonWidget;
 class CustomerFilterPanelWidget;
-class CustomerScreenWidget;
 class LoadingOverlayWidget;
-class QMenu;
 class TextFieldSearchWidget;
 
-// One layout of the customer list: the app bar (title, search, add, filter or reload, search toggle,
-// window menu) over the busy overlay, the filter column (large) and the list body.
+// One layout of the customer list: the app bar over the busy overlay, the filter column (large) and the
+// list body in a page of the given width. The list route and the sale's customer picker each give theirs.
 class CustomerListView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CustomerListView(bool large, QWidget *parent = nullptr);
+    struct Options
+    {
+        CustomerAppBarWidget::Options bar;
+        std::optional<int> pageWidth = 1024; // none: as wide as the window
+        CustomerScreenWidget::CustomerHandler onSelect;
+        CustomerScreenWidget::CustomerHandler onTap;
+    };
+
+    explicit CustomerListView(const Options &options, QWidget *parent = nullptr);
 
     bool isLarge() const { return m_large; }
     CustomerController *controller() const { return m_controller; }
@@ -29,21 +37,17 @@ public:
     CustomerFilterPanelWidget *filterPanel() const { return m_filter; }
     LoadingOverlayWidget *overlay() const { return m_overlay; }
     TextFieldSearchWidget *searchField() const;
-    // The app-bar action with this tooltip key ("add_customer", "filter", "reload_data", "search", "more").
+    // The app-bar action with this tooltip key ("add_customer", "filter", "reload_data", "search").
     CustomerAppBarActionButtonWidget *action(const QString &key) const;
-    // The window menu as "more" opens it (the caller owns it).
-    QMenu *buildPopupMenu();
-    void rebuildAppBar();
+    CustomerAppBarWidget *appBar() const { return m_bar; }
 
 private:
     QPointer<CustomerController> m_controller;
     bool m_large;
-    QWidget *m_barHolder = nullptr;
-    QPointer<QWidget> m_bar;
+    CustomerAppBarWidget *m_bar = nullptr;
     LoadingOverlayWidget *m_overlay = nullptr;
     CustomerScreenWidget *m_body = nullptr;
     CustomerFilterPanelWidget *m_filter = nullptr;
-    CoalescedCall m_barCall { this, [this] { rebuildAppBar(); } };
 };
 
 // The customer list route: large from 800 logical pixels, phone below. It registers the customer
@@ -57,5 +61,7 @@ public:
     CustomerListView *view() const { return qobject_cast<CustomerListView *>(currentView()); }
 
 private:
+    static CustomerListView::Options viewOptions(bool large);
+
     PageController<CustomerController> m_controller { this, false };
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/app/coalesced_call.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class CustomerAppBarActionButtonWidget;
+class CustomerController;
+class TapSurface;
+class TextFieldSearchWidget;
+class WindowMenuButtonWidget;
+
+// The app bar of the customer list and of the sale's customer picker: back arrow and title, the search
+// field (always on the large layout, across the bar while the phone search is open), then the actions
+// "add_customer", "filter" (phone) or "reload_data" (large, when asked for), "search" (phone), then the
+// window menu. While the phone search is open only the field shows.
+class CustomerAppBarWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        bool large = true;
+        bool showReload = true;
+        std::function<void()> onBack;
+        std::function<void()> onAdd;
+    };
+
+    CustomerAppBarWidget(CustomerController *controller, Options options, QWidget *parent = nullptr);
+
+    TextFieldSearchWidget *searchField() const;
+    // The action with this tooltip key ("add_customer", "filter", "reload_data", "search").
+    CustomerAppBarActionButtonWidget *action(const QString &key) const;
+    TapSurface *backButton() const;
+    QWidget *titleWidget() const;
+    WindowMenuButtonWidget *windowMenu() const;
+    void rebuild();
+
+private:
+    QPointer<CustomerController> m_controller;
+    Options m_options;
+    QPointer<QWidget> m_bar;
+    CoalescedCall m_rebuildCall { this, [this] { rebuild(); } };
+};
