@@ -257,6 +257,19 @@ private Q_SLOTS:
         QCOMPARE(plan->getTableGroupSelected()->id, 2);
     }
 
+    // A plan last shown on a dining option without tables still gives the picker its rooms.
+    void thePickerHasRoomsOverAPlanWithoutTables()
+    {
+        for (SaleTypeModel &t : App::saleTypeList)
+            t.is_selected = t.is_order_use_table != true;
+        QVERIFY(s.openSale(QStringLiteral("en"), 1280));
+        SaleSelectTableModalWidget *picker = openPicker(QStringLiteral("choose"), [](const QVariantMap &) {});
+        QVERIFY(picker);
+        QCOMPARE(picker->tabs()->buttons().size(), 2);
+        QVERIFY(QTest::qWaitFor([&] { return !tileNames(picker).isEmpty(); }, 5000));
+        QVERIFY(!picker->controller()->isTableLayout());
+    }
+
     // The change of table from the sale screen: a free table becomes the bill's, and the next save sends it.
     void aChangeToAFreeTableIsSaved()
     {

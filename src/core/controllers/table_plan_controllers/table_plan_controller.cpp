@@ -125,8 +125,12 @@ QCoro::Task<void> TablePlanController::_onCheckWorkingDay()
 
 void TablePlanController::_onRanderTableLayoutPlan()
 {
-    if (!isTableLayout())
-        return;
+    if (isTableLayout())
+        publishOutletTableGroups();
+}
+
+void TablePlanController::publishOutletTableGroups()
+{
     const std::optional<QString> outletId = currentOutlet().id;
     outletTableGroups.clear();
     for (const TableGroupModel &g : App::tableGroupList) {
@@ -178,6 +182,10 @@ QCoro::Task<void> TablePlanController::onTableGroupPressed(TableGroupModel group
 QCoro::Task<void> TablePlanController::loadSaleList(SaleTypeModel saleType)
 {
     QPointer<TablePlanController> self(this);
+    // The table picker may sit over a plan last shown on a dining option without tables, whose rooms were
+    // never published; a sale type with tables needs them.
+    if (saleType.is_order_use_table == true && tableGroups().empty())
+        publishOutletTableGroups();
     auto read = locator().get<ISaleService>().onGetSaleList(currentOutlet(), true, saleType);
     std::vector<SaleModel> sales = co_await read;
     if (!self)

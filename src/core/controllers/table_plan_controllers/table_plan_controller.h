@@ -63,8 +63,10 @@ public:
     QCoro::Task<void> onInitState();
     // The server's working day and cashier shift (without shift management) into the home controller.
     QCoro::Task<void> _onCheckWorkingDay();
-    // Publishes the outlet's table groups, the first one selected when none is.
+    // On a dining option with tables, publishes the outlet's table groups.
     void _onRanderTableLayoutPlan();
+    // Publishes the outlet's table groups, the first one selected when none is.
+    void publishOutletTableGroups();
     // One background per shown group; the layout-editing side fills it.
     QCoro::Task<void> onRebuildTableLayoutBackgrounds();
 
