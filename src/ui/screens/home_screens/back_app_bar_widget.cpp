@@ -1,12 +1,15 @@
 #include "ui/screens/home_screens/back_app_bar_widget.h"
 
+#include "core/app/ui_port.h"
 #include "core/constants/app_colors.h"
 #include "ui/app/window_strip.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/tap_surface.h"
+#include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_widget.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 
 TapSurface *appBarIconButton(const QString &icon, std::function<void()> onTap, QWidget *parent)
@@ -24,6 +27,39 @@ TapSurface *appBarIconButton(const QString &icon, std::function<void()> onTap, Q
     inner->addWidget(glyph, 0, Qt::AlignCenter);
     button->setOnTap(std::move(onTap));
     return button;
+}
+
+void addAppBarBackAndTitle(QHBoxLayout *row, QWidget *bar, const QString &title, std::function<void()> onBack)
+{
+    if (!onBack) {
+        onBack = [] {
+            if (ui_port::isInstalled())
+                ui_port::get().back();
+        };
+    }
+    auto *back = appBarIconButton(QStringLiteral("arrow_back"), std::move(onBack), bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    row->addWidget(back);
+    TextWidget::Style st;
+    st.size = 18;
+    st.weight = 600;
+    auto *caption = new TextWidget(title, st, bar);
+    caption->setObjectName(QStringLiteral("appBarTitle"));
+    row->addWidget(caption);
+}
+
+void placeAppBarSearch(QHBoxLayout *row, TextFieldSearchWidget *search, bool wide, bool centred)
+{
+    if (wide) {
+        row->addStretch(1);
+        search->setFixedWidth(250);
+        row->addWidget(search);
+        if (centred)
+            row->addStretch(1);
+    } else {
+        row->addWidget(search, 1);
+        search->lineEdit()->setFocus();
+    }
 }
 
 BackAppBarWidget::BackAppBarWidget(const QString &title, std::function<void()> onBack, QWidget *parent)

@@ -5,10 +5,19 @@
 
 class QHBoxLayout;
 class TapSurface;
+class TextFieldSearchWidget;
 class TextWidget;
 
 // The round white icon button of an app bar on the theme colour (back arrow, drawer menu).
 TapSurface *appBarIconButton(const QString &icon, std::function<void()> onTap, QWidget *parent);
+
+// The back arrow ("backButton") and the title ("appBarTitle") that open a list page's bar; without onBack
+// the arrow goes back one page.
+void addAppBarBackAndTitle(QHBoxLayout *row, QWidget *bar, const QString &title, std::function<void()> onBack = {});
+
+// Puts a list page's search field in its bar: on a wide window 250 wide after a stretch (centred between two
+// when asked), else filling the bar and taking the focus.
+void placeAppBarSearch(QHBoxLayout *row, TextFieldSearchWidget *search, bool wide, bool centred = false);
 
 // The app bar of a screen pushed over home: a back arrow and the title on the theme colour.
 class BackAppBarWidget : public QWidget

@@ -70,21 +70,7 @@ void ParkListAppBarWidget::rebuild()
     row->setContentsMargins(searching && !m_wide ? 12 : 4, 0, 8, 0);
     row->setSpacing(6);
     if (!searching) {
-        auto *back = appBarIconButton(
-            QStringLiteral("arrow_back"),
-            [] {
-                if (ui_port::isInstalled())
-                    ui_port::get().back();
-            },
-            bar);
-        back->setObjectName(QStringLiteral("backButton"));
-        row->addWidget(back);
-        TextWidget::Style st;
-        st.size = 18;
-        st.weight = 600;
-        auto *title = new TextWidget(translate(c->title()), st, bar);
-        title->setObjectName(QStringLiteral("appBarTitle"));
-        row->addWidget(title);
+        addAppBarBackAndTitle(row, bar, translate(c->title()));
     }
     if (m_wide || searching) {
         TextFieldSearchWidget::Options o;
@@ -107,15 +93,7 @@ void ParkListAppBarWidget::rebuild()
             m_wide ? QStringLiteral("keyboard") : QStringLiteral("close"), onIcon, onChanged, o, bar);
         search->setObjectName(QStringLiteral("parkSearch"));
         search->setFixedHeight(40);
-        if (m_wide) {
-            row->addStretch(1);
-            search->setFixedWidth(250);
-            row->addWidget(search);
-            row->addStretch(1);
-        } else {
-            row->addWidget(search, 1);
-            search->lineEdit()->setFocus();
-        }
+        placeAppBarSearch(row, search, m_wide, true);
     } else {
         row->addStretch(1);
     }

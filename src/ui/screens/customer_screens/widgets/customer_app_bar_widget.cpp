@@ -54,15 +54,7 @@ void CustomerAppBarWidget::rebuild()
     row->setContentsMargins(searching ? 12 : 4, 0, 8, 0);
     row->setSpacing(6);
     if (!searching) {
-        auto *back = appBarIconButton(QStringLiteral("arrow_back"), m_options.onBack, bar);
-        back->setObjectName(QStringLiteral("backButton"));
-        row->addWidget(back);
-        TextWidget::Style st;
-        st.size = 18;
-        st.weight = 600;
-        auto *title = new TextWidget(translate(c->title()), st, bar);
-        title->setObjectName(QStringLiteral("appBarTitle"));
-        row->addWidget(title);
+        addAppBarBackAndTitle(row, bar, translate(c->title()), m_options.onBack);
     }
     if (large || searching) {
         TextFieldSearchWidget::Options o;
@@ -88,14 +80,7 @@ void CustomerAppBarWidget::rebuild()
         auto *search = new TextFieldSearchWidget(
             large ? QStringLiteral("keyboard") : QStringLiteral("close"), onIcon, onChanged, o, bar);
         search->setObjectName(QStringLiteral("customerSearch"));
-        if (large) {
-            row->addStretch(1);
-            search->setFixedWidth(250);
-            row->addWidget(search);
-        } else {
-            row->addWidget(search, 1);
-            search->lineEdit()->setFocus();
-        }
+        placeAppBarSearch(row, search, large);
     } else {
         row->addStretch(1);
     }

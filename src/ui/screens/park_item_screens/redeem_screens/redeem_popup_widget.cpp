@@ -153,21 +153,7 @@ void RedeemPopupWidget::rebuildBar()
     row->setContentsMargins(searching && !m_desktop ? 12 : 4, 0, 8, 0);
     row->setSpacing(6);
     if (!searching) {
-        auto *back = appBarIconButton(
-            QStringLiteral("arrow_back"),
-            [] {
-                if (ui_port::isInstalled())
-                    ui_port::get().back();
-            },
-            bar);
-        back->setObjectName(QStringLiteral("backButton"));
-        row->addWidget(back);
-        TextWidget::Style st;
-        st.size = 18;
-        st.weight = 600;
-        auto *title = new TextWidget(translate(QStringLiteral("redeem")), st, bar);
-        title->setObjectName(QStringLiteral("appBarTitle"));
-        row->addWidget(title);
+        addAppBarBackAndTitle(row, bar, translate(QStringLiteral("redeem")));
     }
     auto onChanged = [pc](const QString &text) {
         if (!pc)
@@ -197,15 +183,7 @@ void RedeemPopupWidget::rebuildBar()
             m_desktop ? QStringLiteral("keyboard") : QStringLiteral("close"), onIcon, onChanged, o, bar);
         search->setObjectName(QStringLiteral("redeemSearch"));
         search->setFixedHeight(40);
-        if (m_desktop) {
-            row->addStretch(1);
-            search->setFixedWidth(250);
-            row->addWidget(search);
-            row->addStretch(1);
-        } else {
-            row->addWidget(search, 1);
-            search->lineEdit()->setFocus();
-        }
+        placeAppBarSearch(row, search, m_desktop, true);
     } else {
         row->addStretch(1);
     }
