@@ -257,6 +257,20 @@ private Q_SLOTS:
         QCOMPARE(got->toInt(), 1);
         delete p;
     }
+
+    // Owners resolve and then delete the pending value later; a flush of deferred deletes between the two
+    // (a widget closing, a nested loop) must not strand the waiter.
+    void aWaiterHearsAValueDeletedRightAfterResolving()
+    {
+        auto *p = new PendingValue;
+        std::optional<QVariant> got;
+        PendingValue::wait(p).then([&](QVariant v) { got = v; });
+        p->resolve(7);
+        p->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(waitUntil([&] { return got.has_value(); }, 1000));
+        QCOMPARE(got->toInt(), 7);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstHouseMechanisms)

@@ -26,14 +26,17 @@ public:
         Q_EMIT resolved(value);
     }
 
-    // The pending value must outlive the wait; owners delete it later, after resolving.
+    // Owners may delete the pending value as soon as it has resolved: the wait hears it through a relay of
+    // its own, because the resumption is queued on the object awaited and a deleted object drops it.
     static QCoro::Task<QVariant> wait(QPointer<PendingValue> pending)
     {
         if (!pending)
             co_return QVariant();
         if (pending->isResolved())
             co_return pending->value();
-        const QVariant v = co_await qCoro(pending.data(), &PendingValue::resolved);
+        PendingValue relay;
+        QObject::connect(pending.data(), &PendingValue::resolved, &relay, &PendingValue::resolve);
+        const QVariant v = co_await qCoro(&relay, &PendingValue::resolved);
         co_return v;
     }
 
