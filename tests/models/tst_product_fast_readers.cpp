@@ -130,6 +130,10 @@ private Q_SLOTS:
         QTest::newRow("an escaped key spelling value") << QByteArray("{\"valu\\u0065\":[" + kPlacement + "]}") << 1;
         QTest::newRow("an element that is not an object") << reply("[" + kPlacement + ",1]") << -2;
         QTest::newRow("an element cut inside a text") << QByteArray("{\"value\":[{\"sort_order\":1,\"x\":\"]}") << -1;
+        QTest::newRow("a product of the wrong shape, twice")
+            << reply("[{\"sort_order\":1,\"product\":{\"id\":\"7\"}},{\"sort_order\":2,\"product\":{\"id\":\"7\"}}]") << -2;
+        QTest::newRow("one product written two ways")
+            << reply("[" + kPlacement + ",{\"sort_order\":3,\"product\":{ \"product_name_en\":\"Rice\",\"id\":7 }}]") << 2;
         QTest::newRow("two elements without a comma") << reply("[" + kPlacement + " " + kPlacement + "]") << -1;
     }
     void replies()
@@ -150,13 +154,22 @@ private Q_SLOTS:
         }
     }
 
-    // A product placed twice is read into two records that share their texts.
-    void repeatedTextsShareOneCopy()
+    // A product placed twice is read once: both placements hold the one record. Written differently, it is a
+    // record of its own that still shares its texts. A change through one holder reaches no other.
+    void repeatedProductsShareOneRecord()
     {
-        const auto list = product_reader::productMenusFromReply(reply("[" + kPlacement + "," + kPlacement + "]"));
-        QCOMPARE(list.size(), std::size_t(2));
-        QCOMPARE(json::dump(list[0].product->toJson()), json::dump(list[1].product->toJson()));
-        QCOMPARE(list[0].product->product_name_en->constData(), list[1].product->product_name_en->constData());
+        const QByteArray other = "{\"sort_order\":3,\"product\":{\"product_name_en\":\"Rice\", \"id\":7}}";
+        auto list = product_reader::productMenusFromReply(reply("[" + kPlacement + "," + kPlacement + "," + other + "]"));
+        QCOMPARE(list.size(), std::size_t(3));
+        QVERIFY(list[0].product.sharesWith(list[1].product));
+        QVERIFY(!list[0].product.sharesWith(list[2].product));
+        QCOMPARE(json::dump(list[0].product->toJson()), json::dump(list[2].product->toJson()));
+        QCOMPARE(list[0].product->product_name_en->constData(), list[2].product->product_name_en->constData());
+
+        list[1].product.edit().product_name_en = QStringLiteral("Fried rice");
+        QVERIFY(!list[0].product.sharesWith(list[1].product));
+        QCOMPARE(list[0].product->product_name_en, std::optional<QString>(QStringLiteral("Rice")));
+        QCOMPARE(list[1].product->product_name_en, std::optional<QString>(QStringLiteral("Fried rice")));
     }
 
     void nestingBound_data()

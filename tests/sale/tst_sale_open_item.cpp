@@ -37,9 +37,9 @@ const NoteModel &noteNamed(const std::vector<NoteModel> &notes, const QString &t
 
 ProductModel &referenceProduct(int id)
 {
-    for (ProductModel &p : App::productList) {
-        if (p.id == id)
-            return p;
+    for (auto &p : App::productList) {
+        if (p->id == id)
+            return p.edit();
     }
     qFatal("no product %d", id);
 }

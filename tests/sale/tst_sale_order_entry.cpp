@@ -14,9 +14,9 @@ namespace {
 
 ProductModel &referenceProduct(int id)
 {
-    for (ProductModel &p : App::productList) {
-        if (p.id == id)
-            return p;
+    for (auto &p : App::productList) {
+        if (p->id == id)
+            return p.edit();
     }
     qFatal("no product %d", id);
 }

@@ -247,8 +247,22 @@ private Q_SLOTS:
         const auto noodle = std::find_if(App::productList.begin(), App::productList.end(),
             [](const ProductModel &p) { return p.product_portions.has_value(); });
         QVERIFY(noodle != App::productList.end());
-        QVERIFY(!noodle->product_portions->empty());
-        QVERIFY(noodle->product_portions->front().prices.has_value());
+        QVERIFY(!(*noodle)->product_portions->empty());
+        QVERIFY((*noodle)->product_portions->front().prices.has_value());
+        // A product on two menus is held once: its two entries and its placements share one record.
+        std::vector<const SharedRecord<ProductModel> *> twice;
+        for (const SharedRecord<ProductModel> &p : App::productList) {
+            if (p->id == 101)
+                twice.push_back(&p);
+        }
+        QCOMPARE(twice.size(), std::size_t(2));
+        QVERIFY(twice[0]->sharesWith(*twice[1]));
+        for (const MenuModel &m : App::menuList) {
+            for (const ProductMenuModel &pm : *m.product_menus) {
+                if (pm.product && pm.product->id == 101)
+                    QVERIFY(pm.product.sharesWith(*twice[0]));
+            }
+        }
     }
 
     // The requests of a load, in order, exactly as sent.

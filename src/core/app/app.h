@@ -126,7 +126,8 @@ public:
     static inline std::vector<MenuModel> menuList;
     static inline std::vector<MenuModel> shortcutMenuList;
     static inline std::vector<ProductMenuModel> productMenuList;
-    static inline std::vector<ProductModel> productList;
+    // One entry per placement; the placements of one product share its record.
+    static inline std::vector<SharedRecord<ProductModel>> productList;
     static inline std::vector<TablePlanBackgroundStorageModel> tablePlanBackgroundStorageList;
 
     // --- tax

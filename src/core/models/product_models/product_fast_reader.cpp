@@ -11,11 +11,22 @@ using namespace json::fast;
 
 namespace {
 
-// One walk over a reply: the scratch text for escaped keys and the pool of texts already read.
+// One walk over a reply: the scratch text for escaped keys, the pool of texts already read, and the
+// products already read.
 struct Reader
 {
+    explicit Reader(const QByteArray &paddedText)
+        : room(paddedText.constData() + paddedText.capacity())
+    {
+    }
+
     std::string scratch;
     StringPool pool;
+    // A product placed on several menus comes whole with each placement, in the same text: it is read once,
+    // and its placements share that record.
+    std::unordered_map<std::string_view, SharedRecord<ProductModel>> products;
+    simdjson::ondemand::parser productParser;
+    const char *room; // the end of the padded text, for parsing a part of it on its own
 
     std::optional<QString> text(Value v, const char *key) { return pool.optString(v, key); }
 };
@@ -231,6 +242,26 @@ ProductModel product(Reader &r, Value v)
     return m;
 }
 
+SharedRecord<ProductModel> sharedProduct(Reader &r, Value v)
+{
+    if (isNull(v))
+        return {};
+    Object o = object(v, "ProductModel");
+    std::string_view raw;
+    check(o.raw_json().get(raw), "ProductModel");
+    if (const auto known = r.products.find(raw); known != r.products.end())
+        return known->second;
+    simdjson::ondemand::document doc;
+    check(r.productParser.iterate(simdjson::padded_string_view(raw.data(), raw.size(), size_t(r.room - raw.data())))
+              .get(doc),
+        "ProductModel");
+    Value root;
+    check(doc.get_value().get(root), "ProductModel");
+    SharedRecord<ProductModel> read(product(r, root));
+    r.products.emplace(raw, read);
+    return read;
+}
+
 ProductMenuModel productMenu(Reader &r, Value v)
 {
     static const KeyTable keys { "menu_id", "sort_order", "product" };
@@ -248,7 +279,7 @@ ProductMenuModel productMenu(Reader &r, Value v)
             hasSortOrder = true;
             break;
         case 2:
-            m.product = optRecord<ProductModel>(x, [&](Value c) { return product(r, c); });
+            m.product = sharedProduct(r, x);
             break;
         default:
             break;
@@ -317,15 +348,16 @@ MenuModel menu(Reader &r, Value v)
 
 template <class T, class Read> std::vector<T> replyList(const QByteArray &body, const char *what, Read read)
 {
-    Reader r;
     const QByteArray text = padded(body);
+    Reader r(text);
     return odataRecords<T>(text, what, [&](Value v) { return read(r, v); });
 }
 
 template <class T, class Read> T one(const QByteArray &text, Read read)
 {
-    Reader r;
-    return document(padded(text), [&](Value v) { return read(r, v); });
+    const QByteArray paddedText = padded(text);
+    Reader r(paddedText);
+    return document(paddedText, [&](Value v) { return read(r, v); });
 }
 
 } // namespace

@@ -15,6 +15,6 @@ Json ProductMenuModel::toJson() const
     Json j;
     json::put(j, "menu_id", json::write(menu_id));
     json::put(j, "sort_order", json::write(sort_order));
-    json::put(j, "product", json::writeRecord(product));
+    json::put(j, "product", product ? product->toJson() : Json(nullptr));
     return j;
 }

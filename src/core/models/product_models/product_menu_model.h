@@ -2,6 +2,7 @@
 
 #include "core/models/json_codec.h"
 #include "core/models/product_models/product_model.h"
+#include "core/models/shared_record.h"
 
 #include <QString>
 #include <optional>
@@ -11,7 +12,8 @@ struct ProductMenuModel
 {
     std::optional<int> menu_id;
     int sort_order = 0; // required by the reader
-    std::optional<ProductModel> product;
+    // Shared with the other placements of the same product and with App::productList.
+    SharedRecord<ProductModel> product;
 
     static ProductMenuModel fromJson(const Json &j);
     Json toJson() const;

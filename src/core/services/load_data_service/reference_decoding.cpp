@@ -89,7 +89,7 @@ MenuProductLists menuProductLists(std::vector<MenuModel> menus, std::vector<Prod
     for (std::size_t i = 0; i < placements.size(); ++i) {
         const ProductMenuModel &pm = placements[i];
         if (pm.product)
-            out.productList.push_back(*pm.product);
+            out.productList.push_back(pm.product);
         byMenu[pm.menu_id].push_back(i);
     }
     for (MenuModel &menu : menus) {

@@ -76,7 +76,7 @@ struct MenuProductLists
     std::vector<MenuModel> menuList;
     std::vector<MenuModel> shortcutMenuList;
     std::vector<ProductMenuModel> productMenuList;
-    std::vector<ProductModel> productList;
+    std::vector<SharedRecord<ProductModel>> productList;
 };
 
 Decoded<MenuModel> menus(const QByteArray &body);
