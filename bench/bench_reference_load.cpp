@@ -20,6 +20,7 @@
 //   before, floors between the loads:            193 / 343 MiB
 //   before, loads first:                         169 / 374 MiB
 //   fixed allocator threshold, lists counted:    114 / 232 MiB
+//   one record per product, read once (quiet):    81 / 122 MiB; load_over_floor 0.74 / 0.44
 // The allocator raised its threshold for pages of their own past the size of the last large block freed, so
 // from the second load on a reply body of 26 MB, the parser's buffers and the record lists stayed in the heap
 // once freed, and each load started from the last one's memory.

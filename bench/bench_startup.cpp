@@ -14,15 +14,16 @@
 // of each binary, interleaved; the resident sizes repeat to the MiB):
 //                                                        max_stall_ms   peak_rss_mb
 //   before                                                  1464            502
-//   after (below)                                            255            410
-// In quieter moments the same build stalled 28-47 ms. Changes: a reply is copied a slice per turn of the
+//   slices, element parsing, one swap at a time              255            410
+// In quieter moments that build stalled 28-47 ms. Changes: a reply is copied a slice per turn of the
 // event loop; placement replies are parsed element by element; one load at a time goes from decoding to its
 // swap, and the replaced lists are freed (their pages returned) before the next decoding.
 // The stall was the screen's thread copying a 65 MB reply out of the network buffers in one go. The peak
 // was a third set of lists: at start-up the second and third loads run side by side, and the third load's
 // decoding started on the worker before the second load's swap, so the first load's lists were still held.
-// What is left of the peak is the moment of the second load's swap: the lists it replaces, its own, and
-// the third load's reply arriving. Within 400 MiB needs the placements to share their product records.
+// Then a product placed several times was read, and held, once per placement and again per list (the
+// placements, the product list, each menu's own placements). Read once and shared, on a quiet machine
+// (three runs): max_stall_ms 23-31, peak_rss_mb 241-248, first paint 850-875 ms, 96 MiB once loaded.
 
 #include "back_office.h"
 #include "core/app/app.h"
