@@ -477,6 +477,31 @@ private Q_SLOTS:
         QVERIFY(ui().snackbars.isEmpty());
     }
 
+    // Three loads at once on a menu large enough that a reply comes in while another load decodes: each waits
+    // its turn to hand over, none is left waiting, and every product keeps one shared record.
+    void loadsAtOnceTakeTurnsAndAllEnd()
+    {
+        bo->generateProducts(1500, 4000);
+        int ended = 0;
+        int succeeded = 0;
+        for (int i = 0; i < 3; ++i) {
+            service.onLoadMenuProduct().then([&](bool ok) {
+                ++ended;
+                succeeded += ok ? 1 : 0;
+            });
+        }
+        QVERIFY(waitUntil([&] { return ended == 3; }, 20000));
+        QCOMPARE(succeeded, 3);
+        QCOMPARE(App::productMenuList.size(), size(bo->collection(QStringLiteral("ProductMenu"))));
+        std::map<int, const SharedRecord<ProductModel> *> first;
+        for (const SharedRecord<ProductModel> &p : App::productList) {
+            const auto [known, added] = first.emplace(p->id.value_or(0), &p);
+            if (!added)
+                QVERIFY(p.sharesWith(*known->second));
+        }
+        QVERIFY(first.size() >= 1500);
+    }
+
     // --- edge cases ---------------------------------------------------------------------------
 
     void saleTypesSortedFirstSelected()

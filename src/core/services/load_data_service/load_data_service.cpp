@@ -7,7 +7,8 @@
 #include "core/services/api_service/api.h"
 #include "core/services/load_data_service/reference_decoding.h"
 
-#include <QCoroTimer>
+#include <QCoroFuture>
+#include <QPromise>
 
 #include <algorithm>
 
@@ -75,17 +76,35 @@ struct CountsEnd
 // One load at a time from decoding its placements to handing its lists over: a second load's decoding
 // would otherwise start on the worker before the first load's swap, and the lists that swap replaces would
 // still be held while a third set is built (at start-up two loads run side by side).
+// A load waiting for its turn awaits the future of the load that holds it.
 bool g_handingOver = false;
+QPromise<void> g_handOverEnds;
 
 struct HandsOver
 {
     bool held = false;
+    void take()
+    {
+        g_handingOver = held = true;
+        g_handOverEnds = QPromise<void>();
+        g_handOverEnds.start();
+    }
     ~HandsOver()
     {
-        if (held)
+        if (held) {
             g_handingOver = false;
+            g_handOverEnds.finish();
+        }
     }
 };
+
+QCoro::Task<void> awaitTurnToHandOver()
+{
+    while (g_handingOver) {
+        QFuture<void> ends = g_handOverEnds.future();
+        co_await ends;
+    }
+}
 
 } // namespace
 
@@ -277,11 +296,10 @@ QCoro::Task<bool> LoadDataService::onLoadMenuProduct()
     reference_decoding::MenuProductLists lists;
     HandsOver handsOver;
     if (placementReply.isSuccess) {
-        while (g_handingOver)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+        co_await awaitTurnToHandOver();
         if (load < g_menuLoadLanded)
             co_return true; // a later load landed while this one waited
-        g_handingOver = handsOver.held = true;
+        handsOver.take();
         const std::function<void()> job = [&]() {
             placements = reference_decoding::productMenus(placementReply.body);
             placementReply.body = QByteArray();
