@@ -5,96 +5,24 @@
 #include "core/constants/app_colors.h"
 #include "core/controllers/working_day_controllers/start_working_day_controller.h"
 #include "core/languages/language.h"
-#include "ui/layouts/window_app_bar.h"
-#include "ui/screens/home_screens/back_app_bar_widget.h"
+#include "ui/screens/period_screens/period_entry_fields.h"
+#include "ui/screens/period_screens/period_summary_rows.h"
 #include "ui/screens/working_day_screens/period_header_widget.h"
 #include "ui/widgets/button_widget.h"
-#include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
-#include "ui/widgets/ui_page_center_widget.h"
-#include "ui/widgets/window_menu_button_widget.h"
 
-#include <QFrame>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
-    return line;
-}
-
-TextFieldWidget *noteArea(const QString &text, TextHandler onIcon, TextHandler onChanged, QWidget *parent)
-{
-    TextFieldWidget::Options o;
-    o.hintText = translate(QStringLiteral("note"));
-    o.isUseLabelText = true;
-    o.maxLines = 3;
-    o.textInputType = TextInputType::Multiline;
-    o.icon = IconGlyph { QStringLiteral("keyboard") };
-    o.onIconPressed = std::move(onIcon);
-    o.onValueChanged = std::move(onChanged);
-    o.margin = QMargins(0, 8, 0, 8);
-    return new TextFieldWidget(text, o, parent);
-}
-} // namespace
-
 StartWorkingDayLargeScreen::StartWorkingDayLargeScreen(QWidget *parent)
-    : QWidget(parent), m_controller(Registry::instance().put<StartWorkingDayController>())
+    : PeriodPageWidget(QStringLiteral("startWorkingDayLargeScreen"), parent),
+      m_controller(Registry::instance().put<StartWorkingDayController>())
 {
-    setObjectName(QStringLiteral("startWorkingDayLargeScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    QPointer<StartWorkingDayController> c = m_controller;
-    m_appBar = windowAppBar(
-        translate(QStringLiteral("start_working_day")),
-        [c] {
-            if (c)
-                c->onCancelPressed();
-        },
-        m_controller->popupMenuItems,
-        [c](const PopupMenuItemModel &item) {
-            if (c)
-                c->onPopupSelected(item);
-        },
-        this);
-    col->addWidget(m_appBar);
-    m_overlay = new LoadingOverlayWidget(nullptr, m_controller->isLoading(), this);
-    col->addWidget(m_overlay, 1);
-
-    connect(&m_controller->isLoading, &ObservableBase::changed, this, [this] {
-        if (m_controller)
-            m_overlay->setBusy(m_controller->isLoading());
-    });
+    buildFrame(QStringLiteral("start_working_day"), m_controller.data());
     for (ObservableBase *o : { static_cast<ObservableBase *>(&m_controller->workingDay),
              static_cast<ObservableBase *>(&m_controller->totalAmount) })
         connect(o, &ObservableBase::changed, this, [this] { m_syncCall.request(); });
-    // The field holds what is typed; only a text from the on-screen keyboard is put into it.
-    connect(&m_controller->note, &ObservableBase::changed, this, [this] {
-        if (m_controller && m_note && m_note->text() != m_controller->note())
-            m_note->setControllerInput(m_controller->note());
-    });
     rebuild();
-}
-
-WindowMenuButtonWidget *StartWorkingDayLargeScreen::windowMenu() const
-{
-    return m_appBar->findChild<WindowMenuButtonWidget *>();
-}
-
-TextFieldWidget *StartWorkingDayLargeScreen::noteField() const
-{
-    return m_note;
 }
 
 TextFieldWidget *StartWorkingDayLargeScreen::totalField() const
@@ -104,48 +32,25 @@ TextFieldWidget *StartWorkingDayLargeScreen::totalField() const
 
 ButtonWidget *StartWorkingDayLargeScreen::startButton() const
 {
-    return m_page ? m_page->findChild<ButtonWidget *>(QStringLiteral("startWorkingDayStart")) : nullptr;
+    return pageChild<ButtonWidget>(QStringLiteral("startWorkingDayStart"));
 }
 
 ButtonWidget *StartWorkingDayLargeScreen::cancelButton() const
 {
-    return m_page ? m_page->findChild<ButtonWidget *>(QStringLiteral("startWorkingDayCancel")) : nullptr;
+    return pageChild<ButtonWidget>(QStringLiteral("startWorkingDayCancel"));
 }
 
 void StartWorkingDayLargeScreen::rebuild()
 {
     if (!m_controller)
         return;
-    QPointer<StartWorkingDayController> c = m_controller;
-    auto *cancel = new ButtonErrorWidget(
-        translate(QStringLiteral("cancel")),
-        [c] {
-            if (c)
-                c->onCancelPressed();
-        },
-        5);
-    cancel->setObjectName(QStringLiteral("startWorkingDayCancel"));
-    cancel->setFixedWidth(160);
-    auto *start = new ButtonSuccessWidget(
-        translate(QStringLiteral("start_working_day")),
-        [c] {
-            if (c)
-                c->onStartWorkingDayPressed();
-        },
-        5);
-    start->setObjectName(QStringLiteral("startWorkingDayStart"));
-    start->setFixedWidth(200);
-
-    UIPageCenterWidget::Params p;
-    p.width = 800;
-    p.child = buildBody();
-    p.footerItems = { cancel, start };
-    p.background = QColor(Qt::white);
-    auto *page = new UIPageCenterWidget(p);
-    page->setObjectName(QStringLiteral("startWorkingDayPage"));
-    m_overlay->setChild(page);
-    m_page = page;
-    m_overlay->setBusy(m_controller->isLoading());
+    StartWorkingDayController *c = m_controller;
+    auto *cancel = periodLeaveButton(QStringLiteral("cancel"),
+        controllerCall(c, &StartWorkingDayController::onCancelPressed), QStringLiteral("startWorkingDayCancel"), 160);
+    auto *start = periodGoButton(QStringLiteral("start_working_day"),
+        controllerCall(c, &StartWorkingDayController::onStartWorkingDayPressed), QStringLiteral("startWorkingDayStart"),
+        200);
+    setPage(QStringLiteral("startWorkingDayPage"), buildBody(), { cancel, start }, c->isLoading());
 }
 
 QWidget *StartWorkingDayLargeScreen::buildBody()
@@ -153,11 +58,8 @@ QWidget *StartWorkingDayLargeScreen::buildBody()
     StartWorkingDayController *s = m_controller;
     QPointer<StartWorkingDayController> c = m_controller;
     const WorkingDayModel &day = s->workingDay();
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("startWorkingDayBody"));
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(20, 20, 20, 20);
-    col->setSpacing(8);
+    QVBoxLayout *col = periodColumn(QStringLiteral("startWorkingDayBody"), 8);
+    QWidget *body = col->parentWidget();
 
     const bool built = day.id.has_value();
     if (built) {
@@ -166,27 +68,24 @@ QWidget *StartWorkingDayLargeScreen::buildBody()
                 { periodLine(QStringLiteral("outlet"), App::textTranslate(day.outlet_name_en, day.outlet_name_kh)),
                     periodLine(QStringLiteral("station"),
                         App::textTranslate(day.opended_station_name_en, day.opended_station_name_kh)) },
-                { App::dateFormat(day.created_date) + QLatin1Char(' ') + App::timeFormat(day.created_date),
-                    translate(QStringLiteral("by")) + QStringLiteral(" :") + QLatin1Char(' ')
-                        + day.created_by.value_or(QString()) },
-                body));
+                { periodWhen(day.created_date), periodBy(day.created_by) }, body));
     }
 
-    m_note = noteArea(
-        s->noteText.value_or(s->note()),
-        [c](const QString &) {
-            if (c)
-                c->onKeyboardIconPressed(translate(QStringLiteral("note")));
-        },
-        [c](const QString &t) {
-            if (c)
-                c->onStartNoteChanged(t);
-        },
+    m_note = new TextFieldWidget(s->noteText.value_or(s->note()),
+        periodNoteOptions(
+            [c] {
+                if (c)
+                    c->onKeyboardIconPressed(translate(QStringLiteral("note")));
+            },
+            [c](const QString &t) {
+                if (c)
+                    c->onStartNoteChanged(t);
+            }),
         body);
     m_note->setObjectName(QStringLiteral("startWorkingDayNote"));
     col->addWidget(m_note);
 
-    col->addWidget(divider(body));
+    col->addWidget(periodDivider(body));
     TextWidget::Style heading;
     heading.size = 16;
     heading.weight = 700;
@@ -195,33 +94,11 @@ QWidget *StartWorkingDayLargeScreen::buildBody()
     cashFloat->setObjectName(QStringLiteral("cashFloatHeading"));
     col->addWidget(cashFloat);
 
-    m_amounts.clear();
     const std::vector<CashDrawerAmountModel> rows = s->getCashDrawerAmountModel();
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const CashDrawerAmountModel &row = rows[size_t(i)];
-        TextFieldWidget::Options o;
-        o.hintText = row.currency_name.value_or(QString());
-        o.isUseLabelText = true;
-        o.isAllowOnlyNumeric = true;
-        o.textInputType = TextInputType::Number;
-        o.icon = IconGlyph { QStringLiteral("dialpad") };
-        o.onIconPressed = [c, i](const QString &) {
-            if (c)
-                c->onKeypadIconPress(i);
-        };
-        o.onValueChanged = [c, i](const QString &t) {
-            if (c)
-                c->onCurrencyValueChanged(i, t);
-        };
-        o.margin = QMargins(0, 4, 0, 4);
-        auto *field = new TextFieldWidget(row.amount_text, o, body);
-        field->setObjectName(QStringLiteral("cashFloat_") + QString::number(row.currency_id.value_or(0)));
-        m_amounts.append(field);
-        col->addWidget(field);
-    }
+    m_amounts = addAmountFields(col, rows, QStringLiteral("cashFloat_"), false, s);
     m_builtRows = built ? int(rows.size()) : -1;
 
-    col->addWidget(divider(body));
+    col->addWidget(periodDivider(body));
     TextFieldWidget::Options t;
     t.hintText = translate(QStringLiteral("total_amount"));
     t.isUseLabelText = true;
@@ -245,13 +122,8 @@ void StartWorkingDayLargeScreen::sync()
         rebuild();
         return;
     }
-    for (int i = 0; i < m_amounts.size() && i < int(rows.size()); ++i) {
-        if (m_amounts[i]->text() != rows[size_t(i)].amount_text)
-            m_amounts[i]->setControllerInput(rows[size_t(i)].amount_text);
-    }
-    const QString total = App::mainCurrencyFormat(m_controller->totalAmount());
-    if (m_total->text() != total)
-        m_total->setControllerInput(total);
+    showAmounts(m_amounts, rows);
+    showText(m_total, App::mainCurrencyFormat(m_controller->totalAmount()));
 }
 
 StartWorkingDayScreen::StartWorkingDayScreen(QWidget *parent)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/models/working_period_models/cash_drawer_amount_model.h"
+#include "ui/widgets/text_input/text_field_widget.h"
+
+#include <QList>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class QFrame;
+class QVBoxLayout;
+
+// The scrolling body of these pages: a column 20 in from every side, named for the page.
+QVBoxLayout *periodColumn(const QString &objectName, int spacing);
+
+// The thin grey line between the groups of fields.
+QFrame *periodDivider(QWidget *parent);
+
+// A note of up to three lines with the on-screen keyboard at its end, labelled "note".
+TextFieldWidget::Options periodNoteOptions(std::function<void()> onKeyboard, TextHandler onChanged);
+
+// One numeric field a currency, labelled with the currency and named prefix + currency id, added to the
+// column; the keypad icon shows unless the amounts are read-only. The handlers get the row's index.
+QList<TextFieldWidget *> addAmountFields(QVBoxLayout *column, const std::vector<CashDrawerAmountModel> &rows,
+    const QString &namePrefix, bool readOnly, std::function<void(int)> onKeypad,
+    std::function<void(int, const QString &)> onChanged);
+
+// The same for a controller that takes the keypad and the typed amounts of its rows.
+template <class Controller>
+QList<TextFieldWidget *> addAmountFields(QVBoxLayout *column, const std::vector<CashDrawerAmountModel> &rows,
+    const QString &namePrefix, bool readOnly, Controller *controller)
+{
+    QPointer<Controller> c = controller;
+    return addAmountFields(
+        column, rows, namePrefix, readOnly,
+        [c](int row) {
+            if (c)
+                c->onKeypadIconPress(row);
+        },
+        [c](int row, const QString &text) {
+            if (c)
+                c->onCurrencyValueChanged(row, text);
+        });
+}
+
+// Puts the text into the field only when it differs, so typing keeps its place.
+void showText(TextFieldWidget *field, const QString &text);
+
+// Brings the amount fields up to their rows without building them again.
+void showAmounts(const QList<TextFieldWidget *> &fields, const std::vector<CashDrawerAmountModel> &rows);
