@@ -4,131 +4,78 @@
 #include "core/app/registry.h"
 #include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
 #include "core/languages/language.h"
-#include "ui/layouts/window_app_bar.h"
-#include "ui/screens/home_screens/back_app_bar_widget.h"
+#include "ui/screens/period_screens/period_entry_fields.h"
+#include "ui/screens/period_screens/period_summary_rows.h"
 #include "ui/screens/working_day_screens/period_header_widget.h"
 #include "ui/widgets/button_widget.h"
-#include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_input/dropdown_button_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
-#include "ui/widgets/ui_page_center_widget.h"
-#include "ui/widgets/window_menu_button_widget.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
 
-StartCashierShiftLargeScreen::StartCashierShiftLargeScreen(QWidget *parent)
-    : QWidget(parent), m_controller(Registry::instance().put<StartCashierShiftController>())
-{
-    setObjectName(QStringLiteral("startCashierShiftLargeScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    QPointer<StartCashierShiftController> c = m_controller;
-    m_appBar = windowAppBar(
-        translate(QStringLiteral("start_cashier_shift")),
-        [c] {
-            if (c)
-                c->onCancelPressed();
-        },
-        m_controller->popupMenuItems,
-        [c](const PopupMenuItemModel &item) {
-            if (c)
-                c->onPopupSelected(item);
-        },
-        this);
-    col->addWidget(m_appBar);
-    m_overlay = new LoadingOverlayWidget(nullptr, m_controller->isLoading(), this);
-    col->addWidget(m_overlay, 1);
+namespace {
 
-    connect(&m_controller->isLoading, &ObservableBase::changed, this, [this] {
-        if (m_controller)
-            m_overlay->setBusy(m_controller->isLoading());
-    });
+// The chosen shift's place in the list, -1 for none: two shifts may share a name.
+int shiftIndex(const std::optional<ShiftModel> &chosen)
+{
+    if (chosen) {
+        for (int i = 0; i < int(App::shiftList.size()); ++i) {
+            const ShiftModel &each = App::shiftList[size_t(i)];
+            if (each.id == chosen->id && each.shift_name == chosen->shift_name)
+                return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+StartCashierShiftLargeScreen::StartCashierShiftLargeScreen(QWidget *parent)
+    : PeriodPageWidget(QStringLiteral("startCashierShiftLargeScreen"), parent),
+      m_controller(Registry::instance().put<StartCashierShiftController>())
+{
+    buildFrame(QStringLiteral("start_cashier_shift"), m_controller.data());
     connect(&m_controller->cashierShift, &ObservableBase::changed, this, [this] { m_syncCall.request(); });
     connect(&m_controller->selectedShift, &ObservableBase::changed, this, [this] { m_syncCall.request(); });
-    // The field holds what is typed; only a text from the on-screen keyboard is put into it.
-    connect(&m_controller->note, &ObservableBase::changed, this, [this] {
-        if (m_controller && m_note && m_note->text() != m_controller->note())
-            m_note->setControllerInput(m_controller->note());
-    });
     rebuild();
-}
-
-WindowMenuButtonWidget *StartCashierShiftLargeScreen::windowMenu() const
-{
-    return m_appBar->findChild<WindowMenuButtonWidget *>();
-}
-
-TextFieldWidget *StartCashierShiftLargeScreen::noteField() const
-{
-    return m_note;
 }
 
 DropdownBase *StartCashierShiftLargeScreen::shiftDropdown() const
 {
-    return m_page ? m_page->findChild<DropdownBase *>(QStringLiteral("shiftDropdown")) : nullptr;
+    return pageChild<DropdownBase>(QStringLiteral("shiftDropdown"));
 }
 
 ButtonWidget *StartCashierShiftLargeScreen::startButton() const
 {
-    return m_page ? m_page->findChild<ButtonWidget *>(QStringLiteral("startCashierShiftStart")) : nullptr;
+    return pageChild<ButtonWidget>(QStringLiteral("startCashierShiftStart"));
 }
 
 ButtonWidget *StartCashierShiftLargeScreen::cancelButton() const
 {
-    return m_page ? m_page->findChild<ButtonWidget *>(QStringLiteral("startCashierShiftCancel")) : nullptr;
+    return pageChild<ButtonWidget>(QStringLiteral("startCashierShiftCancel"));
 }
 
 void StartCashierShiftLargeScreen::rebuild()
 {
     if (!m_controller)
         return;
-    QPointer<StartCashierShiftController> c = m_controller;
-    auto *cancel = new ButtonErrorWidget(
-        translate(QStringLiteral("cancel")),
-        [c] {
-            if (c)
-                c->onCancelPressed();
-        },
-        5);
-    cancel->setObjectName(QStringLiteral("startCashierShiftCancel"));
-    cancel->setFixedWidth(160);
-    auto *start = new ButtonSuccessWidget(
-        translate(QStringLiteral("start_shift")),
-        [c] {
-            if (c)
-                c->onStartCashierPressed();
-        },
-        5);
-    start->setObjectName(QStringLiteral("startCashierShiftStart"));
-    start->setFixedWidth(200);
-
-    UIPageCenterWidget::Params p;
-    p.width = 800;
-    p.child = buildBody();
-    p.footerItems = { cancel, start };
-    p.background = QColor(Qt::white);
-    auto *page = new UIPageCenterWidget(p);
-    page->setObjectName(QStringLiteral("startCashierShiftPage"));
-    m_overlay->setChild(page);
-    m_page = page;
-    m_overlay->setBusy(m_controller->isLoading());
+    StartCashierShiftController *c = m_controller;
+    auto *cancel = periodLeaveButton(QStringLiteral("cancel"),
+        controllerCall(c, &StartCashierShiftController::onCancelPressed), QStringLiteral("startCashierShiftCancel"),
+        160);
+    auto *start = periodGoButton(QStringLiteral("start_shift"),
+        controllerCall(c, &StartCashierShiftController::onStartCashierPressed),
+        QStringLiteral("startCashierShiftStart"), 200);
+    setPage(QStringLiteral("startCashierShiftPage"), buildBody(), { cancel, start }, c->isLoading());
 }
 
 QWidget *StartCashierShiftLargeScreen::buildBody()
 {
     StartCashierShiftController *s = m_controller;
     QPointer<StartCashierShiftController> c = m_controller;
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("startCashierShiftBody"));
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(20, 20, 20, 20);
-    col->setSpacing(10);
+    QVBoxLayout *col = periodColumn(QStringLiteral("startCashierShiftBody"), 10);
+    QWidget *body = col->parentWidget();
 
     const std::optional<CashierShiftModel> &shift = s->cashierShift();
     m_builtWithShift = shift.has_value();
@@ -140,27 +87,16 @@ QWidget *StartCashierShiftLargeScreen::buildBody()
                 periodLine(QStringLiteral("station"),
                     App::textTranslate(shift->opened_station_name_en, shift->opened_station_name_kh)),
                 periodLine(QStringLiteral("cash_drawer_name"), shift->cash_drawer_name.value_or(QString())) },
-            { App::dateFormat(shift->created_date) + QLatin1Char(' ') + App::timeFormat(shift->created_date),
-                translate(QStringLiteral("by")) + QStringLiteral(" :") + QLatin1Char(' ')
-                    + shift->created_by.value_or(QString()) + QLatin1Char(' ') },
-            body));
+            { periodWhen(shift->created_date), periodBy(shift->created_by) + QLatin1Char(' ') }, body));
     }
 
-    // The shifts by their place in the list: two shifts may share a name.
     DropdownButtonFormFieldWidget<int>::Options o;
     o.label = translate(QStringLiteral("shift"));
     o.hint = translate(QStringLiteral("choose_a_shift"));
     for (int i = 0; i < int(App::shiftList.size()); ++i)
         o.items.append({ i, App::shiftList[size_t(i)].shift_name.value_or(QString()) });
-    if (const auto &chosen = s->selectedShift()) {
-        for (int i = 0; i < int(App::shiftList.size()); ++i) {
-            const ShiftModel &each = App::shiftList[size_t(i)];
-            if (each.id == chosen->id && each.shift_name == chosen->shift_name) {
-                o.value = i;
-                break;
-            }
-        }
-    }
+    if (const int chosen = shiftIndex(s->selectedShift()); chosen >= 0)
+        o.value = chosen;
     o.onChanged = [c](const int &i) {
         if (c && i >= 0 && i < int(App::shiftList.size()))
             c->onShiftSelectValueChanged(App::shiftList[size_t(i)]);
@@ -170,22 +106,17 @@ QWidget *StartCashierShiftLargeScreen::buildBody()
     dropdown->setObjectName(QStringLiteral("shiftDropdown"));
     col->addWidget(dropdown);
 
-    TextFieldWidget::Options n;
-    n.hintText = translate(QStringLiteral("note"));
-    n.isUseLabelText = true;
-    n.maxLines = 3;
-    n.textInputType = TextInputType::Multiline;
-    n.icon = IconGlyph { QStringLiteral("keyboard") };
-    n.onIconPressed = [c](const QString &) {
-        if (c)
-            c->onKeyboardIconPressed(translate(QStringLiteral("note")));
-    };
-    n.onValueChanged = [c](const QString &t) {
-        if (c)
-            c->onStartNoteValueChanged(t);
-    };
-    n.margin = QMargins(0, 8, 0, 8);
-    m_note = new TextFieldWidget(s->noteText, n, body);
+    m_note = new TextFieldWidget(s->noteText,
+        periodNoteOptions(
+            [c] {
+                if (c)
+                    c->onKeyboardIconPressed(translate(QStringLiteral("note")));
+            },
+            [c](const QString &t) {
+                if (c)
+                    c->onStartNoteValueChanged(t);
+            }),
+        body);
     m_note->setObjectName(QStringLiteral("startCashierShiftNote"));
     col->addWidget(m_note);
     col->addStretch(1);
@@ -201,17 +132,7 @@ void StartCashierShiftLargeScreen::sync()
         return;
     }
     DropdownBase *d = shiftDropdown();
-    const auto &chosen = m_controller->selectedShift();
-    int index = -1;
-    if (chosen) {
-        for (int i = 0; i < int(App::shiftList.size()); ++i) {
-            if (App::shiftList[size_t(i)].id == chosen->id
-                && App::shiftList[size_t(i)].shift_name == chosen->shift_name) {
-                index = i;
-                break;
-            }
-        }
-    }
+    const int index = shiftIndex(m_controller->selectedShift());
     if (d && d->comboBox()->currentIndex() != index)
         d->comboBox()->setCurrentIndex(index);
 }

@@ -3,31 +3,24 @@
 #include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
 #include "ui/app/coalesced_call.h"
 #include "ui/layouts/responsive_layout.h"
+#include "ui/screens/period_screens/period_page_widget.h"
 
 #include <QPointer>
-#include <QWidget>
 
-class BackAppBarWidget;
 class ButtonWidget;
 class DropdownBase;
-class LoadingOverlayWidget;
 class TextFieldWidget;
-class UIPageCenterWidget;
-class WindowMenuButtonWidget;
 
 // The page that opens a cashier shift: the branch, outlet, station, cash drawer and who opens it, the
 // named shift, a note, and "cancel" / "start shift".
-class StartCashierShiftLargeScreen : public QWidget
+class StartCashierShiftLargeScreen : public PeriodPageWidget
 {
     Q_OBJECT
 public:
     explicit StartCashierShiftLargeScreen(QWidget *parent = nullptr);
 
     StartCashierShiftController *controller() const { return m_controller; }
-    LoadingOverlayWidget *overlay() const { return m_overlay; }
-    WindowMenuButtonWidget *windowMenu() const;
     DropdownBase *shiftDropdown() const;
-    TextFieldWidget *noteField() const;
     ButtonWidget *startButton() const;
     ButtonWidget *cancelButton() const;
     void rebuild();
@@ -37,10 +30,6 @@ private:
     QWidget *buildBody();
 
     QPointer<StartCashierShiftController> m_controller;
-    BackAppBarWidget *m_appBar = nullptr;
-    LoadingOverlayWidget *m_overlay = nullptr;
-    QPointer<UIPageCenterWidget> m_page;
-    QPointer<TextFieldWidget> m_note;
     bool m_builtWithShift = false;
     CoalescedCall m_syncCall { this, [this] { sync(); } };
 };
