@@ -2,171 +2,61 @@
 
 #include "core/app/app.h"
 #include "core/app/registry.h"
-#include "core/constants/app_colors.h"
-#include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/languages/language.h"
-#include "ui/layouts/window_app_bar.h"
-#include "ui/screens/home_screens/back_app_bar_widget.h"
+#include "ui/screens/period_screens/period_entry_fields.h"
+#include "ui/screens/period_screens/period_summary_rows.h"
 #include "ui/screens/working_day_screens/period_block_widget.h"
 #include "ui/screens/working_day_screens/period_header_widget.h"
 #include "ui/widgets/button_widget.h"
-#include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
-#include "ui/widgets/text_widget.h"
-#include "ui/widgets/ui_page_center_widget.h"
-#include "ui/widgets/window_menu_button_widget.h"
 
 #include <QVBoxLayout>
 
-namespace {
-
-QString dateAndTime(const std::optional<DateTime> &at)
-{
-    return App::dateFormat(at) + QLatin1Char(' ') + App::timeFormat(at);
-}
-
-QString byLine(const std::optional<QString> &user)
-{
-    return translate(QStringLiteral("by")) + QStringLiteral(" : ") + user.value_or(QString());
-}
-
-TextWidget *branchName(const QString &name, QWidget *parent)
-{
-    TextWidget::Style big;
-    big.size = 24;
-    big.weight = 700;
-    big.color = textColor();
-    big.wrap = true;
-    auto *w = new TextWidget(name, big, parent);
-    w->setObjectName(QStringLiteral("branchName"));
-    return w;
-}
-
-} // namespace
-
 CloseWorkingDayLargeScreen::CloseWorkingDayLargeScreen(QWidget *parent)
-    : QWidget(parent), m_controller(Registry::instance().put<CloseWorkingDayController>())
+    : PeriodPageWidget(QStringLiteral("closeWorkingDayLargeScreen"), parent),
+      m_controller(Registry::instance().put<CloseWorkingDayController>())
 {
-    setObjectName(QStringLiteral("closeWorkingDayLargeScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    QPointer<CloseWorkingDayController> c = m_controller;
-    m_appBar = windowAppBar(
-        translate(QStringLiteral("close_working_day")),
-        [c] {
-            if (c)
-                c->onCancelPressed();
-        },
-        m_controller->popupMenuItems,
-        [c](const PopupMenuItemModel &item) {
-            if (c)
-                c->onPopupSelected(item);
-        },
-        this);
-    col->addWidget(m_appBar);
-    m_overlay = new LoadingOverlayWidget(nullptr, m_controller->isLoading(), this);
-    col->addWidget(m_overlay, 1);
-
-    connect(&m_controller->isLoading, &ObservableBase::changed, this, [this] {
-        if (m_controller)
-            m_overlay->setBusy(m_controller->isLoading());
-    });
+    buildFrame(QStringLiteral("close_working_day"), m_controller.data());
     for (ObservableBase *o : { static_cast<ObservableBase *>(&m_controller->workingDay),
              static_cast<ObservableBase *>(&m_controller->pendingOrderCount) })
         connect(o, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
-    // The field holds what is typed; only a text from the on-screen keyboard is put into it.
-    connect(&m_controller->note, &ObservableBase::changed, this, [this] {
-        if (m_controller && m_note && m_note->text() != m_controller->note())
-            m_note->setControllerInput(m_controller->note());
-    });
     rebuild();
-}
-
-WindowMenuButtonWidget *CloseWorkingDayLargeScreen::windowMenu() const
-{
-    return m_appBar->findChild<WindowMenuButtonWidget *>();
-}
-
-TextFieldWidget *CloseWorkingDayLargeScreen::noteField() const
-{
-    return m_note;
 }
 
 PeriodFigureWidget *CloseWorkingDayLargeScreen::pendingOrder() const
 {
-    return m_page ? m_page->findChild<PeriodFigureWidget *>(QStringLiteral("pendingOrderFigure")) : nullptr;
+    return pageChild<PeriodFigureWidget>(QStringLiteral("pendingOrderFigure"));
 }
 
 ButtonWidget *CloseWorkingDayLargeScreen::cancelButton() const
 {
-    return m_page ? m_page->findChild<ButtonWidget *>(QStringLiteral("closeWorkingDayCancel")) : nullptr;
+    return pageChild<ButtonWidget>(QStringLiteral("closeWorkingDayCancel"));
 }
 
 ButtonWidget *CloseWorkingDayLargeScreen::reportButton() const
 {
-    return m_page ? m_page->findChild<ButtonWidget *>(QStringLiteral("closeWorkingDayReport")) : nullptr;
+    return pageChild<ButtonWidget>(QStringLiteral("closeWorkingDayReport"));
 }
 
 ButtonWidget *CloseWorkingDayLargeScreen::closeButton() const
 {
-    return m_page ? m_page->findChild<ButtonWidget *>(QStringLiteral("closeWorkingDayClose")) : nullptr;
+    return pageChild<ButtonWidget>(QStringLiteral("closeWorkingDayClose"));
 }
 
 void CloseWorkingDayLargeScreen::rebuild()
 {
     if (!m_controller)
         return;
-    QPointer<CloseWorkingDayController> c = m_controller;
-    auto *cancel = new ButtonErrorWidget(
-        translate(QStringLiteral("cancel")),
-        [c] {
-            if (c)
-                c->onCancelPressed();
-        },
-        5);
-    cancel->setObjectName(QStringLiteral("closeWorkingDayCancel"));
-    auto *report = new ButtonInfoWidget(translate(QStringLiteral("view_working_day_report")), [c] {
-        if (c)
-            c->onCloseWorkingReportPressed();
-    });
-    report->setObjectName(QStringLiteral("closeWorkingDayReport"));
-    auto *close = new ButtonSuccessWidget(
-        translate(QStringLiteral("off_working_day")),
-        [c] {
-            if (c)
-                c->onCloseWorkingDayPressed();
-        },
-        5);
-    close->setObjectName(QStringLiteral("closeWorkingDayClose"));
-
-    UIPageCenterWidget::Params p;
-    p.width = 800;
-    p.child = buildBody();
-    p.footerItems = { cancel, report, close };
-    p.background = QColor(Qt::white);
-    auto *page = new UIPageCenterWidget(p);
-    page->setObjectName(QStringLiteral("closeWorkingDayPage"));
-    m_overlay->setChild(page);
-    m_page = page;
-    m_overlay->setBusy(m_controller->isLoading());
-    fitFooter();
-}
-
-void CloseWorkingDayLargeScreen::fitFooter()
-{
-    fitFooterButtons({ cancelButton(), reportButton(), closeButton() }, width());
-}
-
-void CloseWorkingDayLargeScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    fitFooter();
+    CloseWorkingDayController *c = m_controller;
+    auto *cancel = periodLeaveButton(QStringLiteral("cancel"),
+        controllerCall(c, &CloseWorkingDayController::onCancelPressed), QStringLiteral("closeWorkingDayCancel"));
+    auto *report = periodSideButton(QStringLiteral("view_working_day_report"),
+        controllerCall(c, &CloseWorkingDayController::onCloseWorkingReportPressed),
+        QStringLiteral("closeWorkingDayReport"));
+    auto *close = periodGoButton(QStringLiteral("off_working_day"),
+        controllerCall(c, &CloseWorkingDayController::onCloseWorkingDayPressed), QStringLiteral("closeWorkingDayClose"));
+    setPage(QStringLiteral("closeWorkingDayPage"), buildBody(), { cancel, report, close }, c->isLoading(), true);
 }
 
 QWidget *CloseWorkingDayLargeScreen::buildBody()
@@ -174,49 +64,24 @@ QWidget *CloseWorkingDayLargeScreen::buildBody()
     CloseWorkingDayController *s = m_controller;
     QPointer<CloseWorkingDayController> c = m_controller;
     const WorkingDayModel &day = s->workingDay();
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("closeWorkingDayBody"));
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(20, 20, 20, 20);
-    col->setSpacing(10);
-
-    BusinessBranchModel branch = App::businessBranch;
-    if (s->homeController && s->homeController->appController)
-        branch = s->homeController->appController->businessBranch();
-    col->addWidget(
-        branchName(App::textTranslate(branch.business_branch_name_en, branch.business_branch_name_kh), body));
+    QVBoxLayout *col = periodColumn(QStringLiteral("closeWorkingDayBody"), 10);
+    QWidget *body = col->parentWidget();
+    col->addWidget(periodBranchName(closingBranchName(s->homeController), body));
 
     const QString outlet
         = periodLine(QStringLiteral("outlet"), App::textTranslate(day.outlet_name_en, day.outlet_name_kh));
-    col->addWidget(periodHeading(translate(QStringLiteral("start_working_day")), body));
-    TextWidget::Style noteStyle;
-    noteStyle.size = 14;
-    noteStyle.color = textColor();
-    noteStyle.wrap = true;
-    auto *openNote = new TextWidget(
-        translate(QStringLiteral("note")) + QStringLiteral(" : ") + day.open_note.value_or(QString()), noteStyle);
-    openNote->setObjectName(QStringLiteral("openNote"));
-    auto *opened
-        = new PeriodBlockWidget({ outlet,
-                                    periodLine(QStringLiteral("station"),
-                                        App::textTranslate(day.opended_station_name_en, day.opended_station_name_kh)) },
-            { dateAndTime(day.created_date), byLine(day.created_by) }, openNote, body);
-    opened->setObjectName(QStringLiteral("openedBlock"));
-    col->addWidget(opened);
+    addPeriodBlock(col, QStringLiteral("start_working_day"),
+        { outlet,
+            periodLine(
+                QStringLiteral("station"), App::textTranslate(day.opended_station_name_en, day.opended_station_name_kh)) },
+        { periodWhen(day.created_date), periodBy(day.created_by) }, openNoteLine(day.open_note.value_or(QString())),
+        QStringLiteral("openedBlock"));
 
     if (s->pendingOrderCount() != 0) {
-        auto *button = new ButtonInfoWidget(translate(QStringLiteral("pending_order")), [c] {
-            if (c)
-                c->onPendingOrderPressed();
-        });
-        button->setObjectName(QStringLiteral("pendingOrderButton"));
-        auto *pending = new PeriodFigureWidget(
-            App::numberFormat(s->pendingOrderCount()), translate(QStringLiteral("pending_order")), button, body);
-        pending->setObjectName(QStringLiteral("pendingOrderFigure"));
-        col->addWidget(pending);
+        col->addWidget(pendingOrderFigure(
+            s->pendingOrderCount(), controllerCall(s, &CloseWorkingDayController::onPendingOrderPressed), body));
     }
 
-    col->addWidget(periodHeading(translate(QStringLiteral("close_working_day")), body));
     TextFieldWidget::Options o;
     o.hintText = translate(QStringLiteral("note"));
     o.isUseLabelText = true;
@@ -236,13 +101,12 @@ QWidget *CloseWorkingDayLargeScreen::buildBody()
     o.margin = QMargins(0, 8, 0, 0);
     m_note = new TextFieldWidget(s->noteText.value_or(s->note()), o);
     m_note->setObjectName(QStringLiteral("closeWorkingDayNote"));
-    auto *closing
-        = new PeriodBlockWidget({ outlet,
-                                    periodLine(QStringLiteral("station"),
-                                        App::textTranslate(day.closed_station_name_en, day.closed_station_name_kh)) },
-            { dateAndTime(day.closed_date), byLine(day.closed_by) + QLatin1Char(' ') }, m_note, body);
-    closing->setObjectName(QStringLiteral("closingBlock"));
-    col->addWidget(closing);
+    addPeriodBlock(col, QStringLiteral("close_working_day"),
+        { outlet,
+            periodLine(
+                QStringLiteral("station"), App::textTranslate(day.closed_station_name_en, day.closed_station_name_kh)) },
+        { periodWhen(day.closed_date), periodBy(day.closed_by) + QLatin1Char(' ') }, m_note,
+        QStringLiteral("closingBlock"));
     col->addStretch(1);
     return body;
 }

@@ -3,31 +3,23 @@
 #include "core/controllers/working_day_controllers/close_working_day_controller.h"
 #include "ui/app/coalesced_call.h"
 #include "ui/layouts/responsive_layout.h"
+#include "ui/screens/period_screens/period_page_widget.h"
 
 #include <QPointer>
-#include <QWidget>
 
-class BackAppBarWidget;
 class ButtonWidget;
-class LoadingOverlayWidget;
 class PeriodFigureWidget;
-class TextFieldWidget;
-class UIPageCenterWidget;
-class WindowMenuButtonWidget;
 
 // The page that closes the working day: the branch, how the day was opened, the orders still pending
 // with a way to them, where and by whom it closes with a closing note, and "cancel", "view working day
 // report" and "off working day".
-class CloseWorkingDayLargeScreen : public QWidget
+class CloseWorkingDayLargeScreen : public PeriodPageWidget
 {
     Q_OBJECT
 public:
     explicit CloseWorkingDayLargeScreen(QWidget *parent = nullptr);
 
     CloseWorkingDayController *controller() const { return m_controller; }
-    LoadingOverlayWidget *overlay() const { return m_overlay; }
-    WindowMenuButtonWidget *windowMenu() const;
-    TextFieldWidget *noteField() const;
     // The pending-order block; none while nothing is pending.
     PeriodFigureWidget *pendingOrder() const;
     ButtonWidget *cancelButton() const;
@@ -35,18 +27,10 @@ public:
     ButtonWidget *closeButton() const;
     void rebuild();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void fitFooter();
     QWidget *buildBody();
 
     QPointer<CloseWorkingDayController> m_controller;
-    BackAppBarWidget *m_appBar = nullptr;
-    LoadingOverlayWidget *m_overlay = nullptr;
-    QPointer<UIPageCenterWidget> m_page;
-    QPointer<TextFieldWidget> m_note;
     CoalescedCall m_rebuildCall { this, [this] { rebuild(); } };
 };
 

@@ -1,6 +1,7 @@
 #include "ui/screens/working_day_screens/period_block_widget.h"
 
 #include "core/constants/app_colors.h"
+#include "ui/screens/period_screens/period_summary_rows.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/text_widget.h"
 
@@ -18,16 +19,6 @@ void frame(QFrame *f, const char *className)
         QStringLiteral("%1 { background: white; border: 1px solid #dee2e6; border-radius: 5px; }").arg(className));
 }
 
-TextWidget::Style lineStyle(Qt::Alignment align)
-{
-    TextWidget::Style st;
-    st.size = 14;
-    st.color = textColor();
-    st.wrap = true;
-    st.alignment = align | Qt::AlignVCenter;
-    return st;
-}
-
 } // namespace
 
 PeriodBlockWidget::PeriodBlockWidget(const QStringList &left, const QStringList &right, QWidget *below, QWidget *parent)
@@ -40,19 +31,8 @@ PeriodBlockWidget::PeriodBlockWidget(const QStringList &left, const QStringList 
     col->setSpacing(8);
     auto *row = new QHBoxLayout;
     row->setSpacing(20);
-    auto column = [&](const QStringList &texts, Qt::Alignment align) {
-        auto *c = new QVBoxLayout;
-        c->setSpacing(6);
-        for (const QString &t : texts) {
-            auto *w = new TextWidget(t, lineStyle(align), this);
-            m_lines.append(w);
-            c->addWidget(w);
-        }
-        c->addStretch(1);
-        return c;
-    };
-    row->addLayout(column(left, Qt::AlignLeft), 1);
-    row->addLayout(column(right, Qt::AlignRight), 1);
+    row->addLayout(periodLineColumn(left, Qt::AlignLeft, 6, this, m_lines), 1);
+    row->addLayout(periodLineColumn(right, Qt::AlignRight, 6, this, m_lines), 1);
     if (left.isEmpty() && right.isEmpty())
         delete row;
     else
@@ -89,8 +69,7 @@ PeriodFigureWidget::PeriodFigureWidget(
     m_value = new TextWidget(value, big, this);
     m_value->setObjectName(QStringLiteral("periodFigureValue"));
     texts->addWidget(m_value);
-    TextWidget::Style small = lineStyle(Qt::AlignLeft);
-    small.color = textColor();
+    TextWidget::Style small = periodTextStyle();
     m_label = new TextWidget(label, small, this);
     m_label->setObjectName(QStringLiteral("periodFigureLabel"));
     texts->addWidget(m_label);
