@@ -47,10 +47,15 @@ QString CloseCashierShiftLargeScreen::differentialLabel(double difference)
 }
 
 CloseCashierShiftLargeScreen::CloseCashierShiftLargeScreen(QWidget *parent)
-    : PeriodPageWidget(QStringLiteral("closeCashierShiftLargeScreen"), parent),
+    : PeriodPageWidget(QStringLiteral("closeCashierShift"), parent),
       m_controller(Registry::instance().put<CloseCashierShiftController>())
 {
-    buildFrame(QStringLiteral("close_cashier_shift"), m_controller.data());
+    using C = CloseCashierShiftController;
+    C *c = m_controller;
+    buildFrame(QStringLiteral("close_cashier_shift"), c);
+    setClosingFooter({ QStringLiteral("close"), controllerCall(c, &C::onCancelPressed) },
+        { QStringLiteral("view_shift_report"), controllerCall(c, &C::onViewShiftReportPressed) },
+        { QStringLiteral("off_shift"), controllerCall(c, &C::onOffShiftPressed) }, QStringLiteral("Off"));
     QList<ObservableBase *> followed { &m_controller->cashierShift, &m_controller->closedAmounts,
         &m_controller->totalAmount, &m_controller->differentialAmount, &m_controller->isClosedAmountStored };
     if (m_controller->cashDrawerController)
@@ -82,19 +87,14 @@ PeriodFigureWidget *CloseCashierShiftLargeScreen::pendingOrder() const
     return pageChild<PeriodFigureWidget>(QStringLiteral("pendingOrderFigure"));
 }
 
-ButtonWidget *CloseCashierShiftLargeScreen::cancelButton() const
-{
-    return pageChild<ButtonWidget>(QStringLiteral("closeCashierShiftCancel"));
-}
-
 ButtonWidget *CloseCashierShiftLargeScreen::reportButton() const
 {
-    return pageChild<ButtonWidget>(QStringLiteral("closeCashierShiftReport"));
+    return pageButton(QStringLiteral("Report"));
 }
 
 ButtonWidget *CloseCashierShiftLargeScreen::offShiftButton() const
 {
-    return pageChild<ButtonWidget>(QStringLiteral("closeCashierShiftOff"));
+    return pageButton(QStringLiteral("Off"));
 }
 
 QString CloseCashierShiftLargeScreen::layoutKey() const
@@ -111,26 +111,11 @@ QString CloseCashierShiftLargeScreen::layoutKey() const
         .arg(s->isClosedAmountStored());
 }
 
-void CloseCashierShiftLargeScreen::rebuild()
-{
-    if (!m_controller)
-        return;
-    CloseCashierShiftController *c = m_controller;
-    auto *cancel = periodLeaveButton(QStringLiteral("close"),
-        controllerCall(c, &CloseCashierShiftController::onCancelPressed), QStringLiteral("closeCashierShiftCancel"));
-    auto *report = periodSideButton(QStringLiteral("view_shift_report"),
-        controllerCall(c, &CloseCashierShiftController::onViewShiftReportPressed),
-        QStringLiteral("closeCashierShiftReport"));
-    auto *off = periodGoButton(QStringLiteral("off_shift"),
-        controllerCall(c, &CloseCashierShiftController::onOffShiftPressed), QStringLiteral("closeCashierShiftOff"));
-    setPage(QStringLiteral("closeCashierShiftPage"), buildBody(), { cancel, report, off }, c->isLoading(), true);
-    m_builtKey = layoutKey();
-}
-
 QWidget *CloseCashierShiftLargeScreen::buildBody()
 {
     CloseCashierShiftController *s = m_controller;
-    QVBoxLayout *col = periodColumn(QStringLiteral("closeCashierShiftBody"), 10);
+    m_builtKey = layoutKey();
+    QVBoxLayout *col = newBody(10);
     QWidget *body = col->parentWidget();
     col->addWidget(periodBranchName(closingBranchName(s->homeController), body));
 
@@ -153,7 +138,8 @@ QWidget *CloseCashierShiftLargeScreen::buildBody()
     }
 
     if (s->pendingOrderController && !s->pendingOrderController->saleList().empty()) {
-        col->addWidget(pendingOrderFigure(double(s->pendingOrderController->saleList().size()),
+        col->addWidget(pendingOrderFigure(
+            double(s->pendingOrderController->saleList().size()),
             [] {
                 if (ui_port::isInstalled())
                     ui_port::get().navigate(pending_order_routes::screen, {});
@@ -163,10 +149,10 @@ QWidget *CloseCashierShiftLargeScreen::buildBody()
 
     if (balanceShown()) {
         const double balance = s->getTotalBalance();
-        auto *button = periodSideButton(QStringLiteral("add_cash_deposit"),
+        auto *button = new ButtonInfoWidget(translate(QStringLiteral("add_cash_deposit")),
             balance > 0 ? controllerCall(s, &CloseCashierShiftController::onAddCashDrawerAmount)
-                        : std::function<void()>(),
-            QStringLiteral("addCashDepositButton"));
+                        : std::function<void()>());
+        button->setObjectName(QStringLiteral("addCashDepositButton"));
         button->setFixedWidth(150);
         auto *figure = new PeriodFigureWidget(
             App::mainCurrencyFormat(balance), translate(QStringLiteral("current_cash_drawer_balance")), button, body);
@@ -182,12 +168,12 @@ QWidget *CloseCashierShiftLargeScreen::buildBody()
 QWidget *CloseCashierShiftLargeScreen::buildCount()
 {
     CloseCashierShiftController *s = m_controller;
-    QPointer<CloseCashierShiftController> c = m_controller;
     auto *count = new QWidget;
     auto *countCol = new QVBoxLayout(count);
     countCol->setContentsMargins(0, 0, 0, 0);
     countCol->setSpacing(4);
-    m_amounts = addAmountFields(countCol, s->closedAmounts(), QStringLiteral("closedAmount_"), s->isClosedAmountStored(), s);
+    m_amounts
+        = addAmountFields(countCol, s->closedAmounts(), QStringLiteral("closedAmount_"), s->isClosedAmountStored(), s);
     countCol->addWidget(periodDivider(count));
     m_total = readOnlyField(translate(QStringLiteral("total_amount")) + QStringLiteral(" : "),
         App::mainCurrencyFormat(s->totalAmount()), count);
@@ -201,19 +187,9 @@ QWidget *CloseCashierShiftLargeScreen::buildCount()
         countCol->addWidget(m_differential);
     }
     countCol->addWidget(periodDivider(count));
-    TextFieldWidget::Options n = periodNoteOptions(
-        [c] {
-            if (c)
-                c->onKeyboardIconPressed(translate(QStringLiteral("note")));
-        },
-        [c](const QString &t) {
-            if (c)
-                c->onCloseNoteValueChanged(t);
-        });
+    TextFieldWidget::Options n = periodNoteOptions(s, &CloseCashierShiftController::onCloseNoteValueChanged);
     n.margin = QMargins(0, 8, 0, 4);
-    m_note = new TextFieldWidget(s->noteText, n, count);
-    m_note->setObjectName(QStringLiteral("closeCashierShiftNote"));
-    countCol->addWidget(m_note);
+    countCol->addWidget(newNote(s->noteText, n, count));
     return count;
 }
 

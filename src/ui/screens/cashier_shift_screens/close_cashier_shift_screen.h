@@ -30,10 +30,8 @@ public:
     PeriodFigureWidget *balance() const;
     // None while the drawer has no open bill.
     PeriodFigureWidget *pendingOrder() const;
-    ButtonWidget *cancelButton() const;
     ButtonWidget *reportButton() const;
     ButtonWidget *offShiftButton() const;
-    void rebuild();
 
     // The label of the difference: the translated "differential_amount", then "(over)" or "(short)"
     // when the count and the balance differ, then " : ".
@@ -43,7 +41,7 @@ private:
     // What decides the page's blocks; a change rebuilds it, anything else updates the fields in place.
     QString layoutKey() const;
     void sync();
-    QWidget *buildBody();
+    QWidget *buildBody() override;
     // The cash counted, its total and difference, and the closing note.
     QWidget *buildCount();
 

@@ -32,10 +32,14 @@ int shiftIndex(const std::optional<ShiftModel> &chosen)
 } // namespace
 
 StartCashierShiftLargeScreen::StartCashierShiftLargeScreen(QWidget *parent)
-    : PeriodPageWidget(QStringLiteral("startCashierShiftLargeScreen"), parent),
+    : PeriodPageWidget(QStringLiteral("startCashierShift"), parent),
       m_controller(Registry::instance().put<StartCashierShiftController>())
 {
-    buildFrame(QStringLiteral("start_cashier_shift"), m_controller.data());
+    using C = StartCashierShiftController;
+    C *c = m_controller;
+    buildFrame(QStringLiteral("start_cashier_shift"), c);
+    setOpeningFooter({ QStringLiteral("cancel"), controllerCall(c, &C::onCancelPressed) },
+        { QStringLiteral("start_shift"), controllerCall(c, &C::onStartCashierPressed) });
     connect(&m_controller->cashierShift, &ObservableBase::changed, this, [this] { m_syncCall.request(); });
     connect(&m_controller->selectedShift, &ObservableBase::changed, this, [this] { m_syncCall.request(); });
     rebuild();
@@ -48,33 +52,14 @@ DropdownBase *StartCashierShiftLargeScreen::shiftDropdown() const
 
 ButtonWidget *StartCashierShiftLargeScreen::startButton() const
 {
-    return pageChild<ButtonWidget>(QStringLiteral("startCashierShiftStart"));
-}
-
-ButtonWidget *StartCashierShiftLargeScreen::cancelButton() const
-{
-    return pageChild<ButtonWidget>(QStringLiteral("startCashierShiftCancel"));
-}
-
-void StartCashierShiftLargeScreen::rebuild()
-{
-    if (!m_controller)
-        return;
-    StartCashierShiftController *c = m_controller;
-    auto *cancel = periodLeaveButton(QStringLiteral("cancel"),
-        controllerCall(c, &StartCashierShiftController::onCancelPressed), QStringLiteral("startCashierShiftCancel"),
-        160);
-    auto *start = periodGoButton(QStringLiteral("start_shift"),
-        controllerCall(c, &StartCashierShiftController::onStartCashierPressed),
-        QStringLiteral("startCashierShiftStart"), 200);
-    setPage(QStringLiteral("startCashierShiftPage"), buildBody(), { cancel, start }, c->isLoading());
+    return pageButton(QStringLiteral("Start"));
 }
 
 QWidget *StartCashierShiftLargeScreen::buildBody()
 {
     StartCashierShiftController *s = m_controller;
     QPointer<StartCashierShiftController> c = m_controller;
-    QVBoxLayout *col = periodColumn(QStringLiteral("startCashierShiftBody"), 10);
+    QVBoxLayout *col = newBody(10);
     QWidget *body = col->parentWidget();
 
     const std::optional<CashierShiftModel> &shift = s->cashierShift();
@@ -106,19 +91,8 @@ QWidget *StartCashierShiftLargeScreen::buildBody()
     dropdown->setObjectName(QStringLiteral("shiftDropdown"));
     col->addWidget(dropdown);
 
-    m_note = new TextFieldWidget(s->noteText,
-        periodNoteOptions(
-            [c] {
-                if (c)
-                    c->onKeyboardIconPressed(translate(QStringLiteral("note")));
-            },
-            [c](const QString &t) {
-                if (c)
-                    c->onStartNoteValueChanged(t);
-            }),
-        body);
-    m_note->setObjectName(QStringLiteral("startCashierShiftNote"));
-    col->addWidget(m_note);
+    col->addWidget(
+        newNote(s->noteText, periodNoteOptions(s, &StartCashierShiftController::onStartNoteValueChanged), body));
     col->addStretch(1);
     return body;
 }
@@ -127,7 +101,7 @@ void StartCashierShiftLargeScreen::sync()
 {
     if (!m_controller)
         return;
-    if (m_controller->cashierShift().has_value() != m_builtWithShift || !m_note) {
+    if (m_controller->cashierShift().has_value() != m_builtWithShift || !noteField()) {
         rebuild();
         return;
     }

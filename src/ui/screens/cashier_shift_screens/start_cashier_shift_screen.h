@@ -22,12 +22,10 @@ public:
     StartCashierShiftController *controller() const { return m_controller; }
     DropdownBase *shiftDropdown() const;
     ButtonWidget *startButton() const;
-    ButtonWidget *cancelButton() const;
-    void rebuild();
 
 private:
     void sync();
-    QWidget *buildBody();
+    QWidget *buildBody() override;
 
     QPointer<StartCashierShiftController> m_controller;
     bool m_builtWithShift = false;

@@ -5,16 +5,6 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
-QVBoxLayout *periodColumn(const QString &objectName, int spacing)
-{
-    auto *body = new QWidget;
-    body->setObjectName(objectName);
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(20, 20, 20, 20);
-    col->setSpacing(spacing);
-    return col;
-}
-
 QFrame *periodDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/languages/language.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 
@@ -11,14 +12,27 @@
 class QFrame;
 class QVBoxLayout;
 
-// The scrolling body of these pages: a column 20 in from every side, named for the page.
-QVBoxLayout *periodColumn(const QString &objectName, int spacing);
-
 // The thin grey line between the groups of fields.
 QFrame *periodDivider(QWidget *parent);
 
 // A note of up to three lines with the on-screen keyboard at its end, labelled "note".
 TextFieldWidget::Options periodNoteOptions(std::function<void()> onKeyboard, TextHandler onChanged);
+
+// The same for a controller: the keyboard opens its note entry, the typed text goes to the handler.
+template <class Controller, class Result>
+TextFieldWidget::Options periodNoteOptions(Controller *controller, Result (Controller::*onChanged)(const QString &))
+{
+    QPointer<Controller> c = controller;
+    return periodNoteOptions(
+        [c] {
+            if (c)
+                c->onKeyboardIconPressed(translate(QStringLiteral("note")));
+        },
+        [c, onChanged](const QString &text) {
+            if (c)
+                (c.data()->*onChanged)(text);
+        });
+}
 
 // One numeric field a currency, labelled with the currency and named prefix + currency id, added to the
 // column; the keypad icon shows unless the amounts are read-only. The handlers get the row's index.

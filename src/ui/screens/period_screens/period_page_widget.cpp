@@ -8,9 +8,9 @@
 
 #include <QVBoxLayout>
 
-PeriodPageWidget::PeriodPageWidget(const QString &objectName, QWidget *parent) : QWidget(parent)
+PeriodPageWidget::PeriodPageWidget(const QString &name, QWidget *parent) : QWidget(parent), m_name(name)
 {
-    setObjectName(objectName);
+    setObjectName(name + QStringLiteral("LargeScreen"));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -20,12 +20,13 @@ PeriodPageWidget::PeriodPageWidget(const QString &objectName, QWidget *parent) :
     col->setSpacing(0);
 }
 
-void PeriodPageWidget::placeFrame(BackAppBarWidget *appBar, bool busy)
+void PeriodPageWidget::placeFrame(BackAppBarWidget *appBar)
 {
     m_appBar = appBar;
-    layout()->addWidget(m_appBar);
-    m_overlay = new LoadingOverlayWidget(nullptr, busy, this);
-    static_cast<QVBoxLayout *>(layout())->addWidget(m_overlay, 1);
+    auto *col = static_cast<QVBoxLayout *>(layout());
+    col->addWidget(m_appBar);
+    m_overlay = new LoadingOverlayWidget(nullptr, m_loading().value_or(false), this);
+    col->addWidget(m_overlay, 1);
 }
 
 WindowMenuButtonWidget *PeriodPageWidget::windowMenu() const
@@ -33,63 +34,93 @@ WindowMenuButtonWidget *PeriodPageWidget::windowMenu() const
     return m_appBar->findChild<WindowMenuButtonWidget *>();
 }
 
-void PeriodPageWidget::setPage(
-    const QString &objectName, QWidget *body, const QList<ButtonWidget *> &footer, bool busy, bool fitFooter)
+ButtonWidget *PeriodPageWidget::cancelButton() const
 {
+    return pageButton(QStringLiteral("Cancel"));
+}
+
+ButtonWidget *PeriodPageWidget::pageButton(const QString &suffix) const
+{
+    return pageChild<ButtonWidget>(m_name + suffix);
+}
+
+void PeriodPageWidget::setOpeningFooter(PeriodAction leave, PeriodAction start)
+{
+    m_footer = { { Kind::Leave, std::move(leave), QStringLiteral("Cancel"), 160 },
+        { Kind::Go, std::move(start), QStringLiteral("Start"), 200 } };
+    m_fitsFooter = false;
+}
+
+void PeriodPageWidget::setClosingFooter(
+    PeriodAction leave, PeriodAction report, PeriodAction close, const QString &closeName)
+{
+    m_footer = { { Kind::Leave, std::move(leave), QStringLiteral("Cancel"), 0 },
+        { Kind::Side, std::move(report), QStringLiteral("Report"), 0 }, { Kind::Go, std::move(close), closeName, 0 } };
+    m_fitsFooter = true;
+}
+
+QVBoxLayout *PeriodPageWidget::newBody(int spacing) const
+{
+    auto *body = new QWidget;
+    body->setObjectName(m_name + QStringLiteral("Body"));
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(20, 20, 20, 20);
+    col->setSpacing(spacing);
+    return col;
+}
+
+TextFieldWidget *PeriodPageWidget::newNote(
+    const QString &text, const TextFieldWidget::Options &options, QWidget *parent)
+{
+    m_note = new TextFieldWidget(text, options, parent);
+    m_note->setObjectName(m_name + QStringLiteral("Note"));
+    return m_note;
+}
+
+void PeriodPageWidget::rebuild()
+{
+    if (!m_loading || !m_loading())
+        return;
     UIPageCenterWidget::Params p;
     p.width = 800;
-    p.child = body;
-    m_fittedFooter.clear();
-    for (ButtonWidget *button : footer) {
+    m_footerButtons.clear();
+    for (const FooterButton &f : m_footer) {
+        ButtonWidget *button = nullptr;
+        const QString text = translate(f.action.textKey);
+        if (f.kind == Kind::Leave)
+            button = new ButtonErrorWidget(text, f.action.onTap, 5);
+        else if (f.kind == Kind::Side)
+            button = new ButtonInfoWidget(text, f.action.onTap);
+        else
+            button = new ButtonSuccessWidget(text, f.action.onTap, 5);
+        button->setObjectName(m_name + f.suffix);
+        if (f.width > 0)
+            button->setFixedWidth(f.width);
         p.footerItems.append(button);
-        if (fitFooter)
-            m_fittedFooter.append(button);
+        m_footerButtons.append(button);
     }
+    p.child = buildBody();
     p.background = QColor(Qt::white);
     auto *page = new UIPageCenterWidget(p);
-    page->setObjectName(objectName);
+    page->setObjectName(m_name + QStringLiteral("Page"));
     m_overlay->setChild(page);
     m_page = page;
-    m_overlay->setBusy(busy);
-    this->fitFooter();
+    m_overlay->setBusy(m_loading().value_or(false));
+    fitFooter();
 }
 
 void PeriodPageWidget::fitFooter()
 {
+    if (!m_fitsFooter)
+        return;
     QList<ButtonWidget *> buttons;
-    for (const QPointer<ButtonWidget> &b : m_fittedFooter)
+    for (const QPointer<ButtonWidget> &b : m_footerButtons)
         buttons.append(b);
-    if (!buttons.isEmpty())
-        fitFooterButtons(buttons, width());
+    fitFooterButtons(buttons, width());
 }
 
 void PeriodPageWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     fitFooter();
-}
-
-ButtonWidget *periodLeaveButton(const QString &textKey, std::function<void()> onTap, const QString &objectName, int width)
-{
-    auto *button = new ButtonErrorWidget(translate(textKey), std::move(onTap), 5);
-    button->setObjectName(objectName);
-    if (width > 0)
-        button->setFixedWidth(width);
-    return button;
-}
-
-ButtonWidget *periodSideButton(const QString &textKey, std::function<void()> onTap, const QString &objectName)
-{
-    auto *button = new ButtonInfoWidget(translate(textKey), std::move(onTap));
-    button->setObjectName(objectName);
-    return button;
-}
-
-ButtonWidget *periodGoButton(const QString &textKey, std::function<void()> onTap, const QString &objectName, int width)
-{
-    auto *button = new ButtonSuccessWidget(translate(textKey), std::move(onTap), 5);
-    button->setObjectName(objectName);
-    if (width > 0)
-        button->setFixedWidth(width);
-    return button;
 }

@@ -9,9 +9,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class BackAppBarWidget;
 class ButtonWidget;
+class QVBoxLayout;
 class WindowMenuButtonWidget;
 
 // A tap that calls a controller's handler while the controller lives.
@@ -25,9 +27,17 @@ std::function<void()> controllerCall(Controller *controller, Result (Controller:
     };
 }
 
+// A footer button's caption (a translation key) and what a tap does.
+struct PeriodAction
+{
+    QString textKey;
+    std::function<void()> onTap;
+};
+
 // The frame of the pages that start or close a working day or a cashier shift: white, the window app
-// bar over a loading overlay, and in the overlay a centred page 800 wide, body and footer, which the
-// page builds again as a whole.
+// bar over a loading overlay, and in the overlay a centred page 800 wide, body and footer, which
+// rebuild() builds again as a whole. Its parts are named after the page: <name>LargeScreen, <name>Page,
+// <name>Body, <name>Note and the footer's <name>Cancel, <name>Report and so on.
 class PeriodPageWidget : public QWidget
 {
     Q_OBJECT
@@ -36,25 +46,31 @@ public:
     BackAppBarWidget *appBar() const { return m_appBar; }
     WindowMenuButtonWidget *windowMenu() const;
     TextFieldWidget *noteField() const { return m_note; }
+    ButtonWidget *cancelButton() const;
+    // Builds the page again from the controller now (tests; the page follows it by itself).
+    void rebuild();
 
 protected:
-    explicit PeriodPageWidget(const QString &objectName, QWidget *parent = nullptr);
+    explicit PeriodPageWidget(const QString &name, QWidget *parent = nullptr);
 
     // The app bar and the overlay follow the controller: back and the window menu go to it, the overlay
     // shows its loading, and a note it is given (from the on-screen keyboard) goes into the note field,
-    // which otherwise holds what is typed.
+    // which otherwise holds what is typed. Nothing is built once the controller is gone.
     template <class Controller> void buildFrame(const QString &titleKey, Controller *controller)
     {
         QPointer<Controller> c = controller;
+        m_loading = [c]() -> std::optional<bool> {
+            if (!c)
+                return std::nullopt;
+            return c->isLoading();
+        };
         placeFrame(windowAppBar(
-                       translate(titleKey), controllerCall(controller, &Controller::onCancelPressed),
-                       controller->popupMenuItems,
-                       [c](const PopupMenuItemModel &item) {
-                           if (c)
-                               c->onPopupSelected(item);
-                       },
-                       this),
-            controller->isLoading());
+            translate(titleKey), controllerCall(controller, &Controller::onCancelPressed), controller->popupMenuItems,
+            [c](const PopupMenuItemModel &item) {
+                if (c)
+                    c->onPopupSelected(item);
+            },
+            this));
         connect(&controller->isLoading, &ObservableBase::changed, this, [this, c] {
             if (c)
                 m_overlay->setBusy(c->isLoading());
@@ -65,35 +81,49 @@ protected:
         });
     }
 
-    // Shows a freshly built body and footer in place of the last ones. With fitFooter the footer's
-    // captions wrap rather than push the page wider than the window.
-    void setPage(const QString &objectName, QWidget *body, const QList<ButtonWidget *> &footer, bool busy,
-        bool fitFooter = false);
+    // The opening pages' footer: the way out 160 wide and the start 200 wide (<name>Cancel, <name>Start).
+    void setOpeningFooter(PeriodAction leave, PeriodAction start);
+    // The closing pages' footer: the way out, the report and the close at their own widths, their
+    // captions wrapping rather than widening the window (<name>Cancel, <name>Report, <name><closeName>).
+    void setClosingFooter(PeriodAction leave, PeriodAction report, PeriodAction close, const QString &closeName);
+
+    // The body of the page rebuild() shows, from the controller.
+    virtual QWidget *buildBody() = 0;
+    // The body's column, 20 in from every side.
+    QVBoxLayout *newBody(int spacing) const;
+    // The page's note field, which the controller's note follows.
+    TextFieldWidget *newNote(const QString &text, const TextFieldWidget::Options &options, QWidget *parent);
+
     // A widget of the page shown now, by its object name; none before the first page.
     template <class T> T *pageChild(const QString &objectName) const
     {
         return m_page ? m_page->findChild<T *>(objectName) : nullptr;
     }
-    bool hasPage() const { return m_page != nullptr; }
+    // A footer button by the end of its name (Cancel, Report, ...).
+    ButtonWidget *pageButton(const QString &suffix) const;
 
     void resizeEvent(QResizeEvent *event) override;
 
-    QPointer<TextFieldWidget> m_note;
-
 private:
-    void placeFrame(BackAppBarWidget *appBar, bool busy);
+    enum class Kind { Leave, Side, Go };
+    struct FooterButton
+    {
+        Kind kind;
+        PeriodAction action;
+        QString suffix;
+        int width;
+    };
+
+    void placeFrame(BackAppBarWidget *appBar);
     void fitFooter();
 
+    QString m_name;
+    std::function<std::optional<bool>()> m_loading;
+    QList<FooterButton> m_footer;
+    bool m_fitsFooter = false;
     BackAppBarWidget *m_appBar = nullptr;
     LoadingOverlayWidget *m_overlay = nullptr;
     QPointer<QWidget> m_page;
-    QList<QPointer<ButtonWidget>> m_fittedFooter;
+    QPointer<TextFieldWidget> m_note;
+    QList<QPointer<ButtonWidget>> m_footerButtons;
 };
-
-// The footer buttons of these pages, by their colour: red to leave, blue for a side action, green to go
-// on. A width of 0 leaves the button its natural width.
-ButtonWidget *periodLeaveButton(
-    const QString &textKey, std::function<void()> onTap, const QString &objectName, int width = 0);
-ButtonWidget *periodSideButton(const QString &textKey, std::function<void()> onTap, const QString &objectName);
-ButtonWidget *periodGoButton(
-    const QString &textKey, std::function<void()> onTap, const QString &objectName, int width = 0);

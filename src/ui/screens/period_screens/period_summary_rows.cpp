@@ -35,16 +35,21 @@ QVBoxLayout *periodLineColumn(
     return column;
 }
 
+TextWidget *periodBoldText(const QString &text, double size, const QString &objectName, QWidget *parent, bool wrap)
+{
+    TextWidget::Style st;
+    st.size = size;
+    st.weight = 700;
+    st.color = textColor();
+    st.wrap = wrap;
+    auto *w = new TextWidget(text, st, parent);
+    w->setObjectName(objectName);
+    return w;
+}
+
 TextWidget *periodBranchName(const QString &name, QWidget *parent)
 {
-    TextWidget::Style big;
-    big.size = 24;
-    big.weight = 700;
-    big.color = textColor();
-    big.wrap = true;
-    auto *w = new TextWidget(name, big, parent);
-    w->setObjectName(QStringLiteral("branchName"));
-    return w;
+    return periodBoldText(name, 24, QStringLiteral("branchName"), parent);
 }
 
 QString closingBranchName(const HomeController *home)
@@ -87,8 +92,8 @@ PeriodFigureWidget *pendingOrderFigure(double count, std::function<void()> onTap
 {
     auto *button = new ButtonInfoWidget(translate(QStringLiteral("pending_order")), std::move(onTap));
     button->setObjectName(QStringLiteral("pendingOrderButton"));
-    auto *figure = new PeriodFigureWidget(
-        App::numberFormat(count), translate(QStringLiteral("pending_order")), button, parent);
+    auto *figure
+        = new PeriodFigureWidget(App::numberFormat(count), translate(QStringLiteral("pending_order")), button, parent);
     figure->setObjectName(QStringLiteral("pendingOrderFigure"));
     return figure;
 }

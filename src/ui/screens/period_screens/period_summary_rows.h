@@ -21,6 +21,10 @@ TextWidget::Style periodTextStyle(Qt::Alignment align = Qt::AlignLeft);
 QVBoxLayout *periodLineColumn(
     const QStringList &texts, Qt::Alignment align, int spacing, QWidget *parent, QList<TextWidget *> &lines);
 
+// Bold text in the text colour: the branch name, the headings.
+TextWidget *periodBoldText(
+    const QString &text, double size, const QString &objectName, QWidget *parent, bool wrap = true);
+
 // The business branch name in large letters at the top of these pages.
 TextWidget *periodBranchName(const QString &name, QWidget *parent = nullptr);
 

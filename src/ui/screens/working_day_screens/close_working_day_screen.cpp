@@ -14,10 +14,16 @@
 #include <QVBoxLayout>
 
 CloseWorkingDayLargeScreen::CloseWorkingDayLargeScreen(QWidget *parent)
-    : PeriodPageWidget(QStringLiteral("closeWorkingDayLargeScreen"), parent),
+    : PeriodPageWidget(QStringLiteral("closeWorkingDay"), parent),
       m_controller(Registry::instance().put<CloseWorkingDayController>())
 {
-    buildFrame(QStringLiteral("close_working_day"), m_controller.data());
+    using C = CloseWorkingDayController;
+    C *c = m_controller;
+    buildFrame(QStringLiteral("close_working_day"), c);
+    setClosingFooter({ QStringLiteral("cancel"), controllerCall(c, &C::onCancelPressed) },
+        { QStringLiteral("view_working_day_report"), controllerCall(c, &C::onCloseWorkingReportPressed) },
+        { QStringLiteral("off_working_day"), controllerCall(c, &C::onCloseWorkingDayPressed) },
+        QStringLiteral("Close"));
     for (ObservableBase *o : { static_cast<ObservableBase *>(&m_controller->workingDay),
              static_cast<ObservableBase *>(&m_controller->pendingOrderCount) })
         connect(o, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
@@ -29,42 +35,21 @@ PeriodFigureWidget *CloseWorkingDayLargeScreen::pendingOrder() const
     return pageChild<PeriodFigureWidget>(QStringLiteral("pendingOrderFigure"));
 }
 
-ButtonWidget *CloseWorkingDayLargeScreen::cancelButton() const
-{
-    return pageChild<ButtonWidget>(QStringLiteral("closeWorkingDayCancel"));
-}
-
 ButtonWidget *CloseWorkingDayLargeScreen::reportButton() const
 {
-    return pageChild<ButtonWidget>(QStringLiteral("closeWorkingDayReport"));
+    return pageButton(QStringLiteral("Report"));
 }
 
 ButtonWidget *CloseWorkingDayLargeScreen::closeButton() const
 {
-    return pageChild<ButtonWidget>(QStringLiteral("closeWorkingDayClose"));
-}
-
-void CloseWorkingDayLargeScreen::rebuild()
-{
-    if (!m_controller)
-        return;
-    CloseWorkingDayController *c = m_controller;
-    auto *cancel = periodLeaveButton(QStringLiteral("cancel"),
-        controllerCall(c, &CloseWorkingDayController::onCancelPressed), QStringLiteral("closeWorkingDayCancel"));
-    auto *report = periodSideButton(QStringLiteral("view_working_day_report"),
-        controllerCall(c, &CloseWorkingDayController::onCloseWorkingReportPressed),
-        QStringLiteral("closeWorkingDayReport"));
-    auto *close = periodGoButton(QStringLiteral("off_working_day"),
-        controllerCall(c, &CloseWorkingDayController::onCloseWorkingDayPressed), QStringLiteral("closeWorkingDayClose"));
-    setPage(QStringLiteral("closeWorkingDayPage"), buildBody(), { cancel, report, close }, c->isLoading(), true);
+    return pageButton(QStringLiteral("Close"));
 }
 
 QWidget *CloseWorkingDayLargeScreen::buildBody()
 {
     CloseWorkingDayController *s = m_controller;
-    QPointer<CloseWorkingDayController> c = m_controller;
     const WorkingDayModel &day = s->workingDay();
-    QVBoxLayout *col = periodColumn(QStringLiteral("closeWorkingDayBody"), 10);
+    QVBoxLayout *col = newBody(10);
     QWidget *body = col->parentWidget();
     col->addWidget(periodBranchName(closingBranchName(s->homeController), body));
 
@@ -72,8 +57,8 @@ QWidget *CloseWorkingDayLargeScreen::buildBody()
         = periodLine(QStringLiteral("outlet"), App::textTranslate(day.outlet_name_en, day.outlet_name_kh));
     addPeriodBlock(col, QStringLiteral("start_working_day"),
         { outlet,
-            periodLine(
-                QStringLiteral("station"), App::textTranslate(day.opended_station_name_en, day.opended_station_name_kh)) },
+            periodLine(QStringLiteral("station"),
+                App::textTranslate(day.opended_station_name_en, day.opended_station_name_kh)) },
         { periodWhen(day.created_date), periodBy(day.created_by) }, openNoteLine(day.open_note.value_or(QString())),
         QStringLiteral("openedBlock"));
 
@@ -82,31 +67,19 @@ QWidget *CloseWorkingDayLargeScreen::buildBody()
             s->pendingOrderCount(), controllerCall(s, &CloseWorkingDayController::onPendingOrderPressed), body));
     }
 
-    TextFieldWidget::Options o;
-    o.hintText = translate(QStringLiteral("note"));
-    o.isUseLabelText = true;
-    o.icon = IconGlyph { QStringLiteral("keyboard") };
-    o.onIconPressed = [c](const QString &) {
-        if (c)
-            c->onKeyboardIconPressed(translate(QStringLiteral("note")));
-    };
-    o.onValueChanged = [c](const QString &t) {
-        if (c)
-            c->onCloseNoteChanged(t);
-    };
-    o.onSubmited = [c](const QString &) {
-        if (c)
-            c->onCloseWorkingDayPressed();
-    };
+    // One line here, and Enter closes the day.
+    TextFieldWidget::Options o = periodNoteOptions(s, &CloseWorkingDayController::onCloseNoteChanged);
+    o.maxLines = 1;
+    o.textInputType = TextInputType::Text;
+    o.onSubmited = [close = controllerCall(s, &CloseWorkingDayController::onCloseWorkingDayPressed)](
+                       const QString &) { close(); };
     o.margin = QMargins(0, 8, 0, 0);
-    m_note = new TextFieldWidget(s->noteText.value_or(s->note()), o);
-    m_note->setObjectName(QStringLiteral("closeWorkingDayNote"));
     addPeriodBlock(col, QStringLiteral("close_working_day"),
         { outlet,
-            periodLine(
-                QStringLiteral("station"), App::textTranslate(day.closed_station_name_en, day.closed_station_name_kh)) },
-        { periodWhen(day.closed_date), periodBy(day.closed_by) + QLatin1Char(' ') }, m_note,
-        QStringLiteral("closingBlock"));
+            periodLine(QStringLiteral("station"),
+                App::textTranslate(day.closed_station_name_en, day.closed_station_name_kh)) },
+        { periodWhen(day.closed_date), periodBy(day.closed_by) + QLatin1Char(' ') },
+        newNote(s->noteText.value_or(s->note()), o, nullptr), QStringLiteral("closingBlock"));
     col->addStretch(1);
     return body;
 }

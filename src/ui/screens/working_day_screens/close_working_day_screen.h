@@ -22,13 +22,11 @@ public:
     CloseWorkingDayController *controller() const { return m_controller; }
     // The pending-order block; none while nothing is pending.
     PeriodFigureWidget *pendingOrder() const;
-    ButtonWidget *cancelButton() const;
     ButtonWidget *reportButton() const;
     ButtonWidget *closeButton() const;
-    void rebuild();
 
 private:
-    QWidget *buildBody();
+    QWidget *buildBody() override;
 
     QPointer<CloseWorkingDayController> m_controller;
     CoalescedCall m_rebuildCall { this, [this] { rebuild(); } };

@@ -92,14 +92,7 @@ QString PeriodFigureWidget::label() const
 
 TextWidget *periodHeading(const QString &text, QWidget *parent)
 {
-    TextWidget::Style st;
-    st.size = 16;
-    st.weight = 700;
-    st.color = textColor();
-    st.wrap = true;
-    auto *heading = new TextWidget(text, st, parent);
-    heading->setObjectName(QStringLiteral("periodHeading"));
-    return heading;
+    return periodBoldText(text, 16, QStringLiteral("periodHeading"), parent);
 }
 
 void fitFooterButtons(const QList<ButtonWidget *> &buttons, int width)

@@ -2,7 +2,6 @@
 
 #include "core/app/app.h"
 #include "core/app/registry.h"
-#include "core/constants/app_colors.h"
 #include "core/controllers/working_day_controllers/start_working_day_controller.h"
 #include "core/languages/language.h"
 #include "ui/screens/period_screens/period_entry_fields.h"
@@ -15,10 +14,14 @@
 #include <QVBoxLayout>
 
 StartWorkingDayLargeScreen::StartWorkingDayLargeScreen(QWidget *parent)
-    : PeriodPageWidget(QStringLiteral("startWorkingDayLargeScreen"), parent),
+    : PeriodPageWidget(QStringLiteral("startWorkingDay"), parent),
       m_controller(Registry::instance().put<StartWorkingDayController>())
 {
-    buildFrame(QStringLiteral("start_working_day"), m_controller.data());
+    using C = StartWorkingDayController;
+    C *c = m_controller;
+    buildFrame(QStringLiteral("start_working_day"), c);
+    setOpeningFooter({ QStringLiteral("cancel"), controllerCall(c, &C::onCancelPressed) },
+        { QStringLiteral("start_working_day"), controllerCall(c, &C::onStartWorkingDayPressed) });
     for (ObservableBase *o : { static_cast<ObservableBase *>(&m_controller->workingDay),
              static_cast<ObservableBase *>(&m_controller->totalAmount) })
         connect(o, &ObservableBase::changed, this, [this] { m_syncCall.request(); });
@@ -32,33 +35,14 @@ TextFieldWidget *StartWorkingDayLargeScreen::totalField() const
 
 ButtonWidget *StartWorkingDayLargeScreen::startButton() const
 {
-    return pageChild<ButtonWidget>(QStringLiteral("startWorkingDayStart"));
-}
-
-ButtonWidget *StartWorkingDayLargeScreen::cancelButton() const
-{
-    return pageChild<ButtonWidget>(QStringLiteral("startWorkingDayCancel"));
-}
-
-void StartWorkingDayLargeScreen::rebuild()
-{
-    if (!m_controller)
-        return;
-    StartWorkingDayController *c = m_controller;
-    auto *cancel = periodLeaveButton(QStringLiteral("cancel"),
-        controllerCall(c, &StartWorkingDayController::onCancelPressed), QStringLiteral("startWorkingDayCancel"), 160);
-    auto *start = periodGoButton(QStringLiteral("start_working_day"),
-        controllerCall(c, &StartWorkingDayController::onStartWorkingDayPressed), QStringLiteral("startWorkingDayStart"),
-        200);
-    setPage(QStringLiteral("startWorkingDayPage"), buildBody(), { cancel, start }, c->isLoading());
+    return pageButton(QStringLiteral("Start"));
 }
 
 QWidget *StartWorkingDayLargeScreen::buildBody()
 {
     StartWorkingDayController *s = m_controller;
-    QPointer<StartWorkingDayController> c = m_controller;
     const WorkingDayModel &day = s->workingDay();
-    QVBoxLayout *col = periodColumn(QStringLiteral("startWorkingDayBody"), 8);
+    QVBoxLayout *col = newBody(8);
     QWidget *body = col->parentWidget();
 
     const bool built = day.id.has_value();
@@ -71,28 +55,12 @@ QWidget *StartWorkingDayLargeScreen::buildBody()
                 { periodWhen(day.created_date), periodBy(day.created_by) }, body));
     }
 
-    m_note = new TextFieldWidget(s->noteText.value_or(s->note()),
-        periodNoteOptions(
-            [c] {
-                if (c)
-                    c->onKeyboardIconPressed(translate(QStringLiteral("note")));
-            },
-            [c](const QString &t) {
-                if (c)
-                    c->onStartNoteChanged(t);
-            }),
-        body);
-    m_note->setObjectName(QStringLiteral("startWorkingDayNote"));
-    col->addWidget(m_note);
+    col->addWidget(newNote(
+        s->noteText.value_or(s->note()), periodNoteOptions(s, &StartWorkingDayController::onStartNoteChanged), body));
 
     col->addWidget(periodDivider(body));
-    TextWidget::Style heading;
-    heading.size = 16;
-    heading.weight = 700;
-    heading.color = textColor();
-    auto *cashFloat = new TextWidget(translate(QStringLiteral("cash_float")), heading, body);
-    cashFloat->setObjectName(QStringLiteral("cashFloatHeading"));
-    col->addWidget(cashFloat);
+    col->addWidget(
+        periodBoldText(translate(QStringLiteral("cash_float")), 16, QStringLiteral("cashFloatHeading"), body, false));
 
     const std::vector<CashDrawerAmountModel> rows = s->getCashDrawerAmountModel();
     m_amounts = addAmountFields(col, rows, QStringLiteral("cashFloat_"), false, s);

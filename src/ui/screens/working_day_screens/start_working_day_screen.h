@@ -23,14 +23,11 @@ public:
     QList<TextFieldWidget *> amountFields() const { return m_amounts; }
     TextFieldWidget *totalField() const;
     ButtonWidget *startButton() const;
-    ButtonWidget *cancelButton() const;
-    // Builds the page again from the controller now (tests; the page follows it by itself).
-    void rebuild();
 
 private:
     // Brings the fields up to the controller without building them again, so typing keeps its place.
     void sync();
-    QWidget *buildBody();
+    QWidget *buildBody() override;
 
     QPointer<StartWorkingDayController> m_controller;
     QList<TextFieldWidget *> m_amounts;
