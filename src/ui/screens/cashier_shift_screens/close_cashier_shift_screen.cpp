@@ -47,23 +47,18 @@ QString CloseCashierShiftLargeScreen::differentialLabel(double difference)
 }
 
 CloseCashierShiftLargeScreen::CloseCashierShiftLargeScreen(QWidget *parent)
-    : PeriodPageWidget(QStringLiteral("closeCashierShift"), parent),
-      m_controller(Registry::instance().put<CloseCashierShiftController>())
+    : PeriodPage(QStringLiteral("closeCashierShift"), QStringLiteral("close_cashier_shift"), parent)
 {
-    using C = CloseCashierShiftController;
-    C *c = m_controller;
-    buildFrame(QStringLiteral("close_cashier_shift"), c);
-    setClosingFooter({ QStringLiteral("close"), controllerCall(c, &C::onCancelPressed) },
-        { QStringLiteral("view_shift_report"), controllerCall(c, &C::onViewShiftReportPressed) },
-        { QStringLiteral("off_shift"), controllerCall(c, &C::onOffShiftPressed) }, QStringLiteral("Off"));
+    closingFooter(QStringLiteral("close"), QStringLiteral("view_shift_report"),
+        &CloseCashierShiftController::onViewShiftReportPressed, QStringLiteral("off_shift"),
+        &CloseCashierShiftController::onOffShiftPressed, QStringLiteral("Off"));
     QList<ObservableBase *> followed { &m_controller->cashierShift, &m_controller->closedAmounts,
         &m_controller->totalAmount, &m_controller->differentialAmount, &m_controller->isClosedAmountStored };
     if (m_controller->cashDrawerController)
         followed << &m_controller->cashDrawerController->cashDrawerAmountInfos;
     if (m_controller->pendingOrderController)
         followed << &m_controller->pendingOrderController->saleList;
-    for (ObservableBase *o : followed)
-        connect(o, &ObservableBase::changed, this, [this] { m_syncCall.request(); });
+    follow(followed, m_syncCall);
     rebuild();
 }
 

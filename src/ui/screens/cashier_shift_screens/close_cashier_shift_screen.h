@@ -16,13 +16,12 @@ class TextFieldWidget;
 // closes, the drawer's open bills, with setting 36 the drawer's balance and a cash deposit, then the
 // cash counted per currency with its total (and with setting 36 its difference from the balance) and
 // a closing note; "close", "view shift report" and "off shift" below.
-class CloseCashierShiftLargeScreen : public PeriodPageWidget
+class CloseCashierShiftLargeScreen : public PeriodPage<CloseCashierShiftController>
 {
     Q_OBJECT
 public:
     explicit CloseCashierShiftLargeScreen(QWidget *parent = nullptr);
 
-    CloseCashierShiftController *controller() const { return m_controller; }
     QList<TextFieldWidget *> amountFields() const { return m_amounts; }
     TextFieldWidget *totalField() const;
     // Shown with setting 36 only.
@@ -45,7 +44,6 @@ private:
     // The cash counted, its total and difference, and the closing note.
     QWidget *buildCount();
 
-    QPointer<CloseCashierShiftController> m_controller;
     QList<TextFieldWidget *> m_amounts;
     QPointer<TextFieldWidget> m_total;
     QPointer<TextFieldWidget> m_differential;

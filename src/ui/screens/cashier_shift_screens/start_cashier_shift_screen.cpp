@@ -32,16 +32,10 @@ int shiftIndex(const std::optional<ShiftModel> &chosen)
 } // namespace
 
 StartCashierShiftLargeScreen::StartCashierShiftLargeScreen(QWidget *parent)
-    : PeriodPageWidget(QStringLiteral("startCashierShift"), parent),
-      m_controller(Registry::instance().put<StartCashierShiftController>())
+    : PeriodPage(QStringLiteral("startCashierShift"), QStringLiteral("start_cashier_shift"), parent)
 {
-    using C = StartCashierShiftController;
-    C *c = m_controller;
-    buildFrame(QStringLiteral("start_cashier_shift"), c);
-    setOpeningFooter({ QStringLiteral("cancel"), controllerCall(c, &C::onCancelPressed) },
-        { QStringLiteral("start_shift"), controllerCall(c, &C::onStartCashierPressed) });
-    connect(&m_controller->cashierShift, &ObservableBase::changed, this, [this] { m_syncCall.request(); });
-    connect(&m_controller->selectedShift, &ObservableBase::changed, this, [this] { m_syncCall.request(); });
+    openingFooter(QStringLiteral("start_shift"), &StartCashierShiftController::onStartCashierPressed);
+    follow({ &m_controller->cashierShift, &m_controller->selectedShift }, m_syncCall);
     rebuild();
 }
 

@@ -13,13 +13,12 @@ class TextFieldWidget;
 
 // The page that opens a cashier shift: the branch, outlet, station, cash drawer and who opens it, the
 // named shift, a note, and "cancel" / "start shift".
-class StartCashierShiftLargeScreen : public PeriodPageWidget
+class StartCashierShiftLargeScreen : public PeriodPage<StartCashierShiftController>
 {
     Q_OBJECT
 public:
     explicit StartCashierShiftLargeScreen(QWidget *parent = nullptr);
 
-    StartCashierShiftController *controller() const { return m_controller; }
     DropdownBase *shiftDropdown() const;
     ButtonWidget *startButton() const;
 
@@ -27,7 +26,6 @@ private:
     void sync();
     QWidget *buildBody() override;
 
-    QPointer<StartCashierShiftController> m_controller;
     bool m_builtWithShift = false;
     CoalescedCall m_syncCall { this, [this] { sync(); } };
 };

@@ -59,6 +59,12 @@ void PeriodPageWidget::setClosingFooter(
     m_fitsFooter = true;
 }
 
+void PeriodPageWidget::follow(const QList<ObservableBase *> &observed, CoalescedCall &call)
+{
+    for (ObservableBase *o : observed)
+        connect(o, &ObservableBase::changed, this, [&call] { call.request(); });
+}
+
 QVBoxLayout *PeriodPageWidget::newBody(int spacing) const
 {
     auto *body = new QWidget;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/app/registry.h"
 #include "core/languages/language.h"
+#include "ui/app/coalesced_call.h"
 #include "ui/layouts/window_app_bar.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
@@ -87,6 +89,9 @@ protected:
     // captions wrapping rather than widening the window (<name>Cancel, <name>Report, <name><closeName>).
     void setClosingFooter(PeriodAction leave, PeriodAction report, PeriodAction close, const QString &closeName);
 
+    // A change of any of these asks the call (a sync or a rebuild) to run once things settle.
+    void follow(const QList<ObservableBase *> &observed, CoalescedCall &call);
+
     // The body of the page rebuild() shows, from the controller.
     virtual QWidget *buildBody() = 0;
     // The body's column, 20 in from every side.
@@ -126,4 +131,41 @@ private:
     QPointer<QWidget> m_page;
     QPointer<TextFieldWidget> m_note;
     QList<QPointer<ButtonWidget>> m_footerButtons;
+};
+
+// A period page over its controller, which the page puts into the registry (its route removes it).
+template <class Controller> class PeriodPage : public PeriodPageWidget
+{
+public:
+    Controller *controller() const { return m_controller; }
+
+protected:
+    PeriodPage(const QString &name, const QString &titleKey, QWidget *parent)
+        : PeriodPageWidget(name, parent), m_controller(Registry::instance().put<Controller>())
+    {
+        buildFrame(titleKey, m_controller.data());
+    }
+
+    // A tap on one of the controller's handlers.
+    template <class Result> std::function<void()> call(Result (Controller::*handler)()) const
+    {
+        return controllerCall(m_controller.data(), handler);
+    }
+
+    // "cancel" and the start, as setOpeningFooter() places them.
+    template <class Result> void openingFooter(const QString &startKey, Result (Controller::*onStart)())
+    {
+        setOpeningFooter({ QStringLiteral("cancel"), call(&Controller::onCancelPressed) }, { startKey, call(onStart) });
+    }
+
+    // The way out, the report and the close, as setClosingFooter() places them.
+    template <class R1, class R2>
+    void closingFooter(const QString &leaveKey, const QString &reportKey, R1 (Controller::*onReport)(),
+        const QString &closeKey, R2 (Controller::*onClose)(), const QString &closeName)
+    {
+        setClosingFooter({ leaveKey, call(&Controller::onCancelPressed) }, { reportKey, call(onReport) },
+            { closeKey, call(onClose) }, closeName);
+    }
+
+    QPointer<Controller> m_controller;
 };

@@ -14,19 +14,12 @@
 #include <QVBoxLayout>
 
 CloseWorkingDayLargeScreen::CloseWorkingDayLargeScreen(QWidget *parent)
-    : PeriodPageWidget(QStringLiteral("closeWorkingDay"), parent),
-      m_controller(Registry::instance().put<CloseWorkingDayController>())
+    : PeriodPage(QStringLiteral("closeWorkingDay"), QStringLiteral("close_working_day"), parent)
 {
-    using C = CloseWorkingDayController;
-    C *c = m_controller;
-    buildFrame(QStringLiteral("close_working_day"), c);
-    setClosingFooter({ QStringLiteral("cancel"), controllerCall(c, &C::onCancelPressed) },
-        { QStringLiteral("view_working_day_report"), controllerCall(c, &C::onCloseWorkingReportPressed) },
-        { QStringLiteral("off_working_day"), controllerCall(c, &C::onCloseWorkingDayPressed) },
-        QStringLiteral("Close"));
-    for (ObservableBase *o : { static_cast<ObservableBase *>(&m_controller->workingDay),
-             static_cast<ObservableBase *>(&m_controller->pendingOrderCount) })
-        connect(o, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
+    closingFooter(QStringLiteral("cancel"), QStringLiteral("view_working_day_report"),
+        &CloseWorkingDayController::onCloseWorkingReportPressed, QStringLiteral("off_working_day"),
+        &CloseWorkingDayController::onCloseWorkingDayPressed, QStringLiteral("Close"));
+    follow({ &m_controller->workingDay, &m_controller->pendingOrderCount }, m_rebuildCall);
     rebuild();
 }
 

@@ -13,13 +13,12 @@ class PeriodFigureWidget;
 // The page that closes the working day: the branch, how the day was opened, the orders still pending
 // with a way to them, where and by whom it closes with a closing note, and "cancel", "view working day
 // report" and "off working day".
-class CloseWorkingDayLargeScreen : public PeriodPageWidget
+class CloseWorkingDayLargeScreen : public PeriodPage<CloseWorkingDayController>
 {
     Q_OBJECT
 public:
     explicit CloseWorkingDayLargeScreen(QWidget *parent = nullptr);
 
-    CloseWorkingDayController *controller() const { return m_controller; }
     // The pending-order block; none while nothing is pending.
     PeriodFigureWidget *pendingOrder() const;
     ButtonWidget *reportButton() const;
@@ -28,7 +27,6 @@ public:
 private:
     QWidget *buildBody() override;
 
-    QPointer<CloseWorkingDayController> m_controller;
     CoalescedCall m_rebuildCall { this, [this] { rebuild(); } };
 };
 

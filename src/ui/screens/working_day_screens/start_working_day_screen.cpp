@@ -14,17 +14,10 @@
 #include <QVBoxLayout>
 
 StartWorkingDayLargeScreen::StartWorkingDayLargeScreen(QWidget *parent)
-    : PeriodPageWidget(QStringLiteral("startWorkingDay"), parent),
-      m_controller(Registry::instance().put<StartWorkingDayController>())
+    : PeriodPage(QStringLiteral("startWorkingDay"), QStringLiteral("start_working_day"), parent)
 {
-    using C = StartWorkingDayController;
-    C *c = m_controller;
-    buildFrame(QStringLiteral("start_working_day"), c);
-    setOpeningFooter({ QStringLiteral("cancel"), controllerCall(c, &C::onCancelPressed) },
-        { QStringLiteral("start_working_day"), controllerCall(c, &C::onStartWorkingDayPressed) });
-    for (ObservableBase *o : { static_cast<ObservableBase *>(&m_controller->workingDay),
-             static_cast<ObservableBase *>(&m_controller->totalAmount) })
-        connect(o, &ObservableBase::changed, this, [this] { m_syncCall.request(); });
+    openingFooter(QStringLiteral("start_working_day"), &StartWorkingDayController::onStartWorkingDayPressed);
+    follow({ &m_controller->workingDay, &m_controller->totalAmount }, m_syncCall);
     rebuild();
 }
 

@@ -13,13 +13,12 @@ class TextFieldWidget;
 
 // The page that opens a working day: the branch, outlet, station and who opens it, an opening note, the
 // cash float per currency with its total in the main currency, and "cancel" / "start working day".
-class StartWorkingDayLargeScreen : public PeriodPageWidget
+class StartWorkingDayLargeScreen : public PeriodPage<StartWorkingDayController>
 {
     Q_OBJECT
 public:
     explicit StartWorkingDayLargeScreen(QWidget *parent = nullptr);
 
-    StartWorkingDayController *controller() const { return m_controller; }
     QList<TextFieldWidget *> amountFields() const { return m_amounts; }
     TextFieldWidget *totalField() const;
     ButtonWidget *startButton() const;
@@ -29,7 +28,6 @@ private:
     void sync();
     QWidget *buildBody() override;
 
-    QPointer<StartWorkingDayController> m_controller;
     QList<TextFieldWidget *> m_amounts;
     QPointer<TextFieldWidget> m_total;
     int m_builtRows = -1;
