@@ -82,16 +82,6 @@ PeriodFigureWidget *CloseCashierShiftLargeScreen::pendingOrder() const
     return pageChild<PeriodFigureWidget>(QStringLiteral("pendingOrderFigure"));
 }
 
-ButtonWidget *CloseCashierShiftLargeScreen::reportButton() const
-{
-    return pageButton(QStringLiteral("Report"));
-}
-
-ButtonWidget *CloseCashierShiftLargeScreen::offShiftButton() const
-{
-    return pageButton(QStringLiteral("Off"));
-}
-
 QString CloseCashierShiftLargeScreen::layoutKey() const
 {
     const CloseCashierShiftController *s = m_controller;
@@ -207,14 +197,6 @@ void CloseCashierShiftLargeScreen::sync()
 }
 
 CloseCashierShiftScreen::CloseCashierShiftScreen(QWidget *parent)
-    : BodyResponsiveLayout(
-        [] { return new CloseCashierShiftLargeScreen; }, [] { return new CloseCashierShiftLargeScreen; }, parent)
+    : PeriodRoute(QStringLiteral("closeCashierShiftScreen"), parent)
 {
-    setObjectName(QStringLiteral("closeCashierShiftScreen"));
-}
-
-CloseCashierShiftScreen::~CloseCashierShiftScreen()
-{
-    // The next opening reads the drawer and counts afresh.
-    Registry::instance().remove<CloseCashierShiftController>();
 }

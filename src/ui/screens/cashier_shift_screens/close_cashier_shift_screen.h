@@ -2,8 +2,8 @@
 
 #include "core/controllers/cashier_shift_controllers/close_cashier_shift_controller.h"
 #include "ui/app/coalesced_call.h"
-#include "ui/layouts/responsive_layout.h"
 #include "ui/screens/period_screens/period_page_widget.h"
+#include "ui/screens/period_screens/period_route.h"
 
 #include <QList>
 #include <QPointer>
@@ -29,8 +29,8 @@ public:
     PeriodFigureWidget *balance() const;
     // None while the drawer has no open bill.
     PeriodFigureWidget *pendingOrder() const;
-    ButtonWidget *reportButton() const;
-    ButtonWidget *offShiftButton() const;
+    ButtonWidget *reportButton() const { return pageButton(QStringLiteral("Report")); }
+    ButtonWidget *offShiftButton() const { return pageButton(QStringLiteral("Off")); }
 
     // The label of the difference: the translated "differential_amount", then "(over)" or "(short)"
     // when the count and the balance differ, then " : ".
@@ -51,12 +51,10 @@ private:
     CoalescedCall m_syncCall { this, [this] { sync(); } };
 };
 
-// The route of the home screen's "close cashier shift" entry; one layout at every size. Its controller
-// lives as long as the route.
-class CloseCashierShiftScreen : public BodyResponsiveLayout
+// The route of the home screen's "close cashier shift" entry.
+class CloseCashierShiftScreen : public PeriodRoute<CloseCashierShiftLargeScreen, CloseCashierShiftController>
 {
     Q_OBJECT
 public:
     explicit CloseCashierShiftScreen(QWidget *parent = nullptr);
-    ~CloseCashierShiftScreen() override;
 };

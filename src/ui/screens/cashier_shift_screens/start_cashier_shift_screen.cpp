@@ -44,11 +44,6 @@ DropdownBase *StartCashierShiftLargeScreen::shiftDropdown() const
     return pageChild<DropdownBase>(QStringLiteral("shiftDropdown"));
 }
 
-ButtonWidget *StartCashierShiftLargeScreen::startButton() const
-{
-    return pageButton(QStringLiteral("Start"));
-}
-
 QWidget *StartCashierShiftLargeScreen::buildBody()
 {
     StartCashierShiftController *s = m_controller;
@@ -106,13 +101,6 @@ void StartCashierShiftLargeScreen::sync()
 }
 
 StartCashierShiftScreen::StartCashierShiftScreen(QWidget *parent)
-    : BodyResponsiveLayout(
-        [] { return new StartCashierShiftLargeScreen; }, [] { return new StartCashierShiftLargeScreen; }, parent)
+    : PeriodRoute(QStringLiteral("startCashierShiftScreen"), parent)
 {
-    setObjectName(QStringLiteral("startCashierShiftScreen"));
-}
-
-StartCashierShiftScreen::~StartCashierShiftScreen()
-{
-    Registry::instance().remove<StartCashierShiftController>();
 }

@@ -2,8 +2,8 @@
 
 #include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
 #include "ui/app/coalesced_call.h"
-#include "ui/layouts/responsive_layout.h"
 #include "ui/screens/period_screens/period_page_widget.h"
+#include "ui/screens/period_screens/period_route.h"
 
 #include <QPointer>
 
@@ -20,7 +20,7 @@ public:
     explicit StartCashierShiftLargeScreen(QWidget *parent = nullptr);
 
     DropdownBase *shiftDropdown() const;
-    ButtonWidget *startButton() const;
+    ButtonWidget *startButton() const { return pageButton(QStringLiteral("Start")); }
 
 private:
     void sync();
@@ -30,12 +30,10 @@ private:
     CoalescedCall m_syncCall { this, [this] { sync(); } };
 };
 
-// The route of the home screen's "start cashier shift" entry; one layout at every size. Its controller
-// lives as long as the route.
-class StartCashierShiftScreen : public BodyResponsiveLayout
+// The route of the home screen's "start cashier shift" entry.
+class StartCashierShiftScreen : public PeriodRoute<StartCashierShiftLargeScreen, StartCashierShiftController>
 {
     Q_OBJECT
 public:
     explicit StartCashierShiftScreen(QWidget *parent = nullptr);
-    ~StartCashierShiftScreen() override;
 };

@@ -28,16 +28,6 @@ PeriodFigureWidget *CloseWorkingDayLargeScreen::pendingOrder() const
     return pageChild<PeriodFigureWidget>(QStringLiteral("pendingOrderFigure"));
 }
 
-ButtonWidget *CloseWorkingDayLargeScreen::reportButton() const
-{
-    return pageButton(QStringLiteral("Report"));
-}
-
-ButtonWidget *CloseWorkingDayLargeScreen::closeButton() const
-{
-    return pageButton(QStringLiteral("Close"));
-}
-
 QWidget *CloseWorkingDayLargeScreen::buildBody()
 {
     CloseWorkingDayController *s = m_controller;
@@ -78,14 +68,6 @@ QWidget *CloseWorkingDayLargeScreen::buildBody()
 }
 
 CloseWorkingDayScreen::CloseWorkingDayScreen(QWidget *parent)
-    : BodyResponsiveLayout(
-        [] { return new CloseWorkingDayLargeScreen; }, [] { return new CloseWorkingDayLargeScreen; }, parent)
+    : PeriodRoute(QStringLiteral("closeWorkingDayScreen"), parent)
 {
-    setObjectName(QStringLiteral("closeWorkingDayScreen"));
-}
-
-CloseWorkingDayScreen::~CloseWorkingDayScreen()
-{
-    // The next opening copies the day afresh.
-    Registry::instance().remove<CloseWorkingDayController>();
 }

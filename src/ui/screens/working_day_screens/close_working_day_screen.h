@@ -2,8 +2,8 @@
 
 #include "core/controllers/working_day_controllers/close_working_day_controller.h"
 #include "ui/app/coalesced_call.h"
-#include "ui/layouts/responsive_layout.h"
 #include "ui/screens/period_screens/period_page_widget.h"
+#include "ui/screens/period_screens/period_route.h"
 
 #include <QPointer>
 
@@ -21,8 +21,8 @@ public:
 
     // The pending-order block; none while nothing is pending.
     PeriodFigureWidget *pendingOrder() const;
-    ButtonWidget *reportButton() const;
-    ButtonWidget *closeButton() const;
+    ButtonWidget *reportButton() const { return pageButton(QStringLiteral("Report")); }
+    ButtonWidget *closeButton() const { return pageButton(QStringLiteral("Close")); }
 
 private:
     QWidget *buildBody() override;
@@ -30,12 +30,10 @@ private:
     CoalescedCall m_rebuildCall { this, [this] { rebuild(); } };
 };
 
-// The route of the home screen's "close working day" entry; one layout at every size. Its controller
-// lives as long as the route.
-class CloseWorkingDayScreen : public BodyResponsiveLayout
+// The route of the home screen's "close working day" entry.
+class CloseWorkingDayScreen : public PeriodRoute<CloseWorkingDayLargeScreen, CloseWorkingDayController>
 {
     Q_OBJECT
 public:
     explicit CloseWorkingDayScreen(QWidget *parent = nullptr);
-    ~CloseWorkingDayScreen() override;
 };

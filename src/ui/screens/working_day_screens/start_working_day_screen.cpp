@@ -26,11 +26,6 @@ TextFieldWidget *StartWorkingDayLargeScreen::totalField() const
     return m_total;
 }
 
-ButtonWidget *StartWorkingDayLargeScreen::startButton() const
-{
-    return pageButton(QStringLiteral("Start"));
-}
-
 QWidget *StartWorkingDayLargeScreen::buildBody()
 {
     StartWorkingDayController *s = m_controller;
@@ -88,14 +83,6 @@ void StartWorkingDayLargeScreen::sync()
 }
 
 StartWorkingDayScreen::StartWorkingDayScreen(QWidget *parent)
-    : BodyResponsiveLayout(
-        [] { return new StartWorkingDayLargeScreen; }, [] { return new StartWorkingDayLargeScreen; }, parent)
+    : PeriodRoute(QStringLiteral("startWorkingDayScreen"), parent)
 {
-    setObjectName(QStringLiteral("startWorkingDayScreen"));
-}
-
-StartWorkingDayScreen::~StartWorkingDayScreen()
-{
-    // The next opening builds a fresh day.
-    Registry::instance().remove<StartWorkingDayController>();
 }

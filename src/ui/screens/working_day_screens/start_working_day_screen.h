@@ -2,8 +2,8 @@
 
 #include "core/controllers/working_day_controllers/start_working_day_controller.h"
 #include "ui/app/coalesced_call.h"
-#include "ui/layouts/responsive_layout.h"
 #include "ui/screens/period_screens/period_page_widget.h"
+#include "ui/screens/period_screens/period_route.h"
 
 #include <QList>
 #include <QPointer>
@@ -21,7 +21,7 @@ public:
 
     QList<TextFieldWidget *> amountFields() const { return m_amounts; }
     TextFieldWidget *totalField() const;
-    ButtonWidget *startButton() const;
+    ButtonWidget *startButton() const { return pageButton(QStringLiteral("Start")); }
 
 private:
     // Brings the fields up to the controller without building them again, so typing keeps its place.
@@ -34,12 +34,10 @@ private:
     CoalescedCall m_syncCall { this, [this] { sync(); } };
 };
 
-// The route of the home screen's "start working day" entry; one layout at every size. Its controller
-// lives as long as the route.
-class StartWorkingDayScreen : public BodyResponsiveLayout
+// The route of the home screen's "start working day" entry.
+class StartWorkingDayScreen : public PeriodRoute<StartWorkingDayLargeScreen, StartWorkingDayController>
 {
     Q_OBJECT
 public:
     explicit StartWorkingDayScreen(QWidget *parent = nullptr);
-    ~StartWorkingDayScreen() override;
 };
