@@ -62,19 +62,17 @@ QWidget *CouponVoucherAppBarWidget::draw(bool large)
     ListPageBarRow bar(this, searching ? 8 : 4, new QWidget(this));
     if (!searching)
         bar.addBackAndTitle(translate(c->title()));
-    ListPageBarRow::Search search;
-    search.name = QStringLiteral("couponVoucherSearch");
-    search.keyword = c->keyword();
-    search.wide = large;
-    search.centred = true;
-    search.onChanged = whileAlive(c, &CouponVoucherController::onSearchValueChange);
-    search.onIcon = large ? std::function<void()>(whileAlive(c, &CouponVoucherController::onSearchKeyboardShow))
-                          : whileAlive(c, &CouponVoucherController::onShowSearchPressed);
+    auto addSearch = [&] {
+        bar.addSearch(QStringLiteral("couponVoucherSearch"), c->keyword(), large,
+            whileAlive(c, &CouponVoucherController::onSearchValueChange),
+            whileAlive(c, &CouponVoucherController::onSearchKeyboardShow),
+            whileAlive(c, &CouponVoucherController::onShowSearchPressed), { .centred = true });
+    };
     if (!refund && large) {
-        bar.addSearch(search);
+        addSearch();
     } else if (!refund && searching) {
         bar.row()->addSpacing(5);
-        bar.addSearch(search);
+        addSearch();
         bar.row()->addSpacing(5);
     } else {
         bar.addStretch();

@@ -35,21 +35,9 @@ QWidget *ExpenseScreenAppBarWidget::draw(bool wide)
     ExpenseController *c = m_controller;
     const bool searching = c->isShowSearch();
     ListPageBarRow bar(this, searching && !wide ? 12 : 4);
-    if (!searching)
-        bar.addBackAndTitle(translate(c->title()));
-    if (wide || searching) {
-        ListPageBarRow::Search search;
-        search.name = QStringLiteral("expenseSearch");
-        search.keyword = c->keyword();
-        search.wide = wide;
-        search.onChanged = whileAlive(c, &ExpenseController::onSearchChanged);
-        search.onIcon = wide ? std::function<void()>(whileAlive(c, &ExpenseController::onSearchKeyboardShow))
-                             : whileAlive(c, &ExpenseController::onShowSearchClick);
-        bar.addSearch(search);
-    } else {
-        bar.addStretch();
-    }
-    if (searching)
+    if (!bar.addTitleAndSearch(translate(c->title()), wide, searching, QStringLiteral("expenseSearch"), c->keyword(),
+            whileAlive(c, &ExpenseController::onSearchChanged), whileAlive(c, &ExpenseController::onSearchKeyboardShow),
+            whileAlive(c, &ExpenseController::onShowSearchClick)))
         return bar.bar();
     using Button = ExpenseAppBarActionButtonWidget;
     if (!wide)

@@ -46,19 +46,34 @@ void ListPageBarRow::addStretch()
     m_row->addStretch(1);
 }
 
-TextFieldSearchWidget *ListPageBarRow::addSearch(const Search &search)
+TextFieldSearchWidget *ListPageBarRow::addSearch(const QString &name, const QString &keyword, bool wide,
+    std::function<void(const QString &)> onChanged, std::function<void()> onKeyboard, std::function<void()> onClose,
+    ListPageSearchLook look)
 {
     TextFieldSearchWidget::Options o;
     o.isDebounce = true;
-    o.value = search.keyword;
+    o.value = keyword;
     o.background = primaryColor();
-    auto *field = new TextFieldSearchWidget(
-        search.wide ? QStringLiteral("keyboard") : QStringLiteral("close"), search.onIcon, search.onChanged, o, m_bar);
-    field->setObjectName(search.name);
-    if (search.height40)
+    auto *field = new TextFieldSearchWidget(wide ? QStringLiteral("keyboard") : QStringLiteral("close"),
+        wide ? std::move(onKeyboard) : std::move(onClose), std::move(onChanged), o, m_bar);
+    field->setObjectName(name);
+    if (look.height40)
         field->setFixedHeight(40);
-    placeAppBarSearch(m_row, field, search.wide, search.centred);
+    placeAppBarSearch(m_row, field, wide, look.centred);
     return field;
+}
+
+bool ListPageBarRow::addTitleAndSearch(const QString &title, bool wide, bool searching, const QString &searchName,
+    const QString &keyword, std::function<void(const QString &)> onChanged, std::function<void()> onKeyboard,
+    std::function<void()> onClose, ListPageSearchLook look, std::function<void()> onBack)
+{
+    if (!searching)
+        addBackAndTitle(title, std::move(onBack));
+    if (wide || searching)
+        addSearch(searchName, keyword, wide, std::move(onChanged), std::move(onKeyboard), std::move(onClose), look);
+    else
+        addStretch();
+    return !searching;
 }
 
 void ListPageBarRow::placeAction(QWidget *button, const QString &key)
@@ -173,15 +188,10 @@ QHBoxLayout *ListPageFrame::addPage(const Page &page)
     auto *centre = new UIPageCenterWidget(params);
     QWidget *ground = centre;
     if (page.ground != Ground::None) {
-        if (page.ground == Ground::Lined) {
+        if (page.ground == Ground::Lined)
             ground = new customer_style::LinedBackground;
-        } else {
-            ground = new QWidget;
-            ground->setAutoFillBackground(true);
-            QPalette pal = ground->palette();
-            pal.setColor(QPalette::Window, Qt::white);
-            ground->setPalette(pal);
-        }
+        else
+            ground = new customer_style::ColorBox(Qt::white);
         auto *groundLayout = new QVBoxLayout(ground);
         groundLayout->setContentsMargins(0, 0, 0, 0);
         groundLayout->addWidget(centre);

@@ -41,6 +41,14 @@ template <class C, class F> auto whileAlive(C *controller, F member)
     };
 }
 
+// How a list bar's search field sits.
+struct ListPageSearchLook
+{
+    // Wide: centred between two stretches rather than at the bar's end.
+    bool centred = false;
+    bool height40 = true;
+};
+
 // One drawing of a list page's app bar: a box on the theme colour with one row, filled left to right.
 class ListPageBarRow
 {
@@ -54,19 +62,17 @@ public:
     void addBackAndTitle(const QString &title, std::function<void()> onBack = {});
     void addStretch();
 
-    struct Search
-    {
-        QString name;
-        QString keyword;
-        bool wide = true;
-        // Wide: centred between two stretches rather than at the bar's end.
-        bool centred = false;
-        bool height40 = true;
-        std::function<void(const QString &)> onChanged;
-        // The field's icon: the keyboard on a wide bar, the close cross on the phone search.
-        std::function<void()> onIcon;
-    };
-    TextFieldSearchWidget *addSearch(const Search &search);
+    // The search field named `name`: on a wide bar its icon opens the keyboard, on the phone search it is
+    // the close cross.
+    TextFieldSearchWidget *addSearch(const QString &name, const QString &keyword, bool wide,
+        std::function<void(const QString &)> onChanged, std::function<void()> onKeyboard, std::function<void()> onClose,
+        ListPageSearchLook look = {});
+
+    // How most list bars start: the back arrow and title unless the phone search is open; the search field on
+    // a wide bar or across the phone bar while searching, else a stretch. False while searching (no actions).
+    bool addTitleAndSearch(const QString &title, bool wide, bool searching, const QString &searchName,
+        const QString &keyword, std::function<void(const QString &)> onChanged, std::function<void()> onKeyboard,
+        std::function<void()> onClose, ListPageSearchLook look = {}, std::function<void()> onBack = {});
 
     // A white icon action named "action_<key>" with the translated key as its tooltip.
     template <class Button> Button *addAction(const QString &key, const QString &glyph, std::function<void()> onTap)
@@ -74,6 +80,13 @@ public:
         auto *button = new Button(translate(key), glyph, Qt::white, std::move(onTap), true, false, 0, m_bar);
         placeAction(button, key);
         return button;
+    }
+
+    // The phone bar's search toggle and filter sheet, side by side.
+    template <class Button> void addSearchAndFilter(std::function<void()> onSearch, std::function<void()> onFilter)
+    {
+        addAction<Button>(QStringLiteral("search"), QStringLiteral("search"), std::move(onSearch));
+        addAction<Button>(QStringLiteral("filter"), QStringLiteral("tune"), std::move(onFilter));
     }
 
     WindowMenuButtonWidget *addWindowMenu(const QString &name, const std::vector<PopupMenuItemModel> &items,

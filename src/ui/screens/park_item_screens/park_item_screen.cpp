@@ -29,28 +29,14 @@ QWidget *ParkListAppBarWidget::draw(bool wide)
     ParkListController *c = m_controller;
     const bool searching = c->isShowSearch();
     ListPageBarRow bar(this, searching && !wide ? 12 : 4);
-    if (!searching)
-        bar.addBackAndTitle(translate(c->title()));
-    if (wide || searching) {
-        ListPageBarRow::Search search;
-        search.name = QStringLiteral("parkSearch");
-        search.keyword = c->keyword();
-        search.wide = wide;
-        search.centred = true;
-        search.onChanged = whileAlive(c, &ParkListController::onSearchChanged);
-        search.onIcon = wide ? std::function<void()>(whileAlive(c, &ParkListController::onSearchKeyboardShow))
-                             : whileAlive(c, &ParkListController::onOpenShowSearchClick);
-        bar.addSearch(search);
-    } else {
-        bar.addStretch();
-    }
-    if (searching)
+    if (!bar.addTitleAndSearch(translate(c->title()), wide, searching, QStringLiteral("parkSearch"), c->keyword(),
+            whileAlive(c, &ParkListController::onSearchChanged),
+            whileAlive(c, &ParkListController::onSearchKeyboardShow),
+            whileAlive(c, &ParkListController::onOpenShowSearchClick), { .centred = true }))
         return bar.bar();
     using Button = ParkItemAppBarActionButtonWidget;
     if (!wide) {
-        bar.addAction<Button>(QStringLiteral("search"), QStringLiteral("search"),
-            whileAlive(c, &ParkListController::onOpenShowSearchClick));
-        bar.addAction<Button>(QStringLiteral("filter"), QStringLiteral("tune"),
+        bar.addSearchAndFilter<Button>(whileAlive(c, &ParkListController::onOpenShowSearchClick),
             whileAlive(c, &ParkListController::onOpenBottomSheetClick));
     } else {
         bar.addAction<Button>(

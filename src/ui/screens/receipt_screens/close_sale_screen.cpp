@@ -59,28 +59,14 @@ QWidget *CloseSaleScreenAppBarWidget::draw(bool wide)
     const bool isVoid = c->currentIndex() != 0;
     const bool searching = t->isShowSearch();
     ListPageBarRow bar(this, searching ? 12 : 4);
-    if (!searching)
-        bar.addBackAndTitle(translate(c->title()));
-    if (wide || searching) {
-        ListPageBarRow::Search search;
-        search.name = QStringLiteral("receiptSearch");
-        search.keyword = t->keyword();
-        search.wide = wide;
-        search.centred = true;
-        search.onChanged = whileAlive(t, &ReceiptListController::onSearchChanged);
-        search.onIcon = wide ? std::function<void()>(whileAlive(t, &ReceiptListController::onSearchKeyboardShow))
-                             : whileAlive(t, &ReceiptListController::onOpenShowSearchClick);
-        bar.addSearch(search);
-    } else {
-        bar.addStretch();
-    }
-    if (searching)
+    if (!bar.addTitleAndSearch(translate(c->title()), wide, searching, QStringLiteral("receiptSearch"), t->keyword(),
+            whileAlive(t, &ReceiptListController::onSearchChanged),
+            whileAlive(t, &ReceiptListController::onSearchKeyboardShow),
+            whileAlive(t, &ReceiptListController::onOpenShowSearchClick), { .centred = true }))
         return bar.bar();
     using Button = CloseSaleAppBarActionButtonWidget;
     if (!wide) {
-        bar.addAction<Button>(QStringLiteral("search"), QStringLiteral("search"),
-            whileAlive(t, &ReceiptListController::onOpenShowSearchClick));
-        bar.addAction<Button>(QStringLiteral("filter"), QStringLiteral("tune"),
+        bar.addSearchAndFilter<Button>(whileAlive(t, &ReceiptListController::onOpenShowSearchClick),
             whileAlive(t, &ReceiptListController::onOpenBottomSheetClick));
     }
     // The closed tab reloads from the bar on a wide window only; the void tab everywhere.

@@ -33,22 +33,10 @@ QWidget *CustomerAppBarWidget::draw(bool large)
     ListPageBarRow bar(nullptr, searching ? 12 : 4);
     bar.bar()->setObjectName(QStringLiteral("customerAppBar"));
     bar.bar()->setFixedHeight(56);
-    if (!searching)
-        bar.addBackAndTitle(translate(c->title()), m_options.onBack);
-    if (large || searching) {
-        ListPageBarRow::Search search;
-        search.name = QStringLiteral("customerSearch");
-        search.keyword = c->keyword();
-        search.wide = large;
-        search.height40 = false;
-        search.onChanged = whileAlive(c, &CustomerController::onSearchChanged);
-        search.onIcon = large ? std::function<void()>(whileAlive(c, &CustomerController::onSearchKeyboardShow))
-                              : whileAlive(c, &CustomerController::onIconSearchPressed);
-        bar.addSearch(search);
-    } else {
-        bar.addStretch();
-    }
-    if (searching)
+    if (!bar.addTitleAndSearch(translate(c->title()), large, searching, QStringLiteral("customerSearch"), c->keyword(),
+            whileAlive(c, &CustomerController::onSearchChanged),
+            whileAlive(c, &CustomerController::onSearchKeyboardShow),
+            whileAlive(c, &CustomerController::onIconSearchPressed), { .height40 = false }, m_options.onBack))
         return bar.bar();
     using Button = CustomerAppBarActionButtonWidget;
     const auto onAdd = m_options.onAdd;
