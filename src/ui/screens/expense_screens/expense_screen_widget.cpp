@@ -215,22 +215,10 @@ ExpenseCardWidget::ExpenseCardWidget(const std::vector<ExpenseModel> &expenses, 
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("expenseCard"));
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    if (expenses.empty()) {
-        auto *empty = text(translate(QStringLiteral("empty_record")), 16, this, 400, textSecondColor());
-        empty->setObjectName(QStringLiteral("emptyRecord"));
-        empty->setAlignment(Qt::AlignCenter);
-        col->addSpacing(40);
-        col->addWidget(empty);
+    QVBoxLayout *col = newListCardColumn(this, !expenses.empty());
+    if (!col)
         return;
-    }
-    std::vector<ExpenseModel> sorted = expenses;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const ExpenseModel &a, const ExpenseModel &b) {
-        return a.created_date.value_or(DateTime()) < b.created_date.value_or(DateTime());
-    });
-    for (const ExpenseModel &e : sorted)
+    for (const ExpenseModel &e : oldestFirst(expenses))
         col->addWidget(new ExpenseListTileWidget(color, e, isWide, onDetail, onMenu, this));
 }
 

@@ -5,11 +5,13 @@
 #include "ui/screens/customer_screens/widgets/customer_style.h"
 #include "ui/screens/home_screens/back_app_bar_widget.h"
 #include "ui/widgets/bottom_tab_bar_widget.h"
+#include "ui/widgets/button_widget.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/paged_list_widget.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
+#include "ui/widgets/text_widget.h"
 #include "ui/widgets/ui_page_center_widget.h"
 #include "ui/widgets/window_menu_button_widget.h"
 
@@ -264,4 +266,40 @@ QWidget *newListPageChipRow(const QString &name, QWidget *parent)
     new FlowLayout(chips, 6, 6);
     chips->layout()->setContentsMargins(0, 0, 0, 0);
     return chips;
+}
+
+void addFilterSearchButton(QVBoxLayout *col, bool isSheet, std::function<void()> onSearch, QWidget *parent)
+{
+    if (isSheet)
+        col->addStretch(1);
+    auto *search = new ButtonSuccessWidget(
+        translate(QStringLiteral("search")),
+        [onSearch = std::move(onSearch)] {
+            if (onSearch)
+                onSearch();
+        },
+        5, QStringLiteral("search"), parent);
+    search->setObjectName(QStringLiteral("searchButton"));
+    col->addWidget(search);
+    if (!isSheet)
+        col->addStretch(1);
+}
+
+QVBoxLayout *newListCardColumn(QWidget *card, bool hasRows)
+{
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    if (hasRows)
+        return col;
+    TextWidget::Style st;
+    st.color = textSecondColor();
+    st.size = 16;
+    st.wrap = true;
+    auto *empty = new TextWidget(translate(QStringLiteral("empty_record")), st, card);
+    empty->setObjectName(QStringLiteral("emptyRecord"));
+    empty->setAlignment(Qt::AlignCenter);
+    col->addSpacing(40);
+    col->addWidget(empty);
+    return nullptr;
 }

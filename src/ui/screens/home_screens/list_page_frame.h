@@ -9,9 +9,11 @@
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class BottomTabBarWidget;
@@ -123,7 +125,6 @@ protected:
     virtual QWidget *draw(bool wide) = 0;
     // Wide on a desktop window unless the page says otherwise.
     virtual bool wideNow() const;
-    QWidget *bar() const { return m_bar; }
     template <class T> T *barChild(const QString &name) const { return m_bar ? m_bar->findChild<T *>(name) : nullptr; }
     void resizeEvent(QResizeEvent *event) override;
 
@@ -187,3 +188,21 @@ PagedListWidget *newListPageList(const QString &name, int spacing, RefreshContro
 // The row of total tiles and the wrapping row of filter chips a list body starts with.
 QWidget *newListPageTileRow(const QString &name, QWidget *parent);
 QWidget *newListPageChipRow(const QString &name, QWidget *parent);
+
+// The end of a list page's filter form: its search button ("searchButton"), at the bottom of a sheet, right
+// under the fields on a panel.
+void addFilterSearchButton(QVBoxLayout *col, bool isSheet, std::function<void()> onSearch, QWidget *parent);
+
+// The column of a list card that holds its rows; without rows it shows "empty_record" centred 40 below the
+// top instead, and gives null.
+QVBoxLayout *newListCardColumn(QWidget *card, bool hasRows);
+
+// The rows of a page from the oldest down (the server sends the newest first).
+template <class Row> std::vector<Row> oldestFirst(std::vector<Row> rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        using Date = typename std::decay_t<decltype(a.created_date)>::value_type;
+        return a.created_date.value_or(Date()) < b.created_date.value_or(Date());
+    });
+    return rows;
+}

@@ -229,23 +229,11 @@ ParkItemCardWidget::ParkItemCardWidget(const std::vector<SaleProductModel> &rows
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("parkItemCard"));
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    if (rows.empty()) {
-        auto *empty = text(translate(QStringLiteral("empty_record")), 16, this, 400, textSecondColor());
-        empty->setObjectName(QStringLiteral("emptyRecord"));
-        empty->setAlignment(Qt::AlignCenter);
-        col->addSpacing(40);
-        col->addWidget(empty);
+    QVBoxLayout *col = newListCardColumn(this, !rows.empty());
+    if (!col)
         return;
-    }
-    // The server sends the newest first; the rows read from the oldest down, a page of older rows on top.
-    std::vector<SaleProductModel> sorted = rows;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const SaleProductModel &a, const SaleProductModel &b) {
-        return a.created_date.value_or(DateTime()) < b.created_date.value_or(DateTime());
-    });
-    for (const SaleProductModel &line : sorted)
+    // A page of older rows goes on top.
+    for (const SaleProductModel &line : oldestFirst(rows))
         col->addWidget(tile(line, onTap, this));
 }
 
