@@ -18,6 +18,7 @@
 #include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_screen_widget.h"
 #include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_transaction_item_widget.h"
 #include "ui/screens/coupon_voucher_screens/widgets/qr_code_widget.h"
+#include "ui/screens/customer_screens/widgets/customer_app_bar_action_button_widget.h"
 #include "ui/widgets/bottom_tab_bar_widget.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/icons.h"
@@ -26,6 +27,7 @@
 #include "ui/widgets/paged_list_widget.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_input/filter_chip_widget.h"
+#include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
 
@@ -116,6 +118,26 @@ private Q_SLOTS:
         QVERIFY(!phone->appBar()->searchField());
         QVERIFY(saveScreenshotAt(
             host, QStringLiteral("coupon_voucher_tab_") + language + QStringLiteral("_phone"), QSize(400, 800)));
+    }
+
+    // The phone search opens in a bar drawn anew and takes the focus there: scans wait while it has it.
+    void thePhoneSearchHoldsScans()
+    {
+        QVERIFY(open(QStringLiteral("en")));
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        QVERIFY(navigate(home_routes::couponVoucher));
+        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        QVERIFY(screen);
+        host->resize(400, 800);
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && !screen->view()->filterColumn(); }, 3000));
+        CouponVoucherAppBarWidget *bar = screen->view()->appBar();
+        QVERIFY(!screen->controller()->searchHasFocus);
+        bar->action(QStringLiteral("search"))->tap();
+        QVERIFY(QTest::qWaitFor([&] { return bar->searchField() != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->controller()->searchHasFocus; }, 3000));
+        bar->searchField()->lineEdit()->clearFocus();
+        QVERIFY(QTest::qWaitFor([&] { return !screen->controller()->searchHasFocus; }, 3000));
     }
 
     void theVoucherPage_data() { languages_data(); }

@@ -4,51 +4,47 @@
 #include "ui/app/coalesced_call.h"
 #include "ui/app/page_controller.h"
 #include "ui/layouts/desktop_responsive_view.h"
+#include "ui/screens/home_screens/list_page_frame.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class BottomTabBarWidget;
 class CustomerAppBarActionButtonWidget;
-class LoadingOverlayWidget;
 class QHBoxLayout;
 class QMenu;
-class TextFieldSearchWidget;
 
 // The app bar of the coupon voucher page: back arrow and title, the search field, and the actions of the
 // tab shown (search, add, filter, reload) with the window menu.
-class CouponVoucherAppBarWidget : public QWidget
+class CouponVoucherAppBarWidget : public ListPageAppBarWidget
 {
     Q_OBJECT
 public:
     explicit CouponVoucherAppBarWidget(bool large, QWidget *parent = nullptr);
-    TextFieldSearchWidget *searchField() const;
     // The action with this tooltip key ("search", "add", "filter", "reload_data", "more"); null when hidden.
     CustomerAppBarActionButtonWidget *action(const QString &key) const;
     QMenu *buildPopupMenu();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QWidget *draw(bool large) override;
+    // The layout is chosen by the page, not by the window.
+    bool wideNow() const override { return m_large; }
 
 private:
-    void rebuild();
-
     QPointer<CouponVoucherController> m_controller;
     bool m_large;
-    QPointer<QWidget> m_content;
-    CoalescedCall m_call { this, [this] { rebuild(); } };
 };
 
 // One layout of the coupon voucher page: the app bar, the busy overlay over the filter column (large) and
 // the body of the tab shown, and the bottom tab bar.
-class CouponVoucherLargScreen : public QWidget
+class CouponVoucherLargScreen : public ListPageFrame
 {
     Q_OBJECT
 public:
     explicit CouponVoucherLargScreen(bool large, QWidget *parent = nullptr);
     CouponVoucherController *controller() const { return m_controller; }
     CouponVoucherAppBarWidget *appBar() const { return m_appBar; }
-    LoadingOverlayWidget *overlay() const { return m_overlay; }
     BottomTabBarWidget *tabs() const { return m_tabs; }
     QWidget *tabBody() const { return m_body; }
     QWidget *filterColumn() const { return m_filter; }
@@ -59,7 +55,6 @@ private:
     QPointer<CouponVoucherController> m_controller;
     bool m_large;
     CouponVoucherAppBarWidget *m_appBar = nullptr;
-    LoadingOverlayWidget *m_overlay = nullptr;
     QHBoxLayout *m_row = nullptr;
     QPointer<QWidget> m_body;
     QPointer<QWidget> m_filter;

@@ -4,12 +4,8 @@
 #include "core/app/ui_port.h"
 #include "ui/screens/customer_screens/widgets/customer_filter_widgets.h"
 #include "ui/screens/customer_screens/widgets/customer_screen_widget.h"
-#include "ui/screens/customer_screens/widgets/customer_style.h"
 #include "ui/widgets/loading_overlay_widget.h"
-#include "ui/widgets/text_input/text_field_search_widget.h"
-#include "ui/widgets/ui_page_center_widget.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,51 +27,32 @@ void openDetail(const CustomerModel &customer)
 } // namespace
 
 CustomerListView::CustomerListView(const Options &options, QWidget *parent)
-    : QWidget(parent), m_controller(Registry::instance().put<CustomerController>()), m_large(options.bar.large)
+    : ListPageFrame(parent), m_controller(Registry::instance().put<CustomerController>()), m_large(options.bar.large)
 {
     const bool large = m_large;
     setObjectName(large ? QStringLiteral("customerLargeView") : QStringLiteral("customerPhoneView"));
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
     m_bar = new CustomerAppBarWidget(m_controller, options.bar, this);
-    col->addWidget(m_bar);
+    addAppBar(m_bar);
 
-    auto *ground = new customer_style::LinedBackground;
-    auto *groundLayout = new QVBoxLayout(ground);
-    groundLayout->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(large ? 10 : 0, large ? 10 : 0, large ? 10 : 0, large ? 10 : 0);
-    row->setSpacing(10);
-    if (large) {
-        auto *panelCard = new customer_style::Card;
-        auto *pl = new QVBoxLayout(panelCard);
-        pl->setContentsMargins(4, 4, 4, 6);
-        m_filter = new CustomerFilterPanelWidget(panelCard);
-        pl->addWidget(m_filter);
-        row->addWidget(panelCard, 0);
-    }
-    auto *listCard = large ? static_cast<QWidget *>(new customer_style::Card) : new QWidget;
-    auto *ll = new QVBoxLayout(listCard);
-    ll->setContentsMargins(large ? 6 : 0, large ? 6 : 0, large ? 6 : 0, large ? 8 : 0);
-    m_body = new CustomerScreenWidget(m_controller->refreshController, options.onSelect, options.onTap, listCard);
-    ll->addWidget(m_body);
-    row->addWidget(listCard, 1);
-
-    UIPageCenterWidget::Params page;
+    Page page;
+    page.margins = large ? QMargins(10, 10, 10, 10) : QMargins();
     page.width = options.pageWidth;
-    page.body = content;
-    page.isPlain = true;
-    auto *frame = new UIPageCenterWidget(page);
-    groundLayout->addWidget(frame);
-    m_overlay = new LoadingOverlayWidget(ground, m_controller->isLoading(), this);
-    col->addWidget(m_overlay, 1);
+    page.shrinks = false;
+    page.busy = m_controller->isLoading();
+    addPage(page);
+    if (large) {
+        QVBoxLayout *panelCard = addBox(true, QMargins(4, 4, 4, 6), 0);
+        m_filter = new CustomerFilterPanelWidget(panelCard->parentWidget());
+        panelCard->addWidget(m_filter);
+    }
+    QVBoxLayout *listCard = addBox(large, large ? QMargins(6, 6, 6, 8) : QMargins(), 1);
+    m_body = new CustomerScreenWidget(
+        m_controller->refreshController, options.onSelect, options.onTap, listCard->parentWidget());
+    listCard->addWidget(m_body);
 
-    CustomerController *c = m_controller;
-    connect(&c->isLoading, &ObservableBase::changed, this, [this] {
+    connect(&m_controller->isLoading, &ObservableBase::changed, this, [this] {
         if (m_controller)
-            m_overlay->setBusy(m_controller->isLoading());
+            overlay()->setBusy(m_controller->isLoading());
     });
 }
 

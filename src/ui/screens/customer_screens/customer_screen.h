@@ -12,12 +12,11 @@
 
 class CustomerAppBarActionButtonWidget;
 class CustomerFilterPanelWidget;
-class LoadingOverlayWidget;
 class TextFieldSearchWidget;
 
 // One layout of the customer list: the app bar over the busy overlay, the filter column (large) and the
 // list body in a page of the given width. The list route and the sale's customer picker each give theirs.
-class CustomerListView : public QWidget
+class CustomerListView : public ListPageFrame
 {
     Q_OBJECT
 public:
@@ -35,7 +34,6 @@ public:
     CustomerController *controller() const { return m_controller; }
     CustomerScreenWidget *body() const { return m_body; }
     CustomerFilterPanelWidget *filterPanel() const { return m_filter; }
-    LoadingOverlayWidget *overlay() const { return m_overlay; }
     TextFieldSearchWidget *searchField() const;
     // The app-bar action with this tooltip key ("add_customer", "filter", "reload_data", "search").
     CustomerAppBarActionButtonWidget *action(const QString &key) const;
@@ -45,7 +43,6 @@ private:
     QPointer<CustomerController> m_controller;
     bool m_large;
     CustomerAppBarWidget *m_bar = nullptr;
-    LoadingOverlayWidget *m_overlay = nullptr;
     CustomerScreenWidget *m_body = nullptr;
     CustomerFilterPanelWidget *m_filter = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "core/app/registry.h"
 #include "core/controllers/expense_controllers/expense_controller.h"
 #include "core/languages/language.h"
+#include "ui/screens/home_screens/list_page_frame.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/filter_panel_widget.h"
 #include "ui/widgets/text_input/dropdown_button_widget.h"
@@ -149,20 +150,7 @@ void ExpenseFilterForm::rebuild()
     user->setObjectName(QStringLiteral("user"));
     col->addWidget(user);
 
-    if (m_isSheet)
-        col->addStretch(1);
-    std::function<void()> onSearch = m_onSearch;
-    auto *search = new ButtonSuccessWidget(
-        translate(QStringLiteral("search")),
-        [onSearch] {
-            if (onSearch)
-                onSearch();
-        },
-        5, QStringLiteral("search"), content);
-    search->setObjectName(QStringLiteral("searchButton"));
-    col->addWidget(search);
-    if (!m_isSheet)
-        col->addStretch(1);
+    addFilterSearchButton(col, m_isSheet, m_onSearch, content);
     layout()->addWidget(content);
 }
 

@@ -6,8 +6,9 @@
 #include "core/controllers/expense_controllers/expense_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
+#include "ui/screens/home_screens/list_page_frame.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/filter_panel_widget.h"
-#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/label_status_widget.h"
 #include "ui/widgets/paged_list_widget.h"
@@ -214,22 +215,10 @@ ExpenseCardWidget::ExpenseCardWidget(const std::vector<ExpenseModel> &expenses, 
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("expenseCard"));
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    if (expenses.empty()) {
-        auto *empty = text(translate(QStringLiteral("empty_record")), 16, this, 400, textSecondColor());
-        empty->setObjectName(QStringLiteral("emptyRecord"));
-        empty->setAlignment(Qt::AlignCenter);
-        col->addSpacing(40);
-        col->addWidget(empty);
+    QVBoxLayout *col = newListCardColumn(this, !expenses.empty());
+    if (!col)
         return;
-    }
-    std::vector<ExpenseModel> sorted = expenses;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const ExpenseModel &a, const ExpenseModel &b) {
-        return a.created_date.value_or(DateTime()) < b.created_date.value_or(DateTime());
-    });
-    for (const ExpenseModel &e : sorted)
+    for (const ExpenseModel &e : oldestFirst(expenses))
         col->addWidget(new ExpenseListTileWidget(color, e, isWide, onDetail, onMenu, this));
 }
 
@@ -245,35 +234,18 @@ ExpenseScreenWidget::ExpenseScreenWidget(QWidget *parent)
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
-    m_tiles = new QWidget(this);
-    m_tiles->setObjectName(QStringLiteral("expenseTiles"));
-    auto *tl = new QHBoxLayout(m_tiles);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(10);
+    m_tiles = newListPageTileRow(QStringLiteral("expenseTiles"), this);
     col->addWidget(m_tiles);
-    m_chips = new QWidget(this);
-    m_chips->setObjectName(QStringLiteral("expenseChips"));
-    new FlowLayout(m_chips, 6, 6);
-    m_chips->layout()->setContentsMargins(0, 0, 0, 0);
+    m_chips = newListPageChipRow(QStringLiteral("expenseChips"), this);
     col->addWidget(m_chips);
 
-    m_list = new PagedListWidget(this);
-    m_list->setObjectName(QStringLiteral("expenseList"));
-    m_list->setSpacing(0);
+    ExpenseController *ctl = m_controller;
+    m_list = newListPageList(QStringLiteral("expenseList"), 0, ctl->refreshController,
+        whileAlive(ctl, &ExpenseController::expenseOnRefresh), whileAlive(ctl, &ExpenseController::expenseOnLoadMore),
+        this);
     m_list->setEmptyWidget(nullptr);
-    m_list->setRefreshController(m_controller->refreshController);
-    QPointer<ExpenseController> c = m_controller;
-    m_list->setOnRefresh([c] {
-        if (c)
-            c->expenseOnRefresh();
-    });
-    m_list->setOnLoadMore([c] {
-        if (c)
-            c->expenseOnLoadMore();
-    });
     col->addWidget(m_list, 1);
 
-    ExpenseController *ctl = m_controller;
     connect(&ctl->expenseList, &ObservableBase::changed, this, [this] { m_rowsCall.request(); });
     for (ObservableBase *o : std::initializer_list<ObservableBase *> { &ctl->totalExpense, &ctl->totalExpenseAmount })
         connect(o, &ObservableBase::changed, this, [this] { m_tilesCall.request(); });
@@ -311,10 +283,7 @@ void ExpenseScreenWidget::rebuildTiles()
         return;
     m_widthClass = widthClass();
     QLayout *l = m_tiles->layout();
-    while (QLayoutItem *item = l->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(l);
     const bool large = windowWidth(this) >= kLargeTiles;
     const QColor count = palette::withOpacity(QColor(0x00, 0x7e, 0x34), 0.7);
     const QColor amount = palette::withOpacity(QColor(0xff, 0x88, 0x00), 0.9);
@@ -339,10 +308,7 @@ void ExpenseScreenWidget::rebuildChips()
     if (!m_controller)
         return;
     QLayout *flow = m_chips->layout();
-    while (QLayoutItem *item = flow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(flow);
     ExpenseController *c = m_controller;
     QPointer<ExpenseController> pc = m_controller;
     const QString start = App::dateFormat(c->startDate());

@@ -1,163 +1,58 @@
 #include "ui/screens/park_item_screens/park_item_screen.h"
 
-#include "core/app/ui_port.h"
-#include "core/constants/app_colors.h"
-#include "core/extensions/responsive_screen.h"
-#include "core/languages/language.h"
-#include "ui/screens/customer_screens/widgets/customer_style.h"
-#include "ui/screens/home_screens/back_app_bar_widget.h"
+#include "core/app/registry.h"
 #include "ui/screens/park_item_screens/redeem_screens/widgets/redeem_widgets.h"
 #include "ui/screens/park_item_screens/widgets/park_item_filter_widgets.h"
 #include "ui/screens/park_item_screens/widgets/park_item_list_widgets.h"
 #include "ui/widgets/bottom_tab_bar_widget.h"
 #include "ui/widgets/loading_overlay_widget.h"
-#include "ui/widgets/tap_surface.h"
-#include "ui/widgets/text_input/text_field_search_widget.h"
-#include "ui/widgets/text_widget.h"
-#include "ui/widgets/ui_page_center_widget.h"
-#include "ui/widgets/window_menu_button_widget.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-bool wideWindow(const QWidget *w)
-{
-    const QWidget *win = w->window();
-    return (win ? win->width() : w->width()) >= MyResponsiveScreen::desktopMinWidth;
-}
-} // namespace
-
 ParkListAppBarWidget::ParkListAppBarWidget(ParkListController *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : ListPageAppBarWidget(QStringLiteral("parkSearch"), QStringLiteral("parkWindowMenu"), parent),
+      m_controller(controller)
 {
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
     setFixedHeight(56);
     // The wide bar must not hold the window wide: it turns narrow once the window is.
     setMinimumWidth(1);
-    for (ObservableBase *o : std::initializer_list<ObservableBase *> {
-             &controller->isShowSearch, &controller->title, &controller->popupMenuItems })
-        connect(o, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
-    // A keyword set elsewhere (the keyboard sheet, the search toggle) shows in the field too.
-    connect(&controller->keyword, &ObservableBase::changed, this, [this] {
-        TextFieldSearchWidget *field = searchField();
-        if (m_controller && field && field->text() != m_controller->keyword())
-            field->lineEdit()->setText(m_controller->keyword());
-    });
+    rebuildOn({ &controller->isShowSearch, &controller->title, &controller->popupMenuItems });
+    showKeywordOf({ &controller->keyword });
     rebuild();
 }
 
-void ParkListAppBarWidget::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (wideWindow(this) != m_wide)
-        m_rebuildCall.request();
-}
-
-void ParkListAppBarWidget::rebuild()
+QWidget *ParkListAppBarWidget::draw(bool wide)
 {
     if (!m_controller)
-        return;
-    m_wide = wideWindow(this);
+        return nullptr;
     ParkListController *c = m_controller;
-    QPointer<ParkListController> pc = m_controller;
     const bool searching = c->isShowSearch();
-
-    auto *bar = new customer_style::ColorBox(primaryColor(), this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(searching && !m_wide ? 12 : 4, 0, 8, 0);
-    row->setSpacing(6);
-    if (!searching) {
-        addAppBarBackAndTitle(row, bar, translate(c->title()));
-    }
-    if (m_wide || searching) {
-        TextFieldSearchWidget::Options o;
-        o.isDebounce = true;
-        o.value = c->keyword();
-        o.background = primaryColor();
-        auto onChanged = [pc](const QString &text) {
-            if (pc)
-                pc->onSearchChanged(text);
-        };
-        std::function<void()> onIcon = [pc, wide = m_wide] {
-            if (!pc)
-                return;
-            if (wide)
-                pc->onSearchKeyboardShow();
-            else
-                pc->onOpenShowSearchClick();
-        };
-        auto *search = new TextFieldSearchWidget(
-            m_wide ? QStringLiteral("keyboard") : QStringLiteral("close"), onIcon, onChanged, o, bar);
-        search->setObjectName(QStringLiteral("parkSearch"));
-        search->setFixedHeight(40);
-        placeAppBarSearch(row, search, m_wide, true);
+    ListPageBarRow bar(this, searching && !wide ? 12 : 4);
+    if (!bar.addTitleAndSearch(translate(c->title()), wide, searching, QStringLiteral("parkSearch"), c->keyword(),
+            whileAlive(c, &ParkListController::onSearchChanged),
+            whileAlive(c, &ParkListController::onSearchKeyboardShow),
+            whileAlive(c, &ParkListController::onOpenShowSearchClick), { .centred = true }))
+        return bar.bar();
+    using Button = ParkItemAppBarActionButtonWidget;
+    if (!wide) {
+        bar.addSearchAndFilter<Button>(whileAlive(c, &ParkListController::onOpenShowSearchClick),
+            whileAlive(c, &ParkListController::onOpenBottomSheetClick));
     } else {
-        row->addStretch(1);
+        bar.addAction<Button>(
+            QStringLiteral("reload_data"), QStringLiteral("refresh"), whileAlive(c, &ParkListController::onRefresh));
     }
-    if (!searching) {
-        auto add = [&](const QString &key, const QString &glyph, std::function<void()> onTap) {
-            auto *b = new ParkItemAppBarActionButtonWidget(
-                key == QStringLiteral("search") ? translate(key) : translate(key), glyph, Qt::white, std::move(onTap),
-                true, false, 0, bar);
-            b->setObjectName(QStringLiteral("action_") + key);
-            row->addWidget(b);
-        };
-        if (!m_wide) {
-            add(QStringLiteral("search"), QStringLiteral("search"), [pc] {
-                if (pc)
-                    pc->onOpenShowSearchClick();
-            });
-            add(QStringLiteral("filter"), QStringLiteral("tune"), [pc] {
-                if (pc)
-                    pc->onOpenBottomSheetClick();
-            });
-        } else {
-            add(QStringLiteral("reload_data"), QStringLiteral("refresh"), [pc] {
-                if (pc)
-                    pc->onRefresh();
-            });
-        }
-        auto *menu = new WindowMenuButtonWidget(
-            c->popupMenuItems(),
-            [pc](const PopupMenuItemModel &item) {
-                if (pc)
-                    pc->onPopupSelected(item.key.value_or(QString()));
-            },
-            bar);
-        menu->setObjectName(QStringLiteral("parkWindowMenu"));
-        row->addWidget(menu);
-    }
-    delete m_bar.data();
-    m_bar = bar;
-    layout()->addWidget(bar);
-}
-
-TextFieldSearchWidget *ParkListAppBarWidget::searchField() const
-{
-    return m_bar ? m_bar->findChild<TextFieldSearchWidget *>(QStringLiteral("parkSearch")) : nullptr;
+    QPointer<ParkListController> pc = m_controller;
+    bar.addWindowMenu(QStringLiteral("parkWindowMenu"), c->popupMenuItems(), [pc](const PopupMenuItemModel &item) {
+        if (pc)
+            pc->onPopupSelected(item.key.value_or(QString()));
+    });
+    return bar.bar();
 }
 
 ParkItemAppBarActionButtonWidget *ParkListAppBarWidget::action(const QString &key) const
 {
-    return m_bar ? m_bar->findChild<ParkItemAppBarActionButtonWidget *>(QStringLiteral("action_") + key) : nullptr;
-}
-
-WindowMenuButtonWidget *ParkListAppBarWidget::windowMenu() const
-{
-    return m_bar ? m_bar->findChild<WindowMenuButtonWidget *>(QStringLiteral("parkWindowMenu")) : nullptr;
-}
-
-QWidget *ParkListAppBarWidget::titleWidget() const
-{
-    return m_bar ? m_bar->findChild<QWidget *>(QStringLiteral("appBarTitle")) : nullptr;
-}
-
-QWidget *ParkListAppBarWidget::backButton() const
-{
-    return m_bar ? m_bar->findChild<QWidget *>(QStringLiteral("backButton")) : nullptr;
+    return barChild<ParkItemAppBarActionButtonWidget>(QStringLiteral("action_") + key);
 }
 
 RedeemAppBarWidget::RedeemAppBarWidget(QWidget *parent)
@@ -200,49 +95,24 @@ void ParkItemScreenAppBarWidget::rebuild()
 }
 
 ParkItemLargeScreen::ParkItemLargeScreen(QWidget *parent)
-    : QWidget(parent), m_park(Registry::instance().put<ParkItemController>()),
+    : ListPageFrame(parent), m_park(Registry::instance().put<ParkItemController>()),
       m_redeem(Registry::instance().put<RedeemController>())
 {
     setObjectName(QStringLiteral("parkItemLargeScreen"));
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
     m_appBar = new ParkItemScreenAppBarWidget(this);
-    col->addWidget(m_appBar);
-
-    auto *ground = new QWidget;
-    ground->setAutoFillBackground(true);
-    QPalette pal = ground->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    ground->setPalette(pal);
-    auto *groundLayout = new QVBoxLayout(ground);
-    groundLayout->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    content->setMinimumWidth(1);
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(10, 10, 10, 10);
-    row->setSpacing(10);
-    m_panelColumn = new QWidget(content);
-    m_panelColumn->setFixedWidth(300);
-    auto *pl = new QVBoxLayout(m_panelColumn);
-    pl->setContentsMargins(0, 0, 0, 0);
-    m_panels[0] = new ParkItemFilterPanelWidget(m_panelColumn);
-    m_panels[1] = new RedeemFilterPanelWidget(m_panelColumn);
-    pl->addWidget(m_panels[0]);
-    pl->addWidget(m_panels[1]);
-    row->addWidget(m_panelColumn, 0);
-    m_bodies[0] = new ParkItemScreenWidget(content);
-    m_bodies[1] = new RedeemScreenWidget(content);
+    addAppBar(m_appBar);
+    Page page;
+    page.ground = Ground::White;
+    QHBoxLayout *row = addPage(page);
+    QVBoxLayout *panelColumn = addFilterColumn();
+    m_panels[0] = new ParkItemFilterPanelWidget(panelColumn->parentWidget());
+    m_panels[1] = new RedeemFilterPanelWidget(panelColumn->parentWidget());
+    panelColumn->addWidget(m_panels[0]);
+    panelColumn->addWidget(m_panels[1]);
+    m_bodies[0] = new ParkItemScreenWidget(row->parentWidget());
+    m_bodies[1] = new RedeemScreenWidget(row->parentWidget());
     row->addWidget(m_bodies[0], 1);
     row->addWidget(m_bodies[1], 1);
-
-    UIPageCenterWidget::Params page;
-    page.width = 1024;
-    page.body = content;
-    page.isPlain = true;
-    groundLayout->addWidget(new UIPageCenterWidget(page));
-    m_overlay = new LoadingOverlayWidget(ground, false, this);
-    col->addWidget(m_overlay, 1);
 
     QPointer<ParkItemController> park = m_park;
     m_tabs = new BottomTabBarWidget(
@@ -253,7 +123,7 @@ ParkItemLargeScreen::ParkItemLargeScreen(QWidget *parent)
                 park->onCurrentIndexSelected(index);
         },
         { 12, 12 }, this);
-    col->addWidget(m_tabs);
+    addTabBar(m_tabs);
 
     for (ObservableBase *o :
         std::initializer_list<ObservableBase *> { &m_park->currentIndex, &m_park->isLoading, &m_redeem->isLoading })
@@ -271,14 +141,8 @@ void ParkItemLargeScreen::redraw()
         m_bodies[i]->setVisible(i == index);
         m_panels[i]->setVisible(i == index);
     }
-    m_overlay->setBusy(index == 0 ? m_park->isLoading() : m_redeem->isLoading());
-    m_panelColumn->setVisible(wideWindow(this));
-}
-
-void ParkItemLargeScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_panelColumn->setVisible(wideWindow(this));
+    overlay()->setBusy(index == 0 ? m_park->isLoading() : m_redeem->isLoading());
+    syncFilterColumn();
 }
 
 ParkListBodyWidget *ParkItemLargeScreen::body() const

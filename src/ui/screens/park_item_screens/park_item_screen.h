@@ -2,44 +2,32 @@
 
 #include "core/controllers/park_item_controllers/park_item_controller.h"
 #include "core/controllers/park_item_controllers/redeem_controller.h"
-#include "ui/app/coalesced_call.h"
 #include "ui/app/page_controller.h"
+#include "ui/screens/home_screens/list_page_frame.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class BottomTabBarWidget;
-class LoadingOverlayWidget;
 class ParkItemAppBarActionButtonWidget;
 class ParkListBodyWidget;
 class ParkListFilterPanelWidget;
-class TextFieldSearchWidget;
-class WindowMenuButtonWidget;
 
 // The app bar of one tab, by the window width (800 or more is desktop) and the phone search: the back
 // arrow and title, the search field, the search, filter or reload buttons and the window menu.
-class ParkListAppBarWidget : public QWidget
+class ParkListAppBarWidget : public ListPageAppBarWidget
 {
     Q_OBJECT
 public:
-    bool isWide() const { return m_wide; }
-    TextFieldSearchWidget *searchField() const;
     // The action with this key ("search", "filter", "reload_data"); null when not shown.
     ParkItemAppBarActionButtonWidget *action(const QString &key) const;
-    WindowMenuButtonWidget *windowMenu() const;
-    QWidget *titleWidget() const;
-    QWidget *backButton() const;
-    void rebuild();
 
 protected:
     ParkListAppBarWidget(ParkListController *controller, QWidget *parent);
-    void resizeEvent(QResizeEvent *event) override;
+    QWidget *draw(bool wide) override;
 
 private:
     QPointer<ParkListController> m_controller;
-    QPointer<QWidget> m_bar;
-    bool m_wide = true;
-    CoalescedCall m_rebuildCall { this, [this] { rebuild(); } };
 };
 
 class RedeemAppBarWidget : public ParkListAppBarWidget
@@ -68,7 +56,7 @@ private:
 
 // The page of parked items with its two tabs: the app bar, the busy overlay over a white frame 1024 wide
 // (the tab's filter panel on desktop, then the tab's body) and the tab bar.
-class ParkItemLargeScreen : public QWidget
+class ParkItemLargeScreen : public ListPageFrame
 {
     Q_OBJECT
 public:
@@ -78,12 +66,8 @@ public:
     // The body and filter panel of the selected tab.
     ParkListBodyWidget *body() const;
     ParkListFilterPanelWidget *filterPanel() const;
-    QWidget *filterColumn() const { return m_panelColumn; }
-    LoadingOverlayWidget *overlay() const { return m_overlay; }
+    QWidget *filterColumn() const { return filterColumnBox(); }
     BottomTabBarWidget *tabBar() const { return m_tabs; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void redraw();
@@ -91,10 +75,8 @@ private:
     QPointer<ParkItemController> m_park;
     QPointer<RedeemController> m_redeem;
     ParkItemScreenAppBarWidget *m_appBar = nullptr;
-    QWidget *m_panelColumn = nullptr;
     ParkListFilterPanelWidget *m_panels[2] = { nullptr, nullptr };
     ParkListBodyWidget *m_bodies[2] = { nullptr, nullptr };
-    LoadingOverlayWidget *m_overlay = nullptr;
     BottomTabBarWidget *m_tabs = nullptr;
 };
 

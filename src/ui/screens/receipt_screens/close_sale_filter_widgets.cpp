@@ -5,6 +5,7 @@
 #include "core/controllers/receipt_controllers/close_sale_controller.h"
 #include "core/controllers/receipt_controllers/void_sale_controller.h"
 #include "core/languages/language.h"
+#include "ui/screens/home_screens/list_page_frame.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/filter_panel_widget.h"
 #include "ui/widgets/icons.h"
@@ -70,8 +71,8 @@ QString sheetDateText(const std::vector<DateTime> &dates)
 }
 } // namespace
 
-CloseSaleSelectCustomerWidget::CloseSaleSelectCustomerWidget(const std::optional<CustomerModel> &customer,
-    Callback onTap, Callback onRemove, Callback onChange, QWidget *parent)
+CloseSaleSelectCustomerWidget::CloseSaleSelectCustomerWidget(
+    const std::optional<CustomerModel> &customer, Callback onTap, Callback onRemove, Callback onChange, QWidget *parent)
     : TapSurface(parent), m_chosen(customer && !customer->id.value_or(QString()).isEmpty()),
       m_onRemove(std::move(onRemove)), m_onChange(std::move(onChange))
 {
@@ -166,10 +167,10 @@ ReceiptFilterForm::ReceiptFilterForm(int tabIndex, bool isSheet, std::function<v
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     ReceiptListController *c = tab();
-    for (ObservableBase *o : std::initializer_list<ObservableBase *> { &c->dateRanges, &c->selectedShift,
-             &c->selectedTableGroup, &c->selectedTable, &c->selectedSaleType, &c->selectedSortOrder,
-             &c->selectedCustomer, &c->shiftList, &c->tableGroupList, &c->tableList, &c->saleTypeList,
-             &c->sortOrderList })
+    for (ObservableBase *o :
+        std::initializer_list<ObservableBase *> { &c->dateRanges, &c->selectedShift, &c->selectedTableGroup,
+            &c->selectedTable, &c->selectedSaleType, &c->selectedSortOrder, &c->selectedCustomer, &c->shiftList,
+            &c->tableGroupList, &c->tableList, &c->saleTypeList, &c->sortOrderList })
         connect(o, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
     rebuild();
 }
@@ -208,8 +209,8 @@ void ReceiptFilterForm::rebuild()
         if (pc)
             pc->showDatePicker();
     };
-    auto *date = new FilterDateBoxWidget(m_isSheet ? sheetDateText(c->dateRanges())
-                                                   : FilterDateBoxWidget::rangeText(c->dateRanges(), m_tab == 0),
+    auto *date = new FilterDateBoxWidget(
+        m_isSheet ? sheetDateText(c->dateRanges()) : FilterDateBoxWidget::rangeText(c->dateRanges(), m_tab == 0),
         openPicker, 4, content);
     if (m_isSheet) {
         date->setFixedHeight(48);
@@ -286,20 +287,7 @@ void ReceiptFilterForm::rebuild()
         call(&ReceiptListController::onCustomerFilterPressed), call(&ReceiptListController::onDeleteCustomerFilter),
         call(&ReceiptListController::onChangeCustomerPressed), content));
 
-    if (m_isSheet)
-        col->addStretch(1);
-    std::function<void()> onSearch = m_onSearch;
-    auto *search = new ButtonSuccessWidget(
-        translate(QStringLiteral("search")),
-        [onSearch] {
-            if (onSearch)
-                onSearch();
-        },
-        5, QStringLiteral("search"), content);
-    search->setObjectName(QStringLiteral("searchButton"));
-    col->addWidget(search);
-    if (!m_isSheet)
-        col->addStretch(1);
+    addFilterSearchButton(col, m_isSheet, m_onSearch, content);
     layout()->addWidget(content);
 }
 

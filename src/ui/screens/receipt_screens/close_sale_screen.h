@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/controllers/receipt_controllers/close_sale_controller.h"
-#include "ui/app/coalesced_call.h"
 #include "ui/app/page_controller.h"
 #include "ui/screens/customer_screens/widgets/customer_app_bar_action_button_widget.h"
+#include "ui/screens/home_screens/list_page_frame.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,11 +11,8 @@
 class BottomTabBarWidget;
 class CloseSaleSceenWidget;
 class CloseSaleScreenFilterPanelWidget;
-class LoadingOverlayWidget;
-class TextFieldSearchWidget;
 class VoidSaleSceenWidget;
 class VoidSaleScreenFilterPanelWidget;
-class WindowMenuButtonWidget;
 
 // An app-bar button of the receipt screen (only its search button): the icon, a count badge when asked,
 // its label as tooltip; takes no space when not visible.
@@ -34,36 +31,27 @@ QWidget *getPopMenu(const PopupMenuItemModel &item, QWidget *parent = nullptr);
 // The receipt screen's app bar (50 high), following the current tab's controller: back arrow and title,
 // the search field (always on a wide window, on demand on a narrow one), search, filter and reload
 // buttons and the window menu.
-class CloseSaleScreenAppBarWidget : public QWidget
+class CloseSaleScreenAppBarWidget : public ListPageAppBarWidget
 {
     Q_OBJECT
 public:
     explicit CloseSaleScreenAppBarWidget(QWidget *parent = nullptr);
 
-    bool isWide() const { return m_wide; }
-    TextFieldSearchWidget *searchField() const;
     // The action with this label key ("search", "filter", "reload_data"); null when not shown.
     QWidget *action(const QString &key) const;
-    WindowMenuButtonWidget *windowMenu() const;
-    QWidget *titleWidget() const;
-    QWidget *backButton() const;
-    void rebuild();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    QWidget *draw(bool wide) override;
 
 private:
     ReceiptListController *tab() const;
 
     QPointer<CloseSaleController> m_controller;
-    QPointer<QWidget> m_bar;
-    bool m_wide = true;
-    CoalescedCall m_rebuildCall { this, [this] { rebuild(); } };
 };
 
 // The receipt page at every width: the app bar, the busy overlay over a centred 1024-wide row with the
 // tab's filter panel (800 wide or more) and the tab's list, and the bottom bar of the two tabs.
-class CloseSaleLargeScreen : public QWidget
+class CloseSaleLargeScreen : public ListPageFrame
 {
     Q_OBJECT
 public:
@@ -76,7 +64,6 @@ public:
     VoidSaleScreenFilterPanelWidget *voidPanel() const { return m_voidPanel; }
     // The panel shown now, null on a narrow window.
     QWidget *visiblePanel() const;
-    LoadingOverlayWidget *overlay() const { return m_overlay; }
     BottomTabBarWidget *tabBar() const { return m_tabs; }
     void sync();
 
@@ -86,12 +73,10 @@ protected:
 private:
     QPointer<CloseSaleController> m_controller;
     CloseSaleScreenAppBarWidget *m_appBar = nullptr;
-    QWidget *m_panelColumn = nullptr;
     CloseSaleScreenFilterPanelWidget *m_closePanel = nullptr;
     VoidSaleScreenFilterPanelWidget *m_voidPanel = nullptr;
     CloseSaleSceenWidget *m_closeBody = nullptr;
     VoidSaleSceenWidget *m_voidBody = nullptr;
-    LoadingOverlayWidget *m_overlay = nullptr;
     BottomTabBarWidget *m_tabs = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "core/controllers/receipt_controllers/close_sale_controller.h"
 #include "core/controllers/receipt_controllers/void_sale_controller.h"
 #include "core/languages/language.h"
+#include "ui/screens/home_screens/list_page_frame.h"
 #include "ui/screens/receipt_screens/sale_receipt_report_card_widget.h"
 #include "ui/widgets/filter_panel_widget.h"
 #include "ui/widgets/flow_layout.h"
@@ -24,10 +25,9 @@ ReceiptFilterChipsWidget::ReceiptFilterChipsWidget(ReceiptListController *contro
     setObjectName(QStringLiteral("receiptChips"));
     new FlowLayout(this, 6, 6);
     layout()->setContentsMargins(0, 0, 0, 6);
-    for (ObservableBase *o :
-        std::initializer_list<ObservableBase *> { &controller->fromDate, &controller->toDate,
-            &controller->filterTableGroup, &controller->filterTable, &controller->filterSaleType,
-            &controller->filterCustomer, &controller->filterShift })
+    for (ObservableBase *o : std::initializer_list<ObservableBase *> { &controller->fromDate, &controller->toDate,
+             &controller->filterTableGroup, &controller->filterTable, &controller->filterSaleType,
+             &controller->filterCustomer, &controller->filterShift })
         connect(o, &ObservableBase::changed, this, [this] { m_rebuildCall.request(); });
     rebuild();
 }
@@ -75,10 +75,19 @@ ClearAllWidget *ReceiptFilterChipsWidget::clearAll() const
 ReceiptListBodyWidget::ReceiptListBodyWidget(int tabIndex, QWidget *parent)
     : QWidget(parent), m_controller(Registry::instance().put<CloseSaleController>())
 {
-    m_tab = tabIndex == 0 ? static_cast<ReceiptListController *>(m_controller.data()) : m_controller->voidSaleController;
-    m_list = new PagedListWidget(this);
-    m_list->setObjectName(QStringLiteral("receiptList"));
-    m_list->setSpacing(6);
+    m_tab
+        = tabIndex == 0 ? static_cast<ReceiptListController *>(m_controller.data()) : m_controller->voidSaleController;
+    QPointer<ReceiptListController> c = m_tab;
+    // The tab body sets the pull's action.
+    m_list = newListPageList(
+        QStringLiteral("receiptList"), 6, m_tab->refreshController, {},
+        [this, c] {
+            if (!c)
+                return;
+            m_loadingMore = true;
+            c->onLoadMore();
+        },
+        this);
     m_list->setContentMargins(QMargins(0, 0, 4, 8));
     TextWidget::Style st;
     st.color = textSecondColor();
@@ -86,14 +95,6 @@ ReceiptListBodyWidget::ReceiptListBodyWidget(int tabIndex, QWidget *parent)
     auto *empty = new TextWidget(translate(QStringLiteral("empty_record")), st);
     empty->setObjectName(QStringLiteral("emptyRecord"));
     m_list->setEmptyWidget(empty);
-    m_list->setRefreshController(m_tab->refreshController);
-    QPointer<ReceiptListController> c = m_tab;
-    m_list->setOnLoadMore([this, c] {
-        if (!c)
-            return;
-        m_loadingMore = true;
-        c->onLoadMore();
-    });
     m_chips = new ReceiptFilterChipsWidget(m_tab, this);
     connect(&m_tab->saleList, &ObservableBase::changed, this, [this] { m_rowsCall.request(); });
 }
@@ -161,8 +162,8 @@ CloseSaleSceenWidget::CloseSaleSceenWidget(QWidget *parent) : ReceiptListBodyWid
         if (c)
             c->closeSaleOnRefresh();
     });
-    for (ObservableBase *o : std::initializer_list<ObservableBase *> { &c->totalRevenue, &c->totalBill,
-             &c->totalFOCBill, &c->totalDeletedBill })
+    for (ObservableBase *o : std::initializer_list<ObservableBase *> {
+             &c->totalRevenue, &c->totalBill, &c->totalFOCBill, &c->totalDeletedBill })
         connect(o, &ObservableBase::changed, this, [this] { m_tilesCall.request(); });
     rebuildTiles();
     rebuildRows();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/coalesced_call.h"
+#include "ui/screens/home_screens/list_page_frame.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,15 +8,12 @@
 
 class CustomerAppBarActionButtonWidget;
 class CustomerController;
-class TapSurface;
-class TextFieldSearchWidget;
-class WindowMenuButtonWidget;
 
 // The app bar of the customer list and of the sale's customer picker: back arrow and title, the search
 // field (always on the large layout, across the bar while the phone search is open), then the actions
 // "add_customer", "filter" (phone) or "reload_data" (large, when asked for), "search" (phone), then the
 // window menu. While the phone search is open only the field shows.
-class CustomerAppBarWidget : public QWidget
+class CustomerAppBarWidget : public ListPageAppBarWidget
 {
     Q_OBJECT
 public:
@@ -30,17 +27,15 @@ public:
 
     CustomerAppBarWidget(CustomerController *controller, Options options, QWidget *parent = nullptr);
 
-    TextFieldSearchWidget *searchField() const;
     // The action with this tooltip key ("add_customer", "filter", "reload_data", "search").
     CustomerAppBarActionButtonWidget *action(const QString &key) const;
-    TapSurface *backButton() const;
-    QWidget *titleWidget() const;
-    WindowMenuButtonWidget *windowMenu() const;
-    void rebuild();
+
+protected:
+    QWidget *draw(bool wide) override;
+    // The layout is chosen by the page, not by the window.
+    bool wideNow() const override { return m_options.large; }
 
 private:
     QPointer<CustomerController> m_controller;
     Options m_options;
-    QPointer<QWidget> m_bar;
-    CoalescedCall m_rebuildCall { this, [this] { rebuild(); } };
 };

@@ -6,6 +6,7 @@
 #include "core/extensions/responsive_screen.h"
 #include "core/languages/language.h"
 #include "ui/screens/customer_screens/widgets/customer_screen_card_widget.h"
+#include "ui/screens/home_screens/list_page_frame.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/paged_list_widget.h"
 #include "ui/widgets/text_input/filter_chip_widget.h"
@@ -27,20 +28,11 @@ CustomerScreenWidget::CustomerScreenWidget(
     flow->setContentsMargins(8, 0, 8, 0);
     col->addWidget(m_chips);
 
-    m_list = new PagedListWidget(this);
-    m_list->setObjectName(QStringLiteral("customerList"));
-    m_list->setSpacing(0);
+    CustomerController *c = m_controller;
+    m_list = newListPageList(QStringLiteral("customerList"), 0, refreshController,
+        whileAlive(c, &CustomerController::customerOnRefresh), whileAlive(c, &CustomerController::customerOnLoadMore),
+        this);
     m_list->setContentMargins(QMargins(0, 4, 0, 8));
-    m_list->setRefreshController(refreshController);
-    QPointer<CustomerController> c = m_controller;
-    m_list->setOnRefresh([c] {
-        if (c)
-            c->customerOnRefresh();
-    });
-    m_list->setOnLoadMore([c] {
-        if (c)
-            c->customerOnLoadMore();
-    });
     col->addWidget(m_list, 1);
 
     connect(&m_controller->customers, &ObservableBase::changed, this, [this] {

@@ -6,8 +6,8 @@
 #include "core/controllers/park_item_controllers/redeem_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
+#include "ui/screens/home_screens/list_page_frame.h"
 #include "ui/screens/park_item_screens/redeem_screens/widgets/redeem_widgets.h"
-#include "ui/widgets/button_widget.h"
 #include "ui/widgets/filter_panel_widget.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
@@ -102,20 +102,7 @@ void ParkListFilterForm::rebuild()
         : new ParkItemSelectCustomerWidget(c->selectedCustomer(), onTap, onRemove, onChange, content);
     col->addWidget(customer);
 
-    if (m_isSheet)
-        col->addStretch(1);
-    std::function<void()> onSearch = m_onSearch;
-    auto *search = new ButtonSuccessWidget(
-        translate(QStringLiteral("search")),
-        [onSearch] {
-            if (onSearch)
-                onSearch();
-        },
-        5, QStringLiteral("search"), content);
-    search->setObjectName(QStringLiteral("searchButton"));
-    col->addWidget(search);
-    if (!m_isSheet)
-        col->addStretch(1);
+    addFilterSearchButton(col, m_isSheet, m_onSearch, content);
     layout()->addWidget(content);
 }
 

@@ -6,8 +6,9 @@
 #include "core/controllers/park_item_controllers/park_item_controller.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
+#include "ui/screens/home_screens/list_page_frame.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/filter_panel_widget.h"
-#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/image_widget.h"
 #include "ui/widgets/network_image.h"
@@ -228,23 +229,11 @@ ParkItemCardWidget::ParkItemCardWidget(const std::vector<SaleProductModel> &rows
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("parkItemCard"));
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    if (rows.empty()) {
-        auto *empty = text(translate(QStringLiteral("empty_record")), 16, this, 400, textSecondColor());
-        empty->setObjectName(QStringLiteral("emptyRecord"));
-        empty->setAlignment(Qt::AlignCenter);
-        col->addSpacing(40);
-        col->addWidget(empty);
+    QVBoxLayout *col = newListCardColumn(this, !rows.empty());
+    if (!col)
         return;
-    }
-    // The server sends the newest first; the rows read from the oldest down, a page of older rows on top.
-    std::vector<SaleProductModel> sorted = rows;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const SaleProductModel &a, const SaleProductModel &b) {
-        return a.created_date.value_or(DateTime()) < b.created_date.value_or(DateTime());
-    });
-    for (const SaleProductModel &line : sorted)
+    // A page of older rows goes on top.
+    for (const SaleProductModel &line : oldestFirst(rows))
         col->addWidget(tile(line, onTap, this));
 }
 
@@ -347,32 +336,15 @@ ParkListBodyWidget::ParkListBodyWidget(ParkListController *controller, bool isRe
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
-    m_tiles = new QWidget(this);
-    m_tiles->setObjectName(QStringLiteral("parkTiles"));
-    auto *tl = new QHBoxLayout(m_tiles);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(10);
+    m_tiles = newListPageTileRow(QStringLiteral("parkTiles"), this);
     col->addWidget(m_tiles);
-    m_chips = new QWidget(this);
-    m_chips->setObjectName(QStringLiteral("parkChips"));
-    new FlowLayout(m_chips, 6, 6);
-    m_chips->layout()->setContentsMargins(0, 0, 0, 0);
+    m_chips = newListPageChipRow(QStringLiteral("parkChips"), this);
     col->addWidget(m_chips);
 
-    m_list = new PagedListWidget(this);
-    m_list->setObjectName(QStringLiteral("parkList"));
-    m_list->setSpacing(0);
+    m_list = newListPageList(QStringLiteral("parkList"), 0, controller->refreshController,
+        whileAlive(controller, &ParkListController::onRefresh), whileAlive(controller, &ParkListController::onLoadMore),
+        this);
     m_list->setEmptyWidget(nullptr);
-    m_list->setRefreshController(controller->refreshController);
-    QPointer<ParkListController> c = controller;
-    m_list->setOnRefresh([c] {
-        if (c)
-            c->onRefresh();
-    });
-    m_list->setOnLoadMore([c] {
-        if (c)
-            c->onLoadMore();
-    });
     col->addWidget(m_list, 1);
 
     connect(&controller->items, &ObservableBase::changed, this, [this] { m_rowsCall.request(); });
@@ -402,10 +374,7 @@ void ParkListBodyWidget::rebuildTiles()
     if (!m_controller)
         return;
     QLayout *l = m_tiles->layout();
-    while (QLayoutItem *item = l->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(l);
     m_wideTiles = parkDeviceWidth(this) >= kWideTiles;
     const double titleSize = m_wideTiles ? 14 : 12;
     const double valueSize = m_wideTiles ? 20 : 15;
@@ -434,10 +403,7 @@ void ParkListBodyWidget::rebuildChips()
     if (!m_controller)
         return;
     QLayout *flow = m_chips->layout();
-    while (QLayoutItem *item = flow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(flow);
     const std::optional<CustomerModel> &customer = m_controller->customerFilter();
     m_chips->setVisible(ParkListController::hasId(customer));
     if (!ParkListController::hasId(customer))
