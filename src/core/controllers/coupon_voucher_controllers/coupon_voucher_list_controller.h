@@ -2,6 +2,8 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/controllers/list_controllers/list_summary_loader.h"
+#include "core/controllers/list_controllers/paged_list_loader.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/models/date_time.h"
 
@@ -65,7 +67,6 @@ protected:
     void startRange();
 
 private:
-    // Every read takes the next number; a reply whose number is no longer the last is dropped.
-    quint64 m_loadSeq = 0;
-    quint64 m_summarySeq = 0;
+    PagedListLoader m_list;
+    ListSummaryLoader m_summary { this };
 };
