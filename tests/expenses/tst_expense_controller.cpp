@@ -307,16 +307,16 @@ private Q_SLOTS:
 
     void anUnreadableSummaryKeepsTheTotals()
     {
-        QFETCH(QByteArray, reply);
-        QFETCH(int, count);
-        QFETCH(double, amount);
         QVERIFY(startStation(*station));
         ExpenseController *c = startController(*station);
         QVERIFY(c);
         QCOMPARE(c->totalExpense(), 2);
+        QFETCH(QByteArray, reply);
         station->bo->setProcedure(QStringLiteral("sp_get_expense_summary"),
             [reply](const QString &) { return BackOffice::Reply::text(reply); });
         QCoro::waitFor(c->loadExpenseSummary());
+        QFETCH(int, count);
+        QFETCH(double, amount);
         QCOMPARE(c->totalExpense(), count);
         QCOMPARE(c->totalExpenseAmount(), amount);
         QCOMPARE(station->fakeUi().snackbars.size(), 0);
