@@ -66,7 +66,8 @@ protected:
     // Adds the working date to `dateRanges` and applies it.
     void startRange();
 
-private:
     PagedListLoader m_list;
+
+private:
     ListSummaryLoader m_summary { this };
 };

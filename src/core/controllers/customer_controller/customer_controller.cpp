@@ -1,11 +1,9 @@
 #include "core/controllers/customer_controller/customer_controller.h"
 
 #include "core/app/app.h"
-#include "core/app/locator.h"
+#include "core/controllers/list_controllers/search_keyboard.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
-#include "core/languages/language.h"
 #include "core/services/api_service/api.h"
-#include "core/services/app_service/i_app_service.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -32,14 +30,7 @@ CustomerGroupModel CustomerController::allCustomerGroup()
 void CustomerController::onInit()
 {
     Controller::onInit();
-    QPointer<CustomerController> self(this);
-    auto start = [](QPointer<CustomerController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->isLoading = false;
-    };
-    start(self);
+    m_list.start([this] { return onInitState(); });
 }
 
 QCoro::Task<void> CustomerController::onInitState()
@@ -108,14 +99,7 @@ void CustomerController::onSearchChanged(const QString &text)
 
 void CustomerController::onSearchKeyboardShow()
 {
-    QPointer<CustomerController> self(this);
-    locator().get<IAppService>().onKeyboardShow(
-        translate(QStringLiteral("search")),
-        [self](const QString &text) {
-            if (self)
-                self->onSearchChanged(text);
-        },
-        keyword());
+    search_keyboard::show(this, keyword(), [this](const QString &text) { onSearchChanged(text); });
 }
 
 void CustomerController::onIconSearchPressed()

@@ -59,13 +59,7 @@ void ExpenseController::onInit()
     dateRanges.update([&](std::vector<DateTime> &range) { range.push_back(date); });
     startDate = date;
     endDate = date;
-    auto start = [](QPointer<ExpenseController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->isLoading = false;
-    };
-    start(QPointer<ExpenseController>(this));
+    m_list.start([this] { return onInitState(); });
 }
 
 QCoro::Task<void> ExpenseController::onInitState()

@@ -5,6 +5,18 @@
 
 #include <QPointer>
 
+void PagedListLoader::start(std::function<QCoro::Task<void>()> initState)
+{
+    auto run = [](PagedListLoader *self, QPointer<QObject> owner,
+                   std::function<QCoro::Task<void>()> initState) -> QCoro::Task<void> {
+        auto state = initState();
+        co_await state;
+        if (owner)
+            self->m_busy() = false;
+    };
+    run(this, QPointer<QObject>(m_owner), std::move(initState));
+}
+
 QCoro::Task<bool> PagedListLoader::read(bool isReplace)
 {
     QPointer<QObject> owner(m_owner);

@@ -46,6 +46,9 @@ public:
         return [&busy]() -> Observable<bool> & { return busy; };
     }
 
+    // The list's start, not awaited: `initState` runs, then the busy flag goes off unless the controller is gone.
+    void start(std::function<QCoro::Task<void>()> initState);
+
     // Reads the page that `page` names into the rows: replacing them, or after them for load more. False
     // when the read failed, was refused or a later read took its place.
     QCoro::Task<bool> read(bool isReplace);

@@ -48,13 +48,7 @@ void ParkListController::onInit()
     dateRanges.update([&](std::vector<DateTime> &range) { range.push_back(date); });
     fromDate = date;
     toDate = date;
-    auto start = [](QPointer<ParkListController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->isLoading = false;
-    };
-    start(QPointer<ParkListController>(this));
+    m_list.start([this] { return onInitState(); });
 }
 
 QCoro::Task<void> ParkListController::onInitState()

@@ -25,13 +25,7 @@ void CloseSaleController::onInit()
     dateRanges = std::vector<DateTime> { date, date };
     fromDate = date;
     toDate = date;
-    auto start = [](QPointer<CloseSaleController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->isLoading = false;
-    };
-    start(QPointer<CloseSaleController>(this));
+    m_list.start([this] { return onInitState(); });
 }
 
 void CloseSaleController::onClose()

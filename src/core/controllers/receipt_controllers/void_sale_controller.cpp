@@ -22,13 +22,7 @@ void VoidSaleController::onInit()
     dateRanges = std::vector<DateTime> { date, date };
     fromDate = date;
     toDate = date;
-    auto start = [](QPointer<VoidSaleController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->isLoading = false;
-    };
-    start(QPointer<VoidSaleController>(this));
+    m_list.start([this] { return onInitState(); });
 }
 
 QCoro::Task<void> VoidSaleController::onInitState()
