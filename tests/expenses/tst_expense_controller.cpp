@@ -292,6 +292,36 @@ private Q_SLOTS:
         QCOMPARE(station->fakeUi().count(SnackbarKind::Error), 1);
     }
 
+    void anUnreadableSummaryKeepsTheTotals_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("not json") << QByteArray("{\"total_expense\": 9,") << 2 << 35.5;
+        QTest::newRow("a list") << QByteArray("[{\"total_expense\": 9}]") << 2 << 35.5;
+        QTest::newRow("texts") << QByteArray("{\"total_expense\":\"9\",\"total_expense_amount\":\"1\"}") << 2 << 35.5;
+        QTest::newRow("a fraction for the count")
+            << QByteArray("{\"total_expense\":9.5,\"total_expense_amount\":1}") << 2 << 1.0;
+        QTest::newRow("one key") << QByteArray("{\"total_expense\":9,\"total_expense_amount\":null}") << 9 << 35.5;
+    }
+
+    void anUnreadableSummaryKeepsTheTotals()
+    {
+        QVERIFY(startStation(*station));
+        ExpenseController *c = startController(*station);
+        QVERIFY(c);
+        QCOMPARE(c->totalExpense(), 2);
+        QFETCH(QByteArray, reply);
+        station->bo->setProcedure(QStringLiteral("sp_get_expense_summary"),
+            [reply](const QString &) { return BackOffice::Reply::text(reply); });
+        QCoro::waitFor(c->loadExpenseSummary());
+        QFETCH(int, count);
+        QFETCH(double, amount);
+        QCOMPARE(c->totalExpense(), count);
+        QCOMPARE(c->totalExpenseAmount(), amount);
+        QCOMPARE(station->fakeUi().snackbars.size(), 0);
+    }
+
     void anIdThatIsNotAnIdIsNeverSent()
     {
         QVERIFY(startStation(*station));

@@ -16,14 +16,7 @@ void CouponVoucherController::onInit()
     Controller::onInit();
     isLoading = true;
     startRange();
-    QPointer<CouponVoucherController> self(this);
-    auto start = [](QPointer<CouponVoucherController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->isLoading = false;
-    };
-    start(self);
+    m_list.start([this] { return onInitState(); });
 }
 
 void CouponVoucherController::onClose()

@@ -7,6 +7,7 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_deleted_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
+#include "core/controllers/list_controllers/search_keyboard.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -58,14 +59,7 @@ QCoro::Task<void> CouponVoucherController::onSearchValueChange(QString text)
 
 void CouponVoucherController::onSearchKeyboardShow()
 {
-    QPointer<CouponVoucherController> self(this);
-    locator().get<IAppService>().onKeyboardShow(
-        translate(QStringLiteral("search")),
-        [self](const QString &text) {
-            if (self)
-                self->onSearchValueChange(text);
-        },
-        keyword());
+    search_keyboard::show(this, keyword(), [this](const QString &text) { onSearchValueChange(text); });
 }
 
 void CouponVoucherController::onDatePickerFilter()

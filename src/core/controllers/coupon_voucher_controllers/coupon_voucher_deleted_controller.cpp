@@ -27,14 +27,7 @@ void CouponVoucherDeletedController::onInit()
     Controller::onInit();
     busy() = true;
     startRange();
-    QPointer<CouponVoucherDeletedController> self(this);
-    auto start = [](QPointer<CouponVoucherDeletedController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->busy() = false;
-    };
-    start(self);
+    m_list.start([this] { return onInitState(); });
 }
 
 QCoro::Task<void> CouponVoucherDeletedController::onInitState()

@@ -3,7 +3,6 @@
 #include "core/app/app.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_dates.h"
 #include "core/controllers/widget_controllers/date_range_picker.h"
-#include "core/controllers/widget_controllers/paged_rows.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -22,7 +21,15 @@ QString quotedInner(QString text)
 } // namespace
 
 CouponVoucherListController::CouponVoucherListController()
-    : fromDate(clock_source::now()), toDate(clock_source::now()), refreshController(new RefreshController(this))
+    : fromDate(clock_source::now()), toDate(clock_source::now()), refreshController(new RefreshController(this)),
+      m_list(
+          this, transactions, "CouponVoucherTransaction", page, refreshController,
+          [this] {
+              // Empty when the drawer id cannot go into the filter: such a read is refused.
+              const QString query = listQuery();
+              return query.isEmpty() ? std::nullopt : std::optional<QString>(query);
+          },
+          [this]() -> Observable<bool> & { return busy(); })
 {
 }
 
@@ -85,76 +92,25 @@ QString CouponVoucherListController::summaryParameter() const
 
 QCoro::Task<bool> CouponVoucherListController::loadCouponVoucher(bool isReplace)
 {
-    QPointer<CouponVoucherListController> self(this);
-    const quint64 seq = ++m_loadSeq;
-    busy() = true;
-    const QString query = listQuery();
-    if (query.isEmpty()) {
-        busy() = false;
-        co_return false;
-    }
-    auto reading = API::ODATA_GET(App::localApi, query);
-    const ODATAGETResponse r = co_await reading;
-    // Gone, or a later read (another keyword, range or page) has taken this one's place.
-    if (!self || seq != m_loadSeq)
-        co_return false;
-    const bool applied = paged_rows::apply(r, "CouponVoucherTransaction", isReplace, transactions, page);
-    busy() = false;
-    co_return applied;
+    return m_list.read(isReplace);
 }
 
 QCoro::Task<void> CouponVoucherListController::couponVoucherOnRefresh()
 {
-    QPointer<CouponVoucherListController> self(this);
-    busy() = true;
-    page = 1;
-    const quint64 mine = m_loadSeq + 1;
-    auto load = loadCouponVoucher(true);
-    co_await load;
-    if (!self)
-        co_return;
-    loadCouponSummaryKPI();
-    refreshController->loadComplete();
-    refreshController->refreshCompleted();
-    // When a later read took this one's place, that read sets the page and the busy flag.
-    if (m_loadSeq == mine) {
-        page = 2;
-        busy() = false;
-    }
+    // The totals follow every refresh, also one a later read has overtaken.
+    return m_list.refresh([this] { loadCouponSummaryKPI(); }, PagedListLoader::When::AnyReply);
 }
 
 QCoro::Task<void> CouponVoucherListController::couponVoucherOnLoadMore()
 {
-    QPointer<CouponVoucherListController> self(this);
-    busy() = true;
-    const quint64 mine = m_loadSeq + 1;
-    auto load = loadCouponVoucher(false);
-    co_await load;
-    if (!self)
-        co_return;
-    refreshController->loadComplete();
-    refreshController->refreshCompleted();
-    if (m_loadSeq == mine)
-        busy() = false;
+    return m_list.loadMore();
 }
 
 QCoro::Task<void> CouponVoucherListController::loadCouponSummaryKPI()
 {
-    QPointer<CouponVoucherListController> self(this);
-    const quint64 seq = ++m_summarySeq;
     const QString name = isDeletedList() ? QStringLiteral("sp_get_coupon_voucher_deleted_summary")
                                          : QStringLiteral("sp_get_coupon_voucher_summary");
-    auto calling = API::STORE_PROCEDURE(name, summaryParameter());
-    const std::optional<QString> text = co_await calling;
-    if (!self || seq != m_summarySeq || !text)
-        co_return;
-    try {
-        const Json summary = json::parse(*text);
-        if (summary.is_object())
-            takeSummary(summary);
-    } catch (const JsonError &) {
-        // An unreadable summary keeps the figures shown.
-    }
+    return m_summary.load(name, summaryParameter(), [this](const Json &summary) { takeSummary(summary); });
 }
 
 void CouponVoucherListController::takeSummary(const Json &summary)

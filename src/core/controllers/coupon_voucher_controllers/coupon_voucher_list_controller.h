@@ -2,6 +2,8 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/controllers/list_controllers/list_summary_loader.h"
+#include "core/controllers/list_controllers/paged_list_loader.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/models/date_time.h"
 
@@ -64,8 +66,8 @@ protected:
     // Adds the working date to `dateRanges` and applies it.
     void startRange();
 
+    PagedListLoader m_list;
+
 private:
-    // Every read takes the next number; a reply whose number is no longer the last is dropped.
-    quint64 m_loadSeq = 0;
-    quint64 m_summarySeq = 0;
+    ListSummaryLoader m_summary { this };
 };

@@ -1,17 +1,18 @@
 #include "core/controllers/customer_controller/customer_controller.h"
 
 #include "core/app/app.h"
-#include "core/app/locator.h"
-#include "core/controllers/widget_controllers/paged_rows.h"
+#include "core/controllers/list_controllers/search_keyboard.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
-#include "core/languages/language.h"
 #include "core/services/api_service/api.h"
-#include "core/services/app_service/i_app_service.h"
 
 #include <QPointer>
 #include <QTimer>
 
-CustomerController::CustomerController() : refreshController(new RefreshController(this))
+CustomerController::CustomerController()
+    : refreshController(new RefreshController(this)),
+      m_list(
+          this, customers, "customer", page, refreshController,
+          [this] { return std::optional<QString>(customerQuery()); }, PagedListLoader::flag(isLoading))
 {
 }
 
@@ -29,14 +30,7 @@ CustomerGroupModel CustomerController::allCustomerGroup()
 void CustomerController::onInit()
 {
     Controller::onInit();
-    QPointer<CustomerController> self(this);
-    auto start = [](QPointer<CustomerController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->isLoading = false;
-    };
-    start(self);
+    m_list.start([this] { return onInitState(); });
 }
 
 QCoro::Task<void> CustomerController::onInitState()
@@ -51,13 +45,13 @@ QCoro::Task<void> CustomerController::onInitState()
             break;
         }
     }
-    const quint64 mine = m_loadSeq + 1;
+    const quint64 mine = m_list.nextRead();
     auto load = loadCustomer(true);
     co_await load;
     if (!self)
         co_return;
     loadPopupMenuItem();
-    if (m_loadSeq == mine)
+    if (m_list.isLatest(mine))
         page = page() + 1;
 }
 
@@ -77,52 +71,17 @@ QString CustomerController::customerQuery() const
 
 QCoro::Task<bool> CustomerController::loadCustomer(bool isReplace)
 {
-    QPointer<CustomerController> self(this);
-    const quint64 seq = ++m_loadSeq;
-    isLoading = true;
-    const QString query = customerQuery();
-    auto reading = API::ODATA_GET(App::localApi, query);
-    const ODATAGETResponse r = co_await reading;
-    // Gone, or a later read (another keyword, filter or page) has taken this one's place.
-    if (!self || seq != m_loadSeq)
-        co_return false;
-    const bool applied = paged_rows::apply(r, "customer", isReplace, customers, page);
-    isLoading = false;
-    co_return applied;
+    return m_list.read(isReplace);
 }
 
 QCoro::Task<void> CustomerController::customerOnRefresh()
 {
-    QPointer<CustomerController> self(this);
-    isLoading = true;
-    page = 1;
-    const quint64 mine = m_loadSeq + 1;
-    auto load = loadCustomer(true);
-    co_await load;
-    if (!self)
-        co_return;
-    refreshController->loadComplete();
-    refreshController->refreshCompleted();
-    // When a later read took this one's place, that read sets the page and the busy flag.
-    if (m_loadSeq == mine) {
-        page = 2;
-        isLoading = false;
-    }
+    return m_list.refresh();
 }
 
 QCoro::Task<void> CustomerController::customerOnLoadMore()
 {
-    QPointer<CustomerController> self(this);
-    isLoading = true;
-    const quint64 mine = m_loadSeq + 1;
-    auto load = loadCustomer(false);
-    co_await load;
-    if (!self)
-        co_return;
-    refreshController->loadComplete();
-    refreshController->refreshCompleted();
-    if (m_loadSeq == mine)
-        isLoading = false;
+    return m_list.loadMore();
 }
 
 QCoro::Task<void> CustomerController::onKeywordClear()
@@ -140,14 +99,7 @@ void CustomerController::onSearchChanged(const QString &text)
 
 void CustomerController::onSearchKeyboardShow()
 {
-    QPointer<CustomerController> self(this);
-    locator().get<IAppService>().onKeyboardShow(
-        translate(QStringLiteral("search")),
-        [self](const QString &text) {
-            if (self)
-                self->onSearchChanged(text);
-        },
-        keyword());
+    search_keyboard::show(this, keyword(), [this](const QString &text) { onSearchChanged(text); });
 }
 
 void CustomerController::onIconSearchPressed()
@@ -169,18 +121,7 @@ void CustomerController::onSelectCustomerGroup(bool close, const CustomerGroupMo
 
 void CustomerController::onFilterClick()
 {
-    QTimer::singleShot(0, this, [this] { filterReload(); });
-}
-
-QCoro::Task<void> CustomerController::filterReload()
-{
-    QPointer<CustomerController> self(this);
-    page = 1;
-    const quint64 mine = m_loadSeq + 1;
-    auto load = loadCustomer(true);
-    co_await load;
-    if (self && m_loadSeq == mine)
-        page = 2;
+    QTimer::singleShot(0, this, [this] { m_list.readFirstPage(); });
 }
 
 void CustomerController::onClearAllFilter()

@@ -3,6 +3,7 @@
 #include "core/app/controller.h"
 #include "core/app/observable.h"
 #include "core/controllers/customer_controller/customer_routes.h"
+#include "core/controllers/list_controllers/paged_list_loader.h"
 #include "core/models/customer_models/customer_group_model.h"
 #include "core/models/customer_models/customer_model.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
@@ -71,8 +72,5 @@ public:
     static CustomerGroupModel allCustomerGroup();
 
 private:
-    QCoro::Task<void> filterReload();
-
-    // Every read takes the next number; a reply whose number is no longer the last is dropped.
-    quint64 m_loadSeq = 0;
+    PagedListLoader m_list;
 };

@@ -4,7 +4,6 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/controllers/widget_controllers/paged_rows.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
@@ -34,16 +33,14 @@ bool hasId(const std::optional<ExpenseItemModel> &i)
 {
     return i && !i->id.value_or(QString()).isEmpty();
 }
-
-bool hasId(const std::optional<UserModel> &u)
-{
-    return u && u->id.value_or(0) != 0;
-}
 } // namespace
 
 ExpenseController::ExpenseController()
     : refreshController(new RefreshController(this)), startDate(clock_source::now()), endDate(clock_source::now()),
-      dateRanges(std::vector<DateTime> { workingDate() })
+      dateRanges(std::vector<DateTime> { workingDate() }),
+      m_list(
+          this, expenseList, "expense", page, refreshController, [this] { return expenseQuery(); },
+          PagedListLoader::flag(isLoading))
 {
 }
 
@@ -62,13 +59,7 @@ void ExpenseController::onInit()
     dateRanges.update([&](std::vector<DateTime> &range) { range.push_back(date); });
     startDate = date;
     endDate = date;
-    auto start = [](QPointer<ExpenseController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->isLoading = false;
-    };
-    start(QPointer<ExpenseController>(this));
+    m_list.start([this] { return onInitState(); });
 }
 
 QCoro::Task<void> ExpenseController::onInitState()
@@ -88,13 +79,13 @@ QCoro::Task<void> ExpenseController::onInitState()
             + QStringLiteral("."),
         QStringLiteral("View Expense"), shift.working_date, history);
 
-    const quint64 mine = m_loadSeq + 1;
+    const quint64 mine = m_list.nextRead();
     auto load = loadExpense(true);
     co_await load;
     if (!self)
         co_return;
     loadExpenseSummary();
-    if (m_loadSeq == mine)
+    if (m_list.isLatest(mine))
         page = page() + 1;
 
     PopupMenuItemModel sync;
@@ -161,81 +152,25 @@ QString ExpenseController::summaryParameter() const
 
 QCoro::Task<bool> ExpenseController::loadExpense(bool isReplace)
 {
-    QPointer<ExpenseController> self(this);
-    const quint64 seq = ++m_loadSeq;
-    isLoading = true;
-    const std::optional<QString> query = expenseQuery();
-    if (!query) {
-        isLoading = false;
-        co_return false;
-    }
-    auto reading = API::ODATA_GET(App::localApi, *query);
-    const ODATAGETResponse r = co_await reading;
-    // Gone, or a later read (another keyword, filter or page) has taken this one's place.
-    if (!self || seq != m_loadSeq)
-        co_return false;
-    const bool applied = paged_rows::apply(r, "expense", isReplace, expenseList, page);
-    isLoading = false;
-    co_return applied;
+    return m_list.read(isReplace);
 }
 
 QCoro::Task<void> ExpenseController::loadExpenseSummary()
 {
-    QPointer<ExpenseController> self(this);
-    const quint64 seq = ++m_summarySeq;
-    auto call = API::STORE_PROCEDURE(QStringLiteral("sp_get_expense_summary"), summaryParameter());
-    const std::optional<QString> text = co_await call;
-    if (!self || seq != m_summarySeq || !text)
-        co_return;
-    try {
-        const Json j = json::parse(*text);
-        if (!j.is_object())
-            co_return;
-        const auto count = j.find("total_expense");
-        if (count != j.end() && count->is_number_integer())
-            totalExpense = count->get<int>();
-        const auto amount = j.find("total_expense_amount");
-        if (amount != j.end() && amount->is_number())
-            totalExpenseAmount = amount->get<double>();
-    } catch (const JsonError &) {
-        // An unreadable summary keeps the totals, like a failed call.
-    } catch (const Json::exception &) {
-    }
+    return m_summary.load(QStringLiteral("sp_get_expense_summary"), summaryParameter(), [this](const Json &j) {
+        ListSummaryLoader::takeWhole(j, "total_expense", totalExpense);
+        ListSummaryLoader::takeNumber(j, "total_expense_amount", totalExpenseAmount);
+    });
 }
 
 QCoro::Task<void> ExpenseController::expenseOnRefresh()
 {
-    QPointer<ExpenseController> self(this);
-    isLoading = true;
-    page = 1;
-    const quint64 mine = m_loadSeq + 1;
-    auto load = loadExpense(true);
-    co_await load;
-    if (!self)
-        co_return;
-    refreshController->loadComplete();
-    refreshController->refreshCompleted();
-    // When a later read took this one's place, that read sets the page and the busy flag.
-    if (m_loadSeq == mine) {
-        loadExpenseSummary();
-        page = 2;
-        isLoading = false;
-    }
+    return m_list.refresh([this] { loadExpenseSummary(); });
 }
 
 QCoro::Task<void> ExpenseController::expenseOnLoadMore()
 {
-    QPointer<ExpenseController> self(this);
-    isLoading = true;
-    const quint64 mine = m_loadSeq + 1;
-    auto load = loadExpense(false);
-    co_await load;
-    if (!self)
-        co_return;
-    refreshController->loadComplete();
-    refreshController->refreshCompleted();
-    if (m_loadSeq == mine)
-        isLoading = false;
+    return m_list.loadMore();
 }
 
 QCoro::Task<void> ExpenseController::onPopupSelected(PopupMenuItemModel item)

@@ -2,6 +2,8 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/controllers/list_controllers/list_summary_loader.h"
+#include "core/controllers/list_controllers/paged_list_loader.h"
 #include "core/models/auth_models/user_model.h"
 #include "core/models/date_time.h"
 #include "core/models/expense_models/expense_category_model.h"
@@ -150,9 +152,8 @@ private:
     void openDeleteReason(ExpenseModel expense);
     static ExpenseModel markDeleted(ExpenseModel expense, const QString &deletedBy);
 
-    // Every read takes the next number; a reply whose number is no longer the last is dropped.
-    quint64 m_loadSeq = 0;
-    quint64 m_summarySeq = 0;
+    PagedListLoader m_list;
+    ListSummaryLoader m_summary { this };
     bool m_saving = false;
     bool m_reasonOpen = false;
     // Where the delete being sent came from, so a success closes that page.

@@ -1,13 +1,12 @@
 // The expense list's filter panel, chips, keyword search and the pages it opens.
 
 #include "core/app/app.h"
-#include "core/app/locator.h"
 #include "core/controllers/expense_controllers/expense_controller.h"
 #include "core/controllers/expense_controllers/expense_routes.h"
+#include "core/controllers/list_controllers/search_keyboard.h"
 #include "core/controllers/widget_controllers/date_range_picker.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
-#include "core/services/app_service/i_app_service.h"
 
 #include <QDate>
 #include <QPointer>
@@ -166,14 +165,7 @@ void ExpenseController::onSearchChanged(const QString &text)
 
 void ExpenseController::onSearchKeyboardShow()
 {
-    QPointer<ExpenseController> self(this);
-    locator().get<IAppService>().onKeyboardShow(
-        translate(QStringLiteral("search")),
-        [self](const QString &text) {
-            if (self)
-                self->onSearchChanged(text);
-        },
-        keyword());
+    search_keyboard::show(this, keyword(), [this](const QString &text) { onSearchChanged(text); });
 }
 
 void ExpenseController::onShowSearchClick()

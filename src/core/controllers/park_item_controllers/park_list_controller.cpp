@@ -3,7 +3,6 @@
 #include "core/controllers/park_item_controllers/park_list_controller.h"
 
 #include "core/app/app.h"
-#include "core/controllers/widget_controllers/paged_rows.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
@@ -22,7 +21,10 @@ QString quoted(QString value)
 
 ParkListController::ParkListController(const QString &titleKey)
     : title(titleKey), fromDate(clock_source::now()), toDate(clock_source::now()),
-      refreshController(new RefreshController(this))
+      refreshController(new RefreshController(this)),
+      m_list(
+          this, items, "value", page, refreshController, [this] { return readQuery(); },
+          PagedListLoader::flag(isLoading))
 {
 }
 
@@ -46,26 +48,20 @@ void ParkListController::onInit()
     dateRanges.update([&](std::vector<DateTime> &range) { range.push_back(date); });
     fromDate = date;
     toDate = date;
-    auto start = [](QPointer<ParkListController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->isLoading = false;
-    };
-    start(QPointer<ParkListController>(this));
+    m_list.start([this] { return onInitState(); });
 }
 
 QCoro::Task<void> ParkListController::onInitState()
 {
     QPointer<ParkListController> self(this);
-    const quint64 mine = m_loadSeq + 1;
+    const quint64 mine = m_list.nextRead();
     auto reading = load(true);
     co_await reading;
     if (!self)
         co_return;
     loadSummary();
     // A later read (a keyword typed meanwhile) sets the page itself.
-    if (m_loadSeq == mine)
+    if (m_list.isLatest(mine))
         page = page() + 1;
     loadPopupMenuItem();
 }
@@ -111,85 +107,28 @@ QString ParkListController::summaryParameter() const
 
 QCoro::Task<bool> ParkListController::load(bool isReplace)
 {
-    QPointer<ParkListController> self(this);
-    const quint64 seq = ++m_loadSeq;
-    isLoading = true;
-    const std::optional<QString> query = readQuery();
-    if (!query) {
-        isLoading = false;
-        co_return false;
-    }
-    auto reading = API::ODATA_GET(App::localApi, *query);
-    const ODATAGETResponse r = co_await reading;
-    // Gone, or a later read (another keyword, filter or page) has taken this one's place.
-    if (!self || seq != m_loadSeq)
-        co_return false;
-    const bool applied = paged_rows::apply(r, "value", isReplace, items, page);
-    isLoading = false;
-    co_return applied;
+    return m_list.read(isReplace);
 }
 
 QCoro::Task<void> ParkListController::loadSummary()
 {
-    QPointer<ParkListController> self(this);
-    const quint64 seq = ++m_summarySeq;
-    auto call = API::STORE_PROCEDURE(QStringLiteral("sp_get_park_remeed_summary"), summaryParameter());
-    const std::optional<QString> text = co_await call;
-    if (!self || seq != m_summarySeq || !text)
-        co_return;
-    try {
-        const Json j = json::parse(*text);
-        if (!j.is_object())
-            co_return;
+    return m_summary.load(QStringLiteral("sp_get_park_remeed_summary"), summaryParameter(), [this](const Json &j) {
         // A key that is missing or null leaves its tile as it was.
-        const auto count = j.find("total_item");
-        if (count != j.end() && count->is_number_integer())
-            totalItem = count->get<int>();
-        const auto amount = j.find("total_amount");
-        if (hasTotalAmount() && amount != j.end() && amount->is_number())
-            totalAmount = amount->get<double>();
-        const auto quantity = j.find("total_qty");
-        if (quantity != j.end() && quantity->is_number())
-            totalQty = quantity->get<double>();
-    } catch (const JsonError &) {
-        // An unreadable reply keeps the totals, like a failed call.
-    } catch (const Json::exception &) {
-    }
+        ListSummaryLoader::takeWhole(j, "total_item", totalItem);
+        if (hasTotalAmount())
+            ListSummaryLoader::takeNumber(j, "total_amount", totalAmount);
+        ListSummaryLoader::takeNumber(j, "total_qty", totalQty);
+    });
 }
 
 QCoro::Task<void> ParkListController::onRefresh()
 {
-    QPointer<ParkListController> self(this);
-    isLoading = true;
-    page = 1;
-    const quint64 mine = m_loadSeq + 1;
-    auto reading = load(true);
-    co_await reading;
-    if (!self)
-        co_return;
-    refreshController->loadComplete();
-    refreshController->refreshCompleted();
-    // When a later read took this one's place, that read sets the page and the busy flag.
-    if (m_loadSeq == mine) {
-        loadSummary();
-        page = 2;
-        isLoading = false;
-    }
+    return m_list.refresh([this] { loadSummary(); });
 }
 
 QCoro::Task<void> ParkListController::onLoadMore()
 {
-    QPointer<ParkListController> self(this);
-    isLoading = true;
-    const quint64 mine = m_loadSeq + 1;
-    auto reading = load(false);
-    co_await reading;
-    if (!self)
-        co_return;
-    refreshController->loadComplete();
-    refreshController->refreshCompleted();
-    if (m_loadSeq == mine)
-        isLoading = false;
+    return m_list.loadMore();
 }
 
 QCoro::Task<void> ParkListController::onPopupSelected(QString key)

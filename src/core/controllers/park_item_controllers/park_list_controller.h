@@ -2,6 +2,8 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/controllers/list_controllers/list_summary_loader.h"
+#include "core/controllers/list_controllers/paged_list_loader.h"
 #include "core/models/customer_models/customer_model.h"
 #include "core/models/date_time.h"
 #include "core/models/sale_models/sale_product_model.h"
@@ -110,7 +112,6 @@ protected:
 private:
     void scheduleRefresh();
 
-    // Every read takes the next number; a reply whose number is no longer the last is dropped.
-    quint64 m_loadSeq = 0;
-    quint64 m_summarySeq = 0;
+    PagedListLoader m_list;
+    ListSummaryLoader m_summary { this };
 };

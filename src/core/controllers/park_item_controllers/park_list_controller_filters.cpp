@@ -2,15 +2,14 @@
 // toggle and keyword, the bottom sheet and the way to a row's sale.
 
 #include "core/app/app.h"
-#include "core/app/locator.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/customer_controller/customer_picker.h"
+#include "core/controllers/list_controllers/search_keyboard.h"
 #include "core/controllers/park_item_controllers/park_item_routes.h"
 #include "core/controllers/park_item_controllers/park_list_controller.h"
 #include "core/controllers/widget_controllers/date_range_picker.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
-#include "core/services/app_service/i_app_service.h"
 
 #include <QDate>
 #include <QPointer>
@@ -152,14 +151,7 @@ void ParkListController::onSearchChanged(const QString &text)
 
 void ParkListController::onSearchKeyboardShow()
 {
-    QPointer<ParkListController> self(this);
-    locator().get<IAppService>().onKeyboardShow(
-        translate(QStringLiteral("search")),
-        [self](const QString &text) {
-            if (self)
-                self->onSearchChanged(text);
-        },
-        keyword());
+    search_keyboard::show(this, keyword(), [this](const QString &text) { onSearchChanged(text); });
 }
 
 void ParkListController::onDetailPressed(const QString &saleId)

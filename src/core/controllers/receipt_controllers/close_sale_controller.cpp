@@ -25,13 +25,7 @@ void CloseSaleController::onInit()
     dateRanges = std::vector<DateTime> { date, date };
     fromDate = date;
     toDate = date;
-    auto start = [](QPointer<CloseSaleController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->isLoading = false;
-    };
-    start(QPointer<CloseSaleController>(this));
+    m_list.start([this] { return onInitState(); });
 }
 
 void CloseSaleController::onClose()
@@ -45,7 +39,7 @@ QCoro::Task<void> CloseSaleController::onInitState()
 {
     QPointer<CloseSaleController> self(this);
     if (currentIndex() == 0) {
-        const quint64 mine = m_loadSeq + 1;
+        const quint64 mine = m_list.nextRead();
         auto load = loadCloseSale(true);
         co_await load;
         if (!self)
@@ -55,7 +49,7 @@ QCoro::Task<void> CloseSaleController::onInitState()
         if (!self)
             co_return;
         loadCloseReceiptSummary();
-        if (m_loadSeq == mine)
+        if (m_list.isLatest(mine))
             page = 2;
     }
     loadPopupMenuItem();
@@ -75,8 +69,8 @@ QString CloseSaleController::getFilter() const
 {
     QString f = QStringLiteral("&$filter=closed_cash_drawer_id eq ")
         + App::currentStation.cash_drawer_id.value_or(QString()) + QStringLiteral(" and (working_date ge ")
-        + App::systemDateFormat(fromDate()) + QStringLiteral(" and working_date le ")
-        + App::systemDateFormat(toDate()) + QStringLiteral(") ") + QStringLiteral("and is_closed eq true ");
+        + App::systemDateFormat(fromDate()) + QStringLiteral(" and working_date le ") + App::systemDateFormat(toDate())
+        + QStringLiteral(") ") + QStringLiteral("and is_closed eq true ");
     f += commonClauses();
     if (hasId(selectedCustomer()))
         f += QStringLiteral("and customer_id eq ") + *selectedCustomer()->id + QStringLiteral(" ");
@@ -88,7 +82,7 @@ QString CloseSaleController::getFilter() const
 
 QCoro::Task<bool> CloseSaleController::loadCloseSale(bool isReplace)
 {
-    return loadPage(isReplace);
+    return m_list.read(isReplace);
 }
 
 QString CloseSaleController::summaryParameter() const
@@ -113,41 +107,18 @@ QString CloseSaleController::summaryParameter() const
 
 QCoro::Task<void> CloseSaleController::loadCloseReceiptSummary()
 {
-    QPointer<CloseSaleController> self(this);
-    const quint64 seq = ++m_summarySeq;
-    auto call = API::STORE_PROCEDURE(QStringLiteral("sp_get_close_receipt_summary"), summaryParameter());
-    const std::optional<QString> text = co_await call;
-    if (!self || seq != m_summarySeq || !text)
-        co_return;
-    try {
-        const Json j = json::parse(*text);
-        if (!j.is_object())
-            co_return;
-        auto whole = [&j](const char *key, Observable<int> &figure) {
-            const auto it = j.find(key);
-            if (it != j.end() && it->is_number_integer())
-                figure = it->get<int>();
-        };
-        whole("total_bill", totalBill);
-        whole("total_foc_bill", totalFOCBill);
-        whole("total_deleted_bill", totalDeletedBill);
-        const auto revenue = j.find("total_revenue");
-        if (revenue != j.end() && revenue->is_number())
-            totalRevenue = revenue->get<double>();
-    } catch (const JsonError &) {
-        // An unreadable summary keeps the figures, like a failed call.
-    } catch (const Json::exception &) {
-    }
+    return m_summary.load(QStringLiteral("sp_get_close_receipt_summary"), summaryParameter(), [this](const Json &j) {
+        ListSummaryLoader::takeWhole(j, "total_bill", totalBill);
+        ListSummaryLoader::takeWhole(j, "total_foc_bill", totalFOCBill);
+        ListSummaryLoader::takeWhole(j, "total_deleted_bill", totalDeletedBill);
+        ListSummaryLoader::takeNumber(j, "total_revenue", totalRevenue);
+    });
 }
 
 QCoro::Task<void> CloseSaleController::closeSaleOnRefresh()
 {
     // The figures follow the list; the refresh does not wait for them.
-    QPointer<CloseSaleController> self(this);
-    return refreshFirstPage([self] {
-        if (self)
-            self->loadCloseReceiptSummary();
-    });
+    return m_list.refresh([this] { loadCloseReceiptSummary(); });
 }
 
 QCoro::Task<void> CloseSaleController::closeSaleOnLoadMore()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controllers/list_controllers/list_summary_loader.h"
 #include "core/controllers/receipt_controllers/receipt_list_controller.h"
 #include "core/extensions/responsive_screen.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
@@ -70,7 +71,7 @@ protected:
     QString bottomSheetRoute() const override;
 
 private:
-    quint64 m_summarySeq = 0;
+    ListSummaryLoader m_summary { this };
     // Whether this controller registered the void controller (and so removes it).
     bool m_ownsVoid = false;
 };

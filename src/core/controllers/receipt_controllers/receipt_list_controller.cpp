@@ -3,7 +3,6 @@
 #include "core/controllers/receipt_controllers/receipt_list_controller.h"
 
 #include "core/app/app.h"
-#include "core/controllers/widget_controllers/paged_rows.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -12,7 +11,10 @@
 #include <QTimer>
 
 ReceiptListController::ReceiptListController()
-    : fromDate(clock_source::now()), toDate(clock_source::now()), refreshController(new RefreshController(this))
+    : fromDate(clock_source::now()), toDate(clock_source::now()), refreshController(new RefreshController(this)),
+      m_list(
+          this, saleList, "sale", page, refreshController, [this] { return listQuery(); },
+          PagedListLoader::flag(isLoading))
 {
 }
 
@@ -95,68 +97,16 @@ std::optional<QString> ReceiptListController::listQuery() const
         return std::nullopt;
     static const QString prefix = QStringLiteral("&$filter=");
     const QString filter = getFilter();
-    const QString order = selectedSortOrder() && selectedSortOrder()->value
-        ? *selectedSortOrder()->value
-        : defaultSortOrder();
+    const QString order
+        = selectedSortOrder() && selectedSortOrder()->value ? *selectedSortOrder()->value : defaultSortOrder();
     return queryHead() + order + QStringLiteral("&$top=20&$skip=") + QString::number((page() - 1) * kPageSize)
         + QStringLiteral("&keyword=") + API::encodeQueryValue(keyword()) + prefix
         + API::encodeQueryValue(filter.mid(prefix.size()));
 }
 
-QCoro::Task<bool> ReceiptListController::loadPage(bool isReplace)
-{
-    QPointer<ReceiptListController> self(this);
-    const quint64 seq = ++m_loadSeq;
-    isLoading = true;
-    const std::optional<QString> query = listQuery();
-    if (!query) {
-        isLoading = false;
-        co_return false;
-    }
-    auto reading = API::ODATA_GET(App::localApi, *query);
-    const ODATAGETResponse r = co_await reading;
-    // Gone, or a later read (another keyword, filter or page) has taken this one's place.
-    if (!self || seq != m_loadSeq)
-        co_return false;
-    const bool applied = paged_rows::apply(r, "sale", isReplace, saleList, page);
-    isLoading = false;
-    co_return applied;
-}
-
-QCoro::Task<void> ReceiptListController::refreshFirstPage(std::function<void()> afterRead)
-{
-    QPointer<ReceiptListController> self(this);
-    isLoading = true;
-    page = 1;
-    const quint64 mine = m_loadSeq + 1;
-    auto load = loadPage(true);
-    co_await load;
-    if (!self)
-        co_return;
-    refreshController->loadComplete();
-    refreshController->refreshCompleted();
-    // When a later read took this one's place, that read sets the page and the busy flag.
-    if (m_loadSeq == mine) {
-        if (afterRead)
-            afterRead();
-        page = 2;
-        isLoading = false;
-    }
-}
-
 QCoro::Task<void> ReceiptListController::onLoadMore()
 {
-    QPointer<ReceiptListController> self(this);
-    isLoading = true;
-    const quint64 mine = m_loadSeq + 1;
-    auto load = loadPage(false);
-    co_await load;
-    if (!self)
-        co_return;
-    refreshController->loadComplete();
-    refreshController->refreshCompleted();
-    if (m_loadSeq == mine)
-        isLoading = false;
+    return m_list.loadMore();
 }
 
 QCoro::Task<void> ReceiptListController::loadCustomer()

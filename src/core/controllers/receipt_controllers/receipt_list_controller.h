@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/controllers/list_controllers/paged_list_loader.h"
 #include "core/models/customer_models/customer_model.h"
 #include "core/models/date_time.h"
 #include "core/models/sale_models/sale_model.h"
@@ -131,12 +132,6 @@ public:
     static QString quoted(QString value);
 
 protected:
-    // Reads the page `page` names into saleList. False when the read failed, was refused or a later
-    // read took its place.
-    QCoro::Task<bool> loadPage(bool isReplace);
-    // The refresh: page 1 read, the pull completed, then page 2 is next. `afterRead` runs once the read
-    // was not overtaken by a later one.
-    QCoro::Task<void> refreshFirstPage(std::function<void()> afterRead);
     // The query up to "$orderby=" and the order when none is chosen.
     virtual QString queryHead() const = 0;
     virtual QString defaultSortOrder() const = 0;
@@ -156,7 +151,7 @@ protected:
     void later(std::function<void(ReceiptListController *)> step);
     void setSortOrders(const std::vector<std::pair<QString, QString>> &keysAndValues, const QString &chosen);
 
-    // The sequence number of the last list read: a reply whose number is no longer the last is dropped.
-    quint64 m_loadSeq = 0;
+    // The sale list's reads, refresh and load more.
+    PagedListLoader m_list;
     quint64 m_customerSeq = 0;
 };

@@ -1,16 +1,15 @@
 // The receipt lists' panel choices, date range, customer, chips, keyword and filter sheet.
 
 #include "core/app/app.h"
-#include "core/app/locator.h"
 #include "core/app/ui_port.h"
-#include "core/controllers/customer_controller/customer_routes.h"
-#include "core/controllers/receipt_controllers/receipt_list_controller.h"
 #include "core/controllers/customer_controller/customer_picker.h"
+#include "core/controllers/customer_controller/customer_routes.h"
+#include "core/controllers/list_controllers/search_keyboard.h"
+#include "core/controllers/receipt_controllers/receipt_list_controller.h"
 #include "core/controllers/receipt_controllers/receipt_routes.h"
 #include "core/controllers/widget_controllers/date_range_picker.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
-#include "core/services/app_service/i_app_service.h"
 
 #include <QDate>
 #include <QPointer>
@@ -183,14 +182,7 @@ void ReceiptListController::onSearchChanged(const QString &text)
 
 void ReceiptListController::onSearchKeyboardShow()
 {
-    QPointer<ReceiptListController> self(this);
-    locator().get<IAppService>().onKeyboardShow(
-        translate(QStringLiteral("search")),
-        [self](const QString &text) {
-            if (self)
-                self->onSearchChanged(text);
-        },
-        keyword());
+    search_keyboard::show(this, keyword(), [this](const QString &text) { onSearchChanged(text); });
 }
 
 bool ReceiptListController::hasAppliedFilter() const

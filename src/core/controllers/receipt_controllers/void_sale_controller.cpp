@@ -22,19 +22,13 @@ void VoidSaleController::onInit()
     dateRanges = std::vector<DateTime> { date, date };
     fromDate = date;
     toDate = date;
-    auto start = [](QPointer<VoidSaleController> self) -> QCoro::Task<void> {
-        auto state = self->onInitState();
-        co_await state;
-        if (self)
-            self->isLoading = false;
-    };
-    start(QPointer<VoidSaleController>(this));
+    m_list.start([this] { return onInitState(); });
 }
 
 QCoro::Task<void> VoidSaleController::onInitState()
 {
     QPointer<VoidSaleController> self(this);
-    const quint64 mine = m_loadSeq + 1;
+    const quint64 mine = m_list.nextRead();
     auto load = loadVoidSale(true);
     co_await load;
     if (!self)
@@ -43,7 +37,7 @@ QCoro::Task<void> VoidSaleController::onInitState()
     co_await customers;
     if (!self)
         co_return;
-    if (m_loadSeq == mine)
+    if (m_list.isLatest(mine))
         page = 2;
     loadTableGroupList();
     loadSaleTypeList();
@@ -69,12 +63,12 @@ QString VoidSaleController::getFilter() const
 
 QCoro::Task<bool> VoidSaleController::loadVoidSale(bool isReplace)
 {
-    return loadPage(isReplace);
+    return m_list.read(isReplace);
 }
 
 QCoro::Task<void> VoidSaleController::voidSaleOnRefresh()
 {
-    return refreshFirstPage({});
+    return m_list.refresh();
 }
 
 QCoro::Task<void> VoidSaleController::voidSaleOnLoadMore()
@@ -99,18 +93,7 @@ void VoidSaleController::onFilterClick()
 {
     applyPanel();
     // A search reads page 1 again without the pull-to-refresh state.
-    later([](ReceiptListController *c) {
-        auto *self = static_cast<VoidSaleController *>(c);
-        auto read = [](QPointer<VoidSaleController> self) -> QCoro::Task<void> {
-            self->page = 1;
-            const quint64 mine = self->m_loadSeq + 1;
-            auto load = self->loadVoidSale(true);
-            co_await load;
-            if (self && self->m_loadSeq == mine)
-                self->page = 2;
-        };
-        read(QPointer<VoidSaleController>(self));
-    });
+    later([](ReceiptListController *c) { static_cast<VoidSaleController *>(c)->m_list.readFirstPage(); });
 }
 
 void VoidSaleController::reloadAfterRemoval()

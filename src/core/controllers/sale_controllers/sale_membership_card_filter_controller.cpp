@@ -1,14 +1,13 @@
 #include "core/controllers/sale_controllers/sale_membership_card_filter_controller.h"
 
 #include "core/app/app.h"
-#include "core/app/locator.h"
 #include "core/app/registry.h"
+#include "core/controllers/list_controllers/search_keyboard.h"
 #include "core/controllers/sale_controllers/sale_membership_card_controller.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/api_service/api.h"
-#include "core/services/app_service/i_app_service.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -113,14 +112,7 @@ void SaleMembershipCardFilterController::onSearchChanged(const QString &text)
 
 void SaleMembershipCardFilterController::onSearchKeyboardShow()
 {
-    QPointer<SaleMembershipCardFilterController> self(this);
-    locator().get<IAppService>().onKeyboardShow(
-        translate(QStringLiteral("search")),
-        [self](const QString &text) {
-            if (self)
-                self->onSearchChanged(text);
-        },
-        keyword());
+    search_keyboard::show(this, keyword(), [this](const QString &text) { onSearchChanged(text); });
 }
 
 QString SaleMembershipCardFilterController::showingText() const
