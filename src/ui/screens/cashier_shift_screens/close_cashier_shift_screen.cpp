@@ -135,7 +135,7 @@ QWidget *CloseCashierShiftLargeScreen::buildBody()
     if (balanceShown()) {
         const double balance = s->getTotalBalance();
         auto *button = new ButtonInfoWidget(translate(QStringLiteral("add_cash_deposit")),
-            balance > 0 ? controllerCall(s, &CloseCashierShiftController::onAddCashDrawerAmount)
+            balance > 0 ? whileAlive(s, &CloseCashierShiftController::onAddCashDrawerAmount)
                         : std::function<void()>());
         button->setObjectName(QStringLiteral("addCashDepositButton"));
         button->setFixedWidth(150);

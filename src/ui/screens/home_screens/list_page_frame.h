@@ -4,6 +4,7 @@
 #include "core/languages/language.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "ui/app/coalesced_call.h"
+#include "ui/app/while_alive.h"
 
 #include <QColor>
 #include <QMargins>
@@ -32,16 +33,6 @@ class WindowMenuButtonWidget;
 bool isDesktopWindow(const QWidget *w);
 // The width of the window holding w (w's own when it has none).
 double holdingWindowWidth(const QWidget *w);
-
-// A call of a controller's member that does nothing once the controller is gone (a bar or list may
-// outlive the controller by a turn of the event loop).
-template <class C, class F> auto whileAlive(C *controller, F member)
-{
-    return [c = QPointer<C>(controller), member](auto &&...args) {
-        if (c)
-            std::invoke(member, c.data(), std::forward<decltype(args)>(args)...);
-    };
-}
 
 // How a list bar's search field sits.
 struct ListPageSearchLook

@@ -3,6 +3,7 @@
 #include "core/app/registry.h"
 #include "core/languages/language.h"
 #include "ui/app/coalesced_call.h"
+#include "ui/app/while_alive.h"
 #include "ui/layouts/window_app_bar.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
@@ -17,17 +18,6 @@ class BackAppBarWidget;
 class ButtonWidget;
 class QVBoxLayout;
 class WindowMenuButtonWidget;
-
-// A tap that calls a controller's handler while the controller lives.
-template <class Controller, class Result>
-std::function<void()> controllerCall(Controller *controller, Result (Controller::*handler)())
-{
-    QPointer<Controller> c = controller;
-    return [c, handler] {
-        if (c)
-            (c.data()->*handler)();
-    };
-}
 
 // A footer button's caption (a translation key) and what a tap does.
 struct PeriodAction
@@ -67,7 +57,7 @@ protected:
             return c->isLoading();
         };
         placeFrame(windowAppBar(
-            translate(titleKey), controllerCall(controller, &Controller::onCancelPressed), controller->popupMenuItems,
+            translate(titleKey), whileAlive(controller, &Controller::onCancelPressed), controller->popupMenuItems,
             [c](const PopupMenuItemModel &item) {
                 if (c)
                     c->onPopupSelected(item);
@@ -149,7 +139,7 @@ protected:
     // A tap on one of the controller's handlers.
     template <class Result> std::function<void()> call(Result (Controller::*handler)()) const
     {
-        return controllerCall(m_controller.data(), handler);
+        return whileAlive(m_controller.data(), handler);
     }
 
     // "cancel" and the start, as setOpeningFooter() places them.

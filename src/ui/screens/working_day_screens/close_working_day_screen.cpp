@@ -47,14 +47,14 @@ QWidget *CloseWorkingDayLargeScreen::buildBody()
 
     if (s->pendingOrderCount() != 0) {
         col->addWidget(pendingOrderFigure(
-            s->pendingOrderCount(), controllerCall(s, &CloseWorkingDayController::onPendingOrderPressed), body));
+            s->pendingOrderCount(), whileAlive(s, &CloseWorkingDayController::onPendingOrderPressed), body));
     }
 
     // One line here, and Enter closes the day.
     TextFieldWidget::Options o = periodNoteOptions(s, &CloseWorkingDayController::onCloseNoteChanged);
     o.maxLines = 1;
     o.textInputType = TextInputType::Text;
-    o.onSubmited = [close = controllerCall(s, &CloseWorkingDayController::onCloseWorkingDayPressed)](
+    o.onSubmited = [close = whileAlive(s, &CloseWorkingDayController::onCloseWorkingDayPressed)](
                        const QString &) { close(); };
     o.margin = QMargins(0, 8, 0, 0);
     addPeriodBlock(col, QStringLiteral("close_working_day"),
