@@ -25,16 +25,6 @@
 
 namespace {
 
-TextWidget *label(const QString &s, double size, int weight, const QColor &color, Qt::Alignment align = Qt::AlignCenter)
-{
-    TextWidget::Style st;
-    st.size = size;
-    st.weight = weight;
-    st.color = color;
-    st.alignment = align;
-    return new TextWidget(s, st);
-}
-
 QFrame *vline(const QColor &color)
 {
     auto *line = new QFrame;
@@ -52,7 +42,7 @@ QWidget *amountBox(const QString &text)
     box->setStyleSheet(QStringLiteral("#salePaymentAmountBox { border: 1px solid #fa9792; border-radius: 4px; }"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(10, 4, 10, 4);
-    row->addWidget(label(text, 18, 700, dangerColor()));
+    row->addWidget(paymentLabel(text, 18, 700, dangerColor()));
     return box;
 }
 
@@ -88,7 +78,7 @@ SalePaymentModalWidget::SalePaymentModalWidget(const QVariantMap &args, QWidget 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *title = label(args.value(argTitle).toString(), 18, 700, textColor(), Qt::AlignLeft | Qt::AlignVCenter);
+    auto *title = paymentLabel(args.value(argTitle).toString(), 18, 700, textColor(), Qt::AlignLeft | Qt::AlignVCenter);
     title->setObjectName(QStringLiteral("salePaymentTitle"));
     title->setContentsMargins(16, 12, 16, 8);
     col->addWidget(title);
@@ -311,8 +301,8 @@ void SalePaymentModalWidget::rebuildTotals()
     if (App::currencyList.size() > 2) {
         const double due = payment->dueAmount();
         const QString main = App::mainCurrencyFormat(due);
-        hcol->addWidget(label(main, 24, 700, dangerColor()));
-        hcol->addWidget(label(totalLabel, 13, 400, palette::black54()));
+        hcol->addWidget(paymentLabel(main, 24, 700, dangerColor()));
+        hcol->addWidget(paymentLabel(totalLabel, 13, 400, palette::black54()));
         m_headerTexts << main << totalLabel;
         auto *boxes = new QScrollArea;
         boxes->setFrameShape(QFrame::NoFrame);
@@ -335,15 +325,15 @@ void SalePaymentModalWidget::rebuildTotals()
         const double total = m_sale->sale().get_total_amount();
         auto *srow = new QHBoxLayout;
         const QString main = App::mainCurrencyFormat(total);
-        srow->addWidget(label(main, 22, 700, dangerColor()), 1);
+        srow->addWidget(paymentLabel(main, 22, 700, dangerColor()), 1);
         m_headerTexts << main;
         for (const CurrencyModel &c : others) {
             const QString text = App::currencyFormat(c.id.value_or(0), total * c.exchange_rate.value_or(1.0));
-            srow->addWidget(label(text, 22, 700, dangerColor()), 1);
+            srow->addWidget(paymentLabel(text, 22, 700, dangerColor()), 1);
             m_headerTexts << text;
         }
         hcol->addLayout(srow);
-        hcol->addWidget(label(totalLabel, 13, 400, palette::black54()));
+        hcol->addWidget(paymentLabel(totalLabel, 13, 400, palette::black54()));
         m_headerTexts << totalLabel;
     }
     m_totalsCol->addWidget(header);
@@ -366,7 +356,7 @@ void SalePaymentModalWidget::rebuildTotals()
         auto *ecol = new QVBoxLayout(m_empty);
         ecol->addStretch(1);
         ecol->addWidget(new IconLabel(QStringLiteral("attach_money"), 48, palette::grey400()), 0, Qt::AlignCenter);
-        ecol->addWidget(label(translate(QStringLiteral("empty_record")), 16, 700, palette::grey400()));
+        ecol->addWidget(paymentLabel(translate(QStringLiteral("empty_record")), 16, 700, palette::grey400()));
         ecol->addStretch(1);
         lcol->addWidget(m_empty, 1);
     } else {

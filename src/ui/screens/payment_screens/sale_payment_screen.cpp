@@ -29,18 +29,6 @@
 
 namespace {
 
-TextWidget *label(const QString &s, double size, int weight, const QColor &color, Qt::Alignment align = Qt::AlignCenter,
-    bool italic = false)
-{
-    TextWidget::Style st;
-    st.size = size;
-    st.weight = weight;
-    st.color = color;
-    st.alignment = align;
-    st.italic = italic;
-    return new TextWidget(s, st);
-}
-
 QFrame *hline(const QColor &color)
 {
     auto *line = new QFrame;
@@ -84,7 +72,7 @@ SalePaymentScreen::SalePaymentScreen(QWidget *parent)
     });
     barRow->addWidget(m_close);
     barRow->addWidget(
-        label(translate(QStringLiteral("payment")), 18, 700, lightColor(), Qt::AlignLeft | Qt::AlignVCenter), 1);
+        paymentLabel(translate(QStringLiteral("payment")), 18, 700, lightColor(), Qt::AlignLeft | Qt::AlignVCenter), 1);
     outer->addWidget(bar);
 
     // --- the page: centred, 800 wide at most
@@ -153,7 +141,7 @@ SalePaymentScreen::SalePaymentScreen(QWidget *parent)
     scol->addLayout(m_typesCol);
     scol->addSpacing(8);
     scol->addWidget(hline(dangerColor()));
-    scol->addWidget(label(translate(QStringLiteral("payment_data")), 15, 700, palette::black87()));
+    scol->addWidget(paymentLabel(translate(QStringLiteral("payment_data")), 15, 700, palette::black87()));
     scol->addWidget(hline(dangerColor()));
     m_paymentsCol = new QVBoxLayout;
     m_paymentsCol->setSpacing(0);
@@ -230,7 +218,7 @@ void SalePaymentScreen::rebuildHeader()
     if (!m_payment || !m_sale)
         return;
     const QString title = translate(QStringLiteral("total_amount")).toUpper();
-    m_headerCol->addWidget(label(title, 14, 700, palette::black87()));
+    m_headerCol->addWidget(paymentLabel(title, 14, 700, palette::black87()));
     m_headerTexts << title;
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -251,7 +239,7 @@ void SalePaymentScreen::rebuildHeader()
         b->setStyleSheet(QStringLiteral("#salePaymentAmountBox { border: 1px solid #fa9792; border-radius: 4px; }"));
         auto *r = new QHBoxLayout(b);
         r->setContentsMargins(10, 4, 10, 4);
-        r->addWidget(label(text, 17, 700, dangerColor()));
+        r->addWidget(paymentLabel(text, 17, 700, dangerColor()));
         row->addWidget(b);
         row->addStretch(1);
         m_headerTexts << text;
@@ -340,15 +328,15 @@ SalePaymentCurrencyListWidget::SalePaymentCurrencyListWidget(const QVariantMap &
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(16, 12, 16, 16);
     col->setSpacing(6);
-    col->addWidget(label(args.value(argTitle).toString(), 16, 700, palette::black87()));
+    col->addWidget(paymentLabel(args.value(argTitle).toString(), 16, 700, palette::black87()));
     col->addWidget(hline(palette::grey300()));
     for (const QVariant &v : args.value(argRows).toList()) {
         const QVariantMap row = v.toMap();
         auto *r = new QHBoxLayout;
         const QString name = row.value(argName).toString();
         const QString amount = row.value(argAmount).toString();
-        r->addWidget(label(name, 14, 400, palette::black87(), Qt::AlignLeft | Qt::AlignVCenter, true), 1);
-        r->addWidget(label(amount, 14, 400, palette::black87(), Qt::AlignRight | Qt::AlignVCenter, true));
+        r->addWidget(paymentLabel(name, 14, 400, palette::black87(), Qt::AlignLeft | Qt::AlignVCenter, true), 1);
+        r->addWidget(paymentLabel(amount, 14, 400, palette::black87(), Qt::AlignRight | Qt::AlignVCenter, true));
         col->addLayout(r);
         m_rows.append(name + QLatin1Char('|') + amount);
     }

@@ -227,3 +227,14 @@ void SalePaymentSummaryWidget::addLine(QVBoxLayout *col)
     line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
     col->addWidget(line);
 }
+
+TextWidget *paymentLabel(const QString &s, double size, int weight, const QColor &color, Qt::Alignment align, bool italic)
+{
+    TextWidget::Style st;
+    st.size = size;
+    st.weight = weight;
+    st.color = color;
+    st.alignment = align;
+    st.italic = italic;
+    return new TextWidget(s, st);
+}

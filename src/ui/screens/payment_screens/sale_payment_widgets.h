@@ -2,6 +2,7 @@
 
 #include "core/models/sale_models/sale_payment_model.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class TextWidget;
 class IconButtonThemeWidget;
 class QVBoxLayout;
 class SaleController;
@@ -81,3 +83,7 @@ private:
 
 // Waits until a showing snackbar has closed, then closes the top dialog (the cancel of the payment dialog).
 void closeDialogAfterSnackbar();
+
+// A text of the payment pages at the given size, weight and colour.
+TextWidget *paymentLabel(const QString &s, double size, int weight, const QColor &color,
+    Qt::Alignment align = Qt::AlignCenter, bool italic = false);

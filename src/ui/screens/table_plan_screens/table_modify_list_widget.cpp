@@ -8,6 +8,7 @@
 #include "core/languages/language.h"
 #include "core/models/json_codec.h"
 #include "ui/screens/table_plan_screens/choose_sale_modal_widget.h"
+#include "ui/screens/table_plan_screens/table_modify_single_widget.h"
 #include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/empty_content_widget.h"
@@ -25,10 +26,6 @@
 
 namespace {
 
-QString sizeText(const std::optional<double> &v)
-{
-    return v ? QString::number(*v) : QString();
-}
 
 QList<DropdownItem<QString>> shapeItems(const QStringList &shapes)
 {
@@ -117,7 +114,7 @@ TableModifyRowWidget::TableModifyRowWidget(TableModifyController *controller, in
                 if (c)
                     c->onRowValueChanged(index, field, text);
             },
-            sizeText(value), o, this);
+            tableSizeText(value), o, this);
     };
     m_width = sizeField(QStringLiteral("width"), table.width);
     m_height = sizeField(QStringLiteral("height"), table.height);

@@ -19,14 +19,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
-
-QString sizeText(const std::optional<double> &v)
-{
-    return v ? QString::number(*v) : QString();
-}
-
-} // namespace
 
 TableModifySingleWidget::TableModifySingleWidget(
     std::function<void(const TableModel &)> onConfirmed, const TableModel &table, QWidget *parent)
@@ -60,7 +52,7 @@ TableModifySingleWidget::TableModifySingleWidget(
                 if (pc)
                     pc->onValuechanged(field, text);
             },
-            sizeText(value), o, this);
+            tableSizeText(value), o, this);
         col->addWidget(f);
         return f;
     };
@@ -109,7 +101,7 @@ void TableModifySingleWidget::redraw()
     const auto follow = [](TextFormFieldWidget *f, const std::optional<double> &v) {
         const std::optional<double> shown = TableModifyController::number(f->text());
         if (shown != v)
-            f->setControllerInput(sizeText(v));
+            f->setControllerInput(tableSizeText(v));
     };
     follow(m_width, copy.width);
     follow(m_height, copy.height);
@@ -139,4 +131,9 @@ QWidget *buildTableModifySingleDialog(const QVariantMap &args)
         },
         table, card));
     return card;
+}
+
+QString tableSizeText(const std::optional<double> &v)
+{
+    return v ? QString::number(*v) : QString();
 }

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class ButtonWidget;
 class DropdownBase;
@@ -46,3 +47,6 @@ private:
 
 // The dialog content of the one-table editor (table_modify_dialog::singleName).
 QWidget *buildTableModifySingleDialog(const QVariantMap &args);
+
+// A table's width or height as the editor's fields show it; empty when it has none.
+QString tableSizeText(const std::optional<double> &v);

@@ -30,10 +30,6 @@ TextWidget *text(
     return new TextWidget(value, st, parent);
 }
 
-QString orNew(const std::optional<QString> &value)
-{
-    return value && !value->isEmpty() ? *value : translate(QStringLiteral("new"));
-}
 } // namespace
 
 CardContentWidget::CardContentWidget(const QColor &background, QWidget *parent)
@@ -84,11 +80,11 @@ CouponVoucherCardWidget::CouponVoucherCardWidget(
     auto *middle = new QVBoxLayout;
     middle->setSpacing(3);
     middle->addWidget(text(
-        translate(QStringLiteral("document_number")) + QStringLiteral(": ") + orNew(t.document_number), 14, this, 600));
+        translate(QStringLiteral("document_number")) + QStringLiteral(": ") + numberOrNew(t.document_number), 14, this, 600));
     middle->addWidget(text(QStringLiteral("- ") + translate(QStringLiteral("working_day")) + QStringLiteral(": ")
-            + App::dateFormat(t.working_date) + QStringLiteral("(") + orNew(t.working_day_number) + QStringLiteral(")")
+            + App::dateFormat(t.working_date) + QStringLiteral("(") + numberOrNew(t.working_day_number) + QStringLiteral(")")
             + QStringLiteral(" | ") + translate(QStringLiteral("shift")) + QStringLiteral(": ")
-            + t.shift_name.value_or(QStringLiteral("NONE")) + QStringLiteral("(") + orNew(t.cashier_shift_number)
+            + t.shift_name.value_or(QStringLiteral("NONE")) + QStringLiteral("(") + numberOrNew(t.cashier_shift_number)
             + QStringLiteral(")"),
         12, this, 400, textSecondColor()));
     auto *expiryRow = new QHBoxLayout;
@@ -192,4 +188,9 @@ void CouponVoucherCardWidget::paintEvent(QPaintEvent *)
     p.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 1));
     p.setBrush(m_deleted ? kDeletedTint : QColor(Qt::white));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+}
+
+QString numberOrNew(const std::optional<QString> &value)
+{
+    return value && !value->isEmpty() ? *value : translate(QStringLiteral("new"));
 }

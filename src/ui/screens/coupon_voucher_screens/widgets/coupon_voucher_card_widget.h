@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QVBoxLayout;
 class TextWidget;
@@ -58,3 +59,6 @@ private:
     QrCodeWidget *m_qr = nullptr;
     QAbstractButton *m_print = nullptr;
 };
+
+// A voucher's number, or "new" for one not saved yet.
+QString numberOrNew(const std::optional<QString> &value);

@@ -5,6 +5,7 @@
 #include "core/constants/app_colors.h"
 #include "core/languages/language.h"
 #include "core/services/app_service/i_app_service.h"
+#include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_card_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/dropdown_button_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
@@ -35,10 +36,6 @@ TextWidget *line(const QString &value, QWidget *parent, const QColor &color = te
     return new TextWidget(value, st, parent);
 }
 
-QString orNew(const std::optional<QString> &value)
-{
-    return value && !value->isEmpty() ? *value : translate(QStringLiteral("new"));
-}
 } // namespace
 
 CouponVoucherTransactionItemWidget::CouponVoucherTransactionItemWidget(CouponVoucherTransactionModel *transaction,
@@ -134,14 +131,14 @@ void CouponVoucherTransactionItemWidget::redraw()
     m_never = nullptr;
     m_delete = nullptr;
     m_leftColumn->addWidget(
-        line(translate(QStringLiteral("document_number")) + QStringLiteral(": ") + orNew(t.document_number), m_left,
+        line(translate(QStringLiteral("document_number")) + QStringLiteral(": ") + numberOrNew(t.document_number), m_left,
             textColor(), 600));
     m_leftColumn->addWidget(line(translate(QStringLiteral("working_day")) + QStringLiteral(": ")
-            + App::dateFormat(t.working_date) + QStringLiteral("(") + orNew(t.working_day_number) + QStringLiteral(")"),
+            + App::dateFormat(t.working_date) + QStringLiteral("(") + numberOrNew(t.working_day_number) + QStringLiteral(")"),
         m_left));
     m_leftColumn->addWidget(
         line(translate(QStringLiteral("shift")) + QStringLiteral(": ") + t.shift_name.value_or(QStringLiteral("NONE"))
-                + QStringLiteral("(") + orNew(t.cashier_shift_number) + QStringLiteral(")"),
+                + QStringLiteral("(") + numberOrNew(t.cashier_shift_number) + QStringLiteral(")"),
             m_left));
     if (t.unlimited == true) {
         m_leftColumn->addWidget(line(translate(QStringLiteral("never_expires")), m_left));
