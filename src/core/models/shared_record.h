@@ -38,7 +38,6 @@ public:
         return *m_value;
     }
     T value_or(T fallback) const { return m_value ? *m_value : std::move(fallback); }
-    std::optional<T> toOptional() const { return m_value ? std::optional<T>(*m_value) : std::nullopt; }
 
     // The value to change, this holder's own from now on; an empty holder gets a default value.
     T &edit()
