@@ -4,6 +4,7 @@
 #include "fake_platform.h"
 #include "fake_ui.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QTest>
 
@@ -280,5 +281,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstAppState)
+ORLIX_REGISTER_TEST(TstAppState)
 #include "tst_app_state.moc"

@@ -6,6 +6,7 @@
 #include "core/app/registry.h"
 #include "fake_ui.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -273,5 +274,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstHouseMechanisms)
+ORLIX_REGISTER_TEST(TstHouseMechanisms)
 #include "tst_house_mechanisms.moc"

@@ -20,6 +20,7 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -276,5 +277,5 @@ private:
     LoginScreenWidget *login = nullptr;
 };
 
-QTEST_MAIN(TstAuthScreens)
+ORLIX_REGISTER_GUI_TEST(TstAuthScreens)
 #include "tst_auth_screens.moc"

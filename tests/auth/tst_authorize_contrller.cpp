@@ -5,6 +5,7 @@
 #include "fake_platform.h"
 #include "fake_ui.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QTest>
 
@@ -245,5 +246,5 @@ private:
     std::unique_ptr<ScopedClock> scopedClock;
 };
 
-QTEST_GUILESS_MAIN(TstAuthorizeContrller)
+ORLIX_REGISTER_TEST(TstAuthorizeContrller)
 #include "tst_authorize_contrller.moc"

@@ -8,6 +8,7 @@
 #include "fake_platform.h"
 #include "fake_ui.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QTest>
 #include <algorithm>
@@ -441,5 +442,5 @@ private:
     AppController *app = nullptr;
 };
 
-QTEST_GUILESS_MAIN(TstLoginContrller)
+ORLIX_REGISTER_TEST(TstLoginContrller)
 #include "tst_login_contrller.moc"

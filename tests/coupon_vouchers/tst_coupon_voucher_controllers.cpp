@@ -7,6 +7,7 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
 #include "core/languages/language.h"
 #include "coupon_voucher_fixture.h"
+#include "models/test_registry.h"
 
 using namespace coupon_voucher_fixture;
 
@@ -375,5 +376,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstCouponVoucherControllers)
+ORLIX_REGISTER_GUI_TEST(TstCouponVoucherControllers)
 #include "tst_coupon_voucher_controllers.moc"

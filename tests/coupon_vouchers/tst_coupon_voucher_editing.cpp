@@ -7,6 +7,7 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_transaction_item_state.h"
 #include "core/languages/language.h"
 #include "coupon_voucher_fixture.h"
+#include "models/test_registry.h"
 
 #include <algorithm>
 
@@ -439,5 +440,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstCouponVoucherEditing)
+ORLIX_REGISTER_GUI_TEST(TstCouponVoucherEditing)
 #include "tst_coupon_voucher_editing.moc"

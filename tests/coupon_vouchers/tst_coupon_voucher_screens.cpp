@@ -30,6 +30,7 @@
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -288,5 +289,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstCouponVoucherScreens)
+ORLIX_REGISTER_GUI_TEST(TstCouponVoucherScreens)
 #include "tst_coupon_voucher_screens.moc"

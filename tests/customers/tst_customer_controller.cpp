@@ -5,6 +5,7 @@
 #include "core/controllers/customer_controller/customer_controller.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "customer_fixture.h"
+#include "models/test_registry.h"
 
 #include <QSet>
 
@@ -299,5 +300,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstCustomerController)
+ORLIX_REGISTER_GUI_TEST(TstCustomerController)
 #include "tst_customer_controller.moc"

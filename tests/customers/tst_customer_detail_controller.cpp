@@ -8,6 +8,7 @@
 #include "core/controllers/upload_controllers/upload_controller.h"
 #include "core/models/uuid.h"
 #include "customer_fixture.h"
+#include "models/test_registry.h"
 
 #include <QImage>
 #include <QSet>
@@ -452,5 +453,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstCustomerDetailController)
+ORLIX_REGISTER_GUI_TEST(TstCustomerDetailController)
 #include "tst_customer_detail_controller.moc"

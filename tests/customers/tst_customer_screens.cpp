@@ -42,6 +42,7 @@
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/window_menu_button_widget.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -782,5 +783,5 @@ private:
     adjust_fixture::AdjustScreens sale;
 };
 
-QTEST_MAIN(TstCustomerScreens)
+ORLIX_REGISTER_GUI_TEST(TstCustomerScreens)
 #include "tst_customer_screens.moc"

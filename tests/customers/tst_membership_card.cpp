@@ -10,6 +10,7 @@
 #include "core/controllers/widget_controllers/text_editing_controller.h"
 #include "core/models/sale_models/sale_model.h"
 #include "customer_fixture.h"
+#include "models/test_registry.h"
 
 using namespace customer_fixture;
 
@@ -343,5 +344,5 @@ private:
     std::unique_ptr<FakeSale> sale;
 };
 
-QTEST_MAIN(TstMembershipCard)
+ORLIX_REGISTER_GUI_TEST(TstMembershipCard)
 #include "tst_membership_card.moc"

@@ -5,6 +5,7 @@
 #include "core/controllers/widget_controllers/date_range_picker.h"
 #include "core/languages/language.h"
 #include "expense_fixture.h"
+#include "models/test_registry.h"
 
 #include <QDate>
 
@@ -365,5 +366,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstExpenseController)
+ORLIX_REGISTER_GUI_TEST(TstExpenseController)
 #include "tst_expense_controller.moc"

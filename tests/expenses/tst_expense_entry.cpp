@@ -7,6 +7,7 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "expense_fixture.h"
+#include "models/test_registry.h"
 
 using namespace expense_fixture;
 
@@ -400,5 +401,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstExpenseEntry)
+ORLIX_REGISTER_GUI_TEST(TstExpenseEntry)
 #include "tst_expense_entry.moc"

@@ -21,6 +21,7 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -250,5 +251,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstExpenseScreens)
+ORLIX_REGISTER_GUI_TEST(TstExpenseScreens)
 #include "tst_expense_screens.moc"

@@ -7,6 +7,7 @@
 #include "core/extensions/responsive_screen.h"
 #include "fake_platform.h"
 #include "ui/widgets/icons.h"
+#include "models/test_registry.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -230,5 +231,5 @@ void TstExtensions::iconsDrawFromTheBuiltInFont()
     QCOMPARE(glyphs, 1);
 }
 
-QTEST_MAIN(TstExtensions)
+ORLIX_REGISTER_GUI_TEST(TstExtensions)
 #include "tst_extensions.moc"

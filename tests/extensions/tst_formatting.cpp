@@ -2,6 +2,7 @@
 #include "core/extensions/formatting.h"
 #include "core/extensions/number_pattern.h"
 #include "core/languages/language.h"
+#include "models/test_registry.h"
 
 #include <QTest>
 #include <cmath>
@@ -328,5 +329,5 @@ void TstFormatting::couponCode()
     QCOMPARE(formatting::couponCodeText(std::nullopt, QStringLiteral("A1")), QString());
 }
 
-QTEST_GUILESS_MAIN(TstFormatting)
+ORLIX_REGISTER_TEST(TstFormatting)
 #include "tst_formatting.moc"

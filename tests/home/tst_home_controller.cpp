@@ -6,6 +6,7 @@
 #include "core/models/uuid.h"
 #include "home_fixture.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 using namespace home_fixture;
 
@@ -309,5 +310,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstHomeController)
+ORLIX_REGISTER_GUI_TEST(TstHomeController)
 #include "tst_home_controller.moc"

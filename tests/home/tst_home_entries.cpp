@@ -7,6 +7,7 @@
 #include "core/models/uuid.h"
 #include "home_fixture.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QTemporaryDir>
 
@@ -608,5 +609,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstHomeEntries)
+ORLIX_REGISTER_GUI_TEST(TstHomeEntries)
 #include "tst_home_entries.moc"

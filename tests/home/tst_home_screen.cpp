@@ -22,6 +22,7 @@
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -349,5 +350,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstHomeScreen)
+ORLIX_REGISTER_GUI_TEST(TstHomeScreen)
 #include "tst_home_screen.moc"

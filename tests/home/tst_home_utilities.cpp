@@ -4,6 +4,7 @@
 #include "core/controllers/home_controllers/home_routes.h"
 #include "home_fixture.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -279,5 +280,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstHomeUtilities)
+ORLIX_REGISTER_GUI_TEST(TstHomeUtilities)
 #include "tst_home_utilities.moc"

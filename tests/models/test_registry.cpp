@@ -9,23 +9,32 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#if defined(QT_WIDGETS_LIB)
+#include <QApplication>
+#elif defined(QT_GUI_LIB)
+#include <QGuiApplication>
+#endif
 
+// Inside the registry's namespace: in a batched build these helpers share a unit with test files.
+namespace test_registry {
 namespace {
-std::vector<test_registry::Factory> &factories()
+struct Entry
 {
-    static std::vector<test_registry::Factory> f;
-    return f;
+    const QMetaObject *meta;
+    test_registry::test_registry::Factory make;
+    bool gui;
+};
+
+std::vector<Entry> &entries()
+{
+    static std::vector<Entry> e;
+    return e;
 }
 
-bool hasFunction(const QObject &test, const QString &argument)
+bool hasFunction(const QMetaObject &test, const QString &argument)
 {
     const QByteArray signature = argument.section(u':', 0, 0).toLatin1() + "()";
-    return test.metaObject()->indexOfMethod(signature.constData()) >= 0;
-}
-
-QString className(const QObject &test)
-{
-    return QString::fromLatin1(test.metaObject()->className());
+    return test.indexOfMethod(signature.constData()) >= 0;
 }
 
 // What one command-line word asks of `test`: nothing (an option, or another class's), the whole class (its name), or
@@ -37,22 +46,41 @@ struct Pick
     QString function;
 };
 
-Pick pick(const QObject &test, const QString &word)
+Pick pick(const QMetaObject &test, const QString &word)
 {
+    const QString className = QString::fromLatin1(test.className());
     const QString qualifier = word.section(QStringLiteral("::"), 0, 0);
     if (word.startsWith(u'-'))
         return {};
-    if (word == className(test))
+    if (word == className)
         return { true, {} };
     if (word.contains(QStringLiteral("::")))
-        return qualifier == className(test) ? Pick { true, word.section(QStringLiteral("::"), 1) } : Pick {};
+        return qualifier == className ? Pick { true, word.section(QStringLiteral("::"), 1) } : Pick {};
     return hasFunction(test, word) ? Pick { true, word } : Pick {};
 }
-} // namespace
 
-bool test_registry::add(Factory make)
+// The application the picked classes ask for: the one QTEST_MAIN would make when one of them draws.
+std::unique_ptr<QCoreApplication> makeApplication(bool gui, int &argc, char **argv)
 {
-    factories().push_back(make);
+#if defined(QT_WIDGETS_LIB)
+    if (gui) {
+        auto app = std::make_unique<QApplication>(argc, argv);
+        app->setAttribute(Qt::AA_Use96Dpi, true);
+        return app;
+    }
+#elif defined(QT_GUI_LIB)
+    if (gui)
+        return std::make_unique<QGuiApplication>(argc, argv);
+#endif
+    Q_UNUSED(gui)
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+} // namespace
+} // namespace test_registry
+
+bool test_registry::add(const QMetaObject &meta, Factory make, bool gui)
+{
+    entries().push_back({ &meta, make, gui });
     return true;
 }
 
@@ -60,41 +88,52 @@ bool test_registry::add(Factory make)
 // run. -functions and -datatags list every class.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    using namespace test_registry;
+    std::vector<Entry> tests = entries();
+    std::sort(tests.begin(), tests.end(),
+              [](const Entry &a, const Entry &b) { return std::strcmp(a.meta->className(), b.meta->className()) < 0; });
+
+    // The application depends on the classes picked; Qt's own options are taken off the words once it exists.
+    const auto runsFor = [&tests](const QStringList &arguments) {
+        // Words that pick a class or a function of some class; every other word goes to every class.
+        QStringList picks;
+        for (const QString &word : arguments.mid(1)) {
+            if (std::any_of(tests.begin(), tests.end(), [&](const Entry &t) { return pick(*t.meta, word).picked; }))
+                picks << word;
+        }
+        std::vector<std::pair<const Entry *, QStringList>> runs;
+        for (const Entry &test : tests) {
+            QStringList given;
+            bool picked = picks.isEmpty();
+            for (const QString &word : arguments) {
+                if (!picks.contains(word)) {
+                    given << word;
+                } else if (const Pick p = pick(*test.meta, word); p.picked) {
+                    picked = true;
+                    if (!p.function.isEmpty())
+                        given << p.function;
+                }
+            }
+            if (picked)
+                runs.emplace_back(&test, given);
+        }
+        return runs;
+    };
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const auto wanted = runsFor(rawArguments);
+    const bool gui = std::any_of(wanted.begin(), wanted.end(), [](const auto &run) { return run.first->gui; });
+    const std::unique_ptr<QCoreApplication> app = makeApplication(gui, argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
-
-    std::vector<std::unique_ptr<QObject>> tests;
-    for (test_registry::Factory make : factories())
-        tests.push_back(make());
-    std::sort(tests.begin(), tests.end(), [](const auto &a, const auto &b) {
-        return std::strcmp(a->metaObject()->className(), b->metaObject()->className()) < 0;
-    });
-
-    const QStringList arguments = app.arguments();
-    // Words that pick a class or a function of some class; every other word goes to every class.
-    QStringList picks;
-    for (const QString &word : arguments.mid(1)) {
-        if (std::any_of(tests.begin(), tests.end(), [&](const auto &t) { return pick(*t, word).picked; }))
-            picks << word;
-    }
+    const QStringList arguments = QCoreApplication::arguments();
+    const auto runs = runsFor(arguments);
 
     const bool listsOnly
         = arguments.contains(QStringLiteral("-functions")) || arguments.contains(QStringLiteral("-datatags"));
     int failures = 0;
-    for (const auto &test : tests) {
-        QStringList given;
-        bool picked = picks.isEmpty();
-        for (const QString &word : arguments) {
-            if (!picks.contains(word)) {
-                given << word;
-            } else if (const Pick p = pick(*test, word); p.picked) {
-                picked = true;
-                if (!p.function.isEmpty())
-                    given << p.function;
-            }
-        }
-        if (!picked)
-            continue;
+    for (const auto &[entry, given] : runs) {
+        const std::unique_ptr<QObject> test = entry->make();
         if (!listsOnly) {
             failures += QTest::qExec(test.get(), given);
             continue;

@@ -15,6 +15,7 @@
 #include "fake_clock.h"
 #include "nested_json.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -544,5 +545,5 @@ void TstJsonCodec::fakeClock()
     QCOMPARE(clock_source::now().toIso8601(), QStringLiteral("2026-03-02T00:00:00.000"));
 }
 
-QTEST_GUILESS_MAIN(TstJsonCodec)
+ORLIX_REGISTER_TEST(TstJsonCodec)
 #include "tst_json_codec.moc"

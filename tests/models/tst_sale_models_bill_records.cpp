@@ -16,6 +16,7 @@
 #include "core/models/uuid.h"
 #include "fake_clock.h"
 #include "fixtures/record_checks.h"
+#include "models/test_registry.h"
 
 #include <QTest>
 #include <map>
@@ -644,5 +645,5 @@ void TstSaleModelsBillRecords::groupSaleAndMoreOption()
         json::dump(jq("{'key':'deleteBill','title':'Delete bill','isVisibled':true,'iconCode':null}")));
 }
 
-QTEST_GUILESS_MAIN(TstSaleModelsBillRecords)
+ORLIX_REGISTER_TEST(TstSaleModelsBillRecords)
 #include "tst_sale_models_bill_records.moc"

@@ -8,6 +8,7 @@
 #include "core/models/sale_models/sale_product_model.h"
 #include "fake_clock.h"
 #include "fixtures/record_checks.h"
+#include "models/test_registry.h"
 
 #include <QTest>
 #include <cmath>
@@ -704,5 +705,5 @@ void TstSaleModelsBillTotals::quantityText()
     QCOMPARE(App::getSaleProductQauntityFormat(line), text);
 }
 
-QTEST_GUILESS_MAIN(TstSaleModelsBillTotals)
+ORLIX_REGISTER_TEST(TstSaleModelsBillTotals)
 #include "tst_sale_models_bill_totals.moc"

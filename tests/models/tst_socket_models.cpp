@@ -1,6 +1,7 @@
 #include "core/models/socket_models/sale_payment_customer_display_model.h"
 #include "core/models/socket_models/socket_data_model.h"
 #include "core/models/socket_models/socket_event_model.h"
+#include "models/test_registry.h"
 
 #include <QTest>
 #include <cmath>
@@ -117,5 +118,5 @@ void TstSocketModels::paymentSummaryNeverNonFinite()
     QCOMPARE(paymentText(paid, change, paid + change), expected);
 }
 
-QTEST_GUILESS_MAIN(TstSocketModels)
+ORLIX_REGISTER_TEST(TstSocketModels)
 #include "tst_socket_models.moc"

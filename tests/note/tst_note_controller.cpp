@@ -8,6 +8,7 @@
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "home/home_fixture.h"
+#include "models/test_registry.h"
 
 #include <QCoroTask>
 
@@ -425,5 +426,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstNoteController)
+ORLIX_REGISTER_GUI_TEST(TstNoteController)
 #include "tst_note_controller.moc"

@@ -22,6 +22,7 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
@@ -260,5 +261,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstNoteScreen)
+ORLIX_REGISTER_GUI_TEST(TstNoteScreen)
 #include "tst_note_screen.moc"

@@ -10,6 +10,7 @@
 #include "core/controllers/park_item_controllers/redeem_detail_controller.h"
 #include "core/controllers/widget_controllers/date_range_picker.h"
 #include "park_item_fixture.h"
+#include "models/test_registry.h"
 
 #include <QDate>
 
@@ -565,5 +566,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstParkItemControllers)
+ORLIX_REGISTER_GUI_TEST(TstParkItemControllers)
 #include "tst_park_item_controllers.moc"

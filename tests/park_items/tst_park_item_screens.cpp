@@ -24,6 +24,7 @@
 #include "ui/widgets/text_input/filter_chip_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 using namespace park_fixture;
 
@@ -301,5 +302,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstParkItemScreens)
+ORLIX_REGISTER_GUI_TEST(TstParkItemScreens)
 #include "tst_park_item_screens.moc"

@@ -8,6 +8,7 @@
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "reports/report_detail_fixture.h"
 #include "reports/sale_receipt_fixture.h"
+#include "models/test_registry.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -389,5 +390,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstReceiptDetailActions)
+ORLIX_REGISTER_GUI_TEST(TstReceiptDetailActions)
 #include "tst_receipt_detail_actions.moc"

@@ -19,6 +19,7 @@
 #include "ui/widgets/icons.h"
 #include "ui/widgets/kpi_widget.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 using namespace sale_receipt_fixture;
 namespace rd = report_detail_fixture;
@@ -296,5 +297,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstReceiptDetailScreens)
+ORLIX_REGISTER_GUI_TEST(TstReceiptDetailScreens)
 #include "tst_receipt_detail_screens.moc"

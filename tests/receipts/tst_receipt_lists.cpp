@@ -11,6 +11,7 @@
 #include "core/controllers/widget_controllers/date_range_picker.h"
 #include "core/models/clock.h"
 #include "receipt_fixture.h"
+#include "models/test_registry.h"
 
 #include <QTest>
 
@@ -656,5 +657,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstReceiptLists)
+ORLIX_REGISTER_GUI_TEST(TstReceiptLists)
 #include "tst_receipt_lists.moc"

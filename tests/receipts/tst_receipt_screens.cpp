@@ -25,6 +25,7 @@
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -389,5 +390,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstReceiptScreens)
+ORLIX_REGISTER_GUI_TEST(TstReceiptScreens)
 #include "tst_receipt_screens.moc"

@@ -6,6 +6,7 @@
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "home/home_fixture.h"
+#include "models/test_registry.h"
 
 #include <algorithm>
 
@@ -298,5 +299,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_GUILESS_MAIN(TstReportController)
+ORLIX_REGISTER_TEST(TstReportController)
 #include "tst_report_controller.moc"

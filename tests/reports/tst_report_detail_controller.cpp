@@ -7,6 +7,7 @@
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/controllers/report_controllers/sale_product_summary.h"
 #include "home/home_fixture.h"
+#include "models/test_registry.h"
 
 #include <QRegularExpression>
 
@@ -357,5 +358,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_GUILESS_MAIN(TstReportDetailController)
+ORLIX_REGISTER_TEST(TstReportDetailController)
 #include "tst_report_detail_controller.moc"

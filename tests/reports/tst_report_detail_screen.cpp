@@ -18,6 +18,7 @@
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 using namespace report_detail_fixture;
 
@@ -209,5 +210,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstReportDetailScreen)
+ORLIX_REGISTER_GUI_TEST(TstReportDetailScreen)
 #include "tst_report_detail_screen.moc"

@@ -3,6 +3,7 @@
 
 #include "core/app/setup_locator.h"
 #include "report_detail_fixture.h"
+#include "models/test_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -367,5 +368,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_GUILESS_MAIN(TstReportDetailTabs)
+ORLIX_REGISTER_TEST(TstReportDetailTabs)
 #include "tst_report_detail_tabs.moc"

@@ -27,6 +27,7 @@
 #include "ui/widgets/paged_list_widget.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/window_menu_button_widget.h"
+#include "models/test_registry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -421,5 +422,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstReportScreens)
+ORLIX_REGISTER_GUI_TEST(TstReportScreens)
 #include "tst_report_screens.moc"

@@ -8,6 +8,7 @@
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "sale_receipt_fixture.h"
+#include "models/test_registry.h"
 
 using namespace sale_receipt_fixture;
 namespace inv = sale_receipt_invoice;
@@ -456,5 +457,5 @@ private:
     std::unique_ptr<ReceiptStation> station;
 };
 
-QTEST_GUILESS_MAIN(TstSaleReceiptDetail)
+ORLIX_REGISTER_TEST(TstSaleReceiptDetail)
 #include "tst_sale_receipt_detail.moc"

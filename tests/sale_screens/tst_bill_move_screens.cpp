@@ -22,6 +22,7 @@
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
+#include "models/test_registry.h"
 
 #include <QPushButton>
 
@@ -563,5 +564,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstBillMoveScreens)
+ORLIX_REGISTER_GUI_TEST(TstBillMoveScreens)
 #include "tst_bill_move_screens.moc"

@@ -19,6 +19,7 @@
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -416,5 +417,5 @@ private:
     }
 };
 
-QTEST_MAIN(TstCouponRedeemScreens)
+ORLIX_REGISTER_GUI_TEST(TstCouponRedeemScreens)
 #include "tst_coupon_redeem_screens.moc"

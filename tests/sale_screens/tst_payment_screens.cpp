@@ -23,6 +23,7 @@
 #include "ui/widgets/keypad_button_widget.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 #include <QLineEdit>
 
@@ -502,5 +503,5 @@ private:
     }
 };
 
-QTEST_MAIN(TstPaymentScreens)
+ORLIX_REGISTER_GUI_TEST(TstPaymentScreens)
 #include "tst_payment_screens.moc"

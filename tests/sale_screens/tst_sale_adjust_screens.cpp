@@ -29,6 +29,7 @@
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -673,5 +674,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSaleAdjustScreens)
+ORLIX_REGISTER_GUI_TEST(TstSaleAdjustScreens)
 #include "tst_sale_adjust_screens.moc"

@@ -16,6 +16,7 @@
 #include "ui/widgets/text_input/text_field_area_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -413,5 +414,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSaleDialogScreens)
+ORLIX_REGISTER_GUI_TEST(TstSaleDialogScreens)
 #include "tst_sale_dialog_screens.moc"

@@ -15,6 +15,7 @@
 #include "ui/screens/sale_screens/sale_screen_controls.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/tap_surface.h"
+#include "models/test_registry.h"
 
 #include <QAction>
 #include <QDir>
@@ -158,5 +159,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstSaleMoreOptionsScreen)
+ORLIX_REGISTER_GUI_TEST(TstSaleMoreOptionsScreen)
 #include "tst_sale_more_options_screen.moc"

@@ -25,6 +25,7 @@
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/widget_style.h"
+#include "models/test_registry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -580,5 +581,5 @@ private:
     }
 };
 
-QTEST_MAIN(TstSalePhoneScreens)
+ORLIX_REGISTER_GUI_TEST(TstSalePhoneScreens)
 #include "tst_sale_phone_screens.moc"

@@ -23,6 +23,7 @@
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
+#include "models/test_registry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -530,5 +531,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstSaleScreen)
+ORLIX_REGISTER_GUI_TEST(TstSaleScreen)
 #include "tst_sale_screen.moc"

@@ -6,6 +6,7 @@
 #include "core/app/app.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
+#include "models/test_registry.h"
 
 #include <QBuffer>
 #include <QCoroTask>
@@ -806,5 +807,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstApiClient)
+ORLIX_REGISTER_TEST(TstApiClient)
 #include "tst_api_client.moc"

@@ -11,6 +11,7 @@
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/load_data_service/load_data_service.h"
+#include "models/test_registry.h"
 
 #include <QCoroTask>
 #include <QTcpServer>
@@ -655,5 +656,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstLoadDataService)
+ORLIX_REGISTER_TEST(TstLoadDataService)
 #include "tst_load_data_service.moc"

@@ -7,6 +7,7 @@
 
 #include "core/app/app.h"
 #include "core/services/api_service/api.h"
+#include "models/test_registry.h"
 
 #include <QCoroTask>
 #include <QtTest>
@@ -220,5 +221,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstWorkingDayCheck)
+ORLIX_REGISTER_TEST(TstWorkingDayCheck)
 #include "tst_working_day_check.moc"

@@ -12,6 +12,7 @@
 
 #include "core/app/app.h"
 #include "core/services/history_service/history_service.h"
+#include "models/test_registry.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -878,5 +879,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstHistoryService)
+ORLIX_REGISTER_TEST(TstHistoryService)
 #include "tst_history_service.moc"

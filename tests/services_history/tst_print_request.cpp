@@ -19,6 +19,7 @@
 #include "core/services/report_print_service/report_print_service.h"
 #include "core/services/terminal_printer_service/terminal_printer_service.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -512,5 +513,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPrintRequest)
+ORLIX_REGISTER_TEST(TstPrintRequest)
 #include "tst_print_request.moc"

@@ -9,6 +9,7 @@
 #include "core/app/locator.h"
 #include "core/services/terminal_printer_service/terminal_printer_service.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -274,5 +275,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTerminalPrinterService)
+ORLIX_REGISTER_TEST(TstTerminalPrinterService)
 #include "tst_terminal_printer_service.moc"

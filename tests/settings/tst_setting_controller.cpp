@@ -6,6 +6,7 @@
 #include "core/controllers/setting_controllers/setting_controller.h"
 #include "home/home_fixture.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,5 +270,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstSettingController)
+ORLIX_REGISTER_GUI_TEST(TstSettingController)
 #include "tst_setting_controller.moc"

@@ -16,6 +16,7 @@
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -185,5 +186,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstSettingScreen)
+ORLIX_REGISTER_GUI_TEST(TstSettingScreen)
 #include "tst_setting_screen.moc"

@@ -22,6 +22,7 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -289,5 +290,5 @@ private:
     std::unique_ptr<MainApp> root;
 };
 
-QTEST_MAIN(TstSetupWizard)
+ORLIX_REGISTER_GUI_TEST(TstSetupWizard)
 #include "tst_setup_wizard.moc"

@@ -7,6 +7,7 @@
 #include "fake_platform.h"
 #include "fake_ui.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QFile>
 #include <QTest>
@@ -387,5 +388,5 @@ private:
     AppController *app = nullptr;
 };
 
-QTEST_GUILESS_MAIN(TstSystemConfigController)
+ORLIX_REGISTER_TEST(TstSystemConfigController)
 #include "tst_system_config_controller.moc"

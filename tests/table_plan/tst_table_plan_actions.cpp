@@ -7,6 +7,7 @@
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "sale/sale_fixture.h"
+#include "models/test_registry.h"
 
 #include <QSignalSpy>
 
@@ -487,5 +488,5 @@ private:
     TablePlanController *plan = nullptr;
 };
 
-QTEST_GUILESS_MAIN(TstTablePlanActions)
+ORLIX_REGISTER_TEST(TstTablePlanActions)
 #include "tst_table_plan_actions.moc"

@@ -23,6 +23,7 @@
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_input/dropdown_button_widget.h"
 #include "ui/widgets/text_input/text_form_field_widget.h"
+#include "models/test_registry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -372,5 +373,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstTablePlanBillViews)
+ORLIX_REGISTER_GUI_TEST(TstTablePlanBillViews)
 #include "tst_table_plan_bill_views.moc"

@@ -7,6 +7,7 @@
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "core/languages/language.h"
 #include "sale/sale_fixture.h"
+#include "models/test_registry.h"
 
 using namespace sale_fixture;
 
@@ -589,5 +590,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstTablePlanBills)
+ORLIX_REGISTER_GUI_TEST(TstTablePlanBills)
 #include "tst_table_plan_bills.moc"

@@ -4,6 +4,7 @@
 #include "core/controllers/home_controllers/home_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "sale/sale_fixture.h"
+#include "models/test_registry.h"
 
 #include <QSignalSpy>
 
@@ -205,5 +206,5 @@ private:
     std::unique_ptr<SaleStation> station;
 };
 
-QTEST_GUILESS_MAIN(TstTablePlanController)
+ORLIX_REGISTER_TEST(TstTablePlanController)
 #include "tst_table_plan_controller.moc"

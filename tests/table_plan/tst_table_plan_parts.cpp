@@ -10,6 +10,7 @@
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/table_models/table_group_model.h"
 #include "fake_clock.h"
+#include "models/test_registry.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -316,5 +317,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTablePlanParts)
+ORLIX_REGISTER_TEST(TstTablePlanParts)
 #include "tst_table_plan_parts.moc"

@@ -23,6 +23,7 @@
 #include "ui/widgets/icons.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -358,5 +359,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstTablePlanScreen)
+ORLIX_REGISTER_GUI_TEST(TstTablePlanScreen)
 #include "tst_table_plan_screen.moc"

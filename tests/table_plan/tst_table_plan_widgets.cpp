@@ -19,6 +19,7 @@
 #include "ui/widgets/footer_sale_summary_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_field_widget.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -407,5 +408,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstTablePlanWidgets)
+ORLIX_REGISTER_GUI_TEST(TstTablePlanWidgets)
 #include "tst_table_plan_widgets.moc"

@@ -2,6 +2,7 @@
 #include "core/controllers/keyboard_controllers/keyboard_controller.h"
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
 #include "fake_ui.h"
+#include "models/test_registry.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -289,5 +290,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstKeyboardController)
+ORLIX_REGISTER_TEST(TstKeyboardController)
 #include "tst_keyboard_controller.moc"

@@ -12,6 +12,7 @@
 #include "ui/widgets/text_input/number_input_modal_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -284,5 +285,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstKeyboardSheets)
+ORLIX_REGISTER_GUI_TEST(TstKeyboardSheets)
 #include "tst_keyboard_sheets.moc"

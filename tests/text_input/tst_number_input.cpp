@@ -3,6 +3,7 @@
 #include "core/controllers/widget_controllers/numeric_text_filter.h"
 #include "fake_ui.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QTest>
 
@@ -230,5 +231,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstNumberInput)
+ORLIX_REGISTER_TEST(TstNumberInput)
 #include "tst_number_input.moc"

@@ -14,6 +14,7 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_form_field_widget.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -421,5 +422,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstTextInputs)
+ORLIX_REGISTER_GUI_TEST(TstTextInputs)
 #include "tst_text_inputs.moc"

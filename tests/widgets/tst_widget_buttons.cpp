@@ -12,6 +12,7 @@
 #include "ui/widgets/popup_menu_item_widget.h"
 #include "ui/widgets/powered_by_widget.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 #include <QFontInfo>
 #include <QSignalSpy>
@@ -380,5 +381,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstWidgetButtons)
+ORLIX_REGISTER_GUI_TEST(TstWidgetButtons)
 #include "tst_widget_buttons.moc"

@@ -31,6 +31,7 @@
 #include "ui/widgets/ui_page_center_widget.h"
 #include "ui/widgets/ui_panel_widget.h"
 #include "wait_until.h"
+#include "models/test_registry.h"
 
 #include <QBuffer>
 #include <QGridLayout>
@@ -462,5 +463,5 @@ private:
     QPointer<ImageWidget> missingImage;
 };
 
-QTEST_MAIN(TstWidgetGallery)
+ORLIX_REGISTER_GUI_TEST(TstWidgetGallery)
 #include "tst_widget_gallery.moc"

@@ -9,6 +9,7 @@
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/ui_page_center_widget.h"
 #include "ui/widgets/ui_panel_widget.h"
+#include "models/test_registry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -327,5 +328,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstWidgetPageFrame)
+ORLIX_REGISTER_GUI_TEST(TstWidgetPageFrame)
 #include "tst_widget_page_frame.moc"

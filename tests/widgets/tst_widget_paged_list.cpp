@@ -5,6 +5,7 @@
 #include "ui/widgets/paged_list_widget.h"
 #include "ui/widgets/progress_widgets.h"
 #include "ui/widgets/tap_surface.h"
+#include "models/test_registry.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -249,5 +250,5 @@ private:
     PagedListWidget *list = nullptr;
 };
 
-QTEST_MAIN(TstWidgetPagedList)
+ORLIX_REGISTER_GUI_TEST(TstWidgetPagedList)
 #include "tst_widget_paged_list.moc"

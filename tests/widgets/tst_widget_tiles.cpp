@@ -15,6 +15,7 @@
 #include "ui/widgets/progress_widgets.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_widget.h"
+#include "models/test_registry.h"
 
 #include <QBuffer>
 #include <QHttpServer>
@@ -379,5 +380,5 @@ private:
     QStringList requested;
 };
 
-QTEST_MAIN(TstWidgetTiles)
+ORLIX_REGISTER_GUI_TEST(TstWidgetTiles)
 #include "tst_widget_tiles.moc"

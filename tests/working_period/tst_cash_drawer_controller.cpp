@@ -9,6 +9,7 @@
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "period_fixture.h"
+#include "models/test_registry.h"
 
 #include <cmath>
 
@@ -596,5 +597,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstCashDrawerController)
+ORLIX_REGISTER_GUI_TEST(TstCashDrawerController)
 #include "tst_cash_drawer_controller.moc"

@@ -8,6 +8,7 @@
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
+#include "models/test_registry.h"
 
 using namespace close_fixture;
 
@@ -336,5 +337,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstWorkingPeriodClose)
+ORLIX_REGISTER_TEST(TstWorkingPeriodClose)
 #include "tst_working_period_close.moc"

@@ -8,6 +8,7 @@
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
+#include "models/test_registry.h"
 
 using namespace close_fixture;
 
@@ -292,5 +293,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstWorkingPeriodCloseShift)
+ORLIX_REGISTER_TEST(TstWorkingPeriodCloseShift)
 #include "tst_working_period_close_shift.moc"

@@ -8,6 +8,7 @@
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
 #include "core/controllers/working_day_controllers/start_working_day_controller.h"
 #include "period_fixture.h"
+#include "models/test_registry.h"
 
 using namespace period_fixture;
 
@@ -339,5 +340,5 @@ private:
     std::unique_ptr<Station> station;
 };
 
-QTEST_MAIN(TstWorkingPeriodOpen)
+ORLIX_REGISTER_GUI_TEST(TstWorkingPeriodOpen)
 #include "tst_working_period_open.moc"

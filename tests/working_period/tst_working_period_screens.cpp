@@ -42,6 +42,7 @@
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/window_menu_button_widget.h"
+#include "models/test_registry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -566,5 +567,5 @@ private:
     WidgetUi *widgetUi = nullptr;
 };
 
-QTEST_MAIN(TstWorkingPeriodScreens)
+ORLIX_REGISTER_GUI_TEST(TstWorkingPeriodScreens)
 #include "tst_working_period_screens.moc"
