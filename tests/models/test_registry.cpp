@@ -21,7 +21,7 @@ namespace {
 struct Entry
 {
     const QMetaObject *meta;
-    test_registry::test_registry::Factory make;
+    Factory make;
     bool gui;
 };
 
