@@ -283,6 +283,15 @@ private Q_SLOTS:
                                            << "50"
                                            << "50.0"
                                            << "";
+        QTest::newRow("a fraction") << "CPV0001"
+                                    << "12.5"
+                                    << "12.5"
+                                    << "";
+        // Plain decimal text, never "1e-05".
+        QTest::newRow("a tiny amount") << "CPV0001"
+                                       << "0.00001"
+                                       << "0.00001"
+                                       << "";
         QTest::newRow("a cent more") << "CPV0001"
                                      << "50.01"
                                      << ""
