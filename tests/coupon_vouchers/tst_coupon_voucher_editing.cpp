@@ -226,11 +226,7 @@ private Q_SLOTS:
     // A voucher of 70: 50 topped up the day before the list's dates in another shift, 20 on the working day.
     void aTopUpOutsideTheListDatesKeepsItsBalance()
     {
-        addTwoDayVoucher();
-        QVERIFY(startStation(*station));
-        setSetting(121, QStringLiteral("1000"));
-        QVERIFY(startController(*station));
-        auto *c = open(kTwoDays, QStringLiteral("S2"));
+        auto *c = openTwoDayVoucher(QStringLiteral("1000"));
         QVERIFY(c);
         QVERIFY(c->canSave());
         QCOMPARE(c->couponVoucherTransactions().size(), size_t(1)); // the list's dates decide the rows
@@ -255,11 +251,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, topUp);
         QFETCH(bool, posted);
-        addTwoDayVoucher();
-        QVERIFY(startStation(*station));
-        setSetting(121, QStringLiteral("80"));
-        QVERIFY(startController(*station));
-        auto *c = open(kTwoDays, QStringLiteral("S2"));
+        auto *c = openTwoDayVoucher(QStringLiteral("80"));
         QVERIFY(c);
         station->clock.advance(std::chrono::seconds(5));
         c->onAddNewTransactionPressed();
@@ -502,6 +494,18 @@ private:
         Json &rows = station->bo->collection(QStringLiteral("CouponVoucherTransaction"));
         rows.push_back(transactionRow(1, QStringLiteral("S1"), kSaved, 10, 4));
         rows.push_back(transactionRow(2, QStringLiteral("S1"), kSaved, 10, 2));
+    }
+
+    // Opened from the list, whose dates are the working day's, under the top-up ceiling given.
+    CouponVoucherAddEditTransactionController *openTwoDayVoucher(const QString &ceiling)
+    {
+        addTwoDayVoucher();
+        if (!startStation(*station))
+            return nullptr;
+        setSetting(121, ceiling);
+        if (!startController(*station))
+            return nullptr;
+        return open(kTwoDays, QStringLiteral("S2"));
     }
 
     void addTwoDayVoucher()
