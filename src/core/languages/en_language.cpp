@@ -490,6 +490,7 @@ const char *const kEnglishEntries[] = {
     "system_have_no_users_to_login", "System haven't users to loing.",
     "system_was_lost_data_connection_please_contact_to_system_administrator_for_support", "system was lost data connection please contact to system administrator for support.",
     "table", "Table",
+    "table_bills_could_not_be_read", "The open bills of the tables could not be read, so no table can be chosen. Close and try again.",
     "table_group", "Table Group",
     "table_modify", "Table Modify",
     "table_name", "Table Name",

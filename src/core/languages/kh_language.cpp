@@ -492,6 +492,7 @@ const char *const kKhmerEntries[] = {
     "system_have_no_users_to_login", "ប្រព័ន្ធមិនមានអ្នកប្រើសម្រាប់ចូលប្រើទេ។",
     "system_was_lost_data_connection_please_contact_to_system_administrator_for_support", "ប្រព័ន្ធបានបាត់ការតភ្ជាប់ទិន្នន័យ សូមទាក់ទងអ្នកគ្រប់គ្រងប្រព័ន្ធ ដើម្បីទទួលបានជំនួយ។",
     "table", "តុ",
+    "table_bills_could_not_be_read", "មិនអាចអានវិក្កយបត្របើកនៃតុបានទេ ដូច្នេះមិនអាចជ្រើសរើសតុបានទេ។ សូមបិទ ហើយព្យាយាមម្តងទៀត។",
     "table_group", "ក្រុមតុ",
     "table_modify", "កែប្រែតុ",
     "table_name", "ឈ្មោះតុ",
