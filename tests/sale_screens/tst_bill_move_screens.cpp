@@ -585,6 +585,16 @@ private Q_SLOTS:
         QVERIFY(waitPicker());
         shot(QStringLiteral("select_table_dialog"));
         s.widgetUi->closeDialog();
+        QVERIFY(QTest::qWaitFor([&] { return !s.widgetUi->isDialogOpen(); }, 5000));
+
+        s.station->bo->setFault(QStringLiteral("Sale"), BackOffice::Fault::withStatus(500), BackOffice::Method::Get);
+        c->onChangeTablePressed();
+        auto *failed = s.waitDialog<SaleSelectTableModalWidget>();
+        QVERIFY(failed);
+        QVERIFY(QTest::qWaitFor([&] { return !failed->failureText().isEmpty(); }, 5000));
+        shot(QStringLiteral("select_table_dialog_failed"));
+        s.station->bo->clearFaults();
+        s.widgetUi->closeDialog();
 
         c->onSaleTypePressed();
         auto *types = s.waitDialog<SaleChangeSaleTypeModalWidget>();

@@ -223,12 +223,14 @@ SaleSplitBillInvoiceHeaderWidget::SaleSplitBillInvoiceHeaderWidget(const SaleMod
     if (saveMark != SaveMark::None) {
         const bool saved = saveMark == SaveMark::Saved;
         m_saveMark = splitLineText(
-            translate(saved ? QStringLiteral("split_bill_saved") : QStringLiteral("split_bill_not_saved")), 11,
+            translate(saved ? QStringLiteral("split_bill_saved") : QStringLiteral("split_bill_not_saved")), 12,
             Qt::white, this, 600, false, Qt::AlignCenter);
         m_saveMark->setObjectName(QStringLiteral("splitBillSaveMark"));
         m_saveMark->setWordWrap(false);
-        m_saveMark->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px; padding: 2px 6px;")
+        m_saveMark->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px; padding: 0 8px;")
                                       .arg((saved ? successColor() : dangerColor()).name()));
+        // Tall enough for the marks below and above Khmer letters.
+        m_saveMark->setFixedHeight(26);
         m_saveMark->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         row->addWidget(m_saveMark, 0, Qt::AlignVCenter);
         row->addSpacing(6);
