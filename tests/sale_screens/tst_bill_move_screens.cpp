@@ -247,9 +247,8 @@ private Q_SLOTS:
         s.station->bo->setFault(QStringLiteral("Sale"),
             fails ? BackOffice::Fault::withStatus(500) : BackOffice::Fault::delay(2500), BackOffice::Method::Get);
         QList<QVariantMap> picked;
-        SaleSelectTableModalWidget *picker = showPicker(QStringLiteral("change"), [&](const QVariantMap &m) {
-            picked << m;
-        });
+        SaleSelectTableModalWidget *picker
+            = showPicker(QStringLiteral("change"), [&](const QVariantMap &m) { picked << m; });
         QVERIFY(picker);
         QVERIFY(QTest::qWaitFor([&] { return !picker->controller()->isLoading(); }, 5000));
         // A failed read has answered by now; a delayed one has not.

@@ -273,7 +273,8 @@ private Q_SLOTS:
         run(split->onSavePressed());
         QCOMPARE(station->saves().size(), 2);
         QCOMPARE(ui.currentRoute(), sale_split_bill_screen::route);
-        const auto markOf = [split](const QString &id) { return split->saveMark(split->bills()[split->billIndex(id)]); };
+        const auto markOf
+            = [split](const QString &id) { return split->saveMark(split->bills()[split->billIndex(id)]); };
         QCOMPARE(markOf(kOpenBill), Mark::Saved);
         QCOMPARE(markOf(kHeldBill), Mark::NotSaved);
         QCOMPARE(markOf(newBill), Mark::NotSaved);

@@ -192,8 +192,8 @@ bool SaleSplitBillController::isPartlySaved() const
     const auto pending = [](const GroupSaleModel &g) { return g.isUpdated == true; };
     const auto removedSaved = [](const GroupSaleModel &g) { return isSavedBill(g.sale); };
     const auto &all = bills();
-    const bool anyPosted = std::any_of(all.begin(), all.end(), posted)
-        || std::any_of(removedBills.begin(), removedBills.end(), posted);
+    const bool anyPosted
+        = std::any_of(all.begin(), all.end(), posted) || std::any_of(removedBills.begin(), removedBills.end(), posted);
     const bool anyPending = std::any_of(all.begin(), all.end(), pending)
         || std::any_of(removedBills.begin(), removedBills.end(), removedSaved);
     return anyPosted && anyPending;
@@ -218,8 +218,8 @@ void SaleSplitBillController::onClosePressed()
                             self->onSavePressed();
                     } });
     actions.append({ translate(QStringLiteral("stay")), DialogAction::Role::Info, [] { App::onCloseDialog(); } });
-    App::confirmDialogBox(translate(QStringLiteral("split_bills_partly_saved")), {},
-        translate(QStringLiteral("split_bills")), actions);
+    App::confirmDialogBox(
+        translate(QStringLiteral("split_bills_partly_saved")), {}, translate(QStringLiteral("split_bills")), actions);
 }
 
 void SaleSplitBillController::settleEmptyBills()

@@ -206,8 +206,8 @@ void SaleSplitBillColumnStrip::setBills(const std::vector<GroupSaleModel> &bills
                 continue;
             }
             const auto mark = saveMark ? saveMark(bill) : SaleSplitBillController::SaveMark::None;
-            auto *c = new SaleSplitBillColumnWidget(
-                bill, shown, isCurrent && isCurrent(bill), m_handlers, mark, content);
+            auto *c
+                = new SaleSplitBillColumnWidget(bill, shown, isCurrent && isCurrent(bill), m_handlers, mark, content);
             m_drag->watchHead(c->head(), shown);
             for (SaleSplitBillLineCard *card : c->cards())
                 m_drag->watchLine(card);
