@@ -131,6 +131,9 @@ QList<QString> allKeys()
         "discount_amount_over_discountable_amount",
         // payment entry
         "currency_exchange_rate_is_not_valid",
+        // a half-saved split, a table picker whose read failed
+        "save_the_rest", "split_bill_not_saved", "split_bill_saved", "split_bills_partly_saved", "stay",
+        "table_bills_could_not_be_read",
     };
 }
 
@@ -364,6 +367,13 @@ QList<QPair<QString, QString>> explicitTexts()
         {"discount_amount_over_discountable_amount", "Discount amount cannot be more than the amount that can be discounted."},
         // payment entry
         {"currency_exchange_rate_is_not_valid", "The exchange rate of this currency is not valid."},
+        // a half-saved split, a table picker whose read failed
+        {"save_the_rest", "Save the Rest"},
+        {"split_bill_not_saved", "Not saved"},
+        {"split_bill_saved", "Saved"},
+        {"split_bills_partly_saved", "Some bills of this split were saved and others were not. Items moved out of a saved bill are on no bill until the rest is saved."},
+        {"stay", "Stay"},
+        {"table_bills_could_not_be_read", "The open bills of the tables could not be read, so no table can be chosen. Close and try again."},
     };
 }
 

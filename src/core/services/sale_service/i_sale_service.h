@@ -31,6 +31,14 @@ struct LoadSaleResult
     QString message;
 };
 
+// A read of open bills: the bills, or, when the read failed, none and the reply's message key.
+struct SaleListResult
+{
+    std::vector<SaleModel> sales;
+    bool isSuccess = false;
+    QString message;
+};
+
 // The sale engine's server side and the whole-bill save body. Holds no state: every input comes from
 // the arguments and App, every result is returned.
 class ISaleService
@@ -55,6 +63,10 @@ public:
     // The open bills of the outlet, optionally of one sale type (and of one table when that type uses
     // tables); empty when the read fails.
     virtual QCoro::Task<std::vector<SaleModel>> onGetSaleList(OutletModel outlet, bool isIncludeInvoicePrinted = true,
+        std::optional<SaleTypeModel> saleType = std::nullopt, std::optional<TableModel> table = std::nullopt)
+        = 0;
+    // The same read, telling a failed read apart from an outlet without open bills.
+    virtual QCoro::Task<SaleListResult> onGetSaleListResult(OutletModel outlet, bool isIncludeInvoicePrinted = true,
         std::optional<SaleTypeModel> saleType = std::nullopt, std::optional<TableModel> table = std::nullopt)
         = 0;
 

@@ -18,6 +18,8 @@ public:
         std::optional<CashierShiftModel> cashierShift, bool isEdit, QString saleId) override;
     QCoro::Task<std::vector<SaleModel>> onGetSaleList(OutletModel outlet, bool isIncludeInvoicePrinted = true,
         std::optional<SaleTypeModel> saleType = std::nullopt, std::optional<TableModel> table = std::nullopt) override;
+    QCoro::Task<SaleListResult> onGetSaleListResult(OutletModel outlet, bool isIncludeInvoicePrinted = true,
+        std::optional<SaleTypeModel> saleType = std::nullopt, std::optional<TableModel> table = std::nullopt) override;
 
     QString submitSaleData(bool isCloseSale, const QString &oldSaleTypeName, const TableModel &oldTable,
         const SaleModel &sale, const QString &saleTypeName, const TableModel &table) override;
