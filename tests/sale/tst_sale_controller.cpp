@@ -370,15 +370,24 @@ private Q_SLOTS:
         QCOMPARE(int(c->shortcutMenus().size()), 1);
         QVERIFY(!c->isLoading());
 
-        station->bo->setFault(QStringLiteral("sync/GetRemoteData"), BackOffice::Fault::withStatus(500));
-        c->menus = std::vector<MenuModel> { App::menuList.front() };
-        run(c->_onMenuReloadData());
-        QCOMPARE(int(c->menus().size()), 1);
-        const FakeUi::Snack error = station->fakeUi().lastSnackbar();
-        QCOMPARE(error.kind, SnackbarKind::Error);
-        QCOMPARE(error.title, translate(QStringLiteral("update_database_error")));
-        QCOMPARE(error.message, translate(QStringLiteral("internal_server_error")));
-        QVERIFY(!c->isLoading());
+        // A refusal shows the server's own words when it gives them, else the status.
+        const std::pair<QByteArray, QString> refusals[] = {
+            { QByteArray("{\"message\":\"Remote.sync failed\"}"), QStringLiteral("Remote.sync failed") },
+            { QByteArray("Server Error"), translate(QStringLiteral("internal_server_error")) },
+        };
+        for (const auto &[reply, message] : refusals) {
+            station->fakeUi().finishSnackbars();
+            station->bo->clearFault(QStringLiteral("sync/GetRemoteData"));
+            station->bo->setFault(QStringLiteral("sync/GetRemoteData"), BackOffice::Fault::withStatus(500, reply));
+            c->menus = std::vector<MenuModel> { App::menuList.front() };
+            run(c->_onMenuReloadData());
+            QCOMPARE(int(c->menus().size()), 1);
+            const FakeUi::Snack error = station->fakeUi().lastSnackbar();
+            QCOMPARE(error.kind, SnackbarKind::Error);
+            QCOMPARE(error.title, translate(QStringLiteral("update_database_error")));
+            QCOMPARE(error.message, message);
+            QVERIFY(!c->isLoading());
+        }
     }
 
     void shortcutMenusAreThoseOfTheRootWithAParent()

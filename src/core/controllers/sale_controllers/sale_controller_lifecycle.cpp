@@ -13,6 +13,7 @@
 #include "core/languages/language.h"
 #include "core/models/socket_models/sale_payment_customer_display_model.h"
 #include "core/services/api_service/api.h"
+#include "core/services/api_service/api_post_message.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/load_data_service/i_load_data_service.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -203,7 +204,7 @@ QCoro::Task<void> SaleController::_onMenuReloadData()
 {
     QPointer<SaleController> self(this);
     isLoading = true;
-    auto fetch = API::POST(App::localApi, QStringLiteral("sync/GetRemoteData"));
+    auto fetch = api_post::withServerMessage(App::localApi, QStringLiteral("sync/GetRemoteData"));
     const POSTResponse r = co_await fetch;
     if (!self)
         co_return;
