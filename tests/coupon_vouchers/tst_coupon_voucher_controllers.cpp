@@ -8,6 +8,8 @@
 #include "core/languages/language.h"
 #include "coupon_voucher_fixture.h"
 
+#include <QTemporaryDir>
+
 using namespace coupon_voucher_fixture;
 
 namespace {
@@ -220,6 +222,43 @@ private Q_SLOTS:
         wait(std::move(printing));
         QVERIFY(!c->isLoading());
         QCOMPARE(before.msecsTo(station->clock.now()), qint64(1000));
+    }
+
+    // The receipt print shows nothing when its request got through, and the print error when it did not.
+    void aReceiptThatDoesNotGetThroughSaysSo_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("the server takes it") << "server" << true;
+        QTest::newRow("the print request post fails") << "post fails" << false;
+        QTest::newRow("local printing without its folder") << "no folder" << false;
+    }
+    void aReceiptThatDoesNotGetThroughSaysSo()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, delivered);
+        QVERIFY(startStation(*station));
+        CouponVoucherController *c = startController(*station);
+        QVERIFY(c);
+        QTemporaryDir watcher;
+        QVERIFY(watcher.isValid());
+        App::isPrintOnLocal = target == "no folder";
+        App::localPath = watcher.filePath(QStringLiteral("missing"));
+        if (target == "post fails")
+            station->bo->setFault(QStringLiteral("PrintRequest"), BackOffice::Fault::withStatus(500));
+        station->fakeUi().reset();
+        wait(c->onPrintPressed(c->transactions().front()));
+        QVERIFY(!c->isLoading());
+        QCOMPARE(station->bo->requestsTo(QStringLiteral("PrintRequest")).size(), target == "no folder" ? 0 : 1);
+        const QList<FakeUi::Snack> &shown = station->fakeUi().snackbars;
+        QCOMPARE(shown.size(), delivered ? 0 : 1);
+        if (!delivered) {
+            QCOMPARE(shown.front().kind, SnackbarKind::Error);
+            QCOMPARE(shown.front().title, translate(QStringLiteral("print")));
+            QCOMPARE(shown.front().message, translate(QStringLiteral("print_error")));
+        }
+        App::isPrintOnLocal = false;
+        station->bo->clearFaults();
     }
 
     void theDeletedTabReadsDeletedRowsAndTwoTotals()

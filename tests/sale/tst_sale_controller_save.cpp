@@ -313,7 +313,9 @@ private Q_SLOTS:
                 QTest::qWaitFor([&] { return printRequests(QStringLiteral("print_to_kitchen")).size() == 1; }, 10000));
         else
             QVERIFY(printRequests(QStringLiteral("print_to_kitchen")).isEmpty());
-        QCOMPARE(station->fakeUi().count(SnackbarKind::Success), kitchen ? 1 : 0);
+        // The success waits for the kitchen ticket's reply.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return station->fakeUi().count(SnackbarKind::Success) == (kitchen ? 1 : 0); }, 10000));
 
         // A fresh bill on the same screen, table and sale type.
         QCOMPARE(c->saleId(), uuid::kEmpty);

@@ -68,6 +68,23 @@ private Q_SLOTS:
         QCOMPARE(done.message, translate(QStringLiteral("split_bills")) + u' ' + translate(QStringLiteral("success")));
     }
 
+    // The split is saved and its page closes, but a kitchen ticket that never got through is reported
+    // instead of the success.
+    void aKitchenTicketThatDoesNotGetThroughIsReportedInsteadOfTheSuccess()
+    {
+        splitThreeWays();
+        station->bo->setFault(QStringLiteral("PrintRequest"), BackOffice::Fault::withStatus(500));
+        run(station->split->onSavePressed());
+        QCOMPARE(station->saves().size(), 3);
+        QVERIFY(screensClosed());
+        QCOMPARE(station->fakeUi().count(SnackbarKind::Success), 0);
+        const FakeUi::Snack shown = station->fakeUi().lastSnackbar();
+        QCOMPARE(shown.kind, SnackbarKind::Error);
+        QCOMPARE(shown.title, translate(QStringLiteral("print")));
+        QCOMPARE(shown.message, translate(QStringLiteral("print_error")));
+        station->bo->clearFaults();
+    }
+
     void theBillsArePostedByNumberWithTheirLineIds()
     {
         splitThreeWays();

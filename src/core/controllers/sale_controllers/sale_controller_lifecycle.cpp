@@ -143,8 +143,10 @@ QCoro::Task<void> SaleController::onInitState()
     if (!self)
         co_return;
     if (!loaded) {
-        // Nothing to edit: back to where the bill was picked.
-        if (ui_port::isInstalled() && ui_port::get().currentRoute() == sale_routes::saleScreen)
+        // Nothing to edit: the page holding the bill closes, back to where it was picked. A saved bill
+        // opens on the sale screen, or on a phone straight on the bill page.
+        const QString page = ui_port::isInstalled() ? ui_port::get().currentRoute() : QString();
+        if (page == sale_routes::saleScreen || page == sale_routes::saleOrderItemScreen)
             ui_port::get().back();
         co_return;
     }

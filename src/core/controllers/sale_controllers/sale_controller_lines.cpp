@@ -50,9 +50,12 @@ QCoro::Task<void> SaleController::onMenuProductPressed(
     std::optional<int> menuId, ProductModel product, std::optional<MyResponsiveScreen> screen)
 {
     QPointer<SaleController> self(this);
+    // A saved bill that could not be read is not on screen: nothing is ordered onto its empty stand-in.
+    if (isLoadFailed())
+        co_return;
     auto closing = App::onCloseSnackBar();
     co_await closing;
-    if (!self)
+    if (!self || isLoadFailed())
         co_return;
     if (!product.block_to_business_branch_ids.value_or(QString()).isEmpty()) {
         // Only a confirmed order of a blocked product goes on.
@@ -131,6 +134,8 @@ void SaleController::onGeneralItemPressed(const ProductModel &product, std::opti
 void SaleController::onAddSaleProduct(std::vector<ProductModifierModel> modifierGroups, std::optional<int> menuId,
     const ProductPortionModel &portion, const ProductModel &product, std::optional<int> saleProductIndex)
 {
+    if (isLoadFailed())
+        return;
     lastProduct = product;
     double quantity = quantityInput().trimmed().isEmpty() ? 0.0 : quantityInput().trimmed().toDouble();
     const int timeCharge = timeChargeProductId().value_or(-1);

@@ -132,12 +132,9 @@ QCoro::Task<void> SaleController::_processPrintBill(bool isSmallScreen, ReceiptM
             onClose();
     }
 
-    auto waiting = PrintRequest::noneFailed(std::move(prints));
-    if (!co_await waiting) {
-        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
-        co_return;
-    }
-    App::alert(translate(QStringLiteral("print_bill")), successText(QStringLiteral("print_bill")));
+    auto reporting = PrintRequest::reportOutcome(
+        std::move(prints), translate(QStringLiteral("print_bill")), successText(QStringLiteral("print_bill")));
+    co_await reporting;
 }
 
 // --- cancel print

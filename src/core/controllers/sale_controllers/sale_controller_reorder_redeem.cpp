@@ -176,6 +176,9 @@ QCoro::Task<void> SaleController::onRedeemPressed()
 
 void SaleController::onRedeemSaleProductPressed(const SaleProductModel &parked)
 {
+    // A saved bill that could not be read takes no line.
+    if (isLoadFailed())
+        return;
     SaleModel &bill = sale.raw();
     bill.park_sale_id = parked.sale_id;
 

@@ -4,6 +4,7 @@
 #include "core/app/observable.h"
 #include "core/models/sale_models/group_sale_model.h"
 #include "core/models/sale_models/sale_model.h"
+#include "core/services/print_service/print_request.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -100,4 +101,7 @@ private:
     // Steps of the save that settle the bills before posting.
     void settleEmptyBills();
     QCoro::Task<bool> postUpdatedBills();
+
+    // The kitchen tickets of the bills saved so far; the success waits for them.
+    std::vector<QCoro::Task<PrintOutcome>> m_kitchenPrints;
 };

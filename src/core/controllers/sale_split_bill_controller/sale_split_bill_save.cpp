@@ -169,12 +169,15 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
         co_await pause;
         co_return;
     }
+    std::vector<QCoro::Task<PrintOutcome>> prints = std::move(m_kitchenPrints);
+    m_kitchenPrints.clear();
     if (ui_port::isInstalled()) {
         ui_port::get().back();
         ui_port::get().back();
     }
-    App::alert(translate(QStringLiteral("split_bills")),
+    auto reporting = PrintRequest::reportOutcome(std::move(prints), translate(QStringLiteral("split_bills")),
         translate(QStringLiteral("split_bills")) + u' ' + translate(QStringLiteral("success")));
+    co_await reporting;
 }
 
 SaleSplitBillController::SaveMark SaleSplitBillController::saveMark(const GroupSaleModel &bill) const
@@ -327,7 +330,7 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
             if (!self || !saleController)
                 co_return false;
             if (App::systemHasFeature(QStringLiteral("KOT")))
-                saleService.onPrintToKitchen(savedId);
+                m_kitchenPrints.push_back(saleService.onPrintToKitchen(savedId));
         } else {
             isSuccess = false;
             // A saved bill that could not be saved stops the split: the bills after it stay as they were.

@@ -95,8 +95,9 @@ public:
 
     // --- bill lines
     // One product button per placement, in placement order. A press on a printed bill is refused but
-    // for the tip product; otherwise onPressed gets the product and the placement's menu.
-    virtual std::vector<SaleMenuProductButton> getMenuProductList(bool isPrinted, bool isSearch,
+    // for the tip product; otherwise onPressed gets the product and the placement's menu. isPrinted is
+    // asked at each press: the bill on screen may have changed since the grid was drawn.
+    virtual std::vector<SaleMenuProductButton> getMenuProductList(std::function<bool()> isPrinted, bool isSearch,
         std::function<void(const ProductModel &, std::optional<int>)> onPressed, int priceRuleId,
         const std::vector<ProductMenuModel> &placements,
         const std::optional<std::vector<SaleProductModel>> &saleProductList, double buttonSize)

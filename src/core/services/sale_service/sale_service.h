@@ -30,7 +30,7 @@ public:
 
     double getPriceProduct(const std::optional<QString> &prices, int priceRuleId) override;
     QString getProductPrice(const std::optional<QString> &prices, int priceRuleId) override;
-    std::vector<SaleMenuProductButton> getMenuProductList(bool isPrinted, bool isSearch,
+    std::vector<SaleMenuProductButton> getMenuProductList(std::function<bool()> isPrinted, bool isSearch,
         std::function<void(const ProductModel &, std::optional<int>)> onPressed, int priceRuleId,
         const std::vector<ProductMenuModel> &placements,
         const std::optional<std::vector<SaleProductModel>> &saleProductList, double buttonSize) override;
