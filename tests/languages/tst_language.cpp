@@ -64,12 +64,12 @@ private Q_SLOTS:
 void TstLanguage::englishTableFollowsTheRules()
 {
     const QStringList all = language_rules::allKeys();
-    QCOMPARE(all.size(), 574);
-    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 574);
+    QCOMPARE(all.size(), 576);
+    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 576);
     QCOMPARE(language_rules::sentenceCaseKeys().size(), 44);
 
     const auto &en = enLanguage();
-    QCOMPARE(en.size(), 571);
+    QCOMPARE(en.size(), 573);
     for (const QString &key : all) {
         if (language_rules::khmerOnlyKeys().contains(key)) {
             QVERIFY2(!en.contains(key), qPrintable(key));
@@ -85,7 +85,7 @@ void TstLanguage::khmerTableHasEveryKeyWithTheSamePlaceholders()
     const auto &kh = khLanguage();
     const auto &en = enLanguage();
     const QStringList all = language_rules::allKeys();
-    QCOMPARE(kh.size(), 574);
+    QCOMPARE(kh.size(), 576);
     // Latin words that a Khmer screen shows as they are
     const QSet<QString> latinOnly{QStringLiteral("english"), QStringLiteral("orlix"), QStringLiteral("pos"),
                                   QStringLiteral("wifi")};
