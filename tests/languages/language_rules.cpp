@@ -134,6 +134,8 @@ QList<QString> allKeys()
         // a half-saved split, a table picker whose read failed
         "save_the_rest", "split_bill_not_saved", "split_bill_saved", "split_bills_partly_saved", "stay",
         "table_bills_could_not_be_read",
+        // discount and number bounds
+        "discount_value_out_of_range", "number_is_not_valid",
     };
 }
 
@@ -374,6 +376,9 @@ QList<QPair<QString, QString>> explicitTexts()
         {"split_bills_partly_saved", "Some bills of this split were saved and others were not. Items moved out of a saved bill are on no bill until the rest is saved."},
         {"stay", "Stay"},
         {"table_bills_could_not_be_read", "The open bills of the tables could not be read, so no table can be chosen. Close and try again."},
+        // discount and number bounds
+        {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
+        {"number_is_not_valid", "The number is not valid or too large."},
     };
 }
 

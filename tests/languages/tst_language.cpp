@@ -64,12 +64,12 @@ private Q_SLOTS:
 void TstLanguage::englishTableFollowsTheRules()
 {
     const QStringList all = language_rules::allKeys();
-    QCOMPARE(all.size(), 580);
-    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 580);
+    QCOMPARE(all.size(), 582);
+    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 582);
     QCOMPARE(language_rules::sentenceCaseKeys().size(), 44);
 
     const auto &en = enLanguage();
-    QCOMPARE(en.size(), 577);
+    QCOMPARE(en.size(), 579);
     for (const QString &key : all) {
         if (language_rules::khmerOnlyKeys().contains(key)) {
             QVERIFY2(!en.contains(key), qPrintable(key));
@@ -85,7 +85,7 @@ void TstLanguage::khmerTableHasEveryKeyWithTheSamePlaceholders()
     const auto &kh = khLanguage();
     const auto &en = enLanguage();
     const QStringList all = language_rules::allKeys();
-    QCOMPARE(kh.size(), 580);
+    QCOMPARE(kh.size(), 582);
     // Latin words that a Khmer screen shows as they are
     const QSet<QString> latinOnly{QStringLiteral("english"), QStringLiteral("orlix"), QStringLiteral("pos"),
                                   QStringLiteral("wifi")};

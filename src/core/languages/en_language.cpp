@@ -585,6 +585,9 @@ const char *const kEnglishEntries[] = {
     "discount_amount_over_discountable_amount", "Discount amount cannot be more than the amount that can be discounted.",
     // payment entry
     "currency_exchange_rate_is_not_valid", "The exchange rate of this currency is not valid.",
+    // discount and number bounds
+    "discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %.",
+    "number_is_not_valid", "The number is not valid or too large.",
 };
 // clang-format on
 

@@ -588,6 +588,9 @@ const char *const kKhmerEntries[] = {
     "discount_amount_over_discountable_amount", "ចំនួនបញ្ចុះតម្លៃមិនអាចលើសពីចំនួនដែលអាចបញ្ចុះតម្លៃបានទេ។",
     // payment entry
     "currency_exchange_rate_is_not_valid", "អត្រាប្តូរប្រាក់នៃរូបិយប័ណ្ណនេះមិនត្រឹមត្រូវទេ។",
+    // discount and number bounds
+    "discount_value_out_of_range", "ការបញ្ចុះតម្លៃមិនអាចតិចជាង 0 ឬលើសពី 100 % បានទេ។",
+    "number_is_not_valid", "លេខនេះមិនត្រឹមត្រូវ ឬធំពេក។",
 };
 // clang-format on
 
