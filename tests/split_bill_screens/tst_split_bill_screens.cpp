@@ -23,6 +23,7 @@
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_widget.h"
 
+#include <QScopeGuard>
 #include <QScrollArea>
 
 using namespace split_fixture;
@@ -215,6 +216,45 @@ private Q_SLOTS:
         ViewSaleProductModalWidget widget(bill);
         QCOMPARE(widget.rows().size(), 3);
         QVERIFY(widget.rows()[2]->texts().first().startsWith(App::numberFormat(4)));
+    }
+
+    // --- the column foot: the coupon row shows a bill's coupon, and only when it holds one
+
+    void aColumnFootShowsACouponOnlyWhenTheBillHasOne_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no coupon") << QString() << 0.0 << false;
+        QTest::newRow("coupon applied") << QStringLiteral("CV-0007") << 2.0 << true;
+    }
+    void aColumnFootShowsACouponOnlyWhenTheBillHasOne()
+    {
+        QFETCH(QString, number);
+        QFETCH(double, amount);
+        QFETCH(bool, shown);
+        const std::vector<SystemFeatureModel> features = App::systemFeatureList;
+        const auto restore = qScopeGuard([features] { App::systemFeatureList = features; });
+        if (!App::systemHasFeature(QStringLiteral("CPV"))) {
+            SystemFeatureModel cpv;
+            cpv.feature_code = QStringLiteral("CPV");
+            App::systemFeatureList.push_back(cpv);
+        }
+        SaleModel bill;
+        bill.sale_products = std::vector<SaleProductModel> { line(101, 2, 2) };
+        if (!number.isEmpty())
+            bill.coupon_number = number;
+        bill.coupon_voucher_amount = amount;
+        SaleSplitBillInvoiceFooterWidget foot(bill);
+        QWidget *row = foot.findChild<QWidget *>(QStringLiteral("couponRow"));
+        QCOMPARE(row != nullptr, shown);
+        QStringList couponRows;
+        for (const QString &r : foot.summary()->rows()) {
+            if (r.startsWith(QStringLiteral("COUPON")))
+                couponRows << r.section(u'|', 0, 0);
+        }
+        QCOMPARE(couponRows,
+            shown ? QStringList { QStringLiteral("COUPON: # ") + App::getValueCouponCodeFormat(number) } : QStringList {});
     }
 
     // --- the line card
