@@ -131,6 +131,15 @@ QList<QString> allKeys()
         "discount_amount_over_discountable_amount",
         // payment entry
         "currency_exchange_rate_is_not_valid",
+        // messages and labels that showed their key
+        "wifi_password_save_error",
+        "remaining_amount_cannot_less_than_zero",
+        "there_is_no_working_day_open_please_close_working_day_to_continue",
+        "cash_in_add_error",
+        "delete_error",
+        "upload_failed",
+        "path",
+        "Thermal POS Bluetooth",
     };
 }
 
@@ -364,6 +373,12 @@ QList<QPair<QString, QString>> explicitTexts()
         {"discount_amount_over_discountable_amount", "Discount amount cannot be more than the amount that can be discounted."},
         // payment entry
         {"currency_exchange_rate_is_not_valid", "The exchange rate of this currency is not valid."},
+        // messages and labels that showed their key
+        {"wifi_password_save_error", "WIFI Password Save Error"},
+        {"remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero."},
+        {"there_is_no_working_day_open_please_close_working_day_to_continue", "There isn't working day open."},
+        {"cash_in_add_error", "Cash Entry Save Error"},
+        {"Thermal POS Bluetooth", "Thermal POS Bluetooth"},
     };
 }
 

@@ -582,6 +582,15 @@ const char *const kKhmerEntries[] = {
     "discount_amount_over_discountable_amount", "ចំនួនបញ្ចុះតម្លៃមិនអាចលើសពីចំនួនដែលអាចបញ្ចុះតម្លៃបានទេ។",
     // payment entry
     "currency_exchange_rate_is_not_valid", "អត្រាប្តូរប្រាក់នៃរូបិយប័ណ្ណនេះមិនត្រឹមត្រូវទេ។",
+    // messages and labels that showed their key
+    "wifi_password_save_error", "រក្សាទុកលេខសម្ងាត់ WIFI មិនបានសម្រេច",
+    "remaining_amount_cannot_less_than_zero", "ចំនួនទឹកប្រាក់នៅសល់មិនអាចតិចជាងសូន្យបានទេ។",
+    "there_is_no_working_day_open_please_close_working_day_to_continue", "មិនមានថ្ងៃធ្វើការកំពុងបើកទេ។",
+    "cash_in_add_error", "កំហុសក្នុងការរក្សាទុកសាច់ប្រាក់",
+    "delete_error", "កំហុសក្នុងការលុប",
+    "upload_failed", "ការផ្ទុកឡើងបរាជ័យ",
+    "path", "ទីតាំងឯកសារ",
+    "Thermal POS Bluetooth", "ម៉ាស៊ីនបោះពុម្ពកម្ដៅ POS Bluetooth",
 };
 // clang-format on
 
