@@ -168,7 +168,7 @@ void TstLanguage::lookup_data()
         << "en" << "sale_number" << true << TranslationParams{{"number", "S-0042"}} << "Sale Number #S-0042";
     QTest::newRow("Khmer placeholder filled")
         << "kh" << "sale_number" << true << TranslationParams{{"number", "42"}}
-        << QStringLiteral("លេខ") + QChar(0x200B) + QStringLiteral("ការលក់ #42");
+        << QStringLiteral("លេខ") + QChar(0x200B) + QStringLiteral("ការ") + QChar(0x200B) + QStringLiteral("លក់ #42");
     QTest::newRow("text without placeholder unchanged")
         << "en" << "cash_cannot_greater_than_current_balance" << true << TranslationParams{{"amount", "5"}}
         << "Case cannot greater than current balance";
@@ -229,9 +229,10 @@ void TstLanguage::khmerBreaksBetweenWords_data()
     QTest::newRow("kitchen message") << QStringLiteral("សារទៅផ្ទះបាយ")
                                      << QStringLiteral("សារ") + zw + QStringLiteral("ទៅផ្ទះ") + zw + QStringLiteral("បាយ");
     QTest::newRow("words and a blank") << QStringLiteral("លេខការលក់ #42")
-                                       << QStringLiteral("លេខ") + zw + QStringLiteral("ការលក់ #42");
-    QTest::newRow("Latin next to Khmer") << QStringLiteral("លេខសម្ងាត់ WIFI")
-                                         << QStringLiteral("លេខ") + zw + QStringLiteral("សម្ងាត់ WIFI");
+                                       << QStringLiteral("លេខ") + zw + QStringLiteral("ការ") + zw + QStringLiteral("លក់ #42");
+    // "change" and "password" (one word), then Latin.
+    QTest::newRow("Latin next to Khmer") << QStringLiteral("ប្តូរលេខសម្ងាត់ WIFI")
+                                         << QStringLiteral("ប្តូរ") + zw + QStringLiteral("លេខសម្ងាត់ WIFI");
     QTest::newRow("English") << QStringLiteral("Kitchen Message") << QStringLiteral("Kitchen Message");
     QTest::newRow("empty") << QString() << QString();
 }

@@ -8,6 +8,7 @@
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
 #include "ui/app/widget_ui.h"
+#include "ui/screens/sale_screens/sale_information_widgets.h"
 #include "ui/screens/sale_screens/sale_keypad_widget.h"
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 #include "ui/screens/split_bill_screens/sale_confirm_item_quantity_modal_widget.h"

@@ -209,6 +209,7 @@ private Q_SLOTS:
         Language::setCurrent(QStringLiteral("kh"));
         const QString text = translate(key);
         Language::setCurrent(QStringLiteral("en"));
+        QVERIFY(text.contains(QChar(0x200B))); // more than one word
         QList<int> wordStarts { 0 };
         for (int i = 0; i < text.size(); ++i) {
             if (text.at(i) == QChar(0x200B) || text.at(i) == u' ')
