@@ -177,6 +177,11 @@ void SaleItemOperationButtonWidget::paintBox(QPainter &p, const QRectF &box)
 
 // --- title
 
+double saleTitleSubSize()
+{
+    return Language::currentLocale() == Language::khmerLocale ? 12.5 : 11;
+}
+
 SaleAppBarTitleWidget::SaleAppBarTitleWidget(
     const SaleModel &sale, std::function<void()> onSaleType, std::function<void()> onTable, QWidget *parent)
     : QWidget(parent)
@@ -212,7 +217,8 @@ SaleAppBarTitleWidget::SaleAppBarTitleWidget(
                 + QStringLiteral(" "),
             14, Qt::white, m_saleType));
     if (tableMode)
-        col->addWidget(textOf(translate(sale.sale_type.value_or(QString())), 11, palette::grey300(), m_saleType));
+        col->addWidget(
+            textOf(translate(sale.sale_type.value_or(QString())), saleTitleSubSize(), palette::grey300(), m_saleType));
     if (tableMode && onSaleType)
         m_saleType->setOnTap(std::move(onSaleType));
     row->addWidget(m_saleType);
@@ -233,7 +239,7 @@ SaleAppBarTitleWidget::SaleAppBarTitleWidget(
                 14, Qt::white, m_table));
         if (!sale.sale_seat.value_or(QString()).isEmpty())
             tcol->addWidget(textOf(translate(QStringLiteral("seat_number")) + QStringLiteral(": ") + *sale.sale_seat,
-                11, Qt::white, m_table));
+                saleTitleSubSize(), Qt::white, m_table));
         if (App::settingValue(103) == QStringLiteral("1") && onTable)
             m_table->setOnTap(std::move(onTable));
         row->addWidget(m_table);
