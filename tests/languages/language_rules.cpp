@@ -136,6 +136,15 @@ QList<QString> allKeys()
         "table_bills_could_not_be_read",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
+        // messages and labels that showed their key
+        "wifi_password_save_error",
+        "remaining_amount_cannot_less_than_zero",
+        "there_is_no_working_day_open_please_close_working_day_to_continue",
+        "cash_in_add_error",
+        "delete_error",
+        "upload_failed",
+        "path",
+        "Thermal POS Bluetooth",
     };
 }
 
@@ -379,6 +388,12 @@ QList<QPair<QString, QString>> explicitTexts()
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},
+        // messages and labels that showed their key
+        {"wifi_password_save_error", "WIFI Password Save Error"},
+        {"remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero."},
+        {"there_is_no_working_day_open_please_close_working_day_to_continue", "There isn't working day open."},
+        {"cash_in_add_error", "Cash Entry Save Error"},
+        {"Thermal POS Bluetooth", "Thermal POS Bluetooth"},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "ui/app/ui_registrations.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/home_screens/back_app_bar_widget.h"
+#include "ui/screens/sale_screens/sale_information_widgets.h"
 #include "ui/screens/sale_screens/sale_keypad_widget.h"
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 #include "ui/screens/split_bill_screens/sale_confirm_item_quantity_modal_widget.h"
@@ -25,6 +26,7 @@
 #include "ui/widgets/text_widget.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 
 using namespace split_fixture;
@@ -217,6 +219,45 @@ private Q_SLOTS:
         ViewSaleProductModalWidget widget(bill);
         QCOMPARE(widget.rows().size(), 3);
         QVERIFY(widget.rows()[2]->texts().first().startsWith(App::numberFormat(4)));
+    }
+
+    // --- the column foot: the coupon row shows a bill's coupon, and only when it holds one
+
+    void aColumnFootShowsACouponOnlyWhenTheBillHasOne_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no coupon") << QString() << 0.0 << false;
+        QTest::newRow("coupon applied") << QStringLiteral("CV-0007") << 2.0 << true;
+    }
+    void aColumnFootShowsACouponOnlyWhenTheBillHasOne()
+    {
+        QFETCH(QString, number);
+        QFETCH(double, amount);
+        QFETCH(bool, shown);
+        const std::vector<SystemFeatureModel> features = App::systemFeatureList;
+        const auto restore = qScopeGuard([features] { App::systemFeatureList = features; });
+        if (!App::systemHasFeature(QStringLiteral("CPV"))) {
+            SystemFeatureModel cpv;
+            cpv.feature_code = QStringLiteral("CPV");
+            App::systemFeatureList.push_back(cpv);
+        }
+        SaleModel bill;
+        bill.sale_products = std::vector<SaleProductModel> { line(101, 2, 2) };
+        if (!number.isEmpty())
+            bill.coupon_number = number;
+        bill.coupon_voucher_amount = amount;
+        SaleSplitBillInvoiceFooterWidget foot(bill);
+        QWidget *row = foot.findChild<QWidget *>(QStringLiteral("couponRow"));
+        QCOMPARE(row != nullptr, shown);
+        QStringList couponRows;
+        for (const QString &r : foot.summary()->rows()) {
+            if (r.startsWith(QStringLiteral("COUPON")))
+                couponRows << r.section(u'|', 0, 0);
+        }
+        QCOMPARE(couponRows,
+            shown ? QStringList { QStringLiteral("COUPON: # ") + App::getValueCouponCodeFormat(number) } : QStringList {});
     }
 
     // --- the line card

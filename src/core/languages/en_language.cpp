@@ -588,6 +588,15 @@ const char *const kEnglishEntries[] = {
     // discount and number bounds
     "discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %.",
     "number_is_not_valid", "The number is not valid or too large.",
+    // messages and labels that showed their key
+    "wifi_password_save_error", "WIFI Password Save Error",
+    "remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero.",
+    "there_is_no_working_day_open_please_close_working_day_to_continue", "There isn't working day open.",
+    "cash_in_add_error", "Cash Entry Save Error",
+    "delete_error", "Delete Error",
+    "upload_failed", "Upload Failed",
+    "path", "Path",
+    "Thermal POS Bluetooth", "Thermal POS Bluetooth",
 };
 // clang-format on
 

@@ -591,6 +591,15 @@ const char *const kKhmerEntries[] = {
     // discount and number bounds
     "discount_value_out_of_range", "ការបញ្ចុះតម្លៃមិនអាចតិចជាង 0 ឬលើសពី 100 % បានទេ។",
     "number_is_not_valid", "លេខនេះមិនត្រឹមត្រូវ ឬធំពេក។",
+    // messages and labels that showed their key
+    "wifi_password_save_error", "រក្សាទុកលេខសម្ងាត់ WIFI មិនបានសម្រេច",
+    "remaining_amount_cannot_less_than_zero", "ចំនួនទឹកប្រាក់នៅសល់មិនអាចតិចជាងសូន្យបានទេ។",
+    "there_is_no_working_day_open_please_close_working_day_to_continue", "មិនមានថ្ងៃធ្វើការកំពុងបើកទេ។",
+    "cash_in_add_error", "កំហុសក្នុងការរក្សាទុកសាច់ប្រាក់",
+    "delete_error", "កំហុសក្នុងការលុប",
+    "upload_failed", "ការផ្ទុកឡើងបរាជ័យ",
+    "path", "ទីតាំងឯកសារ",
+    "Thermal POS Bluetooth", "ម៉ាស៊ីនបោះពុម្ពកម្ដៅ POS Bluetooth",
 };
 // clang-format on
 

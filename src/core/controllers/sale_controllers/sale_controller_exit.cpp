@@ -343,24 +343,30 @@ QCoro::Task<void> SaleController::onNavigationBackPressed(bool isSmallScreen)
     QPointer<SaleController> self(this);
     if ((!isSmallScreen || !isSaleSaved()) && hasItemNotYetSent(sale())) {
         QList<DialogAction> actions;
-        actions.append({ translate(QStringLiteral("hold")), DialogAction::Role::Info, [self] {
-                            App::onCloseDialog();
-                            if (self)
-                                self->onHoldBillPressed();
-                        } });
+        actions.append({ translate(QStringLiteral("hold")), DialogAction::Role::Primary,
+            [self] {
+                App::onCloseDialog();
+                if (self)
+                    self->onHoldBillPressed();
+            },
+            QStringLiteral("save_alt") });
         if (isTableMode()) {
-            actions.append({ translate(QStringLiteral("submit")), DialogAction::Role::Success, [self] {
-                                App::onCloseDialog();
-                                if (self)
-                                    self->onSubmitPressed();
-                            } });
+            actions.append({ translate(QStringLiteral("submit")), DialogAction::Role::Info,
+                [self] {
+                    App::onCloseDialog();
+                    if (self)
+                        self->onSubmitPressed();
+                },
+                QStringLiteral("forward") });
         }
-        actions.append({ translate(QStringLiteral("exit")), DialogAction::Role::Error, [] {
-                            App::onCloseDialog();
-                            back();
-                        } });
-        App::confirmDialogBox(translate(QStringLiteral("there_are_some_item_not_yet_submit_order")), {},
-            translate(QStringLiteral("confirm")), actions);
+        actions.append({ translate(QStringLiteral("exit")), DialogAction::Role::Error,
+            [] {
+                App::onCloseDialog();
+                back();
+            },
+            QStringLiteral("reply") });
+        App::choiceDialogBox(translate(QStringLiteral("there_are_some_item_not_yet_submit_order")),
+            translate(QStringLiteral("confirm")), actions, 50);
         co_return;
     }
     back();

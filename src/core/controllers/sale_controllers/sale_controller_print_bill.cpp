@@ -76,7 +76,7 @@ QCoro::Task<void> SaleController::_onPrintBillPressed(bool isSmallScreen)
              } });
     }
     actions.append({ translate(QStringLiteral("cancel")), DialogAction::Role::Error, [] { App::onCloseDialog(); } });
-    App::confirmDialogBox(QString(), {}, translate(QStringLiteral("receipt_list")), actions);
+    App::choiceDialogBox(QString(), translate(QStringLiteral("receipt_list")), actions);
 }
 
 QCoro::Task<void> SaleController::onReceiptPicked(bool isSmallScreen, ReceiptModel receipt)

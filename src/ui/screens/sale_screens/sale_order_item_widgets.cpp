@@ -1,5 +1,6 @@
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 
+#include "core/languages/khmer_word_breaks.h"
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/constants/app_colors.h"
@@ -33,7 +34,7 @@ QColor statusColorOf(const SaleProductModel &line, const QString &fallback)
 
 QString lineName(const SaleProductModel &line)
 {
-    QString name = App::getMenuLang(line.product_name_en, line.product_name_kh);
+    QString name = khmerWordBreaks(App::getMenuLang(line.product_name_en, line.product_name_kh));
     const QString portion = line.portion_name.value_or(QString());
     if (portion != QStringLiteral("Normal"))
         name += QStringLiteral(" ") + portion;
