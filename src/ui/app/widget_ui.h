@@ -70,6 +70,8 @@ public:
 
     QWidget *currentDialog() const;
     QWidget *currentSheet() const;
+    // The overlay of the dialog or sheet on top, nullptr when none is open.
+    QWidget *topLayer() const;
     QWidget *currentSnackbar() const { return m_snackbar; }
 
 protected:
