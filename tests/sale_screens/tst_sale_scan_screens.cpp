@@ -3,17 +3,11 @@
 // never stays in the field; while a dialog is open, a burst goes to the dialog alone. The keys carry their
 // own times, as real ones do.
 
-#include "core/controllers/sale_controllers/sale_bill_dialog_routes.h"
-#include "core/languages/language.h"
-#include "sale/sale_fixture.h"
+#include "adjust_screens_fixture.h"
 #include "typing.h"
-#include "ui/app/ui_registrations.h"
-#include "ui/app/widget_ui.h"
 #include "ui/screens/coupon_voucher_screens/apply_coupon_voucher_card_widget.h"
 #include "ui/screens/coupon_voucher_screens/apply_coupon_voucher_widget.h"
-#include "ui/screens/sale_screens/sale_large_screen.h"
 #include "ui/screens/sale_screens/sale_order_item_screen.h"
-#include "ui/screens/sale_screens/sale_screen.h"
 #include "ui/screens/sale_screens/sale_small_screen.h"
 #include "ui/widgets/barcode_listener.h"
 #include "ui/widgets/icons.h"
@@ -23,7 +17,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-using namespace sale_fixture;
+using namespace adjust_fixture;
 
 namespace {
 
@@ -45,10 +39,8 @@ class TstSaleScanScreens : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<SaleStation> station;
+    AdjustScreens s;
     KeyTyper keys;
-    QWidget *host = nullptr;
-    WidgetUi *widgetUi = nullptr;
 
 private Q_SLOTS:
     void initTestCase()
@@ -58,20 +50,11 @@ private Q_SLOTS:
     }
     void init()
     {
-        station = std::make_unique<SaleStation>();
-        QVERIFY(station->startSale());
+        QVERIFY(s.start());
         setFeature(QStringLiteral("CPV"), true);
-        station->bo->collection(QStringLiteral("CouponVoucher")).push_back(couponVoucher());
+        s.station->bo->collection(QStringLiteral("CouponVoucher")).push_back(couponVoucher());
     }
-    void cleanup()
-    {
-        if (station)
-            ui_port::install(&station->fakeUi());
-        delete host;
-        host = nullptr;
-        widgetUi = nullptr;
-        station.reset();
-    }
+    void cleanup() { s.stop(); }
 
     void widths_data()
     {
@@ -94,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(scanned.size(), 0);
         QCOMPARE(search->text(), QStringLiteral("rice"));
         QVERIFY(search->hasFocus());
-        QVERIFY(station->bo->requestsTo(QStringLiteral("CustomerCard/Get/rice")).isEmpty());
+        QVERIFY(s.station->bo->requestsTo(QStringLiteral("CustomerCard/Get/rice")).isEmpty());
         QVERIFY(QTest::qWaitFor([&] { return saleController()->searchKeyword() == QStringLiteral("rice"); }, 5000));
         QVERIFY(!saleController()->isLoading());
     }
@@ -141,7 +124,7 @@ private Q_SLOTS:
     void aBurstWithTheCouponDialogOpenIsTheDialogs()
     {
         QFETCH(int, width);
-        QVERIFY(openBill(width));
+        QVERIFY(open(width, kOpenBill, width > 800 ? sale_routes::saleScreen : sale_routes::saleOrderItemScreen));
         QObject *page = width > 800 ? static_cast<QObject *>(saleScreen()) : billPage();
         QVERIFY(page);
         QSignalSpy pageScans(page, SIGNAL(codeScanned(QString)));
@@ -151,30 +134,30 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return dialog() && dialog()->card() && dialog()->card()->codeField(); }, 5000));
         QLineEdit *field = dialog()->card()->codeField();
         QVERIFY(QTest::qWaitFor([&] { return field->hasFocus(); }, 5000));
-        station->bo->clear();
+        s.station->bo->clear();
 
         keys.scan(field, QStringLiteral("CV001"));
         keys.enter(field, KeyTyper::scannersPaceMs);
         QVERIFY(
             QTest::qWaitFor([&] { return dialog() && dialog()->card() && dialog()->card()->acceptButton(); }, 5000));
-        QCOMPARE(station->bo->requestsTo(QStringLiteral("CouponVoucher/Code/CV001")).size(), 1);
+        QCOMPARE(s.station->bo->requestsTo(QStringLiteral("CouponVoucher/Code/CV001")).size(), 1);
         QCOMPARE(pageScans.size(), 0);
-        QVERIFY(station->bo->requestsTo(QStringLiteral("CustomerCard/Get/CV001")).isEmpty());
+        QVERIFY(s.station->bo->requestsTo(QStringLiteral("CustomerCard/Get/CV001")).isEmpty());
         QVERIFY(!c->sale().coupon_voucher_id.has_value() || c->sale().coupon_voucher_id->isEmpty());
 
         // A product code read into the dialog orders nothing and opens nothing over the page.
-        QWidget *top = widgetUi->currentDialog();
+        QWidget *top = s.widgetUi->currentDialog();
         if (dialog()->card()->codeField())
             dialog()->card()->codeField()->setFocus();
         keys.scan(QApplication::focusWidget(), QStringLiteral("F01"));
         keys.enter(QApplication::focusWidget(), KeyTyper::scannersPaceMs);
         QTest::qWait(100);
         QCOMPARE(pageScans.size(), 0);
-        QCOMPARE(widgetUi->currentDialog(), top);
+        QCOMPARE(s.widgetUi->currentDialog(), top);
         QCOMPARE(c->sale().get_sale_products().size(), lines);
 
-        widgetUi->closeDialog();
-        QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isDialogOpen(); }, 5000));
+        s.widgetUi->closeDialog();
+        QVERIFY(QTest::qWaitFor([&] { return !s.widgetUi->isDialogOpen(); }, 5000));
         QTest::qWait(50);
         QVERIFY(!c->sale().coupon_voucher_id.has_value() || c->sale().coupon_voucher_id->isEmpty());
         QCOMPARE(c->sale().get_sale_products().size(), lines);
@@ -182,79 +165,48 @@ private Q_SLOTS:
     }
 
 private:
-    bool openHost(int width)
+    bool open(int width, const QString &saleId, const QString &route = sale_routes::saleScreen)
     {
-        App::currentLanguage = QStringLiteral("en");
-        Language::setCurrent(QStringLiteral("en"));
-        host = new QWidget;
-        host->resize(width, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        widgetUi->setSnackbarDuration(50);
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        host->activateWindow();
-        return QTest::qWaitForWindowExposed(host) && QTest::qWaitForWindowActive(host);
+        if (!s.openSale(QStringLiteral("en"), width, saleId, route))
+            return false;
+        s.host->activateWindow();
+        return QTest::qWaitForWindowActive(s.host);
     }
 
-    QVariantMap routeArgs(const QString &saleId, const QString &tableName) const
-    {
-        QVariantMap args;
-        args.insert(sale_routes::argSaleId, saleId);
-        args.insert(sale_routes::argTable, json::dump(tableNamed(tableName).toJson()));
-        args.insert(sale_routes::argSaleType, json::dump(saleTypeNamed(QStringLiteral("Dine in")).toJson()));
-        args.insert(sale_routes::argGuestCover, QStringLiteral("2"));
-        return args;
-    }
-
-    // A new bill on T3 with its search field focused: the desktop's at once, the phone's once opened.
+    // A new bill with its search field focused: the desktop's at once, the phone's once opened.
     QLineEdit *openSearch(int width)
     {
-        if (!openHost(width))
+        if (!open(width, uuid::kEmpty))
             return nullptr;
-        widgetUi->navigate(sale_routes::saleScreen, routeArgs(uuid::kEmpty, QStringLiteral("T3")));
-        if (!QTest::qWaitFor([&] { return saleScreen() && saleController() && !saleController()->isLoading(); }, 15000))
-            return nullptr;
-        TextFieldSearchWidget *search = nullptr;
-        if (width > 800) {
-            (void)QTest::qWaitFor(
-                [&] { return saleScreen()->largeScreen() && saleScreen()->largeScreen()->searchField(); }, 5000);
-            search = saleScreen()->largeScreen() ? saleScreen()->largeScreen()->searchField() : nullptr;
-        } else {
+        const auto field = [this, width]() -> TextFieldSearchWidget * {
+            SaleScreen *screen = saleScreen();
+            if (!screen)
+                return nullptr;
+            if (width > 800)
+                return screen->largeScreen() ? screen->largeScreen()->searchField() : nullptr;
+            return screen->smallScreen() ? screen->smallScreen()->searchField() : nullptr;
+        };
+        if (width <= 800)
             saleController()->onSearchIconPressed();
-            (void)QTest::qWaitFor(
-                [&] { return saleScreen()->smallScreen() && saleScreen()->smallScreen()->searchField(); }, 5000);
-            search = saleScreen()->smallScreen() ? saleScreen()->smallScreen()->searchField() : nullptr;
-        }
-        if (!search)
+        if (!QTest::qWaitFor([&] { return field() != nullptr; }, 5000))
             return nullptr;
-        search->lineEdit()->setFocus();
-        (void)QTest::qWaitFor([&] { return search->lineEdit()->hasFocus(); }, 5000);
-        return search->lineEdit();
-    }
-
-    // The fixture's open bill: on the desktop sale screen, or on the phone's bill page.
-    bool openBill(int width)
-    {
-        if (!openHost(width))
-            return false;
-        widgetUi->navigate(width > 800 ? sale_routes::saleScreen : sale_routes::saleOrderItemScreen,
-            routeArgs(kOpenBill, QStringLiteral("T1")));
-        return QTest::qWaitFor(
-            [&] { return (saleScreen() || billPage()) && saleController() && !saleController()->isLoading(); }, 15000);
+        QLineEdit *search = field()->lineEdit();
+        search->setFocus();
+        return QTest::qWaitFor([&] { return search->hasFocus(); }, 5000) ? search : nullptr;
     }
 
     static SaleController *saleController() { return Registry::instance().find<SaleController>(); }
-    SaleScreen *saleScreen() const { return widgetUi ? qobject_cast<SaleScreen *>(widgetUi->topScreen()) : nullptr; }
+    SaleScreen *saleScreen() const
+    {
+        return s.widgetUi ? qobject_cast<SaleScreen *>(s.widgetUi->topScreen()) : nullptr;
+    }
     SaleOrderItemScreen *billPage() const
     {
-        return widgetUi ? qobject_cast<SaleOrderItemScreen *>(widgetUi->topScreen()) : nullptr;
+        return s.widgetUi ? qobject_cast<SaleOrderItemScreen *>(s.widgetUi->topScreen()) : nullptr;
     }
     ApplyCouponVoucherWidget *dialog() const
     {
-        return widgetUi ? qobject_cast<ApplyCouponVoucherWidget *>(widgetUi->currentDialog()) : nullptr;
+        return s.widgetUi ? qobject_cast<ApplyCouponVoucherWidget *>(s.widgetUi->currentDialog()) : nullptr;
     }
 };
 
