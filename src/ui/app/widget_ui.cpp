@@ -436,6 +436,17 @@ QWidget *WidgetUi::currentSheet() const
     return m_sheets.isEmpty() ? nullptr : m_sheets.last().content.data();
 }
 
+QWidget *WidgetUi::topLayer() const
+{
+    QWidget *dialog = m_dialogs.isEmpty() ? nullptr : m_dialogs.last().overlay.data();
+    QWidget *sheet = m_sheets.isEmpty() ? nullptr : m_sheets.last().overlay.data();
+    if (!dialog || !sheet || !m_host)
+        return dialog ? dialog : sheet;
+    // The host's children stack in order: the one raised last lies on top.
+    const QObjectList &order = m_host->children();
+    return order.indexOf(dialog) > order.indexOf(sheet) ? dialog : sheet;
+}
+
 void WidgetUi::layoutOverlays()
 {
     if (!m_host)
