@@ -64,8 +64,8 @@ private Q_SLOTS:
 void TstLanguage::englishTableFollowsTheRules()
 {
     const QStringList all = language_rules::allKeys();
-    QCOMPARE(all.size(), 574);
-    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 574);
+    QCOMPARE(all.size(), 576);
+    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 576);
     QCOMPARE(language_rules::sentenceCaseKeys().size(), 44);
 
     const auto &en = enLanguage();
@@ -85,7 +85,7 @@ void TstLanguage::khmerTableHasEveryKeyWithTheSamePlaceholders()
     const auto &kh = khLanguage();
     const auto &en = enLanguage();
     const QStringList all = language_rules::allKeys();
-    QCOMPARE(kh.size(), 574);
+    QCOMPARE(kh.size(), 576);
     // Latin words that a Khmer screen shows as they are
     const QSet<QString> latinOnly{QStringLiteral("english"), QStringLiteral("orlix"), QStringLiteral("pos"),
                                   QStringLiteral("wifi")};
