@@ -69,7 +69,7 @@ void TstLanguage::englishTableFollowsTheRules()
     QCOMPARE(language_rules::sentenceCaseKeys().size(), 44);
 
     const auto &en = enLanguage();
-    QCOMPARE(en.size(), 571);
+    QCOMPARE(en.size(), 573);
     for (const QString &key : all) {
         if (language_rules::khmerOnlyKeys().contains(key)) {
             QVERIFY2(!en.contains(key), qPrintable(key));
