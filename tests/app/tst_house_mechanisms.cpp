@@ -7,7 +7,9 @@
 #include "fake_ui.h"
 #include "wait_until.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,14 +159,14 @@ private Q_SLOTS:
         const QString folder = dir.filePath(QStringLiteral("nested/binData"));
         {
             LocalStore s(QStringLiteral("appSetting"), folder);
-            QVERIFY(s.open());
+            QCOMPARE(s.open(), LocalStore::Opened::Read);
             QVERIFY(!s.contains(QStringLiteral("menuLang")));
             QVERIFY(s.write(QStringLiteral("menuLang"), Json("en")));
             QVERIFY(s.write(QStringLiteral("menuGridCount"), Json(5)));
             QVERIFY(s.write(QStringLiteral("isPrintOnLocal"), Json(true)));
         }
         LocalStore again(QStringLiteral("appSetting"), folder);
-        QVERIFY(again.open());
+        QCOMPARE(again.open(), LocalStore::Opened::Read);
         QCOMPARE(again.readString(QStringLiteral("menuLang")), std::optional<QString>(QStringLiteral("en")));
         QVERIFY(!again.readString(QStringLiteral("menuGridCount"))); // not a text
         QCOMPARE(again.read(QStringLiteral("menuGridCount"))->get<int>(), 5);
@@ -190,10 +192,27 @@ private Q_SLOTS:
         f.write(text);
         f.close();
         LocalStore s(QStringLiteral("appConfig"), dir.path());
-        QVERIFY(s.open());
+        QCOMPARE(s.open(), LocalStore::Opened::SetAside);
         QVERIFY(!s.contains(QStringLiteral("_machine")));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("appConfig.json.bad"))));
         QVERIFY(s.write(QStringLiteral("currentLanguage"), Json("kh")));
+    }
+
+    // No folder to keep the store in, or a store file that cannot be opened: nothing to read, nothing renamed.
+    void localStoreThatCannotBeOpened()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        LocalStore underAFile(QStringLiteral("appConfig"), blocker.fileName() + QStringLiteral("/binData"));
+        QCOMPARE(underAFile.open(), LocalStore::Opened::Unreadable);
+
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("appSetting.json")));
+        LocalStore aFolder(QStringLiteral("appSetting"), dir.path());
+        QCOMPARE(aFolder.open(), LocalStore::Opened::Unreadable);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("appSetting.json"))).isDir());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("appSetting.json.bad"))));
     }
 
     void namedStoresOpenTogether()

@@ -88,6 +88,15 @@ void TstJsonCodec::readers_data()
     QTest::newRow("int from bool fails") << R"({"v":true})" << "int" << true << "";
     QTest::newRow("int too big fails") << R"({"v":4294967296})" << "int" << true << "";
     QTest::newRow("int negative") << R"({"v":-7})" << "int" << false << "-7";
+    // The library reads a number without a sign as unsigned: beyond the signed range it must fail, not wrap.
+    QTest::newRow("int from 2^64-1 fails") << R"({"v":18446744073709551615})" << "int" << true << "";
+    QTest::newRow("int from 2^63 fails") << R"({"v":9223372036854775808})" << "int" << true << "";
+    QTest::newRow("int64 largest") << R"({"v":9223372036854775807})" << "int64" << false << "9223372036854775807";
+    QTest::newRow("int64 smallest") << R"({"v":-9223372036854775808})" << "int64" << false << "-9223372036854775808";
+    QTest::newRow("int64 from 2^63 fails") << R"({"v":9223372036854775808})" << "int64" << true << "";
+    QTest::newRow("int64 from 2^64-1 fails") << R"({"v":18446744073709551615})" << "int64" << true << "";
+    QTest::newRow("int64 beyond 64 bits fails") << R"({"v":18446744073709551616})" << "int64" << true << "";
+    QTest::newRow("int64 below 64 bits fails") << R"({"v":-9223372036854775809})" << "int64" << true << "";
     QTest::newRow("int null is absent") << R"({"v":null})" << "int" << false << "absent";
     QTest::newRow("int missing is absent") << R"({})" << "int" << false << "absent";
     QTest::newRow("double from int") << R"({"v":3})" << "double" << false << "3";
@@ -121,6 +130,8 @@ void TstJsonCodec::readers()
         auto show = [](const auto &opt, auto f) { return opt ? f(*opt) : QStringLiteral("absent"); };
         if (kind == "int")
             return show(json::optInt(j, "v"), [](int v) { return QString::number(v); });
+        if (kind == "int64")
+            return show(json::optInt64(j, "v"), [](qint64 v) { return QString::number(v); });
         if (kind == "double")
             return show(json::optDouble(j, "v"), [](double v) { return QString::number(v); });
         if (kind == "bool")
@@ -373,7 +384,9 @@ void TstJsonCodec::embeddedTextIsTheDumpEscaped()
 void TstJsonCodec::embeddedTextOfUnusualValues()
 {
     Json controls = Json::object();
-    controls["k\"e\\y\t"] = std::string("\x01\x1f\b\f\n\r\t\x7f end", 14);
+    // A NUL inside a text too: the literal's own length, so nothing past its end is read.
+    static constexpr char kControls[] = "\x01\x1f\b\f\n\r\t\x7f end\0";
+    controls["k\"e\\y\t"] = std::string(kControls, sizeof kControls - 1);
     Json invalid = Json::array({ std::string("ok \xff\xfe half \xe1\x9e"), std::string("\xc3\xa9") });
     const double inf = std::numeric_limits<double>::infinity();
     Json numbers = Json::array({ std::nan(""), inf, -inf, 0.1, 1e300, -0.0, 2.0, std::int64_t(-42),

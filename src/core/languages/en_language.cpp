@@ -465,6 +465,8 @@ const char *const kEnglishEntries[] = {
     "stay", "Stay",
     "station_config", "Station Config",
     "station_configuration_cannot_update_status", "Station configuration cannot update status.",
+    "station_setting_file_cannot_be_read", "The station's setting file @file could not be read.",
+    "station_setting_file_kept_as_bad", "The station's setting file could not be read and was kept as @file.",
     "sub_total", "Sub Total",
     "submit", "Submit",
     "success", "Success",

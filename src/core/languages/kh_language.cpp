@@ -467,6 +467,8 @@ const char *const kKhmerEntries[] = {
     "stay", "នៅទំព័រនេះ",
     "station_config", "ការកំណត់ស្ថានីយ",
     "station_configuration_cannot_update_status", "មិនអាចធ្វើបច្ចុប្បន្នភាពស្ថានភាពការកំណត់ស្ថានីយបានទេ។",
+    "station_setting_file_cannot_be_read", "មិនអាចអានឯកសារការកំណត់ស្ថានីយ @file បានទេ។",
+    "station_setting_file_kept_as_bad", "មិនអាចអានឯកសារការកំណត់ស្ថានីយបានទេ ហើយបានរក្សាវាទុកជា @file។",
     "sub_total", "សរុបរង",
     "submit", "បញ្ជូន",
     "success", "ជោគជ័យ",

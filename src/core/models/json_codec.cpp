@@ -145,14 +145,16 @@ const Json *find(const Json &j, const char *key)
 
 qint64 toInt64(const Json &v, const char *what)
 {
-    if (v.is_number_integer())
-        return v.get<qint64>();
+    // The library reads every number without a sign as unsigned, and is_number_integer() holds for those
+    // too: check the unsigned range first, or 2^63 and above would wrap to negative.
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
         if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
             throw JsonError(std::string(what) + ": integer out of range");
         return qint64(u);
     }
+    if (v.is_number_integer())
+        return v.get<qint64>();
     wrongType(what, "an integer", v);
 }
 
