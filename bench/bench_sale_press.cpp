@@ -10,13 +10,13 @@
 #include "core/models/uuid.h"
 #include "core/services/websocket_services/customer_display_server.h"
 #include "core/services/websocket_services/socket_client.h"
+#include "thread_cpu_time.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -123,13 +123,6 @@ SaleModel freshBill()
     return bill;
 }
 
-double threadCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // A customer display on loopback that reads and drops everything the terminal sends.
 struct LoopbackDisplay
 {
@@ -164,7 +157,7 @@ struct LoopbackDisplay
 
 // The cost of the tap the cashier feels: one more product onto a bill of kLines lines, with the bill's
 // totals and its frame to the displays. The yardstick, timed in the same process so a loaded machine
-// moves both alike, is a plain dump of that bill's tree. Times are the UI thread's CPU time.
+// moves both alike, is that bill's tree built and dumped by the library. Times are the UI thread's CPU time.
 void tapOntoLongBill(benchmark::State &state, bool withDisplay)
 {
     SaleController *c = Registry::instance().put<SaleController>();
@@ -209,7 +202,7 @@ void tapOntoLongBill(benchmark::State &state, bool withDisplay)
     const double t0 = threadCpuMs();
     constexpr int kDumps = 50;
     for (int i = 0; i < kDumps; ++i) {
-        const std::string text = json::dumpStd(longBill.toJson());
+        const std::string text = longBill.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         benchmark::DoNotOptimize(text.data());
     }
     const double yardstickMs = (threadCpuMs() - t0) / kDumps;
@@ -222,7 +215,7 @@ void tapOntoLongBill(benchmark::State &state, bool withDisplay)
     state.counters["tap_over_yardstick"] = perTap / yardstickMs;
     state.SetLabel(std::string(withDisplay ? "one display connected" : "no display connected")
         + "; goal: tap_cpu_ms <= " + (withDisplay ? "2" : "1")
-        + "; yardstick: a plain dump of the bill's tree");
+        + "; yardstick: the bill's tree built and dumped by the library");
     if (display) {
         App::socketClientList.clear();
         display.reset();
