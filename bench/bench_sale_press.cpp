@@ -164,6 +164,14 @@ void tapOntoLongBill(benchmark::State &state, bool withDisplay)
     c->menus = App::menuList;
     c->defaultPriceRuleId = 1;
     c->priceRuleId = 1;
+    // The bill is built before the display connects: a display sent the 150 growing bills at once, unread,
+    // would be dropped as one that has fallen behind.
+    App::socketClientList.clear();
+    c->replaceSale(freshBill());
+    for (int i = 0; i < kLines; ++i)
+        c->onMenuProductPressed(1, App::productList[size_t(i)]);
+    const SaleModel longBill = c->sale();
+    const ProductModel &tapped = App::productList[size_t(kLines)];
     App::socketClientList.clear();
     std::unique_ptr<LoopbackDisplay> display;
     if (withDisplay) {
@@ -173,11 +181,6 @@ void tapOntoLongBill(benchmark::State &state, bool withDisplay)
             return;
         }
     }
-    c->replaceSale(freshBill());
-    for (int i = 0; i < kLines; ++i)
-        c->onMenuProductPressed(1, App::productList[size_t(i)]);
-    const SaleModel longBill = c->sale();
-    const ProductModel &tapped = App::productList[size_t(kLines)];
 
     double tapMs = 0;
     for (auto _ : state) {
@@ -195,8 +198,11 @@ void tapOntoLongBill(benchmark::State &state, bool withDisplay)
         state.SkipWithError("the tap did not add a line");
     if (display) {
         display->drain();
-        if (App::socketClientList.size() != 1 || display->received == 0)
-            state.SkipWithError("the display did not take the frames");
+        if (App::socketClientList.size() != 1 || display->received == 0) {
+            const std::string why = "the display did not take the frames: " + std::to_string(App::socketClientList.size())
+                + " connected, " + std::to_string(display->received) + " bytes";
+            state.SkipWithError(why.c_str());
+        }
     }
 
     const double t0 = threadCpuMs();
