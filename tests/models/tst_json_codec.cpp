@@ -365,7 +365,7 @@ QByteArray escapedDump(const Json &j)
 }
 
 // Values a record rarely holds: control characters, invalid UTF-8, non-finite and extreme numbers,
-// empty containers and keys, a bill with quotes, backslashes, Khmer and emoji.
+// empty containers and keys, a bill with quotes, backslashes, Khmer and emoji, long texts.
 std::vector<Json> unusualValues()
 {
     Json controls = Json::object();
@@ -384,7 +384,16 @@ std::vector<Json> unusualValues()
     bill.customer_name = QStringLiteral("\"Sok\" \\ 🍜🔥");
     bill.sale_products = std::vector<SaleProductModel>(3);
     (*bill.sale_products)[1].product_name_en = QStringLiteral("Fish \"amok\" \\ ត្រី\n");
-    return { controls, invalid, numbers, empty, bill.toJson() };
+    // Long texts with one byte needing care at every place of a word, read eight bytes at a time.
+    Json placed = Json::array();
+    for (const std::string special : { "\"", "\\", "\x1f", "\x7f", "\xe1\x9e\x80", "\xff" }) {
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string text(19, 'x');
+            text.replace(at, 1, special);
+            placed.push_back(text);
+        }
+    }
+    return { controls, invalid, numbers, empty, bill.toJson(), placed };
 }
 
 QByteArray embedded(const Json &j)

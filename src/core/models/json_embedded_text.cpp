@@ -3,6 +3,8 @@
 #include <simdjson.h>
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 namespace json {
@@ -18,6 +20,18 @@ std::string libraryDump(const Json &j)
 bool standsAsItIs(char c)
 {
     return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// True when one of the eight bytes is a control character, `"` or `\` (no false answer either way: a
+// borrow only crosses from a byte that already matched).
+bool needsEscape(std::uint64_t word)
+{
+    const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; };
+    const std::uint64_t control = (word - 0x20 * kOnes) & ~word & kHighBits;
+    return (control | zeroByte(word ^ ('"' * kOnes)) | zeroByte(word ^ ('\\' * kOnes))) != 0;
 }
 
 // The library's escape of a byte that cannot stand in a string as it is.
@@ -78,13 +92,22 @@ template<Level L>
 void appendString(std::string &out, const std::string &s)
 {
     const std::size_t start = out.size();
-    unsigned char high = 0;
+    std::uint64_t high = 0;
     char buffer[6];
     appendRaw<L>(out, "\"");
     const char *p = s.data();
     const char *end = p + s.size();
     while (p < end) {
         const char *run = p;
+        // Eight bytes at a time while none of them needs an escape.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (needsEscape(word))
+                break;
+            high |= word;
+            p += 8;
+        }
         while (p < end && standsAsItIs(*p)) {
             high |= static_cast<unsigned char>(*p);
             ++p;
@@ -94,7 +117,7 @@ void appendString(std::string &out, const std::string &s)
             appendRaw<L>(out, escapeOf(static_cast<unsigned char>(*p++), buffer));
     }
     appendRaw<L>(out, "\"");
-    if ((high & 0x80) && !simdjson::validate_utf8(s.data(), s.size())) {
+    if ((high & kHighBits) && !simdjson::validate_utf8(s.data(), s.size())) {
         // The library replaces invalid bytes; let it.
         out.resize(start);
         appendRaw<L>(out, libraryDump(Json(s)));
