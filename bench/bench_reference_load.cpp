@@ -51,8 +51,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 // The back office library is there when the tests are built; without it only the program is used.

@@ -199,7 +199,8 @@ void tapOntoLongBill(benchmark::State &state, bool withDisplay)
     if (display) {
         display->drain();
         if (App::socketClientList.size() != 1 || display->received == 0) {
-            const std::string why = "the display did not take the frames: " + std::to_string(App::socketClientList.size())
+            const std::string why
+                = "the display did not take the frames: " + std::to_string(App::socketClientList.size())
                 + " connected, " + std::to_string(display->received) + " bytes";
             state.SkipWithError(why.c_str());
         }

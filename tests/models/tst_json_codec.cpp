@@ -373,9 +373,8 @@ std::vector<Json> unusualValues()
     Json invalid = Json::array({ std::string("ok \xff\xfe half \xe1\x9e"), std::string("\xc3\xa9"),
         std::string("\xf0\x9f\x8d\x9c \"\xc0\xaf\"") });
     const double inf = std::numeric_limits<double>::infinity();
-    Json numbers = Json::array({ std::nan(""), inf, -inf, 0.1, 1e300, -0.0, 2.0, 5e-324, 1e21, 1e-7,
-        std::int64_t(-42), std::int64_t(std::numeric_limits<std::int64_t>::min()),
-        std::uint64_t(18446744073709551615ULL) });
+    Json numbers = Json::array({ std::nan(""), inf, -inf, 0.1, 1e300, -0.0, 2.0, 5e-324, 1e21, 1e-7, std::int64_t(-42),
+        std::int64_t(std::numeric_limits<std::int64_t>::min()), std::uint64_t(18446744073709551615ULL) });
     Json empty = Json::object();
     empty["o"] = Json::object();
     empty["a"] = Json::array();

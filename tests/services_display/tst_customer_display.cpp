@@ -222,12 +222,13 @@ private Q_SLOTS:
         (*sale.sale_products)[1].note = QStringLiteral("\\") + text;
         MySocketService::onSendDataToCDS(&sale);
         const QByteArray expected = "{\"type\":\"sale\",\"data\":[{\"name\":\"sale\",\"value\":"
-                                    + json::dumpUtf8(Json(json::dumpStd(sale.toJson()))) + "}]}";
+            + json::dumpUtf8(Json(json::dumpStd(sale.toJson()))) + "}]}";
         QVERIFY(d.waitFor(expected.size()));
         QCOMPARE(d.take(), expected);
         const Json frame = json::parse(expected);
-        QCOMPARE(json::str(json::parse(frame["data"][0]["value"].get<std::string>())["customer_name"].get<std::string>()),
-                 text);
+        QCOMPARE(
+            json::str(json::parse(frame["data"][0]["value"].get<std::string>())["customer_name"].get<std::string>()),
+            text);
     }
 
     void sendsNothingWhenTheFeatureIsOff()

@@ -3,9 +3,9 @@
 #include <simdjson.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 
 namespace json {
 namespace {
@@ -40,13 +40,27 @@ std::string_view escapeOf(unsigned char c, char (&buffer)[6])
     static const char hex[] = "0123456789abcdef";
     buffer[0] = '\\';
     switch (c) {
-    case '"': buffer[1] = '"'; break;
-    case '\\': buffer[1] = '\\'; break;
-    case '\b': buffer[1] = 'b'; break;
-    case '\f': buffer[1] = 'f'; break;
-    case '\n': buffer[1] = 'n'; break;
-    case '\r': buffer[1] = 'r'; break;
-    case '\t': buffer[1] = 't'; break;
+    case '"':
+        buffer[1] = '"';
+        break;
+    case '\\':
+        buffer[1] = '\\';
+        break;
+    case '\b':
+        buffer[1] = 'b';
+        break;
+    case '\f':
+        buffer[1] = 'f';
+        break;
+    case '\n':
+        buffer[1] = 'n';
+        break;
+    case '\r':
+        buffer[1] = 'r';
+        break;
+    case '\t':
+        buffer[1] = 't';
+        break;
     default:
         buffer[1] = 'u';
         buffer[2] = '0';
@@ -78,8 +92,7 @@ void appendEscaped(std::string &out, std::string_view text)
 // characters escaped once more as it goes.
 enum class Level { Plain, Embedded };
 
-template<Level L>
-void appendRaw(std::string &out, std::string_view s)
+template <Level L> void appendRaw(std::string &out, std::string_view s)
 {
     if constexpr (L == Level::Plain)
         out.append(s);
@@ -88,8 +101,7 @@ void appendRaw(std::string &out, std::string_view s)
 }
 
 // A string value: quoted, and `"`, `\` and control characters escaped as the library does.
-template<Level L>
-void appendString(std::string &out, const std::string &s)
+template <Level L> void appendString(std::string &out, const std::string &s)
 {
     const std::size_t start = out.size();
     std::uint64_t high = 0;
@@ -124,8 +136,7 @@ void appendString(std::string &out, const std::string &s)
     }
 }
 
-template<Level L>
-void append(std::string &out, const Json &j)
+template <Level L> void append(std::string &out, const Json &j)
 {
     char number[64];
     switch (j.type()) {
