@@ -1,4 +1,5 @@
 #include "core/models/json_codec.h"
+#include "core/models/json_embedded_text.h"
 #include "core/models/json_tree_reader.h"
 
 #include <cstdint>
@@ -89,8 +90,11 @@ Json parse(const QByteArray &text)
 
 std::string dumpStd(const Json &j)
 {
-    // Invalid UTF-8 in a text is replaced rather than thrown about: writing must not fail.
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Invalid UTF-8 in a text is replaced rather than thrown about: writing must not fail. The bytes are
+    // the library's dump; the writer only copies plain runs whole instead of byte by byte.
+    std::string out;
+    appendText(out, j);
+    return out;
 }
 
 QString dump(const Json &j)
