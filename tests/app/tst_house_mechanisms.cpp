@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <optional>
 
 namespace {
 QStringList events;
@@ -289,6 +292,70 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(waitUntil([&] { return got.has_value(); }, 1000));
         QCOMPARE(got->toInt(), 7);
+    }
+
+    // A pending value can go before it resolves: deleted at once, deleted later, or with the object that
+    // owns it (a dialog closed another way, a screen popped, the Ui port torn down). The waiter and every
+    // coroutine awaiting it must still end, reading the empty value a dialog closed without an answer gives,
+    // and free their frames.
+    void aWaitEndsAsNoWhenThePendingValueGoesUnresolved_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("deleted") << QStringLiteral("delete");
+        QTest::newRow("deleteLater") << QStringLiteral("deleteLater");
+        QTest::newRow("with its owner") << QStringLiteral("owner");
+    }
+    void aWaitEndsAsNoWhenThePendingValueGoesUnresolved()
+    {
+        QFETCH(QString, how);
+        auto *owner = new QObject;
+        QPointer<PendingValue> p = new PendingValue(owner);
+        // Stands for a chain like a confirmation awaited inside an action handler: the frame keeps what it
+        // captured until the chain ends.
+        const auto held = std::make_shared<int>(0);
+        const auto chain = [](QPointer<PendingValue> pending, std::shared_ptr<int> keep) -> QCoro::Task<bool> {
+            Q_UNUSED(keep);
+            const QVariant answer = co_await PendingValue::wait(pending);
+            co_return answer.toBool();
+        };
+        std::optional<bool> said;
+        std::optional<QVariant> raw;
+        chain(p, held).then([&](bool yes) { said = yes; });
+        PendingValue::wait(p).then([&](QVariant v) { raw = v; });
+        QCOMPARE(held.use_count(), 2);
+
+        if (how == QStringLiteral("delete"))
+            delete p.data();
+        else if (how == QStringLiteral("deleteLater"))
+            p->deleteLater();
+        if (how == QStringLiteral("owner"))
+            delete owner;
+        else
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(p.isNull());
+
+        QVERIFY(waitUntil([&] { return said.has_value() && raw.has_value(); }, 1000));
+        QCOMPARE(*said, false);
+        QVERIFY(!raw->isValid());
+        QCOMPARE(held.use_count(), 1); // the chain's frame is gone
+        if (how != QStringLiteral("owner"))
+            delete owner;
+    }
+
+    // The fake Ui owns what its open dialogs, sheets and routes wait on: tearing it down ends those waits.
+    void theFakeUiEndsItsOpenWaitsWhenItGoes()
+    {
+        std::optional<QVariant> dialog;
+        std::optional<QVariant> route;
+        {
+            FakeUi ui;
+            ui.showDialog(QStringLiteral("d"), {}).then([&](QVariant v) { dialog = v; });
+            ui.navigate(QStringLiteral("r"), {}).then([&](QVariant v) { route = v; });
+            QVERIFY(ui.isDialogOpen());
+        }
+        QVERIFY(waitUntil([&] { return dialog.has_value() && route.has_value(); }, 1000));
+        QVERIFY(!dialog->isValid());
+        QVERIFY(!route->isValid());
     }
 };
 

@@ -444,7 +444,8 @@ bool SaleOrderItemLayoutWidget::eventFilter(QObject *watched, QEvent *event)
     auto *line = qobject_cast<SaleOrderItemButtonWidget *>(watched);
     if (!line)
         return QWidget::eventFilter(watched, event);
-    auto *mouse = static_cast<QMouseEvent *>(event);
+    // Only the mouse cases may read the event as a mouse event.
+    const auto globalPos = [event] { return static_cast<QMouseEvent *>(event)->globalPosition().toPoint(); };
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *order = Registry::instance().find<SaleOrderItemController>();
@@ -456,7 +457,7 @@ bool SaleOrderItemLayoutWidget::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove:
         if (m_dragging && m_dropMark) {
-            const QPoint at = m_scroll->viewport()->mapFromGlobal(mouse->globalPosition().toPoint());
+            const QPoint at = m_scroll->viewport()->mapFromGlobal(globalPos());
             m_dropMark->setGeometry(0, at.y(), m_scroll->viewport()->width(), 3);
             m_dropMark->show();
             m_dropMark->raise();
@@ -467,7 +468,7 @@ bool SaleOrderItemLayoutWidget::eventFilter(QObject *watched, QEvent *event)
         m_longPress.stop();
         m_pressed = nullptr;
         if (m_dragging) {
-            endDrag(mouse->globalPosition().toPoint());
+            endDrag(globalPos());
             return true;
         }
         break;
