@@ -5,6 +5,8 @@
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/sale_models/sale_product_model.h"
 
+#include "thread_cpu_time.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -81,13 +83,31 @@ void BM_BillTotals(benchmark::State &state)
 }
 BENCHMARK(BM_BillTotals)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// The bill's text from the bill, against the yardstick of a plain library dump of the same tree (built
+// beforehand), the two taken in turn in each iteration so a loaded machine weighs on both alike.
 void BM_BillEncode(benchmark::State &state)
 {
     const SaleModel bill = makeBill(int(state.range(0)));
+    const Json tree = bill.toJson();
+    if (json::dumpStd(bill.toJson()) != tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+        state.SkipWithError("the bill's text is not the library's");
+    double encodeUs = 0;
+    double yardstickUs = 0;
     for (auto _ : state) {
+        double t0 = 1e3 * threadCpuMs();
         const std::string text = json::dumpStd(bill.toJson());
         benchmark::DoNotOptimize(text.data());
+        double t1 = 1e3 * threadCpuMs();
+        encodeUs += t1 - t0;
+        const std::string plain = tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        benchmark::DoNotOptimize(plain.data());
+        yardstickUs += 1e3 * threadCpuMs() - t1;
     }
+    const double n = double(state.iterations());
+    state.counters["encode_us"] = encodeUs / n;
+    state.counters["yardstick_us"] = yardstickUs / n;
+    state.counters["encode_over_yardstick"] = yardstickUs > 0 ? encodeUs / yardstickUs : 0;
+    state.SetLabel("yardstick: a plain library dump of the same tree; goal: encode_over_yardstick <= 1.0");
 }
 BENCHMARK(BM_BillEncode)->Arg(200)->Unit(benchmark::kMicrosecond);
 

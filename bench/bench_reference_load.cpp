@@ -10,11 +10,11 @@
 // process and the counters include it.
 //
 // In one run, per site: the terminal's load (load_ms, median of three), the floor (floor_ms: the same
-// replies fetched over loopback and parsed into a plain nlohmann::json tree, in this process), their
-// ratio (load_over_floor), the peak resident memory of the process during one load (peak_rss_mb), how far
-// it rose above the memory before the load (load_rss_mb), and the memory once the load is done and the
-// lists it replaced are gone (rss_after_mb). The three loads run before the three floors: the floor's tree
-// leaves the heap fragmented, and a load measured after it would count that memory as its own.
+// replies fetched over loopback and parsed into a plain nlohmann::json tree), their ratio (load_over_floor),
+// the peak resident memory of the process during one load (peak_rss_mb), how far it rose above the memory
+// before the load (load_rss_mb), and the memory once the load is done and the lists it replaced are gone
+// (rss_after_mb). Each side runs alike in a fresh process of this program (one pass to warm up, then three
+// timed), so neither is timed on a heap the other has left behind.
 //
 // Peak of one load (peak_rss_mb), 20,000 / 50,000 placements, on an 8-core machine shared with other builds:
 //   before, floors between the loads:            193 / 343 MiB
@@ -47,8 +47,12 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 // The back office library is there when the tests are built; without it only the program is used.
@@ -66,6 +70,8 @@ const QString kStationId = QStringLiteral("5a000001-0000-4000-8000-000000000001"
 
 constexpr int kProducts = 20000;
 constexpr int kRuns = 3;
+constexpr const char *kLoadSide = "--load-side";
+constexpr const char *kFloorSide = "--floor-side";
 
 // A line of /proc/self/status in MiB ("VmHWM", "VmRSS"); 0 where there is no /proc.
 double procStatusMb(const char *key)
@@ -199,7 +205,100 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_ReferenceLoad(benchmark::State &state)
+// What one side reports to the parent: "name=value" pairs on one line.
+using Figures = std::map<std::string, double>;
+
+void printFigures(const Figures &figures)
+{
+    std::string line = "figures";
+    for (const auto &[name, value] : figures)
+        line += " " + name + "=" + std::to_string(value);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// The terminal's side: one load to warm up (the back office builds its replies then), then kRuns loads.
+int runLoadSide(const QString &base)
+{
+    App::resetForTests();
+    App::localApi = base;
+    // The back office builds each large reply on its first request, which on a busy machine takes longer than
+    // the client's usual deadline; the figures are about the terminal, so nothing here times out.
+    API::setTimeout(std::chrono::minutes(10));
+    MachineSettingModel setting;
+    setting.local_api = base;
+    setting.business_branch_id = kBusinessBranchId;
+    setting.outlet_id = kOutletId;
+    setting.station_id = kStationId;
+    App::machineSetting = setting;
+
+    LoadDataService service;
+    if (!QCoro::waitFor(service.onLoadAllData()))
+        return 1;
+    std::vector<double> loads;
+    double peak = 0;
+    double rise = 0;
+    double after = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        dropMenus();
+        const double before = procStatusMb("VmRSS");
+        resetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        const bool loaded = QCoro::waitFor(service.onLoadAllData());
+        loads.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (!loaded)
+            return 1;
+        peak = std::max(peak, procStatusMb("VmHWM"));
+        rise = std::max(rise, procStatusMb("VmHWM") - before);
+        QCoro::waitFor(reference_decoding::offThread([]() {}));
+        after = procStatusMb("VmRSS");
+    }
+    printFigures({ { "products", double(App::productList.size()) }, { "load_ms", median(loads) },
+        { "peak_rss_mb", peak }, { "load_rss_mb", rise }, { "rss_after_mb", after } });
+    return 0;
+}
+
+// The floor's side, run like the load: one pass to warm up, then kRuns.
+int runFloorSide(const QString &base)
+{
+    floorMs(base);
+    std::vector<double> floors;
+    for (int run = 0; run < kRuns; ++run)
+        floors.push_back(floorMs(base));
+    printFigures({ { "floor_ms", median(floors) } });
+    return 0;
+}
+
+// Runs one side in a fresh process of this program, so each starts from a fresh heap: timed in the process
+// that has just held three loads, the floor's tree landed on a warm, fragmented heap and took half again as
+// long. The event loop runs meanwhile, for a back office living in this process.
+std::optional<Figures> runSide(const char *side, const QString &base)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QEventLoop loop;
+    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    child.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(side), base });
+    loop.exec();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("figures "))
+            continue;
+        Figures figures;
+        for (const QByteArray &pair : line.mid(8).split(' ')) {
+            const qsizetype eq = pair.indexOf('=');
+            if (eq > 0)
+                figures[pair.left(eq).toStdString()] = pair.mid(eq + 1).toDouble();
+        }
+        return figures;
+    }
+    return std::nullopt;
+}
+
+void ensureApplication()
 {
     // The client needs an application object for its event loop.
     static int argc = 1;
@@ -207,7 +306,11 @@ void BM_ReferenceLoad(benchmark::State &state)
     static char *argv[] = { name, nullptr };
     static QCoreApplication *app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     Q_UNUSED(app);
+}
 
+void BM_ReferenceLoad(benchmark::State &state)
+{
+    ensureApplication();
     Site site;
     site.products = int(state.range(0));
     site.placements = int(state.range(1));
@@ -215,66 +318,29 @@ void BM_ReferenceLoad(benchmark::State &state)
         state.SkipWithError("the back office could not be started");
         return;
     }
-    App::resetForTests();
-    App::localApi = site.baseUrl;
-    // The back office builds each large reply on its first request, which on a busy machine takes longer than
-    // the client's usual deadline; the figures are about the terminal, so nothing here times out.
-    API::setTimeout(std::chrono::minutes(10));
-    MachineSettingModel setting;
-    setting.local_api = site.baseUrl;
-    setting.business_branch_id = kBusinessBranchId;
-    setting.outlet_id = kOutletId;
-    setting.station_id = kStationId;
-    App::machineSetting = setting;
-
-    LoadDataService service;
-    // The back office generates every reply once, here, before anything is timed.
-    if (!QCoro::waitFor(service.onLoadAllData())) {
-        state.SkipWithError("the load failed");
-        return;
-    }
-    std::vector<double> loads;
-    std::vector<double> floors;
-    double peak = 0;
-    double rise = 0;
-    double after = 0;
+    Figures figures;
     for (auto _ : state) {
-        // The loads come before the floors: the floor's tree of several hundred MiB leaves the heap
-        // fragmented, and a load measured after it would count that as its own.
-        for (int run = 0; run < kRuns; ++run) {
-            dropMenus();
-            const double before = procStatusMb("VmRSS");
-            resetPeak();
-            QElapsedTimer timer;
-            timer.start();
-            const bool loaded = QCoro::waitFor(service.onLoadAllData());
-            loads.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (!loaded) {
-                state.SkipWithError("the load failed");
-                return;
-            }
-            peak = std::max(peak, procStatusMb("VmHWM"));
-            rise = std::max(rise, procStatusMb("VmHWM") - before);
-            QCoro::waitFor(reference_decoding::offThread([]() {}));
-            after = procStatusMb("VmRSS");
+        // The load first: its warm-up has the back office build its replies.
+        const auto load = runSide(kLoadSide, site.baseUrl);
+        const auto floor = load ? runSide(kFloorSide, site.baseUrl) : std::nullopt;
+        if (!load || !floor) {
+            state.SkipWithError("a side failed");
+            return;
         }
-        for (int run = 0; run < kRuns; ++run)
-            floors.push_back(floorMs(site.baseUrl));
+        figures = *load;
+        figures.insert(floor->begin(), floor->end());
     }
-    const double load = median(loads);
-    const double floor = median(floors);
-    state.counters["products"] = double(App::productList.size());
-    state.counters["load_ms"] = load;
-    state.counters["floor_ms"] = floor;
+    const double load = figures["load_ms"];
+    const double floor = figures["floor_ms"];
+    for (const auto &[name, value] : figures)
+        state.counters[name] = value;
     state.counters["load_over_floor"] = floor > 0 ? load / floor : 0;
-    state.counters["peak_rss_mb"] = peak;
-    state.counters["load_rss_mb"] = rise;
-    state.counters["rss_after_mb"] = after;
     // The goals: the load within 0.8 of the floor, and one load's peak within 160 MiB (20,000 placements)
     // or 300 MiB (50,000 placements).
     const int goalMb = site.placements > kProducts ? 300 : 160;
     state.SetLabel((site.separate ? "back office in its own process" : "back office in this process")
-        + std::string("; goals: load_over_floor <= 0.8, peak_rss_mb <= ") + std::to_string(goalMb));
+        + std::string("; each side in a fresh process; goals: load_over_floor <= 0.8, peak_rss_mb <= ")
+        + std::to_string(goalMb));
 }
 
 BENCHMARK(BM_ReferenceLoad)
@@ -286,4 +352,16 @@ BENCHMARK(BM_ReferenceLoad)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // A side run by the benchmark in a process of its own: "bench_reference_load --load-side URL".
+    if (argc == 3 && (std::strcmp(argv[1], kLoadSide) == 0 || std::strcmp(argv[1], kFloorSide) == 0)) {
+        QCoreApplication app(argc, argv);
+        const QString base = QString::fromLocal8Bit(argv[2]);
+        return std::strcmp(argv[1], kLoadSide) == 0 ? runLoadSide(base) : runFloorSide(base);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

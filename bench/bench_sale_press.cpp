@@ -1,5 +1,6 @@
-// The press path of the menu grid: 150 product presses onto one bill, each with the bill's totals and
-// its message to the customer display, as the sale screen runs them. Reports the CPU time per press.
+// The press path of the menu grid: one product pressed onto a bill of 150 lines, with the bill's totals and
+// its message to the customer display, as the sale screen runs them; once with no display connected and
+// once with one on loopback. Reports the UI thread's CPU time per tap against its goal and a yardstick.
 
 #include "core/app/app.h"
 #include "core/app/local_store.h"
@@ -7,14 +8,22 @@
 #include "core/app/setup_locator.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/models/uuid.h"
+#include "core/services/websocket_services/customer_display_server.h"
+#include "core/services/websocket_services/socket_client.h"
+#include "thread_cpu_time.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
-constexpr int kPresses = 150;
+constexpr int kLines = 150;
+// One product more than the bill's lines: the tap adds a new line instead of a quantity.
+constexpr int kProducts = kLines + 1;
 
 Json status(int id, bool open)
 {
@@ -31,7 +40,7 @@ Json status(int id, bool open)
     return s;
 }
 
-// A restaurant's reference data: 150 products on one menu, each with one portion and a kitchen printer.
+// A restaurant's reference data: 151 products on one menu, each with one portion and a kitchen printer.
 void setUpApp()
 {
     App::resetForTests();
@@ -66,7 +75,7 @@ void setUpApp()
     menu.id = 1;
     menu.root_menu_id = 1;
     menu.product_menus = std::vector<ProductMenuModel> {};
-    for (int i = 0; i < kPresses; ++i) {
+    for (int i = 0; i < kProducts; ++i) {
         Json p = Json::object();
         p["id"] = 1000 + i;
         p["product_code"] = QStringLiteral("P%1").arg(i).toStdString();
@@ -114,27 +123,123 @@ SaleModel freshBill()
     return bill;
 }
 
-void BM_MenuPress(benchmark::State &state)
+// A customer display on loopback that reads and drops everything the terminal sends.
+struct LoopbackDisplay
+{
+    CustomerDisplayServer server;
+    QTcpSocket socket;
+    qint64 received = 0;
+
+    bool connect()
+    {
+        if (!server.listen(0))
+            return false;
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll().size(); });
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        QDeadlineTimer deadline(5000);
+        while (App::socketClientList.size() != 1 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return App::socketClientList.size() == 1;
+    }
+    // Lets the display take everything sent so far, so the terminal's queue never builds up.
+    void drain()
+    {
+        QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const auto &clients = App::socketClientList;
+            if (clients.isEmpty() || !clients.first() || clients.first()->socket()->bytesToWrite() == 0)
+                break;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+};
+
+// The cost of the tap the cashier feels: one more product onto a bill of kLines lines, with the bill's
+// totals and its frame to the displays. The yardstick, timed in the same process so a loaded machine
+// moves both alike, is that bill's tree built and dumped by the library. Times are the UI thread's CPU time.
+void tapOntoLongBill(benchmark::State &state, bool withDisplay)
 {
     SaleController *c = Registry::instance().put<SaleController>();
     c->menus = App::menuList;
     c->defaultPriceRuleId = 1;
     c->priceRuleId = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        c->replaceSale(freshBill());
-        state.ResumeTiming();
-        for (int i = 0; i < kPresses; ++i) {
-            c->onMenuProductPressed(1, App::productList[size_t(i)]);
-            benchmark::DoNotOptimize(c->sale().get_total_amount());
+    // The bill is built before the display connects: a display sent the 150 growing bills at once, unread,
+    // would be dropped as one that has fallen behind.
+    App::socketClientList.clear();
+    c->replaceSale(freshBill());
+    for (int i = 0; i < kLines; ++i)
+        c->onMenuProductPressed(1, App::productList[size_t(i)]);
+    const SaleModel longBill = c->sale();
+    const ProductModel &tapped = App::productList[size_t(kLines)];
+    App::socketClientList.clear();
+    std::unique_ptr<LoopbackDisplay> display;
+    if (withDisplay) {
+        display = std::make_unique<LoopbackDisplay>();
+        if (!display->connect()) {
+            state.SkipWithError("the display could not connect");
+            return;
         }
     }
-    if (c->sale().sale_products->size() != size_t(kPresses))
-        state.SkipWithError("not every press added a line");
-    state.counters["per_press"] = benchmark::Counter(
-        double(kPresses), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+
+    double tapMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c->replaceSale(longBill);
+        if (display)
+            display->drain();
+        state.ResumeTiming();
+        const double t0 = threadCpuMs();
+        c->onMenuProductPressed(1, tapped);
+        benchmark::DoNotOptimize(c->sale().get_total_amount());
+        tapMs += threadCpuMs() - t0;
+    }
+    if (c->sale().sale_products->size() != size_t(kLines + 1))
+        state.SkipWithError("the tap did not add a line");
+    if (display) {
+        display->drain();
+        if (App::socketClientList.size() != 1 || display->received == 0) {
+            const std::string why
+                = "the display did not take the frames: " + std::to_string(App::socketClientList.size())
+                + " connected, " + std::to_string(display->received) + " bytes";
+            state.SkipWithError(why.c_str());
+        }
+    }
+
+    const double t0 = threadCpuMs();
+    constexpr int kDumps = 50;
+    for (int i = 0; i < kDumps; ++i) {
+        const std::string text = longBill.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        benchmark::DoNotOptimize(text.data());
+    }
+    const double yardstickMs = (threadCpuMs() - t0) / kDumps;
+    const double goalMs = withDisplay ? 2.0 : 1.0;
+    const double perTap = tapMs / double(state.iterations());
+    state.counters["tap_cpu_ms"] = perTap;
+    state.counters["goal_ms"] = goalMs;
+    state.counters["tap_over_goal"] = perTap / goalMs;
+    state.counters["yardstick_ms"] = yardstickMs;
+    state.counters["tap_over_yardstick"] = perTap / yardstickMs;
+    state.SetLabel(std::string(withDisplay ? "one display connected" : "no display connected")
+        + "; goal: tap_cpu_ms <= " + (withDisplay ? "2" : "1")
+        + "; yardstick: the bill's tree built and dumped by the library");
+    if (display) {
+        App::socketClientList.clear();
+        display.reset();
+    }
 }
-BENCHMARK(BM_MenuPress)->Unit(benchmark::kMillisecond);
+
+void BM_TapOntoLongBill(benchmark::State &state)
+{
+    tapOntoLongBill(state, false);
+}
+BENCHMARK(BM_TapOntoLongBill)->Name("BM_TapOntoLongBill/no_display")->Unit(benchmark::kMillisecond);
+
+void BM_TapOntoLongBillWithDisplay(benchmark::State &state)
+{
+    tapOntoLongBill(state, true);
+}
+BENCHMARK(BM_TapOntoLongBillWithDisplay)->Name("BM_TapOntoLongBill/display")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

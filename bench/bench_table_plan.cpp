@@ -8,7 +8,10 @@
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/table_models/table_group_model.h"
 
+#include "thread_cpu_time.h"
+
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -99,7 +102,10 @@ void BM_TablePlanReloadPass(benchmark::State &state)
     std::vector<SaleModel> allSaleList;
     std::vector<SaleModel> saleList;
     const DateTime now = DateTime::local(2026, 1, 15, 14, 0);
+    double passMs = 0;
+    double yardstickMs = 0;
     for (auto _ : state) {
+        const double t0 = threadCpuMs();
         // The read: the reply decoded, as the client and the sale service do.
         const Json reply = json::parse(body);
         std::vector<SaleModel> sales = json::toList<SaleModel>(reply["value"], "value");
@@ -123,7 +129,19 @@ void BM_TablePlanReloadPass(benchmark::State &state)
             }
         }
         benchmark::DoNotOptimize(drawn);
+        const double t1 = threadCpuMs();
+        passMs += t1 - t0;
+        // The yardstick: the same reply parsed into a plain library tree.
+        const nlohmann::json plain = nlohmann::json::parse(body.begin(), body.end());
+        benchmark::DoNotOptimize(plain.size());
+        yardstickMs += threadCpuMs() - t1;
     }
+    const double n = double(state.iterations());
+    state.counters["pass_cpu_ms"] = passMs / n;
+    state.counters["yardstick_ms"] = yardstickMs / n;
+    state.counters["pass_over_yardstick"] = yardstickMs > 0 ? passMs / yardstickMs : 0;
+    state.SetLabel("without the repaint; yardstick: the reply parsed into a plain library tree; "
+                   "goal with the repaint: 8 ms");
     state.counters["bills"] = kBills;
     state.counters["tables"] = kTables;
     state.counters["reply_bytes"] = double(body.size());

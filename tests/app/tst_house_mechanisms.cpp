@@ -8,10 +8,15 @@
 #include "wait_until.h"
 #include "models/test_registry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <optional>
 
 namespace {
 QStringList events;
@@ -158,14 +163,14 @@ private Q_SLOTS:
         const QString folder = dir.filePath(QStringLiteral("nested/binData"));
         {
             LocalStore s(QStringLiteral("appSetting"), folder);
-            QVERIFY(s.open());
+            QCOMPARE(s.open(), LocalStore::Opened::Read);
             QVERIFY(!s.contains(QStringLiteral("menuLang")));
             QVERIFY(s.write(QStringLiteral("menuLang"), Json("en")));
             QVERIFY(s.write(QStringLiteral("menuGridCount"), Json(5)));
             QVERIFY(s.write(QStringLiteral("isPrintOnLocal"), Json(true)));
         }
         LocalStore again(QStringLiteral("appSetting"), folder);
-        QVERIFY(again.open());
+        QCOMPARE(again.open(), LocalStore::Opened::Read);
         QCOMPARE(again.readString(QStringLiteral("menuLang")), std::optional<QString>(QStringLiteral("en")));
         QVERIFY(!again.readString(QStringLiteral("menuGridCount"))); // not a text
         QCOMPARE(again.read(QStringLiteral("menuGridCount"))->get<int>(), 5);
@@ -191,10 +196,27 @@ private Q_SLOTS:
         f.write(text);
         f.close();
         LocalStore s(QStringLiteral("appConfig"), dir.path());
-        QVERIFY(s.open());
+        QCOMPARE(s.open(), LocalStore::Opened::SetAside);
         QVERIFY(!s.contains(QStringLiteral("_machine")));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("appConfig.json.bad"))));
         QVERIFY(s.write(QStringLiteral("currentLanguage"), Json("kh")));
+    }
+
+    // No folder to keep the store in, or a store file that cannot be opened: nothing to read, nothing renamed.
+    void localStoreThatCannotBeOpened()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        LocalStore underAFile(QStringLiteral("appConfig"), blocker.fileName() + QStringLiteral("/binData"));
+        QCOMPARE(underAFile.open(), LocalStore::Opened::Unreadable);
+
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("appSetting.json")));
+        LocalStore aFolder(QStringLiteral("appSetting"), dir.path());
+        QCOMPARE(aFolder.open(), LocalStore::Opened::Unreadable);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("appSetting.json"))).isDir());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("appSetting.json.bad"))));
     }
 
     void namedStoresOpenTogether()
@@ -271,6 +293,70 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(waitUntil([&] { return got.has_value(); }, 1000));
         QCOMPARE(got->toInt(), 7);
+    }
+
+    // A pending value can go before it resolves: deleted at once, deleted later, or with the object that
+    // owns it (a dialog closed another way, a screen popped, the Ui port torn down). The waiter and every
+    // coroutine awaiting it must still end, reading the empty value a dialog closed without an answer gives,
+    // and free their frames.
+    void aWaitEndsAsNoWhenThePendingValueGoesUnresolved_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("deleted") << QStringLiteral("delete");
+        QTest::newRow("deleteLater") << QStringLiteral("deleteLater");
+        QTest::newRow("with its owner") << QStringLiteral("owner");
+    }
+    void aWaitEndsAsNoWhenThePendingValueGoesUnresolved()
+    {
+        QFETCH(QString, how);
+        auto *owner = new QObject;
+        QPointer<PendingValue> p = new PendingValue(owner);
+        // Stands for a chain like a confirmation awaited inside an action handler: the frame keeps what it
+        // captured until the chain ends.
+        const auto held = std::make_shared<int>(0);
+        const auto chain = [](QPointer<PendingValue> pending, std::shared_ptr<int> keep) -> QCoro::Task<bool> {
+            Q_UNUSED(keep);
+            const QVariant answer = co_await PendingValue::wait(pending);
+            co_return answer.toBool();
+        };
+        std::optional<bool> said;
+        std::optional<QVariant> raw;
+        chain(p, held).then([&](bool yes) { said = yes; });
+        PendingValue::wait(p).then([&](QVariant v) { raw = v; });
+        QCOMPARE(held.use_count(), 2);
+
+        if (how == QStringLiteral("delete"))
+            delete p.data();
+        else if (how == QStringLiteral("deleteLater"))
+            p->deleteLater();
+        if (how == QStringLiteral("owner"))
+            delete owner;
+        else
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(p.isNull());
+
+        QVERIFY(waitUntil([&] { return said.has_value() && raw.has_value(); }, 1000));
+        QCOMPARE(*said, false);
+        QVERIFY(!raw->isValid());
+        QCOMPARE(held.use_count(), 1); // the chain's frame is gone
+        if (how != QStringLiteral("owner"))
+            delete owner;
+    }
+
+    // The fake Ui owns what its open dialogs, sheets and routes wait on: tearing it down ends those waits.
+    void theFakeUiEndsItsOpenWaitsWhenItGoes()
+    {
+        std::optional<QVariant> dialog;
+        std::optional<QVariant> route;
+        {
+            FakeUi ui;
+            ui.showDialog(QStringLiteral("d"), {}).then([&](QVariant v) { dialog = v; });
+            ui.navigate(QStringLiteral("r"), {}).then([&](QVariant v) { route = v; });
+            QVERIFY(ui.isDialogOpen());
+        }
+        QVERIFY(waitUntil([&] { return dialog.has_value() && route.has_value(); }, 1000));
+        QVERIFY(!dialog->isValid());
+        QVERIFY(!route->isValid());
     }
 };
 

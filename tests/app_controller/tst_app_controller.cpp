@@ -10,8 +10,11 @@
 #include "nested_json.h"
 #include "wait_until.h"
 
+#include <QFile>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 // Started, and done with what it started in the background.
@@ -170,6 +173,70 @@ private Q_SLOTS:
         if (failure == "branch-false")
             QCOMPARE(ui->ui.snackbars.first().message,
                 translate(QStringLiteral("business_branch_id_not_found_in_client_api")));
+    }
+
+    // A station setting file that cannot be read is kept beside the store as <name>.json.bad and the user is
+    // told once; the station then starts as if new. Text nested too deeply is refused on purpose.
+    void anUnreadableStoreFileIsKeptAndToldOnce_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("told");
+        const auto nested = [](int lists) -> QByteArray {
+            return "{\"_machine\":\"abc\",\"x\":" + QByteArray(lists, '[') + QByteArray(lists, ']') + "}";
+        };
+        QTest::newRow("config cut short") << "appConfig" << QByteArray("{\"_machine\": \"abc") << true;
+        QTest::newRow("config garbage") << "appConfig" << QByteArray("\x00\x13garbage", 9) << true;
+        QTest::newRow("config nested 65 deep") << "appConfig" << nested(64) << true;
+        QTest::newRow("config bad UTF-8") << "appConfig" << QByteArray("{\"_machine\":\"\xff\"}") << true;
+        QTest::newRow("config not an object") << "appConfig" << QByteArray("[1]") << true;
+        QTest::newRow("setting garbage") << "appSetting" << QByteArray("not json") << true;
+        QTest::newRow("config nested 64 deep") << "appConfig" << nested(63) << false;
+        QTest::newRow("config good") << "appConfig" << QByteArray("{\"currentLanguage\":\"en\"}") << false;
+        QTest::newRow("setting good") << "appSetting" << QByteArray("{\"menuLang\":\"en\"}") << false;
+    }
+    void anUnreadableStoreFileIsKeptAndToldOnce()
+    {
+        QFETCH(QString, store);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, told);
+        const QString path = stores->dir.filePath(store + QStringLiteral(".json"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        LocalStore::closeAll();
+        LocalStore::openAll(stores->dir.path());
+
+        const auto warnings = [&] {
+            return std::count_if(ui->ui.snackbars.cbegin(), ui->ui.snackbars.cend(),
+                [](const FakeUi::Snack &s) { return s.kind == SnackbarKind::Warning; });
+        };
+        auto *main = Registry::instance().put<MainController>();
+        QVERIFY(waitStarted(main->appController));
+        if (told) {
+            QTRY_COMPARE(warnings(), 1);
+            QCOMPARE(ui->ui.snackbars.first().title, translate(QStringLiteral("warning")));
+            QCOMPARE(ui->ui.snackbars.first().message,
+                translate(QStringLiteral("station_setting_file_kept_as_bad"),
+                    { { QStringLiteral("file"), store + QStringLiteral(".json.bad") } }));
+            QFile kept(path + QStringLiteral(".bad"));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), text);
+            QVERIFY(!main->appController->isConfigured());
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(warnings(), 0);
+            QVERIFY(!QFile::exists(path + QStringLiteral(".bad")));
+        }
+
+        // Once: the setup wizard's restart, or a second root view of the same run, says nothing more.
+        ui->ui.snackbars.clear();
+        Registry::instance().clear();
+        main = Registry::instance().put<MainController>();
+        QVERIFY(waitStarted(main->appController));
+        QTest::qWait(50);
+        QCOMPARE(warnings(), 0);
     }
 
     void localSettingsFallBackAndAreWrittenBack()

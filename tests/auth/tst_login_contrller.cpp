@@ -382,7 +382,8 @@ private Q_SLOTS:
         QVERIFY(!c->isLoading());
         QCOMPARE(ui->ui.lastSnackbar().kind, SnackbarKind::Error);
         QCOMPARE(ui->ui.lastSnackbar().title, translate(QStringLiteral("update_database_error")));
-        QCOMPARE(ui->ui.lastSnackbar().message, translate(QStringLiteral("internal_server_error")));
+        // The server's message, not the status.
+        QCOMPARE(ui->ui.lastSnackbar().message, QStringLiteral("sync_refused"));
         QVERIFY(!bo->lastRequest(QStringLiteral("CurrentBusinessBranch"))); // nothing reloaded
     }
 

@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     machine["local_api"] = parser.value(api).toStdString();
 
     LocalStore config(QStringLiteral("appConfig"), parser.value(dataDir));
-    if (!config.open() ||
+    if (config.open() == LocalStore::Opened::Unreadable ||
         !config.write(QStringLiteral("_machine"), Json(AESSecurityService().encryptText(json::dump(machine)).toStdString())) ||
         !config.write(QStringLiteral("currentLanguage"), Json(parser.value(language).toStdString()))) {
         err << "orlix-demo-station: cannot write " << config.filePath() << Qt::endl;

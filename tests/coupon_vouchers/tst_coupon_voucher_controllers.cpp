@@ -9,6 +9,8 @@
 #include "coupon_voucher_fixture.h"
 #include "models/test_registry.h"
 
+#include <QTemporaryDir>
+
 using namespace coupon_voucher_fixture;
 
 namespace {
@@ -223,6 +225,43 @@ private Q_SLOTS:
         QCOMPARE(before.msecsTo(station->clock.now()), qint64(1000));
     }
 
+    // The receipt print shows nothing when its request got through, and the print error when it did not.
+    void aReceiptThatDoesNotGetThroughSaysSo_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("the server takes it") << "server" << true;
+        QTest::newRow("the print request post fails") << "post fails" << false;
+        QTest::newRow("local printing without its folder") << "no folder" << false;
+    }
+    void aReceiptThatDoesNotGetThroughSaysSo()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, delivered);
+        QVERIFY(startStation(*station));
+        CouponVoucherController *c = startController(*station);
+        QVERIFY(c);
+        QTemporaryDir watcher;
+        QVERIFY(watcher.isValid());
+        App::isPrintOnLocal = target == "no folder";
+        App::localPath = watcher.filePath(QStringLiteral("missing"));
+        if (target == "post fails")
+            station->bo->setFault(QStringLiteral("PrintRequest"), BackOffice::Fault::withStatus(500));
+        station->fakeUi().reset();
+        wait(c->onPrintPressed(c->transactions().front()));
+        QVERIFY(!c->isLoading());
+        QCOMPARE(station->bo->requestsTo(QStringLiteral("PrintRequest")).size(), target == "no folder" ? 0 : 1);
+        const QList<FakeUi::Snack> &shown = station->fakeUi().snackbars;
+        QCOMPARE(shown.size(), delivered ? 0 : 1);
+        if (!delivered) {
+            QCOMPARE(shown.front().kind, SnackbarKind::Error);
+            QCOMPARE(shown.front().title, translate(QStringLiteral("print")));
+            QCOMPARE(shown.front().message, translate(QStringLiteral("print_error")));
+        }
+        App::isPrintOnLocal = false;
+        station->bo->clearFaults();
+    }
+
     void theDeletedTabReadsDeletedRowsAndTwoTotals()
     {
         Json deleted
@@ -284,6 +323,15 @@ private Q_SLOTS:
                                            << "50"
                                            << "50.0"
                                            << "";
+        QTest::newRow("a fraction") << "CPV0001"
+                                    << "12.5"
+                                    << "12.5"
+                                    << "";
+        // Plain decimal text, never "1e-05".
+        QTest::newRow("a tiny amount") << "CPV0001"
+                                       << "0.00001"
+                                       << "0.00001"
+                                       << "";
         QTest::newRow("a cent more") << "CPV0001"
                                      << "50.01"
                                      << ""

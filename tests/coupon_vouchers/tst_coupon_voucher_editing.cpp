@@ -15,6 +15,7 @@ using namespace coupon_voucher_fixture;
 
 namespace {
 const QString kSaved = QStringLiteral("c7000009-0000-4000-8000-000000000009");
+const QString kTwoDays = QStringLiteral("c7000008-0000-4000-8000-000000000008");
 
 void setSetting(int id, const std::optional<QString> &value)
 {
@@ -221,6 +222,65 @@ private Q_SLOTS:
         Registry::instance().remove<CouponVoucherAddEditTransactionController>();
         QVERIFY(waitUntil(
             [&] { return !station->bo->requestsTo(QStringLiteral("CouponVoucherTransaction")).isEmpty(); }, 3000));
+    }
+
+    // A voucher of 70: 50 topped up the day before the list's dates in another shift, 20 on the working day.
+    void aTopUpOutsideTheListDatesKeepsItsBalance()
+    {
+        auto *c = openTwoDayVoucher(QStringLiteral("1000"));
+        QVERIFY(c);
+        QVERIFY(c->canSave());
+        QCOMPARE(c->couponVoucherTransactions().size(), size_t(1)); // the list's dates decide the rows
+        QCOMPARE(c->couponVoucher().total_balance, 70.0);
+        // The older top-up belongs to another shift, so the voucher cannot be deleted from this one.
+        QVERIFY(!c->canDeleteCoupon());
+        wait(c->onSavePressed());
+        QVERIFY(station->settle());
+        const auto saves = station->bo->requestsTo(QStringLiteral("CouponVoucher/save"));
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(saves.front().json()["total_balance"].get<double>(), 70.0);
+    }
+
+    void theCeilingCountsEveryTopUp_data()
+    {
+        QTest::addColumn<QString>("topUp");
+        QTest::addColumn<bool>("posted");
+        QTest::newRow("up to the ceiling") << "10" << true;
+        QTest::newRow("past the ceiling") << "10.01" << false;
+    }
+    void theCeilingCountsEveryTopUp()
+    {
+        QFETCH(QString, topUp);
+        QFETCH(bool, posted);
+        auto *c = openTwoDayVoucher(QStringLiteral("80"));
+        QVERIFY(c);
+        station->clock.advance(std::chrono::seconds(5));
+        c->onAddNewTransactionPressed();
+        typeAmount(c, c->couponVoucherTransactions().front(), topUp);
+        wait(c->onSavePressed());
+        QVERIFY(station->settle());
+        const auto saves = station->bo->requestsTo(QStringLiteral("CouponVoucher/save"));
+        QCOMPARE(saves.size(), posted ? 1 : 0);
+        if (posted) {
+            QCOMPARE(saves.front().json()["total_balance"].get<double>(), 80.0);
+        } else {
+            QCOMPARE(station->fakeUi().lastSnackbar().message,
+                translate(QStringLiteral("coupon_can_not_top_up_over")) + " " + mainFormat(80));
+        }
+    }
+
+    void aVoucherWhoseTopUpsCannotAllBeReadIsNotSaved()
+    {
+        addTwoDayVoucher();
+        QVERIFY(startStation(*station));
+        setSetting(121, QStringLiteral("1000"));
+        station->bo->failNext(QStringLiteral("CouponVoucher"), BackOffice::Fault::withStatus(500));
+        auto *c = open(kTwoDays, QStringLiteral("S2"));
+        QVERIFY(c);
+        QCOMPARE(station->fakeUi().lastSnackbar().title, translate(QStringLiteral("coupon")));
+        QVERIFY(!c->canSave());
+        wait(c->onSavePressed());
+        QVERIFY(station->bo->requestsTo(QStringLiteral("CouponVoucher/save")).isEmpty());
     }
 
     void theRowRecomputesItsAmounts_data()
@@ -435,6 +495,32 @@ private:
         Json &rows = station->bo->collection(QStringLiteral("CouponVoucherTransaction"));
         rows.push_back(transactionRow(1, QStringLiteral("S1"), kSaved, 10, 4));
         rows.push_back(transactionRow(2, QStringLiteral("S1"), kSaved, 10, 2));
+    }
+
+    // Opened from the list, whose dates are the working day's, under the top-up ceiling given.
+    CouponVoucherAddEditTransactionController *openTwoDayVoucher(const QString &ceiling)
+    {
+        addTwoDayVoucher();
+        if (!startStation(*station))
+            return nullptr;
+        setSetting(121, ceiling);
+        if (!startController(*station))
+            return nullptr;
+        return open(kTwoDays, QStringLiteral("S2"));
+    }
+
+    void addTwoDayVoucher()
+    {
+        station->bo->collection(QStringLiteral("CouponVoucher"))
+            .push_back(voucherRow(kTwoDays, QStringLiteral("S2"), 70));
+        Json older = transactionRow(
+            3, QStringLiteral("S2"), kTwoDays, 50, 50, QStringLiteral("c5000007-0000-4000-8000-000000000007"));
+        older["working_day_id"] = "da000007-0000-4000-8000-000000000007";
+        older["working_date"] = "2024-05-31T08:00:00.000";
+        older["created_date"] = "2024-05-31T08:03:00.000";
+        Json &rows = station->bo->collection(QStringLiteral("CouponVoucherTransaction"));
+        rows.push_back(older);
+        rows.push_back(transactionRow(4, QStringLiteral("S2"), kTwoDays, 20, 20));
     }
 
     std::unique_ptr<Station> station;

@@ -1,3 +1,4 @@
+#include "core/extensions/amount_parsing.h"
 #include "core/extensions/date_pattern.h"
 #include "core/extensions/formatting.h"
 #include "core/extensions/number_pattern.h"
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void timeChargeQuantity_data();
     void timeChargeQuantity();
     void couponCode();
+    void decimalText_data();
+    void decimalText();
 };
 
 void TstFormatting::initTestCase()
@@ -331,3 +334,27 @@ void TstFormatting::couponCode()
 
 ORLIX_REGISTER_TEST(TstFormatting)
 #include "tst_formatting.moc"
+
+void TstFormatting::decimalText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 5.0 << "5.0";
+    QTest::newRow("nothing") << 0.0 << "0.0";
+    QTest::newRow("a fraction") << 12.5 << "12.5";
+    QTest::newRow("shortest") << 0.1 << "0.1";
+    QTest::newRow("negative") << -2.25 << "-2.25";
+    // Never in exponent form: these go to the server and into entry fields.
+    QTest::newRow("tiny") << 1e-05 << "0.00001";
+    QTest::newRow("tiny fraction") << 0.000123 << "0.000123";
+    QTest::newRow("large whole") << 1e15 << "1000000000000000.0";
+    QTest::newRow("large") << 1.5e20 << "150000000000000000000.0";
+    QTest::newRow("not a number") << std::nan("") << "0.0";
+}
+
+void TstFormatting::decimalText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(amount_parsing::decimalText(value), text);
+}

@@ -568,19 +568,28 @@ private Q_SLOTS:
 
     void updateDatabase_data()
     {
-        QTest::addColumn<bool>("fails");
-        QTest::newRow("synchronised") << false;
-        QTest::newRow("server refuses") << true;
+        QTest::addColumn<int>("status"); // 0: synchronised
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("synchronised") << 0 << QByteArray() << translate(QStringLiteral("update_database_success"));
+        QTest::newRow("server refuses") << 404 << QByteArray("{\"message\":\"not_found\"}")
+                                        << translate(QStringLiteral("not_found"));
+        // The server's own words, though the post carries no body.
+        QTest::newRow("server's message")
+            << 500 << QByteArray("{\"message\":\"Remote.sync failed\"}") << QStringLiteral("Remote.sync failed");
+        QTest::newRow("no message: the status")
+            << 500 << QByteArray("Server Error") << translate(QStringLiteral("internal_server_error"));
     }
     void updateDatabase()
     {
-        QFETCH(bool, fails);
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, message);
+        const bool fails = status != 0;
         QVERIFY(station->start(QStringLiteral("admin")));
         HomeController *home = station->home();
         if (fails)
-            station->bo->route(QStringLiteral("sync/GetRemoteData"), [](const BackOffice::Request &) {
-                return BackOffice::Reply::message(QStringLiteral("not_found"), 404);
-            });
+            station->bo->setFault(QStringLiteral("sync/GetRemoteData"), BackOffice::Fault::withStatus(status, reply));
         PopupMenuItemModel item;
         item.key = QStringLiteral("update_database");
         auto task = home->onPopupSelected(item);
@@ -595,11 +604,11 @@ private Q_SLOTS:
         if (fails) {
             QCOMPARE(ui.lastSnackbar().kind, SnackbarKind::Error);
             QCOMPARE(ui.lastSnackbar().title, translate(QStringLiteral("update_database_error")));
-            QCOMPARE(ui.lastSnackbar().message, translate(QStringLiteral("not_found")));
+            QCOMPARE(ui.lastSnackbar().message, message);
             QVERIFY(!station->bo->lastRequest(QStringLiteral("CurrentBusinessBranch")));
         } else {
             QCOMPARE(ui.lastSnackbar().kind, SnackbarKind::Success);
-            QCOMPARE(ui.lastSnackbar().message, translate(QStringLiteral("update_database_success")));
+            QCOMPARE(ui.lastSnackbar().message, message);
             QVERIFY(station->bo->lastRequest(QStringLiteral("CurrentBusinessBranch"))); // reloaded after it
         }
         QVERIFY(waitUntil([&] { return station->app->backgroundWork() == 0; }, 10000));

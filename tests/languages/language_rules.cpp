@@ -95,7 +95,8 @@ QList<QString> allKeys()
         "select_date", "select_shift", "server", "server_api_url", "setting", "shift", "short", "show_all",
         "show_data", "showing", "sort", "split_bills", "start_cashier_shift", "start_cashier_shift_amount",
         "start_shift", "start_working_day", "starting_amount", "station", "station_config",
-        "station_configuration_cannot_update_status", "sub_total", "submit", "success", "summary_by_revenue_group",
+        "station_configuration_cannot_update_status", "station_setting_file_cannot_be_read",
+        "station_setting_file_kept_as_bad", "sub_total", "submit", "success", "summary_by_revenue_group",
         "summary_information", "switch_bills", "switch_menus", "switch_to_input", "switch_to_scan", "sync_data",
         "sync_data_error", "sync_request_success", "synced", "synchronize", "system_cannot_be_load_menu_products",
         "system_cannot_get_category_note", "system_cannot_get_price_rule_config", "system_cannot_load_config_data",
@@ -131,6 +132,20 @@ QList<QString> allKeys()
         "discount_amount_over_discountable_amount",
         // payment entry
         "currency_exchange_rate_is_not_valid",
+        // a half-saved split, a table picker whose read failed
+        "save_the_rest", "split_bill_not_saved", "split_bill_saved", "split_bills_partly_saved", "stay",
+        "table_bills_could_not_be_read",
+        // discount and number bounds
+        "discount_value_out_of_range", "number_is_not_valid",
+        // messages and labels that showed their key
+        "wifi_password_save_error",
+        "remaining_amount_cannot_less_than_zero",
+        "there_is_no_working_day_open_please_close_working_day_to_continue",
+        "cash_in_add_error",
+        "delete_error",
+        "upload_failed",
+        "path",
+        "Thermal POS Bluetooth",
     };
 }
 
@@ -306,6 +321,8 @@ QList<QPair<QString, QString>> explicitTexts()
         {"server_api_url", "Server API URL"},
         {"start_cashier_shift_amount", "Start Amount"},
         {"station_configuration_cannot_update_status", "Station configuration cannot update status."},
+        {"station_setting_file_cannot_be_read", "The station's setting file @file could not be read."},
+        {"station_setting_file_kept_as_bad", "The station's setting file could not be read and was kept as @file."},
         {"switch_to_input", "Switch to Input"},
         {"switch_to_scan", "Switch to Scan"},
         {"sync_data", "Synchronize Data"},
@@ -364,6 +381,22 @@ QList<QPair<QString, QString>> explicitTexts()
         {"discount_amount_over_discountable_amount", "Discount amount cannot be more than the amount that can be discounted."},
         // payment entry
         {"currency_exchange_rate_is_not_valid", "The exchange rate of this currency is not valid."},
+        // a half-saved split, a table picker whose read failed
+        {"save_the_rest", "Save the Rest"},
+        {"split_bill_not_saved", "Not saved"},
+        {"split_bill_saved", "Saved"},
+        {"split_bills_partly_saved", "Some bills of this split were saved and others were not. Items moved out of a saved bill are on no bill until the rest is saved."},
+        {"stay", "Stay"},
+        {"table_bills_could_not_be_read", "The open bills of the tables could not be read, so no table can be chosen. Close and try again."},
+        // discount and number bounds
+        {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
+        {"number_is_not_valid", "The number is not valid or too large."},
+        // messages and labels that showed their key
+        {"wifi_password_save_error", "WIFI Password Save Error"},
+        {"remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero."},
+        {"there_is_no_working_day_open_please_close_working_day_to_continue", "There isn't working day open."},
+        {"cash_in_add_error", "Cash Entry Save Error"},
+        {"Thermal POS Bluetooth", "Thermal POS Bluetooth"},
     };
 }
 

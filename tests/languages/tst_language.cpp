@@ -1,5 +1,7 @@
+#include "core/languages/khmer_word_breaks.h"
 #include "core/languages/language.h"
 #include "language_rules.h"
+#include "literal_keys.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -59,17 +61,21 @@ private Q_SLOTS:
     void languageCodeChoosesTheTable();
     void lookup_data();
     void lookup();
+    void everyLiteralKeyHasATextInBothTables();
+    void khmerBreaksBetweenWords_data();
+    void khmerBreaksBetweenWords();
+    void khmerLabelsCarryTheirWordBreaks();
 };
 
 void TstLanguage::englishTableFollowsTheRules()
 {
     const QStringList all = language_rules::allKeys();
-    QCOMPARE(all.size(), 574);
-    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 574);
+    QCOMPARE(all.size(), 592);
+    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 592);
     QCOMPARE(language_rules::sentenceCaseKeys().size(), 44);
 
     const auto &en = enLanguage();
-    QCOMPARE(en.size(), 571);
+    QCOMPARE(en.size(), 589);
     for (const QString &key : all) {
         if (language_rules::khmerOnlyKeys().contains(key)) {
             QVERIFY2(!en.contains(key), qPrintable(key));
@@ -85,7 +91,7 @@ void TstLanguage::khmerTableHasEveryKeyWithTheSamePlaceholders()
     const auto &kh = khLanguage();
     const auto &en = enLanguage();
     const QStringList all = language_rules::allKeys();
-    QCOMPARE(kh.size(), 574);
+    QCOMPARE(kh.size(), 592);
     // Latin words that a Khmer screen shows as they are
     const QSet<QString> latinOnly{QStringLiteral("english"), QStringLiteral("orlix"), QStringLiteral("pos"),
                                   QStringLiteral("wifi")};
@@ -148,7 +154,8 @@ void TstLanguage::lookup_data()
     const TranslationParams none;
     QTest::newRow("khmer-only key under English shows the key")
         << "en" << "add_tip" << false << none << "add_tip";
-    QTest::newRow("khmer-only key under Khmer") << "kh" << "add_tip" << false << none << khLanguage().value("add_tip");
+    QTest::newRow("khmer-only key under Khmer")
+        << "kh" << "add_tip" << false << none << khmerWordBreaks(khLanguage().value("add_tip"));
     QTest::newRow("unknown key, English") << "en" << "Server is busy" << false << none << "Server is busy";
     QTest::newRow("unknown key, Khmer") << "kh" << "Server is busy" << false << none << "Server is busy";
     QTest::newRow("sale-type name as key") << "en" << "Dine in" << false << none << "Dine in";
@@ -160,7 +167,8 @@ void TstLanguage::lookup_data()
     QTest::newRow("placeholder filled")
         << "en" << "sale_number" << true << TranslationParams{{"number", "S-0042"}} << "Sale Number #S-0042";
     QTest::newRow("Khmer placeholder filled")
-        << "kh" << "sale_number" << true << TranslationParams{{"number", "42"}} << "លេខការលក់ #42";
+        << "kh" << "sale_number" << true << TranslationParams{{"number", "42"}}
+        << QStringLiteral("លេខ") + QChar(0x200B) + QStringLiteral("ការ") + QChar(0x200B) + QStringLiteral("លក់ #42");
     QTest::newRow("text without placeholder unchanged")
         << "en" << "cash_cannot_greater_than_current_balance" << true << TranslationParams{{"amount", "5"}}
         << "Case cannot greater than current balance";
@@ -187,6 +195,67 @@ void TstLanguage::lookup()
     QFETCH(QString, expected);
     Language::setCurrent(code);
     QCOMPARE(withParams ? translate(key, params) : translate(key), expected);
+}
+
+void TstLanguage::everyLiteralKeyHasATextInBothTables()
+{
+    const QMap<QString, QStringList> keys = literal_keys::scan(QStringLiteral(ORLIX_SOURCE_DIR));
+    // The scan reaches each form a key is written in: a plain lookup, a condition's branches, a helper
+    // function's parameter and a local lambda's.
+    QVERIFY(keys.size() > 400);
+    for (const char *key : { "receipt_list", "synced", "more_options", "remaining_amount_cannot_less_than_zero",
+             "view_sale_product" }) {
+        QVERIFY2(keys.contains(QLatin1String(key)), key);
+    }
+    QStringList missing;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        const bool inEnglish = enLanguage().contains(it.key());
+        const bool inKhmer = khLanguage().contains(it.key());
+        if (!inEnglish || !inKhmer) {
+            missing << QStringLiteral("\"%1\" (%2%3) in %4")
+                           .arg(it.key(), inEnglish ? QString() : QStringLiteral("no English "),
+                               inKhmer ? QString() : QStringLiteral("no Khmer"), it.value().join(QStringLiteral(", ")));
+        }
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+}
+
+void TstLanguage::khmerBreaksBetweenWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString zw(QChar(0x200B));
+    // "kitchen message", "payment with print", "hold the bill": each word stays whole.
+    QTest::newRow("kitchen message") << QStringLiteral("សារទៅផ្ទះបាយ")
+                                     << QStringLiteral("សារ") + zw + QStringLiteral("ទៅផ្ទះ") + zw + QStringLiteral("បាយ");
+    QTest::newRow("words and a blank") << QStringLiteral("លេខការលក់ #42")
+                                       << QStringLiteral("លេខ") + zw + QStringLiteral("ការ") + zw + QStringLiteral("លក់ #42");
+    // "change" and "password" (one word), then Latin.
+    QTest::newRow("Latin next to Khmer") << QStringLiteral("ប្តូរលេខសម្ងាត់ WIFI")
+                                         << QStringLiteral("ប្តូរ") + zw + QStringLiteral("លេខសម្ងាត់ WIFI");
+    QTest::newRow("English") << QStringLiteral("Kitchen Message") << QStringLiteral("Kitchen Message");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TstLanguage::khmerBreaksBetweenWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(khmerWordBreaks(text), expected);
+    // Only zero-width spaces are added: the letters are those given.
+    QCOMPARE(khmerWordBreaks(text).remove(QChar(0x200B)), text);
+}
+
+void TstLanguage::khmerLabelsCarryTheirWordBreaks()
+{
+    const QString key = QStringLiteral("kitchen_message");
+    Language::setCurrent(QStringLiteral("kh"));
+    QCOMPARE(translate(key), khmerWordBreaks(khLanguage().value(key)));
+    QVERIFY(translate(key).contains(QChar(0x200B)));
+    QCOMPARE(translate(QStringLiteral("sale_number"), { { QStringLiteral("number"), QStringLiteral("42") } }),
+        khmerWordBreaks(khLanguage().value(QStringLiteral("sale_number"))).replace(QStringLiteral("@number"), QStringLiteral("42")));
+    Language::setCurrent(QStringLiteral("en"));
+    QCOMPARE(translate(key), enLanguage().value(key));
 }
 
 QTEST_GUILESS_MAIN(TstLanguage)

@@ -66,6 +66,9 @@ private Q_SLOTS:
     void embeddedTextIsTheDumpEscaped_data() { treeEqualsTheLibrarys_data(); }
     void embeddedTextIsTheDumpEscaped();
     void embeddedTextOfUnusualValues();
+    void textIsTheLibrarys_data() { treeEqualsTheLibrarys_data(); }
+    void textIsTheLibrarys();
+    void textOfUnusualValues();
     void nestingDepth_data();
     void nestingDepth();
     void deeplyNestedRecordsFailCleanly_data();
@@ -89,6 +92,15 @@ void TstJsonCodec::readers_data()
     QTest::newRow("int from bool fails") << R"({"v":true})" << "int" << true << "";
     QTest::newRow("int too big fails") << R"({"v":4294967296})" << "int" << true << "";
     QTest::newRow("int negative") << R"({"v":-7})" << "int" << false << "-7";
+    // The library reads a number without a sign as unsigned: beyond the signed range it must fail, not wrap.
+    QTest::newRow("int from 2^64-1 fails") << R"({"v":18446744073709551615})" << "int" << true << "";
+    QTest::newRow("int from 2^63 fails") << R"({"v":9223372036854775808})" << "int" << true << "";
+    QTest::newRow("int64 largest") << R"({"v":9223372036854775807})" << "int64" << false << "9223372036854775807";
+    QTest::newRow("int64 smallest") << R"({"v":-9223372036854775808})" << "int64" << false << "-9223372036854775808";
+    QTest::newRow("int64 from 2^63 fails") << R"({"v":9223372036854775808})" << "int64" << true << "";
+    QTest::newRow("int64 from 2^64-1 fails") << R"({"v":18446744073709551615})" << "int64" << true << "";
+    QTest::newRow("int64 beyond 64 bits fails") << R"({"v":18446744073709551616})" << "int64" << true << "";
+    QTest::newRow("int64 below 64 bits fails") << R"({"v":-9223372036854775809})" << "int64" << true << "";
     QTest::newRow("int null is absent") << R"({"v":null})" << "int" << false << "absent";
     QTest::newRow("int missing is absent") << R"({})" << "int" << false << "absent";
     QTest::newRow("double from int") << R"({"v":3})" << "double" << false << "3";
@@ -122,6 +134,8 @@ void TstJsonCodec::readers()
         auto show = [](const auto &opt, auto f) { return opt ? f(*opt) : QStringLiteral("absent"); };
         if (kind == "int")
             return show(json::optInt(j, "v"), [](int v) { return QString::number(v); });
+        if (kind == "int64")
+            return show(json::optInt64(j, "v"), [](qint64 v) { return QString::number(v); });
         if (kind == "double")
             return show(json::optDouble(j, "v"), [](double v) { return QString::number(v); });
         if (kind == "bool")
@@ -349,11 +363,50 @@ void TstJsonCodec::treeEqualsTheLibrarys()
 }
 
 namespace {
+// The library's own compact text, the bytes every writer here must give.
+std::string libraryDump(const Json &j)
+{
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // What a message holding `j` as a string value carries: the dump, written as a JSON string's content.
 QByteArray escapedDump(const Json &j)
 {
-    const std::string quoted = Json(json::dumpStd(j)).dump();
+    const std::string quoted = Json(libraryDump(j)).dump();
     return QByteArray::fromStdString(quoted.substr(1, quoted.size() - 2));
+}
+
+// Values a record rarely holds: control characters, invalid UTF-8, non-finite and extreme numbers,
+// empty containers and keys, a bill with quotes, backslashes, Khmer and emoji, long texts.
+std::vector<Json> unusualValues()
+{
+    Json controls = Json::object();
+    // A NUL inside a text too: the literal's own length, so nothing past its end is read.
+    static constexpr char kControls[] = "\x01\x1f\b\f\n\r\t\x7f end\0";
+    controls["k\"e\\y\t"] = std::string(kControls, sizeof kControls - 1);
+    Json invalid = Json::array({ std::string("ok \xff\xfe half \xe1\x9e"), std::string("\xc3\xa9"),
+        std::string("\xf0\x9f\x8d\x9c \"\xc0\xaf\"") });
+    const double inf = std::numeric_limits<double>::infinity();
+    Json numbers = Json::array({ std::nan(""), inf, -inf, 0.1, 1e300, -0.0, 2.0, 5e-324, 1e21, 1e-7, std::int64_t(-42),
+        std::int64_t(std::numeric_limits<std::int64_t>::min()), std::uint64_t(18446744073709551615ULL) });
+    Json empty = Json::object();
+    empty["o"] = Json::object();
+    empty["a"] = Json::array();
+    empty[""] = "";
+    SaleModel bill;
+    bill.customer_name = QStringLiteral("\"Sok\" \\ 🍜🔥");
+    bill.sale_products = std::vector<SaleProductModel>(3);
+    (*bill.sale_products)[1].product_name_en = QStringLiteral("Fish \"amok\" \\ ត្រី\n");
+    // Long texts with one byte needing care at every place of a word, read eight bytes at a time.
+    Json placed = Json::array();
+    for (const std::string special : { "\"", "\\", "\x1f", "\x7f", "\xe1\x9e\x80", "\xff" }) {
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string text(19, 'x');
+            text.replace(at, 1, special);
+            placed.push_back(text);
+        }
+    }
+    return { controls, invalid, numbers, empty, bill.toJson(), placed };
 }
 
 QByteArray embedded(const Json &j)
@@ -373,21 +426,22 @@ void TstJsonCodec::embeddedTextIsTheDumpEscaped()
 
 void TstJsonCodec::embeddedTextOfUnusualValues()
 {
-    Json controls = Json::object();
-    controls["k\"e\\y\t"] = std::string("\x01\x1f\b\f\n\r\t\x7f end", 14);
-    Json invalid = Json::array({ std::string("ok \xff\xfe half \xe1\x9e"), std::string("\xc3\xa9") });
-    const double inf = std::numeric_limits<double>::infinity();
-    Json numbers = Json::array({ std::nan(""), inf, -inf, 0.1, 1e300, -0.0, 2.0, std::int64_t(-42),
-        std::uint64_t(18446744073709551615ULL) });
-    Json empty = Json::object();
-    empty["o"] = Json::object();
-    empty["a"] = Json::array();
-    empty[""] = "";
-    SaleModel bill;
-    bill.sale_products = std::vector<SaleProductModel>(3);
-    (*bill.sale_products)[1].product_name_en = QStringLiteral("Fish \"amok\" \\ ត្រី\n");
-    for (const Json &j : { controls, invalid, numbers, empty, bill.toJson() })
+    for (const Json &j : unusualValues())
         QCOMPARE(embedded(j), "prefix:" + escapedDump(j));
+}
+
+// Every request and reply is written by dumpStd: its bytes are the library's.
+void TstJsonCodec::textIsTheLibrarys()
+{
+    QFETCH(QByteArray, text);
+    const Json j = json::parse(text);
+    QCOMPARE(QByteArray::fromStdString(json::dumpStd(j)), QByteArray::fromStdString(libraryDump(j)));
+}
+
+void TstJsonCodec::textOfUnusualValues()
+{
+    for (const Json &j : unusualValues())
+        QCOMPARE(QByteArray::fromStdString(json::dumpStd(j)), QByteArray::fromStdString(libraryDump(j)));
 }
 
 void TstJsonCodec::nestingDepth_data()

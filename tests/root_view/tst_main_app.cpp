@@ -1,4 +1,5 @@
 #include "configured_station.h"
+#include "core/languages/language.h"
 #include "core/extensions/responsive_screen.h"
 #include "fake_platform.h"
 #include "screenshot.h"
@@ -10,6 +11,7 @@
 #include "ui/screens/landing_screen/landing_screen.h"
 #include "wait_until.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -57,6 +59,31 @@ private Q_SLOTS:
         QVERIFY(settled(root));
         QCOMPARE(root.currentTop(), MainApp::Top::Setup);
         QCOMPARE(stores->config().readString(QStringLiteral("currentLanguage")), std::optional<QString>(QStringLiteral("kh")));
+    }
+
+    // A station setting file that cannot be read: the setup wizard opens, and the window says why.
+    void anUnreadableStationSettingIsToldInTheWindow()
+    {
+        QFile f(stores->dir.filePath(QStringLiteral("appConfig.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"_machine\": \"abc");
+        f.close();
+        LocalStore::closeAll();
+        LocalStore::openAll(stores->dir.path());
+        MainApp root;
+        root.ui()->setSnackbarDuration(60000);
+        root.resize(1280, 800);
+        root.show();
+        QVERIFY(settled(root));
+        QCOMPARE(root.currentTop(), MainApp::Top::Setup);
+        QTRY_VERIFY(root.ui()->currentSnackbar());
+        const QString kept = translate(QStringLiteral("station_setting_file_kept_as_bad"),
+            { { QStringLiteral("file"), QStringLiteral("appConfig.json.bad") } });
+        bool shown = false;
+        for (const QLabel *label : root.ui()->currentSnackbar()->findChildren<QLabel *>())
+            shown = shown || label->text() == kept;
+        QVERIFY(shown);
+        QVERIFY(saveScreenshots(&root, QStringLiteral("unreadable_station_setting")));
     }
 
     void aConfiguredStationShowsTheLandingThenSignInThenHome()

@@ -68,6 +68,11 @@ private Q_SLOTS:
             << QStringList { "getIsCheckInTable=1", "isCanVoidItem=0", "isVoidedDisabled=1", "isCanChangeQuantity=0",
                    "isDisableParkItem=1", "isCanReOrder=1", "isCheckOutVisibled=1", "isNotCheckedOut=1",
                    "canChangeSaleType=0", "canChangeTable=1", "isTimeChargeItem=0" };
+        // The setting is a whole number, whatever its text: "0501" names product 501.
+        QTest::newRow("time charge after check-out, setting 0501")
+            << "checkedOut0501" << QStringList { "getIsCheckInTable=1", "isCanVoidItem=0", "isVoidedDisabled=1" };
+        QTest::newRow("time charge after check-out, setting not a number")
+            << "checkedOutNoNumber" << QStringList { "getIsCheckInTable=1", "isCanVoidItem=1" };
         QTest::newRow("product gone from the list")
             << "missingProduct" << QStringList { "isCanChangeQuantity=1", "isCanReOrder=0" };
         QTest::newRow("saved bill without lines")
@@ -85,20 +90,25 @@ private Q_SLOTS:
     {
         QFETCH(QString, setup);
         QFETCH(QStringList, expected);
-        if (setup == "checkedOut") {
+        const bool checkedOut = setup.startsWith(QStringLiteral("checkedOut"));
+        if (setup == "checkedOut0501")
+            setSetting(110, QStringLiteral("0501"));
+        if (setup == "checkedOutNoNumber")
+            setSetting(110, QStringLiteral("501x"));
+        if (checkedOut) {
             Registry::instance().remove<SaleController>();
             c = station->openSale(
                 uuid::kEmpty, tableNamed(QStringLiteral("VIP 1")), saleTypeNamed(QStringLiteral("Dine in")));
             QVERIFY(c);
         }
-        SaleProductModel l = line(setup == "printedTip" ? 502 : setup == "checkedOut" ? 501 : 103);
+        SaleProductModel l = line(setup == "printedTip" ? 502 : checkedOut ? 501 : 103);
         if (setup == "free")
             l.is_free = true;
         if (setup == "parked")
             l.is_park = true;
         if (setup == "redeemed")
             l.is_redeem_park = true;
-        if (setup == "checkedOut")
+        if (checkedOut)
             l.is_time_charge = true;
         if (setup == "missingProduct")
             l.product_id = 999;
@@ -106,7 +116,7 @@ private Q_SLOTS:
             b.sale_products = std::vector<SaleProductModel> { l };
             if (setup == "printedTip")
                 b.is_print_invoice = true;
-            if (setup == "checkedOut") {
+            if (checkedOut) {
                 b.is_checked_out = true;
                 b.id = kOpenBill;
             }

@@ -11,15 +11,15 @@ using namespace guarded_fixture;
 
 namespace {
 
-Json card(const QString &code, const QString &expiry)
+Json card(const QString &code, const QString &expiry, const char *type = "Percent", double value = 10)
 {
     Json j = Json::object();
     j["id"] = QString(QStringLiteral("cc0000aa-0000-4000-8000-0000000000") + code.right(2)).toStdString();
     j["customer_id"] = "c0000001-0000-4000-8000-000000000001";
     j["card_name"] = "Test card";
     j["card_code"] = code.toStdString();
-    j["discount_value"] = 10.0;
-    j["discount_type"] = "Percent";
+    j["discount_value"] = value;
+    j["discount_type"] = type;
     j["expiry_date"] = expiry.toStdString();
     j["is_deleted"] = false;
     return j;
@@ -129,6 +129,24 @@ private Q_SLOTS:
         QVERIFY(bill.customer);
         QCOMPARE(bill.customer_name, bill.customer->getCustomerName());
         QCOMPARE(bill.customer_code, QStringLiteral("CUS-000002"));
+    }
+
+    // A card the bill cannot take leaves the bill as it was: no code, no holder, no word of success.
+    void aRefusedCardIsNotStampedOnTheBill()
+    {
+        setFeature(QStringLiteral("MSC"), true);
+        station->bo->collection(QStringLiteral("CustomerCard"))
+            .push_back(card(QStringLiteral("AMT03"), QStringLiteral("2024-12-31T00:00:00.000"), "Amount", 1000));
+        addLine(c, line(101));
+        const QString before = json::dump(c->sale().toJson());
+        run(c->onSearchProductSubmitted(QStringLiteral("AMT03")));
+        QVERIFY(station->settle());
+        QCOMPARE(json::dump(c->sale().toJson()), before);
+        QVERIFY(!c->isLoading());
+        QCOMPARE(ui().snackbars.size(), 1);
+        QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Warning);
+        QCOMPARE(ui().lastSnackbar().message,
+            QStringLiteral("Discount amount cannot be more than the amount that can be discounted."));
     }
 
     void aCardCodeGoesOutAsOnePathSegment()

@@ -217,6 +217,46 @@ private Q_SLOTS:
         QVERIFY(station->saves().isEmpty());
     }
 
+    // On a phone a saved bill opens straight on the bill page, which holds the controller: a failed read
+    // closes that page, back to the table plan, and nothing can be ordered onto the empty stand-in.
+    void aBillThatCannotBeReadClosesThePhoneBillPage_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("unknown") << "missing";
+        QTest::newRow("server error") << "500";
+    }
+    void aBillThatCannotBeReadClosesThePhoneBillPage()
+    {
+        QFETCH(QString, fault);
+        QString id = kOpenBill;
+        if (fault == "missing")
+            id = QStringLiteral("5b000099-0000-4000-8000-000000000099");
+        else
+            station->bo->setFault(QStringLiteral("Sale(") + id + u')', BackOffice::Fault::withStatus(500));
+        FakeUi &ui = station->fakeUi();
+        ui.navigate(sale_routes::tablePlanScreen, {});
+        QVariantMap args;
+        args.insert(sale_routes::argSaleId, id);
+        args.insert(sale_routes::argTable, json::dump(tableNamed(QStringLiteral("T1")).toJson()));
+        args.insert(sale_routes::argSaleType, json::dump(saleTypeNamed(QStringLiteral("Dine in")).toJson()));
+        args.insert(sale_routes::argGuestCover, QStringLiteral("0"));
+        ui.navigate(sale_routes::saleOrderItemScreen, args);
+        SaleController *c = Registry::instance().put<SaleController>();
+        QVERIFY(QTest::qWaitFor([c] { return !c->isLoading(); }, 10000));
+        QVERIFY(c->isLoadFailed());
+        QCOMPARE(ui.count(SnackbarKind::Error), 1);
+        QCOMPARE(ui.routeStack(), QStringList { sale_routes::tablePlanScreen });
+
+        // Whatever is still wired to the controller adds no line: a product press, the chooser's add, a redeem.
+        const ProductModel &p = product(101);
+        run(c->onMenuProductPressed(std::nullopt, p));
+        c->onAddSaleProduct({}, std::nullopt, p.product_portions->front(), p);
+        c->onRedeemSaleProductPressed(line(101));
+        QTest::qWait(50);
+        QVERIFY(c->sale().get_sale_products().empty());
+        QVERIFY(station->saves().isEmpty());
+    }
+
     // --- switching bills
 
     void switchingOpensThePickedBillAfterAskingAboutUnsentLines()
@@ -370,15 +410,24 @@ private Q_SLOTS:
         QCOMPARE(int(c->shortcutMenus().size()), 1);
         QVERIFY(!c->isLoading());
 
-        station->bo->setFault(QStringLiteral("sync/GetRemoteData"), BackOffice::Fault::withStatus(500));
-        c->menus = std::vector<MenuModel> { App::menuList.front() };
-        run(c->_onMenuReloadData());
-        QCOMPARE(int(c->menus().size()), 1);
-        const FakeUi::Snack error = station->fakeUi().lastSnackbar();
-        QCOMPARE(error.kind, SnackbarKind::Error);
-        QCOMPARE(error.title, translate(QStringLiteral("update_database_error")));
-        QCOMPARE(error.message, translate(QStringLiteral("internal_server_error")));
-        QVERIFY(!c->isLoading());
+        // A refusal shows the server's own words when it gives them, else the status.
+        const std::pair<QByteArray, QString> refusals[] = {
+            { QByteArray("{\"message\":\"Remote.sync failed\"}"), QStringLiteral("Remote.sync failed") },
+            { QByteArray("Server Error"), translate(QStringLiteral("internal_server_error")) },
+        };
+        for (const auto &[reply, message] : refusals) {
+            station->fakeUi().finishSnackbars();
+            station->bo->clearFault(QStringLiteral("sync/GetRemoteData"));
+            station->bo->setFault(QStringLiteral("sync/GetRemoteData"), BackOffice::Fault::withStatus(500, reply));
+            c->menus = std::vector<MenuModel> { App::menuList.front() };
+            run(c->_onMenuReloadData());
+            QCOMPARE(int(c->menus().size()), 1);
+            const FakeUi::Snack error = station->fakeUi().lastSnackbar();
+            QCOMPARE(error.kind, SnackbarKind::Error);
+            QCOMPARE(error.title, translate(QStringLiteral("update_database_error")));
+            QCOMPARE(error.message, message);
+            QVERIFY(!c->isLoading());
+        }
     }
 
     void shortcutMenusAreThoseOfTheRootWithAParent()

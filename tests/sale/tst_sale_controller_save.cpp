@@ -4,6 +4,8 @@
 #include "core/languages/language.h"
 #include "sale_fixture.h"
 
+#include <QHash>
+
 using namespace sale_fixture;
 
 namespace {
@@ -313,7 +315,9 @@ private Q_SLOTS:
                 QTest::qWaitFor([&] { return printRequests(QStringLiteral("print_to_kitchen")).size() == 1; }, 10000));
         else
             QVERIFY(printRequests(QStringLiteral("print_to_kitchen")).isEmpty());
-        QCOMPARE(station->fakeUi().count(SnackbarKind::Success), kitchen ? 1 : 0);
+        // The success waits for the kitchen ticket's reply.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return station->fakeUi().count(SnackbarKind::Success) == (kitchen ? 1 : 0); }, 10000));
 
         // A fresh bill on the same screen, table and sale type.
         QCOMPARE(c->saleId(), uuid::kEmpty);
@@ -458,6 +462,18 @@ private Q_SLOTS:
         for (const QString &key : actions)
             expected.append(translate(key));
         QCOMPARE(labels, expected);
+        // A column of 50-high buttons: hold in primary, submit in info, exit in the danger colour, each with its icon.
+        QCOMPARE(asked.actionLayout, ConfirmRequest::ActionLayout::Column);
+        QCOMPARE(asked.actionHeight, 50);
+        const QHash<QString, std::pair<DialogAction::Role, QString>> looks {
+            { translate(QStringLiteral("hold")), { DialogAction::Role::Primary, QStringLiteral("save_alt") } },
+            { translate(QStringLiteral("submit")), { DialogAction::Role::Info, QStringLiteral("forward") } },
+            { translate(QStringLiteral("exit")), { DialogAction::Role::Error, QStringLiteral("reply") } },
+        };
+        for (const DialogAction &a : *asked.actions) {
+            QCOMPARE(a.role, looks.value(a.label).first);
+            QCOMPARE(a.icon, looks.value(a.label).second);
+        }
         QVERIFY(ui.routeStack().contains(sale_routes::saleScreen));
         // "exit" leaves without saving.
         asked.actions->last().onPressed();

@@ -66,6 +66,33 @@ void pressPercentCode(DiscountController *d, const FakeUi::Opened &form, const Q
         .value<UiValueCallback>()(QVariant::fromValue(d->discountSelected()));
 }
 
+// A membership card of the back office, good until the end of the year.
+Json memberCard(const QString &code, const QString &type, double value)
+{
+    Json j = Json::object();
+    j["id"] = "cc0000aa-0000-4000-8000-0000000000f1";
+    j["customer_id"] = "c0000001-0000-4000-8000-000000000001";
+    j["card_name"] = "Bound card";
+    j["card_code"] = code.toStdString();
+    j["discount_value"] = value;
+    j["discount_type"] = type.toStdString();
+    j["expiry_date"] = "2024-12-31T00:00:00.000";
+    j["is_deleted"] = false;
+    return j;
+}
+
+// A promotion of the category of this line that runs all of today.
+DiscountPromotionModel promotionFor(const SaleProductModel &l, const QString &type, double value)
+{
+    DiscountPromotionModel promo;
+    promo.title = QStringLiteral("Big deal");
+    promo.is_hour = false;
+    promo.pc_id = l.product_category_id;
+    promo.disc = value;
+    promo.disc_type = type;
+    return promo;
+}
+
 } // namespace
 
 class TstSaleDiscounts : public QObject
@@ -194,6 +221,78 @@ private Q_SLOTS:
             QCOMPARE(s.c->sale().get_sale_discount_amount(), amount);
             QVERIFY(!s.ui().isDialogOpen());
         }
+    }
+
+    // Every way a discount reaches the bill keeps it between nothing off and all of it off. The bill is
+    // 7 + 1.5 + 2 + 3 (13.50, total 15.59); line 101 is the 7.00 one.
+    void aDiscountOutOfItsBoundsIsNeverApplied_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("applied");
+        const QString pc = QStringLiteral("Percent");
+        const QString amt = QStringLiteral("Amount");
+        QTest::newRow("card 150 %") << "card" << pc << 150.0 << false;
+        QTest::newRow("card -50 %") << "card" << pc << -50.0 << false;
+        QTest::newRow("card amount -5") << "card" << amt << -5.0 << false;
+        QTest::newRow("card 100 %") << "card" << pc << 100.0 << true;
+        QTest::newRow("card amount of the whole bill") << "card" << amt << 13.5 << true;
+        QTest::newRow("bill 120 %") << "bill" << pc << 120.0 << false;
+        QTest::newRow("bill -1 %") << "bill" << pc << -1.0 << false;
+        QTest::newRow("bill amount -5") << "bill" << amt << -5.0 << false;
+        QTest::newRow("bill 100 %") << "bill" << pc << 100.0 << true;
+        QTest::newRow("groups 150 %") << "groups" << pc << 150.0 << false;
+        QTest::newRow("groups 100 %") << "groups" << pc << 100.0 << true;
+        QTest::newRow("line amount 1000 on 7.00") << "line" << amt << 1000.0 << false;
+        QTest::newRow("line amount -1") << "line" << amt << -1.0 << false;
+        QTest::newRow("line 101 %") << "line" << pc << 101.0 << false;
+        QTest::newRow("line amount 7.00 on 7.00") << "line" << amt << 7.0 << true;
+        QTest::newRow("promotion amount 1e6") << "promotion" << amt << 1e6 << false;
+        QTest::newRow("promotion -20 %") << "promotion" << pc << -20.0 << false;
+        QTest::newRow("promotion 20 %") << "promotion" << pc << 20.0 << true;
+    }
+    void aDiscountOutOfItsBoundsIsNeverApplied()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, type);
+        QFETCH(double, value);
+        QFETCH(bool, applied);
+        const int i = indexOf(s.c, 101);
+        const double total = s.c->sale().get_total_amount();
+        QVERIFY(qFuzzyCompare(s.c->sale().get_sub_total(), 13.5));
+        QCOMPARE(linesOf(s.c)[i].get_sub_total(), 7.0);
+        const QString before = json::dump(s.c->sale().toJson());
+        SaleDiscountSelectedModel d = choice("", value, path != QLatin1String("groups"), "", "");
+        d.discountType = type;
+        if (path == QLatin1String("card")) {
+            setFeature(QStringLiteral("MSC"), true);
+            s.station->bo->collection(QStringLiteral("CustomerCard")).push_back(memberCard("BOUND1", type, value));
+            run(s.c->onSearchProductSubmitted(QStringLiteral("BOUND1")));
+            QVERIFY(s.settle());
+        } else if (path == QLatin1String("bill")) {
+            QCOMPARE(s.c->onDiscountConfirm(d, std::nullopt, false), applied);
+        } else if (path == QLatin1String("groups")) {
+            d.productGroupIds = QStringLiteral("1,2");
+            QCOMPARE(s.c->onDiscountConfirm(d, std::nullopt, false), applied);
+        } else if (path == QLatin1String("line")) {
+            QCOMPARE(s.c->onDiscountConfirm(d, std::nullopt, false, i), applied);
+        } else {
+            App::discountPromotionList = { promotionFor(linesOf(s.c)[i], type, value) };
+            s.c->selectSaleProductAt(i);
+            App::discountPromotionList.clear();
+        }
+        const double after = s.c->sale().get_total_amount();
+        QVERIFY2(after >= 0 && after <= total + 1e-9, qPrintable(QString::number(after)));
+        if (applied) {
+            QVERIFY(json::dump(s.c->sale().toJson()) != before);
+            QVERIFY(after < total);
+            return;
+        }
+        // Refused, and the cashier is told why; the bill is as it was.
+        QCOMPARE(json::dump(s.c->sale().toJson()), before);
+        QVERIFY(!s.ui().snackbars.isEmpty());
+        QCOMPARE(s.ui().lastSnackbar().kind, SnackbarKind::Warning);
     }
 
     void aPercentWithoutGroupsIsRefusedAndCloses()

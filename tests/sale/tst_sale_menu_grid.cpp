@@ -135,6 +135,54 @@ private Q_SLOTS:
         QVERIFY(c->sale().sale_products->empty());
     }
 
+    // The desktop grid is not drawn again when the bill changes: a button drawn earlier asks at its press
+    // whether the bill on screen is printed.
+    void aButtonDrawnEarlierSeesTheBillAsItIsAtThePress_data()
+    {
+        QTest::addColumn<bool>("drawnPrinted");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("printed bill, then its print cancelled") << true << "cancel print" << false;
+        QTest::newRow("new bill, then a switch to a printed one") << false << "switch" << true;
+    }
+    void aButtonDrawnEarlierSeesTheBillAsItIsAtThePress()
+    {
+        QFETCH(bool, drawnPrinted);
+        QFETCH(QString, change);
+        QFETCH(bool, warns);
+        const QString bill = drawnPrinted ? kPrintedBill : uuid::kEmpty;
+        SaleController *c
+            = station->openSale(bill, tableNamed(QStringLiteral("T2")), saleTypeNamed(QStringLiteral("Dine in")));
+        QVERIFY(c);
+        QCOMPARE(c->sale().is_print_invoice.value_or(false), drawnPrinted);
+        c->onMenuCategoryPressed(App::menuList[1]); // Food
+        const std::vector<SaleMenuProductButton> buttons = c->renderMenuProductList(std::nullopt, std::nullopt, 100);
+        const SaleMenuProductButton &fishAmok = buttons[2]; // one portion, no modifiers: added at once
+        QCOMPARE(fishAmok.displayName, QStringLiteral("F03 - Fish Amok"));
+
+        if (change == "cancel print") {
+            c->sale.update([](SaleModel &b) {
+                b.is_print_invoice = false;
+                b.status_id = 1;
+            });
+        } else {
+            c->saleId = kPrintedBill;
+            QVERIFY(run(c->onLoadSale()));
+            QVERIFY(c->sale().is_print_invoice.value_or(false));
+        }
+        const int before = int(c->sale().get_sale_products().size());
+        fishAmok.onPressed();
+        if (warns) {
+            QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Warning) == 1; }, 5000));
+            QCOMPARE(station->fakeUi().lastSnackbar().message, translate(QStringLiteral("please_cancel_print_bill")));
+            QCOMPARE(int(c->sale().get_sale_products().size()), before);
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return int(c->sale().get_sale_products().size()) == before + 1; }, 5000));
+            QCOMPARE(c->sale().get_sale_products().back().product_id, fishAmok.product.id);
+            QCOMPARE(station->fakeUi().count(SnackbarKind::Warning), 0);
+        }
+    }
+
     void switchingTheRootMenuAndPriceRule()
     {
         SaleController *c = station->openSale(uuid::kEmpty, TableModel {}, saleTypeNamed(QStringLiteral("Takeaway")));

@@ -123,6 +123,7 @@ private Q_SLOTS:
         QTest::newRow("price rule") << "rule" << 2;
         QTest::newRow("redeemed") << "redeemed" << 2;
         QTest::newRow("parked") << "parked" << 2;
+        QTest::newRow("free") << "free" << 2;
         QTest::newRow("modifiers") << "modifiers" << 2;
         QTest::newRow("price, note and seat play no part") << "price" << 1;
     }
@@ -146,6 +147,8 @@ private Q_SLOTS:
             first.is_redeem_park = true;
         else if (differs == "parked")
             first.park_sale_product_id = QStringLiteral("5c0000dd-0000-4000-8000-0000000000dd");
+        else if (differs == "free")
+            first.is_free = true;
         else if (differs == "modifiers")
             first.sale_product_modifier_name = QStringLiteral("spice level hot");
         else if (differs == "price") {
@@ -157,6 +160,8 @@ private Q_SLOTS:
         c->onAddSaleProduct({}, 2, again, soup);
         QCOMPARE(int(linesOf(c).size()), lines);
         QCOMPARE(c->selectedSaleProductIndex(), lines - 1);
+        // A line kept apart keeps its quantity: a free one gives nothing more away.
+        QCOMPARE(linesOf(c).front().quantity, lines == 1 ? 2.0 : 1.0);
     }
 
     void anOpenItemJoinsAnEarlierOneOnlyAtTheSamePrice_data()

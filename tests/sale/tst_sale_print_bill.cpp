@@ -109,6 +109,7 @@ private Q_SLOTS:
         QCOMPARE(station->fakeUi().confirms.size(), 1);
         const ConfirmRequest choice = station->fakeUi().confirms[0];
         QCOMPARE(choice.title, translate(QStringLiteral("receipt_list")));
+        QCOMPARE(choice.actionLayout, ConfirmRequest::ActionLayout::Column);
         QVERIFY(choice.actions);
         QStringList labels;
         for (const DialogAction &a : *choice.actions)

@@ -103,6 +103,53 @@ private Q_SLOTS:
         QCOMPARE(s.c->selectedSaleProductIndex(), last);
     }
 
+    // A free line is never merged into: the re-ordered quantity is a paid line of its own.
+    void aFreeLineNeverTakesAReOrder_data()
+    {
+        QTest::addColumn<bool>("twin"); // false: the selected new line is free; true: an unsaved free twin
+        QTest::newRow("the selected line is free") << false;
+        QTest::newRow("an unsaved twin is free") << true;
+    }
+    void aFreeLineNeverTakesAReOrder()
+    {
+        QFETCH(bool, twin);
+        const int productId = twin ? 101 : 201;
+        int selected = indexOf(s.c, productId);
+        if (twin) {
+            // An unsaved copy of the submitted line, made free, waits before the re-order.
+            SaleProductModel copy = linesOf(s.c)[selected];
+            copy.id = uuid::kEmpty;
+            copy.status_id = 1;
+            copy.quantity = 1;
+            copy.is_free = true;
+            addLine(s.c, copy);
+        } else {
+            linesOf(s.c)[selected].is_free = true;
+        }
+        s.c->selectSaleProductAt(selected);
+        const double before = s.c->sale().get_sub_total();
+        answerNumber(s.ui(), 2);
+        s.c->onReOrderPressed();
+        QVERIFY(s.settle());
+
+        double freeQuantity = 0;
+        double paidNew = 0;
+        for (const SaleProductModel &l : linesOf(s.c)) {
+            if (l.product_id != productId)
+                continue;
+            if (l.is_free == true)
+                freeQuantity += l.quantity;
+            else if (l.id.value_or(QString()) == uuid::kEmpty)
+                paidNew += l.quantity;
+        }
+        QCOMPARE(freeQuantity, 1.0);
+        QCOMPARE(paidNew, 2.0);
+        const SaleProductModel &added = linesOf(s.c).back();
+        QCOMPARE(added.is_free, std::optional<bool>(false));
+        QCOMPARE(s.c->selectedSaleProductIndex(), int(linesOf(s.c).size()) - 1);
+        QVERIFY(qFuzzyCompare(s.c->sale().get_sub_total(), before + 2 * added.total_price()));
+    }
+
     void aRedeemedItemComesBackAtItsRegularPrice()
     {
         SaleProductModel r = savedLine(203, 2, kRedeemedLineId, 1);

@@ -91,8 +91,10 @@ struct AdjustScreens
         station.reset();
     }
 
-    // The sale screen of a bill in a window of this width, through the widget Ui port.
-    SaleController *openSale(const QString &language, int width, const QString &saleId = kOpenBill)
+    // The sale screen of a bill in a window of this width, through the widget Ui port (or the phone's bill
+    // page, given its route).
+    SaleController *openSale(const QString &language, int width, const QString &saleId = kOpenBill,
+        const QString &route = sale_routes::saleScreen)
     {
         App::currentLanguage = language;
         Language::setCurrent(language);
@@ -112,7 +114,7 @@ struct AdjustScreens
         args.insert(sale_routes::argTable, json::dump(tableNamed(QStringLiteral("T1")).toJson()));
         args.insert(sale_routes::argSaleType, json::dump(saleTypeNamed(QStringLiteral("Dine in")).toJson()));
         args.insert(sale_routes::argGuestCover, QStringLiteral("2"));
-        widgetUi->navigate(sale_routes::saleScreen, args);
+        widgetUi->navigate(route, args);
         if (!QTest::qWaitFor([] { return saleController() && !saleController()->isLoading(); }, 15000))
             return nullptr;
         station->bo->clear();

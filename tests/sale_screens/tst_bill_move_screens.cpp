@@ -100,6 +100,13 @@ class TstBillMoveScreens : public QObject
     // The picker opened by name, as each of its openers opens it, over the sale screen.
     SaleSelectTableModalWidget *openPicker(const QString &mode, std::function<void(const QVariantMap &)> onSelected)
     {
+        return pickerReady(showPicker(mode, std::move(onSelected))) ? s.dialogBody<SaleSelectTableModalWidget>()
+                                                                    : nullptr;
+    }
+
+    // The same, without waiting for the bills.
+    SaleSelectTableModalWidget *showPicker(const QString &mode, std::function<void(const QVariantMap &)> onSelected)
+    {
         using namespace sale_select_table_dialog;
         QVariantMap args;
         args.insert(argTitle, mode);
@@ -111,7 +118,7 @@ class TstBillMoveScreens : public QObject
         args.insert(argOnSelected,
             QVariant::fromValue(UiValueCallback([onSelected](const QVariant &v) { onSelected(v.toMap()); })));
         s.widgetUi->showDialog(name, args);
-        return waitPicker();
+        return s.waitDialog<SaleSelectTableModalWidget>();
     }
 
 private Q_SLOTS:
@@ -223,6 +230,50 @@ private Q_SLOTS:
         }
         // The picker leaves closing to its opener.
         QVERIFY(s.dialogBody<SaleSelectTableModalWidget>());
+    }
+
+    // T4 has just taken a bill of the sale type, which the working list from before does not know. While the
+    // picker's own read of the bills runs, and when it fails, no table can be picked; a failure is shown.
+    void pickerWaitsForItsOwnRead_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("read in flight") << false;
+        QTest::newRow("read failed") << true;
+    }
+    void pickerWaitsForItsOwnRead()
+    {
+        QFETCH(bool, fails);
+        moveStoredBill(*s.station, kHeldBill, 4, QStringLiteral("T4"));
+        QVERIFY(s.openSale(QStringLiteral("en"), 1280));
+        s.station->bo->setFault(QStringLiteral("Sale"),
+            fails ? BackOffice::Fault::withStatus(500) : BackOffice::Fault::delay(2500), BackOffice::Method::Get);
+        QList<QVariantMap> picked;
+        SaleSelectTableModalWidget *picker
+            = showPicker(QStringLiteral("change"), [&](const QVariantMap &m) { picked << m; });
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitFor([&] { return !picker->controller()->isLoading(); }, 5000));
+        // A failed read has answered by now; a delayed one has not.
+        QVERIFY(QTest::qWaitFor([&] { return !s.station->bo->requestsTo(QStringLiteral("sale")).isEmpty(); }, 5000));
+        QTest::qWait(500);
+        for (SaleTableBoxWidget *tile : picker->tiles())
+            QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        QVERIFY(picked.isEmpty());
+        QVERIFY(picker->tiles().isEmpty());
+        if (fails) {
+            QVERIFY(!picker->isBusy());
+            QCOMPARE(picker->failureText(), translate(QStringLiteral("table_bills_could_not_be_read")));
+            return;
+        }
+        QVERIFY(picker->isBusy());
+        QVERIFY(picker->failureText().isEmpty());
+
+        // Once read, T4 counts as taken.
+        QVERIFY(QTest::qWaitFor([&] { return !picker->isBusy() && picker->tile(QStringLiteral("T4")); }, 10000));
+        s.station->bo->clearFaults();
+        QVERIFY(picker->tile(QStringLiteral("T4"))->isDisabled());
+        QTest::mouseClick(picker->tile(QStringLiteral("T4")), Qt::LeftButton, {},
+            picker->tile(QStringLiteral("T4"))->rect().center());
+        QVERIFY(picked.isEmpty());
     }
 
     // The rooms as tabs: the terrace shows its tables at once, those without a sort order first, and stays
@@ -533,6 +584,16 @@ private Q_SLOTS:
         c->onChangeTablePressed();
         QVERIFY(waitPicker());
         shot(QStringLiteral("select_table_dialog"));
+        s.widgetUi->closeDialog();
+        QVERIFY(QTest::qWaitFor([&] { return !s.widgetUi->isDialogOpen(); }, 5000));
+
+        s.station->bo->setFault(QStringLiteral("Sale"), BackOffice::Fault::withStatus(500), BackOffice::Method::Get);
+        c->onChangeTablePressed();
+        auto *failed = s.waitDialog<SaleSelectTableModalWidget>();
+        QVERIFY(failed);
+        QVERIFY(QTest::qWaitFor([&] { return !failed->failureText().isEmpty(); }, 5000));
+        shot(QStringLiteral("select_table_dialog_failed"));
+        s.station->bo->clearFaults();
         s.widgetUi->closeDialog();
 
         c->onSaleTypePressed();

@@ -9,6 +9,7 @@
 #include "core/controllers/sale_redeem_controllers/sale_redeem_controller.h"
 #include "sale/redeem_fixture.h"
 #include "screenshot.h"
+#include "typing.h"
 #include "ui/screens/coupon_voucher_screens/apply_coupon_voucher_card_widget.h"
 #include "ui/screens/coupon_voucher_screens/apply_coupon_voucher_widget.h"
 #include "ui/screens/park_item_screens/redeem_screens/redeem_popup_widget.h"
@@ -175,9 +176,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return card->codeField()->hasFocus(); }, 3000));
         QVERIFY(couponShots(s.host, QStringLiteral("coupon_card_empty_") + language));
 
-        // Typed into the field (the listener hears it too, but the field's own submit is the one lookup).
-        QTest::keyClicks(card->codeField(), QStringLiteral("CV001"));
-        QTest::keyClick(card->codeField(), Qt::Key_Return);
+        // Typed into the field: the field's own submit is the one lookup.
+        KeyTyper keys;
+        keys.typeAtPersonsPace(card->codeField(), QStringLiteral("CV001"));
+        keys.enter(card->codeField(), KeyTyper::personsPaceMs);
         QVERIFY(QTest::qWaitFor([&] { return dialog->card() && dialog->card()->acceptButton(); }, 5000));
         QVERIFY(waitNetworkIdle());
         QCOMPARE(s.station->bo->requestsTo(QStringLiteral("CouponVoucher/Code/CV001")).size(), 1);
@@ -216,8 +218,9 @@ private Q_SLOTS:
         QVERIFY(c);
         ApplyCouponVoucherWidget *dialog = openCouponDialog();
         QVERIFY(dialog);
-        QTest::keyClicks(dialog->card()->codeField(), QStringLiteral("NOPE7"));
-        QTest::keyClick(dialog->card()->codeField(), Qt::Key_Return);
+        KeyTyper keys;
+        keys.typeAtPersonsPace(dialog->card()->codeField(), QStringLiteral("NOPE7"));
+        keys.enter(dialog->card()->codeField(), KeyTyper::personsPaceMs);
         QVERIFY(waitNetworkIdle());
         QVERIFY(QTest::qWaitFor([&] { return s.snackbarMessage().contains(QStringLiteral("No. NOPE7")); }, 5000));
         QVERIFY(waitUntil([&] { return dialog->card() && dialog->card()->displayCodeText() == "No. NOPE7"; }));

@@ -31,6 +31,26 @@ using namespace sale_fixture;
 
 namespace {
 
+// Whether the glyph and the label of an icon button are drawn, as pixels, in the danger colour.
+bool drawsInDanger(IconButtonThemeWidget *button)
+{
+    if (!button)
+        return false;
+    for (QWidget *part : { static_cast<QWidget *>(button->iconLabel()), static_cast<QWidget *>(button->label()) }) {
+        const QImage picture = part->grab().toImage();
+        int danger = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                danger += c.red() > 140 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+            }
+        }
+        if (danger < 10)
+            return false;
+    }
+    return true;
+}
+
 void click(QWidget *w)
 {
     QVERIFY(w);
@@ -178,6 +198,9 @@ private Q_SLOTS:
         QVERIFY(rows.contains(translate("changed_amount") + "|" + App::mainCurrencyFormat(2).trimmed()));
         QVERIFY(rows.contains(translate("changed_amount") + " (Riel)|" + App::currencyFormat(2, 8200).trimmed()));
         QVERIFY(saveScreenshotAt(host, QStringLiteral("payment_dialog_en_large"), QSize(1280, 800)));
+        // The pay buttons draw their label and icon in the danger colour on light red.
+        QVERIFY(drawsInDanger(dialog->actions()->withPrintButton()));
+        QVERIFY(drawsInDanger(dialog->actions()->withoutPrintButton()));
 
         // Two presses as fast as they come: one closed save.
         station->bo->clear();
@@ -353,6 +376,8 @@ private Q_SLOTS:
         QVERIFY(page->summary()->remainingRow());
         QVERIFY(!page->summary()->changeRow());
         QVERIFY(saveScreenshotAt(host, QStringLiteral("payment_phone_") + language, QSize(400, 800)));
+        QVERIFY(drawsInDanger(page->withPrintButton()));
+        QVERIFY(drawsInDanger(page->withoutPrintButton()));
 
         // The remaining amount in every currency, the main one among them.
         click(page->summary()->remainingRow());

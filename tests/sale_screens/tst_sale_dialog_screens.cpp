@@ -1,6 +1,7 @@
 // The park confirmation and the check-out dialog over the sale screen, against the back office and the
 // station's clock: the proposed expiry, the calendar and the note keyboard of the park; the moments, their
-// bounds, unreadable text, cancel and accept of the check-out; with screenshots in English and Khmer.
+// bounds, unreadable text, cancel and accept of the check-out; the total in every currency of an order
+// station; with screenshots in English and Khmer.
 
 #include "adjust_screens_fixture.h"
 #include "core/controllers/keyboard_controllers/keyboard_controller.h"
@@ -8,6 +9,7 @@
 #include "ui/screens/sale_dialog_screens/confirm_park_widget.h"
 #include "ui/screens/sale_dialog_screens/sale_check_out_modal_widget.h"
 #include "ui/screens/sale_dialog_screens/sale_date_time_field_widget.h"
+#include "ui/screens/sale_dialog_screens/sale_total_amount_modal_widget.h"
 #include "ui/widgets/date_picker_widget.h"
 #include "ui/widgets/keypad_button_widget.h"
 #include "ui/widgets/tap_surface.h"
@@ -114,6 +116,22 @@ class TstSaleDialogScreens : public QObject
         auto *body = s.waitDialog<SaleCheckOutModalWidget>();
         c->updateCheckInDuration();
         return body;
+    }
+
+    // The total-only dialog of an order station that may not take payment: through the "payment" button on
+    // the desktop, through the controller on the phone.
+    SaleController *openTotalOnly(const QString &language, int width)
+    {
+        SaleController *c = s.openSale(language, width);
+        if (!c)
+            return nullptr;
+        App::currentStation.is_order_station = true;
+        App::currentStation.order_station_allow_payment = false;
+        if (width > 800)
+            s.clickOperation(&SaleLargeScreen::billButton, QStringLiteral("payment"));
+        else
+            c->onPaymentModalPressed();
+        return s.waitDialog<SaleTotalAmountModalWidget>() ? c : nullptr;
     }
 
 private Q_SLOTS:
@@ -379,7 +397,31 @@ private Q_SLOTS:
         QCOMPARE(timeChargePortions(c), (QList<int> { kDayRate, kNightRate }));
     }
 
-    // --- both dialogs in both languages
+    // --- total only
+
+    // On an order station that may not take payment, "payment" shows the bill's total in the main currency,
+    // larger, then in the other currency, each boxed; a tap beside it closes it and nothing was paid.
+    void thePaymentButtonOfAnOrderStationShowsTheTotal()
+    {
+        SaleController *c = openTotalOnly(QStringLiteral("en"), 1280);
+        QVERIFY(c);
+        auto *body = s.dialogBody<SaleTotalAmountModalWidget>();
+        QVERIFY(body);
+        QCOMPARE(s.dialog()->title()->text(), translate(QStringLiteral("total_amount")));
+        const double total = c->sale().get_total_amount();
+        QCOMPARE(body->amounts().size(), 2);
+        QCOMPARE(body->amounts()[0]->text(), App::mainCurrencyFormat(total));
+        QCOMPARE(body->amounts()[0]->style().size, 20.0);
+        QCOMPARE(body->amounts()[1]->text(), App::currencyFormat(2, total * 4100.0));
+        QCOMPARE(body->amounts()[1]->style().size, 18.0);
+        QVERIFY(!s.dialog()->footer());
+
+        QTest::mouseClick(s.dialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(QTest::qWaitFor([&] { return !s.widgetUi->isDialogOpen(); }, 5000));
+        QVERIFY(s.station->saves().isEmpty());
+    }
+
+    // --- the dialogs in both languages
 
     void screenshots_data()
     {
@@ -411,6 +453,11 @@ private Q_SLOTS:
         QVERIFY(s.start());
         QVERIFY(openCheckOut(language, width));
         shot(QStringLiteral("check_out_dialog"));
+        s.stop();
+
+        QVERIFY(s.start());
+        QVERIFY(openTotalOnly(language, width));
+        shot(QStringLiteral("total_amount_dialog"));
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QWidgetAction>
 #include <QPainter>
 
 using namespace sale_fixture;
@@ -74,6 +75,23 @@ private Q_SLOTS:
         QCOMPARE(titles.size(), 17);
         QCOMPARE(titles, expected);
         QCOMPARE(titles.first(), translate(QStringLiteral("guest_cover")) + QStringLiteral(" : 2"));
+
+        // Every entry is a 48-high row: its 22 px icon lies whole inside the row, 15 px before the title.
+        menu->popup(host->mapToGlobal(QPoint(0, 56)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        for (QAction *a : menu->actions()) {
+            QCOMPARE(menu->actionGeometry(a).height(), 48);
+            auto *row = qobject_cast<QWidgetAction *>(a) ? qobject_cast<QWidgetAction *>(a)->defaultWidget() : nullptr;
+            QVERIFY(row);
+            auto *icon = row->findChild<QWidget *>(QStringLiteral("salePopupMenuIcon"));
+            auto *title = row->findChild<QWidget *>(QStringLiteral("salePopupMenuTitle"));
+            QVERIFY(icon && title);
+            QCOMPARE(icon->size(), QSize(22, 22));
+            QVERIFY(icon->x() > 0);
+            QVERIFY(icon->geometry().bottom() < row->height());
+            QCOMPARE(title->x() - icon->geometry().right() - 1, 15);
+        }
+        menu->hide();
 
         const QString dir = screenshotDir();
         if (!dir.isEmpty()) {

@@ -175,6 +175,19 @@ private Q_SLOTS:
         QCOMPARE(saleController()->getCountSaleProduct(), 1);
     }
 
+    // A saved bill that cannot be read: its bill page, opened as the table plan opens it, shows the error and
+    // closes, taking the sale controller with it, so there is no empty bill to order on.
+    void aBillThatCannotBeReadClosesItsBillPage()
+    {
+        QVERIFY(openHost(QStringLiteral("en")));
+        widgetUi->navigate(sale_routes::saleOrderItemScreen,
+            routeArgs(QStringLiteral("5b000099-0000-4000-8000-000000000099"), QStringLiteral("T1")));
+        QCOMPARE(widgetUi->currentRoute(), sale_routes::saleOrderItemScreen);
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute().isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleController>(); }, 5000));
+        QVERIFY(station->saves().isEmpty());
+    }
+
     // --- what the pages offer
 
     void theBillPageButtons_data()

@@ -349,6 +349,41 @@ private Q_SLOTS:
             QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleProductModifierController>(); }, 5000));
     }
 
+    // The chooser's title bar fits the window: the search field and its keyboard icon stay whole inside it.
+    void theChooserTitleBarFitsTheWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("en large") << "en" << 1280;
+        QTest::newRow("en phone") << "en" << 400;
+        QTest::newRow("kh large") << "kh" << 1280;
+        QTest::newRow("kh phone") << "kh" << 400;
+    }
+    void theChooserTitleBarFitsTheWindow()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QVERIFY(openSale(language, uuid::kEmpty, QStringLiteral("T3")));
+        saleController()->onMenuProductPressed(2, product(101));
+        QVERIFY(QTest::qWaitFor([&] { return picker() != nullptr; }, 5000));
+        host->resize(width, 800);
+        QTest::qWait(50);
+        const QRect inside = picker()->rect();
+        const QRect field(picker()->searchField()->mapTo(picker(), QPoint(0, 0)), picker()->searchField()->size());
+        QWidget *icon = picker()->searchField()->iconWidget();
+        const QRect iconBox(icon->mapTo(picker(), QPoint(0, 0)), icon->size());
+        QVERIFY2(inside.contains(field), qPrintable(QStringLiteral("field %1..%2 in %3").arg(field.left()).arg(field.right()).arg(inside.width())));
+        QVERIFY(inside.contains(iconBox));
+        QVERIFY(field.width() <= 250);
+        QCOMPARE(field.height(), 40);
+        QVERIFY(saveScreenshotAt(host,
+            QStringLiteral("sale_chooser_") + language + (width > 800 ? QStringLiteral("_large") : QStringLiteral("_phone")),
+            QSize(width, 800)));
+        click(picker()->closeButton());
+        QVERIFY(QTest::qWaitFor([&] { return picker() == nullptr; }, 5000));
+        host->resize(1280, 800);
+    }
+
     // The totals say only what applies; the quantity shows once.
     void theTotalsRows_data()
     {
@@ -397,10 +432,7 @@ private Q_SLOTS:
         QStringList shown;
         for (const QString &row : totals.rows())
             shown.append(row.section(QLatin1Char('|'), 0, 0));
-        // With coupons on, a caller that cannot apply one shows the voucher pill before the grand total.
-        if (lines > 0 && App::systemHasFeature(QStringLiteral("CPV")))
-            labels.insert(
-                labels.size() - 1, QStringLiteral("COUPON: # ") + App::getValueCouponCodeFormat(std::nullopt));
+        // A caller that cannot apply a coupon shows no coupon row for a bill without one.
         QCOMPARE(shown, labels);
         if (lines > 0) {
             QCOMPARE(

@@ -68,6 +68,23 @@ private Q_SLOTS:
         QCOMPARE(done.message, translate(QStringLiteral("split_bills")) + u' ' + translate(QStringLiteral("success")));
     }
 
+    // The split is saved and its page closes, but a kitchen ticket that never got through is reported
+    // instead of the success.
+    void aKitchenTicketThatDoesNotGetThroughIsReportedInsteadOfTheSuccess()
+    {
+        splitThreeWays();
+        station->bo->setFault(QStringLiteral("PrintRequest"), BackOffice::Fault::withStatus(500));
+        run(station->split->onSavePressed());
+        QCOMPARE(station->saves().size(), 3);
+        QVERIFY(screensClosed());
+        QCOMPARE(station->fakeUi().count(SnackbarKind::Success), 0);
+        const FakeUi::Snack shown = station->fakeUi().lastSnackbar();
+        QCOMPARE(shown.kind, SnackbarKind::Error);
+        QCOMPARE(shown.title, translate(QStringLiteral("print")));
+        QCOMPARE(shown.message, translate(QStringLiteral("print_error")));
+        station->bo->clearFaults();
+    }
+
     void theBillsArePostedByNumberWithTheirLineIds()
     {
         splitThreeWays();
@@ -244,6 +261,126 @@ private Q_SLOTS:
             QCOMPARE(str(lineOf(station->saveBodies()[0], 101)["id"]), kFriedRice);
         QVERIFY(screensClosed());
         QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Success);
+    }
+
+    // The bill on screen is saved without the soft drink moved out of it, then the held bill's post fails: the
+    // columns say which bill went through, and closing asks first. "stay" keeps the split; "save the rest"
+    // sends the held bill and the new bill only, so every line ends on a bill.
+    void closingAHalfSavedSplitAsksFirst()
+    {
+        BackOffice *bo = station->bo.get();
+        bool failOnce = true;
+        bo->route(QStringLiteral("Sale/Save"), [&](const BackOffice::Request &r) {
+            const Json body = r.json();
+            if (str(body["id"]) == kHeldBill && failOnce) {
+                failOnce = false;
+                return BackOffice::Reply::message(QStringLiteral("internal_server_error"), 500);
+            }
+            return BackOffice::Reply::json(bo->store().save(QStringLiteral("Sale"), body));
+        });
+        const std::optional<int> tableId = station->sale->sale().table_id;
+        const QString newBill = splitThreeWays();
+        SaleSplitBillController *split = station->split;
+        FakeUi &ui = station->fakeUi();
+        using Mark = SaleSplitBillController::SaveMark;
+        for (const GroupSaleModel &g : split->bills())
+            QCOMPARE(split->saveMark(g), Mark::None);
+        QVERIFY(!split->isPartlySaved());
+
+        run(split->onSavePressed());
+        QCOMPARE(station->saves().size(), 2);
+        QCOMPARE(ui.currentRoute(), sale_split_bill_screen::route);
+        const auto markOf
+            = [split](const QString &id) { return split->saveMark(split->bills()[split->billIndex(id)]); };
+        QCOMPARE(markOf(kOpenBill), Mark::Saved);
+        QCOMPARE(markOf(kHeldBill), Mark::NotSaved);
+        QCOMPARE(markOf(newBill), Mark::NotSaved);
+        QVERIFY(split->isPartlySaved());
+
+        ui.finishSnackbars();
+        split->onClosePressed();
+        QCOMPARE(ui.currentRoute(), sale_split_bill_screen::route);
+        QCOMPARE(ui.confirms.size(), 1);
+        const ConfirmRequest ask = ui.confirms.last();
+        QCOMPARE(ask.title, translate(QStringLiteral("split_bills")));
+        QCOMPARE(ask.message, translate(QStringLiteral("split_bills_partly_saved")));
+        QVERIFY(ask.actions && ask.actions->size() == 2);
+        QCOMPARE(ask.actions->at(0).label, translate(QStringLiteral("save_the_rest")));
+        QCOMPARE(ask.actions->at(1).label, translate(QStringLiteral("stay")));
+
+        station->bo->clear();
+        ask.actions->at(1).onPressed();
+        QCOMPARE(ui.currentRoute(), sale_split_bill_screen::route);
+        QVERIFY(station->saves().isEmpty());
+
+        split->onClosePressed();
+        QCOMPARE(ui.confirms.size(), 2);
+        ui.confirms.last().actions->at(0).onPressed();
+        QVERIFY(waitUntil([this] { return screensClosed(); }, 15000));
+        const QList<Json> rest = station->saveBodies();
+        QCOMPARE(rest.size(), 2);
+        QCOMPARE(str(rest[0]["id"]), kHeldBill);
+        QCOMPARE(str(lineOf(rest[0], 203)["id"]), kSoftDrink);
+        QCOMPARE(str(rest[1]["id"]), uuid::kEmpty);
+        QCOMPARE(str(lineOf(rest[1], 101)["id"]), kFriedRice);
+        QCOMPARE(ui.lastSnackbar().kind, SnackbarKind::Success);
+
+        // Every soft drink and fried rice of the bill on screen stands on an open bill of its table.
+        const Json table = tableId ? Json(*tableId) : Json();
+        double drinks = 0;
+        double rice = 0;
+        for (const Json &bill : bo->collection(QStringLiteral("Sale"))) {
+            if (bill["is_deleted"] == Json(true) || bill["table_id"] != table)
+                continue;
+            for (const Json &l : bill["sale_products"]) {
+                if (l["is_deleted"] == Json(true))
+                    continue;
+                if (l["product_id"] == Json(203))
+                    drinks += l["quantity"].get<double>();
+                if (l["product_id"] == Json(101))
+                    rice += l["quantity"].get<double>();
+            }
+        }
+        QCOMPARE(drinks, 3.0);
+        QCOMPARE(rice, 2.0);
+    }
+
+    // Nothing reached the server: close drops the split at once. While the posts run, close does nothing.
+    void closingWithNothingSavedLeavesAtOnce_data()
+    {
+        QTest::addColumn<bool>("failFirst"); // the first post (the bill on screen) fails, which stops the rest
+        QTest::newRow("no save tried") << false;
+        QTest::newRow("the first post failed") << true;
+    }
+    void closingWithNothingSavedLeavesAtOnce()
+    {
+        QFETCH(bool, failFirst);
+        BackOffice *bo = station->bo.get();
+        bo->route(QStringLiteral("Sale/Save"), [&](const BackOffice::Request &r) {
+            if (failFirst)
+                return BackOffice::Reply::message(QStringLiteral("internal_server_error"), 500);
+            return BackOffice::Reply::json(bo->store().save(QStringLiteral("Sale"), r.json()));
+        });
+        splitThreeWays();
+        SaleSplitBillController *split = station->split;
+        FakeUi &ui = station->fakeUi();
+        if (failFirst) {
+            run(split->onSavePressed());
+            QCOMPARE(station->saves().size(), 1);
+            QCOMPARE(split->saveMark(split->bills()[0]), SaleSplitBillController::SaveMark::NotSaved);
+        } else {
+            // Pressed while the first post is in flight: ignored.
+            auto saving = split->onSavePressed();
+            QVERIFY(split->isSaving());
+            split->onClosePressed();
+            QCOMPARE(ui.currentRoute(), sale_split_bill_screen::route);
+            QCoro::waitFor(std::move(saving));
+            QVERIFY(screensClosed());
+            return;
+        }
+        split->onClosePressed();
+        QVERIFY(ui.confirms.isEmpty());
+        QCOMPARE(ui.currentRoute(), sale_routes::saleScreen);
     }
 
     void aSecondPressWhileSavingPostsNothingMore()

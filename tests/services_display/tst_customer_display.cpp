@@ -196,6 +196,41 @@ private Q_SLOTS:
         QCOMPARE(d.take(), saleFrame);
     }
 
+    // The bill's frame is written in one pass; its bytes are those of the bill's text written into a
+    // string value.
+    void aBillFrameCarriesTheBillsTextAsOneStringValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("Fried rice");
+        QTest::newRow("quotes and backslashes") << QStringLiteral("6\" \"Pizza\" \\ C:\\n \\\"");
+        QTest::newRow("control characters") << QString::fromUtf8("a\x01\x1f\b\f\n\r\t\x7f z");
+        QTest::newRow("Khmer and emoji") << QStringLiteral("បាយឆា ត្រី 🍜🔥 \"👍\"");
+    }
+    void aBillFrameCarriesTheBillsTextAsOneStringValue()
+    {
+        QFETCH(QString, text);
+        FakeDisplay d(server->port());
+        QVERIFY(d.waitConnected());
+        QVERIFY(d.takeConfigFrame());
+
+        SaleModel sale;
+        sale.customer_name = text;
+        sale.sale_note = text + text;
+        sale.sale_products = std::vector<SaleProductModel>(2);
+        (*sale.sale_products)[0].product_name_en = text;
+        (*sale.sale_products)[1].product_name_kh = text;
+        (*sale.sale_products)[1].note = QStringLiteral("\\") + text;
+        MySocketService::onSendDataToCDS(&sale);
+        const QByteArray expected = "{\"type\":\"sale\",\"data\":[{\"name\":\"sale\",\"value\":"
+            + json::dumpUtf8(Json(json::dumpStd(sale.toJson()))) + "}]}";
+        QVERIFY(d.waitFor(expected.size()));
+        QCOMPARE(d.take(), expected);
+        const Json frame = json::parse(expected);
+        QCOMPARE(
+            json::str(json::parse(frame["data"][0]["value"].get<std::string>())["customer_name"].get<std::string>()),
+            text);
+    }
+
     void sendsNothingWhenTheFeatureIsOff()
     {
         FakeDisplay d(server->port());

@@ -8,6 +8,8 @@
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
 #include "ui/app/widget_ui.h"
+#include "ui/screens/home_screens/back_app_bar_widget.h"
+#include "ui/screens/sale_screens/sale_information_widgets.h"
 #include "ui/screens/sale_screens/sale_keypad_widget.h"
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 #include "ui/screens/split_bill_screens/sale_confirm_item_quantity_modal_widget.h"
@@ -23,6 +25,8 @@
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_widget.h"
 
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 
 using namespace split_fixture;
@@ -217,6 +221,45 @@ private Q_SLOTS:
         QVERIFY(widget.rows()[2]->texts().first().startsWith(App::numberFormat(4)));
     }
 
+    // --- the column foot: the coupon row shows a bill's coupon, and only when it holds one
+
+    void aColumnFootShowsACouponOnlyWhenTheBillHasOne_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no coupon") << QString() << 0.0 << false;
+        QTest::newRow("coupon applied") << QStringLiteral("CV-0007") << 2.0 << true;
+    }
+    void aColumnFootShowsACouponOnlyWhenTheBillHasOne()
+    {
+        QFETCH(QString, number);
+        QFETCH(double, amount);
+        QFETCH(bool, shown);
+        const std::vector<SystemFeatureModel> features = App::systemFeatureList;
+        const auto restore = qScopeGuard([features] { App::systemFeatureList = features; });
+        if (!App::systemHasFeature(QStringLiteral("CPV"))) {
+            SystemFeatureModel cpv;
+            cpv.feature_code = QStringLiteral("CPV");
+            App::systemFeatureList.push_back(cpv);
+        }
+        SaleModel bill;
+        bill.sale_products = std::vector<SaleProductModel> { line(101, 2, 2) };
+        if (!number.isEmpty())
+            bill.coupon_number = number;
+        bill.coupon_voucher_amount = amount;
+        SaleSplitBillInvoiceFooterWidget foot(bill);
+        QWidget *row = foot.findChild<QWidget *>(QStringLiteral("couponRow"));
+        QCOMPARE(row != nullptr, shown);
+        QStringList couponRows;
+        for (const QString &r : foot.summary()->rows()) {
+            if (r.startsWith(QStringLiteral("COUPON")))
+                couponRows << r.section(u'|', 0, 0);
+        }
+        QCOMPARE(couponRows,
+            shown ? QStringList { QStringLiteral("COUPON: # ") + App::getValueCouponCodeFormat(number) } : QStringList {});
+    }
+
     // --- the line card
 
     void aLineCardShowsWhatTheLineHolds_data()
@@ -323,7 +366,8 @@ private Q_SLOTS:
         QVERIFY(widgetUi->currentRoute() != sale_routes::saleScreen);
     }
 
-    // The second bill's post fails: the page stays with the first bill saved; the next save posts the second only.
+    // The second bill's post fails: the page stays with the first bill saved and each head says which bill went
+    // through. Closing asks first: "stay" keeps the page; "save the rest" posts the second bill only.
     void aFailedSecondPostKeepsThePageAndTheRetryPostsTheRest()
     {
         BackOffice *bo = station->bo.get();
@@ -357,8 +401,19 @@ private Q_SLOTS:
         QCOMPARE(productsOf(c->bills()[1]), QStringLiteral("203:1 103:1"));
 
         QVERIFY(QTest::qWaitFor([&] { return !page->overlay()->isBusy(); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return page->strip()->columns()[0]->head()->saveMarkText() == QStringLiteral("Saved"); }, 5000));
+        QCOMPARE(page->strip()->columns()[1]->head()->saveMarkText(), QStringLiteral("Not saved"));
+
         station->bo->clear();
-        click(page->saveButton());
+        for (const QString &answer : { QStringLiteral("Stay"), QStringLiteral("Save the Rest") }) {
+            click(page->appBar()->backButton());
+            QPushButton *button = confirmButton(answer);
+            QVERIFY(button);
+            QCOMPARE(widgetUi->currentRoute(), sale_split_bill_screen::route);
+            click(button);
+            QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isDialogOpen(); }, 5000));
+        }
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() != sale_split_bill_screen::route; }, 15000));
         QCOMPARE(station->saves().size(), 1);
         QCOMPARE(str(station->saveBodies()[0]["id"]), kHeldBill);
@@ -470,6 +525,24 @@ private Q_SLOTS:
         QVERIFY(saveScreenshotAt(host, QStringLiteral("split_quantity_") + suffix, QSize(width, 800)));
         click(quantityDialog()->cancelButton());
         QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isDialogOpen(); }, 5000));
+
+        // Half saved: the held bill's post fails after the bill on screen went through; closing asks.
+        BackOffice *bo = station->bo.get();
+        bo->route(QStringLiteral("Sale/Save"), [bo](const BackOffice::Request &r) {
+            const Json body = r.json();
+            if (str(body["id"]) == kHeldBill)
+                return BackOffice::Reply::message(QStringLiteral("internal_server_error"), 500);
+            return BackOffice::Reply::json(bo->store().save(QStringLiteral("Sale"), body));
+        });
+        SaleSplitBillController *c = page->controller();
+        c->onDownloadItemPressed(kHeldBill);
+        c->onSavePressed();
+        QVERIFY(QTest::qWaitFor([&] { return c->isSaveTried && !c->isSaving() && !page->overlay()->isBusy(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->strip()->columns()[0]->head()->saveMarkText().isEmpty(); }, 5000));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("split_half_saved_") + suffix, QSize(width, 800)));
+        click(page->appBar()->backButton());
+        QVERIFY(confirmButton(translate(QStringLiteral("stay"))));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("split_close_ask_") + suffix, QSize(width, 800)));
     }
 
 private:
@@ -480,6 +553,24 @@ private:
                 return l["quantity"].get<double>();
         }
         return -1;
+    }
+
+    // A button of the confirmation on screen, by its text.
+    QPushButton *confirmButton(const QString &text) const
+    {
+        QPushButton *found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                QWidget *d = widgetUi->currentDialog();
+                const auto buttons = d ? d->findChildren<QPushButton *>() : QList<QPushButton *> {};
+                for (QPushButton *b : buttons) {
+                    if (b->text() == text)
+                        found = b;
+                }
+                return found != nullptr;
+            },
+            5000);
+        return found;
     }
 
     template <class T> bool currentDialogHas() const

@@ -4,6 +4,11 @@ FakeUi::FakeUi() = default;
 
 FakeUi::~FakeUi()
 {
+    // What is still open goes with the fake: its waits end with no answer, as a real Ui's do.
+    for (auto *stack : {&m_dialogs, &m_sheets, &m_routes}) {
+        for (const Open &o : std::as_const(*stack))
+            delete o.pending.data();
+    }
     if (ui_port::isInstalled() && &ui_port::get() == this)
         ui_port::install(nullptr);
 }

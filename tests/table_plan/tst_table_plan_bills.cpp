@@ -253,6 +253,7 @@ private Q_SLOTS:
         QCOMPARE(list.actions->size(), 3);
         QCOMPARE(list.actions->at(0).label, QStringLiteral("Layout 1"));
         QCOMPARE(list.actions->at(1).label, QStringLiteral("Layout 2"));
+        QCOMPARE(list.actionLayout, ConfirmRequest::ActionLayout::Column);
         QVERIFY(station->saves().isEmpty());
         list.actions->at(1).onPressed();
         QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("print_request_bill")).size() == 1; }, 5000));
@@ -391,6 +392,12 @@ private Q_SLOTS:
         QCOMPARE(ask.actions->size(), 3);
         QCOMPARE(ask.actions->at(0).label, translate(QStringLiteral("print_bill")));
         QCOMPARE(ask.actions->at(1).label, translate(QStringLiteral("not_print_bill")));
+        // Three 40-high buttons one below the other: print, no print in the warning colour, cancel.
+        QCOMPARE(ask.actionLayout, ConfirmRequest::ActionLayout::Column);
+        QCOMPARE(ask.actionHeight, 40);
+        QCOMPARE(ask.actions->at(0).role, DialogAction::Role::Success);
+        QCOMPARE(ask.actions->at(1).role, DialogAction::Role::Warning);
+        QCOMPARE(ask.actions->at(2).role, DialogAction::Role::Error);
         ask.actions->at(1).onPressed();
         QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("open_cashdrawer")).size() == 1; }, 10000));
         disconnect(failSecond);

@@ -1,6 +1,7 @@
 #include "core/app/registry.h"
 #include "core/controllers/widget_controllers/number_input_controller.h"
 #include "core/controllers/widget_controllers/numeric_text_filter.h"
+#include "core/languages/language.h"
 #include "fake_ui.h"
 #include "wait_until.h"
 #include "models/test_registry.h"
@@ -92,9 +93,15 @@ private Q_SLOTS:
         QTest::newRow("decimals kept") << "0"
                                        << "0 . 1 2 5"
                                        << "0.125" << 0.125;
-        QTest::newRow("unreadable preset reads 0") << "abc"
-                                                   << ""
-                                                   << "abc" << 0.0;
+        // NaN: the entry is no number.
+        QTest::newRow("unreadable preset is no number") << "abc"
+                                                        << ""
+                                                        << "abc" << qQNaN();
+        QTest::newRow("past the range is no number") << "1e309"
+                                                     << ""
+                                                     << "1e309" << qQNaN();
+        QTest::newRow("digits past the range are no number") << "0" << QString(QStringLiteral("9 ")).repeated(400)
+                                                             << QString(QStringLiteral("9")).repeated(400) << qQNaN();
     }
 
     void entryRules()
@@ -106,7 +113,10 @@ private Q_SLOTS:
         c->onInitState(preset);
         type(keys);
         QCOMPARE(c->entry(), entry);
-        QCOMPARE(c->entryValue(), value);
+        if (qIsNaN(value))
+            QVERIFY(!c->entryValue());
+        else
+            QCOMPARE(c->entryValue(), std::optional<double>(value));
     }
 
     void showingAgainResets()
@@ -156,6 +166,32 @@ private Q_SLOTS:
         QCOMPARE(fake.ui.isDialogOpen(), dialogOpenAfter);
         // the dialog closes before the handler runs
         QCOMPARE(openWhenCalled, dialogOpenAfter);
+    }
+
+    // Read as 0, such an entry would set a price of nothing: it is refused and the pad stays.
+    void anEntryThatIsNoNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("unreadable preset") << "abc"
+                                           << "";
+        QTest::newRow("past the range") << "1" << QString(QStringLiteral("9 ")).repeated(400);
+    }
+    void anEntryThatIsNoNumberIsRefused()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, keys);
+        ScopedFakeUi fake;
+        bool called = false;
+        showNumberInputDialog(QStringLiteral("Price"), preset, {});
+        c->onInitState(preset);
+        type(keys);
+        c->onAcceptPressed(false, [&](double) { called = true; });
+        QVERIFY(!called);
+        QVERIFY(fake.ui.isDialogOpen());
+        QCOMPARE(fake.ui.snackbars.size(), 1);
+        QCOMPARE(fake.ui.lastSnackbar().kind, SnackbarKind::Warning);
+        QCOMPARE(fake.ui.lastSnackbar().message, translate(QStringLiteral("number_is_not_valid")));
     }
 
     void cancelClosesWithoutCallingBack()

@@ -94,6 +94,36 @@ private Q_SLOTS:
         QCOMPARE(submits, QStringList { QStringLiteral("ab") });
     }
 
+    // The frame outlines its field while the field has the focus. A frame can go while an editor it watches
+    // holds the focus (a dialog closed mid-typing) or before that editor takes it: the focus moving then must
+    // not reach the frame (under the sanitizers, a call into the gone frame fails this test).
+    void theFrameFollowsTheFocusAndGoesQuietly()
+    {
+        auto *field = shown(new TextFieldWidget(QStringLiteral("x")));
+        QWidget *window = field->window();
+        auto *outside = new QLineEdit(window);
+        window->layout()->addWidget(outside);
+        auto *watcher = new FieldFrame(window);
+        watcher->trackFocus(outside);
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+
+        field->lineEdit()->setFocus();
+        QTRY_VERIFY(field->frame()->isFocused());
+        QVERIFY(!watcher->isFocused());
+        outside->setFocus();
+        QTRY_VERIFY(watcher->isFocused());
+        QVERIFY(!field->frame()->isFocused());
+
+        field->lineEdit()->setFocus();
+        QTRY_VERIFY(field->lineEdit()->hasFocus());
+        delete field; // its editor still has the focus
+        delete watcher;
+        outside->setFocus();
+        QTRY_VERIFY(outside->hasFocus());
+        outside->clearFocus();
+    }
+
     void rebuiltFieldPutsTheCursorAtTheEnd()
     {
         int changes = 0;

@@ -1,10 +1,18 @@
+#include "core/constants/app_colors.h"
+#include "core/languages/language.h"
+#include "screenshot.h"
 #include "ui/app/widget_ui.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/widget_style.h"
 #include "wait_until.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <cmath>
 
 namespace {
 // Notes the message of every snackbar as it comes on screen: a short one may come and go between two
@@ -31,6 +39,7 @@ class TstWidgetUi : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(registerWidgetFonts()); }
     void init()
     {
         host = new QWidget;
@@ -123,6 +132,109 @@ private Q_SLOTS:
         ui->showConfirm(r);
         QVERIFY(!ui->currentDialog()->findChild<QPushButton *>(QStringLiteral("confirmYes")));
         ui->closeDialog();
+    }
+
+    // Choices given as a column stand one below the other, full width and as high as asked, in their
+    // role's colour and with their icon; the same choices as a row stand side by side.
+    void choicesStandAsTheRequestLaysThemOut_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("column");
+        QTest::newRow("column en") << "en" << true;
+        QTest::newRow("column kh") << "kh" << true;
+        QTest::newRow("row en") << "en" << false;
+    }
+    void choicesStandAsTheRequestLaysThemOut()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, column);
+        Language::setCurrent(language);
+        int pressed = -1;
+        ConfirmRequest r;
+        r.title = translate(QStringLiteral("payment_all"));
+        r.message = translate(QStringLiteral("are_you_sure_to_process_payment_all_bills"));
+        r.actions = QList<DialogAction> {
+            { translate(QStringLiteral("print_bill")), DialogAction::Role::Success, [&] { pressed = 0; },
+                QStringLiteral("print") },
+            { translate(QStringLiteral("not_print_bill")), DialogAction::Role::Warning, [&] { pressed = 1; } },
+            { translate(QStringLiteral("cancel")), DialogAction::Role::Error, [&] { pressed = 2; } },
+        };
+        if (column) {
+            r.actionLayout = ConfirmRequest::ActionLayout::Column;
+            r.actionHeight = 50;
+        }
+        ui->showConfirm(r);
+        QWidget *dialog = ui->currentDialog();
+        QVERIFY(dialog);
+        QTest::qWait(20);
+        const auto buttons = dialog->findChildren<QPushButton *>(QStringLiteral("confirmAction"));
+        QCOMPARE(buttons.size(), 3);
+        for (int i = 1; i < buttons.size(); ++i) {
+            if (column) {
+                QVERIFY(buttons[i]->y() >= buttons[i - 1]->geometry().bottom());
+                QCOMPARE(buttons[i]->x(), buttons[0]->x());
+                QCOMPARE(buttons[i]->width(), buttons[0]->width());
+            } else {
+                QCOMPARE(buttons[i]->y(), buttons[0]->y());
+                QVERIFY(buttons[i]->x() > buttons[i - 1]->geometry().right());
+            }
+        }
+        if (column) {
+            for (QPushButton *b : buttons)
+                QCOMPARE(b->height(), 50);
+        }
+        QVERIFY(!buttons[0]->icon().isNull());
+        QVERIFY(buttons[1]->icon().isNull());
+        QVERIFY(buttons[1]->styleSheet().contains(warningColor().name()));
+        QVERIFY(buttons[0]->styleSheet().contains(successColor().name()));
+        QVERIFY(saveScreenshots(host, QStringLiteral("confirm_choices_") + (column ? QStringLiteral("column_") : QStringLiteral("row_")) + language));
+        QTest::mouseClick(buttons[1], Qt::LeftButton);
+        QCOMPARE(pressed, 1);
+        ui->closeDialog();
+        Language::setCurrent(QStringLiteral("en"));
+    }
+
+    // A wrapped Khmer label breaks its lines between words only: every line but the first starts where
+    // a word starts, whatever the width.
+    void khmerLabelsWrapBetweenWords_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("kitchen message") << "kitchen_message";
+        QTest::newRow("payment with print") << "payment_with_print";
+        QTest::newRow("not yet sent") << "there_are_some_item_not_yet_submit_order";
+    }
+    void khmerLabelsWrapBetweenWords()
+    {
+        QFETCH(QString, key);
+        Language::setCurrent(QStringLiteral("kh"));
+        const QString text = translate(key);
+        Language::setCurrent(QStringLiteral("en"));
+        QVERIFY(text.contains(QChar(0x200B))); // more than one word
+        QList<int> wordStarts { 0 };
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QChar(0x200B) || text.at(i) == u' ')
+                wordStarts << i + 1;
+        }
+        // From the widest word (narrower, a word has to break) to the whole text on one line.
+        const QFontMetricsF metrics(appFont(14));
+        int narrowest = 0;
+        for (const QString &word : QString(text).replace(QChar(0x200B), u' ').split(u' '))
+            narrowest = std::max(narrowest, int(std::ceil(metrics.horizontalAdvance(word))) + 2);
+        QTextLayout layout(text, appFont(14));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        for (int width = narrowest; width <= metrics.horizontalAdvance(text) + 8; width += 6) {
+            layout.beginLayout();
+            QList<int> starts;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                starts << line.textStart();
+            }
+            layout.endLayout();
+            for (int start : starts)
+                QVERIFY2(wordStarts.contains(start), qPrintable(QStringLiteral("%1 px: a line starts inside a word at %2 of \"%3\"").arg(width).arg(start).arg(text)));
+        }
     }
 
     void routesStackAndPopWithResult()

@@ -83,18 +83,33 @@ private Q_SLOTS:
         QCOMPARE(App::mainCurrencyFormat(c->getTotalCurrentBalance().total), QStringLiteral(" $ 348.78"));
     }
 
+    void theStatementIsAskedForTheDayAndShift_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("shift");
+        QTest::addColumn<QString>("parameter");
+        QTest::newRow("the open day and shift")
+            << kDay << kShift << QStringLiteral("'") + kDay + QStringLiteral("', '") + kShift + QStringLiteral("'");
+        // Ids reach the procedure as they are, a quote doubled; nothing is percent-encoded.
+        QTest::newRow("a quote and a blank")
+            << QStringLiteral("day 1's") << QStringLiteral("shift #2&x") << QStringLiteral("'day 1''s', 'shift #2&x'");
+    }
     void theStatementIsAskedForTheDayAndShift()
     {
+        QFETCH(QString, day);
+        QFETCH(QString, shift);
+        QFETCH(QString, parameter);
         QVERIFY(station->start());
         QVERIFY(readOpenPeriod(*station));
+        App::currentWorkingDay.id = day;
+        App::currentCashierShift.id = shift;
         station->bo->clear();
         auto *c = Registry::instance().put<CashDrawerController>();
         QVERIFY(QTest::qWaitFor([c] { return !c->isLoading(); }, 10000));
         const auto call = station->bo->lastRequest(QStringLiteral("GetData"));
         QVERIFY(call);
         JCOMPARE(call->json()["procedure_name"], Json("sp_get_cash_drawer_amount_info"));
-        QCOMPARE(text(call->json(), "procedure_parameter"),
-            QStringLiteral("'") + kDay + QStringLiteral("', '") + kShift + QStringLiteral("'"));
+        QCOMPARE(text(call->json(), "procedure_parameter"), parameter);
     }
 
     void symbolsFollowTheMainCurrency()

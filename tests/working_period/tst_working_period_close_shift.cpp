@@ -226,6 +226,46 @@ private Q_SLOTS:
         QCOMPARE(number(station->history(QStringLiteral("Close Cashier Shift")), "amount"), 95.0);
     }
 
+    void aReopenedPageAfterAFailedShiftSaveStoresTheCountOnce()
+    {
+        setBalance(100);
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        c->onCurrencyValueChanged(0, QStringLiteral("95"));
+        station->bo->failNext(QStringLiteral("CashierShift/Save"), BackOffice::Fault::withStatus(500));
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Error) == 1; }, 5000));
+        QVERIFY(c->isClosedAmountStored());
+
+        // Leaving the page and coming back: the stored count is shown and final, the shift goes alone.
+        c->onCancelPressed();
+        QVERIFY(!Registry::instance().isRegistered<CloseCashierShiftController>());
+        station->fakeUi().finishSnackbars();
+        c = openShiftClose();
+        QVERIFY(c);
+        QVERIFY(c->isClosedAmountStored());
+        QCOMPARE(c->totalAmount(), 95.0);
+        QCOMPARE(int(c->closedAmounts().size()), 2);
+        QCOMPARE(c->closedAmounts()[0].amount.value_or(0.0), 95.0);
+        c->onCurrencyValueChanged(0, QStringLiteral("100"));
+        QCOMPARE(c->totalAmount(), 95.0);
+        wait(c->onOffShiftPressed());
+        QCOMPARE(station->fakeUi().confirms.last().title, App::mainCurrencyFormat(95.0));
+        QVERIFY(
+            QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
+        QCOMPARE(posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple")).size(), 1);
+        const QList<Json> saves = posted(*station->bo, QStringLiteral("CashierShift/Save"));
+        QCOMPARE(saves.size(), 2);
+        QCOMPARE(number(saves[1], "close_amount"), 95.0);
+
+        // Once the shift is closed the kept count is gone: a close page starts from an empty count.
+        c = openShiftClose();
+        QVERIFY(c);
+        QVERIFY(!c->isClosedAmountStored());
+        QCOMPARE(c->totalAmount(), 0.0);
+    }
+
     void theDifferenceNeedsTheDrawerRead()
     {
         station->bo->setFault(QStringLiteral("GetData"), BackOffice::Fault::withStatus(500));

@@ -193,6 +193,9 @@ public:
     static void onCloseBottomSheet();
     static void confirmDialogBox(const QString &message, UiCallback onConfirm, const QString &title,
                                  std::optional<QList<DialogAction>> actions = std::nullopt, bool canConfirm = true);
+    // The same dialog with its choices one below the other, full width, each buttonHeight high.
+    static void choiceDialogBox(
+        const QString &message, const QString &title, const QList<DialogAction> &actions, int buttonHeight = 40);
     static QString textTranslate(const std::optional<QString> &en, const std::optional<QString> &kh);
     static std::vector<PopupMenuItemModel> windowTaskBar();
     static bool checkUserPermission(const QString &optionName, const std::optional<UserModel> &user = std::nullopt,

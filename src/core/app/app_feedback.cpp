@@ -48,19 +48,39 @@ void App::onCloseBottomSheet()
         ui_port::get().closeBottomSheet();
 }
 
+namespace {
+ConfirmRequest baseConfirmRequest(const QString &message, const QString &title)
+{
+    ConfirmRequest r;
+    r.title = title;
+    r.message = message;
+    r.cancelLabel = translate(QStringLiteral("cancel"));
+    r.confirmLabel = translate(QStringLiteral("yes"));
+    return r;
+}
+} // namespace
+
 void App::confirmDialogBox(const QString &message, UiCallback onConfirm, const QString &title,
                            std::optional<QList<DialogAction>> actions, bool canConfirm)
 {
     if (!ui_port::isInstalled())
         return;
-    ConfirmRequest r;
-    r.title = title;
-    r.message = message;
+    ConfirmRequest r = baseConfirmRequest(message, title);
     r.onConfirm = std::move(onConfirm);
     r.canConfirm = canConfirm;
     r.actions = std::move(actions);
-    r.cancelLabel = translate(QStringLiteral("cancel"));
-    r.confirmLabel = translate(QStringLiteral("yes"));
+    ui_port::get().showConfirm(r);
+}
+
+void App::choiceDialogBox(
+    const QString &message, const QString &title, const QList<DialogAction> &actions, int buttonHeight)
+{
+    if (!ui_port::isInstalled())
+        return;
+    ConfirmRequest r = baseConfirmRequest(message, title);
+    r.actions = actions;
+    r.actionLayout = ConfirmRequest::ActionLayout::Column;
+    r.actionHeight = buttonHeight;
     ui_port::get().showConfirm(r);
 }
 

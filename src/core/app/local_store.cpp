@@ -12,6 +12,12 @@ std::map<QString, std::unique_ptr<LocalStore>> &stores()
     static std::map<QString, std::unique_ptr<LocalStore>> s;
     return s;
 }
+
+QList<std::pair<QString, LocalStore::Opened>> &unread()
+{
+    static QList<std::pair<QString, LocalStore::Opened>> u;
+    return u;
+}
 } // namespace
 
 LocalStore::LocalStore(QString name, QString folder)
@@ -25,30 +31,30 @@ QString LocalStore::filePath() const
     return QDir(m_folder).filePath(m_name + QStringLiteral(".json"));
 }
 
-bool LocalStore::open()
+LocalStore::Opened LocalStore::open()
 {
     m_data = Json::object();
     if (!QDir().mkpath(m_folder))
-        return false;
+        return Opened::Unreadable;
     QFile f(filePath());
     if (!f.exists())
-        return true;
+        return Opened::Read;
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return Opened::Unreadable;
     const QByteArray bytes = f.readAll();
     f.close();
     try {
         Json j = json::parse(bytes);
         if (j.is_object()) {
             m_data = std::move(j);
-            return true;
+            return Opened::Read;
         }
     } catch (const JsonError &) {
     }
     // Keep the unreadable file for inspection instead of silently overwriting it.
-    QFile::remove(filePath() + QStringLiteral(".bad"));
-    QFile::rename(filePath(), filePath() + QStringLiteral(".bad"));
-    return true;
+    const QString kept = filePath() + QStringLiteral(".bad");
+    QFile::remove(kept);
+    return QFile::rename(filePath(), kept) ? Opened::SetAside : Opened::Unreadable;
 }
 
 bool LocalStore::contains(const QString &key) const
@@ -103,7 +109,8 @@ void LocalStore::openAll(const QString &folder)
 {
     for (const QString &name : {QStringLiteral("appConfig"), QStringLiteral("appSetting")}) {
         auto store = std::make_unique<LocalStore>(name, folder);
-        store->open();
+        if (const Opened opened = store->open(); opened != Opened::Read)
+            unread().append({ name + QStringLiteral(".json"), opened });
         stores()[name] = std::move(store);
     }
 }
@@ -116,6 +123,11 @@ LocalStore &LocalStore::get(const QString &name)
     return *it->second;
 }
 
+QList<std::pair<QString, LocalStore::Opened>> LocalStore::takeUnread()
+{
+    return std::exchange(unread(), {});
+}
+
 bool LocalStore::isOpen(const QString &name)
 {
     return stores().count(name) != 0;
@@ -124,6 +136,7 @@ bool LocalStore::isOpen(const QString &name)
 void LocalStore::closeAll()
 {
     stores().clear();
+    unread().clear();
 }
 
 QString LocalStore::defaultFolder(const QString &overrideDir)

@@ -7,7 +7,8 @@
 #include <QVariant>
 
 // A value that arrives later, e.g. the result a dialog closes with. Awaiting it suspends until
-// resolve(); resolving twice keeps the first value.
+// resolve(); resolving twice keeps the first value. Deleted before it resolves (its dialog or screen went
+// away another way), it ends the wait with an empty value, the answer of a dialog closed without one.
 class PendingValue : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
             co_return pending->value();
         PendingValue relay;
         QObject::connect(pending.data(), &PendingValue::resolved, &relay, &PendingValue::resolve);
+        // Otherwise the waiter, and every coroutine awaiting it, would stay suspended for good.
+        QObject::connect(pending.data(), &QObject::destroyed, &relay, [&relay] { relay.resolve(QVariant()); });
         const QVariant v = co_await qCoro(&relay, &PendingValue::resolved);
         co_return v;
     }

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+#include <utility>
 
 // Everything a controller asks of the screen goes through this port: snackbars, the yes/cancel
 // confirmation, dialogs and bottom sheets by name, and navigation to named routes. The widgets
@@ -24,10 +25,16 @@ using UiValueCallback = std::function<void(const QVariant &)>;
 
 struct DialogAction
 {
-    enum class Role { Success, Error, Info, Primary };
+    enum class Role { Success, Error, Info, Primary, Warning };
+    DialogAction() = default;
+    DialogAction(QString label, Role role, UiCallback onPressed, QString icon = {})
+        : label(std::move(label)), role(role), onPressed(std::move(onPressed)), icon(std::move(icon))
+    {
+    }
     QString label; // already translated
     Role role = Role::Primary;
     UiCallback onPressed; // empty: shown disabled
+    QString icon; // glyph name of the icon font; empty: none
 };
 
 struct ConfirmRequest
@@ -37,6 +44,10 @@ struct ConfirmRequest
     UiCallback onConfirm; // empty: the "yes" button shows disabled
     bool canConfirm = true;
     std::optional<QList<DialogAction>> actions; // replaces both buttons when given
+    // Given actions stand in a row; a column stacks them full width, each actionHeight high.
+    enum class ActionLayout { Row, Column };
+    ActionLayout actionLayout = ActionLayout::Row;
+    int actionHeight = 40;
     QString cancelLabel; // translated "cancel"
     QString confirmLabel; // translated "yes"
 };

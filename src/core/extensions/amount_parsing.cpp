@@ -21,9 +21,10 @@ QString decimalText(double value)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0.0");
-    if (value == std::floor(value) && std::abs(value) < 1e15)
+    // Plain decimal text at any size: the server reads these amounts, and "1e-05" is no amount to it.
+    if (value == std::floor(value))
         return QString::number(value, 'f', 1);
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 bool isUsableRate(std::optional<double> rate)

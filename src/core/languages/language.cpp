@@ -1,5 +1,9 @@
 #include "core/languages/language.h"
 
+#include "core/languages/khmer_word_breaks.h"
+
+#include <QMutex>
+
 namespace {
 bool g_english = false; // the first start shows Khmer
 } // namespace
@@ -32,7 +36,19 @@ QString translate(const QString &key)
 {
     const auto &table = Language::currentTable();
     const auto it = table.constFind(key);
-    return it == table.constEnd() ? key : it.value();
+    if (it == table.constEnd())
+        return key;
+    if (g_english)
+        return it.value();
+    // Khmer texts carry their word boundaries so that a wrapped label breaks between words; the table
+    // is fixed, so each text is broken once.
+    static QHash<QString, QString> broken;
+    static QMutex guard;
+    const QMutexLocker lock(&guard);
+    auto done = broken.constFind(key);
+    if (done == broken.constEnd())
+        done = broken.insert(key, khmerWordBreaks(it.value()));
+    return done.value();
 }
 
 QString translate(const QString &key, const TranslationParams &params)

@@ -1,4 +1,5 @@
 #include "core/models/json_codec.h"
+#include "core/models/json_embedded_text.h"
 #include "core/models/json_tree_reader.h"
 
 #include <cstdint>
@@ -89,8 +90,11 @@ Json parse(const QByteArray &text)
 
 std::string dumpStd(const Json &j)
 {
-    // Invalid UTF-8 in a text is replaced rather than thrown about: writing must not fail.
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Invalid UTF-8 in a text is replaced rather than thrown about: writing must not fail. The bytes are
+    // the library's dump; the writer only copies plain runs whole instead of byte by byte.
+    std::string out;
+    appendText(out, j);
+    return out;
 }
 
 QString dump(const Json &j)
@@ -145,14 +149,16 @@ const Json *find(const Json &j, const char *key)
 
 qint64 toInt64(const Json &v, const char *what)
 {
-    if (v.is_number_integer())
-        return v.get<qint64>();
+    // The library reads every number without a sign as unsigned, and is_number_integer() holds for those
+    // too: check the unsigned range first, or 2^63 and above would wrap to negative.
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
         if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
             throw JsonError(std::string(what) + ": integer out of range");
         return qint64(u);
     }
+    if (v.is_number_integer())
+        return v.get<qint64>();
     wrongType(what, "an integer", v);
 }
 

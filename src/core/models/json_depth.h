@@ -20,4 +20,9 @@ public:
 // Throws MalformedJson when the text is nested deeper than kMaxDepth.
 void requireDepth(std::string_view text);
 
+// The "value" member of a query reply ({"@odata.count": n, "value": ...}) read with the library's parser;
+// throws MalformedJson when the text is not JSON, is nested too deeply, is not an object or has no "value"
+// (or a null one).
+Json replyValue(std::string_view body);
+
 } // namespace json

@@ -280,9 +280,57 @@ void notAList(const char *what)
     wrongType(what, "a list");
 }
 
-bool isObject(Value &v)
+void skip(Value v)
 {
-    return typeOf(v, "value") == simdjson::ondemand::json_type::object;
+    using simdjson::ondemand::json_type;
+    switch (typeOf(v, "value")) {
+    case json_type::object: {
+        Object o;
+        check(v.get_object().get(o), "object");
+        std::string scratch;
+        for (auto item : o) {
+            Field f = field(item);
+            key(f, scratch);
+            skip(f.value());
+        }
+        return;
+    }
+    case json_type::array: {
+        simdjson::ondemand::array a;
+        check(v.get_array().get(a), "list");
+        for (auto item : a) {
+            Value element;
+            check(item.get(element), "list");
+            skip(element);
+        }
+        return;
+    }
+    case json_type::string: {
+        bool escaped = false;
+        const std::string_view raw = rawString(v, "text", escaped);
+        if (escaped)
+            unescape(raw.data(), raw.data() + raw.size());
+        return;
+    }
+    case json_type::number: {
+        double d = 0;
+        check(v.get_double().get(d), "number");
+        return;
+    }
+    case json_type::boolean: {
+        bool b = false;
+        check(v.get_bool().get(b), "boolean");
+        return;
+    }
+    case json_type::null: {
+        bool isNullValue = false;
+        check(v.is_null().get(isNullValue), "null");
+        if (!isNullValue)
+            throw MalformedJson("malformed JSON: not a value");
+        return;
+    }
+    }
+    throw MalformedJson("malformed JSON: not a value");
 }
 
 std::optional<QString> StringPool::optString(Value v, const char *key)
@@ -442,8 +490,9 @@ const char *pastValue(const char *p, const char *end)
 
 } // namespace
 
-bool valueElements(std::string_view text, std::vector<std::string_view> &elements)
+bool valueElements(std::string_view text, ReplyShape &shape)
 {
+    std::vector<std::string_view> &elements = shape.elements;
     const char *p = text.data();
     const char *const end = p + text.size();
     p = skipSpace(p, end);
@@ -467,6 +516,7 @@ bool valueElements(std::string_view text, std::vector<std::string_view> &element
         if (key == "value") {
             if (p >= end || *p != '[')
                 return false;
+            const char *const listBegin = p;
             elements.clear();
             p = skipSpace(p + 1, end);
             if (p < end && *p == ']') {
@@ -491,6 +541,7 @@ bool valueElements(std::string_view text, std::vector<std::string_view> &element
                     return false;
                 }
             }
+            shape.list = std::string_view(listBegin, size_t(p - listBegin));
             found = true;
         } else {
             p = pastValue(p, end);
@@ -509,6 +560,22 @@ bool valueElements(std::string_view text, std::vector<std::string_view> &element
         return false;
     }
     return found && skipSpace(p, end) == end;
+}
+
+void checkAroundList(std::string_view text, std::string_view list)
+{
+    // The reply with its list emptied: a few hundred bytes, read through in full as a document of its own.
+    const std::size_t before = std::size_t(list.data() - text.data());
+    const std::size_t after = text.size() - before - list.size();
+    QByteArray rest;
+    rest.reserve(qsizetype(before + 2 + after) + kPadding);
+    rest.append(text.data(), qsizetype(before));
+    rest.append("[]", 2);
+    rest.append(list.data() + list.size(), qsizetype(after));
+    document(padded(std::move(rest)), [](Value root) {
+        skip(root);
+        return true;
+    });
 }
 
 QByteArray padded(QByteArray text)

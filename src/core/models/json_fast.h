@@ -143,74 +143,59 @@ template <class Read> auto document(const QByteArray &paddedText, Read read)
     return result;
 }
 
-bool isObject(Value &v);
+// A value no record uses, read through in full: the on-demand parser looks no further into a value it
+// skips than its brackets, so "tru", a bad escape or a missing comma there would pass unseen.
+void skip(Value v);
 
-// The "value" of a query reply ({"@odata.count": n, "value": [...]}) handed to `read`; a reply that is
-// not such an object, or whose "value" is missing or null, throws MalformedJson.
-template <class Read> auto odataValue(const QByteArray &paddedText, Read read)
+// Where a query reply's records are: the last "value" list, its elements, and nothing else.
+struct ReplyShape
 {
-    return document(paddedText, [&](Value root) {
-        if (!isObject(root))
-            throw MalformedJson("not a query reply");
-        Object envelope;
-        check(root.get_object().get(envelope), "query reply");
-        std::optional<decltype(read(root))> result;
-        std::string scratch;
-        for (auto item : envelope) {
-            Field f = field(item);
-            if (key(f, scratch) != "value")
-                continue;
-            Value v = f.value();
-            if (isNull(v))
-                result.reset();
-            else
-                result = read(v);
-        }
-        if (!result)
-            throw MalformedJson("a query reply without a value");
-        return std::move(*result);
-    });
-}
-
-// The spans of the elements of the last "value" list of a query reply, when the reply is shaped plainly
-// (an object whose "value" is a list of objects, nothing after it); false for anything else, which is then
-// left to the whole-document reader.
-bool valueElements(std::string_view text, std::vector<std::string_view> &elements);
+    std::string_view list; // from '[' to ']'
+    std::vector<std::string_view> elements;
+};
+// Fills `shape` when the reply is shaped plainly (an object whose "value" is a list of objects, nothing
+// after it) and the text between the elements is well formed; false for anything else.
+bool valueElements(std::string_view text, ReplyShape &shape);
+// Reads through everything of a plainly shaped reply but its "value" list; throws MalformedJson for
+// anything the library's parser would refuse there.
+void checkAroundList(std::string_view text, std::string_view list);
 
 // The records of a query reply's "value" list, each element parsed on its own: the parser's index of a
 // whole reply takes four bytes per token (close to 40 MiB for a 65 MB reply), one element's a few
-// kilobytes. A reply this cannot read plainly, or an element that fails, goes through odataValue, so an
-// unreadable reply and records of the wrong shape fail exactly as there.
+// kilobytes. Any reply this refuses, for whatever reason (not shaped plainly, malformed, a record of the
+// wrong shape, a number the fast parser does not take), is read again with the library's parser and
+// T::fromJson, so a reply is accepted with the same records, refused as unreadable (MalformedJson) or
+// refused for its records (JsonError) exactly as there.
 template <class T, class Read> std::vector<T> odataRecords(const QByteArray &paddedText, const char *what, Read read)
 {
-    const auto whole = [&]() { return odataValue(paddedText, [&](Value v) { return list<T>(v, what, read); }); };
     const std::string_view text(paddedText.constData(), size_t(paddedText.size()));
-    std::vector<std::string_view> elements;
-    if (!json::depthWithin(text) || !valueElements(text, elements))
-        return whole();
-    const char *const room = paddedText.constData() + paddedText.capacity();
-    try {
-        simdjson::ondemand::parser parser;
-        std::vector<T> out;
-        out.reserve(elements.size());
-        for (const std::string_view element : elements) {
-            simdjson::ondemand::document doc;
-            check(parser
-                      .iterate(
-                          simdjson::padded_string_view(element.data(), element.size(), size_t(room - element.data())))
-                      .get(doc),
-                what);
-            Value root;
-            check(doc.get_value().get(root), what);
-            out.push_back(read(root));
-            const char *rest = nullptr;
-            if (doc.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
-                throw MalformedJson("malformed JSON: content after the end of a record");
+    ReplyShape shape;
+    if (json::depthWithin(text) && valueElements(text, shape)) {
+        const char *const room = paddedText.constData() + paddedText.capacity();
+        try {
+            checkAroundList(text, shape.list);
+            simdjson::ondemand::parser parser;
+            std::vector<T> out;
+            out.reserve(shape.elements.size());
+            for (const std::string_view element : shape.elements) {
+                simdjson::ondemand::document doc;
+                check(parser
+                          .iterate(simdjson::padded_string_view(
+                              element.data(), element.size(), size_t(room - element.data())))
+                          .get(doc),
+                    what);
+                Value root;
+                check(doc.get_value().get(root), what);
+                out.push_back(read(root));
+                const char *rest = nullptr;
+                if (doc.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+                    throw MalformedJson("malformed JSON: content after the end of a record");
+            }
+            return out;
+        } catch (const JsonError &) {
         }
-        return out;
-    } catch (const JsonError &) {
-        return whole();
     }
+    return json::toList<T>(json::replyValue(text), what);
 }
 
 } // namespace json::fast

@@ -20,9 +20,18 @@ inline bool isTrue(const std::optional<bool> &flag)
 }
 
 // A stored amount is always a number: an overflow or a non-finite input stores 0, never NaN or infinity.
+// Only the last guard of what is written: a line whose amount would be past the range is refused before it
+// reaches a bill (isFiniteAmount).
 inline double orZero(double v)
 {
     return std::isfinite(v) ? v : 0.0;
+}
+
+// A quantity at a unit price makes a line amount that is a number; past the range orZero would store it
+// as 0, a line given away.
+inline bool isFiniteAmount(double quantity, double unitPrice)
+{
+    return std::isfinite(quantity) && std::isfinite(unitPrice) && std::isfinite(quantity * unitPrice);
 }
 
 } // namespace optional_values

@@ -1,5 +1,8 @@
 #include "ui/app/widget_ui.h"
 
+#include "core/constants/app_colors.h"
+#include "ui/widgets/icons.h"
+
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -198,6 +201,26 @@ void WidgetUi::closeCurrentSnackbar()
     showNextSnackbar();
 }
 
+namespace {
+// Fill and content colour of a dialog action by its role.
+std::pair<QColor, QColor> confirmActionColors(DialogAction::Role role)
+{
+    switch (role) {
+    case DialogAction::Role::Success:
+        return { successColor(), Qt::white };
+    case DialogAction::Role::Error:
+        return { errorColor(), Qt::white };
+    case DialogAction::Role::Info:
+        return { infoColor(), Qt::white };
+    case DialogAction::Role::Warning:
+        return { warningColor(), textColor() }; // white is unreadable on the warning yellow
+    case DialogAction::Role::Primary:
+        break;
+    }
+    return { primaryColor(), Qt::white };
+}
+} // namespace
+
 void WidgetUi::showConfirm(const ConfirmRequest &request)
 {
     auto *card = new QWidget;
@@ -211,21 +234,39 @@ void WidgetUi::showConfirm(const ConfirmRequest &request)
     auto *message = new QLabel(request.message, card);
     message->setObjectName(QStringLiteral("confirmMessage"));
     message->setWordWrap(true);
+    message->setVisible(!request.message.isEmpty());
     col->addWidget(title);
     col->addWidget(message);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    const bool column = request.actions && request.actionLayout == ConfirmRequest::ActionLayout::Column;
+    QBoxLayout *buttons = nullptr;
+    if (column) {
+        buttons = new QVBoxLayout;
+        buttons->setSpacing(8);
+        card->setMinimumWidth(300);
+    } else {
+        buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+    }
 
-    auto addButton = [&](const QString &label, const QString &color, const QString &objectName, UiCallback onTap,
-                         bool closeFirst) {
+    auto addButton = [&](const QString &label, DialogAction::Role role, const QString &icon, const QString &objectName,
+                         UiCallback onTap, bool closeFirst) {
         auto *b = new QPushButton(label, card);
         b->setObjectName(objectName);
-        b->setMinimumSize(100, 40);
+        b->setProperty("role", int(role));
+        const auto [fill, content] = confirmActionColors(role);
+        if (column)
+            b->setFixedHeight(request.actionHeight);
+        b->setMinimumSize(100, column ? request.actionHeight : 40);
+        if (!icon.isEmpty()) {
+            b->setIcon(materialIcon(icon, content, 20));
+            b->setIconSize(QSize(20, 20));
+            b->setProperty("iconName", icon);
+        }
         b->setCursor(onTap ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
         b->setEnabled(bool(onTap));
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 5px;"
                                         " padding: 0 16px; } QPushButton:disabled { background: #d0d0d0; color: #8b98ac; }")
-                             .arg(color));
+                             .arg(fill.name(), content.name()));
         if (onTap) {
             QObject::connect(b, &QPushButton::clicked, this, [this, onTap, closeFirst] {
                 if (closeFirst)
@@ -237,22 +278,15 @@ void WidgetUi::showConfirm(const ConfirmRequest &request)
     };
 
     if (request.actions) {
-        for (const DialogAction &a : *request.actions) {
-            QString color = QStringLiteral("#1f3ef9");
-            if (a.role == DialogAction::Role::Success)
-                color = QStringLiteral("#28a745");
-            else if (a.role == DialogAction::Role::Error)
-                color = QStringLiteral("#dc3545");
-            else if (a.role == DialogAction::Role::Info)
-                color = QStringLiteral("#17a2b8");
-            addButton(a.label, color, QStringLiteral("confirmAction"), a.onPressed, false);
-        }
+        for (const DialogAction &a : *request.actions)
+            addButton(a.label, a.role, a.icon, QStringLiteral("confirmAction"), a.onPressed, false);
     } else {
-        addButton(request.cancelLabel, QStringLiteral("#dc3545"), QStringLiteral("confirmCancel"),
+        addButton(request.cancelLabel, DialogAction::Role::Error, {}, QStringLiteral("confirmCancel"),
                   [this] { closeDialog(); }, false);
         if (request.canConfirm) {
             UiCallback confirm = request.onConfirm;
-            addButton(request.confirmLabel, QStringLiteral("#28a745"), QStringLiteral("confirmYes"), confirm, true);
+            addButton(request.confirmLabel, DialogAction::Role::Success, {}, QStringLiteral("confirmYes"), confirm,
+                      true);
         }
     }
     col->addLayout(buttons);
@@ -400,6 +434,17 @@ QWidget *WidgetUi::currentDialog() const
 QWidget *WidgetUi::currentSheet() const
 {
     return m_sheets.isEmpty() ? nullptr : m_sheets.last().content.data();
+}
+
+QWidget *WidgetUi::topLayer() const
+{
+    QWidget *dialog = m_dialogs.isEmpty() ? nullptr : m_dialogs.last().overlay.data();
+    QWidget *sheet = m_sheets.isEmpty() ? nullptr : m_sheets.last().overlay.data();
+    if (!dialog || !sheet || !m_host)
+        return dialog ? dialog : sheet;
+    // The host's children stack in order: the one raised last lies on top.
+    const QObjectList &order = m_host->children();
+    return order.indexOf(dialog) > order.indexOf(sheet) ? dialog : sheet;
 }
 
 void WidgetUi::layoutOverlays()

@@ -33,6 +33,8 @@ public:
     void registerDialog(const QString &name, Factory f) { m_dialogFactories.insert(name, std::move(f)); }
     void registerSheet(const QString &name, Factory f) { m_sheetFactories.insert(name, std::move(f)); }
     void registerRoute(const QString &name, Factory f) { m_routeFactories.insert(name, std::move(f)); }
+    bool hasDialog(const QString &name) const { return m_dialogFactories.contains(name); }
+    bool hasSheet(const QString &name) const { return m_sheetFactories.contains(name); }
     bool hasRoute(const QString &name) const { return m_routeFactories.contains(name); }
 
     // The bottom of the navigator: the top-level screen the root view picked. Replacing it drops
@@ -68,6 +70,8 @@ public:
 
     QWidget *currentDialog() const;
     QWidget *currentSheet() const;
+    // The overlay of the dialog or sheet on top, nullptr when none is open.
+    QWidget *topLayer() const;
     QWidget *currentSnackbar() const { return m_snackbar; }
 
 protected:

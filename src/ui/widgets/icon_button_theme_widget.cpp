@@ -7,15 +7,26 @@
 #include <QVBoxLayout>
 
 namespace {
+const QColor kDisabledIconButtonContent(0xb1, 0xb1, 0xb1);
+
+QColor iconButtonContentColor(const IconButtonThemeWidget::Params &params, bool enabled)
+{
+    return enabled ? params.color.value_or(Qt::black) : kDisabledIconButtonContent;
+}
+
 QWidget *buildContent(const IconButtonThemeWidget::Params &params)
 {
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *glyph = new IconLabel(params.icon, params.iconSize, Qt::black, content);
+    // Born in their colour: inside a dialog with a style sheet the glyph and the label may be polished
+    // before the button is finished, and a later re-polish puts back the colour they had then.
+    const QColor color = iconButtonContentColor(params, bool(params.onTap));
+    auto *glyph = new IconLabel(params.icon, params.iconSize, color, content);
     glyph->setObjectName(QStringLiteral("iconButtonGlyph"));
     TextWidget::Style st;
+    st.color = color;
     st.size = params.textSize;
     st.alignment = Qt::AlignCenter;
     auto *label = new TextWidget(params.label, st, content);
@@ -65,7 +76,7 @@ void IconButtonThemeWidget::recolour()
 {
     if (!m_glyph || !m_label)
         return;
-    const QColor c = isTapEnabled() ? m_params.color.value_or(Qt::black) : QColor(0xb1, 0xb1, 0xb1);
+    const QColor c = iconButtonContentColor(m_params, isTapEnabled());
     m_glyph->setColor(c);
     m_label->setColor(c);
 }

@@ -4,7 +4,7 @@
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
-#include "core/services/api_service/api.h"
+#include "core/services/api_service/api_post_message.h"
 
 namespace window_menu {
 
@@ -62,7 +62,8 @@ QCoro::Task<void> reloadData(QPointer<AppController> app, QPointer<Observable<bo
 QCoro::Task<void> updateDatabase(QPointer<AppController> app, QPointer<Observable<bool>> busy)
 {
     setBusy(busy, true);
-    auto sync = API::POST(App::localApi, QStringLiteral("sync/GetRemoteData"));
+    // A refusal shows the server's own words.
+    auto sync = api_post::withServerMessage(App::localApi, QStringLiteral("sync/GetRemoteData"));
     const POSTResponse r = co_await std::move(sync);
     if (!busy)
         co_return; // the screen has closed: nobody to tell

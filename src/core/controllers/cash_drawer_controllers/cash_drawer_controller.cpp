@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/controllers/widget_controllers/window_menu.h"
+#include "core/extensions/sql_literal.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/api_service/api.h"
@@ -61,8 +62,8 @@ QCoro::Task<void> CashDrawerController::onInitState()
 QCoro::Task<void> CashDrawerController::getCashDrawerAmountInfo()
 {
     QPointer<CashDrawerController> self(this);
-    const QString parameter = API::odataLiteral(App::currentWorkingDay.id.value_or(QString())) + QStringLiteral(", ")
-        + API::odataLiteral(App::currentCashierShift.id.value_or(QString()));
+    const QString parameter = sql_literal::quoted(App::currentWorkingDay.id.value_or(QString())) + QStringLiteral(", ")
+        + sql_literal::quoted(App::currentCashierShift.id.value_or(QString()));
     auto call = API::STORE_PROCEDURE(QStringLiteral("sp_get_cash_drawer_amount_info"), parameter);
     const std::optional<QString> text = co_await call;
     if (!self)

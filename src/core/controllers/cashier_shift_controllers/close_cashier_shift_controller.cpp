@@ -124,6 +124,8 @@ QCoro::Task<void> CloseCashierShiftController::onInitState()
     }
     note = noteText;
     cashierShift = copy;
+    if (held)
+        restoreStoredCount(held->id);
     updateTotals();
 }
 

@@ -27,7 +27,7 @@ class PendingOrderController;
 // see it. The home screen's status loop finds the shift closed.
 //
 // A counted set the server has stored is not stored again: a retry after a failed shift save posts
-// the shift alone, with the count that was stored.
+// the shift alone, with the count that was stored, also from a page opened again later.
 class CloseCashierShiftController : public Controller
 {
     Q_OBJECT
@@ -82,11 +82,14 @@ private:
     // The amount rule of a row; the drawer's balance is read again for the difference.
     void applyAmount(int row, const QString &text);
     void updateTotals();
+    // Takes up the count a close of this shift stored before the shift itself failed to save: the page
+    // shows it and a close posts the shift alone. False when none is kept for the shift.
+    bool restoreStoredCount(const std::optional<QString> &cashierShiftId);
 
     bool m_ownsCashDrawer = false;
     bool m_ownsPendingOrder = false;
     bool m_saving = false;
-    // What the server stored on the first successful "CashDrawerAmount/Multiple" of this page.
+    // What the server stored on the first successful "CashDrawerAmount/Multiple" of this shift's close.
     std::vector<CashDrawerAmountModel> m_storedRows;
     double m_storedTotal = 0.0;
 };

@@ -1,6 +1,7 @@
 // Closing the shift: the checks and the confirmation, the two posts, the close reports and the report.
 
 #include "core/app/app.h"
+#include "core/app/local_store.h"
 #include "core/app/locator.h"
 #include "core/app/registry.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
@@ -19,6 +20,34 @@
 namespace {
 
 const QString kViewReport = QStringLiteral("view_report");
+const QString kDifferentialAmount = QStringLiteral("Differential Amount");
+
+// The count a close stored on the server while the shift itself was not saved closed. It is kept in the
+// station's store, beyond the page and a restart, so no later close of the shift stores a second count.
+const QString kStoredCountKey = QStringLiteral("_closedShiftCount");
+
+LocalStore *countStore()
+{
+    const QString name = QStringLiteral("appSetting");
+    return LocalStore::isOpen(name) ? &LocalStore::get(name) : nullptr;
+}
+
+void rememberStoredCount(const QString &shiftId, const std::vector<CashDrawerAmountModel> &rows, double total)
+{
+    if (LocalStore *store = countStore()) {
+        Json kept = Json::object();
+        kept["cashier_shift_id"] = shiftId.toStdString();
+        kept["total"] = total;
+        kept["rows"] = json::listToText(rows).toStdString();
+        store->write(kStoredCountKey, kept);
+    }
+}
+
+void forgetStoredCount()
+{
+    if (LocalStore *store = countStore())
+        store->remove(kStoredCountKey);
+}
 
 bool settingIsOn(int id)
 {
@@ -68,13 +97,46 @@ CashDrawerAmountModel CloseCashierShiftController::differentialRow() const
     row.currency_name = main.currency_name_en;
     row.format = main.currency_format;
     row.exchange_rate = 1.0;
-    row.transaction_type_name = QStringLiteral("Differential Amount");
+    row.transaction_type_name = kDifferentialAmount;
     row.amount = differentialAmount();
     row.base_currency_amount = differentialAmount();
     row.multiplier_value = 1;
     row.created_date = clock_source::now();
     row.last_modified_date = row.created_date;
     return row;
+}
+
+bool CloseCashierShiftController::restoreStoredCount(const std::optional<QString> &cashierShiftId)
+{
+    LocalStore *store = countStore();
+    const std::optional<Json> kept = store ? store->read(kStoredCountKey) : std::nullopt;
+    if (!cashierShiftId || !kept || !kept->is_object())
+        return false;
+    const auto shift = kept->find("cashier_shift_id");
+    const auto total = kept->find("total");
+    const auto rowsText = kept->find("rows");
+    if (shift == kept->end() || !shift->is_string() || json::str(shift->get<std::string>()) != *cashierShiftId
+        || total == kept->end() || !total->is_number() || rowsText == kept->end() || !rowsText->is_string())
+        return false;
+    std::vector<CashDrawerAmountModel> rows;
+    try {
+        rows = json::listFromText<CashDrawerAmountModel>(json::str(rowsText->get<std::string>()));
+    } catch (const JsonError &) {
+        return false;
+    }
+    m_storedRows = rows;
+    m_storedTotal = total->get<double>();
+    std::vector<CashDrawerAmountModel> counted;
+    for (CashDrawerAmountModel &row : rows) {
+        if (row.transaction_type_name == kDifferentialAmount)
+            continue;
+        const double amount = row.amount.value_or(0.0);
+        row.amount_text = amount == 0.0 ? QString() : amount_parsing::decimalText(amount);
+        counted.push_back(row);
+    }
+    closedAmounts = counted;
+    isClosedAmountStored = true;
+    return true;
 }
 
 QCoro::Task<void> CloseCashierShiftController::onOffShiftPressed()
@@ -162,6 +224,7 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
         m_storedRows = rows;
         m_storedTotal = total;
         isClosedAmountStored = true;
+        rememberStoredCount(shift.id.value_or(QString()), rows, total);
     }
 
     auto post = API::POST(App::localApi, QStringLiteral("CashierShift/Save"), json::dump(cashierShift()->toJson()));
@@ -175,6 +238,7 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
         co_return;
     }
 
+    forgetStoredCount();
     CashierShiftModel saved = *cashierShift();
     try {
         saved = CashierShiftModel::fromJson(json::parse(r.content));

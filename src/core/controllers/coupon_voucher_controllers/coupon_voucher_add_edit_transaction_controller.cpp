@@ -15,6 +15,14 @@
 #include <QTimer>
 #include <algorithm>
 
+// One read of a voucher: the voucher, or the message of the failure. Outside the anonymous namespace, as
+// it lives in a coroutine frame of the controller.
+struct CouponVoucherRead
+{
+    std::optional<CouponVoucherModel> voucher;
+    QString message = QStringLiteral("bad_request");
+};
+
 namespace {
 bool isUnsaved(const std::optional<QString> &id)
 {
@@ -25,6 +33,23 @@ bool isUsedOrExpired(const CouponVoucherTransactionModel &t, const DateTime &now
 {
     // Without an expiry date a top-up counts as expired here.
     return t.is_used == true || !t.transaction_expiry_date || !(now < *t.transaction_expiry_date);
+}
+
+QCoro::Task<CouponVoucherRead> readVoucher(QString path)
+{
+    CouponVoucherRead out;
+    auto reading = API::GET(App::localApi, path);
+    const GETResponse r = co_await reading;
+    out.message = r.message;
+    if (r.isSuccess) {
+        try {
+            out.voucher = CouponVoucherModel::fromJson(json::parse(r.content));
+        } catch (const JsonError &) {
+            out.voucher.reset();
+            out.message = QStringLiteral("error");
+        }
+    }
+    co_return out;
 }
 } // namespace
 
@@ -68,41 +93,64 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onInitState()
         auto *list = Registry::instance().find<CouponVoucherController>();
         const DateTime from = list ? list->fromDate() : coupon_voucher_dates::workingDate();
         const DateTime to = list ? list->toDate() : coupon_voucher_dates::workingDate();
-        GETResponse r(400);
+        CouponVoucherRead whole;
+        CouponVoucherRead shown;
         // The id goes into the query unquoted, so only an id is read.
         if (API::isSafeId(id)) {
-            auto reading = API::GET(App::localApi,
-                QStringLiteral("CouponVoucher?key=") + API::encodeQueryValue(id)
-                    + QStringLiteral("&$expand=coupon_vouchers($filter=working_date ge ") + App::systemDateFormat(from)
-                    + QStringLiteral("  and working_date le ") + App::systemDateFormat(to) + QStringLiteral(")"));
-            r = co_await reading;
+            const QString key = QStringLiteral("CouponVoucher?key=") + API::encodeQueryValue(id)
+                + QStringLiteral("&$expand=coupon_vouchers");
+            // Every top-up of the voucher, whatever the list's dates: the balance written back, the top-up
+            // ceiling and the delete guard must count them all.
+            auto readingWhole = readVoucher(key);
+            whole = co_await readingWhole;
             if (!self)
                 co_return;
-        } else {
-            r.message = QStringLiteral("bad_request");
-        }
-        std::optional<CouponVoucherModel> loaded;
-        if (r.isSuccess) {
-            try {
-                loaded = CouponVoucherModel::fromJson(json::parse(r.content));
-            } catch (const JsonError &) {
-                loaded.reset();
-                r.message = QStringLiteral("error");
+            shown.message = whole.message;
+            if (whole.voucher) {
+                auto reading
+                    = readVoucher(key + QStringLiteral("($filter=working_date ge ") + App::systemDateFormat(from)
+                        + QStringLiteral("  and working_date le ") + App::systemDateFormat(to) + QStringLiteral(")"));
+                shown = co_await reading;
+                if (!self)
+                    co_return;
             }
         }
-        if (loaded) {
-            couponVoucher = *loaded;
+        if (shown.voucher) {
+            keepOtherTransactions(whole.voucher->get_coupon_vouchers(), shown.voucher->get_coupon_vouchers());
+            couponVoucher = *shown.voucher;
             couponVoucher.raw().total_balance = _getTotalBalance();
             couponVoucher.refresh();
             title = translate(QStringLiteral("coupon")) + QStringLiteral(": ")
-                + App::getValueCouponCodeFormat(loaded->coupon_number);
+                + App::getValueCouponCodeFormat(shown.voucher->coupon_number);
         } else {
             m_loadFailed = true;
-            App::warning(translate(QStringLiteral("coupon")), translate(r.message));
+            App::warning(translate(QStringLiteral("coupon")), translate(shown.message));
         }
     }
     couponNumber = isSavedVoucher() ? couponVoucher().coupon_number.value_or(QString()) : initialCouponNumber;
     isLoading = false;
+}
+
+void CouponVoucherAddEditTransactionController::keepOtherTransactions(
+    const std::vector<CouponVoucherTransactionModel> &all, const std::vector<CouponVoucherTransactionModel> &shown)
+{
+    m_otherTransactions.clear();
+    for (const CouponVoucherTransactionModel &t : all) {
+        const bool isShown = std::any_of(
+            shown.begin(), shown.end(), [&t](const CouponVoucherTransactionModel &s) { return s.id && s.id == t.id; });
+        if (!isShown)
+            m_otherTransactions.push_back(t);
+    }
+}
+
+std::vector<const CouponVoucherTransactionModel *> CouponVoucherAddEditTransactionController::everyTransaction() const
+{
+    std::vector<const CouponVoucherTransactionModel *> all;
+    for (const CouponVoucherTransactionModel &t : couponVoucher().get_coupon_vouchers())
+        all.push_back(&t);
+    for (const CouponVoucherTransactionModel &t : m_otherTransactions)
+        all.push_back(&t);
+    return all;
 }
 
 std::vector<PaymentTypeModel> CouponVoucherAddEditTransactionController::getPaymentTypes()
@@ -199,15 +247,15 @@ void CouponVoucherAddEditTransactionController::_createNewTransaction(bool isNew
 
 double CouponVoucherAddEditTransactionController::_getTotalBalance() const
 {
-    const CouponVoucherModel &voucher = couponVoucher();
-    if (voucher.get_coupon_vouchers().empty())
-        return voucher.total_balance;
+    const std::vector<const CouponVoucherTransactionModel *> all = everyTransaction();
+    if (all.empty())
+        return couponVoucher().total_balance;
     const DateTime now = clock_source::now();
     double total = 0.0;
-    for (const CouponVoucherTransactionModel &t : voucher.get_coupon_vouchers()) {
-        if (t.is_deleted == true || !t.transaction_expiry_date || !(now < *t.transaction_expiry_date))
+    for (const CouponVoucherTransactionModel *t : all) {
+        if (t->is_deleted == true || !t->transaction_expiry_date || !(now < *t->transaction_expiry_date))
             continue;
-        total += t.base_current_balance.value_or(0.0);
+        total += t->base_current_balance.value_or(0.0);
     }
     return total;
 }
@@ -244,8 +292,8 @@ bool CouponVoucherAddEditTransactionController::canAddNewTransaction() const
 bool CouponVoucherAddEditTransactionController::hasUsedOrExpired() const
 {
     const DateTime now = clock_source::now();
-    for (const CouponVoucherTransactionModel &t : couponVoucher().get_coupon_vouchers()) {
-        if (t.is_deleted != true && isUsedOrExpired(t, now))
+    for (const CouponVoucherTransactionModel *t : everyTransaction()) {
+        if (t->is_deleted != true && isUsedOrExpired(*t, now))
             return true;
     }
     return false;
@@ -261,8 +309,8 @@ bool CouponVoucherAddEditTransactionController::canDeleteCoupon() const
     if (!isSavedVoucher() || hasUsedOrExpired())
         return false;
     const QString shift = App::currentCashierShift.id.value_or(uuid::kEmpty);
-    for (const CouponVoucherTransactionModel &t : couponVoucher().get_coupon_vouchers()) {
-        if (t.is_deleted != true && t.cashier_shift_id.value_or(uuid::kEmpty) != shift)
+    for (const CouponVoucherTransactionModel *t : everyTransaction()) {
+        if (t->is_deleted != true && t->cashier_shift_id.value_or(uuid::kEmpty) != shift)
             return false;
     }
     return App::checkUserPermission(QStringLiteral("delete_coupon_voucher"), std::nullopt, true);

@@ -59,7 +59,13 @@ private:
     bool isSavedVoucher() const;
     bool hasUsedOrExpired() const;
     void scheduleRedraw();
+    void keepOtherTransactions(
+        const std::vector<CouponVoucherTransactionModel> &all, const std::vector<CouponVoucherTransactionModel> &shown);
+    // The top-ups on the page and the voucher's other top-ups together.
+    std::vector<const CouponVoucherTransactionModel *> everyTransaction() const;
 
+    // The voucher's saved top-ups outside the list's dates: not shown or posted, but part of its balance.
+    std::vector<CouponVoucherTransactionModel> m_otherTransactions;
     bool m_loadFailed = false;
     bool m_posting = false;
     bool m_redrawScheduled = false;

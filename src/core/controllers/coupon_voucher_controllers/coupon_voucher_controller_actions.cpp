@@ -14,6 +14,7 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
+#include "core/services/print_service/print_request.h"
 #include "core/services/sale_service/i_sale_service.h"
 
 #include <QPointer>
@@ -157,12 +158,15 @@ QCoro::Task<void> CouponVoucherController::onPrintPressed(CouponVoucherTransacti
 {
     QPointer<CouponVoucherController> self(this);
     isLoading = true;
-    locator().get<ISaleService>().onPrintCouponVoucherReceipt(transaction);
+    auto printing = locator().get<ISaleService>().onPrintCouponVoucherReceipt(transaction);
     // The overlay keeps the page for one second whatever the request does.
     auto waiting = clock_source::current().sleep(std::chrono::seconds(1));
     co_await waiting;
     if (self)
         isLoading = false;
+    // A receipt that never reached the watcher folder or the server is not passed over in silence.
+    auto reporting = PrintRequest::reportFailure(std::move(printing));
+    co_await reporting;
 }
 
 QCoro::Task<void> CouponVoucherController::onPopupSelected(PopupMenuItemModel item)

@@ -81,7 +81,6 @@ QCoro::Task<bool> CustomerDetailController::onSaveProfileImage()
     if (uploadController)
         uploadController->pickedPath = QString();
     if (!r.isSuccess) {
-        // "upload_failed" has no translation: the key itself is the title.
         App::warning(
             translate(QStringLiteral("upload_failed")), translate(QStringLiteral("please_choose_another_image")));
         co_return false;

@@ -6,6 +6,9 @@
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/languages/language.h"
 
+#include <QStringList>
+#include <QTimer>
+
 MainController::MainController()
 {
     appController = Registry::instance().put<AppController>();
@@ -15,6 +18,22 @@ void MainController::onInit()
 {
     Controller::onInit();
     _onInitState();
+    // Once the window is up: a snackbar added while the root view is still being built would run out unseen.
+    QTimer::singleShot(0, this, &MainController::_onWarnUnreadStores);
+}
+
+void MainController::_onWarnUnreadStores()
+{
+    QStringList lines;
+    for (const auto &[file, opened] : LocalStore::takeUnread()) {
+        if (opened == LocalStore::Opened::SetAside)
+            lines << translate(QStringLiteral("station_setting_file_kept_as_bad"),
+                { { QStringLiteral("file"), file + QStringLiteral(".bad") } });
+        else
+            lines << translate(QStringLiteral("station_setting_file_cannot_be_read"), { { QStringLiteral("file"), file } });
+    }
+    if (!lines.isEmpty())
+        App::warning(translate(QStringLiteral("warning")), lines.join(QLatin1Char('\n')));
 }
 
 void MainController::_onInitState()

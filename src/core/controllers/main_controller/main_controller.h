@@ -4,7 +4,8 @@
 
 class AppController;
 
-// The root view's controller: creates the application controller and sets the language at start.
+// The root view's controller: creates the application controller, sets the language at start and tells the
+// user of a station setting file that could not be read.
 class MainController : public Controller
 {
     Q_OBJECT
@@ -17,4 +18,5 @@ public:
 
 private:
     void _onInitState();
+    void _onWarnUnreadStores();
 };

@@ -89,7 +89,7 @@ QCoro::Task<void> printReceipt(QString note, std::function<SaleModel()> sale, QP
             [note, receipt, sale, owner] { printPicked(note, receipt, sale, owner); } });
     }
     actions.append({ translate(QStringLiteral("cancel")), DialogAction::Role::Error, [] { App::onCloseDialog(); } });
-    App::confirmDialogBox(QString(), {}, translate(QStringLiteral("receipt_list")), actions);
+    App::choiceDialogBox(QString(), translate(QStringLiteral("receipt_list")), actions);
 }
 
 } // namespace reprint_choice

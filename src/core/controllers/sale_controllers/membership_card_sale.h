@@ -6,6 +6,7 @@
 #include <optional>
 
 struct SaleModel;
+struct CustomerCardModel;
 
 // What the membership-card dialog needs of the sale controller of the open bill: its barcode switch,
 // its discount step and the bill. The sale controller implements it and installs itself while it lives.
@@ -33,4 +34,8 @@ namespace membership_card_sale {
 IMembershipCardSale *get();
 // The sale controller installs itself when it starts and nullptr when it closes; tests install a fake.
 void install(IMembershipCardSale *sale);
+// The discount a card gives: its type ("Percent" when missing) and value on the whole bill.
+SaleDiscountSelectedModel discountOf(const CustomerCardModel &card);
+// Once the card's discount is applied: the bill carries "MSC_" and the card's code, and the card's holder.
+void stampOnBill(SaleModel &bill, const CustomerCardModel &card);
 } // namespace membership_card_sale

@@ -50,9 +50,10 @@ bool SaleController::isCanVoidItem() const
     const auto &line = selectedSaleProduct();
     if (!line)
         return false;
-    const QString timeCharge = App::settingValue(110).value_or(QStringLiteral("0"));
-    if (getIsCheckInTable() && QString::number(line->product_id.value_or(0)) == timeCharge.trimmed()
-        && sale().is_checked_out == true)
+    // The time-charge product's id, read as a whole number; a text that is none names no product.
+    bool isNumber = false;
+    const int timeCharge = App::settingValue(110).value_or(QStringLiteral("0")).trimmed().toInt(&isNumber);
+    if (isNumber && getIsCheckInTable() && line->product_id.value_or(0) == timeCharge && sale().is_checked_out == true)
         return false;
     const auto status = statusOf(*line);
     return status && status->allow_void_or_cancel_order == true;

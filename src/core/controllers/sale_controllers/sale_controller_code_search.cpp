@@ -4,6 +4,7 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
+#include "core/controllers/sale_controllers/membership_card_sale.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/customer_models/customer_card_model.h"
@@ -75,27 +76,17 @@ QCoro::Task<void> SaleController::onSearchProductSubmitted(QString code, std::op
                 App::error(translate(QStringLiteral("membership_card")),
                     translate(QStringLiteral("card_was_expired"), { { QStringLiteral("code"), cardCode } }));
             } else {
-                const double value = card->discount_value.value_or(0.0);
-                App::alert(translate(QStringLiteral("membership_card")),
-                    translate(QStringLiteral("membership_card_apply"),
-                        { { QStringLiteral("code"), cardCode },
-                            { QStringLiteral("discount"), App::numberFormat(value) } }));
-                SaleDiscountSelectedModel discount;
-                discount.discountCode = QString();
-                discount.discountType = card->discount_type.value_or(QStringLiteral("Percent"));
-                discount.discountValue = value;
-                discount.productGroupIds = QString();
-                discount.isAllProductGroup = true;
-                onDiscountConfirm(discount, card->card_name, false);
-                // The discount step wrote its own code; the card's code and holder go on the bill.
-                SaleModel &bill = sale.raw();
-                bill.discount_code = QStringLiteral("MSC_") + cardCode;
-                bill.customer = card->customer;
-                bill.customer_id = card->customer ? card->customer->id : std::nullopt;
-                bill.customer_code = card->customer ? card->customer->customer_code : std::nullopt;
-                bill.customer_name
-                    = card->customer ? std::optional<QString>(card->customer->getCustomerName()) : std::nullopt;
-                sale.refresh();
+                // A refused discount has said why; the card's code and holder stay off the bill.
+                if (onDiscountConfirm(membership_card_sale::discountOf(*card), card->card_name, false)) {
+                    App::alert(translate(QStringLiteral("membership_card")),
+                        translate(QStringLiteral("membership_card_apply"),
+                            { { QStringLiteral("code"), cardCode },
+                                { QStringLiteral("discount"),
+                                    App::numberFormat(card->discount_value.value_or(0.0)) } }));
+                    // The discount step wrote its own code.
+                    membership_card_sale::stampOnBill(sale.raw(), *card);
+                    sale.refresh();
+                }
             }
             isLoading = false;
             co_return;

@@ -82,11 +82,7 @@ QCoro::Task<void> SaleController::_onDeleteBillProcess(QString note)
     auto closing = App::onCloseSnackBar();
     co_await closing;
     back();
-    auto waiting = PrintRequest::noneFailed(std::move(prints));
-    if (!co_await waiting) {
-        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
-        co_return;
-    }
-    App::alert(translate(QStringLiteral("delete_bill")),
+    auto reporting = PrintRequest::reportOutcome(std::move(prints), translate(QStringLiteral("delete_bill")),
         translate(QStringLiteral("delete_bill")) + u' ' + translate(QStringLiteral("success")) + u'.');
+    co_await reporting;
 }

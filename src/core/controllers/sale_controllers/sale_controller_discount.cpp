@@ -25,6 +25,18 @@ bool hasOwnDiscount(const SaleProductModel &line)
     return line.get_sale_product_discount_amount() > 0;
 }
 
+// The translation key of the reason a discount cannot be applied, or nothing when it fits: a percent lies
+// in 0..100 and an amount in 0..the base it is taken from, so no discount raises a bill or takes it below 0.
+std::optional<QString> outOfBounds(const QString &type, double value, double base)
+{
+    const bool percent = type == kPercent;
+    if (!(value >= 0) || (percent && !(value <= 100)))
+        return QStringLiteral("discount_value_out_of_range");
+    if (!percent && value > base)
+        return QStringLiteral("discount_amount_over_discountable_amount");
+    return std::nullopt;
+}
+
 // Every active line that may share the bill discount takes this percentage as its share.
 void shareBillDiscount(SaleModel &bill, double percent)
 {
@@ -57,6 +69,16 @@ bool SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> 
         if (*saleProductIndex < 0 || *saleProductIndex >= int(lines.size()))
             return false;
         line = &lines[*saleProductIndex];
+    }
+
+    // Typed by the cashier or read from a card, a code or a promotion: out of bounds, nothing is applied.
+    if (choice && (!line || allowsDiscount(*line))) {
+        const double base = line ? line->get_sub_total() : bill.get_discountable_amount();
+        if (const std::optional<QString> refusal = outOfBounds(choice->discountType, value, base)) {
+            App::warning(translate(line ? QStringLiteral("discount_on_item") : QStringLiteral("discount_on_bill")),
+                translate(*refusal));
+            return false;
+        }
     }
 
     if (line) {
@@ -124,12 +146,6 @@ bool SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> 
         }
     } else {
         const double base = bill.get_discountable_amount();
-        // More off than the lines that can take it would give a negative bill.
-        if (value > base) {
-            App::warning(translate(QStringLiteral("discount_on_bill")),
-                translate(QStringLiteral("discount_amount_over_discountable_amount")));
-            return false;
-        }
         bill.discount_code = QString();
         bill.discount_note = reason;
         bill.sale_discount_value = value;

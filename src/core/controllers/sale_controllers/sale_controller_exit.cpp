@@ -10,6 +10,7 @@
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/services/print_service/print_request.h"
 #include "core/services/sale_service/i_sale_service.h"
 
 #include <chrono>
@@ -18,6 +19,17 @@ using sale_support::back;
 using sale_support::hasLines;
 using sale_support::isSaved;
 using ExitGuard = sale_support::SingleFlight;
+
+namespace {
+
+// "sale_was_submited" only once every kitchen and waiting-order request got through.
+QCoro::Task<bool> reportSubmitted(std::vector<QCoro::Task<PrintOutcome>> prints)
+{
+    return PrintRequest::reportOutcome(
+        std::move(prints), translate(QStringLiteral("submit")), translate(QStringLiteral("sale_was_submited")));
+}
+
+} // namespace
 
 bool SaleController::hasItemNotYetSent(const SaleModel &bill)
 {
@@ -90,6 +102,7 @@ QCoro::Task<void> SaleController::submit(bool isSmallScreen)
         copy.is_print_invoice = false;
     }
     const bool printed = copy.is_print_invoice == true;
+    std::vector<QCoro::Task<PrintOutcome>> prints;
     if (!printed) {
         auto save = onSaveSale(copy);
         const SaleModel saved = co_await save;
@@ -97,9 +110,9 @@ QCoro::Task<void> SaleController::submit(bool isSmallScreen)
             co_return;
         const QString savedId = saved.id.value_or(QString());
         if (App::systemHasFeature(QStringLiteral("KOT")))
-            saleService.onPrintToKitchen(savedId);
+            prints.push_back(saleService.onPrintToKitchen(savedId));
         if (App::settingValue(44) == QStringLiteral("1"))
-            saleService.onPrintWaitingOrder(savedId);
+            prints.push_back(saleService.onPrintWaitingOrder(savedId));
         historyService.submitOrderSaveHistory(saved);
     }
 
@@ -116,8 +129,10 @@ QCoro::Task<void> SaleController::submit(bool isSmallScreen)
             onClose();
         }
     }
-    if (!printed)
-        App::alert(translate(QStringLiteral("submit")), translate(QStringLiteral("sale_was_submited")));
+    if (!printed) {
+        auto reporting = reportSubmitted(std::move(prints));
+        co_await reporting;
+    }
 }
 
 // --- hold
@@ -254,9 +269,11 @@ QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
             }
         }
         if (!printed) {
+            std::vector<QCoro::Task<PrintOutcome>> prints;
             if (App::systemHasFeature(QStringLiteral("KOT")))
-                saleService.onPrintToKitchen(saved.id.value_or(QString()));
-            App::alert(translate(QStringLiteral("submit")), translate(QStringLiteral("sale_was_submited")));
+                prints.push_back(saleService.onPrintToKitchen(saved.id.value_or(QString())));
+            // Not awaited: the fresh bill does not wait for the kitchen.
+            reportSubmitted(std::move(prints));
         }
     } else {
         copy.is_print_invoice = false;
@@ -326,24 +343,30 @@ QCoro::Task<void> SaleController::onNavigationBackPressed(bool isSmallScreen)
     QPointer<SaleController> self(this);
     if ((!isSmallScreen || !isSaleSaved()) && hasItemNotYetSent(sale())) {
         QList<DialogAction> actions;
-        actions.append({ translate(QStringLiteral("hold")), DialogAction::Role::Info, [self] {
-                            App::onCloseDialog();
-                            if (self)
-                                self->onHoldBillPressed();
-                        } });
+        actions.append({ translate(QStringLiteral("hold")), DialogAction::Role::Primary,
+            [self] {
+                App::onCloseDialog();
+                if (self)
+                    self->onHoldBillPressed();
+            },
+            QStringLiteral("save_alt") });
         if (isTableMode()) {
-            actions.append({ translate(QStringLiteral("submit")), DialogAction::Role::Success, [self] {
-                                App::onCloseDialog();
-                                if (self)
-                                    self->onSubmitPressed();
-                            } });
+            actions.append({ translate(QStringLiteral("submit")), DialogAction::Role::Info,
+                [self] {
+                    App::onCloseDialog();
+                    if (self)
+                        self->onSubmitPressed();
+                },
+                QStringLiteral("forward") });
         }
-        actions.append({ translate(QStringLiteral("exit")), DialogAction::Role::Error, [] {
-                            App::onCloseDialog();
-                            back();
-                        } });
-        App::confirmDialogBox(translate(QStringLiteral("there_are_some_item_not_yet_submit_order")), {},
-            translate(QStringLiteral("confirm")), actions);
+        actions.append({ translate(QStringLiteral("exit")), DialogAction::Role::Error,
+            [] {
+                App::onCloseDialog();
+                back();
+            },
+            QStringLiteral("reply") });
+        App::choiceDialogBox(translate(QStringLiteral("there_are_some_item_not_yet_submit_order")),
+            translate(QStringLiteral("confirm")), actions, 50);
         co_return;
     }
     back();

@@ -13,6 +13,7 @@
 #include "core/languages/language.h"
 #include "core/models/socket_models/sale_payment_customer_display_model.h"
 #include "core/services/api_service/api.h"
+#include "core/services/api_service/api_post_message.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/load_data_service/i_load_data_service.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -142,8 +143,10 @@ QCoro::Task<void> SaleController::onInitState()
     if (!self)
         co_return;
     if (!loaded) {
-        // Nothing to edit: back to where the bill was picked.
-        if (ui_port::isInstalled() && ui_port::get().currentRoute() == sale_routes::saleScreen)
+        // Nothing to edit: the page holding the bill closes, back to where it was picked. A saved bill
+        // opens on the sale screen, or on a phone straight on the bill page.
+        const QString page = ui_port::isInstalled() ? ui_port::get().currentRoute() : QString();
+        if (page == sale_routes::saleScreen || page == sale_routes::saleOrderItemScreen)
             ui_port::get().back();
         co_return;
     }
@@ -203,7 +206,7 @@ QCoro::Task<void> SaleController::_onMenuReloadData()
 {
     QPointer<SaleController> self(this);
     isLoading = true;
-    auto fetch = API::POST(App::localApi, QStringLiteral("sync/GetRemoteData"));
+    auto fetch = api_post::withServerMessage(App::localApi, QStringLiteral("sync/GetRemoteData"));
     const POSTResponse r = co_await fetch;
     if (!self)
         co_return;

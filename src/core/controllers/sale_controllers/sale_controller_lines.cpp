@@ -9,6 +9,7 @@
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/languages/language.h"
+#include "core/models/optional_values.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/websocket_services/my_socket_service.h"
 
@@ -50,9 +51,12 @@ QCoro::Task<void> SaleController::onMenuProductPressed(
     std::optional<int> menuId, ProductModel product, std::optional<MyResponsiveScreen> screen)
 {
     QPointer<SaleController> self(this);
+    // A saved bill that could not be read is not on screen: nothing is ordered onto its empty stand-in.
+    if (isLoadFailed())
+        co_return;
     auto closing = App::onCloseSnackBar();
     co_await closing;
-    if (!self)
+    if (!self || isLoadFailed())
         co_return;
     if (!product.block_to_business_branch_ids.value_or(QString()).isEmpty()) {
         // Only a confirmed order of a blocked product goes on.
@@ -131,6 +135,8 @@ void SaleController::onGeneralItemPressed(const ProductModel &product, std::opti
 void SaleController::onAddSaleProduct(std::vector<ProductModifierModel> modifierGroups, std::optional<int> menuId,
     const ProductPortionModel &portion, const ProductModel &product, std::optional<int> saleProductIndex)
 {
+    if (isLoadFailed())
+        return;
     lastProduct = product;
     double quantity = quantityInput().trimmed().isEmpty() ? 0.0 : quantityInput().trimmed().toDouble();
     const int timeCharge = timeChargeProductId().value_or(-1);
@@ -159,6 +165,11 @@ void SaleController::onAddSaleProduct(std::vector<ProductModifierModel> modifier
     const int rule = menuId ? getMenuPriceRule(menuId) : priceRuleId();
     const double price
         = product.is_open_product == true ? product.open_price : saleService.getPriceProduct(portion.prices, rule);
+    // A price or quantity that is no number would make a line of nothing: the product cannot be ordered.
+    const auto unusable = [] {
+        App::error(translate(QStringLiteral("error")),
+            translate(QStringLiteral("there_is_problem_with_product_so_cannot_make_order")));
+    };
 
     if (!saleProductIndex) {
         const QString modifierText
@@ -166,21 +177,29 @@ void SaleController::onAddSaleProduct(std::vector<ProductModifierModel> modifier
         int merged = -1;
         for (int i = 0; i < int(lines.size()); ++i) {
             const SaleProductModel &l = lines[i];
-            // An open item joins an earlier one only at the same price as well.
+            // An open item joins an earlier one only at the same price as well; a free line takes no more, or
+            // the new quantity would be given away.
             const bool samePrice = product.is_open_product != true || l.price == price;
-            if (allowsAppend(l) && l.is_deleted == false && l.product_id == product.id && l.portion_id == portion.id
-                && l.product_name_en == product.product_name_en && l.price_rule_id == rule && l.is_redeem_park == false
-                && !l.park_sale_product_id && l.sale_product_modifier_name == modifierText && samePrice) {
+            if (allowsAppend(l) && l.is_deleted == false && l.is_free != true && l.product_id == product.id
+                && l.portion_id == portion.id && l.product_name_en == product.product_name_en && l.price_rule_id == rule
+                && l.is_redeem_park == false && !l.park_sale_product_id && l.sale_product_modifier_name == modifierText
+                && samePrice) {
                 merged = i;
                 break;
             }
         }
         int result = merged;
         if (merged >= 0 && product.allow_append_quantity == true) {
-            lines[merged].quantity += quantity > 0 ? quantity : 1;
+            const double grown = lines[merged].quantity + (quantity > 0 ? quantity : 1);
+            if (!optional_values::isFiniteAmount(grown, lines[merged].total_price()))
+                return unusable();
+            lines[merged].quantity = grown;
         } else {
-            lines.push_back(onCreateNewSaleProduct(
-                rule, portion, product, quantity, saleService.getSaleProductModifiers(modifierGroups)));
+            SaleProductModel added = onCreateNewSaleProduct(
+                rule, portion, product, quantity, saleService.getSaleProductModifiers(modifierGroups));
+            if (!optional_values::isFiniteAmount(added.quantity, added.total_price()))
+                return unusable();
+            lines.push_back(std::move(added));
             result = int(lines.size()) - 1;
         }
         sale.refresh();
@@ -192,6 +211,8 @@ void SaleController::onAddSaleProduct(std::vector<ProductModifierModel> modifier
     if (index < 0 || index >= int(lines.size()))
         return;
     SaleProductModel &line = lines[index];
+    if (!optional_values::isFiniteAmount(line.quantity, price))
+        return unusable();
     line.portion_id = portion.id;
     line.portion_name = portion.portion_name;
     line.cost = portion.cost.value_or(0.0);

@@ -79,7 +79,8 @@ std::vector<SaleMenuProductButton> SaleController::renderMenuProductList(
         if (self)
             self->onMenuProductPressed(menuId, product, screen);
     };
-    const bool isPrinted = sale().is_print_invoice.value_or(false);
+    // Read at the press: the large layout keeps its grid while the bill changes under it.
+    const auto isPrinted = [self] { return self && self->sale().is_print_invoice.value_or(false); };
     const QString keyword = searchKeyword().toLower();
 
     if (keyword.isEmpty()) {

@@ -191,14 +191,9 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
             back();
     }
 
-    auto waiting = PrintRequest::noneFailed(std::move(prints));
-    const bool printed = co_await waiting;
-    if (!printed) {
-        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
-        co_return;
-    }
-    App::alert(translate(QStringLiteral("payment")),
+    auto reporting = PrintRequest::reportOutcome(std::move(prints), translate(QStringLiteral("payment")),
         translate(QStringLiteral("payment")) + u' ' + translate(QStringLiteral("success")));
+    co_await reporting;
 }
 
 QCoro::Task<void> SaleController::onQuickPaymentPressed()

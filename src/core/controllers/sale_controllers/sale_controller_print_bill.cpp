@@ -76,7 +76,7 @@ QCoro::Task<void> SaleController::_onPrintBillPressed(bool isSmallScreen)
              } });
     }
     actions.append({ translate(QStringLiteral("cancel")), DialogAction::Role::Error, [] { App::onCloseDialog(); } });
-    App::confirmDialogBox(QString(), {}, translate(QStringLiteral("receipt_list")), actions);
+    App::choiceDialogBox(QString(), translate(QStringLiteral("receipt_list")), actions);
 }
 
 QCoro::Task<void> SaleController::onReceiptPicked(bool isSmallScreen, ReceiptModel receipt)
@@ -132,12 +132,9 @@ QCoro::Task<void> SaleController::_processPrintBill(bool isSmallScreen, ReceiptM
             onClose();
     }
 
-    auto waiting = PrintRequest::noneFailed(std::move(prints));
-    if (!co_await waiting) {
-        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
-        co_return;
-    }
-    App::alert(translate(QStringLiteral("print_bill")), successText(QStringLiteral("print_bill")));
+    auto reporting = PrintRequest::reportOutcome(
+        std::move(prints), translate(QStringLiteral("print_bill")), successText(QStringLiteral("print_bill")));
+    co_await reporting;
 }
 
 // --- cancel print

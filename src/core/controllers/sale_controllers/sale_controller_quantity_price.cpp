@@ -3,6 +3,7 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/services/history_service/i_history_service.h"
 
@@ -66,7 +67,7 @@ void SaleController::_onChangeQuantityNote(double quantity)
 void SaleController::_onChangeQuantity(double quantity, const QString &reason)
 {
     SaleProductModel *line = selectedLine();
-    if (quantity <= 0 || !line)
+    if (quantity <= 0 || !line || sale_support::refusesLineAmount(quantity, line->total_price()))
         return;
     line->old_quantity = line->quantity;
     line->quantity = quantity;
@@ -129,7 +130,10 @@ void SaleController::_onChangePriceNote(double price)
 
 void SaleController::_onChangePricePressed(double price, const QString &reason)
 {
-    if (SaleProductModel *line = selectedLine()) {
+    SaleProductModel *line = selectedLine();
+    if (line && sale_support::refusesLineAmount(line->quantity, price))
+        return;
+    if (line) {
         line->old_price = line->price + line->get_total_modifier_amount();
         // The typed price includes the modifiers from now on; they keep their names only.
         if (line->sale_product_modifiers) {

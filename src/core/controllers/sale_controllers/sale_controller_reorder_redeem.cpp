@@ -5,6 +5,7 @@
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_redeem_controllers/redeem_popup_routes.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -68,10 +69,14 @@ void SaleController::_onReOrderPressed(double quantity)
     const SaleProductModel *selected = selectedLine();
     if (!selected || selected->is_deleted == true)
         return;
+    if (sale_support::refusesLineAmount(selected->quantity + quantity, selected->total_price()))
+        return;
     std::vector<SaleProductModel> &lines = sale.raw().get_sale_products();
     const int index = selectedSaleProductIndex();
 
-    if (statusAllowsAppend(*selected) && selected->is_redeem_park != true && !selected->park_sale_product_id) {
+    // A free line never takes more: what is re-ordered is paid for.
+    if (statusAllowsAppend(*selected) && selected->is_free != true && selected->is_redeem_park != true
+        && !selected->park_sale_product_id) {
         lines[index].quantity += quantity;
     } else {
         const SaleProductModel &source = lines[index];
@@ -119,7 +124,7 @@ void SaleController::_onReOrderPressed(double quantity)
         // Unsaved new lines of the same item, portion and modifiers become one, at the end of the bill.
         const SaleProductModel &added = lines.back();
         const auto isTwin = [&added](const SaleProductModel &x) {
-            return x.status_id == added.status_id && x.id.value_or(QString()) == uuid::kEmpty
+            return x.status_id == added.status_id && x.id.value_or(QString()) == uuid::kEmpty && x.is_free != true
                 && x.product_id == added.product_id && x.portion_id == added.portion_id && x.is_redeem_park != true
                 && !x.park_sale_product_id && x.sale_product_modifier_name == added.sale_product_modifier_name;
         };
@@ -176,6 +181,9 @@ QCoro::Task<void> SaleController::onRedeemPressed()
 
 void SaleController::onRedeemSaleProductPressed(const SaleProductModel &parked)
 {
+    // A saved bill that could not be read takes no line.
+    if (isLoadFailed())
+        return;
     SaleModel &bill = sale.raw();
     bill.park_sale_id = parked.sale_id;
 

@@ -5,6 +5,8 @@
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/languages/language.h"
+#include "core/models/optional_values.h"
 
 #include <QPointer>
 #include <QString>
@@ -62,6 +64,16 @@ inline void back()
 {
     if (ui_port::isInstalled())
         ui_port::get().back();
+}
+
+// A quantity at a unit price whose line amount is past the range would be stored as 0, a line given
+// away: refused with a warning.
+inline bool refusesLineAmount(double quantity, double unitPrice)
+{
+    if (optional_values::isFiniteAmount(quantity, unitPrice))
+        return false;
+    App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("number_is_not_valid")));
+    return true;
 }
 
 // A server setting used as a switch.

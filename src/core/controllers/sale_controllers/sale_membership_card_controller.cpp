@@ -105,23 +105,11 @@ QCoro::Task<void> SaleMembershipCardController::onAcceptPressed()
     IMembershipCardSale *sale = membership_card_sale::get();
     if (!sale)
         co_return;
-    SaleDiscountSelectedModel discount;
-    discount.discountCode = QString();
-    discount.discountType = card.discount_type.value_or(QStringLiteral("Percent"));
-    discount.discountValue = card.discount_value.value_or(0.0);
-    discount.productGroupIds = QString();
-    discount.isAllProductGroup = true;
     // A refused discount leaves the bill without the card's code and holder as well.
-    if (!sale->onDiscountConfirm(discount, card.card_name))
+    if (!sale->onDiscountConfirm(membership_card_sale::discountOf(card), card.card_name))
         co_return;
-
-    // The discount step wrote its own (empty) code; the card's code and holder go on the bill.
-    SaleModel &bill = sale->sale();
-    bill.discount_code = QStringLiteral("MSC_") + card.card_code.value_or(QString());
-    bill.customer = card.customer;
-    bill.customer_id = card.customer ? card.customer->id : std::nullopt;
-    bill.customer_code = card.customer ? card.customer->customer_code : std::nullopt;
-    bill.customer_name = card.customer ? std::optional<QString>(card.customer->getCustomerName()) : std::nullopt;
+    // The discount step wrote its own (empty) code.
+    membership_card_sale::stampOnBill(sale->sale(), card);
     sale->refreshSale();
 }
 

@@ -4,6 +4,7 @@
 #include "core/app/observable.h"
 #include "core/models/sale_models/group_sale_model.h"
 #include "core/models/sale_models/sale_model.h"
+#include "core/services/print_service/print_request.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -35,6 +36,7 @@ public:
     Observable<bool> isSaving { false };
     Observable<std::vector<GroupSaleModel>> bills;
     std::vector<GroupSaleModel> removedBills; // taken off the split, oldest first
+    bool isSaveTried = false; // a save has run: the columns show which bills were saved
 
     void onInit() override;
     QCoro::Task<void> onInitState();
@@ -79,6 +81,15 @@ public:
     // --- the save (sale_split_bill_save.cpp)
     QCoro::Task<void> onSavePressed();
     QCoro::Task<void> _onSave();
+    // What a column says about its bill once a save has run.
+    enum class SaveMark { None, Saved, NotSaved };
+    SaveMark saveMark(const GroupSaleModel &bill) const;
+    // Some bill went to the server and something is still to be sent: lines moved out of a saved bill
+    // stand on no bill until the rest is saved.
+    bool isPartlySaved() const;
+    // The close icon and "cancel": the split is dropped, unless it is half saved, then the user chooses
+    // between saving the rest and staying. Ignored while the posts run.
+    void onClosePressed();
     // Which bill each line is saved with, and the line ids the server keeps or creates.
     static void numberSaleProducts(std::vector<GroupSaleModel> &bills);
 
@@ -90,4 +101,7 @@ private:
     // Steps of the save that settle the bills before posting.
     void settleEmptyBills();
     QCoro::Task<bool> postUpdatedBills();
+
+    // The kitchen tickets of the bills saved so far; the success waits for them.
+    std::vector<QCoro::Task<PrintOutcome>> m_kitchenPrints;
 };

@@ -147,6 +147,7 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
         co_return;
     QPointer<SaleSplitBillController> self(this);
     bills.update([](std::vector<GroupSaleModel> &all) { numberSaleProducts(all); });
+    isSaveTried = true;
     isSaving = true;
     settleEmptyBills();
 
@@ -168,12 +169,60 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
         co_await pause;
         co_return;
     }
+    std::vector<QCoro::Task<PrintOutcome>> prints = std::move(m_kitchenPrints);
+    m_kitchenPrints.clear();
     if (ui_port::isInstalled()) {
         ui_port::get().back();
         ui_port::get().back();
     }
-    App::alert(translate(QStringLiteral("split_bills")),
+    auto reporting = PrintRequest::reportOutcome(std::move(prints), translate(QStringLiteral("split_bills")),
         translate(QStringLiteral("split_bills")) + u' ' + translate(QStringLiteral("success")));
+    co_await reporting;
+}
+
+SaleSplitBillController::SaveMark SaleSplitBillController::saveMark(const GroupSaleModel &bill) const
+{
+    if (!isSaveTried)
+        return SaveMark::None;
+    if (bill.isUpdated == true)
+        return SaveMark::NotSaved;
+    return bill.isSaved ? SaveMark::Saved : SaveMark::None;
+}
+
+bool SaleSplitBillController::isPartlySaved() const
+{
+    const auto posted = [](const GroupSaleModel &g) { return g.isSaved; };
+    const auto pending = [](const GroupSaleModel &g) { return g.isUpdated == true; };
+    const auto removedSaved = [](const GroupSaleModel &g) { return isSavedBill(g.sale); };
+    const auto &all = bills();
+    const bool anyPosted
+        = std::any_of(all.begin(), all.end(), posted) || std::any_of(removedBills.begin(), removedBills.end(), posted);
+    const bool anyPending = std::any_of(all.begin(), all.end(), pending)
+        || std::any_of(removedBills.begin(), removedBills.end(), removedSaved);
+    return anyPosted && anyPending;
+}
+
+void SaleSplitBillController::onClosePressed()
+{
+    // Leaving while the posts run would stop them halfway.
+    if (isSaving())
+        return;
+    if (!isPartlySaved()) {
+        // Nothing of the split reached the server, or nothing is left to send: dropping it loses nothing.
+        if (ui_port::isInstalled())
+            ui_port::get().back();
+        return;
+    }
+    QPointer<SaleSplitBillController> self(this);
+    QList<DialogAction> actions;
+    actions.append({ translate(QStringLiteral("save_the_rest")), DialogAction::Role::Success, [self] {
+                        App::onCloseDialog();
+                        if (self)
+                            self->onSavePressed();
+                    } });
+    actions.append({ translate(QStringLiteral("stay")), DialogAction::Role::Info, [] { App::onCloseDialog(); } });
+    App::confirmDialogBox(
+        translate(QStringLiteral("split_bills_partly_saved")), {}, translate(QStringLiteral("split_bills")), actions);
 }
 
 void SaleSplitBillController::settleEmptyBills()
@@ -271,6 +320,7 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
                     return;
                 all[now].sale = rebased(posted, reply.sale);
                 all[now].isUpdated = false;
+                all[now].isSaved = true;
             });
             // The sale screen below shows the bill as the server now holds it.
             if (isCurrent)
@@ -280,7 +330,7 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
             if (!self || !saleController)
                 co_return false;
             if (App::systemHasFeature(QStringLiteral("KOT")))
-                saleService.onPrintToKitchen(savedId);
+                m_kitchenPrints.push_back(saleService.onPrintToKitchen(savedId));
         } else {
             isSuccess = false;
             // A saved bill that could not be saved stops the split: the bills after it stay as they were.

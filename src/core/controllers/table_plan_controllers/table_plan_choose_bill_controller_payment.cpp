@@ -31,10 +31,10 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentPressed()
     };
     const QList<DialogAction> actions {
         { translate(QStringLiteral("print_bill")), DialogAction::Role::Success, choice(true) },
-        { translate(QStringLiteral("not_print_bill")), DialogAction::Role::Info, choice(false) },
+        { translate(QStringLiteral("not_print_bill")), DialogAction::Role::Warning, choice(false) },
         { translate(QStringLiteral("cancel")), DialogAction::Role::Error, [] { App::onCloseDialog(); } },
     };
-    App::confirmDialogBox(translate(QStringLiteral("are_you_sure_to_process_payment_all_bills")), {},
+    App::choiceDialogBox(translate(QStringLiteral("are_you_sure_to_process_payment_all_bills")),
         translate(QStringLiteral("payment_all")), actions);
 }
 

@@ -99,7 +99,7 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillProcess()
                         } });
     }
     actions.append({ translate(QStringLiteral("cancel")), DialogAction::Role::Error, [] { App::onCloseDialog(); } });
-    App::confirmDialogBox(QString(), {}, translate(QStringLiteral("receipt_list")), actions);
+    App::choiceDialogBox(QString(), translate(QStringLiteral("receipt_list")), actions);
 }
 
 QCoro::Task<void> TablePlanChooseBillController::onReceiptPicked(ReceiptModel receipt)

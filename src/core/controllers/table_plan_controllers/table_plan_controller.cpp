@@ -179,18 +179,20 @@ QCoro::Task<void> TablePlanController::onTableGroupPressed(TableGroupModel group
 
 // --- lookups
 
-QCoro::Task<void> TablePlanController::loadSaleList(SaleTypeModel saleType)
+QCoro::Task<bool> TablePlanController::loadSaleList(SaleTypeModel saleType)
 {
     QPointer<TablePlanController> self(this);
     // The table picker may sit over a plan last shown on a dining option without tables, whose rooms were
     // never published; a sale type with tables needs them.
     if (saleType.is_order_use_table == true && tableGroups().empty())
         publishOutletTableGroups();
-    auto read = locator().get<ISaleService>().onGetSaleList(currentOutlet(), true, saleType);
-    std::vector<SaleModel> sales = co_await read;
-    if (!self)
-        co_return;
-    tempSaleList = std::move(sales);
+    const int readNo = ++m_saleListRead;
+    auto read = locator().get<ISaleService>().onGetSaleListResult(currentOutlet(), true, saleType);
+    SaleListResult result = co_await read;
+    if (!self || readNo != m_saleListRead)
+        co_return false;
+    tempSaleList = std::move(result.sales);
+    co_return result.isSuccess;
 }
 
 std::vector<SaleModel> TablePlanController::getSaleList(std::optional<int> tableId, bool isTemp) const

@@ -78,7 +78,9 @@ public:
     bool isStreamRunning() const { return m_streamRunning; }
 
     // --- lookups of the sale engine and the table picker
-    QCoro::Task<void> loadSaleList(SaleTypeModel saleType);
+    // The open bills of the sale type into the working list (tempSaleList). False when the read failed
+    // (the list is then empty) or a later read replaced it (the list is left to that read).
+    QCoro::Task<bool> loadSaleList(SaleTypeModel saleType);
     std::vector<SaleModel> getSaleList(std::optional<int> tableId, bool isTemp = true) const;
     TableModel getTable(std::optional<int> tableId) const;
     std::vector<TableModel> getTableList() const;
@@ -160,6 +162,7 @@ private:
     GuestCoverKeypad m_guestCoverKeypad;
     QStringList m_checkInsInFlight; // table ids whose check-in is being saved
     int m_streamListeners = 0;
+    int m_saleListRead = 0; // the latest working-list read; earlier replies are dropped
     bool m_streamRunning = false;
     bool m_closed = false;
 };

@@ -1,9 +1,12 @@
 #include "core/controllers/widget_controllers/number_input_controller.h"
 
+#include "core/app/app.h"
 #include "core/app/ui_port.h"
+#include "core/languages/language.h"
 
 #include <QLocale>
 #include <QVariantMap>
+#include <cmath>
 
 namespace {
 const QString kPoint = QStringLiteral(".");
@@ -33,17 +36,25 @@ void NumberInputController::onKeypress(const QString &key)
     entry = entry() + key;
 }
 
-double NumberInputController::entryValue() const
+std::optional<double> NumberInputController::entryValue() const
 {
     const QString text = entry().isEmpty() ? QStringLiteral("0") : entry();
     bool ok = false;
     const double v = QLocale::c().toDouble(text, &ok);
-    return ok ? v : 0.0;
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 void NumberInputController::onAcceptPressed(bool isUseGetBack, const std::function<void(double)> &onAccept)
 {
-    const double value = entryValue();
+    const std::optional<double> entered = entryValue();
+    // Read as 0 it would set a price or an amount of nothing.
+    if (!entered) {
+        App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("number_is_not_valid")));
+        return;
+    }
+    const double value = *entered;
     if (!isUseGetBack && value > 0 && ui_port::isInstalled() && ui_port::get().isDialogOpen())
         ui_port::get().closeDialog();
     if (onAccept)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // The entry of the number pad. It knows nothing of what the number means: the caller gives the
 // preset text and receives the number.
@@ -26,10 +27,10 @@ public:
     void onClearPressed() { entry = QString(); }
 
     // The entry as a number: "" reads as 0, a trailing point is accepted ("12." is 12), leading zeros
-    // count for nothing; text that is not a number (only a preset can be) reads as 0.
-    double entryValue() const;
+    // count for nothing; nothing for text that is not a number (a preset can be) or is past the range.
+    std::optional<double> entryValue() const;
     // Closes the dialog when the number is above 0 (unless the caller closes it itself), then hands
-    // the number, whatever its value, to onAccept.
+    // the number, whatever its value, to onAccept. An entry that is no number is refused with a warning.
     void onAcceptPressed(bool isUseGetBack, const std::function<void(double)> &onAccept);
     void onCancelPressed();
 };

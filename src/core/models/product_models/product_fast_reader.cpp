@@ -58,6 +58,7 @@ ProductPortionModel portion(Reader &r, Value v)
             m.prices = r.text(x, "prices");
             break;
         default:
+            skip(x);
             break;
         }
     }
@@ -108,6 +109,7 @@ ProductModifierModel modifier(Reader &r, Value v)
             m.children = optList<ProductModifierModel>(x, "children", [&](Value c) { return modifier(r, c); });
             break;
         default:
+            skip(x);
             break;
         }
     }
@@ -138,6 +140,7 @@ ProductPrinterModel printer(Reader &r, Value v)
             m.group_item_type_id = optInt(x, "group_item_type_id");
             break;
         default:
+            skip(x);
             break;
         }
     }
@@ -236,6 +239,7 @@ ProductModel product(Reader &r, Value v)
                 = optList<ProductPrinterModel>(x, "product_printers", [&](Value c) { return printer(r, c); });
             break;
         default:
+            skip(x);
             break;
         }
     }
@@ -282,6 +286,7 @@ ProductMenuModel productMenu(Reader &r, Value v)
             m.product = sharedProduct(r, x);
             break;
         default:
+            skip(x);
             break;
         }
     }
@@ -340,6 +345,7 @@ MenuModel menu(Reader &r, Value v)
             m.price_rule_id = optInt(x, "price_rule_id");
             break;
         default:
+            skip(x);
             break;
         }
     }

@@ -13,7 +13,8 @@
 
 namespace product_reader {
 
-// The "value" list of a query reply (see json::fast::ODataError for an unreadable envelope).
+// The "value" list of a query reply. A reply the library's parser refuses (or without a "value") throws
+// json::MalformedJson, records of the wrong shape JsonError, and a reply is accepted only as it is there.
 std::vector<MenuModel> menusFromReply(const QByteArray &body);
 std::vector<ProductMenuModel> productMenusFromReply(const QByteArray &body);
 

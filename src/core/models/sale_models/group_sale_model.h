@@ -15,6 +15,7 @@ struct GroupSaleModel
     std::optional<bool> isUpdated = false; // lines moved into or out of the bill
     SaleModel sale;
     std::optional<bool> isCanDownloadItem = false; // may take the lines marked for moving elsewhere
+    bool isSaved = false; // posted by this split (not written): its lines may be on the server already
 
     Json toJson() const;
 };

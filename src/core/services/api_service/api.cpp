@@ -1,4 +1,5 @@
 #include "core/services/api_service/api.h"
+#include "core/services/api_service/api_post_message.h"
 
 #include "core/app/app.h"
 #include "core/languages/language.h"
@@ -310,7 +311,10 @@ QCoro::Task<GETResponse> API::GET(QString baseAddress, QString path)
     co_return r;
 }
 
-QCoro::Task<POSTResponse> API::POST(QString baseAddress, QString path, std::optional<QString> body)
+namespace {
+// A failure's message is the server's own text when the post had a body, or when the caller asks for it.
+QCoro::Task<POSTResponse> postReading(
+    QString baseAddress, QString path, std::optional<QString> body, bool serverMessageWithoutBody)
 {
     // Arguments are built before the co_await: g++ 12 can destroy a temporary made by a conditional
     // expression inside a co_await twice.
@@ -323,11 +327,22 @@ QCoro::Task<POSTResponse> API::POST(QString baseAddress, QString path, std::opti
     POSTResponse r(raw.status);
     if (r.isSuccess) {
         r.content = decodeText(raw.body, raw.contentType);
-    } else if (hasBody) {
+    } else if (hasBody || serverMessageWithoutBody) {
         if (const auto text = serverMessage(raw.body))
             r.message = *text;
     }
     co_return r;
+}
+} // namespace
+
+QCoro::Task<POSTResponse> API::POST(QString baseAddress, QString path, std::optional<QString> body)
+{
+    co_return co_await postReading(std::move(baseAddress), std::move(path), std::move(body), false);
+}
+
+QCoro::Task<POSTResponse> api_post::withServerMessage(QString baseAddress, QString path)
+{
+    co_return co_await postReading(std::move(baseAddress), std::move(path), std::nullopt, true);
 }
 
 QCoro::Task<ODATAGETResponse> API::ODATA_GET(QString baseAddress, QString query)

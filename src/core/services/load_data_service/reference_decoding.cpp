@@ -56,17 +56,6 @@ Json parseChecked(const QByteArray &text)
     return json::parse(text);
 }
 
-Json valueOfReply(const QByteArray &body)
-{
-    Json j = parseChecked(body);
-    if (!j.is_object())
-        throw JsonError("not a query reply");
-    const auto value = j.find("value");
-    if (value == j.end() || value->is_null())
-        throw JsonError("a query reply without a value");
-    return std::move(*value);
-}
-
 Decoded<MenuModel> menus(const QByteArray &body)
 {
     return fast<MenuModel>(body, product_reader::menusFromReply);

@@ -4,6 +4,7 @@
 // here is pure: it reads only its arguments, touches no global state and never throws.
 
 #include "core/models/json_codec.h"
+#include "core/models/json_depth.h"
 #include "core/models/product_models/menu_model.h"
 #include "core/models/product_models/product_menu_model.h"
 #include "core/models/product_models/product_model.h"
@@ -29,8 +30,6 @@ template <class T> struct Decoded
 
 // Parses a reply's text with the nesting bound; throws JsonError.
 Json parseChecked(const QByteArray &text);
-// The "value" member of a query reply; throws JsonError when there is none.
-Json valueOfReply(const QByteArray &body);
 
 // The "value" list of a query reply, each element through T::fromJson.
 template <class T> Decoded<T> odataList(const QByteArray &body)
@@ -38,7 +37,7 @@ template <class T> Decoded<T> odataList(const QByteArray &body)
     Decoded<T> out;
     Json value;
     try {
-        value = valueOfReply(body);
+        value = json::replyValue(std::string_view(body.constData(), size_t(body.size())));
     } catch (const std::exception &) {
         return out;
     }

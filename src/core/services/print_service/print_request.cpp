@@ -160,14 +160,14 @@ void PrintRequest::showFeedback(PrintOutcome outcome)
     if (reached(outcome))
         App::alert(translate(QStringLiteral("print")), translate(QStringLiteral("print_success")));
     else if (failed(outcome))
-        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
+        showError();
 }
 
 QCoro::Task<PrintOutcome> PrintRequest::reportFailure(QCoro::Task<PrintOutcome> sending)
 {
     const PrintOutcome outcome = co_await sending;
     if (failed(outcome))
-        App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
+        showError();
     co_return outcome;
 }
 
@@ -179,6 +179,23 @@ QCoro::Task<bool> PrintRequest::noneFailed(std::vector<QCoro::Task<PrintOutcome>
         reachedAll = reachedAll && !failed(outcome);
     }
     co_return reachedAll;
+}
+
+QCoro::Task<bool> PrintRequest::reportOutcome(
+    std::vector<QCoro::Task<PrintOutcome>> sending, QString successTitle, QString successMessage)
+{
+    auto waiting = noneFailed(std::move(sending));
+    const bool reachedAll = co_await waiting;
+    if (reachedAll)
+        App::alert(successTitle, successMessage);
+    else
+        showError();
+    co_return reachedAll;
+}
+
+void PrintRequest::showError()
+{
+    App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
 }
 
 void PrintRequest::setBeforeRenameHook(std::function<void(const QString &)> hook)

@@ -72,6 +72,13 @@ public:
     static QCoro::Task<PrintOutcome> reportFailure(QCoro::Task<PrintOutcome> sending);
     // Waits for every request started for one action; true when none of them failed to get through.
     static QCoro::Task<bool> noneFailed(std::vector<QCoro::Task<PrintOutcome>> sending);
+    // Waits for every request started for one action, then shows one snackbar: the action's success
+    // text when none failed to get through, else "print" / "print_error". The choice waits for the
+    // requests because a second snackbar would be dropped while the first shows.
+    static QCoro::Task<bool> reportOutcome(
+        std::vector<QCoro::Task<PrintOutcome>> sending, QString successTitle, QString successMessage);
+    // "print" / "print_error".
+    static void showError();
 
     // Tests: called with the temporary path after the bytes are written and before the rename.
     static void setBeforeRenameHook(std::function<void(const QString &temporaryPath)> hook);

@@ -31,6 +31,14 @@ struct LoadSaleResult
     QString message;
 };
 
+// A read of open bills: the bills, or, when the read failed, none and the reply's message key.
+struct SaleListResult
+{
+    std::vector<SaleModel> sales;
+    bool isSuccess = false;
+    QString message;
+};
+
 // The sale engine's server side and the whole-bill save body. Holds no state: every input comes from
 // the arguments and App, every result is returned.
 class ISaleService
@@ -55,6 +63,10 @@ public:
     // The open bills of the outlet, optionally of one sale type (and of one table when that type uses
     // tables); empty when the read fails.
     virtual QCoro::Task<std::vector<SaleModel>> onGetSaleList(OutletModel outlet, bool isIncludeInvoicePrinted = true,
+        std::optional<SaleTypeModel> saleType = std::nullopt, std::optional<TableModel> table = std::nullopt)
+        = 0;
+    // The same read, telling a failed read apart from an outlet without open bills.
+    virtual QCoro::Task<SaleListResult> onGetSaleListResult(OutletModel outlet, bool isIncludeInvoicePrinted = true,
         std::optional<SaleTypeModel> saleType = std::nullopt, std::optional<TableModel> table = std::nullopt)
         = 0;
 
@@ -83,8 +95,9 @@ public:
 
     // --- bill lines
     // One product button per placement, in placement order. A press on a printed bill is refused but
-    // for the tip product; otherwise onPressed gets the product and the placement's menu.
-    virtual std::vector<SaleMenuProductButton> getMenuProductList(bool isPrinted, bool isSearch,
+    // for the tip product; otherwise onPressed gets the product and the placement's menu. isPrinted is
+    // asked at each press: the bill on screen may have changed since the grid was drawn.
+    virtual std::vector<SaleMenuProductButton> getMenuProductList(std::function<bool()> isPrinted, bool isSearch,
         std::function<void(const ProductModel &, std::optional<int>)> onPressed, int priceRuleId,
         const std::vector<ProductMenuModel> &placements,
         const std::optional<std::vector<SaleProductModel>> &saleProductList, double buttonSize)

@@ -165,16 +165,31 @@ QString SaleService::saleListQuery(const OutletModel &outlet, bool isIncludeInvo
 QCoro::Task<std::vector<SaleModel>> SaleService::onGetSaleList(OutletModel outlet, bool isIncludeInvoicePrinted,
     std::optional<SaleTypeModel> saleType, std::optional<TableModel> table)
 {
+    auto read = onGetSaleListResult(std::move(outlet), isIncludeInvoicePrinted, std::move(saleType), std::move(table));
+    SaleListResult result = co_await read;
+    co_return std::move(result.sales);
+}
+
+QCoro::Task<SaleListResult> SaleService::onGetSaleListResult(OutletModel outlet, bool isIncludeInvoicePrinted,
+    std::optional<SaleTypeModel> saleType, std::optional<TableModel> table)
+{
+    SaleListResult result;
     const QString query = saleListQuery(outlet, isIncludeInvoicePrinted, saleType, table);
-    if (query.isEmpty())
-        co_return std::vector<SaleModel> {};
+    if (query.isEmpty()) {
+        result.message = QStringLiteral("bad_request");
+        co_return result;
+    }
     auto read = API::ODATA_GET(App::localApi, query);
     const ODATAGETResponse r = co_await read;
-    if (!r.isSuccess || !r.value)
-        co_return std::vector<SaleModel> {};
-    try {
-        co_return json::toList<SaleModel>(*r.value, "value");
-    } catch (const JsonError &) {
-        co_return std::vector<SaleModel> {};
+    if (!r.isSuccess || !r.value) {
+        result.message = r.message;
+        co_return result;
     }
+    try {
+        result.sales = json::toList<SaleModel>(*r.value, "value");
+        result.isSuccess = true;
+    } catch (const JsonError &) {
+        result.message = QStringLiteral("error");
+    }
+    co_return result;
 }

@@ -18,6 +18,8 @@ public:
         std::optional<CashierShiftModel> cashierShift, bool isEdit, QString saleId) override;
     QCoro::Task<std::vector<SaleModel>> onGetSaleList(OutletModel outlet, bool isIncludeInvoicePrinted = true,
         std::optional<SaleTypeModel> saleType = std::nullopt, std::optional<TableModel> table = std::nullopt) override;
+    QCoro::Task<SaleListResult> onGetSaleListResult(OutletModel outlet, bool isIncludeInvoicePrinted = true,
+        std::optional<SaleTypeModel> saleType = std::nullopt, std::optional<TableModel> table = std::nullopt) override;
 
     QString submitSaleData(bool isCloseSale, const QString &oldSaleTypeName, const TableModel &oldTable,
         const SaleModel &sale, const QString &saleTypeName, const TableModel &table) override;
@@ -28,7 +30,7 @@ public:
 
     double getPriceProduct(const std::optional<QString> &prices, int priceRuleId) override;
     QString getProductPrice(const std::optional<QString> &prices, int priceRuleId) override;
-    std::vector<SaleMenuProductButton> getMenuProductList(bool isPrinted, bool isSearch,
+    std::vector<SaleMenuProductButton> getMenuProductList(std::function<bool()> isPrinted, bool isSearch,
         std::function<void(const ProductModel &, std::optional<int>)> onPressed, int priceRuleId,
         const std::vector<ProductMenuModel> &placements,
         const std::optional<std::vector<SaleProductModel>> &saleProductList, double buttonSize) override;

@@ -29,12 +29,12 @@ QString displayName(const ProductModel &p)
 }
 
 // A press on a product button: refused on a printed bill unless it is the tip.
-QCoro::Task<void> pressProduct(bool isPrinted, ProductModel product, std::optional<int> menuId,
+QCoro::Task<void> pressProduct(std::function<bool()> isPrinted, ProductModel product, std::optional<int> menuId,
     std::function<void(const ProductModel &, std::optional<int>)> onPressed)
 {
     auto closing = App::onCloseSnackBar();
     co_await closing;
-    if (isPrinted && product.id.value_or(0) != App::tipProductId()) {
+    if (isPrinted && isPrinted() && product.id.value_or(0) != App::tipProductId()) {
         App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("please_cancel_print_bill")));
         co_return;
     }
@@ -66,7 +66,7 @@ QString SaleService::getProductPrice(const std::optional<QString> &prices, int p
     return App::mainCurrencyFormat(getPriceProduct(prices, priceRuleId));
 }
 
-std::vector<SaleMenuProductButton> SaleService::getMenuProductList(bool isPrinted, bool isSearch,
+std::vector<SaleMenuProductButton> SaleService::getMenuProductList(std::function<bool()> isPrinted, bool isSearch,
     std::function<void(const ProductModel &, std::optional<int>)> onPressed, int priceRuleId,
     const std::vector<ProductMenuModel> &placements,
     const std::optional<std::vector<SaleProductModel>> &saleProductList, double buttonSize)

@@ -7,6 +7,8 @@
 #include "core/models/socket_models/socket_data_model.h"
 #include "core/services/websocket_services/socket_client.h"
 
+#include <algorithm>
+
 namespace {
 void sendBytesToAll(const QByteArray &bytes)
 {
@@ -37,9 +39,13 @@ void sendBill(const SaleModel &sale)
     sendBytesToAll(QByteArray::fromRawData(frameText.data(), qsizetype(frameText.size())));
 }
 
+// A frame is built only for someone to read it: with no display connected, a tap on a long bill would
+// otherwise write the whole bill out for nothing.
 bool displaysOn()
 {
-    return App::systemHasFeature(QStringLiteral("CDS"));
+    const auto &clients = App::socketClientList;
+    const bool connected = std::any_of(clients.cbegin(), clients.cend(), [](const auto &c) { return !c.isNull(); });
+    return connected && App::systemHasFeature(QStringLiteral("CDS"));
 }
 } // namespace
 

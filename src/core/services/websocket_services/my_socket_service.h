@@ -7,7 +7,8 @@ struct SaleModel;
 struct SalePaymentCustomerDisplayModel;
 
 // Sends the open bill, the payment summary and screen switches to every connected customer
-// display. Each call is a no-op unless the site has the customer-display feature.
+// display. Each call is a no-op unless the site has the customer-display feature and a display is
+// connected.
 class MySocketService
 {
 public:

@@ -149,7 +149,7 @@ void LoginKeypadWidget::setOnLogin(std::function<void()> onLogin)
     m_onLogin = std::move(onLogin);
     auto *key = new LoginButtonLoginWidget(m_onLogin, m_keyHeight, m_keyMargin, this);
     if (m_loginKey) {
-        m_lastRow->replaceWidget(m_loginKey, key);
+        delete m_lastRow->replaceWidget(m_loginKey, key); // the old key's layout item is ours to free
         m_loginKey->hide();
         m_loginKey->deleteLater();
     }

@@ -1,6 +1,8 @@
 #include "ui/screens/bill_move_screens/sale_select_table_modal_widget.h"
 
+#include "core/constants/app_colors.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
+#include "core/languages/language.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/bill_move_screens/bill_move_screens.h"
 #include "ui/screens/sale_screens/sale_table_box_widget.h"
@@ -8,6 +10,7 @@
 #include "ui/widgets/clear_layout.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/progress_widgets.h"
+#include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
 #include "ui/widgets/window_size_follower.h"
 
@@ -45,6 +48,16 @@ SaleSelectTableModalWidget::SaleSelectTableModalWidget(std::optional<TableModel>
     m_spinner = new CircularProgressWidget(20, 2.5);
     col->addWidget(m_spinner, 1, Qt::AlignCenter);
 
+    TextWidget::Style failureStyle;
+    failureStyle.color = dangerColor();
+    failureStyle.size = 14;
+    failureStyle.alignment = Qt::AlignCenter;
+    failureStyle.wrap = true;
+    m_failure = new TextWidget(translate(QStringLiteral("table_bills_could_not_be_read")), failureStyle);
+    m_failure->setObjectName(QStringLiteral("saleSelectTableFailure"));
+    m_failure->setVisible(false);
+    col->addWidget(m_failure, 1);
+
     m_scroll = billMoveScrollArea(new QWidget);
     col->addWidget(m_scroll, 1);
 
@@ -52,11 +65,26 @@ SaleSelectTableModalWidget::SaleSelectTableModalWidget(std::optional<TableModel>
         for (ObservableBase *o : { static_cast<ObservableBase *>(&c->tableGroups),
                  static_cast<ObservableBase *>(&c->isLoading), static_cast<ObservableBase *>(&c->tempSaleList) })
             connect(o, &ObservableBase::changed, this, [this] { m_redraw.request(); });
-        // The bills of the sale type replace the working list once read; until then the tiles show it as it was.
-        c->loadSaleList(std::move(saleType));
+        readBills(std::move(saleType));
     }
     m_follower = new WindowSizeFollower(this, [this] { m_redraw.request(); });
     redraw();
+}
+
+QCoro::Task<void> SaleSelectTableModalWidget::readBills(SaleTypeModel saleType)
+{
+    QPointer<SaleSelectTableModalWidget> self(this);
+    auto read = m_controller->loadSaleList(std::move(saleType));
+    const bool isRead = co_await read;
+    if (!self)
+        co_return;
+    m_billRead = isRead ? BillRead::Ready : BillRead::Failed;
+    m_redraw.request();
+}
+
+QString SaleSelectTableModalWidget::failureText() const
+{
+    return m_failure->isHidden() ? QString() : m_failure->text();
 }
 
 bool SaleSelectTableModalWidget::isLocked(const std::optional<TableModel> &currentTable, const TableModel &table,
@@ -101,11 +129,14 @@ void SaleSelectTableModalWidget::redraw()
     if (!c)
         return;
     m_tabs->setGroups(c->tableGroups());
-    m_busy = c->isLoading();
+    // The tiles come only from this opening's read: the working list before it may show a taken table free.
+    m_busy = c->isLoading() || m_billRead == BillRead::Reading;
+    const bool isFailed = !m_busy && m_billRead == BillRead::Failed;
     m_spinner->setVisible(m_busy);
-    m_scroll->setVisible(!m_busy);
+    m_failure->setVisible(isFailed);
+    m_scroll->setVisible(!m_busy && !isFailed);
     m_tiles.clear();
-    if (m_busy) {
+    if (m_busy || isFailed) {
         delete m_scroll->takeWidget();
         return;
     }

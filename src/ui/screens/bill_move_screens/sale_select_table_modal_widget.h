@@ -7,6 +7,7 @@
 #include "ui/app/coalesced_call.h"
 #include "ui/app/page_controller.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QSize>
 #include <QWidget>
@@ -17,12 +18,14 @@
 class QScrollArea;
 class SaleTableBoxWidget;
 class TableGroupTabsWidget;
+class TextWidget;
 class WindowSizeFollower;
 
 // The table picker of the sale screen (change of table, merge by table, a sale type that needs a table):
 // the outlet's rooms as tabs shared with the table plan, the chosen room's tables with their open bills of
 // one sale type, locked as the opener asks. A tap on an open tile hands the table and its bills to the
-// opener, which closes the picker.
+// opener, which closes the picker. No table can be picked until this opening's read of the bills succeeded:
+// a list read earlier may show an occupied table as free.
 class SaleSelectTableModalWidget : public QWidget
 {
     Q_OBJECT
@@ -43,8 +46,13 @@ public:
     QList<SaleTableBoxWidget *> tiles() const { return m_tiles; }
     SaleTableBoxWidget *tile(const QString &tableName) const;
     bool isBusy() const { return m_busy; }
+    // The text shown instead of the tables when the bills could not be read; "" otherwise.
+    QString failureText() const;
 
 private:
+    enum class BillRead { Reading, Ready, Failed };
+
+    QCoro::Task<void> readBills(SaleTypeModel saleType);
     void redraw();
     int windowWidth() const;
 
@@ -55,9 +63,11 @@ private:
     PageController<TablePlanController> m_controller;
     TableGroupTabsWidget *m_tabs = nullptr;
     QWidget *m_spinner = nullptr;
+    TextWidget *m_failure = nullptr;
     QScrollArea *m_scroll = nullptr;
     QList<SaleTableBoxWidget *> m_tiles;
     bool m_busy = false;
+    BillRead m_billRead = BillRead::Reading;
     WindowSizeFollower *m_follower = nullptr;
     CoalescedCall m_redraw { this, [this] { redraw(); } };
 };

@@ -25,10 +25,7 @@ ApplyCouponVoucherWidget::ApplyCouponVoucherWidget(QWidget *parent) : QWidget(pa
 
 void ApplyCouponVoucherWidget::onBarcodeScanned(const QString &code)
 {
-    // The listener hears the field's typing too: a code typed there is the field's, which submits it
-    // itself, and a slow typist's pieces must not be looked up one by one.
-    if (m_card && m_card->codeField() && m_card->codeField()->hasFocus())
-        return;
+    // Typing in the code field stays the field's; only a scanner's burst arrives here.
     if (SaleApplyCouponVoucherController *c = m_controller.get())
         c->onBarcodeScanned(code);
 }

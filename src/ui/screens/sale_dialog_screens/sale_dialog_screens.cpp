@@ -3,13 +3,16 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_check_out_routes.h"
 #include "core/controllers/sale_controllers/sale_park_routes.h"
+#include "core/controllers/sale_controllers/sale_routes.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/sale_dialog_screens/confirm_park_widget.h"
 #include "ui/screens/sale_dialog_screens/sale_check_out_modal_widget.h"
+#include "ui/screens/sale_dialog_screens/sale_total_amount_modal_widget.h"
 #include "ui/screens/sale_screens/sale_modal_frame_widget.h"
 #include "ui/widgets/action_footer_widget.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/date_picker_widget.h"
+#include "ui/widgets/dismiss_gestures.h"
 
 #include <QLayout>
 #include <algorithm>
@@ -49,6 +52,17 @@ QWidget *buildCheckOutDialog(const QVariantMap &args)
         saleModalFooter(args.value(argOnAccept), args.value(argOnCancel), Qt::AlignHCenter));
 }
 
+QWidget *buildTotalAmountDialog(const QVariantMap &args)
+{
+    using namespace sale_total_amount_dialog;
+    auto *body = new SaleTotalAmountModalWidget(args.value(argTotals).toList());
+    // No buttons: a tap beside it closes it.
+    auto *frame
+        = new SaleModalFrameWidget(args.value(argTitle).toString(), body, 320, contentHeight(body, 320), nullptr);
+    new TapOutsideCloses(frame);
+    return frame;
+}
+
 } // namespace
 
 void registerSaleDialogScreens(WidgetUi &ui)
@@ -56,4 +70,5 @@ void registerSaleDialogScreens(WidgetUi &ui)
     registerDatePicker(ui);
     ui.registerDialog(confirm_park_dialog::name, buildConfirmParkDialog);
     ui.registerDialog(sale_check_out_dialog::name, buildCheckOutDialog);
+    ui.registerDialog(sale_total_amount_dialog::name, buildTotalAmountDialog);
 }

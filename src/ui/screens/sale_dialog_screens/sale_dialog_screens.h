@@ -2,5 +2,6 @@
 
 class WidgetUi;
 
-// The park confirmation and the check-out dialog of the sale screens, with the calendar they open.
+// The park confirmation, the check-out dialog and the total-only dialog of the sale screens, with the
+// calendar they open.
 void registerSaleDialogScreens(WidgetUi &ui);

@@ -373,7 +373,11 @@ SaleSummaryDataWidget::SaleSummaryDataWidget(const Params &params, QWidget *pare
             money(amounts[i]), amounts[i] != 0, 12, 500);
     }
 
-    if (App::systemHasFeature(QStringLiteral("CPV")) && sale->temp_total_amount() > 0) {
+    // A caller that cannot apply a coupon shows the coupon row only for a bill that holds one.
+    const bool hasCoupon = !sale->coupon_number.value_or(QString()).isEmpty()
+        || sale->coupon_voucher_amount.value_or(0.0) > 0;
+    if (App::systemHasFeature(QStringLiteral("CPV")) && sale->temp_total_amount() > 0
+        && (params.canApplyCoupon || hasCoupon)) {
         m_coupon = new QWidget(this);
         m_coupon->setObjectName(QStringLiteral("couponRow"));
         auto *row = new QHBoxLayout(m_coupon);

@@ -1,5 +1,6 @@
 #include "ui/screens/sale_screens/sale_menu_widgets.h"
 
+#include "core/languages/khmer_word_breaks.h"
 #include "core/app/app.h"
 #include "core/constants/app_colors.h"
 #include "core/extensions/hex_color.h"
@@ -220,7 +221,7 @@ void SaleMenuProductButtonWidget::paintBox(QPainter &p, const QRectF &box)
     p.fillPath(bandPath, QColor(0, 0, 0, 150));
     QTextOption opt(Qt::AlignCenter);
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QString name = m_button.displayName;
+    QString name = khmerWordBreaks(m_button.displayName);
     const QRectF textBox = band.adjusted(4, 2, -4, -2);
     if (nm.boundingRect(textBox, Qt::AlignCenter | Qt::TextWordWrap, name).height() > textBox.height() + 1)
         name = nm.elidedText(name, Qt::ElideRight, textBox.width() * 2 - 10);

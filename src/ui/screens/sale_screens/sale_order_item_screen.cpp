@@ -170,7 +170,7 @@ void SaleOrderItemScreen::rebuildAppBar()
     const QString number = c->isSaleSaved() ? QStringLiteral("#") + sale.sale_number.value_or(QString())
                                             : translate(QStringLiteral("new"));
     m_titleTexts.append(new TextWidget(number + QStringLiteral(" "), st));
-    st.size = 11;
+    st.size = saleTitleSubSize();
     st.color = palette::grey300();
     m_titleTexts.append(new TextWidget(translate(sale.sale_type.value_or(QString())), st));
     title->addStretch(1);

@@ -1,5 +1,6 @@
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 
+#include "core/languages/khmer_word_breaks.h"
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/constants/app_colors.h"
@@ -33,7 +34,7 @@ QColor statusColorOf(const SaleProductModel &line, const QString &fallback)
 
 QString lineName(const SaleProductModel &line)
 {
-    QString name = App::getMenuLang(line.product_name_en, line.product_name_kh);
+    QString name = khmerWordBreaks(App::getMenuLang(line.product_name_en, line.product_name_kh));
     const QString portion = line.portion_name.value_or(QString());
     if (portion != QStringLiteral("Normal"))
         name += QStringLiteral(" ") + portion;
@@ -443,7 +444,8 @@ bool SaleOrderItemLayoutWidget::eventFilter(QObject *watched, QEvent *event)
     auto *line = qobject_cast<SaleOrderItemButtonWidget *>(watched);
     if (!line)
         return QWidget::eventFilter(watched, event);
-    auto *mouse = static_cast<QMouseEvent *>(event);
+    // Only the mouse cases may read the event as a mouse event.
+    const auto globalPos = [event] { return static_cast<QMouseEvent *>(event)->globalPosition().toPoint(); };
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *order = Registry::instance().find<SaleOrderItemController>();
@@ -455,7 +457,7 @@ bool SaleOrderItemLayoutWidget::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove:
         if (m_dragging && m_dropMark) {
-            const QPoint at = m_scroll->viewport()->mapFromGlobal(mouse->globalPosition().toPoint());
+            const QPoint at = m_scroll->viewport()->mapFromGlobal(globalPos());
             m_dropMark->setGeometry(0, at.y(), m_scroll->viewport()->width(), 3);
             m_dropMark->show();
             m_dropMark->raise();
@@ -466,7 +468,7 @@ bool SaleOrderItemLayoutWidget::eventFilter(QObject *watched, QEvent *event)
         m_longPress.stop();
         m_pressed = nullptr;
         if (m_dragging) {
-            endDrag(mouse->globalPosition().toPoint());
+            endDrag(globalPos());
             return true;
         }
         break;

@@ -1,6 +1,5 @@
 #include "ui/screens/sale_screens/sale_screen.h"
 
-#include "core/app/ui_port.h"
 #include "core/extensions/responsive_screen.h"
 #include "ui/screens/sale_screens/sale_large_screen.h"
 #include "ui/screens/sale_screens/sale_small_screen.h"
@@ -40,9 +39,6 @@ SaleSmallScreen *SaleScreen::smallScreen() const
 void SaleScreen::onBarcodeScanned(const QString &code)
 {
     if (code.isEmpty() || !m_controller || !m_controller->isScanEnabled() || !isVisible())
-        return;
-    // A dialog or sheet over the screen has the scanner: its own listener decides what a code means there.
-    if (ui_port::isInstalled() && (ui_port::get().isDialogOpen() || ui_port::get().isBottomSheetOpen()))
         return;
     Q_EMIT codeScanned(code);
 }

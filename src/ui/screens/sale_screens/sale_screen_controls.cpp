@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidgetAction>
 #include <QPainter>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -174,6 +177,11 @@ void SaleItemOperationButtonWidget::paintBox(QPainter &p, const QRectF &box)
 
 // --- title
 
+double saleTitleSubSize()
+{
+    return Language::currentLocale() == Language::khmerLocale ? 12.5 : 11;
+}
+
 SaleAppBarTitleWidget::SaleAppBarTitleWidget(
     const SaleModel &sale, std::function<void()> onSaleType, std::function<void()> onTable, QWidget *parent)
     : QWidget(parent)
@@ -209,7 +217,8 @@ SaleAppBarTitleWidget::SaleAppBarTitleWidget(
                 + QStringLiteral(" "),
             14, Qt::white, m_saleType));
     if (tableMode)
-        col->addWidget(textOf(translate(sale.sale_type.value_or(QString())), 11, palette::grey300(), m_saleType));
+        col->addWidget(
+            textOf(translate(sale.sale_type.value_or(QString())), saleTitleSubSize(), palette::grey300(), m_saleType));
     if (tableMode && onSaleType)
         m_saleType->setOnTap(std::move(onSaleType));
     row->addWidget(m_saleType);
@@ -230,7 +239,7 @@ SaleAppBarTitleWidget::SaleAppBarTitleWidget(
                 14, Qt::white, m_table));
         if (!sale.sale_seat.value_or(QString()).isEmpty())
             tcol->addWidget(textOf(translate(QStringLiteral("seat_number")) + QStringLiteral(": ") + *sale.sale_seat,
-                11, Qt::white, m_table));
+                saleTitleSubSize(), Qt::white, m_table));
         if (App::settingValue(103) == QStringLiteral("1") && onTable)
             m_table->setOnTap(std::move(onTable));
         row->addWidget(m_table);
@@ -278,26 +287,79 @@ QString moreOptionGlyph(const SaleMoreOptionModel &o)
 
 } // namespace
 
+namespace {
+
+// One entry of the more-options popup: icon, gap and title on a 48-high row with a light red line
+// under it. The row is the entry's widget, so a press on it triggers the entry and closes the popup.
+class SalePopupMenuItemWidget : public QWidget
+{
+public:
+    SalePopupMenuItemWidget(const QString &title, const QString &glyph, QAction *action, QMenu *menu)
+        : QWidget(menu), m_action(action), m_menu(menu)
+    {
+        setObjectName(QStringLiteral("salePopupMenuItem"));
+        setAttribute(Qt::WA_Hover);
+        setMouseTracking(true);
+        setFixedHeight(48);
+        setMinimumWidth(120);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 0, 16, 1);
+        row->setSpacing(15);
+        if (!glyph.isEmpty()) {
+            auto *icon = new IconLabel(glyph, 22, palette::black87(), this);
+            icon->setObjectName(QStringLiteral("salePopupMenuIcon"));
+            row->addWidget(icon);
+        }
+        TextWidget::Style st;
+        st.size = 14;
+        st.color = palette::black87();
+        auto *label = new TextWidget(title, st, this);
+        label->setObjectName(QStringLiteral("salePopupMenuTitle"));
+        row->addWidget(label, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        if (underMouse())
+            p.fillRect(rect(), QColor(0xee, 0xee, 0xee));
+        p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xff, 0xcd, 0xd2));
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (!rect().contains(e->pos()))
+            return;
+        QPointer<QMenu> menu = m_menu;
+        if (menu)
+            menu->close();
+        if (m_action)
+            m_action->trigger();
+    }
+
+private:
+    QPointer<QAction> m_action;
+    QPointer<QMenu> m_menu;
+};
+
+} // namespace
+
 QMenu *buildSaleMoreOptionMenu(const std::vector<SaleMoreOptionModel> &options,
     std::function<void(const SaleMoreOptionModel &)> onSelected, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("saleMoreOptions"));
-    QFont f;
-    f.setFamily(QStringLiteral("KhmerOSContent"));
-    f.setPixelSize(14);
-    menu->setFont(f);
     // A list longer than the screen scrolls rather than breaking into columns.
-    menu->setStyleSheet(QStringLiteral("QMenu { background: white; menu-scrollable: 1; } QMenu::item { min-height: 40px; min-width: 120px;"
-                                       " padding: 4px 16px 4px 8px; border-bottom: 1px solid #ffcdd2; color: black; }"
-                                       " QMenu::item:selected { background: #eeeeee; }"));
+    menu->setStyleSheet(QStringLiteral("QMenu { background: white; menu-scrollable: 1; padding: 0; }"));
     for (const SaleMoreOptionModel &o : options) {
         if (o.isVisibled != true)
             continue;
+        auto *a = new QWidgetAction(menu);
         // "&" in a title ("Switch Menus & Price Rules") is text, not a shortcut mark.
-        QAction *a = menu->addAction(QString(o.title).replace(u'&', QStringLiteral("&&")));
-        if (o.iconCode)
-            a->setIcon(materialIcon(moreOptionGlyph(o), palette::black87(), 22));
+        a->setText(QString(o.title).replace(u'&', QStringLiteral("&&")));
+        a->setDefaultWidget(
+            new SalePopupMenuItemWidget(o.title, o.iconCode ? moreOptionGlyph(o) : QString(), a, menu));
+        menu->addAction(a);
         SaleMoreOptionModel chosen;
         chosen.key = o.key;
         chosen.title = o.title;

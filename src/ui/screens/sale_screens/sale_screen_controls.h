@@ -96,6 +96,10 @@ private:
     TapSurface *m_table = nullptr;
 };
 
+// The size of the small second line of a sale title (sale type, seat): 11 px, a little more for Khmer,
+// whose letters are drawn smaller than Latin ones at the same size.
+double saleTitleSubSize();
+
 // The more-options popup: the visible entries, in order, each 48 high with its icon (22 px) and title;
 // choosing one hands on a copy carrying its key and title.
 QMenu *buildSaleMoreOptionMenu(const std::vector<SaleMoreOptionModel> &options,

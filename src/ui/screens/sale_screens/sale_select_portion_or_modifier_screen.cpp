@@ -93,6 +93,7 @@ SaleSelectPortionOrModifierScreen::SaleSelectPortionOrModifierScreen(const QVari
     st.weight = 500;
     auto *title = new TextWidget(m_title, st, bar);
     title->setObjectName(QStringLiteral("pickerTitle"));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(title, 1);
     QPointer<SaleProductModifierController> modifier(m_modifier.get());
     TextFieldSearchWidget::Options so;
@@ -110,8 +111,12 @@ SaleSelectPortionOrModifierScreen::SaleSelectPortionOrModifierScreen(const QVari
         },
         so, bar);
     m_search->setObjectName(QStringLiteral("pickerSearch"));
-    m_search->setFixedSize(250, 40);
-    row->addWidget(m_search);
+    // 250 wide where there is room; on a phone it shares the bar with the title and stays inside it.
+    m_search->setFixedHeight(40);
+    m_search->setMinimumWidth(150);
+    m_search->setMaximumWidth(250);
+    m_search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row->addWidget(m_search, 2);
     row->addStretch(1);
     col->addWidget(bar);
 

@@ -94,8 +94,8 @@ QString SaleSplitBillSaleListButton::text() const
 
 // --- a bill column
 
-SaleSplitBillColumnWidget::SaleSplitBillColumnWidget(
-    const GroupSaleModel &bill, int column, bool isCurrent, const SaleSplitBillStripHandlers &handlers, QWidget *parent)
+SaleSplitBillColumnWidget::SaleSplitBillColumnWidget(const GroupSaleModel &bill, int column, bool isCurrent,
+    const SaleSplitBillStripHandlers &handlers, SaleSplitBillController::SaveMark saveMark, QWidget *parent)
     : QWidget(parent), m_billId(bill.generateId), m_column(column)
 {
     setObjectName(QStringLiteral("splitBillColumn"));
@@ -116,7 +116,7 @@ SaleSplitBillColumnWidget::SaleSplitBillColumnWidget(
             if (onDownload)
                 onDownload(id);
         },
-        bill.isCanDownloadItem == true, this);
+        bill.isCanDownloadItem == true, saveMark, this);
     col->addWidget(m_head);
 
     m_lines = splitScrollArea(Qt::Vertical, this);
@@ -180,7 +180,8 @@ SaleSplitBillColumnWidget *SaleSplitBillColumnStrip::column(const QString &billI
 }
 
 void SaleSplitBillColumnStrip::setBills(const std::vector<GroupSaleModel> &bills,
-    const std::function<bool(const GroupSaleModel &)> &isCurrent, bool isLoading)
+    const std::function<bool(const GroupSaleModel &)> &isCurrent, bool isLoading,
+    const std::function<SaleSplitBillController::SaveMark(const GroupSaleModel &)> &saveMark)
 {
     // Where each column was scrolled, so a redraw does not jump.
     const int across = m_scroll->horizontalScrollBar()->value();
@@ -204,7 +205,9 @@ void SaleSplitBillColumnStrip::setBills(const std::vector<GroupSaleModel> &bills
                 anyHidden = true;
                 continue;
             }
-            auto *c = new SaleSplitBillColumnWidget(bill, shown, isCurrent && isCurrent(bill), m_handlers, content);
+            const auto mark = saveMark ? saveMark(bill) : SaleSplitBillController::SaveMark::None;
+            auto *c
+                = new SaleSplitBillColumnWidget(bill, shown, isCurrent && isCurrent(bill), m_handlers, mark, content);
             m_drag->watchHead(c->head(), shown);
             for (SaleSplitBillLineCard *card : c->cards())
                 m_drag->watchLine(card);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
 #include "core/models/sale_models/group_sale_model.h"
 #include "ui/widgets/tap_surface.h"
 
@@ -61,7 +62,9 @@ class SaleSplitBillColumnWidget : public QWidget
     Q_OBJECT
 public:
     SaleSplitBillColumnWidget(const GroupSaleModel &bill, int column, bool isCurrent,
-        const SaleSplitBillStripHandlers &handlers, QWidget *parent = nullptr);
+        const SaleSplitBillStripHandlers &handlers,
+        SaleSplitBillController::SaveMark saveMark = SaleSplitBillController::SaveMark::None,
+        QWidget *parent = nullptr);
 
     QString billId() const { return m_billId; }
     int column() const { return m_column; }
@@ -96,7 +99,8 @@ public:
 
     // Rebuilds the columns from the bills (kept by reference while shown: their totals are stored back).
     void setBills(const std::vector<GroupSaleModel> &bills,
-        const std::function<bool(const GroupSaleModel &)> &isCurrent, bool isLoading);
+        const std::function<bool(const GroupSaleModel &)> &isCurrent, bool isLoading,
+        const std::function<SaleSplitBillController::SaveMark(const GroupSaleModel &)> &saveMark = {});
 
     const QList<SaleSplitBillColumnWidget *> &columns() const { return m_columns; }
     SaleSplitBillColumnWidget *column(const QString &billId) const;

@@ -201,7 +201,8 @@ void SaleSplitBillLineCard::paintEvent(QPaintEvent *)
 // --- column head
 
 SaleSplitBillInvoiceHeaderWidget::SaleSplitBillInvoiceHeaderWidget(const SaleModel &bill, int no, bool isCurrent,
-    std::function<void()> onDelete, std::function<void()> onDownload, bool isShowDownload, QWidget *parent)
+    std::function<void()> onDelete, std::function<void()> onDownload, bool isShowDownload, SaveMark saveMark,
+    QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("splitBillHead"));
@@ -219,6 +220,21 @@ SaleSplitBillInvoiceHeaderWidget::SaleSplitBillInvoiceHeaderWidget(const SaleMod
     texts->addWidget(m_texts.last());
     texts->addStretch(1);
     row->addLayout(texts, 1);
+    if (saveMark != SaveMark::None) {
+        const bool saved = saveMark == SaveMark::Saved;
+        m_saveMark = splitLineText(
+            translate(saved ? QStringLiteral("split_bill_saved") : QStringLiteral("split_bill_not_saved")), 12,
+            Qt::white, this, 600, false, Qt::AlignCenter);
+        m_saveMark->setObjectName(QStringLiteral("splitBillSaveMark"));
+        m_saveMark->setWordWrap(false);
+        m_saveMark->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px; padding: 0 8px;")
+                                      .arg((saved ? successColor() : dangerColor()).name()));
+        // Tall enough for the marks below and above Khmer letters.
+        m_saveMark->setFixedHeight(26);
+        m_saveMark->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        row->addWidget(m_saveMark, 0, Qt::AlignVCenter);
+        row->addSpacing(6);
+    }
     if (isShowDownload) {
         m_download = splitHeadButton(QStringLiteral("download"), primaryColor(), std::move(onDownload), this);
         m_download->setObjectName(QStringLiteral("splitBillDownload"));
@@ -239,6 +255,11 @@ QStringList SaleSplitBillInvoiceHeaderWidget::texts() const
     for (TextWidget *t : m_texts)
         out.append(t->text());
     return out;
+}
+
+QString SaleSplitBillInvoiceHeaderWidget::saveMarkText() const
+{
+    return m_saveMark ? m_saveMark->text() : QString();
 }
 
 void SaleSplitBillInvoiceHeaderWidget::paintEvent(QPaintEvent *)

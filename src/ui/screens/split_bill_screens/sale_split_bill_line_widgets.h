@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/sale_models/sale_product_model.h"
 
@@ -57,16 +58,22 @@ private:
     SaleSplitBillSaleProductItemWidget *m_content = nullptr;
 };
 
-// The head of a bill column: "N° : no" over "#" and the bill number (or "New"), the download button while
-// the bill may take the selected lines, and the delete button unless it is the current bill.
+// The head of a bill column: "N° : no" over "#" and the bill number (or "New"), once a save has run whether
+// the bill was saved, the download button while the bill may take the selected lines, and the delete button
+// unless it is the current bill.
 class SaleSplitBillInvoiceHeaderWidget : public QWidget
 {
     Q_OBJECT
 public:
+    using SaveMark = SaleSplitBillController::SaveMark;
+
     SaleSplitBillInvoiceHeaderWidget(const SaleModel &bill, int no, bool isCurrent, std::function<void()> onDelete,
-        std::function<void()> onDownload, bool isShowDownload, QWidget *parent = nullptr);
+        std::function<void()> onDownload, bool isShowDownload, SaveMark saveMark = SaveMark::None,
+        QWidget *parent = nullptr);
 
     QStringList texts() const;
+    // "" when the head shows no save mark.
+    QString saveMarkText() const;
     // Null when not shown.
     TapSurface *deleteButton() const { return m_delete; }
     TapSurface *downloadButton() const { return m_download; }
@@ -76,6 +83,7 @@ protected:
 
 private:
     QList<TextWidget *> m_texts;
+    TextWidget *m_saveMark = nullptr;
     TapSurface *m_delete = nullptr;
     TapSurface *m_download = nullptr;
 };

@@ -166,7 +166,8 @@ void SaleSplitBillScreen::rebuild()
     const bool loading = c->isLoading();
     m_overlay->setBusy(loading || c->isSaving());
     m_strip->setBills(
-        c->bills(), [c](const GroupSaleModel &bill) { return c->isCurrentBill(bill); }, loading);
+        c->bills(), [c](const GroupSaleModel &bill) { return c->isCurrentBill(bill); }, loading,
+        [c](const GroupSaleModel &bill) { return c->saveMark(bill); });
     m_totalBills->setValue(translate(QStringLiteral("total_bill")) + QStringLiteral(":"), c->getTotalBills());
     m_totalAmount->setValue(translate(QStringLiteral("total_amount")) + QStringLiteral(":"), c->getTotalAmount());
     // The drawer is not offered while the bills load.
@@ -192,8 +193,10 @@ SaleSplitBillDrawerWidget *SaleSplitBillScreen::drawer() const
 
 void SaleSplitBillScreen::close()
 {
-    // The split is dropped: nothing was saved and the live bill is untouched.
-    if (ui_port::isInstalled())
+    // Drops the split, unless some bills are saved and others not: the controller asks first.
+    if (SaleSplitBillController *c = m_controller)
+        c->onClosePressed();
+    else if (ui_port::isInstalled())
         ui_port::get().back();
 }
 

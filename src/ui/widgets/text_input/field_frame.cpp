@@ -65,28 +65,27 @@ void FieldFrame::paintEvent(QPaintEvent *)
     }
 }
 
-namespace {
-class FocusWatcher : public QObject
+FieldFrame::~FieldFrame()
 {
-public:
-    FocusWatcher(FieldFrame *frame, QObject *parent) : QObject(parent), m_frame(frame) { }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            m_frame->setFocused(true);
-        else if (e->type() == QEvent::FocusOut)
-            m_frame->setFocused(false);
-        return QObject::eventFilter(o, e);
+    // QWidget's destructor, which runs after this one, takes the focus from an editor inside: that focus-out
+    // must not reach a frame that is no longer one.
+    for (const QPointer<QWidget> &editor : std::as_const(m_editors)) {
+        if (editor)
+            editor->removeEventFilter(this);
     }
+}
 
-private:
-    FieldFrame *m_frame;
-};
-} // namespace
-
-void trackFocus(FieldFrame *frame, QWidget *editor)
+void FieldFrame::trackFocus(QWidget *editor)
 {
-    editor->installEventFilter(new FocusWatcher(frame, editor));
+    m_editors.append(editor);
+    editor->installEventFilter(this);
+}
+
+bool FieldFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        setFocused(true);
+    else if (event->type() == QEvent::FocusOut)
+        setFocused(false);
+    return QWidget::eventFilter(watched, event);
 }

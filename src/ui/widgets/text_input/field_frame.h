@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -11,6 +13,7 @@ class FieldFrame : public QWidget
     Q_OBJECT
 public:
     explicit FieldFrame(QWidget *parent = nullptr);
+    ~FieldFrame() override;
 
     void setFill(const QColor &c)
     {
@@ -48,9 +51,12 @@ public:
     }
     void setFocused(bool f);
     bool isFocused() const { return m_focused; }
+    // Outlined as focused while the editor (inside the frame or not) has the focus.
+    void trackFocus(QWidget *editor);
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QColor m_fill = Qt::white;
@@ -65,7 +71,5 @@ private:
     bool m_focused = false;
     int m_topInset = 0;
     QRect m_gap;
+    QList<QPointer<QWidget>> m_editors;
 };
-
-// Tracks the focus of the editors inside a frame and tells the frame.
-void trackFocus(FieldFrame *frame, QWidget *editor);

@@ -54,7 +54,7 @@ TextFieldSearchWidget::TextFieldSearchWidget(
         break;
     }
     row->addWidget(m_edit, 1);
-    trackFocus(m_frame, m_edit);
+    m_frame->trackFocus(m_edit);
 
     if (!icon.isEmpty()) {
         QColor glyphColor = o.color;

@@ -211,7 +211,7 @@ TextFieldWidget::TextFieldWidget(const QString &text, Options options, QWidget *
     else
         m_multi->setPlaceholderText(effectiveHint());
     editorBox->addWidget(ed, 1);
-    trackFocus(m_frame, ed);
+    m_frame->trackFocus(ed);
     ed->installEventFilter(this);
 
     if (o.readyOnly) {

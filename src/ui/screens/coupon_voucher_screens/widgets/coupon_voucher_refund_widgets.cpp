@@ -8,7 +8,6 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
 #include "core/languages/language.h"
 #include "core/services/app_service/i_app_service.h"
-#include "ui/screens/coupon_voucher_screens/widgets/scan_target.h"
 #include "ui/widgets/barcode_listener.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/icons.h"
@@ -42,8 +41,8 @@ CouponVoucherRefundScreenWidget::CouponVoucherRefundScreenWidget(QWidget *parent
     col->addStretch(1);
     QPointer<CouponVoucherRefundController> c = m_controller;
     m_listener = new BarcodeListener(
-        [c, self = QPointer<QWidget>(this)](const QString &code) {
-            if (c && !code.isEmpty() && isScanForTab(self))
+        [c](const QString &code) {
+            if (c && !code.isEmpty())
                 c->onScannerRead(code);
         },
         this);

@@ -6,7 +6,6 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_deleted_controller.h"
 #include "core/languages/language.h"
 #include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_card_widget.h"
-#include "ui/screens/coupon_voucher_screens/widgets/scan_target.h"
 #include "ui/widgets/barcode_listener.h"
 #include "ui/widgets/kpi_widget.h"
 #include "ui/widgets/paged_list_widget.h"
@@ -147,8 +146,8 @@ CouponVoucherScreenWidget::CouponVoucherScreenWidget(QWidget *parent)
     setObjectName(QStringLiteral("couponVoucherScreenWidget"));
     QPointer<CouponVoucherController> c = Registry::instance().find<CouponVoucherController>();
     m_listener = new BarcodeListener(
-        [c, self = QPointer<QWidget>(this)](const QString &code) {
-            if (c && !code.isEmpty() && isScanForTab(self))
+        [c](const QString &code) {
+            if (c && !code.isEmpty())
                 c->onBarcodeScanned(code);
         },
         this);

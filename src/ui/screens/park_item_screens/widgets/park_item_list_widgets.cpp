@@ -1,5 +1,6 @@
 #include "ui/screens/park_item_screens/widgets/park_item_list_widgets.h"
 
+#include "core/languages/khmer_word_breaks.h"
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/constants/app_colors.h"
@@ -128,7 +129,7 @@ ParkItemListTileWidget::ParkItemListTileWidget(
     auto *first = new QHBoxLayout;
     first->setSpacing(6);
     auto *name
-        = text(App::textTranslate(line.product_name_en, line.product_name_kh), 15, this, 600, textColor(), !isRedeem);
+        = text(khmerWordBreaks(App::textTranslate(line.product_name_en, line.product_name_kh)), 15, this, 600, textColor(), !isRedeem);
     name->setObjectName(QStringLiteral("rowName"));
     first->addWidget(name);
     auto *numbers = new Badge(saleNumbers(sale), QColor(0x19, 0x6e, 0xc5), this);
