@@ -220,7 +220,7 @@ private Q_SLOTS:
         station->bo->failNext(QStringLiteral("upload"), BackOffice::Fault::withStatus(500));
         QCoro::waitFor(c->onSaveCustomerPressed());
         QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Warning);
-        QCOMPARE(ui().lastSnackbar().title, QStringLiteral("upload_failed"));
+        QCOMPARE(ui().lastSnackbar().title, translate(QStringLiteral("upload_failed")));
         QCOMPARE(ui().lastSnackbar().message, translate(QStringLiteral("please_choose_another_image")));
         QVERIFY(station->bo->requestsTo(QStringLiteral("customer/Save")).isEmpty());
         QVERIFY(c->uploadController->pickedPath().isEmpty());

@@ -323,7 +323,8 @@ private Q_SLOTS:
         QCOMPARE(str(lineOf(rest[0], 203)["id"]), kSoftDrink);
         QCOMPARE(str(rest[1]["id"]), uuid::kEmpty);
         QCOMPARE(str(lineOf(rest[1], 101)["id"]), kFriedRice);
-        QCOMPARE(ui.lastSnackbar().kind, SnackbarKind::Success);
+        // The page closes first; the success follows once the kitchen tickets were delivered.
+        QVERIFY(waitUntil([&] { return ui.lastSnackbar().kind == SnackbarKind::Success; }, 15000));
 
         // Every soft drink and fried rice of the bill on screen stands on an open bill of its table.
         const Json table = tableId ? Json(*tableId) : Json();

@@ -526,7 +526,7 @@ private Q_SLOTS:
         c->onAmountValueChanged(QStringLiteral("3"));
         QVERIFY(!wait(c->onAcceptPressed()));
         QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Error);
-        QCOMPARE(station->fakeUi().lastSnackbar().title, QStringLiteral("cash_in_add_error"));
+        QCOMPARE(station->fakeUi().lastSnackbar().title, translate(QStringLiteral("cash_in_add_error")));
         QCOMPARE(station->fakeUi().lastSnackbar().message, translate(QStringLiteral("conflict")));
         QVERIFY(station->fakeUi().isDialogOpen());
         QCOMPARE(c->cashDrawerAmountInfos().size(), size_t(8));
@@ -537,7 +537,7 @@ private Q_SLOTS:
         const CashDrawerAmountInfoModel cashOut = *firstOfType(c, cash_drawer::cashOut);
         QVERIFY(!wait(c->_onApiDelete(cashOut, QString())));
         QVERIFY(rowWithId(c, cashOut.id.value_or(QString())));
-        QCOMPARE(station->fakeUi().lastSnackbar().title, QStringLiteral("delete_error"));
+        QCOMPARE(station->fakeUi().lastSnackbar().title, translate(QStringLiteral("delete_error")));
     }
 
     void theOnScreenKeyboards()
