@@ -14,6 +14,7 @@
 #include "ui/screens/coupon_voucher_screens/coupon_voucher_add_edit_transaction_screen.h"
 #include "ui/screens/coupon_voucher_screens/coupon_voucher_screen.h"
 #include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_card_widget.h"
+#include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_filter_widgets.h"
 #include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_refund_widgets.h"
 #include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_screen_widget.h"
 #include "ui/screens/coupon_voucher_screens/widgets/coupon_voucher_transaction_item_widget.h"
@@ -21,6 +22,7 @@
 #include "ui/screens/customer_screens/widgets/customer_app_bar_action_button_widget.h"
 #include "ui/widgets/bottom_tab_bar_widget.h"
 #include "ui/widgets/button_widget.h"
+#include "ui/widgets/filter_panel_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/kpi_widget.h"
 #include "ui/widgets/label_status_widget.h"
@@ -119,6 +121,26 @@ private Q_SLOTS:
         QVERIFY(!phone->appBar()->searchField());
         QVERIFY(saveScreenshotAt(
             host, QStringLiteral("coupon_voucher_tab_") + language + QStringLiteral("_phone"), QSize(400, 800)));
+    }
+
+    // A new range replaces the filter column's date box, each time; the boxes replaced and their layout
+    // places are freed (the sanitized run reports any left behind).
+    void aNewRangeReplacesTheDateBox()
+    {
+        QVERIFY(open(QStringLiteral("en")));
+        QVERIFY(navigate(coupon_voucher_routes::couponVoucherScreen));
+        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && !screen->controller()->isLoading(); }, 8000));
+        auto *filter = qobject_cast<CouponVoucherFilterWidget *>(screen->view()->filterColumn());
+        QVERIFY(filter);
+        for (const int day : { 20, 21 }) {
+            QPointer<FilterDateBoxWidget> old = filter->dateBox();
+            const std::vector<DateTime> range { DateTime::local(2024, 5, day), DateTime::local(2024, 5, 25) };
+            screen->controller()->dateRanges = range;
+            QVERIFY(QTest::qWaitFor([&] { return filter->dateBox() != old && !old; }, 3000));
+            QCOMPARE(filter->dateBox()->text(), FilterDateBoxWidget::rangeText(range, true));
+            QTRY_VERIFY(filter->dateBox()->isVisible());
+        }
     }
 
     // The phone search opens in a bar drawn anew and takes the focus there: scans wait while it has it.

@@ -162,6 +162,9 @@ private Q_SLOTS:
     {
         startup.reset();
         Registry::instance().clear();
+        // As in the running terminal, the closed controllers are deleted and their one-second polls notice
+        // and end; a test that stopped here would leave them and the coroutines they run behind.
+        QTest::qWait(1500);
         backOffice.terminate();
         if (!backOffice.waitForFinished(5000))
             backOffice.kill();

@@ -1,5 +1,6 @@
 // The program ends cleanly while a request is in flight: the server client's network manager goes
-// before the application does, and aborts what is still under way.
+// before the application does, and aborts what is still under way, so the caller awaiting it resumes
+// and ends (under the sanitizers, frames left suspended are reported as leaks and fail the child).
 
 #include "core/services/api_service/api.h"
 #include "wait_until.h"
@@ -47,6 +48,14 @@ public:
 // Read once the application is gone.
 bool g_managerWentFirst = false;
 bool g_replyAborted = false;
+int g_callerStatus = -1; // the status the awaiting caller resumed with; -1 while it waits
+
+QCoro::Task<void> readAndKeepStatus(QString base)
+{
+    auto get = API::GET(std::move(base), QStringLiteral("slow"));
+    const GETResponse r = co_await get;
+    g_callerStatus = r.statusCode;
+}
 
 // The child program: starts a read, waits until its answer has begun to arrive (the manager's worker
 // is busy with the socket), and returns from main with the read unfinished.
@@ -55,7 +64,7 @@ int exitWithRequestInFlight(int argc, char **argv)
     {
         QCoreApplication app(argc, argv);
         API::setTimeout(std::chrono::minutes(1));
-        auto read = API::GET(QString::fromLocal8Bit(argv[2]), QStringLiteral("slow"));
+        auto read = readAndKeepStatus(QString::fromLocal8Bit(argv[2]));
         QObject::connect(
             &API::network(), &QObject::destroyed, [] { g_managerWentFirst = QCoreApplication::instance() != nullptr; });
         const auto replies = API::network().findChildren<QNetworkReply *>();
@@ -68,8 +77,10 @@ int exitWithRequestInFlight(int argc, char **argv)
         if (!waitUntil([reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid(); }, 10000))
             return 4;
     }
-    std::printf("manager gone before the application: %d, reply aborted: %d\n", g_managerWentFirst, g_replyAborted);
-    return g_managerWentFirst && g_replyAborted ? 0 : 5;
+    std::printf("manager gone before the application: %d, reply aborted: %d, caller resumed with: %d\n",
+        g_managerWentFirst, g_replyAborted, g_callerStatus);
+    // The caller resumes with a failure, not with the part of the answer that had arrived, and its frames end.
+    return g_managerWentFirst && g_replyAborted && g_callerStatus == API::kSocketFailureStatus ? 0 : 5;
 }
 } // namespace
 

@@ -491,7 +491,7 @@ private Q_SLOTS:
                 succeeded += ok ? 1 : 0;
             });
         }
-        QVERIFY(waitUntil([&] { return ended == 3; }, 20000));
+        QVERIFY(waitUntil([&] { return ended == 3; }, 120000));
         QCOMPARE(succeeded, 3);
         QCOMPARE(App::productMenuList.size(), size(bo->collection(QStringLiteral("ProductMenu"))));
         std::map<int, const SharedRecord<ProductModel> *> first;

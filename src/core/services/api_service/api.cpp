@@ -17,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
@@ -30,6 +31,10 @@
 namespace {
 
 std::chrono::milliseconds g_timeout = std::chrono::seconds(20);
+
+QNetworkAccessManager *g_network = nullptr;
+// Set once the application has begun to end: no request starts after it.
+bool g_closed = false;
 
 // What the client saw of one exchange, before it becomes an envelope.
 struct RawReply
@@ -146,6 +151,11 @@ void drain(QNetworkReply *reply, QByteArray &body)
 // so a server that trickles bytes would never time out; the timer aborts the reply instead.
 QCoro::Task<RawReply> exchange(Verb verb, QNetworkRequest request, std::optional<QByteArray> body)
 {
+    // A reply cut off by the application's end is a failure, whatever had arrived of it.
+    RawReply closed;
+    closed.status = API::kSocketFailureStatus;
+    if (g_closed)
+        co_return closed;
     QNetworkAccessManager &nam = API::network();
     ReplyPtr reply;
     if (verb == Verb::Get)
@@ -178,6 +188,8 @@ QCoro::Task<RawReply> exchange(Verb verb, QNetworkRequest request, std::optional
     deadline.stop();
     more.stop();
     QObject::disconnect(reading);
+    if (g_closed)
+        co_return closed;
     // What is left is taken a slice per turn, so the screens keep answering meanwhile.
     while (!timedOut && r->isOpen() && r->bytesAvailable() > 0) {
         drain(r, received);
@@ -487,19 +499,23 @@ bool API::isSafeId(const QString &value)
 }
 
 namespace {
-QNetworkAccessManager *g_network = nullptr;
-
 // Runs at the start of the application's destructor: the manager outlives the event loop but must go
 // before the application does, since its worker thread may still be handling the sockets of replies in
-// flight. Their awaiting callers are not resumed: the program is ending and their screens are gone.
+// flight. Aborting them resumes their awaiting callers with a failure, so every chain of coroutines ends
+// instead of staying suspended for good; callers check that their screens still exist.
 void tearDownNetwork()
 {
+    g_closed = true;
     QNetworkAccessManager *nam = std::exchange(g_network, nullptr);
     if (!nam)
         return;
-    for (QNetworkReply *reply : nam->findChildren<QNetworkReply *>()) {
-        QObject::disconnect(reply, &QNetworkReply::finished, nullptr, nullptr);
-        reply->abort();
+    // Guarded: a resumed caller may end another reply on its way out.
+    QList<QPointer<QNetworkReply>> replies;
+    for (QNetworkReply *reply : nam->findChildren<QNetworkReply *>())
+        replies.append(reply);
+    for (const QPointer<QNetworkReply> &reply : std::as_const(replies)) {
+        if (reply)
+            reply->abort();
     }
     delete nam;
 }

@@ -77,7 +77,7 @@ void CouponVoucherFilterWidget::rebuild()
                 m_onDatePressed();
         },
         3, old->parentWidget());
-    old->parentWidget()->layout()->replaceWidget(old, box);
+    delete old->parentWidget()->layout()->replaceWidget(old, box); // the old box's layout item is ours to free
     old->deleteLater();
     m_dateBox = box;
 }
