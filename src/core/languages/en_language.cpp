@@ -424,7 +424,6 @@ const char *const kEnglishEntries[] = {
     "save_failed", "Save Failed",
     "save_print", "Save & Print",
     "save_success", "Save Successfully",
-    "save_the_rest", "Save the Rest",
     "search", "Search",
     "search_customer", "Search Customer",
     "seat", "SEAT",
@@ -453,20 +452,14 @@ const char *const kEnglishEntries[] = {
     "showing", "Showing",
     "sort", "Sort",
     "split_bills", "Split Bills",
-    "split_bill_not_saved", "Not saved",
-    "split_bill_saved", "Saved",
-    "split_bills_partly_saved", "Some bills of this split were saved and others were not. Items moved out of a saved bill are on no bill until the rest is saved.",
     "start_cashier_shift", "Start Cashier Shift",
     "start_cashier_shift_amount", "Start Amount",
     "start_shift", "Start Shift",
     "start_working_day", "Start Working Day",
     "starting_amount", "Starting Amount",
     "station", "Station",
-    "stay", "Stay",
     "station_config", "Station Config",
     "station_configuration_cannot_update_status", "Station configuration cannot update status.",
-    "station_setting_file_cannot_be_read", "The station's setting file @file could not be read.",
-    "station_setting_file_kept_as_bad", "The station's setting file could not be read and was kept as @file.",
     "sub_total", "Sub Total",
     "submit", "Submit",
     "success", "Success",
@@ -492,7 +485,6 @@ const char *const kEnglishEntries[] = {
     "system_have_no_users_to_login", "System haven't users to loing.",
     "system_was_lost_data_connection_please_contact_to_system_administrator_for_support", "system was lost data connection please contact to system administrator for support.",
     "table", "Table",
-    "table_bills_could_not_be_read", "The open bills of the tables could not be read, so no table can be chosen. Close and try again.",
     "table_group", "Table Group",
     "table_modify", "Table Modify",
     "table_name", "Table Name",
@@ -584,21 +576,6 @@ const char *const kEnglishEntries[] = {
     "you_cannot_proccess_payment_on_amount_less_than_zero", "You cannot process payment on amount less than zero(0).",
     "you_cannot_to_refund_amount_over", "You can not refund amount over balance.",
     "you_do_not_have_permission_to_perform_this_action", "You don't have permission to perform this action",
-    "discount_amount_over_discountable_amount", "Discount amount cannot be more than the amount that can be discounted.",
-    // payment entry
-    "currency_exchange_rate_is_not_valid", "The exchange rate of this currency is not valid.",
-    // discount and number bounds
-    "discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %.",
-    "number_is_not_valid", "The number is not valid or too large.",
-    // messages and labels that showed their key
-    "wifi_password_save_error", "WIFI Password Save Error",
-    "remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero.",
-    "there_is_no_working_day_open_please_close_working_day_to_continue", "There isn't working day open.",
-    "cash_in_add_error", "Cash Entry Save Error",
-    "delete_error", "Delete Error",
-    "upload_failed", "Upload Failed",
-    "path", "Path",
-    "Thermal POS Bluetooth", "Thermal POS Bluetooth",
 };
 // clang-format on
 
@@ -606,6 +583,7 @@ const char *const kEnglishEntries[] = {
 
 const QHash<QString, QString> &enLanguage()
 {
-    static const QHash<QString, QString> table = language_detail::buildTable(kEnglishEntries, std::size(kEnglishEntries));
+    static const QHash<QString, QString> table = language_detail::withCheckTexts(
+        language_detail::buildTable(kEnglishEntries, std::size(kEnglishEntries)), language_detail::englishCheckTexts());
     return table;
 }

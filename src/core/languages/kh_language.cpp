@@ -426,7 +426,6 @@ const char *const kKhmerEntries[] = {
     "save_failed", "រក្សាទុកមិនបានសម្រេច",
     "save_print", "រក្សាទុក និងបោះពុម្ព",
     "save_success", "រក្សាទុកដោយជោគជ័យ",
-    "save_the_rest", "រក្សាទុកដែលនៅសល់",
     "search", "ស្វែងរក",
     "search_customer", "ស្វែងរកអតិថិជន",
     "seat", "កៅអី",
@@ -455,20 +454,14 @@ const char *const kKhmerEntries[] = {
     "showing", "កំពុងបង្ហាញ",
     "sort", "តម្រៀប",
     "split_bills", "បំបែកវិក្កយបត្រ",
-    "split_bill_not_saved", "មិនទាន់រក្សាទុក",
-    "split_bill_saved", "បានរក្សាទុក",
-    "split_bills_partly_saved", "វិក្កយបត្រខ្លះនៃការបំបែកនេះបានរក្សាទុកហើយ ខ្លះទៀតមិនទាន់។ ទំនិញដែលបានផ្លាស់ចេញពីវិក្កយបត្រដែលបានរក្សាទុក មិនស្ថិតនៅលើវិក្កយបត្រណាមួយទេ រហូតដល់រក្សាទុកវិក្កយបត្រដែលនៅសល់។",
     "start_cashier_shift", "ចាប់ផ្តើមវេនបេឡាករ",
     "start_cashier_shift_amount", "ប្រាក់ដើម",
     "start_shift", "ចាប់ផ្តើមវេន",
     "start_working_day", "ចាប់ផ្តើមថ្ងៃធ្វើការ",
     "starting_amount", "ប្រាក់ដើម",
     "station", "ស្ថានីយ",
-    "stay", "នៅទំព័រនេះ",
     "station_config", "ការកំណត់ស្ថានីយ",
     "station_configuration_cannot_update_status", "មិនអាចធ្វើបច្ចុប្បន្នភាពស្ថានភាពការកំណត់ស្ថានីយបានទេ។",
-    "station_setting_file_cannot_be_read", "មិនអាចអានឯកសារការកំណត់ស្ថានីយ @file បានទេ។",
-    "station_setting_file_kept_as_bad", "មិនអាចអានឯកសារការកំណត់ស្ថានីយបានទេ ហើយបានរក្សាវាទុកជា @file។",
     "sub_total", "សរុបរង",
     "submit", "បញ្ជូន",
     "success", "ជោគជ័យ",
@@ -494,7 +487,6 @@ const char *const kKhmerEntries[] = {
     "system_have_no_users_to_login", "ប្រព័ន្ធមិនមានអ្នកប្រើសម្រាប់ចូលប្រើទេ។",
     "system_was_lost_data_connection_please_contact_to_system_administrator_for_support", "ប្រព័ន្ធបានបាត់ការតភ្ជាប់ទិន្នន័យ សូមទាក់ទងអ្នកគ្រប់គ្រងប្រព័ន្ធ ដើម្បីទទួលបានជំនួយ។",
     "table", "តុ",
-    "table_bills_could_not_be_read", "មិនអាចអានវិក្កយបត្របើកនៃតុបានទេ ដូច្នេះមិនអាចជ្រើសរើសតុបានទេ។ សូមបិទ ហើយព្យាយាមម្តងទៀត។",
     "table_group", "ក្រុមតុ",
     "table_modify", "កែប្រែតុ",
     "table_name", "ឈ្មោះតុ",
@@ -587,21 +579,6 @@ const char *const kKhmerEntries[] = {
     "you_cannot_proccess_payment_on_amount_less_than_zero", "អ្នកមិនអាចទូទាត់ចំនួនទឹកប្រាក់តិចជាងសូន្យ(0)បានទេ។",
     "you_cannot_to_refund_amount_over", "អ្នកមិនអាចសងប្រាក់វិញលើសសមតុល្យបានទេ។",
     "you_do_not_have_permission_to_perform_this_action", "អ្នកមិនមានសិទ្ធិធ្វើសកម្មភាពនេះទេ",
-    "discount_amount_over_discountable_amount", "ចំនួនបញ្ចុះតម្លៃមិនអាចលើសពីចំនួនដែលអាចបញ្ចុះតម្លៃបានទេ។",
-    // payment entry
-    "currency_exchange_rate_is_not_valid", "អត្រាប្តូរប្រាក់នៃរូបិយប័ណ្ណនេះមិនត្រឹមត្រូវទេ។",
-    // discount and number bounds
-    "discount_value_out_of_range", "ការបញ្ចុះតម្លៃមិនអាចតិចជាង 0 ឬលើសពី 100 % បានទេ។",
-    "number_is_not_valid", "លេខនេះមិនត្រឹមត្រូវ ឬធំពេក។",
-    // messages and labels that showed their key
-    "wifi_password_save_error", "រក្សាទុកលេខសម្ងាត់ WIFI មិនបានសម្រេច",
-    "remaining_amount_cannot_less_than_zero", "ចំនួនទឹកប្រាក់នៅសល់មិនអាចតិចជាងសូន្យបានទេ។",
-    "there_is_no_working_day_open_please_close_working_day_to_continue", "មិនមានថ្ងៃធ្វើការកំពុងបើកទេ។",
-    "cash_in_add_error", "កំហុសក្នុងការរក្សាទុកសាច់ប្រាក់",
-    "delete_error", "កំហុសក្នុងការលុប",
-    "upload_failed", "ការផ្ទុកឡើងបរាជ័យ",
-    "path", "ទីតាំងឯកសារ",
-    "Thermal POS Bluetooth", "ម៉ាស៊ីនបោះពុម្ពកម្ដៅ POS Bluetooth",
 };
 // clang-format on
 
@@ -609,6 +586,7 @@ const char *const kKhmerEntries[] = {
 
 const QHash<QString, QString> &khLanguage()
 {
-    static const QHash<QString, QString> table = language_detail::buildTable(kKhmerEntries, std::size(kKhmerEntries));
+    static const QHash<QString, QString> table = language_detail::withCheckTexts(
+        language_detail::buildTable(kKhmerEntries, std::size(kKhmerEntries)), language_detail::khmerCheckTexts());
     return table;
 }

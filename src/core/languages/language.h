@@ -37,4 +37,8 @@ QString translate(const QString &key, const TranslationParams &params);
 namespace language_detail {
 // Builds a table from alternating key and text items (UTF-8).
 QHash<QString, QString> buildTable(const char *const *items, std::size_t count);
+// The texts of the terminal's own checks and warnings, per language (check_texts.cpp), and a base table with them.
+QHash<QString, QString> englishCheckTexts();
+QHash<QString, QString> khmerCheckTexts();
+QHash<QString, QString> withCheckTexts(QHash<QString, QString> base, const QHash<QString, QString> &checks);
 } // namespace language_detail

@@ -1,0 +1,74 @@
+#include "core/languages/language.h"
+
+#include <iterator>
+
+// The texts of the terminal's own checks and warnings (bounds, failed reads and saves, files set aside), kept
+// apart from the base tables so that a new check adds its English and Khmer text in one place.
+namespace {
+
+// Key, text, key, text, ... in key order; the Khmer placeholders match the English ones.
+// clang-format off
+const char *const kEnglishCheckEntries[] = {
+    "Thermal POS Bluetooth", "Thermal POS Bluetooth",
+    "cash_in_add_error", "Cash Entry Save Error",
+    "currency_exchange_rate_is_not_valid", "The exchange rate of this currency is not valid.",
+    "delete_error", "Delete Error",
+    "discount_amount_over_discountable_amount", "Discount amount cannot be more than the amount that can be discounted.",
+    "discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %.",
+    "number_is_not_valid", "The number is not valid or too large.",
+    "path", "Path",
+    "remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero.",
+    "save_the_rest", "Save the Rest",
+    "split_bill_not_saved", "Not saved",
+    "split_bill_saved", "Saved",
+    "split_bills_partly_saved", "Some bills of this split were saved and others were not. Items moved out of a saved bill are on no bill until the rest is saved.",
+    "station_setting_file_cannot_be_read", "The station's setting file @file could not be read.",
+    "station_setting_file_kept_as_bad", "The station's setting file could not be read and was kept as @file.",
+    "stay", "Stay",
+    "table_bills_could_not_be_read", "The open bills of the tables could not be read, so no table can be chosen. Close and try again.",
+    "there_is_no_working_day_open_please_close_working_day_to_continue", "There isn't working day open.",
+    "upload_failed", "Upload Failed",
+    "wifi_password_save_error", "WIFI Password Save Error",
+};
+
+const char *const kKhmerCheckEntries[] = {
+    "Thermal POS Bluetooth", "ម៉ាស៊ីនបោះពុម្ពកម្ដៅ POS Bluetooth",
+    "cash_in_add_error", "កំហុសក្នុងការរក្សាទុកសាច់ប្រាក់",
+    "currency_exchange_rate_is_not_valid", "អត្រាប្តូរប្រាក់នៃរូបិយប័ណ្ណនេះមិនត្រឹមត្រូវទេ។",
+    "delete_error", "កំហុសក្នុងការលុប",
+    "discount_amount_over_discountable_amount", "ចំនួនបញ្ចុះតម្លៃមិនអាចលើសពីចំនួនដែលអាចបញ្ចុះតម្លៃបានទេ។",
+    "discount_value_out_of_range", "ការបញ្ចុះតម្លៃមិនអាចតិចជាង 0 ឬលើសពី 100 % បានទេ។",
+    "number_is_not_valid", "លេខនេះមិនត្រឹមត្រូវ ឬធំពេក។",
+    "path", "ទីតាំងឯកសារ",
+    "remaining_amount_cannot_less_than_zero", "ចំនួនទឹកប្រាក់នៅសល់មិនអាចតិចជាងសូន្យបានទេ។",
+    "save_the_rest", "រក្សាទុកដែលនៅសល់",
+    "split_bill_not_saved", "មិនទាន់រក្សាទុក",
+    "split_bill_saved", "បានរក្សាទុក",
+    "split_bills_partly_saved", "វិក្កយបត្រខ្លះនៃការបំបែកនេះបានរក្សាទុកហើយ ខ្លះទៀតមិនទាន់។ ទំនិញដែលបានផ្លាស់ចេញពីវិក្កយបត្រដែលបានរក្សាទុក មិនស្ថិតនៅលើវិក្កយបត្រណាមួយទេ រហូតដល់រក្សាទុកវិក្កយបត្រដែលនៅសល់។",
+    "station_setting_file_cannot_be_read", "មិនអាចអានឯកសារការកំណត់ស្ថានីយ @file បានទេ។",
+    "station_setting_file_kept_as_bad", "មិនអាចអានឯកសារការកំណត់ស្ថានីយបានទេ ហើយបានរក្សាវាទុកជា @file។",
+    "stay", "នៅទំព័រនេះ",
+    "table_bills_could_not_be_read", "មិនអាចអានវិក្កយបត្របើកនៃតុបានទេ ដូច្នេះមិនអាចជ្រើសរើសតុបានទេ។ សូមបិទ ហើយព្យាយាមម្តងទៀត។",
+    "there_is_no_working_day_open_please_close_working_day_to_continue", "មិនមានថ្ងៃធ្វើការកំពុងបើកទេ។",
+    "upload_failed", "ការផ្ទុកឡើងបរាជ័យ",
+    "wifi_password_save_error", "រក្សាទុកលេខសម្ងាត់ WIFI មិនបានសម្រេច",
+};
+// clang-format on
+
+} // namespace
+
+QHash<QString, QString> language_detail::englishCheckTexts()
+{
+    return buildTable(kEnglishCheckEntries, std::size(kEnglishCheckEntries));
+}
+
+QHash<QString, QString> language_detail::khmerCheckTexts()
+{
+    return buildTable(kKhmerCheckEntries, std::size(kKhmerCheckEntries));
+}
+
+QHash<QString, QString> language_detail::withCheckTexts(QHash<QString, QString> base, const QHash<QString, QString> &checks)
+{
+    base.insert(checks);
+    return base;
+}
