@@ -67,7 +67,8 @@ QHash<QString, QString> language_detail::khmerCheckTexts()
     return buildTable(kKhmerCheckEntries, std::size(kKhmerCheckEntries));
 }
 
-QHash<QString, QString> language_detail::withCheckTexts(QHash<QString, QString> base, const QHash<QString, QString> &checks)
+QHash<QString, QString> language_detail::withCheckTexts(
+    QHash<QString, QString> base, const QHash<QString, QString> &checks)
 {
     base.insert(checks);
     return base;
