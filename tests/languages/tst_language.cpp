@@ -1,4 +1,5 @@
 #include "core/languages/khmer_word_breaks.h"
+#include "core/controllers/discount_controllers/discount_controller.h"
 #include "core/languages/language.h"
 #include "language_rules.h"
 #include "literal_keys.h"
@@ -254,6 +255,10 @@ void TstLanguage::khmerLabelsCarryTheirWordBreaks()
     QVERIFY(translate(key).contains(QChar(0x200B)));
     QCOMPARE(translate(QStringLiteral("sale_number"), { { QStringLiteral("number"), QStringLiteral("42") } }),
         khmerWordBreaks(khLanguage().value(QStringLiteral("sale_number"))).replace(QStringLiteral("@number"), QStringLiteral("42")));
+    // A text that becomes part of a record keeps the table's letters only.
+    QCOMPARE(translateAsData(key), khLanguage().value(key));
+    QCOMPARE(DiscountController::noDiscountEntry().discount_code.value_or(QString()),
+        khLanguage().value(QStringLiteral("no_discount")));
     Language::setCurrent(QStringLiteral("en"));
     QCOMPARE(translate(key), enLanguage().value(key));
 }

@@ -51,6 +51,11 @@ QString translate(const QString &key)
     return done.value();
 }
 
+QString translateAsData(const QString &key)
+{
+    return Language::currentTable().value(key, key);
+}
+
 QString translate(const QString &key, const TranslationParams &params)
 {
     QString text = translate(key);

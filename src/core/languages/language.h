@@ -33,6 +33,9 @@ const QHash<QString, QString> &khLanguage();
 QString translate(const QString &key);
 // The same, then every "@name" of each entry replaced by its value, entry by entry.
 QString translate(const QString &key, const TranslationParams &params);
+// The text of a key as the table holds it, without the word breaks drawn Khmer carries: for a text that
+// becomes part of a record sent to the server.
+QString translateAsData(const QString &key);
 
 namespace language_detail {
 // Builds a table from alternating key and text items (UTF-8).

@@ -59,7 +59,8 @@ DiscountCodeModel DiscountController::noDiscountEntry()
 {
     DiscountCodeModel none;
     none.id = 0;
-    none.discount_code = translate(QStringLiteral("no_discount"));
+    // It can become a line's discount code on the bill: the text without the drawn word breaks.
+    none.discount_code = translateAsData(QStringLiteral("no_discount"));
     none.discount_value = 0.0;
     none.discount_type = kPercent;
     none.sort_index = 0;
