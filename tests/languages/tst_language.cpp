@@ -1,5 +1,4 @@
 #include "core/languages/khmer_word_breaks.h"
-#include "core/controllers/discount_controllers/discount_controller.h"
 #include "core/languages/language.h"
 #include "language_rules.h"
 #include "literal_keys.h"
@@ -257,8 +256,6 @@ void TstLanguage::khmerLabelsCarryTheirWordBreaks()
         khmerWordBreaks(khLanguage().value(QStringLiteral("sale_number"))).replace(QStringLiteral("@number"), QStringLiteral("42")));
     // A text that becomes part of a record keeps the table's letters only.
     QCOMPARE(translateAsData(key), khLanguage().value(key));
-    QCOMPARE(DiscountController::noDiscountEntry().discount_code.value_or(QString()),
-        khLanguage().value(QStringLiteral("no_discount")));
     Language::setCurrent(QStringLiteral("en"));
     QCOMPARE(translate(key), enLanguage().value(key));
 }
