@@ -162,17 +162,17 @@ void SaleOrderItemScreen::rebuildAppBar()
     }
 
     auto *title = new QVBoxLayout;
-    title->setSpacing(0);
+    title->setSpacing(kSaleTitleLineGap);
     title->setContentsMargins(4, 0, 4, 0);
     TextWidget::Style st;
     st.size = 14;
     st.color = QColor(Qt::white);
     const QString number = c->isSaleSaved() ? QStringLiteral("#") + sale.sale_number.value_or(QString())
                                             : translate(QStringLiteral("new"));
-    m_titleTexts.append(new TextWidget(number + QStringLiteral(" "), st));
+    m_titleTexts.append(saleTitleLine(number + QStringLiteral(" "), st));
     st.size = saleTitleSubSize();
     st.color = palette::grey300();
-    m_titleTexts.append(new TextWidget(translate(sale.sale_type.value_or(QString())), st));
+    m_titleTexts.append(saleTitleLine(translate(sale.sale_type.value_or(QString())), st));
     title->addStretch(1);
     for (TextWidget *t : m_titleTexts)
         title->addWidget(t);

@@ -38,6 +38,7 @@ public:
     TapSurface *closeButton() const { return m_close; }
     // The title's lines ("New " or "#" and the number, then the sale type); empty while busy.
     QStringList titleTexts() const;
+    const QList<TextWidget *> &titleWidgets() const { return m_titleTexts; }
     // The app-bar buttons shown, in order (not the more-options button).
     QList<SaleAppBarActionButtonWidget *> actionButtons() const { return m_actionButtons; }
     QStringList actionKeys() const;

@@ -16,8 +16,11 @@
 #include <QPointer>
 #include <QWidgetAction>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -179,7 +182,64 @@ void SaleItemOperationButtonWidget::paintBox(QPainter &p, const QRectF &box)
 
 double saleTitleSubSize()
 {
-    return Language::currentLocale() == Language::khmerLocale ? 12.5 : 11;
+    return Language::currentLocale() == Language::khmerLocale ? 13 : 11;
+}
+
+namespace {
+
+// A line of a sale title as high as its letters, one pixel to spare each side, instead of the font's line
+// box: the Khmer font's box is too tall for two lines in the bar, yet Khmer letters stacked below the line
+// reach past it. Measured on the shaped text, where the shaping puts the marks.
+class SaleTitleLine : public TextWidget
+{
+public:
+    SaleTitleLine(const QString &text, const Style &style, QWidget *parent) : TextWidget(text, style, parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const auto [above, below] = inkExtent();
+        return { int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))), above + below };
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const auto [above, below] = inkExtent();
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QPointF(0, (height() - above - below) / 2.0 + above), text());
+    }
+
+private:
+    // Pixels above and below the baseline the text takes, one to spare each side.
+    std::pair<int, int> inkExtent() const
+    {
+        if (m_measured != text() || m_measuredFont != font()) {
+            QPainterPath path;
+            path.addText(0, 0, font(), text());
+            const QRectF ink = path.boundingRect();
+            m_extent = { int(std::ceil(-ink.top())) + 1, int(std::ceil(ink.bottom())) + 1 };
+            m_measured = text();
+            m_measuredFont = font();
+        }
+        return m_extent;
+    }
+
+    mutable QString m_measured;
+    mutable QFont m_measuredFont;
+    mutable std::pair<int, int> m_extent { 0, 0 };
+};
+
+} // namespace
+
+TextWidget *saleTitleLine(const QString &text, const TextWidget::Style &style, QWidget *parent)
+{
+    return new SaleTitleLine(text, style, parent);
 }
 
 SaleAppBarTitleWidget::SaleAppBarTitleWidget(
@@ -195,7 +255,7 @@ SaleAppBarTitleWidget::SaleAppBarTitleWidget(
         TextWidget::Style st;
         st.size = size;
         st.color = c;
-        auto *w = new TextWidget(t, st, parent);
+        TextWidget *w = saleTitleLine(t, st, parent);
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_texts.append(w);
         return w;
@@ -208,8 +268,9 @@ SaleAppBarTitleWidget::SaleAppBarTitleWidget(
     look.ripple = QColor(255, 255, 255, 60);
     m_saleType->setLook(look);
     auto *col = new QVBoxLayout(m_saleType);
-    col->setContentsMargins(6, 2, 6, 2);
-    col->setSpacing(0);
+    col->setContentsMargins(6, 0, 6, 0);
+    col->setSpacing(kSaleTitleLineGap);
+    col->addStretch(1);
     const bool isNew
         = sale.id.value_or(QString()).isEmpty() || sale.id == QStringLiteral("00000000-0000-0000-0000-000000000000");
     col->addWidget(
@@ -219,6 +280,7 @@ SaleAppBarTitleWidget::SaleAppBarTitleWidget(
     if (tableMode)
         col->addWidget(
             textOf(translate(sale.sale_type.value_or(QString())), saleTitleSubSize(), palette::grey300(), m_saleType));
+    col->addStretch(1);
     if (tableMode && onSaleType)
         m_saleType->setOnTap(std::move(onSaleType));
     row->addWidget(m_saleType);
@@ -232,14 +294,16 @@ SaleAppBarTitleWidget::SaleAppBarTitleWidget(
         m_table->setObjectName(QStringLiteral("titleTable"));
         m_table->setLook(look);
         auto *tcol = new QVBoxLayout(m_table);
-        tcol->setContentsMargins(6, 2, 6, 2);
-        tcol->setSpacing(0);
+        tcol->setContentsMargins(6, 0, 6, 0);
+        tcol->setSpacing(kSaleTitleLineGap);
+        tcol->addStretch(1);
         tcol->addWidget(
             textOf(translate(QStringLiteral("table_no")) + QStringLiteral(": ") + sale.table_name.value_or(QString()),
                 14, Qt::white, m_table));
         if (!sale.sale_seat.value_or(QString()).isEmpty())
             tcol->addWidget(textOf(translate(QStringLiteral("seat_number")) + QStringLiteral(": ") + *sale.sale_seat,
                 saleTitleSubSize(), Qt::white, m_table));
+        tcol->addStretch(1);
         if (App::settingValue(103) == QStringLiteral("1") && onTable)
             m_table->setOnTap(std::move(onTable));
         row->addWidget(m_table);

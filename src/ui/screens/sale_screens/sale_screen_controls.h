@@ -3,6 +3,7 @@
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/sale_models/sale_more_option_model.h"
 #include "ui/widgets/tap_surface.h"
+#include "ui/widgets/text_widget.h"
 
 #include <QColor>
 #include <functional>
@@ -11,7 +12,6 @@
 
 class IconLabel;
 class QMenu;
-class TextWidget;
 
 // What every button of the sale screens takes: the label, the press (none: disabled), whether it shows and
 // whether it is disabled. A button that does not show takes no space; a disabled one shows but does nothing.
@@ -87,6 +87,7 @@ public:
     SaleAppBarTitleWidget(const SaleModel &sale, std::function<void()> onSaleType, std::function<void()> onTable,
         QWidget *parent = nullptr);
     QStringList texts() const;
+    const QList<TextWidget *> &textWidgets() const { return m_texts; }
     TapSurface *saleTypeButton() const { return m_saleType; }
     TapSurface *tableButton() const { return m_table; }
 
@@ -96,9 +97,15 @@ private:
     TapSurface *m_table = nullptr;
 };
 
-// The size of the small second line of a sale title (sale type, seat): 11 px, a little more for Khmer,
-// whose letters are drawn smaller than Latin ones at the same size.
+// The size of the small second line of a sale title (sale type, seat): 11 px, more for Khmer, whose
+// letters are drawn smaller than Latin ones at the same size.
 double saleTitleSubSize();
+// A line of a sale title (number, sale type, table, seat), as high as its letters rather than the font's
+// line box, which is too tall for two Khmer lines in the bar and still too short for Khmer letters stacked
+// below the line.
+TextWidget *saleTitleLine(const QString &text, const TextWidget::Style &style, QWidget *parent = nullptr);
+// The room between two lines of a sale title.
+inline constexpr int kSaleTitleLineGap = 1;
 
 // The more-options popup: the visible entries, in order, each 48 high with its icon (22 px) and title;
 // choosing one hands on a copy carrying its key and title.
