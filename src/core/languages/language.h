@@ -28,13 +28,14 @@ public:
 const QHash<QString, QString> &enLanguage();
 const QHash<QString, QString> &khLanguage();
 
-// The text of a key in the current table; a key the table lacks shows as itself (no fallback to the
-// other table).
+// The text of a key in the current table, as drawn: Khmer carries a zero-width space at each word
+// boundary so that a wrapped label breaks between words. A key the table lacks shows as itself (no
+// fallback to the other table). A text that becomes data (saved on a record, sent, printed, or compared
+// with data) takes translateAsData instead.
 QString translate(const QString &key);
 // The same, then every "@name" of each entry replaced by its value, entry by entry.
 QString translate(const QString &key, const TranslationParams &params);
-// The text of a key as the table holds it, without the word breaks drawn Khmer carries: for a text that
-// becomes part of a record sent to the server.
+// The text of a key as the table holds it, without the word breaks drawn Khmer carries.
 QString translateAsData(const QString &key);
 
 namespace language_detail {
