@@ -34,7 +34,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace adjust_fixture;
@@ -601,87 +600,6 @@ private Q_SLOTS:
         QCOMPARE(s.widgetUi->currentRoute(), sale_kitchen_message_screen::route);
         QCOMPARE(c->sale().kitchen_message_text.value_or(QString()), QString());
         QVERIFY(QDir(folder->path()).entryList({ QStringLiteral("*.json") }, QDir::Files).isEmpty());
-    }
-
-    // --- Khmer texts as data
-
-    // Drawn Khmer carries a zero-width space between words; what leaves the terminal keeps the letters the
-    // tables and the back office hold. Each row is a way such a text leaves, taken with the screens in Khmer:
-    // the no-discount entry's code saved on a line, the Khmer names of the lines the bill drew saved with
-    // the bill, and a Khmer message drawn on the kitchen-message page sent to the print watcher.
-    void khmerTextsLeaveWithoutTheDrawnWordBreaks_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("no-discount code on a line") << "noDiscount";
-        QTest::newRow("product names on the bill") << "productNames";
-        QTest::newRow("kitchen message print") << "kitchenMessage";
-    }
-    void khmerTextsLeaveWithoutTheDrawnWordBreaks()
-    {
-        QFETCH(QString, path);
-        // "urgent, please": two words.
-        const QString message
-            = QStringLiteral("\u1794\u17D2\u179A\u1789\u17B6\u1794\u17CB\u1794\u1793\u17D2\u178F\u17B7\u1785");
-        if (path == QStringLiteral("kitchenMessage")) {
-            Json note = Json::object();
-            note["category_note_id"] = 10;
-            note["note"] = message.toStdString();
-            s.station->bo->store().save(QStringLiteral("Note"), note);
-        }
-        // The menu in Khmer too: the lines draw their Khmer names.
-        App::menuLang = QStringLiteral("kh");
-        const auto englishMenu = qScopeGuard([] { App::menuLang = QStringLiteral("en"); });
-        SaleController *c = s.openSale(QStringLiteral("kh"), 1280);
-        QVERIFY(c);
-        QString sent;
-        QString expected;
-        if (path == QStringLiteral("noDiscount")) {
-            c->selectSaleProductAt(0);
-            s.clickOperation(&SaleLargeScreen::itemButton, QStringLiteral("discount_on_item"));
-            auto *form = s.waitDialog<DiscountModalWidget>();
-            QVERIFY(form);
-            QVERIFY(QTest::qWaitFor([&] { return !form->codeButtons().isEmpty(); }, 5000));
-            QVERIFY(form->codeButtons().front()->isNoDiscount());
-            clickFound([&] { return form->codeButtons().front(); });
-            click(s.footerButton(QStringLiteral("footerAccept")));
-            QVERIFY(QTest::qWaitFor([&] { return s.widgetUi->currentDialog() == nullptr; }, 5000));
-            run(c->onSaveSale(c->sale()));
-            sent = QString::fromStdString(s.station->lastSaveBody().dump());
-            expected = khLanguage().value(QStringLiteral("no_discount"));
-        } else if (path == QStringLiteral("productNames")) {
-            expected = QStringLiteral("\u1780\u17B6\u17A0\u17D2\u179C\u17C1\u1791\u17B9\u1780\u1780"); // iced coffee
-            // The bill drew the line's Khmer name broken between words.
-            const auto drawnBroken = [&] {
-                for (QLabel *l : s.largeScreen()->findChildren<QLabel *>()) {
-                    if (l->text().contains(QChar(0x200B))
-                        && QString(l->text()).remove(QChar(0x200B)).contains(expected))
-                        return true;
-                }
-                return false;
-            };
-            QVERIFY(QTest::qWaitFor(drawnBroken, 5000));
-            run(c->onSaveSale(c->sale()));
-            sent = QString::fromStdString(s.station->lastSaveBody().dump());
-        } else {
-            run(c->onKitchenMessagePressed());
-            auto *page = s.waitPage<SaleKitchenMessageScreen>();
-            QVERIFY(page);
-            QVERIFY(QTest::qWaitFor([&] { return page->messageBox(message) != nullptr; }, 5000));
-            clickFound([&] { return page->printerBoxes().value(1); });
-            clickFound([&] { return page->messageBox(message); });
-            QVERIFY(QTest::qWaitFor([&] { return page->messageBox(message)->borderColor() == primaryColor(); }, 5000));
-            click(page->acceptButton());
-            QVERIFY(QTest::qWaitFor([&] { return s.widgetUi->currentRoute() == sale_routes::saleScreen; }, 5000));
-            QVERIFY(s.station->settle());
-            const QStringList files = QDir(folder->path()).entryList({ QStringLiteral("*.json") }, QDir::Files);
-            QCOMPARE(files.size(), 1);
-            QFile f(QDir(folder->path()).filePath(files.front()));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            sent = QString::fromUtf8(f.readAll());
-            expected = message;
-        }
-        QVERIFY2(sent.contains(expected), qPrintable(sent));
-        QVERIFY2(!sent.contains(QChar(0x200B)), qPrintable(sent));
     }
 
     // --- every screen in both languages

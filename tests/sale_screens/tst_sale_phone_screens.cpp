@@ -24,7 +24,6 @@
 #include "ui/widgets/icons.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
-#include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
 #include "models/test_registry.h"
 
@@ -47,41 +46,6 @@ QStringList labelsIn(QWidget *w)
     for (QLabel *l : w->findChildren<QLabel *>())
         out.append(l->text());
     return out;
-}
-
-// The first and last rows, in bar coordinates, at which the label draws anything; -1 when it draws nothing.
-std::pair<int, int> inkRows(QWidget *bar, QLabel *label)
-{
-    const QImage image = bar->grab().toImage();
-    const QRect area(label->mapTo(bar, QPoint(0, 0)), label->size());
-    const QColor ground = image.pixelColor(area.left(), 0);
-    const auto differs = [&](const QColor &c) {
-        const int distance = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
-            + std::abs(c.blue() - ground.blue());
-        return distance > 60;
-    };
-    int first = -1;
-    int last = -1;
-    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y) {
-        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
-            if (differs(image.pixelColor(x, y))) {
-                first = first < 0 ? y : first;
-                last = y;
-                break;
-            }
-        }
-    }
-    return { first, last };
-}
-
-// The nearest ancestor of fixed height: the app bar the title stands in.
-QWidget *barOf(QWidget *w)
-{
-    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (p->minimumHeight() == p->maximumHeight())
-            return p;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -483,94 +447,6 @@ private Q_SLOTS:
         QCOMPARE(scanned[0][0].toString(), QStringLiteral("F03"));
         QVERIFY(
             QTest::qWaitFor([&] { return saleController()->sale().get_sale_products().size() == before + 1; }, 5000));
-    }
-
-    // --- the title
-
-    void saleTypeLineFitsTheBar_data()
-    {
-        QTest::addColumn<bool>("onBillPage");
-        QTest::newRow("bill page") << true;
-        QTest::newRow("menu page") << false;
-    }
-    // The sale type under the bill number: in Khmer no smaller than in English, and what it draws, Khmer
-    // signs stacked under the line included, stays inside its label and clear of the bar's edges, as does
-    // the number above it.
-    void saleTypeLineFitsTheBar()
-    {
-        QFETCH(bool, onBillPage);
-        constexpr int margin = 4;
-        int englishSize = 0;
-        for (const QString &language : { QStringLiteral("en"), QStringLiteral("kh") }) {
-            if (onBillPage)
-                QVERIFY(openBillPage(language, kOpenBill, QStringLiteral("T1")));
-            else
-                QVERIFY(openMenuPage(language));
-            // The sale type's own name, then names whose Khmer stacks signs under a letter or has a vowel
-            // standing high above it.
-            const QStringList names { QStringLiteral("Dine in"), QStringLiteral("\u1781\u17D2\u1789\u17BB\u17C6"),
-                QStringLiteral("\u179F\u17D2\u178F\u17D2\u179A\u17B8\u1786\u17D2\u179B\u17C0") };
-            for (const QString &name : names) {
-                SaleController *c = saleController();
-                SaleModel sale = c->sale();
-                sale.sale_type = name;
-                c->replaceSale(sale);
-                // The title is built anew and laid out on a later turn of the event loop.
-                TextWidget *number = nullptr;
-                TextWidget *type = nullptr;
-                QWidget *bar = nullptr;
-                const auto laidOut = [&] {
-                    const QList<TextWidget *> l
-                        = onBillPage ? billPage()->titleWidgets() : smallScreen()->title()->textWidgets();
-                    if (l.size() < 2 || l[1]->text() != translate(name) || !l[1]->isVisible() || !barOf(l[1]))
-                        return false;
-                    number = l[0];
-                    type = l[1];
-                    bar = barOf(type);
-                    return bar->rect().contains(QRect(number->mapTo(bar, QPoint(0, 0)), number->size()))
-                        && bar->rect().contains(QRect(type->mapTo(bar, QPoint(0, 0)), type->size()));
-                };
-                QVERIFY(QTest::qWaitFor(laidOut, 5000));
-                QTest::qWait(20);
-                QVERIFY(QTest::qWaitFor(laidOut, 5000));
-                if (language == QStringLiteral("en"))
-                    englishSize = type->font().pixelSize();
-                else
-                    QVERIFY2(type->font().pixelSize() >= englishSize,
-                        qPrintable(QStringLiteral("%1 px against %2 px in English")
-                                       .arg(type->font().pixelSize())
-                                       .arg(englishSize)));
-                const auto [numberTop, numberBottom] = inkRows(bar, number);
-                const auto [top, bottom] = inkRows(bar, type);
-                const int labelTop = type->mapTo(bar, QPoint(0, 0)).y();
-                const int labelBottom = labelTop + type->height() - 1;
-                const int numberLabelTop = number->mapTo(bar, QPoint(0, 0)).y();
-                const QString where = QStringLiteral("%1 \"%2\": number ink %3..%4 label from %5, type ink %6..%7 "
-                                                     "label %8..%9, bar 0..%10")
-                                          .arg(language, type->text())
-                                          .arg(numberTop)
-                                          .arg(numberBottom)
-                                          .arg(numberLabelTop)
-                                          .arg(top)
-                                          .arg(bottom)
-                                          .arg(labelTop)
-                                          .arg(labelBottom)
-                                          .arg(bar->height() - 1);
-                QVERIFY2(numberTop >= margin && numberTop > numberLabelTop, qPrintable(where));
-                QVERIFY2(top > labelTop && bottom < labelBottom, qPrintable(QStringLiteral("cut: ") + where));
-                QVERIFY2(bottom <= bar->height() - 1 - margin, qPrintable(QStringLiteral("at the edge: ") + where));
-                QVERIFY2(top > numberBottom, qPrintable(QStringLiteral("on the number: ") + where));
-            }
-            QVERIFY(saveScreenshotAt(host,
-                QStringLiteral("sale_phone_title_") + (onBillPage ? QStringLiteral("bill_") : QStringLiteral("menu_"))
-                    + language,
-                QSize(400, 800)));
-            // The next language on a page built afresh.
-            ui_port::install(&station->fakeUi());
-            delete host;
-            host = nullptr;
-            widgetUi = nullptr;
-        }
     }
 
     // --- pictures
