@@ -70,10 +70,12 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/api/").arg(serverPort()); }
 };
 
-// Answers every request with the same raw bytes.
+// Answers every request with the same raw bytes, and keeps what it was sent.
 class RawServer : public QTcpServer
 {
 public:
+    QByteArray received;
+
     explicit RawServer(QByteArray answer) : m_answer(std::move(answer))
     {
         listen(QHostAddress::LocalHost, 0);
@@ -81,7 +83,7 @@ public:
             while (QTcpSocket *s = nextPendingConnection()) {
                 s->setParent(this);
                 connect(s, &QTcpSocket::readyRead, s, [this, s]() {
-                    s->readAll();
+                    received += s->readAll();
                     s->write(m_answer);
                 });
             }
@@ -223,6 +225,21 @@ private Q_SLOTS:
         QVERIFY(!r.isSuccess);
         QCOMPARE(r.message, QStringLiteral("error"));
         QVERIFY(bo->requests().isEmpty());
+    }
+
+    // The client keeps nothing between calls: a cookie the server sets is never sent back, whichever
+    // network manager (the screens' thread's or the reader thread's) made either call.
+    void cookiesAreNeitherKeptNorSent()
+    {
+        signIn();
+        RawServer server("HTTP/1.1 200 OK\r\nSet-Cookie: session=abc; Path=/\r\nContent-Type: application/json\r\n"
+                         "Content-Length: 12\r\n\r\n{\"value\":[]}");
+        QVERIFY(QCoro::waitFor(API::GET(server.base(), QStringLiteral("SaleStatus"))).isSuccess);
+        QVERIFY(QCoro::waitFor(API::ODATA_GET_RAW(server.base(), QStringLiteral("Menu"))).isSuccess);
+        QVERIFY(QCoro::waitFor(API::ODATA_GET_RAW(server.base(), QStringLiteral("Menu"))).isSuccess);
+        QVERIFY(QCoro::waitFor(API::GET(server.base(), QStringLiteral("SaleStatus"))).isSuccess);
+        QCOMPARE(server.received.count("GET /api/"), 4);
+        QVERIFY2(!server.received.toLower().contains("cookie"), server.received.constData());
     }
 
     void localCodesOfTheTable()

@@ -63,6 +63,9 @@ QNetworkRequest jsonRequest(const QString &url, bool withAuthorization)
 {
     QNetworkRequest req { QUrl(url) };
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    // Nothing is kept between calls: a cookie the server sets is neither stored nor sent back.
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     if (withAuthorization && App::isSignedIn())
         req.setRawHeader(QByteArrayLiteral("authorization"), authorizationValue());
     return req;
