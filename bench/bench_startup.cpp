@@ -27,6 +27,13 @@
 // Then a product placed several times was read, and held, once per placement and again per list (the
 // placements, the product list, each menu's own placements). Read once and shared, on a quiet machine
 // (three runs): max_stall_ms 23-31, peak_rss_mb 241-248, first paint 850-875 ms, 96 MiB once loaded.
+// Then the reference replies were read on a reader thread instead of a slice per turn on the screens' thread,
+// and pictures decoded on a worker. Same machine under a load of 13-19, runs of each binary in a row:
+//                                   max_busy_ms   busy spans > 20 ms   screens' thread CPU   peak_rss_mb
+//   slices on the screens' thread     33-84             6-10              1989-2606 ms         242
+//   reader thread                     34-73             2-3                727-1178 ms         241-247
+// The longest busy spans left are the sign-in screen's building with its first paint and the main window's
+// own building at the start; no span between the menu loads reaches 20 ms.
 
 #include "back_office.h"
 #include "core/app/app.h"
