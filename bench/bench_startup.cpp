@@ -7,8 +7,11 @@
 //
 // The back office runs as its own process with frozen replies (each generated once before the timing).
 // Counters: first_paint_ms, max_stall_ms (the longest gap between two turns of a 1 ms timer, less 1 ms),
-// loads_done_ms, and peak_rss_mb of the whole process. On stderr: every stall above 20 ms, when each menu load
-// ended and the resident size then, and the resident size once the replaced lists are freed.
+// max_busy_ms (the most CPU time the screens' thread spent inside one such gap: on a loaded machine a gap can
+// be a wait for a processor, so this is the figure the goal is about), loads_done_ms, and peak_rss_mb of the
+// whole process. On stderr: every gap above 20 ms (wall or busy) with the thread's CPU time in it, the longest
+// busy span, when each menu load ended and the resident size then, and the resident size once the replaced
+// lists are freed.
 //
 // Measured on an 8-core machine shared with six other builds, so the timings are noisy (medians of three runs
 // of each binary, interleaved; the resident sizes repeat to the MiB):
@@ -24,6 +27,13 @@
 // Then a product placed several times was read, and held, once per placement and again per list (the
 // placements, the product list, each menu's own placements). Read once and shared, on a quiet machine
 // (three runs): max_stall_ms 23-31, peak_rss_mb 241-248, first paint 850-875 ms, 96 MiB once loaded.
+// Then the reference replies were read on a reader thread instead of a slice per turn on the screens' thread,
+// and pictures decoded on a worker. Same machine under a load of 13-19, runs of each binary in a row:
+//                                   max_busy_ms   busy spans > 20 ms   screens' thread CPU   peak_rss_mb
+//   slices on the screens' thread     33-84             6-10              1989-2606 ms         242
+//   reader thread                     34-73             2-3                727-1178 ms         241-247
+// The longest busy spans left are the sign-in screen's building with its first paint and the main window's
+// own building at the start; no span between the menu loads reaches 20 ms.
 
 #include "back_office.h"
 #include "core/app/app.h"
@@ -35,6 +45,7 @@
 #include "core/services/load_data_service/load_data_service.h"
 #include "core/services/load_data_service/reference_decoding.h"
 #include "fixture_ids.h"
+#include "thread_cpu_time.h"
 #include "ui/app/main_app.h"
 #include "ui/app/qt_window_manager.h"
 #include "ui/app/ui_registrations.h"
@@ -154,6 +165,7 @@ void BM_StartToSignIn(benchmark::State &state)
 
     double firstPaint = 0;
     double maxStall = 0;
+    double maxBusy = 0;
     double done = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -161,22 +173,41 @@ void BM_StartToSignIn(benchmark::State &state)
         FirstPaint paint(clock);
         qApp->installEventFilter(&paint);
 
-        // A 1 ms timer: any gap between its turns beyond that is time the screen could not answer.
+        // A 1 ms timer: any gap between its turns beyond that is time the screen could not answer. On a busy
+        // machine part of a gap can be a wait for a processor, so the screens' thread's own CPU time in each
+        // gap is kept too: that is the span the thread was busy.
         QTimer beat;
         beat.setTimerType(Qt::PreciseTimer);
         beat.setInterval(1);
         qint64 last = clock.elapsed();
+        double lastCpu = threadCpuMs();
         qint64 longest = 0;
-        std::vector<std::pair<qint64, qint64>> stalls; // (start, length) of each stall above 20 ms
+        double longestBusy = 0;
+        qint64 longestBusyAt = 0;
+        struct Stall
+        {
+            qint64 at;
+            qint64 wall;
+            double cpu;
+        };
+        std::vector<Stall> stalls; // each gap above 20 ms, wall or busy
         std::vector<std::pair<qint64, double>> loadEnds; // (when, resident MiB then)
         double peakSeen = 0;
         qint64 peakAt = 0;
         int turn = 0;
         QObject::connect(&beat, &QTimer::timeout, [&]() {
             const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last - 1);
-            if (now - last - 1 > 20)
-                stalls.emplace_back(last, now - last - 1);
+            const double cpu = threadCpuMs();
+            const qint64 wall = now - last - 1;
+            const double busy = cpu - lastCpu;
+            longest = std::max(longest, wall);
+            if (busy > longestBusy) {
+                longestBusy = busy;
+                longestBusyAt = last;
+            }
+            if (wall > 20 || busy > 20)
+                stalls.push_back({ last, wall, busy });
+            lastCpu = cpu;
             while (loadEnds.size() < LoadDataService::menuLoadsEnded())
                 loadEnds.emplace_back(now, procStatusMb("VmRSS"));
             if (++turn % 10 == 0) {
@@ -215,9 +246,13 @@ void BM_StartToSignIn(benchmark::State &state)
         qApp->removeEventFilter(&paint);
         firstPaint = double(paint.at);
         maxStall = double(longest);
+        maxBusy = longestBusy;
         // Where the time went: each stall, the menu loads' ends and when the resident size peaked.
-        for (const auto &[at, length] : stalls)
-            std::fprintf(stderr, "stall %lld ms at %lld ms\n", (long long)length, (long long)at);
+        for (const Stall &st : stalls)
+            std::fprintf(stderr, "stall %lld ms at %lld ms, the screens' thread busy %.1f ms of it\n",
+                (long long)st.wall, (long long)st.at, st.cpu);
+        std::fprintf(stderr, "longest busy span of the screens' thread: %.1f ms at %lld ms (goal <= 50 ms)\n",
+            longestBusy, (long long)longestBusyAt);
         for (const auto &[at, rss] : loadEnds)
             std::fprintf(stderr, "menu load ended at %lld ms, resident %.0f MiB\n", (long long)at, rss);
         std::fprintf(stderr, "resident size peaked near %.0f MiB at %lld ms\n", peakSeen, (long long)peakAt);
@@ -228,11 +263,12 @@ void BM_StartToSignIn(benchmark::State &state)
     }
     state.counters["first_paint_ms"] = firstPaint;
     state.counters["max_stall_ms"] = maxStall;
+    state.counters["max_busy_ms"] = maxBusy;
     state.counters["loads_done_ms"] = done;
     state.counters["menu_loads"] = double(LoadDataService::menuLoadsEnded());
     state.counters["products"] = double(App::productList.size());
     state.counters["peak_rss_mb"] = procStatusMb("VmHWM");
-    state.SetLabel("goals: max_stall_ms <= 50, peak_rss_mb <= 400");
+    state.SetLabel("goals: max_busy_ms <= 50 (max_stall_ms too on a quiet machine), peak_rss_mb <= 400");
     backOffice.kill();
     backOffice.waitForFinished();
 }

@@ -6,15 +6,18 @@
 #include "core/app/app.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
+#include "core/services/api_service/api_exchange.h"
 #include "models/test_registry.h"
 
 #include <QBuffer>
 #include <QCoroTask>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -67,10 +70,12 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/api/").arg(serverPort()); }
 };
 
-// Answers every request with the same raw bytes.
+// Answers every request with the same raw bytes, and keeps what it was sent.
 class RawServer : public QTcpServer
 {
 public:
+    QByteArray received;
+
     explicit RawServer(QByteArray answer) : m_answer(std::move(answer))
     {
         listen(QHostAddress::LocalHost, 0);
@@ -78,7 +83,7 @@ public:
             while (QTcpSocket *s = nextPendingConnection()) {
                 s->setParent(this);
                 connect(s, &QTcpSocket::readyRead, s, [this, s]() {
-                    s->readAll();
+                    received += s->readAll();
                     s->write(m_answer);
                 });
             }
@@ -222,6 +227,21 @@ private Q_SLOTS:
         QVERIFY(bo->requests().isEmpty());
     }
 
+    // The client keeps nothing between calls: a cookie the server sets is never sent back, whichever
+    // network manager (the screens' thread's or the reader thread's) made either call.
+    void cookiesAreNeitherKeptNorSent()
+    {
+        signIn();
+        RawServer server("HTTP/1.1 200 OK\r\nSet-Cookie: session=abc; Path=/\r\nContent-Type: application/json\r\n"
+                         "Content-Length: 12\r\n\r\n{\"value\":[]}");
+        QVERIFY(QCoro::waitFor(API::GET(server.base(), QStringLiteral("SaleStatus"))).isSuccess);
+        QVERIFY(QCoro::waitFor(API::ODATA_GET_RAW(server.base(), QStringLiteral("Menu"))).isSuccess);
+        QVERIFY(QCoro::waitFor(API::ODATA_GET_RAW(server.base(), QStringLiteral("Menu"))).isSuccess);
+        QVERIFY(QCoro::waitFor(API::GET(server.base(), QStringLiteral("SaleStatus"))).isSuccess);
+        QCOMPARE(server.received.count("GET /api/"), 4);
+        QVERIFY2(!server.received.toLower().contains("cookie"), server.received.constData());
+    }
+
     void localCodesOfTheTable()
     {
         QCOMPARE(GETAPIMessage::fromStatus(600).message, QStringLiteral("you_are_no_internet_connection"));
@@ -240,7 +260,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        for (const char *op : { "GET", "POST", "ODATA_GET", "CHECK_URL" }) {
+        for (const char *op : { "GET", "POST", "ODATA_GET", "ODATA_GET_RAW", "CHECK_URL" }) {
             QTest::addRow("%s delayed reply", op) << op << "delay" << 408 << "connection_timeout";
             QTest::addRow("%s trickling reply", op) << op << "trickle" << 408 << "connection_timeout";
             QTest::addRow("%s refused connection", op) << op << "refused" << 600 << "you_are_no_internet_connection";
@@ -284,6 +304,12 @@ private Q_SLOTS:
             got = r.statusCode;
             gotMessage = r.message;
             QVERIFY(!r.isSuccess);
+        } else if (operation == u"ODATA_GET_RAW") {
+            const auto r = QCoro::waitFor(API::ODATA_GET_RAW(address, QStringLiteral("Menu")));
+            got = r.statusCode;
+            gotMessage = r.message;
+            QVERIFY(!r.isSuccess);
+            QVERIFY(r.body.isEmpty());
         } else {
             const auto r = QCoro::waitFor(API::CHECK_URL(address));
             got = r.statusCode;
@@ -338,6 +364,47 @@ private Q_SLOTS:
         QVERIFY(r.content.isEmpty());
         QCOMPARE(r.count, count);
         QCOMPARE(bo->requests().last().target(), QStringLiteral("Probe?$top=20&$skip=0"));
+    }
+
+    // A reference reply is taken out of the network buffers on another thread, whole and with the request's
+    // headers, and its bytes are handed over as they came (here several megabytes, so they arrive in many
+    // pieces); the screens' thread only sees the finished reply.
+    void rawQueryReadTakesTheBytesOffThisThread()
+    {
+        signIn();
+        QByteArray body = "{\"value\":[";
+        for (int i = 0; body.size() < 2 * 1024 * 1024; ++i)
+            body += "{\"id\":" + QByteArray::number(i) + ",\"name\":\"\u1780 menu " + QByteArray::number(i) + "\"},";
+        body.chop(1);
+        body += "]}";
+        bo->route(QStringLiteral("Probe"), [&](const BackOffice::Request &) {
+            return BackOffice::Reply { 200, body, "application/json" };
+        });
+        QMutex mutex;
+        QSet<QThread *> readers;
+        api_exchange::setBodyReadHook([&]() {
+            const QMutexLocker lock(&mutex);
+            readers.insert(QThread::currentThread());
+        });
+        const ODATAGETResponse r = QCoro::waitFor(API::ODATA_GET_RAW(base, QStringLiteral("Probe?$top=2")));
+        const QSet<QThread *> rawReaders = std::exchange(readers, {});
+        // A plain query read is decoded here, so it is read here: the hook sees this thread then.
+        const ODATAGETResponse plain = QCoro::waitFor(API::ODATA_GET(base, QStringLiteral("Probe?$top=2")));
+        api_exchange::setBodyReadHook({});
+        QVERIFY(plain.isSuccess);
+        QCOMPARE(readers, QSet<QThread *> { QThread::currentThread() });
+
+        QCOMPARE(r.statusCode, 200);
+        QVERIFY(r.isSuccess);
+        QVERIFY(r.body == body);
+        QVERIFY(r.body.capacity() >= body.size() + API::kBodyPadding);
+        QCOMPARE(rawReaders.size(), 1);
+        QVERIFY(!rawReaders.contains(QThread::currentThread()));
+        // Both go out alike, headers and all.
+        QCOMPARE(bo->requests().size(), 2);
+        QCOMPARE(bo->requests().first().target(), QStringLiteral("Probe?$top=2"));
+        QVERIFY(!bo->requests().first().header("authorization").isEmpty());
+        QCOMPARE(bo->requests().first().headers, bo->requests().last().headers);
     }
 
     void queryReadOfFixtures()

@@ -1,6 +1,7 @@
 #include "wait_until.h"
 
 #include "core/services/api_service/api.h"
+#include "core/services/api_service/api_exchange.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -31,6 +32,8 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 
 bool isNetworkIdle()
 {
+    if (api_exchange::readsInFlight() > 0)
+        return false;
     const auto replies = API::network().findChildren<QNetworkReply *>();
     return std::all_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isFinished(); });
 }

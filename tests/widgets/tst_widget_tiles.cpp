@@ -4,6 +4,7 @@
 #include "core/controllers/upload_controllers/upload_controller.h"
 #include "core/languages/language.h"
 #include "fake_platform.h"
+#include "models/test_registry.h"
 #include "ui/widgets/cash_drawer_list_tile_widget.h"
 #include "ui/widgets/footer_sale_summary_widget.h"
 #include "ui/widgets/icons.h"
@@ -15,9 +16,11 @@
 #include "ui/widgets/progress_widgets.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
+
+#include "../../bench/thread_cpu_time.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QImage>
@@ -31,6 +34,27 @@ QByteArray pngOf(const QColor &color)
 {
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(color);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+// A large picture that packs small (so reading it costs little) but takes long to decode, as a photo does.
+QImage largePicture()
+{
+    QImage img(3000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = qRgb((x / 4) & 0xff, (y / 4) & 0xff, ((x + y) / 16) & 0xff);
+    }
+    return img;
+}
+
+QByteArray pngOf(const QImage &img)
+{
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
@@ -66,8 +90,12 @@ private Q_SLOTS:
                 return QHttpServerResponse("image/png", pngOf(Qt::gray));
             if (name == QStringLiteral("ann smith.png"))
                 return QHttpServerResponse("image/png", pngOf(Qt::red));
+            if (name == QStringLiteral("background.png"))
+                return QHttpServerResponse("image/png", QByteArray(bigPng));
             return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
         });
+        bigPicture = largePicture();
+        bigPng = pngOf(bigPicture);
         port = server.listen(QHostAddress::LocalHost, 0);
         QVERIFY(port != 0);
         App::localApi = QStringLiteral("http://127.0.0.1:%1/api/").arg(port);
@@ -295,6 +323,50 @@ private Q_SLOTS:
         QCOMPARE(requested.size(), 1);
     }
 
+    // A large picture is decoded on a worker: no turn of this thread's event loop costs anything like its
+    // decoding, and what arrives is the picture itself. Clearing the cache while it is decoded drops it.
+    void largePictureIsDecodedOffTheScreensThread()
+    {
+        const double before = threadCpuMs();
+        QVERIFY(!QImage::fromData(bigPng).isNull());
+        const double decodeMs = threadCpuMs() - before;
+
+        auto &cache = NetworkImageCache::instance();
+        const QUrl url(App::localApi + QStringLiteral("image/background.png"));
+        QSignalSpy loaded(&cache, &NetworkImageCache::loaded);
+        QSignalSpy failed(&cache, &NetworkImageCache::failed);
+        cache.load(url);
+        double longestTurnMs = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (loaded.isEmpty() && failed.isEmpty() && clock.elapsed() < 20000) {
+            const double turnStart = threadCpuMs();
+            QCoreApplication::processEvents();
+            longestTurnMs = std::max(longestTurnMs, threadCpuMs() - turnStart);
+        }
+        QCOMPARE(loaded.size(), 1);
+        QVERIFY2(longestTurnMs < decodeMs / 2,
+            qPrintable(QStringLiteral("a turn took %1 ms, decoding %2 ms").arg(longestTurnMs).arg(decodeMs)));
+        const auto pixmap = cache.cached(url);
+        QVERIFY(pixmap);
+        QCOMPARE(pixmap->toImage().convertToFormat(QImage::Format_RGB32), bigPicture);
+        QVERIFY(!cache.isLoading(url));
+
+        // cleared once the server has answered (mostly while the picture is decoded, at times while it is
+        // still read): reported as failed either way, and not kept when the decoding ends
+        cache.clear();
+        cache.load(url);
+        QTRY_COMPARE_WITH_TIMEOUT(requested.size(), 2, 20000);
+        QTest::qWait(20);
+        cache.clear();
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(!cache.isLoading(url));
+        QTest::qWait(int(decodeMs * 4) + 200);
+        QVERIFY(!cache.cached(url));
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(failed.size(), 1);
+    }
+
     void missingPictureShowsTheServerPlaceholder()
     {
         ImageWidget w(QStringLiteral("gone.png"));
@@ -378,6 +450,8 @@ private:
     QHttpServer server;
     quint16 port = 0;
     QStringList requested;
+    QImage bigPicture;
+    QByteArray bigPng;
 };
 
 ORLIX_REGISTER_GUI_TEST(TstWidgetTiles)

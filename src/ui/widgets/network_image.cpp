@@ -9,11 +9,23 @@
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 constexpr int kTimeoutMs = 20000;
 constexpr int kCacheKb = 64 * 1024;
+
+// In the format the screen draws from, so that making a pixmap of it on the screens' thread copies nothing.
+QImage decodePicture(const QByteArray &bytes)
+{
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull())
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
 } // namespace
 
 NetworkImageCache &NetworkImageCache::instance()
@@ -35,11 +47,15 @@ std::optional<QPixmap> NetworkImageCache::cached(const QUrl &url) const
 
 void NetworkImageCache::clear()
 {
-    for (auto &r : m_inflight) {
-        if (r)
-            r->abort();
+    ++m_round;
+    // Taken out first: an aborted reply reports its failure at once, and that removes its entry.
+    const auto inflight = std::exchange(m_inflight, {});
+    for (auto it = inflight.begin(); it != inflight.end(); ++it) {
+        if (it.value())
+            it.value()->abort();
+        else
+            Q_EMIT failed(QUrl(it.key())); // read, and being decoded
     }
-    m_inflight.clear();
     m_cache.clear();
 }
 
@@ -68,18 +84,39 @@ void NetworkImageCache::finish(QNetworkReply *reply)
 {
     reply->deleteLater();
     const QUrl url = reply->request().url();
-    m_inflight.remove(url.toString());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QImage image;
+    QByteArray bytes;
     if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
-        image.loadFromData(reply->readAll());
+        bytes = reply->readAll();
+    if (bytes.isEmpty()) {
+        m_inflight.remove(url.toString());
+        Q_EMIT failed(url);
+        return;
+    }
+    // Decoded on a worker: a photo takes tens of milliseconds, long enough for the screen to stand still
+    // (the sign-in screen's background arrives while it first draws). Until then the address stays in
+    // flight, so no second read starts.
+    const quint64 round = m_round;
+    QThreadPool::globalInstance()->start([this, url, round, bytes = std::move(bytes)]() {
+        QImage image = decodePicture(bytes);
+        QMetaObject::invokeMethod(
+            this, [this, url, round, image = std::move(image)]() mutable { store(url, round, std::move(image)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void NetworkImageCache::store(const QUrl &url, quint64 round, QImage image)
+{
+    if (round != m_round)
+        return; // cleared meanwhile, and reported then
+    m_inflight.remove(url.toString());
     if (image.isNull()) {
         Q_EMIT failed(url);
         return;
     }
-    const QPixmap pm = QPixmap::fromImage(image);
     const int costKb = std::max<qsizetype>(1, qsizetype(image.sizeInBytes() / 1024));
-    m_cache.insert(url.toString(), new QPixmap(pm), int(std::min<qsizetype>(costKb, kCacheKb)));
+    m_cache.insert(
+        url.toString(), new QPixmap(QPixmap::fromImage(std::move(image))), int(std::min<qsizetype>(costKb, kCacheKb)));
     Q_EMIT loaded(url);
 }
 

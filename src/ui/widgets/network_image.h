@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPixmap>
@@ -37,10 +38,13 @@ Q_SIGNALS:
 private:
     NetworkImageCache();
     void finish(QNetworkReply *reply);
+    void store(const QUrl &url, quint64 round, QImage image);
 
     QNetworkAccessManager m_nam;
     QCache<QString, QPixmap> m_cache;
+    // The reply of each address being read; null once it is read and its picture is being decoded.
     QHash<QString, QPointer<QNetworkReply>> m_inflight;
+    quint64 m_round = 0; // counts the clearings: a picture decoded before the last one is dropped
 };
 
 // A picture from the server in a circle (or a box): a progress circle while it loads, the fallback

@@ -1,4 +1,5 @@
 #include "core/services/api_service/api.h"
+#include "core/services/api_service/api_exchange.h"
 #include "core/services/api_service/api_post_message.h"
 
 #include "core/app/app.h"
@@ -36,13 +37,7 @@ QNetworkAccessManager *g_network = nullptr;
 // Set once the application has begun to end: no request starts after it.
 bool g_closed = false;
 
-// What the client saw of one exchange, before it becomes an envelope.
-struct RawReply
-{
-    int status = 0;
-    QByteArray body;
-    QByteArray contentType;
-};
+using api_exchange::RawReply;
 
 enum class Verb { Get, Post };
 
@@ -56,32 +51,6 @@ struct ReplyDeleter
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
-// Failures below HTTP: nothing answered, so the user is told the connection is gone.
-bool isSocketFailure(QNetworkReply::NetworkError e)
-{
-    switch (e) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-    case QNetworkReply::SslHandshakeFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::BackgroundRequestNotAllowedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-    case QNetworkReply::UnknownProxyError:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // "Basic " + Base64(username ":" password) of the signed-in user. Built per call and never logged.
 QByteArray authorizationValue()
 {
@@ -94,31 +63,12 @@ QNetworkRequest jsonRequest(const QString &url, bool withAuthorization)
 {
     QNetworkRequest req { QUrl(url) };
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    // Nothing is kept between calls: a cookie the server sets is neither stored nor sent back.
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     if (withAuthorization && App::isSignedIn())
         req.setRawHeader(QByteArrayLiteral("authorization"), authorizationValue());
     return req;
-}
-
-RawReply readReply(QNetworkReply *reply, bool timedOut, QByteArray body)
-{
-    RawReply out;
-    if (timedOut) {
-        out.status = API::kTimeoutStatus;
-        return out;
-    }
-    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
-    if (status > 0) {
-        out.status = status;
-        out.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
-        if (reply->isOpen())
-            body.append(reply->readAll());
-        out.body = std::move(body);
-        return out;
-    }
-    // No HTTP answer at all: a socket failure, or an address the client cannot use (status 0).
-    out.status = isSocketFailure(reply->error()) ? API::kSocketFailureStatus : 0;
-    return out;
 }
 
 // At most this much of a reply is copied per turn of the event loop: the network thread can hand over
@@ -126,36 +76,36 @@ RawReply readReply(QNetworkReply *reply, bool timedOut, QByteArray body)
 // for over 100 ms on a 65 MB reply.
 constexpr qint64 kDrainSlice = qint64(512) * 1024;
 
-// Takes up to a slice of what has arrived into one buffer sized from the announced length, so a large reply
-// is held once (not in the reply's chunks and again in a joined copy) and has room for a parser's padding.
-void drain(QNetworkReply *reply, QByteArray &body)
+void tearDownNetwork();
+bool g_tearDownDue = false;
+
+void tearDownAtExit()
 {
-    const qint64 available = qMin(reply->bytesAvailable(), kDrainSlice);
-    if (available <= 0)
-        return;
-    if (body.capacity() == 0) {
-        bool ok = false;
-        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-        if (ok && announced > 0 && announced < (qint64(1) << 31) - API::kBodyPadding)
-            body.reserve(qsizetype(announced) + API::kBodyPadding);
-    }
-    const qsizetype old = body.size();
-    if (body.capacity() < old + available + API::kBodyPadding)
-        body.reserve(qMax(old + available + API::kBodyPadding, body.capacity() * 2));
-    body.resize(old + qsizetype(available));
-    const qint64 got = reply->read(body.data() + old, available);
-    body.resize(old + qsizetype(qMax<qint64>(got, 0)));
+    if (!std::exchange(g_tearDownDue, true))
+        qAddPostRoutine(tearDownNetwork);
 }
+
+// Where a reply's bytes are taken: on this thread, or, for a large reply decoded on a worker, on the
+// reader thread, so that they never pass through the screens' thread.
+enum class Reader { Here, OffThread };
 
 // One exchange under the whole-request deadline. Qt's own transfer time-out only measures silence,
 // so a server that trickles bytes would never time out; the timer aborts the reply instead.
-QCoro::Task<RawReply> exchange(Verb verb, QNetworkRequest request, std::optional<QByteArray> body)
+QCoro::Task<RawReply> exchange(
+    Verb verb, QNetworkRequest request, std::optional<QByteArray> body, Reader reader = Reader::Here)
 {
     // A reply cut off by the application's end is a failure, whatever had arrived of it.
     RawReply closed;
     closed.status = API::kSocketFailureStatus;
     if (g_closed)
         co_return closed;
+    if (reader == Reader::OffThread && verb == Verb::Get) {
+        tearDownAtExit();
+        RawReply raw = co_await api_exchange::getOffThread(std::move(request));
+        if (g_closed)
+            co_return closed;
+        co_return raw;
+    }
     QNetworkAccessManager &nam = API::network();
     ReplyPtr reply;
     if (verb == Verb::Get)
@@ -177,7 +127,7 @@ QCoro::Task<RawReply> exchange(Verb verb, QNetworkRequest request, std::optional
     QTimer more;
     more.setSingleShot(true);
     const auto take = [r, &received, &more]() {
-        drain(r, received);
+        api_exchange::drain(r, received, kDrainSlice);
         if (r->bytesAvailable() > 0 && !more.isActive())
             more.start(0);
     };
@@ -192,11 +142,11 @@ QCoro::Task<RawReply> exchange(Verb verb, QNetworkRequest request, std::optional
         co_return closed;
     // What is left is taken a slice per turn, so the screens keep answering meanwhile.
     while (!timedOut && r->isOpen() && r->bytesAvailable() > 0) {
-        drain(r, received);
+        api_exchange::drain(r, received, kDrainSlice);
         if (r->bytesAvailable() > 0)
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
-    co_return readReply(reply.get(), timedOut, std::move(received));
+    co_return api_exchange::readReply(reply.get(), timedOut, std::move(received));
 }
 
 // The body as text in the charset the reply names; UTF-8 when it names none or one unknown here.
@@ -386,7 +336,7 @@ QCoro::Task<ODATAGETResponse> API::ODATA_GET(QString baseAddress, QString query)
 QCoro::Task<ODATAGETResponse> API::ODATA_GET_RAW(QString baseAddress, QString query)
 {
     QNetworkRequest request = jsonRequest(baseAddress + query, true);
-    RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt);
+    RawReply raw = co_await exchange(Verb::Get, std::move(request), std::nullopt, Reader::OffThread);
     ODATAGETResponse r(raw.status);
     if (r.isSuccess)
         r.body = std::move(raw.body);
@@ -501,22 +451,18 @@ bool API::isSafeId(const QString &value)
 namespace {
 // Runs at the start of the application's destructor: the manager outlives the event loop but must go
 // before the application does, since its worker thread may still be handling the sockets of replies in
-// flight. Aborting them resumes their awaiting callers with a failure, so every chain of coroutines ends
-// instead of staying suspended for good; callers check that their screens still exist.
+// flight (and so must the reader thread). Aborting them resumes their awaiting callers with a failure, so
+// every chain of coroutines ends instead of staying suspended for good; callers check that their screens
+// still exist.
 void tearDownNetwork()
 {
     g_closed = true;
+    g_tearDownDue = false;
+    api_exchange::closeReaderThread();
     QNetworkAccessManager *nam = std::exchange(g_network, nullptr);
     if (!nam)
         return;
-    // Guarded: a resumed caller may end another reply on its way out.
-    QList<QPointer<QNetworkReply>> replies;
-    for (QNetworkReply *reply : nam->findChildren<QNetworkReply *>())
-        replies.append(reply);
-    for (const QPointer<QNetworkReply> &reply : std::as_const(replies)) {
-        if (reply)
-            reply->abort();
-    }
+    api_exchange::abortAll(*nam);
     delete nam;
 }
 } // namespace
@@ -525,9 +471,8 @@ QNetworkAccessManager &API::network()
 {
     if (!g_network) {
         g_network = new QNetworkAccessManager;
-        // The server API never redirects; following one would carry the authorization elsewhere.
-        g_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        qAddPostRoutine(tearDownNetwork);
+        api_exchange::configure(*g_network);
+        tearDownAtExit();
     }
     return *g_network;
 }

@@ -56,8 +56,9 @@ struct ODATAGETResponse
 
 // The terminal's only road to the back-office server. Every reply, time-out and socket failure
 // becomes an envelope; callers test isSuccess and show `message` through the translation table.
-// One network manager serves every call. Nothing but the decoded password goes into the
-// authorization header, and that header is never logged.
+// One network manager serves every call on the caller's thread; the reads of ODATA_GET_RAW go through a
+// second one on a reader thread, so that their bytes never pass through the screens' thread. Nothing but
+// the decoded password goes into the authorization header, and that header is never logged.
 class API
 {
 public:
@@ -73,7 +74,7 @@ public:
         QString baseAddress, QString path, std::optional<QString> body = std::nullopt);
     static QCoro::Task<ODATAGETResponse> ODATA_GET(QString baseAddress, QString query);
     // The same request, but the reply is handed over as bytes for the caller to decode off the user-interface
-    // thread; success says only that the server answered with a success status.
+    // thread (they are read off it too); success says only that the server answered with a success status.
     static QCoro::Task<ODATAGETResponse> ODATA_GET_RAW(QString baseAddress, QString query);
     // Spare bytes kept after every reply body read, so a fast parser can take it without a copy.
     static constexpr int kBodyPadding = 64;
@@ -96,6 +97,7 @@ public:
     // Ids that go unquoted into a filter or path must be a UUID or an integer.
     static bool isSafeId(const QString &value);
 
-    // The one manager; it lives until the application's destructor starts, which aborts what is in flight.
+    // The caller's thread's manager; it (and the reader thread) lives until the application's destructor
+    // starts, which aborts what is in flight.
     static QNetworkAccessManager &network();
 };
