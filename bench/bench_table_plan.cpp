@@ -5,7 +5,7 @@
 // tree.
 //
 //   QT_QPA_PLATFORM=offscreen bench_table_plan
-// With ORLIX_SCREENSHOT_DIR set, the last painted plan is saved there as table_plan_bench.png.
+// With ORLIX_SCREENSHOT_DIR set, the plan painted from the first reply is saved there as table_plan_bench.png.
 
 #include "core/app/app.h"
 #include "core/app/local_store.h"
@@ -20,6 +20,7 @@
 #include "core/models/json_codec.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/table_models/table_group_model.h"
+#include "core/services/api_service/api.h"
 #include "core/services/sale_service/sale_service.h"
 #include "ui/screens/table_plan_screens/table_plan_screen.h"
 #include "ui/widgets/icons.h"
@@ -140,7 +141,7 @@ QByteArray replyText(int variant = 0)
     return json::dumpUtf8(reply);
 }
 
-// The open-bill read answered from the reply text held here, decoded as the service decodes a reply.
+// The open-bill read answered with the reply text held here, decoded as the service decodes a reply.
 class ReplySaleService : public SaleService
 {
 public:
@@ -149,14 +150,20 @@ public:
     QCoro::Task<SaleListResult> onGetSaleListResult(
         OutletModel, bool, std::optional<SaleTypeModel>, std::optional<TableModel>) override
     {
-        SaleListResult result;
-        Json reply = json::parse(body);
-        const Json value = std::move(reply["value"]);
-        result.sales = json::toList<SaleModel>(value, "value");
-        result.isSuccess = true;
-        co_return result;
+        ODATAGETResponse reply(200);
+        reply.body = body;
+        co_return saleListFromReply(reply);
     }
 };
+
+// A reply's bytes as the client hands them over: with room for a parser's padding after them.
+QByteArray asRead(const QByteArray &text)
+{
+    QByteArray body;
+    body.reserve(text.size() + API::kBodyPadding);
+    body.append(text);
+    return body;
+}
 
 // Time stands at 14:00; the plan's once-a-second wait ends when the benchmark starts the next pass.
 class PassClock : public IClock
@@ -202,7 +209,7 @@ void flushPass(const std::function<bool()> &done)
 void BM_TablePlanReloadPass(benchmark::State &state)
 {
     setUpReferenceData();
-    const QByteArray bodies[2] = { replyText(0), replyText(1) };
+    const QByteArray bodies[2] = { asRead(replyText(0)), asRead(replyText(1)) };
     auto service = std::make_shared<ReplySaleService>();
     service->body = bodies[0];
     locator().registerInstance<ISaleService>(service);
@@ -261,9 +268,16 @@ void BM_TablePlanReloadPass(benchmark::State &state)
     state.counters["reply_bytes"] = double(bodies[0].size());
     state.SetLabel("reload and repaint at 1280x800; goal: pass <= 8 ms CPU; "
                    "yardstick: the reply parsed into a plain library tree");
+    // The picture of the first reply, whichever pass came last.
     const QString shots = qEnvironmentVariable("ORLIX_SCREENSHOT_DIR");
-    if (!shots.isEmpty() && QDir().mkpath(shots))
+    if (!shots.isEmpty() && QDir().mkpath(shots)) {
+        service->body = bodies[0];
+        const int waits = clock.waits();
+        clock.nextPass();
+        flushPass([&] { return clock.waits() > waits; });
+        screen->render(&image);
         image.save(QDir(shots).filePath(QStringLiteral("table_plan_bench.png")));
+    }
     delete screen;
     Registry::instance().clear();
     clock_source::set(nullptr);
@@ -271,25 +285,16 @@ void BM_TablePlanReloadPass(benchmark::State &state)
 BENCHMARK(BM_TablePlanReloadPass)->Unit(benchmark::kMillisecond);
 
 // The parts of the pass, to see where its time goes.
-void BM_ReplyParse(benchmark::State &state)
+void BM_BillsRead(benchmark::State &state)
 {
-    const QByteArray body = replyText();
+    ODATAGETResponse reply(200);
+    reply.body = asRead(replyText());
     for (auto _ : state) {
-        const Json reply = json::parse(body);
-        benchmark::DoNotOptimize(reply.size());
+        const SaleListResult bills = SaleService::saleListFromReply(reply);
+        benchmark::DoNotOptimize(bills.sales.data());
     }
 }
-BENCHMARK(BM_ReplyParse)->Unit(benchmark::kMillisecond);
-
-void BM_BillsDecode(benchmark::State &state)
-{
-    const Json reply = json::parse(replyText());
-    for (auto _ : state) {
-        std::vector<SaleModel> sales = json::toList<SaleModel>(reply["value"], "value");
-        benchmark::DoNotOptimize(sales.data());
-    }
-}
-BENCHMARK(BM_BillsDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillsRead)->Unit(benchmark::kMillisecond);
 
 void BM_TilesRecompute(benchmark::State &state)
 {

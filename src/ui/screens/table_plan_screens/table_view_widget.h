@@ -53,10 +53,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // What the tile shows: a pass that changes none of it leaves the tile as it is.
+    struct Drawn
+    {
+        QSize size;
+        QString tooltip;
+        QStringList lines;
+        bool operator==(const Drawn &) const = default;
+    };
+
     void refresh();
     std::optional<QString> elapsed() const;
+    static bool sameLook(const Params &a, const Params &b);
 
     Params m_params;
+    std::optional<Drawn> m_drawn;
     std::function<void(QPointF)> m_onMove;
     bool m_pressed = false;
     double m_travel = 0;
