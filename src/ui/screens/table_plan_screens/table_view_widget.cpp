@@ -175,13 +175,18 @@ void TableBoxWidget::paintEvent(QPaintEvent *)
     const double lh = lineMetrics.height();
     double y = r.top() + (r.height() - nh - lh * more.size()) / 2;
     // The texts are clipped to the shape; building that clip costs more than the texts, so it is left out
-    // when every text lies well inside.
-    bool inside = !name.contains(QLatin1Char('\n'))
-        && insideRoundedRect(r, radius, inkOf(nameMetrics, QRectF(r.left(), y, r.width(), nh), name));
-    for (int i = 0; inside && i < more.size(); ++i)
-        inside = insideRoundedRect(
-            r, radius, inkOf(lineMetrics, QRectF(r.left(), y + nh + lh * i, r.width(), lh), more[i]));
-    if (!inside)
+    // when every text lies well inside. Measuring the ink is costly too: it is done again only when the
+    // texts, fonts or size change.
+    TextFit fit { size(), name, more, nameFont, lineFont };
+    if (!(m_fit == fit)) {
+        fit.inside = !name.contains(QLatin1Char('\n'))
+            && insideRoundedRect(r, radius, inkOf(nameMetrics, QRectF(r.left(), y, r.width(), nh), name));
+        for (int i = 0; fit.inside && i < more.size(); ++i)
+            fit.inside = insideRoundedRect(
+                r, radius, inkOf(lineMetrics, QRectF(r.left(), y + nh + lh * i, r.width(), lh), more[i]));
+        m_fit = fit;
+    }
+    if (!m_fit->inside)
         p.setClipPath(shape);
     p.setPen(m_params.textColor);
     p.setFont(nameFont);
