@@ -200,7 +200,7 @@ bool runUntil(const std::function<bool()> &done, int ms)
 void flushPass(const std::function<bool()> &done)
 {
     const QEvent::Type types[] = { QEvent::MetaCall, QEvent::LayoutRequest, QEvent::DeferredDelete };
-    for (int round = 0; round < 4 || !done(); ++round) {
+    for (int round = 0; round < 4 || (!done() && round < 100000); ++round) {
         for (QEvent::Type t : types)
             QCoreApplication::sendPostedEvents(nullptr, t);
     }
@@ -244,6 +244,10 @@ void BM_TablePlanReloadPass(benchmark::State &state)
         const double t0 = threadCpuMs();
         clock.nextPass();
         flushPass([&] { return clock.waits() > waits; });
+        if (clock.waits() == waits) {
+            state.SkipWithError("a pass never ended");
+            break;
+        }
         const double t1 = threadCpuMs();
         screen->render(&image);
         const double t2 = threadCpuMs();
