@@ -1,6 +1,7 @@
 // JSON forms of the bill, its lines, payments and the line companions: round trips, reader defaults versus
 // constructor defaults, required keys, malformed input and copies through JSON.
 
+#include "bill_fixtures/bill_fixture.h"
 #include "core/app/app.h"
 #include "core/models/sale_models/group_sale_model.h"
 #include "core/models/sale_models/payment_data_model.h"
@@ -53,35 +54,6 @@ const std::map<QString, Fresh> &freshRecords()
         { "SaleModel", &fresh<SaleModel> },
     };
     return f;
-}
-
-// Nested records of other families appear in the fixture as "@Type"; they stand for that record's own
-// all-absent form, so the fixture does not repeat other records' keys.
-Json nestedForm(const std::string &type)
-{
-    if (type == "CashierShiftModel")
-        return CashierShiftModel::fromJson(Json::object()).toJson();
-    if (type == "CustomerModel")
-        return CustomerModel::fromJson(Json::object()).toJson();
-    if (type == "HistoryModel")
-        return HistoryModel::fromJson(Json::object()).toJson();
-    if (type == "PaymentTypeModel")
-        return PaymentTypeModel::fromJson(Json::object()).toJson();
-    if (type == "SaleModel")
-        return SaleModel {}.toJson();
-    throw JsonError("unknown fixture marker @" + type);
-}
-
-void resolveMarkers(Json &j)
-{
-    if (j.is_string()) {
-        const auto &s = j.get_ref<const std::string &>();
-        if (s.size() > 1 && s[0] == '@')
-            j = nestedForm(s.substr(1));
-    } else if (j.is_structured()) {
-        for (auto &item : j)
-            resolveMarkers(item);
-    }
 }
 
 std::vector<std::string> keysOf(const Json &j)
@@ -137,7 +109,7 @@ void TstSaleModelsBillRecords::initTestCase()
 {
     clock_source::set(&m_clock);
     m_fixtures = loadFixtures(QFINDTESTDATA("bill_fixtures/bill_records.json"));
-    resolveMarkers(m_fixtures);
+    bill_fixture::resolveMarkers(m_fixtures);
     QCOMPARE(m_fixtures.size(), readers().size());
 }
 
@@ -453,7 +425,7 @@ void TstSaleModelsBillRecords::newRecordsWriteTheirDefaults()
     QFETCH(QString, expected);
     const Json written = freshRecords().at(record)();
     Json want = jq(expected.toUtf8().constData());
-    resolveMarkers(want);
+    bill_fixture::resolveMarkers(want);
     for (auto it = want.begin(); it != want.end(); ++it)
         QVERIFY2(written.at(it.key()) == *it,
             qPrintable(QString::fromStdString(it.key()) + " = " + json::dump(written.at(it.key()))));

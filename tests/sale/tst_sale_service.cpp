@@ -1,6 +1,7 @@
 // The sale service against the back office: new bills, reads of saved and open bills, kitchen print
 // queues, portion prices, the ordering and the modifiers of new lines.
 
+#include "core/services/api_service/api.h"
 #include "core/services/sale_service/sale_service.h"
 #include "sale_fixture.h"
 
@@ -272,6 +273,31 @@ private Q_SLOTS:
     {
         station->bo->setFault(QStringLiteral("sale"), BackOffice::Fault::withStatus(500));
         QVERIFY(run(station->service().onGetSaleList(App::currentOutlet)).empty());
+    }
+
+    // A failed read says why: the server's status, a reply that is no query reply, or bills of the wrong shape.
+    void aFailedListReadSaysWhy_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body"); // empty: a body that is not JSON
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server error") << 500 << QByteArray("{}") << ODATAGETResponse(500).message;
+        QTest::newRow("not JSON") << 200 << QByteArray() << ODATAGETResponse(0).message;
+        QTest::newRow("no value") << 200 << QByteArray("{\"items\":[]}") << ODATAGETResponse(0).message;
+        QTest::newRow("a bill of the wrong shape")
+            << 200 << QByteArray("{\"value\":[{\"id\":5}]}") << QStringLiteral("error");
+    }
+    void aFailedListReadSaysWhy()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        station->bo->setFault(QStringLiteral("sale"),
+            body.isEmpty() ? BackOffice::Fault::malformedJson(status) : BackOffice::Fault::withStatus(status, body));
+        const SaleListResult result = run(station->service().onGetSaleListResult(App::currentOutlet));
+        QVERIFY(!result.isSuccess);
+        QVERIFY(result.sales.empty());
+        QCOMPARE(result.message, message);
     }
 
     // --- kitchen print queues

@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QSignalSpy>
 
 using namespace sale_fixture;
 
@@ -83,6 +84,25 @@ QByteArray roomPhoto()
     img.save(&buf, "PNG");
     return bytes;
 }
+
+// Counts the paints each watched widget gets.
+class PaintCount : public QObject
+{
+public:
+    int of(QObject *o) const { return m_counts.value(o); }
+    void clear() { m_counts.clear(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_counts[watched];
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QHash<QObject *, int> m_counts;
+};
 
 } // namespace
 
@@ -179,6 +199,36 @@ private Q_SLOTS:
         QCOMPARE(large->table(10)->box()->params().billCount, 1);
         QVERIFY(saveScreenshotAt(
             host, QStringLiteral("table_plan_terrace_") + language + QStringLiteral("_large"), QSize(1280, 800)));
+    }
+
+    // The once-a-second pass redraws a table only when what it shows changed: free tables stay as they are
+    // pass after pass, and a new bill redraws its own table alone.
+    void aPassRedrawsOnlyTheTablesThatChanged()
+    {
+        QVERIFY(openPlan(QStringLiteral("en")));
+        TablePlanLargeScreen *large = largeView();
+        PaintCount paints;
+        for (int id : { 3, 4, 6 })
+            large->table(id)->box()->installEventFilter(&paints);
+        QSignalSpy passes(plan(), &TablePlanController::streamSaleListEvent);
+        auto afterPasses = [&](int n) {
+            const int until = int(passes.count()) + n;
+            const bool ran = QTest::qWaitFor([&] { return passes.count() >= until; }, 10000);
+            QTest::qWait(100); // the window paints what the passes left
+            return ran;
+        };
+        QVERIFY(afterPasses(1));
+        paints.clear();
+        QVERIFY(afterPasses(3));
+        for (int id : { 3, 4, 6 })
+            QCOMPARE(paints.of(large->table(id)->box()), 0);
+
+        station->bo->collection(QStringLiteral("Sale"))
+            .push_back(bill(*station->bo, 16, 3, QStringLiteral("T3"), 2, 5, 2, station->clock.now()));
+        QVERIFY(QTest::qWaitFor([&] { return large->table(3)->box()->params().billCount == 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return paints.of(large->table(3)->box()) > 0; }, 5000));
+        QCOMPARE(paints.of(large->table(4)->box()), 0);
+        QCOMPARE(paints.of(large->table(6)->box()), 0);
     }
 
     void aPressOnAFreeTableOpensTheSaleScreen()

@@ -225,7 +225,11 @@ QString readText(Value &v, const char *what)
 
 } // namespace
 
-KeyTable::KeyTable(std::initializer_list<std::string_view> keys) : m_keys(keys)
+KeyTable::KeyTable(std::initializer_list<std::string_view> keys) : KeyTable(std::vector<std::string_view>(keys))
+{
+}
+
+KeyTable::KeyTable(std::vector<std::string_view> keys) : m_keys(std::move(keys))
 {
     std::uint32_t size = 8;
     while (size < m_keys.size() * 3)

@@ -42,6 +42,7 @@ class KeyTable
 {
 public:
     KeyTable(std::initializer_list<std::string_view> keys);
+    explicit KeyTable(std::vector<std::string_view> keys);
     int find(std::string_view key) const;
 
 private:

@@ -4,7 +4,9 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/models/json_depth.h"
 #include "core/models/sale_models/sale_currency_model.h"
+#include "core/models/sale_models/sale_list_reader.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/load_data_service/i_load_data_service.h"
@@ -179,17 +181,26 @@ QCoro::Task<SaleListResult> SaleService::onGetSaleListResult(OutletModel outlet,
         result.message = QStringLiteral("bad_request");
         co_return result;
     }
-    auto read = API::ODATA_GET(App::localApi, query);
+    // Read from the reply's bytes: the plan reads every open bill with all its columns once a second.
+    auto read = API::ODATA_GET_RAW(App::localApi, query);
     const ODATAGETResponse r = co_await read;
-    if (!r.isSuccess || !r.value) {
-        result.message = r.message;
-        co_return result;
+    co_return saleListFromReply(r);
+}
+
+SaleListResult SaleService::saleListFromReply(const ODATAGETResponse &reply)
+{
+    SaleListResult result;
+    if (!reply.isSuccess) {
+        result.message = reply.message;
+        return result;
     }
     try {
-        result.sales = json::toList<SaleModel>(*r.value, "value");
+        result.sales = sale_reader::salesFromReply(reply.body);
         result.isSuccess = true;
+    } catch (const json::MalformedJson &) {
+        result.message = ODATAGETResponse(0).message;
     } catch (const JsonError &) {
         result.message = QStringLiteral("error");
     }
-    co_return result;
+    return result;
 }

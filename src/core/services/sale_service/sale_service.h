@@ -2,6 +2,8 @@
 
 #include "core/services/sale_service/i_sale_service.h"
 
+struct ODATAGETResponse;
+
 // Bills read from and built for the server (sale_service.cpp), the save body and kitchen print
 // queues (sale_service_submit.cpp), prices and menu buttons (sale_service_prices.cpp), new lines'
 // ordering and modifiers (sale_service_lines.cpp), print requests and the over-working-day prompt
@@ -55,4 +57,7 @@ public:
     // The query text of the open-bill list; empty when the outlet id cannot go into a filter.
     static QString saleListQuery(const OutletModel &outlet, bool isIncludeInvoicePrinted,
         const std::optional<SaleTypeModel> &saleType, const std::optional<TableModel> &table);
+    // The open-bill list of a reply read undecoded: a failed read gives its message, an unreadable reply
+    // that of a failed read, bills of the wrong shape "error".
+    static SaleListResult saleListFromReply(const ODATAGETResponse &reply);
 };

@@ -145,7 +145,8 @@ TablePlanFrame::TablePlanFrame(bool isLarge, QWidget *parent)
             { static_cast<ObservableBase *>(&c->tableGroups), static_cast<ObservableBase *>(&c->tableLayoutBackgrounds),
                 static_cast<ObservableBase *>(&c->saleList) })
             connect(o, &ObservableBase::changed, this, [this] { m_refreshCall.request(); });
-        connect(c, &TablePlanController::streamSaleListEvent, this, [this] { refresh(); });
+        // A pass that changed the lists asked already: one refresh serves both.
+        connect(c, &TablePlanController::streamSaleListEvent, this, [this] { m_refreshCall.request(); });
         connect(c, &TablePlanController::endDrawerRequested, this, [this](bool open) {
             if (open)
                 openEndDrawer();

@@ -123,6 +123,7 @@ void TablePlanLargeScreen::updateTableLayout()
     const bool drag = c->isAllowDragTable();
     const bool desktop = MyResponsiveScreen { w, const_cast<TablePlanLargeScreen *>(this) }.getDesktop();
     QPointer<TablePlanController> pc(c);
+    bool added = false;
     for (const TableModel &t : tables) {
         TableViewWidget::Params p;
         p.bills = c->getSaleList(t.id, false);
@@ -151,11 +152,15 @@ void TablePlanLargeScreen::updateTableLayout()
             view = new TableViewWidget(std::move(p), m_plan);
             view->show();
             m_views.insert(id, view);
+            added = true;
         } else {
             view->setParams(std::move(p));
         }
     }
-    // Stacked in sort order: the later table lies on top.
+    // Stacked in sort order: the later table lies on top. Raising moves a tile and repaints it, so only
+    // new tiles make the plan restack.
+    if (!added)
+        return;
     for (const TableModel &t : tables) {
         if (TableViewWidget *v = m_views.value(t.id.value_or(0)))
             v->raise();

@@ -231,8 +231,10 @@ void paint(QPainter &p, const QRectF &rect, const TableLayoutBackgroundModel &im
 DecorationImageWidget::DecorationImageWidget(QWidget *parent) : QWidget(parent)
 {
     connect(&NetworkImageCache::instance(), &NetworkImageCache::loaded, this, [this](const QUrl &url) {
-        if (m_image.isNetworkImage && url == QUrl(m_image.image))
+        if (m_image.isNetworkImage && url == QUrl(m_image.image)) {
+            m_scaled = QImage();
             update();
+        }
     });
 }
 
@@ -241,13 +243,22 @@ void DecorationImageWidget::setImage(const TableLayoutBackgroundModel &image)
     if (image == m_image)
         return;
     m_image = image;
+    m_scaled = QImage();
     update();
 }
 
 void DecorationImageWidget::paintEvent(QPaintEvent *)
 {
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_scaled.size() != pixels || m_scaled.devicePixelRatio() != dpr) {
+        m_scaled = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_scaled.setDevicePixelRatio(dpr);
+        QPainter c(&m_scaled);
+        c.setRenderHint(QPainter::SmoothPixmapTransform);
+        c.fillRect(rect(), QColor(0xf7, 0xf7, 0xf8));
+        table_plan_pictures::paint(c, QRectF(rect()), m_image);
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.fillRect(rect(), QColor(0xf7, 0xf7, 0xf8));
-    table_plan_pictures::paint(p, QRectF(rect()), m_image);
+    p.drawImage(QPointF(0, 0), m_scaled);
 }

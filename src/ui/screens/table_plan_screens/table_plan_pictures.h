@@ -36,4 +36,7 @@ protected:
 
 private:
     TableLayoutBackgroundModel m_image;
+    // The picture scaled to the widget once: scaling it on every repaint of the plan costs more than the
+    // tables on it.
+    QImage m_scaled;
 };

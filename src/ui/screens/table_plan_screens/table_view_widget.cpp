@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 bool settingOn(int id)
@@ -19,6 +21,31 @@ bool settingOn(int id)
 
 // A pointer that moves further than this is dragging, not tapping.
 constexpr double kTouchSlop = 18;
+
+// Whether a box lies inside a rounded rectangle with a pixel to spare: the shape is convex, so its corners
+// tell.
+bool insideRoundedRect(const QRectF &shape, double radius, const QRectF &box)
+{
+    const QRectF inner = shape.adjusted(1, 1, -1, -1);
+    const double r = std::max(0.0, radius - 1);
+    for (const QPointF &p : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() }) {
+        if (!inner.contains(p))
+            return false;
+        const double cx = std::clamp(p.x(), inner.left() + r, inner.right() - r);
+        const double cy = std::clamp(p.y(), inner.top() + r, inner.bottom() - r);
+        if (std::hypot(p.x() - cx, p.y() - cy) > r)
+            return false;
+    }
+    return true;
+}
+
+// Where a line drawn centred in `line` puts its ink, with room for antialiasing.
+QRectF inkOf(const QFontMetricsF &fm, const QRectF &line, const QString &text)
+{
+    const double x = line.left() + (line.width() - fm.horizontalAdvance(text)) / 2;
+    const double baseline = line.top() + (line.height() - fm.height()) / 2 + fm.ascent();
+    return fm.tightBoundingRect(text).translated(x, baseline).adjusted(-2, -2, 2, 2);
+}
 } // namespace
 
 // --- tile
@@ -32,16 +59,31 @@ TableBoxWidget::TableBoxWidget(Params params, QWidget *parent) : QWidget(parent)
 
 void TableBoxWidget::setParams(Params params)
 {
+    const bool sameRecord = sameLook(m_params, params);
     m_params = std::move(params);
+    if (!sameRecord)
+        m_drawn.reset();
     refresh();
+}
+
+bool TableBoxWidget::sameLook(const Params &a, const Params &b)
+{
+    return a.table.table_name == b.table.table_name && a.table.shape == b.table.shape && a.table.width == b.table.width
+        && a.table.height == b.table.height && a.billCount == b.billCount && a.guestTotal == b.guestTotal
+        && a.amountTotal == b.amountTotal && a.isAllowDragTable == b.isAllowDragTable && a.textColor == b.textColor
+        && a.background == b.background && a.firstDate == b.firstDate && a.checkOutDate == b.checkOutDate;
 }
 
 void TableBoxWidget::refresh()
 {
-    const QSize hint = sizeHint();
-    setFixedSize(hint);
-    setToolTip(tooltipText());
+    // The texts follow the settings and the clock as well as the bills.
+    Drawn now { sizeHint(), tooltipText(), lines() };
+    if (m_drawn == now)
+        return;
+    setFixedSize(now.size);
+    setToolTip(now.tooltip);
     update();
+    m_drawn = std::move(now);
 }
 
 std::optional<QString> TableBoxWidget::elapsed() const
@@ -122,15 +164,30 @@ void TableBoxWidget::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(r, radius, radius);
     p.fillPath(shape, m_params.background);
-    p.setClipPath(shape);
 
     const QString name = m_params.table.table_name.value_or(QString());
     const QStringList more = lines();
     const QFont nameFont = appFont(16, 600);
     const QFont lineFont = appFont(13);
-    const double nh = QFontMetricsF(nameFont).height();
-    const double lh = QFontMetricsF(lineFont).height();
+    const QFontMetricsF nameMetrics(nameFont);
+    const QFontMetricsF lineMetrics(lineFont);
+    const double nh = nameMetrics.height();
+    const double lh = lineMetrics.height();
     double y = r.top() + (r.height() - nh - lh * more.size()) / 2;
+    // The texts are clipped to the shape; building that clip costs more than the texts, so it is left out
+    // when every text lies well inside. Measuring the ink is costly too: it is done again only when the
+    // texts, fonts or size change.
+    TextFit fit { size(), name, more, nameFont, lineFont };
+    if (!(m_fit == fit)) {
+        fit.inside = !name.contains(QLatin1Char('\n'))
+            && insideRoundedRect(r, radius, inkOf(nameMetrics, QRectF(r.left(), y, r.width(), nh), name));
+        for (int i = 0; fit.inside && i < more.size(); ++i)
+            fit.inside = insideRoundedRect(
+                r, radius, inkOf(lineMetrics, QRectF(r.left(), y + nh + lh * i, r.width(), lh), more[i]));
+        m_fit = fit;
+    }
+    if (!m_fit->inside)
+        p.setClipPath(shape);
     p.setPen(m_params.textColor);
     p.setFont(nameFont);
     p.drawText(QRectF(r.left(), y, r.width(), nh), Qt::AlignCenter, name);

@@ -4,6 +4,7 @@
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/table_models/table_model.h"
 
+#include <QFont>
 #include <QPointF>
 #include <QWidget>
 #include <functional>
@@ -53,10 +54,38 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // What the tile shows: a pass that changes none of it leaves the tile as it is.
+    struct Drawn
+    {
+        QSize size;
+        QString tooltip;
+        QStringList lines;
+        bool operator==(const Drawn &) const = default;
+    };
+
+    // Whether the texts drawn last fitted inside the shape, for what they were measured with.
+    struct TextFit
+    {
+        QSize size;
+        QString name;
+        QStringList lines;
+        QFont nameFont;
+        QFont lineFont;
+        bool inside = false;
+        bool operator==(const TextFit &o) const
+        {
+            return size == o.size && name == o.name && lines == o.lines && nameFont == o.nameFont
+                && lineFont == o.lineFont;
+        }
+    };
+
     void refresh();
     std::optional<QString> elapsed() const;
+    static bool sameLook(const Params &a, const Params &b);
 
     Params m_params;
+    std::optional<Drawn> m_drawn;
+    std::optional<TextFit> m_fit;
     std::function<void(QPointF)> m_onMove;
     bool m_pressed = false;
     double m_travel = 0;
