@@ -1,7 +1,7 @@
 #include "core/models/sale_models/sale_product_model.h"
 
+#include "core/models/json_record_writer.h"
 #include "core/models/optional_values.h"
-#include "core/models/json_object_room.h"
 
 #include "core/app/app.h"
 
@@ -319,100 +319,110 @@ SaleProductModel SaleProductModel::fromJson(const Json &j)
     return m;
 }
 
-Json SaleProductModel::toJson() const
+template <class W> void SaleProductModel::writeFields(W &w) const
 {
     // Every computed amount at once, as its getter gives it.
     computeAmounts(true);
-    Json j = json::objectWithRoom(90);
-    json::put(j, "generateId", json::write(generateId));
-    json::put(j, "spQuantity", json::write(spQuantity));
-    json::put(j, "oldSaleId", json::write(oldSaleId));
-    json::put(j, "groupSplitIndex", json::write(groupSplitIndex));
-    json::put(j, "isRemoved", json::write(isRemoved));
-    json::put(j, "sort_order", json::write(sort_order));
-    json::put(j, "id", json::write(id));
-    json::put(j, "sale_id", json::write(sale_id));
-    json::put(j, "sale_order_id", json::write(sale_order_id));
-    json::put(j, "station_id", json::write(station_id));
-    json::put(j, "station_name_en", json::write(station_name_en));
-    json::put(j, "station_name_kh", json::write(station_name_kh));
-    json::put(j, "sale_order", json::writeRecord(sale_order));
-    json::put(j, "status_id", json::write(status_id));
-    json::put(j, "status_name", json::write(status_name));
-    json::put(j, "product_id", json::write(product_id));
-    json::put(j, "product_code", json::write(product_code));
-    json::put(j, "product_name_en", json::write(product_name_en));
-    json::put(j, "product_name_kh", json::write(product_name_kh));
-    json::put(j, "product_category_id", json::write(product_category_id));
-    json::put(j, "product_category_en", json::write(product_category_en));
-    json::put(j, "product_category_kh", json::write(product_category_kh));
-    json::put(j, "product_group_id", json::write(product_group_id));
-    json::put(j, "product_group_en", json::write(product_group_en));
-    json::put(j, "product_group_kh", json::write(product_group_kh));
-    json::put(j, "seat_number", json::write(seat_number));
-    json::put(j, "unit", json::write(unit));
-    json::put(j, "multiplier", json::write(multiplier));
-    json::put(j, "portion_id", json::write(portion_id));
-    json::put(j, "price_rule_id", json::write(price_rule_id));
-    json::put(j, "portion_name", json::write(portion_name));
-    json::put(j, "is_inventory_product", json::write(is_inventory_product));
-    json::put(j, "is_allow_discount", json::write(is_allow_discount));
-    json::put(j, "is_free", json::write(is_free));
-    json::put(j, "cost", json::write(cost));
-    json::put(j, "quantity", json::write(quantity));
-    json::put(j, "old_quantity", json::write(old_quantity));
-    json::put(j, "reqular_price", json::write(reqular_price));
-    json::put(j, "price", json::write(price));
-    json::put(j, "old_price", json::write(old_price));
-    json::put(j, "is_allow_free", json::write(is_allow_free));
-    json::put(j, "is_allow_change_price", json::write(is_allow_change_price));
-    json::put(j, "is_sale_use_tax_1", json::write(is_sale_use_tax_1));
-    json::put(j, "is_sale_use_tax_2", json::write(is_sale_use_tax_2));
-    json::put(j, "is_sale_use_tax_3", json::write(is_sale_use_tax_3));
-    json::put(j, "created_by", json::write(created_by));
-    json::put(j, "created_date", json::write(created_date));
-    json::put(j, "is_deleted", json::write(is_deleted));
-    json::put(j, "deleted_by", json::write(deleted_by));
-    json::put(j, "deleted_date", json::write(deleted_date));
-    json::put(j, "status", json::write(status));
-    json::put(j, "deleted_note", json::write(deleted_note));
-    json::put(j, "discount_note", json::write(discount_note));
-    json::put(j, "discount_code", json::write(discount_code));
-    json::put(j, "kitchen_group_name", json::write(kitchen_group_name));
-    json::put(j, "kitchen_group_sort_order", json::write(kitchen_group_sort_order));
-    json::put(j, "note", json::write(note));
-    json::put(j, "revenue_group_name", json::write(revenue_group_name));
-    json::put(j, "is_park", json::write(is_park));
-    json::put(j, "is_redeem_park", json::write(is_redeem_park));
-    json::put(j, "park_expired_date", json::write(park_expired_date));
-    json::put(j, "park_note", json::write(park_note));
-    json::put(j, "park_sale_product_id", json::write(park_sale_product_id));
-    json::put(j, "redeem_sale_product_id", json::write(redeem_sale_product_id));
-    json::put(j, "is_time_charge", json::write(is_time_charge));
-    json::put(j, "sale", json::writeRecord(sale));
-    json::put(j, "profit", json::write(profit));
-    json::put(j, "total_modifier_amount", json::write(total_modifier_amount));
-    json::put(j, "sale_product_discount_type", json::write(sale_product_discount_type));
-    json::put(j, "sale_product_discount_value", json::write(sale_product_discount_value));
-    json::put(j, "sale_product_discount_amount", json::write(sale_product_discount_amount));
-    json::put(j, "total_discount_amount", json::write(total_discount_amount));
-    json::put(j, "sale_discount_amount", json::write(sale_discount_amount));
-    json::put(j, "sale_discount_value", json::write(sale_discount_value));
-    json::put(j, "sub_total", json::write(sub_total));
-    json::put(j, "net_sale", json::write(net_sale));
-    json::put(j, "tax_1_rate", json::write(tax_1_rate));
-    json::put(j, "tax_1_taxable_amount", json::write(tax_1_taxable_amount));
-    json::put(j, "tax_1_amount", json::write(tax_1_amount));
-    json::put(j, "tax_2_rate", json::write(tax_2_rate));
-    json::put(j, "tax_2_taxable_amount", json::write(tax_2_taxable_amount));
-    json::put(j, "tax_2_amount", json::write(tax_2_amount));
-    json::put(j, "tax_3_rate", json::write(tax_3_rate));
-    json::put(j, "tax_3_amount", json::write(tax_3_amount));
-    json::put(j, "tax_3_taxable_amount", json::write(tax_3_taxable_amount));
-    json::put(j, "total_tax_amount", json::write(total_tax_amount));
-    json::put(j, "total_amount", json::write(total_amount));
-    json::put(j, "sale_product_modifier_name", json::write(sale_product_modifier_name));
-    json::put(j, "sale_product_modifiers", json::writeList(sale_product_modifiers));
-    json::put(j, "sale_product_print_queues", json::writeList(sale_product_print_queues));
-    return j;
+    w.put("generateId", generateId);
+    w.put("spQuantity", spQuantity);
+    w.put("oldSaleId", oldSaleId);
+    w.put("groupSplitIndex", groupSplitIndex);
+    w.put("isRemoved", isRemoved);
+    w.put("sort_order", sort_order);
+    w.put("id", id);
+    w.put("sale_id", sale_id);
+    w.put("sale_order_id", sale_order_id);
+    w.put("station_id", station_id);
+    w.put("station_name_en", station_name_en);
+    w.put("station_name_kh", station_name_kh);
+    w.record("sale_order", sale_order);
+    w.put("status_id", status_id);
+    w.put("status_name", status_name);
+    w.put("product_id", product_id);
+    w.put("product_code", product_code);
+    w.put("product_name_en", product_name_en);
+    w.put("product_name_kh", product_name_kh);
+    w.put("product_category_id", product_category_id);
+    w.put("product_category_en", product_category_en);
+    w.put("product_category_kh", product_category_kh);
+    w.put("product_group_id", product_group_id);
+    w.put("product_group_en", product_group_en);
+    w.put("product_group_kh", product_group_kh);
+    w.put("seat_number", seat_number);
+    w.put("unit", unit);
+    w.put("multiplier", multiplier);
+    w.put("portion_id", portion_id);
+    w.put("price_rule_id", price_rule_id);
+    w.put("portion_name", portion_name);
+    w.put("is_inventory_product", is_inventory_product);
+    w.put("is_allow_discount", is_allow_discount);
+    w.put("is_free", is_free);
+    w.put("cost", cost);
+    w.put("quantity", quantity);
+    w.put("old_quantity", old_quantity);
+    w.put("reqular_price", reqular_price);
+    w.put("price", price);
+    w.put("old_price", old_price);
+    w.put("is_allow_free", is_allow_free);
+    w.put("is_allow_change_price", is_allow_change_price);
+    w.put("is_sale_use_tax_1", is_sale_use_tax_1);
+    w.put("is_sale_use_tax_2", is_sale_use_tax_2);
+    w.put("is_sale_use_tax_3", is_sale_use_tax_3);
+    w.put("created_by", created_by);
+    w.put("created_date", created_date);
+    w.put("is_deleted", is_deleted);
+    w.put("deleted_by", deleted_by);
+    w.put("deleted_date", deleted_date);
+    w.put("status", status);
+    w.put("deleted_note", deleted_note);
+    w.put("discount_note", discount_note);
+    w.put("discount_code", discount_code);
+    w.put("kitchen_group_name", kitchen_group_name);
+    w.put("kitchen_group_sort_order", kitchen_group_sort_order);
+    w.put("note", note);
+    w.put("revenue_group_name", revenue_group_name);
+    w.put("is_park", is_park);
+    w.put("is_redeem_park", is_redeem_park);
+    w.put("park_expired_date", park_expired_date);
+    w.put("park_note", park_note);
+    w.put("park_sale_product_id", park_sale_product_id);
+    w.put("redeem_sale_product_id", redeem_sale_product_id);
+    w.put("is_time_charge", is_time_charge);
+    w.record("sale", sale);
+    w.put("profit", profit);
+    w.put("total_modifier_amount", total_modifier_amount);
+    w.put("sale_product_discount_type", sale_product_discount_type);
+    w.put("sale_product_discount_value", sale_product_discount_value);
+    w.put("sale_product_discount_amount", sale_product_discount_amount);
+    w.put("total_discount_amount", total_discount_amount);
+    w.put("sale_discount_amount", sale_discount_amount);
+    w.put("sale_discount_value", sale_discount_value);
+    w.put("sub_total", sub_total);
+    w.put("net_sale", net_sale);
+    w.put("tax_1_rate", tax_1_rate);
+    w.put("tax_1_taxable_amount", tax_1_taxable_amount);
+    w.put("tax_1_amount", tax_1_amount);
+    w.put("tax_2_rate", tax_2_rate);
+    w.put("tax_2_taxable_amount", tax_2_taxable_amount);
+    w.put("tax_2_amount", tax_2_amount);
+    w.put("tax_3_rate", tax_3_rate);
+    w.put("tax_3_amount", tax_3_amount);
+    w.put("tax_3_taxable_amount", tax_3_taxable_amount);
+    w.put("total_tax_amount", total_tax_amount);
+    w.put("total_amount", total_amount);
+    w.put("sale_product_modifier_name", sale_product_modifier_name);
+    w.list("sale_product_modifiers", sale_product_modifiers);
+    w.list("sale_product_print_queues", sale_product_print_queues);
+}
+
+Json SaleProductModel::toJson() const
+{
+    json::TreeWriter w(90);
+    writeFields(w);
+    return w.take();
+}
+
+void SaleProductModel::writeKeys(json::TextWriter &w) const
+{
+    writeFields(w);
 }
