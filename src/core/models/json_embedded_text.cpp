@@ -296,26 +296,9 @@ void TextWriter::put(const char *key, const QString &value)
     string(value);
 }
 
-void TextWriter::put(const char *key, const std::optional<QString> &value)
-{
-    name(key);
-    if (value)
-        string(*value);
-    else
-        null();
-}
-
 void TextWriter::put(const char *key, int value)
 {
     put(key, qint64(value));
-}
-
-void TextWriter::put(const char *key, const std::optional<int> &value)
-{
-    if (value)
-        put(key, qint64(*value));
-    else
-        put(key, std::optional<qint64>());
 }
 
 void TextWriter::put(const char *key, qint64 value)
@@ -324,30 +307,10 @@ void TextWriter::put(const char *key, qint64 value)
     appendInteger(m_out, std::int64_t(value));
 }
 
-void TextWriter::put(const char *key, const std::optional<qint64> &value)
-{
-    if (value) {
-        put(key, *value);
-        return;
-    }
-    name(key);
-    null();
-}
-
 void TextWriter::put(const char *key, bool value)
 {
     name(key);
     m_out += value ? "true" : "false";
-}
-
-void TextWriter::put(const char *key, const std::optional<bool> &value)
-{
-    if (value) {
-        put(key, *value);
-        return;
-    }
-    name(key);
-    null();
 }
 
 void TextWriter::put(const char *key, double value)
@@ -358,13 +321,7 @@ void TextWriter::put(const char *key, double value)
 
 void TextWriter::put(const char *key, const std::optional<double> &value)
 {
-    const std::optional<double> w = writable(value);
-    if (w) {
-        put(key, *w);
-        return;
-    }
-    name(key);
-    null();
+    put<double>(key, writable(value));
 }
 
 void TextWriter::put(const char *key, const DateTime &value)
@@ -374,16 +331,6 @@ void TextWriter::put(const char *key, const DateTime &value)
         appendString(m_out, m_level, value.toIso8601Utf8());
     else
         null();
-}
-
-void TextWriter::put(const char *key, const std::optional<DateTime> &value)
-{
-    if (value) {
-        put(key, *value);
-        return;
-    }
-    name(key);
-    null();
 }
 
 } // namespace json

@@ -41,17 +41,22 @@ public:
 
     // Keys are the code's own names: they are written as they are.
     void put(const char *key, const QString &value);
-    void put(const char *key, const std::optional<QString> &value);
     void put(const char *key, int value);
-    void put(const char *key, const std::optional<int> &value);
     void put(const char *key, qint64 value);
-    void put(const char *key, const std::optional<qint64> &value);
     void put(const char *key, bool value);
-    void put(const char *key, const std::optional<bool> &value);
     void put(const char *key, double value);
     void put(const char *key, const std::optional<double> &value);
     void put(const char *key, const DateTime &value);
-    void put(const char *key, const std::optional<DateTime> &value);
+    // An absent value is null.
+    template <class T> void put(const char *key, const std::optional<T> &value)
+    {
+        if (value) {
+            put(key, *value);
+            return;
+        }
+        name(key);
+        null();
+    }
 
     template <class T> void record(const char *key, const std::optional<T> &value)
     {
@@ -111,6 +116,20 @@ private:
     bool m_first = true; // no member or element written yet in the object or list being written
     std::string m_narrow; // an ASCII text narrowed, reused from text to text
 };
+
+// A record's toJson and writeKeys over its one list of keys (the member template writeFields); `keys`
+// gives its tree room for that many members.
+#define ORLIX_RECORD_WRITERS(Record, keys)                                                                             \
+    Json Record::toJson() const                                                                                        \
+    {                                                                                                                  \
+        json::TreeWriter w(keys);                                                                                      \
+        writeFields(w);                                                                                                \
+        return w.take();                                                                                               \
+    }                                                                                                                  \
+    void Record::writeKeys(json::TextWriter &w) const                                                                  \
+    {                                                                                                                  \
+        writeFields(w);                                                                                                \
+    }
 
 // A record's compact text (as dumpStd would write its tree).
 template <class T> std::string textOf(const T &record)

@@ -73,14 +73,4 @@ template <class W> void HistoryModel::writeFields(W &w) const
     w.put("sale_payments", sale_payments);
 }
 
-Json HistoryModel::toJson() const
-{
-    json::TreeWriter w;
-    writeFields(w);
-    return w.take();
-}
-
-void HistoryModel::writeKeys(json::TextWriter &w) const
-{
-    writeFields(w);
-}
+ORLIX_RECORD_WRITERS(HistoryModel, 0)

@@ -225,14 +225,4 @@ template <class W> void SaleModel::writeFields(W &w) const
     w.put("sale_product_data", sale_product_data);
 }
 
-Json SaleModel::toJson() const
-{
-    json::TreeWriter w(105);
-    writeFields(w);
-    return w.take();
-}
-
-void SaleModel::writeKeys(json::TextWriter &w) const
-{
-    writeFields(w);
-}
+ORLIX_RECORD_WRITERS(SaleModel, 105)

@@ -80,14 +80,4 @@ template <class W> void SalePaymentModel::writeFields(W &w) const
     w.record("payment_type", payment_type);
 }
 
-Json SalePaymentModel::toJson() const
-{
-    json::TreeWriter w(31);
-    writeFields(w);
-    return w.take();
-}
-
-void SalePaymentModel::writeKeys(json::TextWriter &w) const
-{
-    writeFields(w);
-}
+ORLIX_RECORD_WRITERS(SalePaymentModel, 31)

@@ -415,14 +415,4 @@ template <class W> void SaleProductModel::writeFields(W &w) const
     w.list("sale_product_print_queues", sale_product_print_queues);
 }
 
-Json SaleProductModel::toJson() const
-{
-    json::TreeWriter w(90);
-    writeFields(w);
-    return w.take();
-}
-
-void SaleProductModel::writeKeys(json::TextWriter &w) const
-{
-    writeFields(w);
-}
+ORLIX_RECORD_WRITERS(SaleProductModel, 90)

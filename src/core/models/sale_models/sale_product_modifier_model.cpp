@@ -39,14 +39,4 @@ template <class W> void SaleProductModifierModel::writeFields(W &w) const
     w.put("modifier_id", modifier_id);
 }
 
-Json SaleProductModifierModel::toJson() const
-{
-    json::TreeWriter w;
-    writeFields(w);
-    return w.take();
-}
-
-void SaleProductModifierModel::writeKeys(json::TextWriter &w) const
-{
-    writeFields(w);
-}
+ORLIX_RECORD_WRITERS(SaleProductModifierModel, 0)

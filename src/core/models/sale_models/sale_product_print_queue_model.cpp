@@ -73,14 +73,4 @@ template <class W> void SaleProductPrintQueueModel::writeFields(W &w) const
     w.put("sort_order", sort_order);
 }
 
-Json SaleProductPrintQueueModel::toJson() const
-{
-    json::TreeWriter w(30);
-    writeFields(w);
-    return w.take();
-}
-
-void SaleProductPrintQueueModel::writeKeys(json::TextWriter &w) const
-{
-    writeFields(w);
-}
+ORLIX_RECORD_WRITERS(SaleProductPrintQueueModel, 30)
