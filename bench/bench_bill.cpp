@@ -2,6 +2,7 @@
 // payments in two currencies.
 
 #include "core/app/app.h"
+#include "core/models/json_record_writer.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/sale_models/sale_product_model.h"
 
@@ -83,19 +84,20 @@ void BM_BillTotals(benchmark::State &state)
 }
 BENCHMARK(BM_BillTotals)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// The bill's text from the bill, against the yardstick of a plain library dump of the same tree (built
-// beforehand), the two taken in turn in each iteration so a loaded machine weighs on both alike.
+// The bill's text from the bill (what a save posts), against the yardstick of a plain library dump of
+// the same tree (built beforehand), the two taken in turn in each iteration so a loaded machine weighs on
+// both alike.
 void BM_BillEncode(benchmark::State &state)
 {
     const SaleModel bill = makeBill(int(state.range(0)));
     const Json tree = bill.toJson();
-    if (json::dumpStd(bill.toJson()) != tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+    if (json::textOf(bill) != tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
         state.SkipWithError("the bill's text is not the library's");
     double encodeUs = 0;
     double yardstickUs = 0;
     for (auto _ : state) {
         double t0 = 1e3 * threadCpuMs();
-        const std::string text = json::dumpStd(bill.toJson());
+        const std::string text = json::textOf(bill);
         benchmark::DoNotOptimize(text.data());
         double t1 = 1e3 * threadCpuMs();
         encodeUs += t1 - t0;

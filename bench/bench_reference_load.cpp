@@ -11,6 +11,8 @@
 //
 // In one run, per site: the terminal's load (load_ms, median of three), the floor (floor_ms: the same
 // replies fetched over loopback and parsed into a plain nlohmann::json tree), their ratio (load_over_floor),
+// the same three in CPU time of all the side's threads (load_cpu_ms, floor_cpu_ms, load_over_floor_cpu: on
+// a loaded machine wall time also counts the waits for a processor, which fall unevenly on the two sides),
 // the peak resident memory of the process during one load (peak_rss_mb), how far it rose above the memory
 // before the load (load_rss_mb), and the memory once the load is done and the lists it replaced are gone
 // (rss_after_mb). Each side runs alike in a fresh process of this program (one pass to warm up, then three
@@ -32,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/services/load_data_service/reference_decoding.h"
+#include "thread_cpu_time.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -236,6 +239,7 @@ int runLoadSide(const QString &base)
     if (!QCoro::waitFor(service.onLoadAllData()))
         return 1;
     std::vector<double> loads;
+    std::vector<double> loadsCpu;
     double peak = 0;
     double rise = 0;
     double after = 0;
@@ -245,8 +249,10 @@ int runLoadSide(const QString &base)
         resetPeak();
         QElapsedTimer timer;
         timer.start();
+        const double cpu = processCpuMs();
         const bool loaded = QCoro::waitFor(service.onLoadAllData());
         loads.push_back(double(timer.nsecsElapsed()) / 1e6);
+        loadsCpu.push_back(processCpuMs() - cpu);
         if (!loaded)
             return 1;
         peak = std::max(peak, procStatusMb("VmHWM"));
@@ -255,7 +261,8 @@ int runLoadSide(const QString &base)
         after = procStatusMb("VmRSS");
     }
     printFigures({ { "products", double(App::productList.size()) }, { "load_ms", median(loads) },
-        { "peak_rss_mb", peak }, { "load_rss_mb", rise }, { "rss_after_mb", after } });
+        { "load_cpu_ms", median(loadsCpu) }, { "peak_rss_mb", peak }, { "load_rss_mb", rise },
+        { "rss_after_mb", after } });
     return 0;
 }
 
@@ -264,9 +271,13 @@ int runFloorSide(const QString &base)
 {
     floorMs(base);
     std::vector<double> floors;
-    for (int run = 0; run < kRuns; ++run)
+    std::vector<double> floorsCpu;
+    for (int run = 0; run < kRuns; ++run) {
+        const double cpu = processCpuMs();
         floors.push_back(floorMs(base));
-    printFigures({ { "floor_ms", median(floors) } });
+        floorsCpu.push_back(processCpuMs() - cpu);
+    }
+    printFigures({ { "floor_ms", median(floors) }, { "floor_cpu_ms", median(floorsCpu) } });
     return 0;
 }
 
@@ -335,6 +346,8 @@ void BM_ReferenceLoad(benchmark::State &state)
     for (const auto &[name, value] : figures)
         state.counters[name] = value;
     state.counters["load_over_floor"] = floor > 0 ? load / floor : 0;
+    const double floorCpu = figures["floor_cpu_ms"];
+    state.counters["load_over_floor_cpu"] = floorCpu > 0 ? figures["load_cpu_ms"] / floorCpu : 0;
     // The goals: the load within 0.8 of the floor, and one load's peak within 160 MiB (20,000 placements)
     // or 300 MiB (50,000 placements).
     const int goalMb = site.placements > kProducts ? 300 : 160;

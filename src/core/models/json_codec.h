@@ -142,6 +142,8 @@ template <class T> std::vector<T> listFromText(const QString &text)
 
 // --- writers ------------------------------------------------------------------------------------
 
+class TextWriter; // json_record_writer.h
+
 // Appends a key to an object being written (a null j becomes an object). Writers name every key once, so
 // there is nothing to search for: j["key"] would look through every key written before it.
 inline void put(Json &j, const char *key, Json value)
@@ -191,13 +193,22 @@ inline Json write(const std::optional<bool> &v)
     return v ? Json(*v) : Json(nullptr);
 }
 // A non-finite amount is never written: 0 where the field is required, null where it may be absent.
+inline double writable(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+inline std::optional<double> writable(const std::optional<double> &v)
+{
+    return (v && std::isfinite(*v)) ? v : std::nullopt;
+}
 inline Json write(double v)
 {
-    return Json(std::isfinite(v) ? v : 0.0);
+    return Json(writable(v));
 }
 inline Json write(const std::optional<double> &v)
 {
-    return (v && std::isfinite(*v)) ? Json(*v) : Json(nullptr);
+    const std::optional<double> w = writable(v);
+    return w ? Json(*w) : Json(nullptr);
 }
 inline Json write(const DateTime &v)
 {

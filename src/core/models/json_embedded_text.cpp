@@ -1,4 +1,5 @@
 #include "core/models/json_embedded_text.h"
+#include "core/models/json_record_writer.h"
 
 #include <simdjson.h>
 
@@ -88,9 +89,7 @@ void appendEscaped(std::string &out, std::string_view text)
     }
 }
 
-// How the text is written: as it is (Plain), or as the content of a JSON string (Embedded), each of its
-// characters escaped once more as it goes.
-enum class Level { Plain, Embedded };
+using Level = TextLevel;
 
 template <Level L> void appendRaw(std::string &out, std::string_view s)
 {
@@ -101,7 +100,7 @@ template <Level L> void appendRaw(std::string &out, std::string_view s)
 }
 
 // A string value: quoted, and `"`, `\` and control characters escaped as the library does.
-template <Level L> void appendString(std::string &out, const std::string &s)
+template <Level L> void appendString(std::string &out, std::string_view s)
 {
     const std::size_t start = out.size();
     std::uint64_t high = 0;
@@ -132,13 +131,31 @@ template <Level L> void appendString(std::string &out, const std::string &s)
     if ((high & kHighBits) && !simdjson::validate_utf8(s.data(), s.size())) {
         // The library replaces invalid bytes; let it.
         out.resize(start);
-        appendRaw<L>(out, libraryDump(Json(s)));
+        appendRaw<L>(out, libraryDump(Json(std::string(s))));
     }
+}
+
+template <class Integer> void appendInteger(std::string &out, Integer n)
+{
+    char number[24];
+    const auto r = std::to_chars(number, number + sizeof number, n);
+    out.append(number, r.ptr);
+}
+
+void appendFloat(std::string &out, double x)
+{
+    if (!std::isfinite(x)) {
+        out += "null";
+        return;
+    }
+    // The library's own shortest form, so the text is the one it writes.
+    char number[64];
+    char *e = nlohmann::detail::to_chars(number, number + sizeof number, x);
+    out.append(number, e);
 }
 
 template <Level L> void append(std::string &out, const Json &j)
 {
-    char number[64];
     switch (j.type()) {
     case Json::value_t::object: {
         out += '{';
@@ -175,27 +192,15 @@ template <Level L> void append(std::string &out, const Json &j)
     case Json::value_t::boolean:
         out += j.get<bool>() ? "true" : "false";
         return;
-    case Json::value_t::number_integer: {
-        const auto r = std::to_chars(number, number + sizeof number, j.get<std::int64_t>());
-        out.append(number, r.ptr);
+    case Json::value_t::number_integer:
+        appendInteger(out, j.get<std::int64_t>());
         return;
-    }
-    case Json::value_t::number_unsigned: {
-        const auto r = std::to_chars(number, number + sizeof number, j.get<std::uint64_t>());
-        out.append(number, r.ptr);
+    case Json::value_t::number_unsigned:
+        appendInteger(out, j.get<std::uint64_t>());
         return;
-    }
-    case Json::value_t::number_float: {
-        const double x = j.get<double>();
-        if (!std::isfinite(x)) {
-            out += "null";
-            return;
-        }
-        // The library's own shortest form, so the text is the one it writes.
-        char *e = nlohmann::detail::to_chars(number, number + sizeof number, x);
-        out.append(number, e);
+    case Json::value_t::number_float:
+        appendFloat(out, j.get<double>());
         return;
-    }
     default:
         appendRaw<L>(out, libraryDump(j));
     }
@@ -211,6 +216,121 @@ void appendText(std::string &out, const Json &j)
 void appendAsStringContent(std::string &out, const Json &j)
 {
     append<Level::Embedded>(out, j);
+}
+
+namespace {
+void appendString(std::string &out, TextLevel level, std::string_view s)
+{
+    if (level == Level::Plain)
+        appendString<Level::Plain>(out, s);
+    else
+        appendString<Level::Embedded>(out, s);
+}
+} // namespace
+
+void TextWriter::separate()
+{
+    if (!m_first)
+        m_out += ',';
+    m_first = false;
+}
+
+void TextWriter::open(char bracket)
+{
+    m_out += bracket;
+    m_first = true;
+}
+
+void TextWriter::close(char bracket)
+{
+    m_out += bracket;
+    m_first = false;
+}
+
+void TextWriter::name(const char *key)
+{
+    separate();
+    const std::string_view quote = m_level == Level::Plain ? std::string_view("\"") : std::string_view("\\\"");
+    m_out += quote;
+    m_out += key;
+    m_out += quote;
+    m_out += ':';
+}
+
+void TextWriter::null()
+{
+    m_out += "null";
+}
+
+void TextWriter::string(QStringView text)
+{
+    // Most texts are ASCII and are narrowed as they are; any other is written as Qt's UTF-8 of it, the
+    // bytes its tree would hold.
+    const qsizetype n = text.size();
+    m_narrow.resize(std::size_t(n));
+    const char16_t *wide = text.utf16();
+    char16_t any = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        any |= wide[i];
+        m_narrow[std::size_t(i)] = char(wide[i]);
+    }
+    if (any < 0x80) {
+        appendString(m_out, m_level, m_narrow);
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    appendString(m_out, m_level, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+void TextWriter::tree(const Json &j)
+{
+    if (m_level == Level::Plain)
+        append<Level::Plain>(m_out, j);
+    else
+        append<Level::Embedded>(m_out, j);
+}
+
+void TextWriter::put(const char *key, const QString &value)
+{
+    name(key);
+    string(value);
+}
+
+void TextWriter::put(const char *key, int value)
+{
+    put(key, qint64(value));
+}
+
+void TextWriter::put(const char *key, qint64 value)
+{
+    name(key);
+    appendInteger(m_out, std::int64_t(value));
+}
+
+void TextWriter::put(const char *key, bool value)
+{
+    name(key);
+    m_out += value ? "true" : "false";
+}
+
+void TextWriter::put(const char *key, double value)
+{
+    name(key);
+    appendFloat(m_out, writable(value));
+}
+
+void TextWriter::put(const char *key, const std::optional<double> &value)
+{
+    put<double>(key, writable(value));
+}
+
+void TextWriter::put(const char *key, const DateTime &value)
+{
+    name(key);
+    if (value.isValid())
+        appendString(m_out, m_level, value.toIso8601Utf8());
+    else
+        null();
 }
 
 } // namespace json

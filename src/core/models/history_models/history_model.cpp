@@ -1,5 +1,7 @@
 #include "core/models/history_models/history_model.h"
 
+#include "core/models/json_record_writer.h"
+
 HistoryModel HistoryModel::fromJson(const Json &j)
 {
     json::requireObject(j, "HistoryModel");
@@ -37,38 +39,38 @@ HistoryModel HistoryModel::fromJson(const Json &j)
     return m;
 }
 
-Json HistoryModel::toJson() const
+template <class W> void HistoryModel::writeFields(W &w) const
 {
-    Json j;
-    json::put(j, "id", json::write(id));
-    json::put(j, "title", json::write(title));
-    json::put(j, "description", json::write(description));
-    json::put(j, "note", json::write(note));
-    json::put(j, "transaction_date", json::write(transaction_date));
-    json::put(j, "document_number", json::write(document_number));
-    json::put(j, "module", json::write(module));
-    json::put(j, "url", json::write(url));
-    json::put(j, "amount", json::write(amount));
-    json::put(j, "old_amount", json::write(old_amount));
-    json::put(j, "created_by", json::write(created_by));
-    json::put(j, "created_date", json::write(created_date));
-    json::put(j, "customer_id", json::write(customer_id));
-    json::put(j, "sale_id", json::write(sale_id));
-    json::put(j, "sale_product_id", json::write(sale_product_id));
-    json::put(j, "product_id", json::write(product_id));
-    json::put(j, "expense_id", json::write(expense_id));
-    json::put(j, "outlet_id", json::write(outlet_id));
-    json::put(j, "outlet_name", json::write(outlet_name));
-    json::put(j, "station_name", json::write(station_name));
-    json::put(j, "business_branch_name", json::write(business_branch_name));
-    json::put(j, "table_name", json::write(table_name));
-    json::put(j, "working_day_id", json::write(working_day_id));
-    json::put(j, "cashier_shift_id", json::write(cashier_shift_id));
-    json::put(j, "is_synced", json::write(is_synced));
-    json::put(j, "shift_name", json::write(shift_name));
-    json::put(j, "currency_format", json::write(currency_format));
-    json::put(j, "expense_item", json::write(expense_item));
-    json::put(j, "sale_products", json::write(sale_products));
-    json::put(j, "sale_payments", json::write(sale_payments));
-    return j;
+    w.put("id", id);
+    w.put("title", title);
+    w.put("description", description);
+    w.put("note", note);
+    w.put("transaction_date", transaction_date);
+    w.put("document_number", document_number);
+    w.put("module", module);
+    w.put("url", url);
+    w.put("amount", amount);
+    w.put("old_amount", old_amount);
+    w.put("created_by", created_by);
+    w.put("created_date", created_date);
+    w.put("customer_id", customer_id);
+    w.put("sale_id", sale_id);
+    w.put("sale_product_id", sale_product_id);
+    w.put("product_id", product_id);
+    w.put("expense_id", expense_id);
+    w.put("outlet_id", outlet_id);
+    w.put("outlet_name", outlet_name);
+    w.put("station_name", station_name);
+    w.put("business_branch_name", business_branch_name);
+    w.put("table_name", table_name);
+    w.put("working_day_id", working_day_id);
+    w.put("cashier_shift_id", cashier_shift_id);
+    w.put("is_synced", is_synced);
+    w.put("shift_name", shift_name);
+    w.put("currency_format", currency_format);
+    w.put("expense_item", expense_item);
+    w.put("sale_products", sale_products);
+    w.put("sale_payments", sale_payments);
 }
+
+ORLIX_RECORD_WRITERS(HistoryModel, 0)

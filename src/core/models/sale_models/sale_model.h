@@ -131,6 +131,8 @@ struct SaleModel
 
     static SaleModel fromJson(const Json &j);
     Json toJson() const;
+    // The keys of toJson straight as text (json::TextWriter).
+    void writeKeys(json::TextWriter &w) const;
 
     // The stored lists; a missing list becomes a stored empty one.
     std::vector<SaleProductModel> &get_sale_products() const;
@@ -179,6 +181,8 @@ struct SaleModel
     std::vector<SaleProductDataModel> sale_product_data_list() const;
 
 private:
+    // The one list of the keys, for both writers.
+    template <class W> void writeFields(W &w) const;
     // Totals from one walk over the lines; see sale_model.cpp.
     void storeDiscounts(const SaleLineSums *sums) const;
     void storeNetSale(const SaleLineSums *sums) const;

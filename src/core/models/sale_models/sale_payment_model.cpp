@@ -1,6 +1,6 @@
 #include "core/models/sale_models/sale_payment_model.h"
 
-#include "core/models/json_object_room.h"
+#include "core/models/json_record_writer.h"
 
 #include <cmath>
 
@@ -42,42 +42,42 @@ SalePaymentModel SalePaymentModel::fromJson(const Json &j)
     return m;
 }
 
-Json SalePaymentModel::toJson() const
+template <class W> void SalePaymentModel::writeFields(W &w) const
 {
-    Json j = json::objectWithRoom(31);
-    json::put(j, "id", json::write(id));
-    json::put(j, "created_by", json::write(created_by));
-    json::put(j, "created_date", json::write(created_date));
-    json::put(j, "is_deleted", json::write(is_deleted));
-    json::put(j, "deleted_by", json::write(deleted_by));
-    json::put(j, "deleted_date", json::write(deleted_date));
-    json::put(j, "status", json::write(status));
-    json::put(j, "sale_id", json::write(sale_id));
-    json::put(j, "reference_number", json::write(reference_number));
-    json::put(j, "payment_date", json::write(payment_date));
-    json::put(j, "outlet_id", json::write(outlet_id));
-    json::put(j, "payment_amount", json::write(payment_amount));
-    json::put(j, "payment_note", json::write(payment_note));
-    json::put(j, "is_create_payment_in_sale_order", json::write(is_create_payment_in_sale_order));
-    json::put(j, "is_payment_from_pos", json::write(is_payment_from_pos));
-    json::put(j, "is_credit", json::write(is_credit));
-    json::put(j, "order", json::write(order));
-    json::put(j, "currency_id", json::write(currency_id));
+    w.put("id", id);
+    w.put("created_by", created_by);
+    w.put("created_date", created_date);
+    w.put("is_deleted", is_deleted);
+    w.put("deleted_by", deleted_by);
+    w.put("deleted_date", deleted_date);
+    w.put("status", status);
+    w.put("sale_id", sale_id);
+    w.put("reference_number", reference_number);
+    w.put("payment_date", payment_date);
+    w.put("outlet_id", outlet_id);
+    w.put("payment_amount", payment_amount);
+    w.put("payment_note", payment_note);
+    w.put("is_create_payment_in_sale_order", is_create_payment_in_sale_order);
+    w.put("is_payment_from_pos", is_payment_from_pos);
+    w.put("is_credit", is_credit);
+    w.put("order", order);
+    w.put("currency_id", currency_id);
     // A rate that is not a number is written as 0, which counts as unusable when read back, rather than as
     // null, which would count as a rate of 1.
-    json::put(
-        j, "exchange_rate", (exchange_rate && !std::isfinite(*exchange_rate)) ? Json(0.0) : json::write(exchange_rate));
-    json::put(j, "change_exchange_rate", json::write(change_exchange_rate));
-    json::put(j, "payment_fee", json::write(payment_fee));
-    json::put(j, "payment_fee_amount", json::write(payment_fee_amount));
-    json::put(j, "change_amount", json::write(change_amount));
-    json::put(j, "currency_name_en", json::write(currency_name_en));
-    json::put(j, "currency_name_kh", json::write(currency_name_kh));
-    json::put(j, "payment_type_id", json::write(payment_type_id));
-    json::put(j, "payment_type_name_en", json::write(payment_type_name_en));
-    json::put(j, "payment_type_name_kh", json::write(payment_type_name_kh));
-    json::put(j, "payment_type_group", json::write(payment_type_group));
-    json::put(j, "currency_format", json::write(currency_format));
-    json::put(j, "payment_type", json::writeRecord(payment_type));
-    return j;
+    w.put("exchange_rate",
+        (exchange_rate && !std::isfinite(*exchange_rate)) ? std::optional<double>(0.0) : exchange_rate);
+    w.put("change_exchange_rate", change_exchange_rate);
+    w.put("payment_fee", payment_fee);
+    w.put("payment_fee_amount", payment_fee_amount);
+    w.put("change_amount", change_amount);
+    w.put("currency_name_en", currency_name_en);
+    w.put("currency_name_kh", currency_name_kh);
+    w.put("payment_type_id", payment_type_id);
+    w.put("payment_type_name_en", payment_type_name_en);
+    w.put("payment_type_name_kh", payment_type_name_kh);
+    w.put("payment_type_group", payment_type_group);
+    w.put("currency_format", currency_format);
+    w.record("payment_type", payment_type);
 }
+
+ORLIX_RECORD_WRITERS(SalePaymentModel, 31)

@@ -45,4 +45,10 @@ struct SalePaymentModel
 
     static SalePaymentModel fromJson(const Json &j);
     Json toJson() const;
+    // The keys of toJson straight as text (json::TextWriter).
+    void writeKeys(json::TextWriter &w) const;
+
+private:
+    // The one list of the keys, for both writers.
+    template <class W> void writeFields(W &w) const;
 };

@@ -114,6 +114,8 @@ struct SaleProductModel
 
     static SaleProductModel fromJson(const Json &j);
     Json toJson() const;
+    // The keys of toJson straight as text (json::TextWriter).
+    void writeKeys(json::TextWriter &w) const;
 
     // price + total modifier amount; not stored.
     double total_price() const;
@@ -150,4 +152,8 @@ struct SaleProductModel
     double taxable1Of(double subTotal, double netSale) const;
     double taxable2Of(double subTotal, double netSale, double tax1) const;
     double taxable3Of(double subTotal, double netSale, double tax1, double tax2) const;
+
+private:
+    // The one list of the keys, for both writers.
+    template <class W> void writeFields(W &w) const;
 };

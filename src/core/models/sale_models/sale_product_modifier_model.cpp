@@ -1,5 +1,7 @@
 #include "core/models/sale_models/sale_product_modifier_model.h"
 
+#include "core/models/json_record_writer.h"
+
 SaleProductModifierModel SaleProductModifierModel::fromJson(const Json &j)
 {
     json::requireObject(j, "SaleProductModifierModel");
@@ -20,21 +22,21 @@ SaleProductModifierModel SaleProductModifierModel::fromJson(const Json &j)
     return m;
 }
 
-Json SaleProductModifierModel::toJson() const
+template <class W> void SaleProductModifierModel::writeFields(W &w) const
 {
-    Json j;
-    json::put(j, "id", json::write(id));
-    json::put(j, "created_by", json::write(created_by));
-    json::put(j, "created_date", json::write(created_date));
-    json::put(j, "is_deleted", json::write(is_deleted));
-    json::put(j, "deleted_by", json::write(deleted_by));
-    json::put(j, "deleted_date", json::write(deleted_date));
-    json::put(j, "status", json::write(status));
-    json::put(j, "product_modifier_id", json::write(product_modifier_id));
-    json::put(j, "modifier_name", json::write(modifier_name));
-    json::put(j, "price", json::write(price));
-    json::put(j, "reqular_price", json::write(reqular_price));
-    json::put(j, "sale_product_id", json::write(sale_product_id));
-    json::put(j, "modifier_id", json::write(modifier_id));
-    return j;
+    w.put("id", id);
+    w.put("created_by", created_by);
+    w.put("created_date", created_date);
+    w.put("is_deleted", is_deleted);
+    w.put("deleted_by", deleted_by);
+    w.put("deleted_date", deleted_date);
+    w.put("status", status);
+    w.put("product_modifier_id", product_modifier_id);
+    w.put("modifier_name", modifier_name);
+    w.put("price", price);
+    w.put("reqular_price", reqular_price);
+    w.put("sale_product_id", sale_product_id);
+    w.put("modifier_id", modifier_id);
 }
+
+ORLIX_RECORD_WRITERS(SaleProductModifierModel, 0)

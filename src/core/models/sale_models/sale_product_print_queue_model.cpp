@@ -1,6 +1,6 @@
 #include "core/models/sale_models/sale_product_print_queue_model.h"
 
-#include "core/models/json_object_room.h"
+#include "core/models/json_record_writer.h"
 
 SaleProductPrintQueueModel SaleProductPrintQueueModel::fromJson(const Json &j)
 {
@@ -39,38 +39,38 @@ SaleProductPrintQueueModel SaleProductPrintQueueModel::fromJson(const Json &j)
     return m;
 }
 
-Json SaleProductPrintQueueModel::toJson() const
+template <class W> void SaleProductPrintQueueModel::writeFields(W &w) const
 {
-    Json j = json::objectWithRoom(30);
-    json::put(j, "id", json::write(id));
-    json::put(j, "sale_product_id", json::write(sale_product_id));
-    json::put(j, "sale_number", json::write(sale_number));
-    json::put(j, "product_code", json::write(product_code));
-    json::put(j, "product_name_en", json::write(product_name_en));
-    json::put(j, "product_name_kh", json::write(product_name_kh));
-    json::put(j, "kitchen_group_name", json::write(kitchen_group_name));
-    json::put(j, "kitchen_group_sort_order", json::write(kitchen_group_sort_order));
-    json::put(j, "note", json::write(note));
-    json::put(j, "unit", json::write(unit));
-    json::put(j, "portion_name", json::write(portion_name));
-    json::put(j, "quantity", json::write(quantity));
-    json::put(j, "price", json::write(price));
-    json::put(j, "is_printed", json::write(is_printed));
-    json::put(j, "created_by", json::write(created_by));
-    json::put(j, "created_date", json::write(created_date));
-    json::put(j, "modifier_items", json::write(modifier_items));
-    json::put(j, "outlet_name", json::write(outlet_name));
-    json::put(j, "printer_ip_address", json::write(printer_ip_address));
-    json::put(j, "printer_name", json::write(printer_name));
-    json::put(j, "printer_port", json::write(printer_port));
-    json::put(j, "station_name", json::write(station_name));
-    json::put(j, "sale_product_status_note", json::write(sale_product_status_note));
-    json::put(j, "session_id", json::write(session_id));
-    json::put(j, "group_item_type_id", json::write(group_item_type_id));
-    json::put(j, "old_table_name", json::write(old_table_name));
-    json::put(j, "table_name", json::write(table_name));
-    json::put(j, "old_sale_type", json::write(old_sale_type));
-    json::put(j, "sale_type", json::write(sale_type));
-    json::put(j, "sort_order", json::write(sort_order));
-    return j;
+    w.put("id", id);
+    w.put("sale_product_id", sale_product_id);
+    w.put("sale_number", sale_number);
+    w.put("product_code", product_code);
+    w.put("product_name_en", product_name_en);
+    w.put("product_name_kh", product_name_kh);
+    w.put("kitchen_group_name", kitchen_group_name);
+    w.put("kitchen_group_sort_order", kitchen_group_sort_order);
+    w.put("note", note);
+    w.put("unit", unit);
+    w.put("portion_name", portion_name);
+    w.put("quantity", quantity);
+    w.put("price", price);
+    w.put("is_printed", is_printed);
+    w.put("created_by", created_by);
+    w.put("created_date", created_date);
+    w.put("modifier_items", modifier_items);
+    w.put("outlet_name", outlet_name);
+    w.put("printer_ip_address", printer_ip_address);
+    w.put("printer_name", printer_name);
+    w.put("printer_port", printer_port);
+    w.put("station_name", station_name);
+    w.put("sale_product_status_note", sale_product_status_note);
+    w.put("session_id", session_id);
+    w.put("group_item_type_id", group_item_type_id);
+    w.put("old_table_name", old_table_name);
+    w.put("table_name", table_name);
+    w.put("old_sale_type", old_sale_type);
+    w.put("sale_type", sale_type);
+    w.put("sort_order", sort_order);
 }
+
+ORLIX_RECORD_WRITERS(SaleProductPrintQueueModel, 30)

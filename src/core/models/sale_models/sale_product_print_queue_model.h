@@ -41,4 +41,10 @@ struct SaleProductPrintQueueModel
 
     static SaleProductPrintQueueModel fromJson(const Json &j);
     Json toJson() const;
+    // The keys of toJson straight as text (json::TextWriter).
+    void writeKeys(json::TextWriter &w) const;
+
+private:
+    // The one list of the keys, for both writers.
+    template <class W> void writeFields(W &w) const;
 };

@@ -3,6 +3,7 @@
 #include "core/services/sale_service/sale_service.h"
 
 #include "core/app/app.h"
+#include "core/models/json_record_writer.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/sale_bill_discount.h"
 
@@ -180,7 +181,7 @@ QString SaleService::submitSaleData(bool isCloseSale, const QString &oldSaleType
 
     copy.old_table_name = (sameTable || isUnsaved(copy)) ? table.table_name : oldTable.table_name;
 
-    return json::dump(copy.toJson());
+    return json::str(json::textOf(copy));
 }
 
 void SaleService::saleProductPrintQueue(const QString &oldSaleTypeName, const QString &oldTableName,

@@ -1,9 +1,9 @@
 #include "core/services/websocket_services/my_socket_service.h"
 
 #include "core/app/app.h"
+#include "core/models/json_record_writer.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/socket_models/sale_payment_customer_display_model.h"
-#include "core/models/json_embedded_text.h"
 #include "core/models/socket_models/socket_data_model.h"
 #include "core/services/websocket_services/socket_client.h"
 
@@ -25,15 +25,15 @@ void sendToAll(const SocketDataModel &frame)
 }
 
 // The frame of a bill: the bill's JSON text as the one value. It is the largest frame and goes out
-// after every change of the bill, so the bill is written straight into the frame, escaped as it goes,
-// into a buffer that keeps its room from one bill to the next. The bytes are those SocketDataModel
-// writes.
+// after every change of the bill, so the bill is written from its fields straight into the frame,
+// escaped as it goes, into a buffer that keeps its room from one bill to the next. The bytes are those
+// SocketDataModel writes.
 void sendBill(const SaleModel &sale)
 {
     static std::string frameText;
     frameText.clear();
     frameText += "{\"type\":\"sale\",\"data\":[{\"name\":\"sale\",\"value\":\"";
-    json::appendAsStringContent(frameText, sale.toJson());
+    json::TextWriter(frameText, json::TextLevel::Embedded).value(sale);
     frameText += "\"}]}";
     // The sockets copy what they are given.
     sendBytesToAll(QByteArray::fromRawData(frameText.data(), qsizetype(frameText.size())));
