@@ -6,6 +6,7 @@
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/widget_controllers/number_input_controller.h"
 #include "sale_fixture.h"
+#include "wait_until.h"
 
 namespace guarded_fixture {
 
@@ -103,6 +104,9 @@ struct GuardedStation
             return false;
         App::discountPromotionList.clear();
         c = station->openSale(kOpenBill, tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")));
+        // The open starts reads nobody awaits (the outlet's bill list); let them land so a case sees only its own.
+        if (!waitNetworkIdle())
+            return false;
         // Forget what the start showed; the sale screen stays open under what the actions push.
         FakeUi &ui = station->fakeUi();
         ui.snackbars.clear();
