@@ -4,6 +4,7 @@
 #include "ui/widgets/progress_widgets.h"
 #include "ui/widgets/widget_style.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,19 +12,44 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 constexpr int kTimeoutMs = 20000;
 constexpr int kCacheKb = 64 * 1024;
 } // namespace
 
+namespace {
+NetworkImageCache *g_imageCache = nullptr;
+
+// Runs at the start of the application's destructor: the manager's worker thread must end before the
+// application does, or an event it still handles reaches an application that is gone.
+void tearDownImageCache()
+{
+    delete std::exchange(g_imageCache, nullptr);
+}
+} // namespace
+
 NetworkImageCache &NetworkImageCache::instance()
 {
-    static NetworkImageCache *cache = new NetworkImageCache;
-    return *cache;
+    if (!g_imageCache) {
+        g_imageCache = new NetworkImageCache;
+        qAddPostRoutine(tearDownImageCache);
+    }
+    return *g_imageCache;
 }
 
 NetworkImageCache::NetworkImageCache() : m_cache(kCacheKb)
 {
+}
+
+NetworkImageCache::~NetworkImageCache()
+{
+    // Replies still in flight go with the manager, without a word: nobody is left to show them.
+    for (const QPointer<QNetworkReply> &reply : std::as_const(m_inflight)) {
+        if (reply)
+            reply->disconnect(this);
+    }
 }
 
 std::optional<QPixmap> NetworkImageCache::cached(const QUrl &url) const
@@ -35,11 +61,12 @@ std::optional<QPixmap> NetworkImageCache::cached(const QUrl &url) const
 
 void NetworkImageCache::clear()
 {
-    for (auto &r : m_inflight) {
+    // An aborted reply finishes at once, and its end takes it out of the list: walk a copy.
+    const QHash<QString, QPointer<QNetworkReply>> inflight = std::exchange(m_inflight, {});
+    for (const QPointer<QNetworkReply> &r : inflight) {
         if (r)
             r->abort();
     }
-    m_inflight.clear();
     m_cache.clear();
 }
 

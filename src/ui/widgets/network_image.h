@@ -21,6 +21,8 @@ class NetworkImageCache : public QObject
     Q_OBJECT
 public:
     static NetworkImageCache &instance();
+    // Goes at the application's end (its manager's worker thread with it).
+    ~NetworkImageCache() override;
 
     std::optional<QPixmap> cached(const QUrl &url) const;
     bool isLoading(const QUrl &url) const { return m_inflight.contains(url.toString()); }
