@@ -191,18 +191,44 @@ private Q_SLOTS:
         QTest::newRow("unknown") << "missing";
         QTest::newRow("server error") << "500";
         QTest::newRow("no connection") << "drop";
+        // Amounts that would count as 0 (or vanish from the bill's sums) if the bill were opened.
+        QTest::newRow("a price as text") << "price text";
+        QTest::newRow("a line amount past the range") << "line past range";
+        QTest::newRow("a modifier amount past the range") << "modifier past range";
+        QTest::newRow("lines that sum past the range") << "sum past range";
     }
     void aBillThatCannotBeReadGivesNothingToEdit()
     {
         QFETCH(QString, fault);
         QString id = kOpenBill;
         const QString path = QStringLiteral("Sale(") + id + u')';
-        if (fault == "missing")
+        Json *lines = nullptr;
+        for (Json &bill : station->bo->collection(QStringLiteral("Sale"))) {
+            if (bill["id"] == kOpenBill.toStdString())
+                lines = &bill["sale_products"];
+        }
+        QVERIFY(lines && lines->size() >= 2);
+        Json &first = (*lines)[0]; // 2 x 3.50, with a modifier
+        if (fault == "missing") {
             id = QStringLiteral("5b000099-0000-4000-8000-000000000099");
-        else if (fault == "500")
+        } else if (fault == "500") {
             station->bo->setFault(path, BackOffice::Fault::withStatus(500));
-        else
+        } else if (fault == "drop") {
             station->bo->setFault(path, BackOffice::Fault::drop());
+        } else if (fault == "price text") {
+            first["price"] = "3.50";
+        } else if (fault == "line past range") {
+            first["price"] = 1e300;
+            first["quantity"] = 1e10;
+        } else if (fault == "modifier past range") {
+            first["sale_product_modifiers"].push_back(first["sale_product_modifiers"][0]);
+            for (Json &m : first["sale_product_modifiers"])
+                m["price"] = 1e308;
+        } else {
+            first["quantity"] = 1;
+            first["price"] = 1e308;
+            (*lines)[1]["price"] = 1e308;
+        }
         SaleController *c
             = station->openSale(id, tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")));
         QVERIFY(c);

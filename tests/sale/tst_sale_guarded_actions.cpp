@@ -303,6 +303,7 @@ private Q_SLOTS:
         const int warning = int(SnackbarKind::Warning);
         QTest::newRow("press at a price of 1e300, 1e10 of them") << "press" << error;
         QTest::newRow("press onto a line of 1e300 each") << "press onto" << error;
+        QTest::newRow("press of a product whose prices cannot be read") << "press unreadable" << error;
         QTest::newRow("quantity 1e308 at 10") << "quantity" << warning;
         QTest::newRow("price 1e308 for 3") << "price" << warning;
         QTest::newRow("re-order 1e308 at 10") << "re-order" << warning;
@@ -314,12 +315,16 @@ private Q_SLOTS:
         for (int id : { 68, 74 })
             setSetting(id, QStringLiteral("0"));
         ProductModel soda = product(203);
-        for (ProductPortionModel &portion : *soda.product_portions)
-            portion.prices = QStringLiteral(R"([{"price_rule_id":1,"price":1e300},{"price_rule_id":2,"price":1e300}])");
+        for (ProductPortionModel &portion : *soda.product_portions) {
+            portion.prices = action == QLatin1String("press unreadable")
+                ? QStringLiteral(R"([{"price_rule_id":"1","price":4}])")
+                : QStringLiteral(R"([{"price_rule_id":1,"price":1e300},{"price_rule_id":2,"price":1e300}])");
+        }
         const int i = indexOf(s.c, 203); // 3 soft drinks
         linesOf(s.c)[i].price = action == QLatin1String("press onto") ? 1e300 : 10;
         // A new line takes more quantity; a submitted one makes the press a line of its own.
-        linesOf(s.c)[i].status_id = action == QLatin1String("press") ? 2 : 1;
+        linesOf(s.c)[i].status_id
+            = action == QLatin1String("press") || action == QLatin1String("press unreadable") ? 2 : 1;
         s.c->sale.refresh();
         s.c->selectSaleProductAt(i);
         const QString before = json::dump(s.c->sale().toJson());
@@ -327,7 +332,7 @@ private Q_SLOTS:
 
         answerNumber(s.ui(), 1e308);
         if (action.startsWith(QLatin1String("press"))) {
-            s.c->quantityInput = QStringLiteral("1e10");
+            s.c->quantityInput = action == QLatin1String("press unreadable") ? QString() : QStringLiteral("1e10");
             run(s.c->onMenuProductPressed(std::nullopt, soda));
         } else if (action == QLatin1String("quantity")) {
             run(s.c->onChangeQuantityPressed());

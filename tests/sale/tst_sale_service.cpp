@@ -410,7 +410,9 @@ private Q_SLOTS:
         QTest::newRow("missing text") << "<none>" << 1 << 0.0;
         QTest::newRow("the rule's price is null")
             << "[{\"price_rule_id\":1,\"price\":5},{\"price_rule_id\":2,\"price\":null}]" << 2 << 0.0;
-        QTest::newRow("unreadable") << "[{\"price_rule_id\":\"x\"}" << 1 << 0.0;
+        // No number: the product cannot be sold (at 0 it would be given away).
+        QTest::newRow("unreadable") << "[{\"price_rule_id\":\"x\"}" << 1 << qQNaN();
+        QTest::newRow("a rule id as text") << "[{\"price_rule_id\":\"1\",\"price\":4}]" << 1 << qQNaN();
     }
     void aPortionIsPricedUnderTheRuleElseByItsFirstPrice()
     {

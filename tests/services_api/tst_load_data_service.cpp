@@ -14,6 +14,7 @@
 #include "models/test_registry.h"
 
 #include <QCoroTask>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -464,15 +465,16 @@ private Q_SLOTS:
         QVERIFY(all > 1);
 
         bo->failNext(QStringLiteral("ProductMenu"), BackOffice::Fault::delay(1500));
-        std::optional<bool> older;
-        std::optional<bool> newer;
-        service.onLoadMenuProduct().then([&](bool ok) { older = ok; });
+        // Held by the handlers, not by this frame: a check that fails returns while loads are still running.
+        const auto older = std::make_shared<std::optional<bool>>();
+        const auto newer = std::make_shared<std::optional<bool>>();
+        service.onLoadMenuProduct().then([older](bool ok) { *older = ok; });
         QVERIFY(waitUntil([&] { return bo->requestsTo(QStringLiteral("ProductMenu")).size() == 2; }, 5000));
         placements.erase(placements.size() - 1); // the newer load sees one placement less
-        service.onLoadMenuProduct().then([&](bool ok) { newer = ok; });
-        QVERIFY(waitUntil([&] { return older && newer; }, 10000));
-        QVERIFY(*older);
-        QVERIFY(*newer);
+        service.onLoadMenuProduct().then([newer](bool ok) { *newer = ok; });
+        QVERIFY(waitUntil([&] { return *older && *newer; }, 10000));
+        QVERIFY(**older);
+        QVERIFY(**newer);
         QCOMPARE(App::productMenuList.size(), all - 1);
         QCOMPARE(App::productList.size(), all - 1);
         QVERIFY(ui().snackbars.isEmpty());
@@ -483,16 +485,19 @@ private Q_SLOTS:
     void loadsAtOnceTakeTurnsAndAllEnd()
     {
         bo->generateProducts(1500, 4000);
-        int ended = 0;
-        int succeeded = 0;
-        for (int i = 0; i < 3; ++i) {
-            service.onLoadMenuProduct().then([&](bool ok) {
-                ++ended;
-                succeeded += ok ? 1 : 0;
-            });
-        }
-        QVERIFY(waitUntil([&] { return ended == 3; }, 120000));
-        QCOMPARE(succeeded, 3);
+        // The replies of this menu are served one after another by the back office in this thread; on a busy
+        // or instrumented build the last can take longer than the whole-request deadline, which is not what
+        // this case is about.
+        const std::chrono::milliseconds deadline = API::timeout();
+        API::setTimeout(std::chrono::minutes(2));
+        const auto restore = qScopeGuard([deadline] { API::setTimeout(deadline); });
+        // Held by the handlers, not by this frame: a check that fails returns while loads are still running.
+        const auto ends = std::make_shared<std::vector<bool>>();
+        for (int i = 0; i < 3; ++i)
+            service.onLoadMenuProduct().then([ends](bool ok) { ends->push_back(ok); });
+        QVERIFY(waitUntil([ends] { return ends->size() == 3; }, 120000));
+        QCOMPARE(*ends, std::vector<bool>(3, true));
+        QVERIFY(ui().snackbars.isEmpty());
         QCOMPARE(App::productMenuList.size(), size(bo->collection(QStringLiteral("ProductMenu"))));
         std::map<int, const SharedRecord<ProductModel> *> first;
         for (const SharedRecord<ProductModel> &p : App::productList) {

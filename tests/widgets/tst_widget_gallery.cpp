@@ -1,4 +1,5 @@
 #include "core/app/app.h"
+#include "core/app/registry.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
@@ -132,6 +133,13 @@ private Q_SLOTS:
         picked.fill(QColor(0x28, 0xa7, 0x45));
         pickedPath = dir.filePath(QStringLiteral("picked.png"));
         QVERIFY(picked.save(pickedPath));
+    }
+    // The photo box registers an upload controller, as the customer form would have before it; the
+    // registry keeps it until it is removed, so the gallery removes it as the form does when it closes.
+    void cleanup()
+    {
+        Registry::instance().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void gallery_data()

@@ -4,6 +4,7 @@
 #include "ui/widgets/progress_widgets.h"
 #include "ui/widgets/widget_style.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -28,14 +29,37 @@ QImage decodePicture(const QByteArray &bytes)
 }
 } // namespace
 
+namespace {
+NetworkImageCache *g_imageCache = nullptr;
+
+// Runs at the start of the application's destructor: the manager's worker thread must end before the
+// application does, or an event it still handles reaches an application that is gone.
+void tearDownImageCache()
+{
+    delete std::exchange(g_imageCache, nullptr);
+}
+} // namespace
+
 NetworkImageCache &NetworkImageCache::instance()
 {
-    static NetworkImageCache *cache = new NetworkImageCache;
-    return *cache;
+    if (!g_imageCache) {
+        g_imageCache = new NetworkImageCache;
+        qAddPostRoutine(tearDownImageCache);
+    }
+    return *g_imageCache;
 }
 
 NetworkImageCache::NetworkImageCache() : m_cache(kCacheKb)
 {
+}
+
+NetworkImageCache::~NetworkImageCache()
+{
+    // Replies still in flight go with the manager, without a word: nobody is left to show them.
+    for (const QPointer<QNetworkReply> &reply : std::as_const(m_inflight)) {
+        if (reply)
+            reply->disconnect(this);
+    }
 }
 
 std::optional<QPixmap> NetworkImageCache::cached(const QUrl &url) const
@@ -97,7 +121,7 @@ void NetworkImageCache::finish(QNetworkReply *reply)
     // (the sign-in screen's background arrives while it first draws). Until then the address stays in
     // flight, so no second read starts.
     const quint64 round = m_round;
-    QThreadPool::globalInstance()->start([this, url, round, bytes = std::move(bytes)]() {
+    m_decoders.start([this, url, round, bytes = std::move(bytes)]() {
         QImage image = decodePicture(bytes);
         QMetaObject::invokeMethod(
             this, [this, url, round, image = std::move(image)]() mutable { store(url, round, std::move(image)); },

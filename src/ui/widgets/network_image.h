@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUrl>
 #include <QWidget>
 #include <optional>
@@ -22,6 +23,8 @@ class NetworkImageCache : public QObject
     Q_OBJECT
 public:
     static NetworkImageCache &instance();
+    // Goes at the application's end (its manager's worker thread with it).
+    ~NetworkImageCache() override;
 
     std::optional<QPixmap> cached(const QUrl &url) const;
     bool isLoading(const QUrl &url) const { return m_inflight.contains(url.toString()); }
@@ -45,6 +48,8 @@ private:
     // The reply of each address being read; null once it is read and its picture is being decoded.
     QHash<QString, QPointer<QNetworkReply>> m_inflight;
     quint64 m_round = 0; // counts the clearings: a picture decoded before the last one is dropped
+    // Last, so it goes first: its destructor waits for a decode still running, which posts to this object.
+    QThreadPool m_decoders;
 };
 
 // A picture from the server in a circle (or a box): a progress circle while it loads, the fallback

@@ -96,6 +96,29 @@ SaleLineSums lineSums(const std::vector<SaleProductModel> &lines, bool withTaxes
 }
 } // namespace
 
+bool SaleModel::hasFiniteAmounts() const
+{
+    double sum = 0.0;
+    for (const SaleProductModel &line : get_sale_products()) {
+        if (isTrue(line.is_deleted))
+            continue;
+        // The modifiers' own sum: the line's total bounds it to 0 past the range.
+        double unit = line.price;
+        if (line.sale_product_modifiers && !line.sale_product_modifiers->empty()) {
+            for (const SaleProductModifierModel &modifier : *line.sale_product_modifiers) {
+                if (!isTrue(modifier.is_deleted))
+                    unit += modifier.price;
+            }
+        } else {
+            unit += line.total_modifier_amount;
+        }
+        if (!optional_values::isFiniteAmount(line.quantity, unit))
+            return false;
+        sum += line.quantity * unit;
+    }
+    return std::isfinite(sum);
+}
+
 double SaleModel::get_sub_total() const
 {
     const auto &lines = get_sale_products();

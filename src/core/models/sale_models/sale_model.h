@@ -139,6 +139,9 @@ struct SaleModel
     std::vector<HistoryModel> &get_histories() const;
     // Copies of the lines not deleted, in order; not stored.
     std::vector<SaleProductModel> active_sale_products() const;
+    // Whether every active line's quantity at its price with its modifiers, and the sum of them, is a number.
+    // Past the range the totals would count such a line as 0: a bill read with one is not worked on.
+    bool hasFiniteAmounts() const;
 
     double get_sub_total() const;
     // Sub-total of the active lines that allow a discount and have none of their own.

@@ -88,7 +88,8 @@ public:
         = 0;
 
     // --- prices (a portion's "prices" text under a price rule)
-    // The price under the rule, else the first price; 0 without prices.
+    // The price under the rule, else the first price; 0 without prices. Prices that cannot be read give no
+    // number (NaN), so the product is refused like one with a price past the range, never sold at 0.
     virtual double getPriceProduct(const std::optional<QString> &prices, int priceRuleId) = 0;
     // The same price in the main currency's format.
     virtual QString getProductPrice(const std::optional<QString> &prices, int priceRuleId) = 0;

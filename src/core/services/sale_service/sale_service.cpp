@@ -113,6 +113,10 @@ QCoro::Task<LoadSaleResult> SaleService::onLoadSaleResult(
         result.message = QStringLiteral("error");
         co_return result;
     }
+    if (!sale.hasFiniteAmounts()) {
+        result.message = QStringLiteral("number_is_not_valid");
+        co_return result;
+    }
     if (cashierShift) {
         if (cashierShift->id)
             sale.cashier_shift_id = cashierShift->id;

@@ -7,6 +7,7 @@
 #include "core/models/product_models/product_price_model.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -50,7 +51,7 @@ double SaleService::getPriceProduct(const std::optional<QString> &prices, int pr
     try {
         entries = json::listFromText<ProductPriceModel>(prices.value_or(QStringLiteral("[]")));
     } catch (const JsonError &) {
-        return 0.0; // unreadable prices price nothing
+        return std::numeric_limits<double>::quiet_NaN();
     }
     if (entries.empty())
         return 0.0;
