@@ -1,7 +1,9 @@
 #include "core/models/json_fast.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace json::fast {
 
@@ -345,12 +347,35 @@ std::optional<QString> StringPool::optString(Value v, const char *key)
         wrongType(key, "a text");
     bool escaped = false;
     const std::string_view raw = rawString(v, key, escaped);
-    const auto it = m_texts.find(raw);
-    if (it != m_texts.end())
-        return it->second;
-    QString text = textOf(raw, escaped);
-    m_texts.emplace(raw, text);
-    return text;
+    if (m_used * 4 >= m_slots.size() * 3)
+        grow();
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>()(raw) & mask;; i = (i + 1) & mask) {
+        Slot &slot = m_slots[i];
+        if (!slot.raw.data()) {
+            slot.raw = raw;
+            slot.text = textOf(raw, escaped);
+            ++m_used;
+            return slot.text;
+        }
+        if (slot.raw == raw)
+            return slot.text;
+    }
+}
+
+void StringPool::grow()
+{
+    const std::size_t size = std::max<std::size_t>(64, m_slots.size() * 2);
+    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+    const std::size_t mask = m_slots.size() - 1;
+    for (Slot &s : old) {
+        if (!s.raw.data())
+            continue;
+        std::size_t i = std::hash<std::string_view>()(s.raw) & mask;
+        while (m_slots[i].raw.data())
+            i = (i + 1) & mask;
+        m_slots[i] = std::move(s);
+    }
 }
 
 bool isNull(Value &v)

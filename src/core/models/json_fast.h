@@ -77,7 +77,16 @@ public:
     std::optional<QString> optString(Value v, const char *key);
 
 private:
-    std::unordered_map<std::string_view, QString> m_texts;
+    // Open addressing in one array: a large reply adds tens of thousands of texts, and a node of their own
+    // for each would double the allocations of the read.
+    struct Slot
+    {
+        std::string_view raw; // empty data() when free
+        QString text;
+    };
+    void grow();
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
 };
 
 // A list of records read by `read` (a function of Value giving T); the value must be an array.
