@@ -81,7 +81,7 @@ private:
     // for each would double the allocations of the read.
     struct Slot
     {
-        std::string_view raw; // empty data() when free
+        std::string_view raw; // null data() when free
         QString text;
     };
     void grow();
