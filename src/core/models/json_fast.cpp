@@ -350,15 +350,17 @@ std::optional<QString> StringPool::optString(Value v, const char *key)
     if (m_used * 4 >= m_slots.size() * 3)
         grow();
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>()(raw) & mask;; i = (i + 1) & mask) {
+    const std::size_t hash = std::hash<std::string_view>()(raw);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot &slot = m_slots[i];
         if (!slot.raw.data()) {
+            slot.hash = hash;
             slot.raw = raw;
             slot.text = textOf(raw, escaped);
             ++m_used;
             return slot.text;
         }
-        if (slot.raw == raw)
+        if (slot.hash == hash && slot.raw == raw)
             return slot.text;
     }
 }
@@ -371,7 +373,7 @@ void StringPool::grow()
     for (Slot &s : old) {
         if (!s.raw.data())
             continue;
-        std::size_t i = std::hash<std::string_view>()(s.raw) & mask;
+        std::size_t i = s.hash & mask;
         while (m_slots[i].raw.data())
             i = (i + 1) & mask;
         m_slots[i] = std::move(s);

@@ -81,6 +81,7 @@ private:
     // for each would double the allocations of the read.
     struct Slot
     {
+        std::size_t hash = 0; // compared first, and kept for growing
         std::string_view raw; // null data() when free
         QString text;
     };
