@@ -8,8 +8,9 @@
 // The back office runs as its own process with frozen replies (each generated once before the timing).
 // Counters: first_paint_ms, max_stall_ms (the longest gap between two turns of a 1 ms timer, less 1 ms),
 // max_busy_ms (the most CPU time the screens' thread spent inside one such gap: on a loaded machine a gap can
-// be a wait for a processor, so this is the figure the goal is about), loads_done_ms, and peak_rss_mb of the
-// whole process. On stderr: every gap above 20 ms (wall or busy) with the thread's CPU time in it, the longest
+// be a wait for a processor, so this is the figure the goal is about), loads_done_ms, peak_rss_mb of the
+// whole process, and max_busy_ms against the goal and against a yardstick run after the start (yardstick_ms:
+// the screens' thread reading the largest reply plainly and parsing it into a library tree). On stderr: every gap above 20 ms (wall or busy) with the thread's CPU time in it, the longest
 // busy span, when each menu load ended and the resident size then, and the resident size once the replaced
 // lists are freed.
 //
@@ -33,7 +34,8 @@
 //   slices on the screens' thread     33-84             6-10              1989-2606 ms         242
 //   reader thread                     34-73             2-3                727-1178 ms         241-247
 // The longest busy spans left are the sign-in screen's building with its first paint and the main window's
-// own building at the start; no span between the menu loads reaches 20 ms.
+// own building at the start; no span between the menu loads reaches 20 ms. On a quiet machine (load 1-4),
+// eight runs: max_busy_ms 21-35, max_stall_ms 25-53, peak_rss_mb 242-249; the yardstick 2.1-2.7 s.
 
 #include "back_office.h"
 #include "core/app/app.h"
@@ -68,6 +70,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace {
@@ -113,6 +116,27 @@ void warmUp(const QString &base)
         loop.exec();
         reply->deleteLater();
     }
+}
+
+// The yardstick: the screens' thread's CPU time to take the product placements' reply (the largest) from a
+// plain network manager with readAll() and parse it into a plain library tree, the one span the screen would
+// stand still for if a start read its menus the plain way on this thread.
+double plainReadAndParseMs(const QString &base)
+{
+    QNetworkAccessManager nam;
+    QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(base + LoadDataService::productMenuQuery())));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double t0 = threadCpuMs();
+    {
+        const QByteArray body = reply->readAll();
+        const nlohmann::json tree = nlohmann::json::parse(body.begin(), body.end());
+        benchmark::DoNotOptimize(tree.size());
+    }
+    const double ms = threadCpuMs() - t0;
+    reply->deleteLater();
+    return ms;
 }
 
 // The first paint of anything on the sign-in screen.
@@ -268,7 +292,14 @@ void BM_StartToSignIn(benchmark::State &state)
     state.counters["menu_loads"] = double(LoadDataService::menuLoadsEnded());
     state.counters["products"] = double(App::productList.size());
     state.counters["peak_rss_mb"] = procStatusMb("VmHWM");
-    state.SetLabel("goals: max_busy_ms <= 50 (max_stall_ms too on a quiet machine), peak_rss_mb <= 400");
+    // After the peak is read: the plain tree of the largest reply is several times its size.
+    const double yardstick = plainReadAndParseMs(base);
+    state.counters["goal_ms"] = 50;
+    state.counters["busy_over_goal"] = maxBusy / 50;
+    state.counters["yardstick_ms"] = yardstick;
+    state.counters["busy_over_yardstick"] = yardstick > 0 ? maxBusy / yardstick : 0;
+    state.SetLabel("goals: max_busy_ms <= 50 (max_stall_ms too on a quiet machine), peak_rss_mb <= 400; "
+                   "yardstick: the largest reply read and parsed plainly on the screens' thread");
     backOffice.kill();
     backOffice.waitForFinished();
 }
