@@ -2,7 +2,7 @@
 // text, published by the plan's controller, the plan screen brought up to date, and the plan screen painted
 // whole at 1280x800; for 200 tables in 4 rooms (50 shown) and 300 open bills, of which a tenth change
 // between passes. Reported against a yardstick run beside it: the same reply parsed into a plain library
-// tree. On a quiet machine, after one untimed pass of each reply: 5.4-5.9 ms a pass, 0.76-0.78 of the
+// tree. On a quiet machine, after one untimed pass of each reply: 4.9-5.9 ms a pass, 0.72-0.83 of the
 // yardstick.
 //
 //   QT_QPA_PLATFORM=offscreen bench_table_plan
