@@ -117,6 +117,18 @@ private:
     std::string m_narrow; // an ASCII text narrowed, reused from text to text
 };
 
+// Who made and who deleted a record, and its status: the keys a bill's line, a line's modifier and a payment
+// each write in this order, in the same place of their own order.
+template <class W, class R> void putAuditKeys(W &w, const R &r)
+{
+    w.put("created_by", r.created_by);
+    w.put("created_date", r.created_date);
+    w.put("is_deleted", r.is_deleted);
+    w.put("deleted_by", r.deleted_by);
+    w.put("deleted_date", r.deleted_date);
+    w.put("status", r.status);
+}
+
 // A record's toJson and writeKeys over its one list of keys (the member template writeFields); `keys`
 // gives its tree room for that many members.
 #define ORLIX_RECORD_WRITERS(Record, keys)                                                                             \

@@ -45,12 +45,7 @@ SalePaymentModel SalePaymentModel::fromJson(const Json &j)
 template <class W> void SalePaymentModel::writeFields(W &w) const
 {
     w.put("id", id);
-    w.put("created_by", created_by);
-    w.put("created_date", created_date);
-    w.put("is_deleted", is_deleted);
-    w.put("deleted_by", deleted_by);
-    w.put("deleted_date", deleted_date);
-    w.put("status", status);
+    json::putAuditKeys(w, *this);
     w.put("sale_id", sale_id);
     w.put("reference_number", reference_number);
     w.put("payment_date", payment_date);

@@ -368,12 +368,7 @@ template <class W> void SaleProductModel::writeFields(W &w) const
     w.put("is_sale_use_tax_1", is_sale_use_tax_1);
     w.put("is_sale_use_tax_2", is_sale_use_tax_2);
     w.put("is_sale_use_tax_3", is_sale_use_tax_3);
-    w.put("created_by", created_by);
-    w.put("created_date", created_date);
-    w.put("is_deleted", is_deleted);
-    w.put("deleted_by", deleted_by);
-    w.put("deleted_date", deleted_date);
-    w.put("status", status);
+    json::putAuditKeys(w, *this);
     w.put("deleted_note", deleted_note);
     w.put("discount_note", discount_note);
     w.put("discount_code", discount_code);

@@ -25,12 +25,7 @@ SaleProductModifierModel SaleProductModifierModel::fromJson(const Json &j)
 template <class W> void SaleProductModifierModel::writeFields(W &w) const
 {
     w.put("id", id);
-    w.put("created_by", created_by);
-    w.put("created_date", created_date);
-    w.put("is_deleted", is_deleted);
-    w.put("deleted_by", deleted_by);
-    w.put("deleted_date", deleted_date);
-    w.put("status", status);
+    json::putAuditKeys(w, *this);
     w.put("product_modifier_id", product_modifier_id);
     w.put("modifier_name", modifier_name);
     w.put("price", price);
