@@ -1,118 +1,31 @@
 #include "core/models/sale_models/sale_model.h"
 
 #include "core/models/json_record_writer.h"
+#include "core/models/sale_models/sale_model_columns.h"
 
 // The bill as the server reads and writes it.
 
 SaleModel SaleModel::fromJson(const Json &j)
 {
+    using namespace sale_columns;
     json::requireObject(j, "SaleModel");
     SaleModel m;
-    m.id = json::optString(j, "id");
-    m.document_number = json::optString(j, "document_number");
-    m.table_group_name = json::optString(j, "table_group_name");
-    m.sale_number = json::optString(j, "sale_number");
-    m.waiting_number = json::optString(j, "waiting_number");
-    m.business_branch_id = json::optString(j, "business_branch_id");
-    m.outlet_id = json::optString(j, "outlet_id");
-    m.station_id = json::optString(j, "station_id");
-    m.shift_name = json::optString(j, "shift_name");
-    m.payment_data = json::optString(j, "payment_data");
-    m.outlet_name_en = json::optString(j, "outlet_name_en");
-    m.outlet_name_kh = json::optString(j, "outlet_name_kh");
-    m.station_name_en = json::optString(j, "station_name_en");
-    m.station_name_kh = json::optString(j, "station_name_kh");
-    m.rounding_amount = json::reqDouble(j, "rounding_amount");
-    m.cashier_shift_id = json::optString(j, "cashier_shift_id");
-    m.cashier_shift = json::optRecord<CashierShiftModel>(j, "cashier_shift");
-    m.last_modified_by = json::optString(j, "last_modified_by");
-    m.last_modified_date = json::optDateTime(j, "last_modified_date");
-    m.working_day_id = json::optString(j, "working_day_id");
-    m.working_date = json::optDateTime(j, "working_date");
-    m.customer_id = json::optString(j, "customer_id");
-    m.customer_code = json::optString(j, "customer_code");
-    m.customer_name = json::optString(j, "customer_name");
-    m.phone_number = json::optString(j, "phone_number");
-    m.customer = json::optRecord<CustomerModel>(j, "customer");
-    m.table_id = json::optInt(j, "table_id");
-    m.table_name = json::optString(j, "table_name");
-    m.guest_cover = json::optInt(j, "guest_cover");
-    m.cashier_shift_number = json::optString(j, "cashier_shift_number");
-    m.working_day_number = json::optString(j, "working_day_number");
-    m.cash_drawer_id = json::optString(j, "cash_drawer_id");
-    m.cash_drawer_name = json::optString(j, "cash_drawer_name");
-    m.closed_cash_drawer_id = json::optString(j, "closed_cash_drawer_id");
-    m.closed_station_id = json::optString(j, "closed_station_id");
-    m.closed_working_day_id = json::optString(j, "closed_working_day_id");
-    m.closed_cashier_shift_id = json::optString(j, "closed_cashier_shift_id");
-    m.discount_code = json::optString(j, "discount_code");
-    m.discount_note = json::optString(j, "discount_note");
-    m.sale_note = json::optString(j, "sale_note");
-    m.kitchen_message_text = json::optString(j, "kitchen_message_text");
-    m.old_table_name = json::optString(j, "old_table_name");
-    m.sale_type = json::optString(j, "sale_type");
-    m.created_by = json::optString(j, "created_by");
-    m.created_date = json::optDateTime(j, "created_date");
-    m.is_deleted = json::optBool(j, "is_deleted");
-    m.deleted_by = json::optString(j, "deleted_by");
-    m.deleted_date = json::optDateTime(j, "deleted_date");
-    m.deleted_note = json::optString(j, "deleted_note");
-    m.status = json::optBool(j, "status");
-    m.closed_by = json::optString(j, "closed_by");
-    m.closed_date = json::optDateTime(j, "closed_date");
-    m.is_closed = json::optBool(j, "is_closed");
-    m.status_id = json::optInt(j, "status_id");
-    m.is_foc = json::optBool(j, "is_foc");
-    m.is_checked_out = json::optBool(j, "is_checked_out");
-    m.is_synced = json::optBool(j, "is_synced");
-    m.is_sale_use_tax_1 = json::optBool(j, "is_sale_use_tax_1");
-    m.is_sale_use_tax_2 = json::optBool(j, "is_sale_use_tax_2");
-    m.is_sale_use_tax_3 = json::optBool(j, "is_sale_use_tax_3");
-    m.currency_exchange_rate_data = json::optString(j, "currency_exchange_rate_data");
-    m.is_partially_paid = json::reqBool(j, "is_partially_paid");
-    m.is_paid = json::optBool(j, "is_paid");
-    m.is_print_invoice = json::optBool(j, "is_print_invoice");
-    m.pos_invoice = json::optString(j, "pos_invoice");
-    m.sale_seat = json::optString(j, "sale_seat");
-    m.total_credit = json::optDouble(j, "total_credit");
-    m.is_park = json::reqBool(j, "is_park");
-    m.is_redeem_park = json::reqBool(j, "is_redeem_park");
-    m.park_sale_id = json::optString(j, "park_sale_id");
-    m.redeem_park_sale_id = json::optString(j, "redeem_park_sale_id");
-    m.paid_amount = json::reqDouble(j, "paid_amount");
-    m.balance = json::reqDouble(j, "balance");
-    m.total_quantity = json::reqDouble(j, "total_quantity");
-    m.sub_total = json::reqDouble(j, "sub_total");
-    m.discountable_amount = json::reqDouble(j, "discountable_amount");
-    m.sale_discount_value = json::reqDouble(j, "sale_discount_value");
-    m.sale_discount_type = json::reqString(j, "sale_discount_type");
-    m.sale_discount_amount = json::reqDouble(j, "sale_discount_amount");
-    m.sale_product_discount_amount = json::reqDouble(j, "sale_product_discount_amount");
-    m.total_discount_amount = json::reqDouble(j, "total_discount_amount");
-    m.total_net_sale = json::reqDouble(j, "total_net_sale");
-    m.total_amount = json::reqDouble(j, "total_amount");
-    m.tax_1_rate = json::reqDouble(j, "tax_1_rate");
-    m.tax_1_amount = json::reqDouble(j, "tax_1_amount");
-    m.tax_2_rate = json::reqDouble(j, "tax_2_rate");
-    m.tax_2_amount = json::reqDouble(j, "tax_2_amount");
-    m.tax_3_rate = json::reqDouble(j, "tax_3_rate");
-    m.tax_3_amount = json::reqDouble(j, "tax_3_amount");
-    m.total_tax_amount = json::reqDouble(j, "total_tax_amount");
-    m.total_cost = json::reqDouble(j, "total_cost");
-    m.total_profit = json::reqDouble(j, "total_profit");
-    m.check_in_date = json::optDateTime(j, "check_in_date");
-    m.check_in_by = json::optString(j, "check_in_by");
-    m.check_out_date = json::optDateTime(j, "check_out_date");
-    m.check_out_by = json::optString(j, "check_out_by");
-    m.coupon_voucher_id = json::optString(j, "coupon_voucher_id");
-    m.temp_coupon_voucher_id = json::optString(j, "temp_coupon_voucher_id");
-    m.coupon_number = json::optString(j, "coupon_number");
-    m.coupon_voucher_amount = json::optDouble(j, "coupon_voucher_amount");
-    m.temp_coupon_voucher_amount = json::optDouble(j, "temp_coupon_voucher_amount");
-    m.sale_payments = json::optList<SalePaymentModel>(j, "sale_payments");
-    m.histories = json::optList<HistoryModel>(j, "histories");
-    m.sale_products = json::optList<SaleProductModel>(j, "sale_products");
-    m.sale_product_data = json::optString(j, "sale_product_data");
+    for (const Column &c : kColumns) {
+        const char *key = c.key.data();
+        std::visit(Overloaded {
+                       [&](std::optional<QString> S::*p) { m.*p = json::optString(j, key); },
+                       [&](std::optional<int> S::*p) { m.*p = json::optInt(j, key); },
+                       [&](std::optional<bool> S::*p) { m.*p = json::optBool(j, key); },
+                       [&](std::optional<double> S::*p) { m.*p = json::optDouble(j, key); },
+                       [&](std::optional<DateTime> S::*p) { m.*p = json::optDateTime(j, key); },
+                       [&](double S::*p) { m.*p = json::reqDouble(j, key); },
+                       [&](bool S::*p) { m.*p = json::reqBool(j, key); },
+                       [&](QString S::*p) { m.*p = json::reqString(j, key); },
+                       [&]<class T>(std::optional<std::vector<T>> S::*p) { m.*p = json::optList<T>(j, key); },
+                       [&]<class T>(std::optional<T> S::*p) { m.*p = json::optRecord<T>(j, key); },
+                   },
+            c.member);
+    }
     return m;
 }
 
