@@ -5,7 +5,7 @@
 #include "core/models/customer_models/customer_card_model.h"
 #include "core/models/customer_models/customer_model.h"
 #include "core/models/json_codec.h"
-#include "core/models/json_embedded_text.h"
+#include "core/models/json_record_writer.h"
 #include "core/models/product_models/product_menu_model.h"
 #include "core/models/product_models/product_model.h"
 #include "core/models/product_models/product_modifier_model.h"
@@ -409,10 +409,17 @@ std::vector<Json> unusualValues()
     return { controls, invalid, numbers, empty, bill.toJson(), placed };
 }
 
+// A tree as a record that offers only its tree, which the text writer writes through the tree.
+struct TreeOnly
+{
+    Json j;
+    Json toJson() const { return j; }
+};
+
 QByteArray embedded(const Json &j)
 {
     std::string out = "prefix:";
-    json::appendAsStringContent(out, j);
+    json::TextWriter(out, json::TextLevel::Embedded).value(TreeOnly { j });
     return QByteArray::fromStdString(out);
 }
 } // namespace

@@ -213,11 +213,6 @@ void appendText(std::string &out, const Json &j)
     append<Level::Plain>(out, j);
 }
 
-void appendAsStringContent(std::string &out, const Json &j)
-{
-    append<Level::Embedded>(out, j);
-}
-
 namespace {
 void appendString(std::string &out, TextLevel level, std::string_view s)
 {
