@@ -9,6 +9,7 @@
 #include "core/languages/language.h"
 #include "coupon_voucher_fixture.h"
 #include "screenshot.h"
+#include "typing.h"
 #include "ui/app/ui_registrations.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/coupon_voucher_screens/coupon_voucher_add_edit_transaction_screen.h"
@@ -189,7 +190,7 @@ private Q_SLOTS:
         // Typing an amount recomputes the balance the row shows and the voucher's total.
         QLineEdit *amount = newest->amountField()->lineEdit();
         amount->selectAll();
-        QTest::keyClicks(amount, QStringLiteral("30"));
+        keys.typeAtPersonsPace(amount, QStringLiteral("30"));
         QVERIFY(QTest::qWaitFor([&] { return page->controller()->couponVoucher().total_balance == 80.0; }, 3000));
         QVERIFY(QTest::qWaitFor([&] { return newest->balanceField()->text() == App::currencyFormat(1, 30); }, 3000));
         QCOMPARE(page->form()->rows().front(), newest);
@@ -218,15 +219,15 @@ private Q_SLOTS:
         // A scanner types the code into whatever has the focus: the tab holds it.
         QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == screen->view()->tabBody(); }, 3000));
         QWidget *target = QApplication::focusWidget();
-        QTest::keyClicks(target, QStringLiteral("CPV0001"));
-        QTest::keyClick(target, Qt::Key_Return);
+        keys.scan(target, QStringLiteral("CPV0001"));
+        keys.enter(target, KeyTyper::scannersPaceMs);
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 5000));
         auto *modal = host->findChild<CouponVoucherRefundModal *>();
         QVERIFY(modal);
         QCOMPARE(modal->balanceText(),
             translate(QStringLiteral("total_balance")) + QStringLiteral(": ") + App::mainCurrencyFormat(50));
         modal->amountField()->lineEdit()->setFocus();
-        QTest::keyClicks(modal->amountField()->lineEdit(), QStringLiteral("12"));
+        keys.typeAtPersonsPace(modal->amountField()->lineEdit(), QStringLiteral("12"));
         QVERIFY(QTest::qWaitFor([&] { return modal->balanceText().endsWith(App::mainCurrencyFormat(38)); }, 3000));
         // The scanner listener hears the typing too, but it is no scan: the dialog stays.
         QTest::qWait(50);
@@ -308,6 +309,9 @@ private:
 
     std::unique_ptr<Station> station;
     QWidget *host = nullptr;
+    // Keys carry their own times: the station's clock stands still, and keys stamped by it would all be
+    // one burst, the last test's typing included.
+    KeyTyper keys;
     WidgetUi *widgetUi = nullptr;
 };
 
