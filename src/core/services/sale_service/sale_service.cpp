@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/models/json_depth.h"
 #include "core/models/sale_models/sale_currency_model.h"
 #include "core/models/sale_models/sale_list_reader.h"
 #include "core/models/uuid.h"
