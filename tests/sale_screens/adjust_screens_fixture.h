@@ -16,6 +16,7 @@
 #include "ui/widgets/button_widget.h"
 
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace adjust_fixture {
@@ -67,6 +68,7 @@ struct AdjustScreens
     std::unique_ptr<SaleStation> station;
     QWidget *host = nullptr;
     WidgetUi *widgetUi = nullptr;
+    std::unique_ptr<QTemporaryDir> watcherFolder; // set by printToWatcherFolder()
 
     bool start()
     {
@@ -81,6 +83,15 @@ struct AdjustScreens
         return true;
     }
 
+    // Prints go as requests into a fresh folder of the print watcher's.
+    bool printToWatcherFolder()
+    {
+        watcherFolder = std::make_unique<QTemporaryDir>();
+        App::isPrintOnLocal = true;
+        App::localPath = watcherFolder->path();
+        return watcherFolder->isValid();
+    }
+
     void stop()
     {
         if (station)
@@ -89,6 +100,7 @@ struct AdjustScreens
         host = nullptr;
         widgetUi = nullptr;
         station.reset();
+        watcherFolder.reset();
     }
 
     // The sale screen of a bill in a window of this width, through the widget Ui port (or the phone's bill

@@ -6,6 +6,7 @@
 #include "core/constants/app_colors.h"
 #include "core/controllers/discount_controllers/discount_controller.h"
 #include "core/controllers/sale_controllers/sale_open_item_controller.h"
+#include "models/test_registry.h"
 #include "screenshot.h"
 #include "ui/screens/discount_screens/discount_item_button_widget.h"
 #include "ui/screens/discount_screens/discount_modal_widget.h"
@@ -29,12 +30,10 @@
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 using namespace adjust_fixture;
 
@@ -99,7 +98,6 @@ class TstSaleAdjustScreens : public QObject
     Q_OBJECT
 
     AdjustScreens s;
-    std::unique_ptr<QTemporaryDir> folder;
 
 private Q_SLOTS:
     void initTestCase()
@@ -111,15 +109,9 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(s.start());
-        folder = std::make_unique<QTemporaryDir>();
-        App::isPrintOnLocal = true;
-        App::localPath = folder->path();
+        QVERIFY(s.printToWatcherFolder());
     }
-    void cleanup()
-    {
-        s.stop();
-        folder.reset();
-    }
+    void cleanup() { s.stop(); }
 
     // The bodies of the choice dialogs by window height: the discount and open-item rule (1080 high:
     // 500; 700 high: 430 to 530), the price-rule and the tax rules, and a window too low for any.
@@ -554,9 +546,9 @@ private Q_SLOTS:
         page->acceptButton()->tap();
         QVERIFY(QTest::qWaitFor([&] { return s.widgetUi->currentRoute() == sale_routes::saleScreen; }, 5000));
         QVERIFY(s.station->settle());
-        const QStringList files = QDir(folder->path()).entryList({ QStringLiteral("*.json") }, QDir::Files);
+        const QStringList files = QDir(s.watcherFolder->path()).entryList({ QStringLiteral("*.json") }, QDir::Files);
         QCOMPARE(files.size(), 1);
-        QFile f(QDir(folder->path()).filePath(files.front()));
+        QFile f(QDir(s.watcherFolder->path()).filePath(files.front()));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()),
             QStringLiteral("{\"action\":\"kitchen_message\",\"data\":\"{\\\"sale_number\\\":\\\"S-000001\\\","
@@ -585,7 +577,7 @@ private Q_SLOTS:
             App::isPrintOnLocal = false;
             s.station->bo->setFault(QStringLiteral("PrintRequest"), BackOffice::Fault::withStatus(500));
         } else {
-            App::localPath = folder->filePath(QStringLiteral("missing"));
+            App::localPath = s.watcherFolder->filePath(QStringLiteral("missing"));
         }
         run(c->onKitchenMessagePressed());
         auto *page = s.waitPage<SaleKitchenMessageScreen>();
@@ -599,7 +591,7 @@ private Q_SLOTS:
         QCOMPARE(s.snackbarMessage(), translate(QStringLiteral("print_error")));
         QCOMPARE(s.widgetUi->currentRoute(), sale_kitchen_message_screen::route);
         QCOMPARE(c->sale().kitchen_message_text.value_or(QString()), QString());
-        QVERIFY(QDir(folder->path()).entryList({ QStringLiteral("*.json") }, QDir::Files).isEmpty());
+        QVERIFY(QDir(s.watcherFolder->path()).entryList({ QStringLiteral("*.json") }, QDir::Files).isEmpty());
     }
 
     // --- every screen in both languages

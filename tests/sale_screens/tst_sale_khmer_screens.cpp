@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QImage>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
 using namespace adjust_fixture;
 
@@ -69,7 +68,6 @@ class TstSaleKhmerScreens : public QObject
     Q_OBJECT
 
     AdjustScreens s;
-    std::unique_ptr<QTemporaryDir> folder;
 
     SaleScreen *saleScreen() const { return qobject_cast<SaleScreen *>(s.widgetUi->topScreen()); }
     SaleSmallScreen *smallScreen() const { return saleScreen() ? saleScreen()->smallScreen() : nullptr; }
@@ -85,15 +83,9 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(s.start());
-        folder = std::make_unique<QTemporaryDir>();
-        App::isPrintOnLocal = true;
-        App::localPath = folder->path();
+        QVERIFY(s.printToWatcherFolder());
     }
-    void cleanup()
-    {
-        s.stop();
-        folder.reset();
-    }
+    void cleanup() { s.stop(); }
 
     // --- the title
 
@@ -252,9 +244,10 @@ private Q_SLOTS:
             click(page->acceptButton());
             QVERIFY(QTest::qWaitFor([&] { return s.widgetUi->currentRoute() == sale_routes::saleScreen; }, 5000));
             QVERIFY(s.station->settle());
-            const QStringList files = QDir(folder->path()).entryList({ QStringLiteral("*.json") }, QDir::Files);
+            const QStringList files
+                = QDir(s.watcherFolder->path()).entryList({ QStringLiteral("*.json") }, QDir::Files);
             QCOMPARE(files.size(), 1);
-            QFile f(QDir(folder->path()).filePath(files.front()));
+            QFile f(QDir(s.watcherFolder->path()).filePath(files.front()));
             QVERIFY(f.open(QIODevice::ReadOnly));
             sent = QString::fromUtf8(f.readAll());
             expected = message;
