@@ -135,6 +135,8 @@ QList<QString> allKeys()
         // a half-saved split, a table picker whose read failed
         "save_the_rest", "split_bill_not_saved", "split_bill_saved", "split_bills_partly_saved", "stay",
         "table_bills_could_not_be_read",
+        // a post whose answer was lost, checked with the server before anything is sent again
+        "save_outcome_unknown", "save_outcome_still_unknown",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // messages and labels that showed their key
@@ -388,6 +390,9 @@ QList<QPair<QString, QString>> explicitTexts()
         {"split_bills_partly_saved", "Some bills of this split were saved and others were not. Items moved out of a saved bill are on no bill until the rest is saved."},
         {"stay", "Stay"},
         {"table_bills_could_not_be_read", "The open bills of the tables could not be read, so no table can be chosen. Close and try again."},
+        // a post whose answer was lost
+        {"save_outcome_unknown", "The save may have gone through. Checking with the server..."},
+        {"save_outcome_still_unknown", "The server could not be reached to check whether the save went through. Nothing was sent again; try again to check."},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},

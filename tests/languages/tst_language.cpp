@@ -70,12 +70,11 @@ private Q_SLOTS:
 void TstLanguage::englishTableFollowsTheRules()
 {
     const QStringList all = language_rules::allKeys();
-    QCOMPARE(all.size(), 592);
-    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 592);
+    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), all.size());
     QCOMPARE(language_rules::sentenceCaseKeys().size(), 44);
 
     const auto &en = enLanguage();
-    QCOMPARE(en.size(), 589);
+    QCOMPARE(en.size(), all.size() - language_rules::khmerOnlyKeys().size());
     for (const QString &key : all) {
         if (language_rules::khmerOnlyKeys().contains(key)) {
             QVERIFY2(!en.contains(key), qPrintable(key));
@@ -91,7 +90,7 @@ void TstLanguage::khmerTableHasEveryKeyWithTheSamePlaceholders()
     const auto &kh = khLanguage();
     const auto &en = enLanguage();
     const QStringList all = language_rules::allKeys();
-    QCOMPARE(kh.size(), 592);
+    QCOMPARE(kh.size(), all.size());
     // Latin words that a Khmer screen shows as they are
     const QSet<QString> latinOnly{QStringLiteral("english"), QStringLiteral("orlix"), QStringLiteral("pos"),
                                   QStringLiteral("wifi")};

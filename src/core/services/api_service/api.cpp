@@ -247,11 +247,24 @@ GETResponse::GETResponse(int status) : statusCode(status)
     message = m.message;
 }
 
-POSTResponse::POSTResponse(int status) : statusCode(status)
+POSTResponse::POSTResponse(int status) : statusCode(status), outcome(API::outcomeOf(status))
 {
     const GETAPIMessage m = GETAPIMessage::fromStatus(status);
     isSuccess = m.isSuccess;
     message = m.message;
+}
+
+PostOutcome API::outcomeOf(int statusCode, bool neverSent)
+{
+    if (GETAPIMessage::fromStatus(statusCode).isSuccess)
+        return PostOutcome::Done;
+    // The deadline ran out or the connection went after the request left: the server may have acted on it.
+    if (statusCode == kTimeoutStatus || (statusCode == kSocketFailureStatus && !neverSent))
+        return PostOutcome::Unknown;
+    // The server failed while handling it, perhaps after it committed.
+    if (statusCode >= 500 && statusCode <= 599)
+        return PostOutcome::Unknown;
+    return PostOutcome::Refused;
 }
 
 ODATAGETResponse::ODATAGETResponse(int status) : statusCode(status)
@@ -287,6 +300,7 @@ QCoro::Task<POSTResponse> postReading(
     QNetworkRequest request = jsonRequest(baseAddress + path, true);
     const RawReply raw = co_await exchange(Verb::Post, std::move(request), std::move(payload));
     POSTResponse r(raw.status);
+    r.outcome = API::outcomeOf(raw.status, raw.neverSent);
     if (r.isSuccess) {
         r.content = decodeText(raw.body, raw.contentType);
     } else if (hasBody || serverMessageWithoutBody) {
@@ -395,7 +409,22 @@ QCoro::Task<POSTResponse> API::RESIZEUPLOADIMAGE(QString address, QString filePa
     QNetworkRequest request { QUrl(address + QStringLiteral("upload")) };
     ReplyPtr reply(network().post(request, multi));
     multi->setParent(reply.get());
+    // The same whole-request deadline as every other call, so a silent server never leaves a save waiting.
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QNetworkReply *r = reply.get();
+    QObject::connect(&deadline, &QTimer::timeout, r, [&timedOut, r]() {
+        timedOut = true;
+        r->abort();
+    });
+    deadline.start(timeout());
     co_await reply.get();
+    deadline.stop();
+    if (g_closed)
+        co_return POSTResponse(kSocketFailureStatus);
+    if (timedOut)
+        co_return POSTResponse(kTimeoutStatus);
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
     co_return POSTResponse(status > 0 ? status : kUploadFailureStatus);

@@ -29,14 +29,21 @@ struct GETResponse
     explicit GETResponse(int status = 0);
 };
 
+// How a post ended. A refusal means the server answered that it did not do it; an outcome that is not known
+// (a time-out, a connection dropped or reset after the request left, a 5xx) means it may have committed the
+// change, so the caller must read the record back before it posts again.
+enum class PostOutcome { Done, Refused, Unknown };
+
 struct POSTResponse
 {
     int statusCode = 0;
     bool isSuccess = false;
     QString content;
     QString message;
+    PostOutcome outcome = PostOutcome::Refused;
 
     explicit POSTResponse(int status = 0);
+    bool isOutcomeUnknown() const { return outcome == PostOutcome::Unknown; }
 };
 
 struct ODATAGETResponse
@@ -68,6 +75,10 @@ public:
     static constexpr int kTimeoutStatus = 408;
     static constexpr int kSocketFailureStatus = 600;
     static constexpr int kUploadFailureStatus = 700;
+
+    // The one rule for how a post ended, from its status; `neverSent` when the connection was never made
+    // (refused, no such host), so the request cannot have reached the server.
+    static PostOutcome outcomeOf(int statusCode, bool neverSent = false);
 
     static QCoro::Task<GETResponse> GET(QString baseAddress, QString path);
     static QCoro::Task<POSTResponse> POST(

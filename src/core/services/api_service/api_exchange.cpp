@@ -45,6 +45,20 @@ bool isSocketFailure(QNetworkReply::NetworkError e)
     }
 }
 
+// The connection was never made, so nothing of the request reached the server.
+bool isNeverSent(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void configure(QNetworkAccessManager &nam)
@@ -95,6 +109,7 @@ RawReply readReply(QNetworkReply *reply, bool timedOut, QByteArray body)
     }
     // No HTTP answer at all: a socket failure, or an address the client cannot use (status 0).
     out.status = isSocketFailure(reply->error()) ? API::kSocketFailureStatus : 0;
+    out.neverSent = isNeverSent(reply->error());
     return out;
 }
 

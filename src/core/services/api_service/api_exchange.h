@@ -20,6 +20,8 @@ struct RawReply
     int status = 0;
     QByteArray body;
     QByteArray contentType;
+    // No connection was ever made (refused, unknown host): the request cannot have reached the server.
+    bool neverSent = false;
 };
 
 // Settings every manager of the client shares.

@@ -1,0 +1,170 @@
+// How a post ended, as the server client decides it: done, refused, or not known (the server may have
+// committed it), against the test back office over real HTTP on loopback.
+
+#include "back_office.h"
+
+#include "core/app/app.h"
+#include "core/languages/language.h"
+#include "core/services/api_service/api.h"
+#include "core/services/api_service/api_post_message.h"
+#include "models/test_registry.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(PostOutcome)
+
+namespace {
+
+quint16 portNobodyListensOn()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = s.serverPort();
+    s.close();
+    return port;
+}
+
+} // namespace
+
+class TstApiOutcome : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BackOffice> bo;
+    QString base;
+
+private Q_SLOTS:
+    void initTestCase() { Language::setCurrent(QStringLiteral("en")); }
+
+    void init()
+    {
+        App::resetForTests();
+        bo = std::make_unique<BackOffice>();
+        QVERIFY(bo->listen() != 0);
+        base = bo->baseUrl();
+        App::localApi = base;
+    }
+
+    void cleanup()
+    {
+        API::setTimeout(20s);
+        bo.reset();
+    }
+
+    void statusDecidesTheOutcome_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("neverSent");
+        QTest::addColumn<PostOutcome>("outcome");
+        QTest::newRow("200") << 200 << false << PostOutcome::Done;
+        QTest::newRow("201") << 201 << false << PostOutcome::Done;
+        QTest::newRow("400") << 400 << false << PostOutcome::Refused;
+        QTest::newRow("404") << 404 << false << PostOutcome::Refused;
+        QTest::newRow("409") << 409 << false << PostOutcome::Refused;
+        QTest::newRow("408, the deadline") << 408 << false << PostOutcome::Unknown;
+        QTest::newRow("500") << 500 << false << PostOutcome::Unknown;
+        QTest::newRow("503") << 503 << false << PostOutcome::Unknown;
+        QTest::newRow("600, dropped after sending") << 600 << false << PostOutcome::Unknown;
+        QTest::newRow("600, never connected") << 600 << true << PostOutcome::Refused;
+        QTest::newRow("0, an address the client cannot use") << 0 << false << PostOutcome::Refused;
+    }
+
+    void statusDecidesTheOutcome()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, neverSent);
+        QFETCH(PostOutcome, outcome);
+        QCOMPARE(API::outcomeOf(status, neverSent), outcome);
+        if (!neverSent)
+            QCOMPARE(POSTResponse(status).outcome, outcome);
+    }
+
+    // Each way a post can end on the wire, and whether the server had the request in hand.
+    void postsOverTheWire_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<PostOutcome>("outcome");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("answered") << "none" << 200 << PostOutcome::Done << "success" << true;
+        QTest::newRow("refused with a message") << "400" << 400 << PostOutcome::Refused << "Name is required." << true;
+        QTest::newRow("committed, answer lost past the deadline")
+            << "delay" << 408 << PostOutcome::Unknown << "connection_timeout" << true;
+        QTest::newRow("server error with a message")
+            << "500" << 500 << PostOutcome::Unknown << "Table.is locked." << true;
+        QTest::newRow("connection dropped before an answer")
+            << "drop" << 600 << PostOutcome::Unknown << "you_are_no_internet_connection" << true;
+        QTest::newRow("connection refused")
+            << "refused" << 600 << PostOutcome::Refused << "you_are_no_internet_connection" << false;
+    }
+
+    void postsOverTheWire()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, status);
+        QFETCH(PostOutcome, outcome);
+        QFETCH(QString, message);
+        QFETCH(bool, reached);
+
+        API::setTimeout(400ms);
+        QString address = base;
+        if (failure == u"delay")
+            bo->setFault(QStringLiteral("Expense/save"), BackOffice::Fault::delay(3000));
+        else if (failure == u"drop")
+            bo->setFault(QStringLiteral("Expense/save"), BackOffice::Fault::drop());
+        else if (failure == u"400")
+            bo->setFault(QStringLiteral("Expense/save"),
+                BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Name is required.\"}")));
+        else if (failure == u"500")
+            bo->setFault(QStringLiteral("Expense/save"),
+                BackOffice::Fault::withStatus(500, QByteArrayLiteral("{\"message\":\"Table.is locked.\"}")));
+        else if (failure == u"refused")
+            address = QStringLiteral("http://127.0.0.1:%1/api/").arg(portNobodyListensOn());
+
+        const POSTResponse r = QCoro::waitFor(API::POST(address, QStringLiteral("Expense/save"), QStringLiteral("{}")));
+        QCOMPARE(r.statusCode, status);
+        QCOMPARE(r.outcome, outcome);
+        QCOMPARE(r.isOutcomeUnknown(), outcome == PostOutcome::Unknown);
+        QCOMPARE(r.isSuccess, outcome == PostOutcome::Done);
+        QCOMPARE(r.message, message);
+        QCOMPARE(!bo->requestsTo(QStringLiteral("Expense/save")).isEmpty(), reached);
+
+        // A post without a body decides the same way (the fixture refuses an empty save, so only faults).
+        if (failure == u"none")
+            return;
+        const POSTResponse bare = QCoro::waitFor(api_post::withServerMessage(address, QStringLiteral("Expense/save")));
+        QCOMPARE(bare.outcome, outcome);
+    }
+
+    // A photo upload is held to the same deadline as every other request.
+    void uploadEndsAtTheDeadline()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.jpg"));
+        QImage picture(10, 10, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(path, "JPEG"));
+        API::setTimeout(300ms);
+        bo->setFault(QStringLiteral("upload"), BackOffice::Fault::delay(10000));
+        QElapsedTimer clock;
+        clock.start();
+        const POSTResponse r = QCoro::waitFor(API::RESIZEUPLOADIMAGE(base, path, QStringLiteral("x.jpg")));
+        QVERIFY2(clock.elapsed() < 5000, "the upload waited past its deadline");
+        QCOMPARE(r.statusCode, 408);
+        QCOMPARE(r.message, QStringLiteral("connection_timeout"));
+        QVERIFY(r.isOutcomeUnknown());
+    }
+};
+
+ORLIX_REGISTER_TEST(TstApiOutcome)
+#include "tst_api_outcome.moc"
