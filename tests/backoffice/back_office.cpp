@@ -7,6 +7,7 @@
 
 #include <QAbstractHttpServer>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -688,6 +689,16 @@ BackOffice::Reply BackOffice::entityRead(const Request &request, const QString &
     return Reply::message(QStringLiteral("not_found"), 404);
 }
 
+QString BackOffice::nextSaleStamp()
+{
+    // Never the same twice, even for two saves within one millisecond.
+    QDateTime stamp = QDateTime::currentDateTimeUtc();
+    if (m_lastSaleStamp.isValid() && stamp <= m_lastSaleStamp)
+        stamp = m_lastSaleStamp.addMSecs(1);
+    m_lastSaleStamp = stamp;
+    return stamp.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
 BackOffice::Reply BackOffice::entityWrite(const Request &request, const QString &path)
 {
     const QStringList parts = path.split(u'/');
@@ -698,6 +709,12 @@ BackOffice::Reply BackOffice::entityWrite(const Request &request, const QString 
         if (parts.size() == 2 && action == u"save") {
             if (!body.is_object())
                 return Reply::message(QStringLiteral("bad_request"), 400);
+            // A real server stamps every save of a bill, so a station can tell that its copy is stale.
+            if (parts[0].compare(QLatin1String("Sale"), Qt::CaseInsensitive) == 0) {
+                Json stamped = body;
+                stamped["last_modified_date"] = nextSaleStamp().toStdString();
+                return Reply::json(m_store.save(parts[0], std::move(stamped)));
+            }
             return Reply::json(m_store.save(parts[0], body));
         }
         if (parts.size() == 2 && action == u"multiple") {

@@ -18,6 +18,7 @@
 #include "entity_store.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -201,6 +202,7 @@ private:
     Reply getData(const Request &request);
     Reply checkWorkingDay(const Request &request);
     static bool pathMatches(const QString &rulePath, const Request &request);
+    QString nextSaleStamp();
 
     std::unique_ptr<Server> m_server;
     quint16 m_port = 0;
@@ -211,6 +213,7 @@ private:
     std::map<QString, Procedure> m_procedures;
     EntityStore m_store;
     bool m_repliesFrozen = false;
+    QDateTime m_lastSaleStamp;
     std::map<QByteArray, Reply> m_frozenReplies;
     QByteArray m_printImage;
     QByteArray m_photo;
