@@ -136,7 +136,7 @@ QList<QString> allKeys()
         "save_the_rest", "split_bill_not_saved", "split_bill_saved", "split_bills_partly_saved", "stay",
         "table_bills_could_not_be_read",
         // a post whose answer was lost, checked with the server before anything is sent again
-        "save_outcome_unknown", "save_outcome_still_unknown",
+        "save_outcome_unknown", "save_outcome_still_unknown", "save_outcome_found",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // messages and labels that showed their key
@@ -393,6 +393,7 @@ QList<QPair<QString, QString>> explicitTexts()
         // a post whose answer was lost
         {"save_outcome_unknown", "The save may have gone through. Checking with the server..."},
         {"save_outcome_still_unknown", "The server could not be reached to check whether the save went through. Nothing was sent again; try again to check."},
+        {"save_outcome_found", "The earlier save had gone through. The bill now shows what the server holds; nothing was sent this time."},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},

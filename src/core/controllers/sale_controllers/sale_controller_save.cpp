@@ -64,6 +64,7 @@ QCoro::Task<SavePost> postSaleSave(QString body, bool isEditFlag)
     const POSTResponse r = co_await post;
     SavePost result;
     result.message = r.message;
+    result.isOutcomeUnknown = r.isOutcomeUnknown();
     if (!r.isSuccess)
         co_return result;
     try {
@@ -90,41 +91,70 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
     SaleModel bill, std::optional<QString> errorSnackbarTitle, bool isCloseSaleOrder)
 {
     QPointer<SaleController> self(this);
-    // One save at a time, and never one in place of a bill that could not be read.
-    if (m_saveInFlight || isLoadFailed())
+    // One save at a time, never one while an earlier post's outcome is being asked, and never one in place of
+    // a bill that could not be read.
+    if (m_saveInFlight || isCheckingSaveOutcome() || isLoadFailed())
         co_return unsavedBill();
     m_saveInFlight = true;
     isLoading = true;
+    const QString title = errorSnackbarTitle.value_or(translate(QStringLiteral("submit")));
+    const auto finish = [this](SaleModel result) {
+        isLoading = false;
+        m_saveInFlight = false;
+        return result;
+    };
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (!self)
         co_return unsavedBill();
 
+    const auto body = [&] {
+        return saleService.submitSaleData(isCloseSaleOrder, oldSaleType().sale_type_name.value_or(QString()),
+            oldTable(), bill, saleType().sale_type_name.value_or(QString()), table());
+    };
+    const QString billId = bill.id.value_or(uuid::kEmpty);
+
+    // An earlier post of this bill whose outcome is still not known is asked about before anything is posted.
+    auto earlier = settleUnsettledSave(LostPost::Bill, billId, title);
+    const std::optional<BillCheck> settled = co_await earlier;
+    if (!self)
+        co_return unsavedBill();
+    if (settled && settled->result == BillCheck::Result::Unknown)
+        co_return finish(unsavedBill());
+    if (settled && settled->isFound()) {
+        // The same post again goes on as after its success; anything else is left for the cashier to see.
+        if (holdsSalePost(settled->sale, body()))
+            co_return finish(settled->sale);
+        adoptSavedCopy(settled->sale, title);
+        co_return finish(unsavedBill());
+    }
+
     auto check = _onSubmitCheckExistMergeSale();
     const bool mayGoOn = co_await check;
     if (!self)
         co_return unsavedBill();
-    if (!mayGoOn) {
-        isLoading = false;
-        m_saveInFlight = false;
-        co_return unsavedBill();
-    }
+    if (!mayGoOn)
+        co_return finish(unsavedBill());
 
-    const QString body = saleService.submitSaleData(isCloseSaleOrder, oldSaleType().sale_type_name.value_or(QString()),
-        oldTable(), bill, saleType().sale_type_name.value_or(QString()), table());
-    auto post = postSale(body, isEdit());
+    const QString posted = body();
+    auto post = postSale(posted, isEdit());
     SavePost saved = co_await post;
     if (!self)
         co_return unsavedBill();
     SaleModel result = unsavedBill();
     if (saved.isSuccess) {
         result = std::move(saved.sale);
+    } else if (saved.isOutcomeUnknown) {
+        auto lost = checkLostSave({ LostPost::Bill, posted, billId, {} }, title, saveMessage(saved.message));
+        BillCheck found = co_await lost;
+        if (!self)
+            co_return unsavedBill();
+        if (found.isFound())
+            result = std::move(found.sale);
     } else {
-        App::error(errorSnackbarTitle.value_or(translate(QStringLiteral("submit"))), saveMessage(saved.message));
+        App::error(title, saveMessage(saved.message));
     }
-    isLoading = false;
-    m_saveInFlight = false;
-    co_return result;
+    co_return finish(std::move(result));
 }
 
 QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
@@ -132,6 +162,20 @@ QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
     QPointer<SaleController> self(this);
     if (!mergeSale())
         co_return true;
+    const QString sourceId = mergeSale()->id.value_or(QString());
+    const QString title = translate(QStringLiteral("error"));
+
+    // The merged-away bill may already have gone through on an earlier press whose answer was lost.
+    auto earlier = settleUnsettledSave(LostPost::MergeSource, sourceId, title);
+    const std::optional<BillCheck> settled = co_await earlier;
+    if (!self)
+        co_return false;
+    if (settled && settled->result == BillCheck::Result::Unknown)
+        co_return false;
+    if (settled && settled->isFound()) {
+        mergeSale = std::optional<SaleModel> {};
+        co_return true;
+    }
 
     Json bills = Json::array();
     bills.push_back(mergeCheckEntry(*mergeSale()));
@@ -151,11 +195,19 @@ QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
         const SavePost saved = co_await post;
         if (!self)
             co_return false;
-        if (saved.isSuccess) {
+        bool isSaved = saved.isSuccess;
+        if (!isSaved && saved.isOutcomeUnknown) {
+            auto lost = checkLostSave({ LostPost::MergeSource, body, sourceId, {} }, title, saveMessage(saved.message));
+            const BillCheck found = co_await lost;
+            if (!self)
+                co_return false;
+            isSaved = found.isFound();
+        } else if (!isSaved) {
+            App::error(title, saveMessage(saved.message));
+        }
+        if (isSaved) {
             mergeSale = std::optional<SaleModel> {};
             mayGoOn = true;
-        } else {
-            App::error(translate(QStringLiteral("error")), saveMessage(saved.message));
         }
     } else {
         App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("there_were_some_bills_modified")));
