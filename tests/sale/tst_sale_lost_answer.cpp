@@ -46,30 +46,6 @@ struct Road
     std::function<QString()> faults;
 };
 
-// A line added as the line entry adds it: with its kitchen queue for the controller's table and type.
-void addLine(SaleController *c, int productId)
-{
-    SaleProductModel l = line(productId, 1, 1);
-    const QString type = c->saleType().sale_type_name.value_or(QString());
-    const QString tableName = c->table().table_name.value_or(QString());
-    c->saleService.saleProductPrintQueue(type, tableName, product(productId), l, type, tableName, c->sessionId);
-    c->sale.update([&](SaleModel &b) { b.get_sale_products().push_back(l); });
-}
-
-SalePaymentModel cash(double amount)
-{
-    SalePaymentModel p;
-    p.id = uuid::kEmpty;
-    p.payment_amount = amount;
-    p.currency_id = 1;
-    p.exchange_rate = 1.0;
-    p.change_exchange_rate = 1.0;
-    p.payment_type_id = 1;
-    p.payment_type_name_en = QStringLiteral("Cash USD");
-    p.created_by = QStringLiteral("sokha");
-    return p;
-}
-
 int linesOf(const Json &bill, int productId)
 {
     int n = 0;
@@ -167,7 +143,7 @@ class TstSaleLostAnswer : public QObject
         c = newBillOn(QStringLiteral("T4"));
         if (phone)
             ui().navigate(sale_routes::saleOrderItemScreen, {});
-        addLine(c, 101);
+        addQueuedLine(c, 101);
         Road road;
         road.press = [this, phone] { run(c->onSubmitPressed(phone)); };
         road.faults = [this, phone] {
@@ -208,7 +184,7 @@ class TstSaleLostAnswer : public QObject
     Road holdNewBill(bool fromBack)
     {
         c = newBillOn(QStringLiteral("T4"));
-        addLine(c, 101);
+        addQueuedLine(c, 101);
         Road road;
         if (fromBack) {
             road.press = [this] {
@@ -228,7 +204,7 @@ class TstSaleLostAnswer : public QObject
     Road newBillPressed()
     {
         c = newBillOn(QStringLiteral("T4"));
-        addLine(c, 101);
+        addQueuedLine(c, 101);
         Road road;
         road.press = [this] { run(c->onNewBillPressed()); };
         road.faults = [this] {
@@ -246,7 +222,7 @@ class TstSaleLostAnswer : public QObject
     Road printNewBill()
     {
         c = newBillOn(QStringLiteral("T4"));
-        addLine(c, 101);
+        addQueuedLine(c, 101);
         Road road;
         road.press = [this] { run(c->onPrintBillPressed()); };
         road.faults = [this] {
@@ -270,8 +246,8 @@ class TstSaleLostAnswer : public QObject
     {
         setSetting(99, QStringLiteral("0"));
         c = newBillOn(QString(), QStringLiteral("Takeaway"));
-        addLine(c, 301);
-        c->payments = std::vector<SalePaymentModel> { cash(c->sale().get_total_amount()) };
+        addQueuedLine(c, 301);
+        c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
         Road road;
         road.press = [this] {
             c->paymentBalance = 0.0;
@@ -302,10 +278,10 @@ class TstSaleLostAnswer : public QObject
         const QString id = c->sale().id.value_or(QString());
         Road road;
         if (action == u"submit") {
-            addLine(c, 201);
+            addQueuedLine(c, 201);
             road.press = [this] { run(c->onSubmitPressed()); };
         } else if (action == u"pay") {
-            c->payments = std::vector<SalePaymentModel> { cash(c->sale().get_total_amount()) };
+            c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
             road.press = [this] {
                 c->paymentBalance = 0.0;
                 run(c->onPaymentProcces(QStringLiteral("no_print")));
@@ -415,7 +391,7 @@ class TstSaleLostAnswer : public QObject
     Road checkIn()
     {
         c = newBillOn(QStringLiteral("VIP 1"));
-        addLine(c, 101);
+        addQueuedLine(c, 101);
         Road road;
         road.press = [this] { run(c->onNewBillPressed()); };
         road.isAimed = [](const Json &body) { return !body["check_in_by"].is_null(); };
@@ -571,6 +547,9 @@ private Q_SLOTS:
         disarm();
         settle();
         QVERIFY(aimedPosts >= 1);
+        // A post that could not be checked is kept for a check at the next press.
+        if (roadName != u"split, then save the rest")
+            QCOMPARE(c->hasUnsettledSave(), isUnchecked(loss));
         // A cashier who is shown a failure presses again.
         ui().finishSnackbars();
         const bool failed = ui().count(SnackbarKind::Error) > 0;
@@ -591,6 +570,68 @@ private Q_SLOTS:
             QVERIFY(showed(SnackbarKind::Error, translate(QStringLiteral("save_outcome_still_unknown"))));
         if (loss == Loss::ServerError)
             QVERIFY(showed(SnackbarKind::Error, QStringLiteral("Tableis locked")));
+    }
+
+    // The server kept a submit that could not be checked, and the cashier went on with the bill: the next press
+    // finds the bill, shows the server's copy with the line added since and sends nothing; the press after that
+    // saves the added line on the bill the server holds.
+    void aBillChangedBeforeTheCheckTakesTheServersCopyFirst()
+    {
+        const Road road = submitNewBill(false);
+        for (const Json &s : bo().collection(QStringLiteral("Sale")))
+            billsBefore.insert(str(s["id"]));
+        arm(road, Loss::KeptUnchecked);
+        road.press();
+        disarm();
+        settle();
+        QVERIFY(c->hasUnsettledSave());
+        addQueuedLine(c, 201);
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+
+        run(c->onSubmitPressed());
+        settle();
+        ui().finishSnackbars();
+        QCOMPARE(aimedPosts, 1);
+        QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found"))));
+        QVERIFY(onSaleScreen());
+        QCOMPARE(newBills().size(), 1);
+        const QString id = str(newBills()[0]["id"]);
+        QCOMPARE(c->sale().id, std::optional<QString>(id));
+        QCOMPARE(contents(c->sale()), QStringLiteral("101:1 201:1"));
+
+        run(c->onSubmitPressed());
+        settle();
+        QCOMPARE(newBills().size(), 1);
+        const Json stored = station->storedBill(id);
+        QCOMPARE(linesOf(stored, 101), 1);
+        QCOMPARE(linesOf(stored, 201), 1);
+        QVERIFY(!onSaleScreen());
+    }
+
+    // While the server is asked, the controller itself starts no post of the bill and does not leave it.
+    void noPostStartsWhileTheServerIsAsked()
+    {
+        const Road road = submitNewBill(false);
+        bo().clear();
+        ui().snackbars.clear();
+        // The post is kept and its answer lost; the check's read answers late, so the presses come while it runs.
+        bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::delay(4000), BackOffice::Method::Post);
+        bo().failNext(QStringLiteral("Sale"), BackOffice::Fault::delay(500), BackOffice::Method::Get);
+        c->onSubmitPressed();
+        QVERIFY(waitUntil([this] { return c->isCheckingSaveOutcome(); }, 10000));
+        c->onNavigationBackPressed();
+        c->onPrintBillPressed();
+        c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
+        c->paymentBalance = 0.0;
+        c->onPaymentProcces(QStringLiteral("no_print"));
+        c->onPaymentPressed();
+        QVERIFY(ui().confirms.isEmpty());
+        QVERIFY(onSaleScreen());
+        QVERIFY(waitUntil([this] { return !c->isCheckingSaveOutcome(); }, 10000));
+        settle();
+        QCOMPARE(station->saves().size(), 1);
+        QCOMPARE(road.faults(), QString());
     }
 };
 

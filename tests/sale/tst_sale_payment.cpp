@@ -11,24 +11,6 @@
 
 using namespace sale_fixture;
 
-namespace {
-
-SalePaymentModel cash(double amount)
-{
-    SalePaymentModel p;
-    p.id = uuid::kEmpty;
-    p.payment_amount = amount;
-    p.currency_id = 1;
-    p.exchange_rate = 1.0;
-    p.change_exchange_rate = 1.0;
-    p.payment_type_id = 1;
-    p.payment_type_name_en = QStringLiteral("Cash USD");
-    p.created_by = QStringLiteral("sokha");
-    return p;
-}
-
-} // namespace
-
 class TstSalePayment : public QObject
 {
     Q_OBJECT
@@ -42,7 +24,7 @@ class TstSalePayment : public QObject
     // The bill's whole total entered as one cash payment, as the payment entry leaves it.
     void enterFullPayment(SaleController *c)
     {
-        c->payments = std::vector<SalePaymentModel> { cash(c->sale().get_total_amount()) };
+        c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
         c->paymentBalance = 0.0;
     }
     // The actions of the print requests the back office received, in order.

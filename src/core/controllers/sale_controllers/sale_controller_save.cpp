@@ -98,63 +98,54 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
     m_saveInFlight = true;
     isLoading = true;
     const QString title = errorSnackbarTitle.value_or(translate(QStringLiteral("submit")));
-    const auto finish = [this](SaleModel result) {
-        isLoading = false;
-        m_saveInFlight = false;
-        return result;
-    };
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (!self)
         co_return unsavedBill();
 
-    const auto body = [&] {
-        return saleService.submitSaleData(isCloseSaleOrder, oldSaleType().sale_type_name.value_or(QString()),
-            oldTable(), bill, saleType().sale_type_name.value_or(QString()), table());
-    };
+    const QString body = saleService.submitSaleData(isCloseSaleOrder, oldSaleType().sale_type_name.value_or(QString()),
+        oldTable(), bill, saleType().sale_type_name.value_or(QString()), table());
     const QString billId = bill.id.value_or(uuid::kEmpty);
+    SaleModel result = unsavedBill();
 
     // An earlier post of this bill whose outcome is still not known is asked about before anything is posted.
     auto earlier = settleUnsettledSave(LostPost::Bill, billId, title);
     const std::optional<BillCheck> settled = co_await earlier;
     if (!self)
         co_return unsavedBill();
-    if (settled && settled->result == BillCheck::Result::Unknown)
-        co_return finish(unsavedBill());
     if (settled && settled->isFound()) {
         // The same post again goes on as after its success; anything else is left for the cashier to see.
-        if (holdsSalePost(settled->sale, body()))
-            co_return finish(settled->sale);
-        adoptSavedCopy(settled->sale, title);
-        co_return finish(unsavedBill());
-    }
-
-    auto check = _onSubmitCheckExistMergeSale();
-    const bool mayGoOn = co_await check;
-    if (!self)
-        co_return unsavedBill();
-    if (!mayGoOn)
-        co_return finish(unsavedBill());
-
-    const QString posted = body();
-    auto post = postSale(posted, isEdit());
-    SavePost saved = co_await post;
-    if (!self)
-        co_return unsavedBill();
-    SaleModel result = unsavedBill();
-    if (saved.isSuccess) {
-        result = std::move(saved.sale);
-    } else if (saved.isOutcomeUnknown) {
-        auto lost = checkLostSave({ LostPost::Bill, posted, billId, {} }, title, saveMessage(saved.message));
-        BillCheck found = co_await lost;
+        if (holdsSalePost(settled->sale, body))
+            result = settled->sale;
+        else
+            adoptSavedCopy(settled->sale, title);
+    } else if (!settled || settled->result == BillCheck::Result::NotThere) {
+        auto check = _onSubmitCheckExistMergeSale();
+        const bool mayGoOn = co_await check;
         if (!self)
             co_return unsavedBill();
-        if (found.isFound())
-            result = std::move(found.sale);
-    } else {
-        App::error(title, saveMessage(saved.message));
+        if (mayGoOn) {
+            auto post = postSale(body, isEdit());
+            SavePost saved = co_await post;
+            if (!self)
+                co_return unsavedBill();
+            if (saved.isSuccess) {
+                result = std::move(saved.sale);
+            } else if (saved.isOutcomeUnknown) {
+                auto lost = checkLostSave({ LostPost::Bill, body, billId, {} }, title, saveMessage(saved.message));
+                BillCheck found = co_await lost;
+                if (!self)
+                    co_return unsavedBill();
+                if (found.isFound())
+                    result = std::move(found.sale);
+            } else {
+                App::error(title, saveMessage(saved.message));
+            }
+        }
     }
-    co_return finish(std::move(result));
+    isLoading = false;
+    m_saveInFlight = false;
+    co_return result;
 }
 
 QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()

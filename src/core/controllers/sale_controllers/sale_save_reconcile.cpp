@@ -153,8 +153,8 @@ QCoro::Task<BillCheck> readBack(QString id)
     co_return check;
 }
 
-// The bills of the posting station's shift by the same creator, of the bill's table when it has one, with their
-// lines and live payments.
+// The bills of the posting station's shift by the same creator and of the same sale type, of the bill's table when
+// it has one, with their lines and live payments.
 std::optional<QString> ownBillsQuery(const SaleModel &posted)
 {
     const QString station = posted.station_id.value_or(QString());
@@ -164,6 +164,8 @@ std::optional<QString> ownBillsQuery(const SaleModel &posted)
         return std::nullopt;
     QString filter = QStringLiteral("station_id eq ") + station + QStringLiteral(" and cashier_shift_id eq ") + shift
         + QStringLiteral(" and created_by eq ") + API::odataLiteral(posted.created_by.value_or(QString()));
+    if (posted.sale_type)
+        filter += QStringLiteral(" and sale_type eq ") + API::odataLiteral(*posted.sale_type);
     if (posted.table_id)
         filter += QStringLiteral(" and table_id eq ") + QString::number(*posted.table_id);
     return QStringLiteral("Sale?$expand=sale_products,sale_payments($filter=is_deleted eq false)&$filter=") + filter;

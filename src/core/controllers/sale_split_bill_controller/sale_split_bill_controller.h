@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/models/sale_models/group_sale_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/services/print_service/print_request.h"
@@ -108,6 +109,8 @@ private:
     QCoro::Task<std::optional<SaleModel>> postSplitBill(QString generateId, QString body);
     // The saved bills of the split and those taken off it: none of them is a new bill found on the table.
     std::vector<QString> splitBillIds() const;
+    // What a check of a lost post came to: the bill found, or nothing (kept for the next press when unknown).
+    std::optional<SaleModel> settleSplitPost(const QString &generateId, BillCheck check, const QString &posted);
     QHash<QString, QString> m_unsettledPosts;
 
     // The kitchen tickets of the bills saved so far; the success waits for them.

@@ -7,7 +7,6 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_save_post.h"
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -362,31 +361,31 @@ std::vector<QString> SaleSplitBillController::splitBillIds() const
     return ids;
 }
 
+std::optional<SaleModel> SaleSplitBillController::settleSplitPost(
+    const QString &generateId, BillCheck check, const QString &posted)
+{
+    m_unsettledPosts.remove(generateId);
+    if (check.isFound())
+        return std::move(check.sale);
+    if (check.result == BillCheck::Result::Unknown)
+        m_unsettledPosts.insert(generateId, posted);
+    return std::nullopt;
+}
+
 QCoro::Task<std::optional<SaleModel>> SaleSplitBillController::postSplitBill(QString generateId, QString body)
 {
     QPointer<SaleSplitBillController> self(this);
     const QString title = translate(QStringLiteral("split_bills"));
-    const auto ask = [&](QString posted) {
-        return checkSaleSaveWithServer(title, std::move(posted), splitBillIds(), std::nullopt);
-    };
-    const auto settle = [&](BillCheck check, const QString &posted) -> std::optional<SaleModel> {
-        m_unsettledPosts.remove(generateId);
-        if (check.isFound())
-            return std::move(check.sale);
-        if (check.result == BillCheck::Result::Unknown)
-            m_unsettledPosts.insert(generateId, posted);
-        return std::nullopt;
-    };
 
     // An earlier post of this bill that could not be asked about: it may have gone through.
     if (m_unsettledPosts.contains(generateId)) {
         const QString earlier = m_unsettledPosts.value(generateId);
-        auto asking = ask(earlier);
+        auto asking = checkSaleSaveWithServer(title, earlier, splitBillIds(), std::nullopt);
         BillCheck check = co_await asking;
         if (!self)
             co_return std::nullopt;
         if (check.result != BillCheck::Result::NotThere)
-            co_return settle(std::move(check), earlier);
+            co_return settleSplitPost(generateId, std::move(check), earlier);
         m_unsettledPosts.remove(generateId);
     }
 
@@ -398,9 +397,9 @@ QCoro::Task<std::optional<SaleModel>> SaleSplitBillController::postSplitBill(QSt
         co_return std::move(reply.sale);
     if (!reply.isOutcomeUnknown)
         co_return std::nullopt;
-    auto asking = ask(body);
+    auto asking = checkSaleSaveWithServer(title, body, splitBillIds(), std::nullopt);
     BillCheck check = co_await asking;
     if (!self)
         co_return std::nullopt;
-    co_return settle(std::move(check), body);
+    co_return settleSplitPost(generateId, std::move(check), body);
 }

@@ -344,8 +344,7 @@ void SaleLargeScreen::rebuildBillBar()
             call(c, [](SaleController &s) { s.onPrintBillPressed(); }), sale.is_print_invoice.has_value() && !printed,
             c->isDisablePrintBill() || checking);
         add(QStringLiteral("cancel_print_bill"), translate(QStringLiteral("cancel_print_bill")),
-            QStringLiteral("print_disabled"), call(c, [](SaleController &s) { s.onCancelPrintBillPressed(); }), printed,
-            false, dangerColor(), lightColor());
+            QStringLiteral("print_disabled"), call(c, [](SaleController &s) { s.onCancelPrintBillPressed(); }), printed, false, dangerColor(), lightColor());
     }
     add(QStringLiteral("hold_bill"), translate(QStringLiteral("hold_bill")), QStringLiteral("save_alt"),
         call(c, [](SaleController &s) { s.onHoldBillPressed(); }), !printed && c->isExistItemPendingSubmit(),
