@@ -1,4 +1,5 @@
 #include "coupon_voucher_refund.h"
+#include "row_fields.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,27 +7,10 @@
 namespace coupon_voucher_refund {
 
 namespace {
-
 using Json = EntityStore::Json;
-
-double number(const Json &row, const char *key)
-{
-    const auto it = row.find(key);
-    return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
-}
-
-bool same(const Json &row, const char *key, const QString &value)
-{
-    const auto it = row.find(key);
-    return it != row.end() && EntityStore::text(*it).compare(value, Qt::CaseInsensitive) == 0;
-}
-
-bool isTrue(const Json &row, const char *key)
-{
-    const auto it = row.find(key);
-    return it != row.end() && it->is_boolean() && it->get<bool>();
-}
-
+using row_fields::isTrue;
+using row_fields::number;
+using row_fields::same;
 } // namespace
 
 std::optional<Failure> apply(EntityStore &store, const Refund &refund)

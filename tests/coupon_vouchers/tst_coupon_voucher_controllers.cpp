@@ -407,11 +407,7 @@ private Q_SLOTS:
     // refund ends in its own dialog.
     void aScanWhileARefundPostsIsIgnored()
     {
-        QVERIFY(startStation(*station));
-        CouponVoucherController *c = startController(*station);
-        QVERIFY(c);
-        wait(c->onCurrentIndexSelected(1));
-        auto *r = Registry::instance().find<CouponVoucherRefundController>();
+        CouponVoucherRefundController *r = openRefundTab();
         QVERIFY(r);
         FakeUi &ui = station->fakeUi();
         wait(r->onScannerRead(QStringLiteral("CPV0001")));
@@ -434,11 +430,8 @@ private Q_SLOTS:
 
     void aSecondScanReplacesTheOpenRefundDialog()
     {
-        QVERIFY(startStation(*station));
-        CouponVoucherController *c = startController(*station);
-        QVERIFY(c);
-        wait(c->onCurrentIndexSelected(1));
-        auto *r = Registry::instance().find<CouponVoucherRefundController>();
+        CouponVoucherRefundController *r = openRefundTab();
+        QVERIFY(r);
         wait(r->onScannerRead(QStringLiteral("CPV0001")));
         QVERIFY(station->fakeUi().isDialogOpen());
         r->onValueChanged(QStringLiteral("5"));
@@ -450,6 +443,18 @@ private Q_SLOTS:
     }
 
 private:
+    // The page started on the station's open period, on its refund tab.
+    CouponVoucherRefundController *openRefundTab()
+    {
+        if (!startStation(*station))
+            return nullptr;
+        CouponVoucherController *c = startController(*station);
+        if (!c)
+            return nullptr;
+        wait(c->onCurrentIndexSelected(1));
+        return Registry::instance().find<CouponVoucherRefundController>();
+    }
+
     std::unique_ptr<Station> station;
 };
 

@@ -229,11 +229,7 @@ private Q_SLOTS:
     // the page reads it again, keeps the top-up typed here and says so; the next save writes what is true now.
     void aBalanceChangedElsewhereIsReadAgainBeforeTheSave()
     {
-        addSavedVoucher();
-        QVERIFY(startStation(*station));
-        QVERIFY(startController(*station));
-        setSetting(121, QStringLiteral("1000"));
-        auto *c = open(kSaved, QStringLiteral("S1"));
+        auto *c = openSavedVoucher();
         QVERIFY(c);
         QCOMPARE(c->couponVoucher().total_balance, 6.0);
         c->onAddNewTransactionPressed();
@@ -271,10 +267,7 @@ private Q_SLOTS:
     // A voucher that cannot be read again before its save is not saved.
     void aVoucherThatCannotBeReadAgainIsNotSaved()
     {
-        addSavedVoucher();
-        QVERIFY(startStation(*station));
-        setSetting(121, QStringLiteral("1000"));
-        auto *c = open(kSaved, QStringLiteral("S1"));
+        auto *c = openSavedVoucher();
         QVERIFY(c);
         station->bo->setFault(
             QStringLiteral("CouponVoucher"), BackOffice::Fault::withStatus(500), BackOffice::Method::Get);
@@ -295,11 +288,7 @@ private Q_SLOTS:
     void aPostEndingAfterCancelRefreshesTheList()
     {
         QFETCH(bool, deleting);
-        addSavedVoucher();
-        QVERIFY(startStation(*station));
-        QVERIFY(startController(*station));
-        setSetting(121, QStringLiteral("1000"));
-        auto *c = open(kSaved, QStringLiteral("S1"));
+        auto *c = openSavedVoucher();
         QVERIFY(c);
         const QString path
             = deleting ? QStringLiteral("CouponVoucher/delete/") + kSaved : QStringLiteral("CouponVoucher/save");
@@ -576,6 +565,16 @@ private:
         row._onAmountValueChanged(text);
         QTest::qWait(0);
         QCoreApplication::processEvents();
+    }
+
+    // The saved voucher "S1" opened from the list, under a top-up ceiling it stays within.
+    CouponVoucherAddEditTransactionController *openSavedVoucher()
+    {
+        addSavedVoucher();
+        if (!startStation(*station) || !startController(*station))
+            return nullptr;
+        setSetting(121, QStringLiteral("1000"));
+        return open(kSaved, QStringLiteral("S1"));
     }
 
     // The top-up typed on the page and not saved yet.

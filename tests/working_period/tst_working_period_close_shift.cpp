@@ -306,12 +306,7 @@ private Q_SLOTS:
         c->onCurrencyValueChanged(0, QStringLiteral("100"));
         const double difference = c->differentialAmount();
         QCOMPARE(difference, 100.0 - balance);
-        station->bo->failNext(
-            QStringLiteral("CashierShift/Save"), BackOffice::Fault::withStatus(409, "{\"message\":\"conflict\"}"));
-        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        wait(c->onOffShiftPressed());
-        QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Error) == 1; }, 5000));
-        QVERIFY(c->isClosedAmountStored());
+        QVERIFY(closeWithTheShiftSaveRefused(c));
 
         c->onCancelPressed();
         station->fakeUi().finishSnackbars();
@@ -334,12 +329,7 @@ private Q_SLOTS:
         const QString path = LocalStore::get(QStringLiteral("appSetting")).filePath();
         QFile::remove(path);
         QVERIFY(QDir().mkpath(path));
-        station->bo->failNext(
-            QStringLiteral("CashierShift/Save"), BackOffice::Fault::withStatus(409, "{\"message\":\"conflict\"}"));
-        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        wait(c->onOffShiftPressed());
-        QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Error) == 1; }, 5000));
-        QVERIFY(c->isClosedAmountStored());
+        QVERIFY(closeWithTheShiftSaveRefused(c));
         QCOMPARE(station->fakeUi().lastSnackbar().message,
             translate(QStringLiteral("conflict")) + u'\n' + translate(QStringLiteral("closed_count_not_kept")));
     }
@@ -408,6 +398,18 @@ private Q_SLOTS:
         QCOMPARE(station->fakeUi().count(SnackbarKind::Warning), 0);
         QCOMPARE(
             text(posted(*station->bo, QStringLiteral("CashierShift/Save"))[0], "closed_by"), QStringLiteral("sokha"));
+    }
+
+private:
+    // Closes with the count stored and the shift save refused: the page stays, the count stored.
+    bool closeWithTheShiftSaveRefused(CloseCashierShiftController *c)
+    {
+        station->bo->failNext(
+            QStringLiteral("CashierShift/Save"), BackOffice::Fault::withStatus(409, "{\"message\":\"conflict\"}"));
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        return QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Error) == 1; }, 5000)
+            && c->isClosedAmountStored();
     }
 };
 

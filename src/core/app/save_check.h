@@ -7,11 +7,15 @@
 // going on; the page then goes on as after a success, allows the post again, or keeps it blocked (a press
 // then checks again, it never posts).
 
+#include "core/app/app.h"
+#include "core/services/api_service/api.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace save_check {
 
@@ -36,6 +40,29 @@ void sayNotFound(const QString &title, bool read, const QString &failureMessage)
 void sayLookInList(const QString &title);
 
 template <class T> using Check = std::function<QCoro::Task<Answer<T>>()>;
+
+// The rows of a query read of the server, each through T::fromJson; nothing when the read failed or a row
+// cannot be read. The checks look for their record among them.
+template <class T> QCoro::Task<std::optional<std::vector<T>>> queryRows(QString query)
+{
+    const ODATAGETResponse r = co_await API::ODATA_GET(App::localApi, query);
+    if (!r.isSuccess || !r.value || !r.value->is_array())
+        co_return std::nullopt;
+    try {
+        co_return json::toList<T>(*r.value, "rows");
+    } catch (const JsonError &) {
+        co_return std::nullopt;
+    }
+}
+
+// The first row of a query read as a check's answer.
+template <class T> QCoro::Task<Answer<T>> firstRow(QString query)
+{
+    const std::optional<std::vector<T>> rows = co_await queryRows<T>(std::move(query));
+    if (!rows)
+        co_return Answer<T>::unreadable();
+    co_return rows->empty() ? Answer<T>::notThere() : Answer<T>::of(rows->front());
+}
 
 // Says the save is being checked, runs the record kind's check and, when it found nothing, says how it ended
 // (under `failureTitle` when the page titles its failures apart). A found record is the page's to act on,

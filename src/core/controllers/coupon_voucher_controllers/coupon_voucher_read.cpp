@@ -24,19 +24,8 @@ const CouponVoucherTransactionModel *byId(const std::vector<CouponVoucherTransac
 
 QCoro::Task<save_check::Answer<CouponVoucherModel>> byCode(QString code)
 {
-    using Answer = save_check::Answer<CouponVoucherModel>;
-    const QString query = QStringLiteral("CouponVoucher?$filter=coupon_number eq ") + API::odataLiteral(code)
-        + QStringLiteral("&$expand=coupon_vouchers");
-    const ODATAGETResponse r = co_await API::ODATA_GET(App::localApi, query);
-    if (!r.isSuccess || !r.value || !r.value->is_array())
-        co_return Answer::unreadable();
-    if (r.value->empty())
-        co_return Answer::notThere();
-    try {
-        co_return Answer::of(CouponVoucherModel::fromJson(r.value->at(0)));
-    } catch (const JsonError &) {
-        co_return Answer::unreadable();
-    }
+    return save_check::firstRow<CouponVoucherModel>(QStringLiteral("CouponVoucher?$filter=coupon_number eq ")
+        + API::odataLiteral(code) + QStringLiteral("&$expand=coupon_vouchers"));
 }
 
 } // namespace

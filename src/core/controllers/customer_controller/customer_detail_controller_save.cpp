@@ -42,16 +42,10 @@ QCoro::Task<save_check::Answer<CustomerModel>> findNewCustomer(CustomerModel sen
     const QString keyword = numbered ? sent.customer_name_en.value_or(QString()).trimmed() : code;
     const QString query = QStringLiteral("customer?keyword=") + API::encodeQueryValue(keyword)
         + QStringLiteral("&$filter=is_deleted eq false&$orderby=created_date desc&$top=20");
-    const ODATAGETResponse r = co_await API::ODATA_GET(App::localApi, query);
-    if (!r.isSuccess || !r.value || !r.value->is_array())
+    const std::optional<std::vector<CustomerModel>> rows = co_await save_check::queryRows<CustomerModel>(query);
+    if (!rows)
         co_return Answer::unreadable();
-    std::vector<CustomerModel> rows;
-    try {
-        rows = json::toList<CustomerModel>(*r.value, "Customer");
-    } catch (const JsonError &) {
-        co_return Answer::unreadable();
-    }
-    for (const CustomerModel &c : rows) {
+    for (const CustomerModel &c : *rows) {
         if (!sameText(c.customer_name_en, sent.customer_name_en))
             continue;
         if (numbered ? c.created_date == sent.created_date : sameText(c.customer_code, sent.customer_code))
@@ -165,7 +159,8 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
         co_return;
     const bool isNew = !sent.id || uuid::isEmpty(*sent.id);
     if (isNew && r.isOutcomeUnknown()) {
-        m_unresolved.start(r.message);
+        // Not found, it ends as any failed save of this form does.
+        m_unresolved.start(QStringLiteral("save_failed"));
         auto checking = checkSaved(std::move(onSave), isFromSale);
         co_await checking;
         co_return;

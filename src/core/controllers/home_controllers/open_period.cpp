@@ -22,16 +22,7 @@ QCoro::Task<save_check::Answer<WorkingDayModel>> openWorkingDay(StationModel sta
         + QStringLiteral(" ") + limit + QStringLiteral(" )&$top=1&$orderby=created_date ")
         + QStringLiteral(" desc&$filter=is_closed eq false ") + limit;
 
-    const ODATAGETResponse r = co_await API::ODATA_GET(App::localApi, query);
-    if (!r.isSuccess || !r.value || !r.value->is_array())
-        co_return Answer::unreadable();
-    if (r.value->empty())
-        co_return Answer::notThere();
-    try {
-        co_return Answer::of(WorkingDayModel::fromJson(r.value->at(0)));
-    } catch (const JsonError &) {
-        co_return Answer::unreadable();
-    }
+    co_return co_await save_check::firstRow<WorkingDayModel>(query);
 }
 
 QCoro::Task<save_check::Answer<CashierShiftModel>> openCashierShift(StationModel station)

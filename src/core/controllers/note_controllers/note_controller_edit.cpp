@@ -39,16 +39,12 @@ QCoro::Task<save_check::Answer<NoteModel>> findNote(int categoryNoteId, QString 
     using Answer = save_check::Answer<NoteModel>;
     const QString query = QStringLiteral("Note?$filter=category_note_id eq ") + QString::number(categoryNoteId)
         + QStringLiteral(" and note eq ") + API::odataLiteral(text);
-    const ODATAGETResponse r = co_await API::ODATA_GET(App::localApi, query);
-    if (!r.isSuccess || !r.value || !r.value->is_array())
+    const std::optional<std::vector<NoteModel>> notes = co_await save_check::queryRows<NoteModel>(query);
+    if (!notes)
         co_return Answer::unreadable();
-    try {
-        for (const NoteModel &n : json::toList<NoteModel>(*r.value, "Note")) {
-            if (n.note == text && n.id && !uuid::isEmpty(*n.id))
-                co_return Answer::of(n);
-        }
-    } catch (const JsonError &) {
-        co_return Answer::unreadable();
+    for (const NoteModel &n : *notes) {
+        if (n.note == text && !uuid::isEmpty(n.id.value_or(QString())))
+            co_return Answer::of(n);
     }
     co_return Answer::notThere();
 }
