@@ -4,7 +4,6 @@
 #include "core/app/observable.h"
 #include "core/controllers/sale_controllers/membership_card_sale.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/extensions/responsive_screen.h"
 #include "core/models/clock.h"
 #include "core/models/product_models/menu_model.h"
@@ -32,6 +31,9 @@
 #include <vector>
 
 class CustomerController;
+namespace save_check {
+template <class T> struct Answer;
+}
 class IHistoryService;
 class ISaleService;
 class TablePlanController;
@@ -505,12 +507,14 @@ private:
         std::vector<QString> knownIds; // bills that are not the one posted
     };
     // Asks the server whether a post whose answer was lost went through. While it asks, isCheckingSaveOutcome
-    // holds and the screen says so; when it did not, `failure` shows as a refusal would; when the server cannot
-    // be asked, the post is kept as unsettled and the screen says nothing was sent again.
-    QCoro::Task<BillCheck> checkLostSave(UnsettledSave post, QString title, std::optional<QString> failure);
+    // holds and the screen says so; when it did not, `failure` (a message key) shows as a refusal would; when the
+    // server cannot be asked, the post is kept as unsettled and the screen says nothing was sent again.
+    QCoro::Task<save_check::Answer<SaleModel>> checkLostSave(
+        UnsettledSave post, QString title, std::optional<QString> failure);
     // Asks again about an unsettled post of this kind before anything else is posted; nothing when there is none
     // for this bill (one for another bill is dropped: that bill has left the screen).
-    QCoro::Task<std::optional<BillCheck>> settleUnsettledSave(LostPost kind, QString billId, QString title);
+    QCoro::Task<std::optional<save_check::Answer<SaleModel>>> settleUnsettledSave(
+        LostPost kind, QString billId, QString title);
     // A later post found the unsettled one had gone through: the screen takes the server's copy with the lines
     // added since, and says that nothing was sent this time.
     void adoptSavedCopy(const SaleModel &saved, const QString &title);

@@ -7,6 +7,7 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
@@ -324,20 +325,19 @@ QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill, QString previou
 
     // A check-in whose answer was lost earlier, and that could not be asked about, is asked about first.
     auto earlier = settleUnsettledSave(LostPost::CheckIn, uuid::kEmpty, title);
-    std::optional<BillCheck> found = co_await earlier;
+    std::optional<BillAnswer> found = co_await earlier;
     if (!self)
         co_return;
-    if (!found || found->result == BillCheck::Result::NotThere) {
+    if (!found || isNotThere(*found)) {
         const QString body = saleService.submitSaleData(false, typeName, table(), bill, typeName, table());
         auto post = postSale(body, false);
         const SavePost saved = co_await post;
         if (!self)
             co_return;
         if (saved.isSuccess) {
-            found = BillCheck { BillCheck::Result::Found, saved.sale };
+            found = BillAnswer::of(saved.sale);
         } else if (saved.isOutcomeUnknown) {
-            auto lost = checkLostSave(
-                { LostPost::CheckIn, body, uuid::kEmpty, { previousId } }, title, translate(saved.message));
+            auto lost = checkLostSave({ LostPost::CheckIn, body, uuid::kEmpty, { previousId } }, title, saved.message);
             found = co_await lost;
             if (!self)
                 co_return;
@@ -346,8 +346,8 @@ QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill, QString previou
             found.reset();
         }
     }
-    if (found && found->isFound()) {
-        saleId = found->sale.id.value_or(uuid::kEmpty);
+    if (found && found->found) {
+        saleId = found->found->id.value_or(uuid::kEmpty);
         isEdit = false;
         auto load = onLoadSale();
         co_await load;

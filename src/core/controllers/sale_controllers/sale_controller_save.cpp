@@ -2,6 +2,7 @@
 
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_save_post.h"
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 
 #include "core/app/app.h"
 #include "core/languages/language.h"
@@ -20,9 +21,14 @@ SaleModel unsavedBill()
 }
 
 // The server's message as the save shows it: without any ".", then translated.
-QString saveMessage(QString message)
+QString saveMessageKey(QString message)
 {
-    return translate(message.remove(u'.'));
+    return message.remove(u'.');
+}
+
+QString saveMessage(const QString &message)
+{
+    return translate(saveMessageKey(message));
 }
 
 // Local time, "yyyy-MM-dd HH:mm:ss.zzz" (six fraction digits when there are microseconds).
@@ -110,16 +116,16 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
 
     // An earlier post of this bill whose outcome is still not known is asked about before anything is posted.
     auto earlier = settleUnsettledSave(LostPost::Bill, billId, title);
-    const std::optional<BillCheck> settled = co_await earlier;
+    const std::optional<BillAnswer> settled = co_await earlier;
     if (!self)
         co_return unsavedBill();
-    if (settled && settled->isFound()) {
+    if (settled && settled->found) {
         // The same post again goes on as after its success; anything else is left for the cashier to see.
-        if (holdsSalePost(settled->sale, body))
-            result = settled->sale;
+        if (holdsSalePost(*settled->found, body))
+            result = *settled->found;
         else
-            adoptSavedCopy(settled->sale, title);
-    } else if (!settled || settled->result == BillCheck::Result::NotThere) {
+            adoptSavedCopy(*settled->found, title);
+    } else if (!settled || isNotThere(*settled)) {
         auto check = _onSubmitCheckExistMergeSale();
         const bool mayGoOn = co_await check;
         if (!self)
@@ -132,12 +138,12 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
             if (saved.isSuccess) {
                 result = std::move(saved.sale);
             } else if (saved.isOutcomeUnknown) {
-                auto lost = checkLostSave({ LostPost::Bill, body, billId, {} }, title, saveMessage(saved.message));
-                BillCheck found = co_await lost;
+                auto lost = checkLostSave({ LostPost::Bill, body, billId, {} }, title, saveMessageKey(saved.message));
+                BillAnswer answer = co_await lost;
                 if (!self)
                     co_return unsavedBill();
-                if (found.isFound())
-                    result = std::move(found.sale);
+                if (answer.found)
+                    result = std::move(*answer.found);
             } else {
                 App::error(title, saveMessage(saved.message));
             }
@@ -158,12 +164,12 @@ QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
 
     // The merged-away bill may already have gone through on an earlier press whose answer was lost.
     auto earlier = settleUnsettledSave(LostPost::MergeSource, sourceId, title);
-    const std::optional<BillCheck> settled = co_await earlier;
+    const std::optional<BillAnswer> settled = co_await earlier;
     if (!self)
         co_return false;
-    if (settled && settled->result == BillCheck::Result::Unknown)
+    if (settled && !settled->read)
         co_return false;
-    if (settled && settled->isFound()) {
+    if (settled && settled->found) {
         mergeSale = std::optional<SaleModel> {};
         co_return true;
     }
@@ -188,11 +194,12 @@ QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
             co_return false;
         bool isSaved = saved.isSuccess;
         if (!isSaved && saved.isOutcomeUnknown) {
-            auto lost = checkLostSave({ LostPost::MergeSource, body, sourceId, {} }, title, saveMessage(saved.message));
-            const BillCheck found = co_await lost;
+            auto lost
+                = checkLostSave({ LostPost::MergeSource, body, sourceId, {} }, title, saveMessageKey(saved.message));
+            const BillAnswer answer = co_await lost;
             if (!self)
                 co_return false;
-            isSaved = found.isFound();
+            isSaved = answer.found.has_value();
         } else if (!isSaved) {
             App::error(title, saveMessage(saved.message));
         }

@@ -141,16 +141,11 @@ std::optional<SaleModel> parsedBody(const QString &body)
     }
 }
 
-QCoro::Task<BillCheck> readBack(QString id)
+QCoro::Task<BillAnswer> readBack(QString id)
 {
-    BillCheck check;
     auto read = locator().get<ISaleService>().onLoadSaleResult(std::nullopt, false, std::move(id));
     LoadSaleResult loaded = co_await read;
-    if (loaded.isSuccess) {
-        check.result = BillCheck::Result::Found;
-        check.sale = std::move(loaded.sale);
-    }
-    co_return check;
+    co_return loaded.isSuccess ? BillAnswer::of(std::move(loaded.sale)) : BillAnswer::unreadable();
 }
 
 // The bills of the posting station's shift by the same creator and of the same sale type, of the bill's table when
@@ -173,38 +168,31 @@ std::optional<QString> ownBillsQuery(const SaleModel &posted)
 
 } // namespace
 
-QCoro::Task<BillCheck> reconcileSaleSave(QString body, std::vector<QString> knownIds)
+QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> knownIds)
 {
-    BillCheck check;
     const std::optional<SaleModel> posted = parsedBody(body);
     if (!posted)
-        co_return check;
+        co_return BillAnswer::unreadable();
 
     if (!isNewRecord(posted->id)) {
         auto read = readBack(posted->id.value_or(QString()));
-        check = co_await read;
+        BillAnswer answer = co_await read;
         // Every save of a bill is stamped anew: an unchanged stamp means the post was not kept.
-        if (check.isFound()
-            && (sameStamp(check.sale.last_modified_date, posted->last_modified_date)
-                || !holdsPostedChanges(check.sale, *posted, samePayment)))
-            check.result = BillCheck::Result::NotThere;
-        co_return check;
+        if (answer.found
+            && (sameStamp(answer.found->last_modified_date, posted->last_modified_date)
+                || !holdsPostedChanges(*answer.found, *posted, samePayment)))
+            co_return BillAnswer::notThere();
+        co_return answer;
     }
 
     const std::optional<QString> query = ownBillsQuery(*posted);
     if (!query)
-        co_return check;
-    auto list = API::ODATA_GET(App::localApi, *query);
-    const ODATAGETResponse r = co_await list;
-    if (!r.isSuccess || !r.value)
-        co_return check;
-    std::vector<SaleModel> bills;
-    try {
-        bills = json::toList<SaleModel>(*r.value, "value");
-    } catch (const JsonError &) {
-        co_return check;
-    }
-    for (const SaleModel &candidate : bills) {
+        co_return BillAnswer::unreadable();
+    auto list = save_check::queryRows<SaleModel>(*query);
+    const std::optional<std::vector<SaleModel>> bills = co_await list;
+    if (!bills)
+        co_return BillAnswer::unreadable();
+    for (const SaleModel &candidate : *bills) {
         const QString id = candidate.id.value_or(QString());
         if (uuid::isEmpty(id) || std::find(knownIds.begin(), knownIds.end(), id) != knownIds.end())
             continue;
@@ -214,27 +202,23 @@ QCoro::Task<BillCheck> reconcileSaleSave(QString body, std::vector<QString> know
             co_return co_await read;
         }
     }
-    check.result = BillCheck::Result::NotThere;
-    co_return check;
+    co_return BillAnswer::notThere();
 }
 
-QCoro::Task<BillCheck> checkSaleSaveWithServer(
+QCoro::Task<BillAnswer> checkSaleSaveWithServer(
     QString title, QString body, std::vector<QString> knownIds, std::optional<QString> failure)
 {
-    // Said over whatever is on screen, so that it is seen.
+    // Said over whatever is on screen, so that it is seen and what follows replaces it.
     auto before = App::onCloseSnackBar();
     co_await before;
-    App::warning(title, translate(QStringLiteral("save_outcome_unknown")));
+    save_check::sayChecking(title);
     auto read = reconcileSaleSave(std::move(body), std::move(knownIds));
-    BillCheck check = co_await read;
-    // What came of it replaces the note that it is being checked.
-    auto closing = App::onCloseSnackBar();
+    BillAnswer answer = co_await read;
+    auto closing = save_check::clearChecking();
     co_await closing;
-    if (check.result == BillCheck::Result::NotThere && failure)
-        App::error(title, *failure);
-    else if (check.result == BillCheck::Result::Unknown)
-        App::error(title, translate(QStringLiteral("save_outcome_still_unknown")));
-    co_return check;
+    if (!answer.read || (!answer.found && failure))
+        save_check::sayNotFound(title, answer.read, failure.value_or(QString()));
+    co_return answer;
 }
 
 bool holdsSalePost(const SaleModel &held, const QString &body)
@@ -255,23 +239,23 @@ std::vector<SaleProductModel> linesNotIn(const SaleModel &onScreen, const SaleMo
 
 // --- the sale screen while it asks
 
-QCoro::Task<BillCheck> SaleController::checkLostSave(UnsettledSave post, QString title, std::optional<QString> failure)
+QCoro::Task<BillAnswer> SaleController::checkLostSave(UnsettledSave post, QString title, std::optional<QString> failure)
 {
     QPointer<SaleController> self(this);
     isCheckingSaveOutcome = true;
     auto read = checkSaleSaveWithServer(std::move(title), post.body, post.knownIds, std::move(failure));
-    BillCheck check = co_await read;
+    BillAnswer answer = co_await read;
     if (!self)
-        co_return check;
+        co_return answer;
     isCheckingSaveOutcome = false;
-    if (check.result == BillCheck::Result::Unknown)
-        m_unsettledSave = std::move(post);
-    else
+    if (answer.read)
         m_unsettledSave.reset();
-    co_return check;
+    else
+        m_unsettledSave = std::move(post);
+    co_return answer;
 }
 
-QCoro::Task<std::optional<BillCheck>> SaleController::settleUnsettledSave(LostPost kind, QString billId, QString title)
+QCoro::Task<std::optional<BillAnswer>> SaleController::settleUnsettledSave(LostPost kind, QString billId, QString title)
 {
     if (!m_unsettledSave || m_unsettledSave->kind != kind)
         co_return std::nullopt;

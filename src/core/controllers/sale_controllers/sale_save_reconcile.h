@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/save_check.h"
 #include "core/models/sale_models/sale_model.h"
 
 #include <QCoroTask>
@@ -7,19 +8,15 @@
 #include <optional>
 #include <vector>
 
-// What the server holds of a bill post whose answer was lost (a time-out, a dropped connection, a 5xx).
-struct BillCheck
-{
-    enum class Result {
-        Found, // the post went through: `sale` is the bill as the server holds it
-        NotThere, // it did not: the same post may be sent again
-        Unknown, // the server could not be asked: nothing may be posted in its place yet
-    };
-    Result result = Result::Unknown;
-    SaleModel sale;
+// What the server holds of a bill post whose answer was lost (a time-out, a dropped connection, a 5xx): found,
+// the bill as the server holds it (the post went through); read but not found, the same post may be sent again;
+// not read, nothing may be posted in its place yet.
+using BillAnswer = save_check::Answer<SaleModel>;
 
-    bool isFound() const { return result == Result::Found; }
-};
+inline bool isNotThere(const BillAnswer &answer)
+{
+    return answer.read && !answer.found;
+}
 
 // Reads back the bill posted as `body` (the exact text sent to "Sale/Save").
 // A bill with an id is read by its id: the post went through when the server stamped the bill again since this
@@ -27,11 +24,11 @@ struct BillCheck
 // A new bill is looked for among the bills of the posting station's cashier shift by the same creator (of the
 // same table when it has one), leaving out `knownIds`: one created at the same moment with the same lines and
 // payments, and the same check-in, is the bill posted.
-QCoro::Task<BillCheck> reconcileSaleSave(QString body, std::vector<QString> knownIds = {});
+QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> knownIds = {});
 
 // The same read as the sale screens show it: the save may have gone through and is being checked, then, once that
 // is closed, `failure` when the post was not kept, or that the server could not be asked and nothing was sent again.
-QCoro::Task<BillCheck> checkSaleSaveWithServer(
+QCoro::Task<BillAnswer> checkSaleSaveWithServer(
     QString title, QString body, std::vector<QString> knownIds, std::optional<QString> failure);
 
 // Whether the server's copy of a bill already holds what the save body `body` would post: the same status,

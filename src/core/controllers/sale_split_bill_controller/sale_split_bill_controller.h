@@ -110,7 +110,7 @@ private:
     // The saved bills of the split and those taken off it: none of them is a new bill found on the table.
     std::vector<QString> splitBillIds() const;
     // What a check of a lost post came to: the bill found, or nothing (kept for the next press when unknown).
-    std::optional<SaleModel> settleSplitPost(const QString &generateId, BillCheck check, const QString &posted);
+    std::optional<SaleModel> settleSplitPost(const QString &generateId, BillAnswer answer, const QString &posted);
     QHash<QString, QString> m_unsettledPosts;
 
     // The kitchen tickets of the bills saved so far; the success waits for them.

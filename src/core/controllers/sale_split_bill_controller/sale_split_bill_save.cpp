@@ -362,14 +362,12 @@ std::vector<QString> SaleSplitBillController::splitBillIds() const
 }
 
 std::optional<SaleModel> SaleSplitBillController::settleSplitPost(
-    const QString &generateId, BillCheck check, const QString &posted)
+    const QString &generateId, BillAnswer answer, const QString &posted)
 {
     m_unsettledPosts.remove(generateId);
-    if (check.isFound())
-        return std::move(check.sale);
-    if (check.result == BillCheck::Result::Unknown)
+    if (!answer.read)
         m_unsettledPosts.insert(generateId, posted);
-    return std::nullopt;
+    return std::move(answer.found);
 }
 
 QCoro::Task<std::optional<SaleModel>> SaleSplitBillController::postSplitBill(QString generateId, QString body)
@@ -381,11 +379,11 @@ QCoro::Task<std::optional<SaleModel>> SaleSplitBillController::postSplitBill(QSt
     if (m_unsettledPosts.contains(generateId)) {
         const QString earlier = m_unsettledPosts.value(generateId);
         auto asking = checkSaleSaveWithServer(title, earlier, splitBillIds(), std::nullopt);
-        BillCheck check = co_await asking;
+        BillAnswer answer = co_await asking;
         if (!self)
             co_return std::nullopt;
-        if (check.result != BillCheck::Result::NotThere)
-            co_return settleSplitPost(generateId, std::move(check), earlier);
+        if (!isNotThere(answer))
+            co_return settleSplitPost(generateId, std::move(answer), earlier);
         m_unsettledPosts.remove(generateId);
     }
 
@@ -398,8 +396,8 @@ QCoro::Task<std::optional<SaleModel>> SaleSplitBillController::postSplitBill(QSt
     if (!reply.isOutcomeUnknown)
         co_return std::nullopt;
     auto asking = checkSaleSaveWithServer(title, body, splitBillIds(), std::nullopt);
-    BillCheck check = co_await asking;
+    BillAnswer answer = co_await asking;
     if (!self)
         co_return std::nullopt;
-    co_return settleSplitPost(generateId, std::move(check), body);
+    co_return settleSplitPost(generateId, std::move(answer), body);
 }
