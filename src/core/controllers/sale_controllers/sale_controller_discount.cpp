@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/languages/language.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/services/sale_service/sale_bill_discount.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool isActive(const SaleProductModel &line)
 
 bool hasOwnDiscount(const SaleProductModel &line)
 {
-    return line.get_sale_product_discount_amount() > 0;
+    return line.hasOwnDiscount();
 }
 
 // The translation key of the reason a discount cannot be applied, or nothing when it fits: a percent lies
@@ -158,4 +159,15 @@ bool SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> 
     historyService.discountSaveHistory(reason, bill, line);
     closing();
     return true;
+}
+
+void SaleController::holdDiscountsWithinBases()
+{
+    SaleModel &bill = sale.raw();
+    const bool lineLowered = holdLineDiscounts(bill);
+    const bool billHeld = isBillDiscountHeld(bill);
+    const bool billLowered = billHeld && !m_billDiscountHeld;
+    m_billDiscountHeld = billHeld;
+    if ((lineLowered || billLowered) && !m_puttingSaleOnScreen)
+        App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("discount_held_to_its_base")));
 }
