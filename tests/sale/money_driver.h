@@ -90,6 +90,11 @@ public:
         const QStringList w = step.split(u' ', Qt::SkipEmptyParts);
         if (w.isEmpty())
             return false;
+        // What an earlier step left open (a refused chooser, a pad kept open) is closed first, as the cashier would.
+        while (ui().isDialogOpen())
+            ui().closeDialog();
+        while (ui().isBottomSheetOpen())
+            ui().closeBottomSheet();
         const QString op = w[0];
         const auto number = [&](int i) { return i < w.size() ? w[i].toDouble() : 0.0; };
         if (op == QLatin1String("pay"))
@@ -249,9 +254,9 @@ private:
     bool tax(const QString &flags)
     {
         SaleModel edited = SaleController::copyOf(c()->sale());
-        edited.is_sale_use_tax_1 = flags.value(0) == u'1';
-        edited.is_sale_use_tax_2 = flags.value(1) == u'1';
-        edited.is_sale_use_tax_3 = flags.value(2) == u'1';
+        edited.is_sale_use_tax_1 = flags.mid(0, 1) == QLatin1String("1");
+        edited.is_sale_use_tax_2 = flags.mid(1, 1) == QLatin1String("1");
+        edited.is_sale_use_tax_3 = flags.mid(2, 1) == QLatin1String("1");
         return wait(c()->_onSaleTaxValueChanged(edited, std::nullopt));
     }
 

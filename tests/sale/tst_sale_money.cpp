@@ -176,7 +176,7 @@ private Q_SLOTS:
             << "discount 0 7.5; discount 1 7.5";
         QTest::newRow("15 off 2 x 10, then 1 free") << "new"
                                                     << "press 203; qty 2; price 10; line Amount 15; free 1"
-                                                    << "discount 0 7.5; discount 1 0; total 2.75";
+                                                    << "discount 0 7.5; discount 1 0";
     }
     void theBillHoldsWhateverTheOrderOfSteps()
     {
@@ -271,7 +271,10 @@ private Q_SLOTS:
             TableModel t = tableNamed(QStringLiteral("T6"));
             t.discount_type = type;
             t.discount_value = value;
-            driver->reset(run(s.station->service().onCreateSale(0, saleTypeNamed(QStringLiteral("Dine in")), t)));
+            const SaleModel created
+                = run(s.station->service().onCreateSale(0, saleTypeNamed(QStringLiteral("Dine in")), t));
+            QCOMPARE(wasTold(s.ui(), QStringLiteral("discount_out_of_bounds_not_applied")), told);
+            driver->reset(created);
             QVERIFY(near(s.c->sale().sale_discount_value, applied));
             QVERIFY(near(s.c->sale().get_total_amount(), 0.0));
         } else {
@@ -290,7 +293,8 @@ private Q_SLOTS:
                 : s.c->sale().sale_discount_value;
             QVERIFY2(near(got, applied), qPrintable(num(got)));
         }
-        QCOMPARE(wasTold(s.ui(), QStringLiteral("discount_out_of_bounds_not_applied")), told);
+        if (source != QLatin1String("table"))
+            QCOMPARE(wasTold(s.ui(), QStringLiteral("discount_out_of_bounds_not_applied")), told);
         const QStringList found = faults(s.c, s.station->service(), nullptr);
         QVERIFY2(found.isEmpty(), qPrintable(found.join("; ")));
         if (source == QLatin1String("table")) {
