@@ -241,8 +241,7 @@ void TstSaleModelsBillTotals::lineAmounts_data()
     QTest::newRow("own and share together hold at the sub-total")
         << "{'sale_product_discount_value':60,'sale_discount_value':60,'tax_1_rate':0,'tax_2_rate':0,"
            "'tax_3_rate':0}"
-        << "{}" << 1.0 << 1.0 << 1.0
-        << "{'sale_product_discount_amount':7.2,'sale_discount_amount':4.8,'net_sale':0}";
+        << "{}" << 1.0 << 1.0 << 1.0 << "{'sale_product_discount_amount':7.2,'sale_discount_amount':4.8,'net_sale':0}";
     QTest::newRow("amount discounts") << "{'sale_product_discount_type':'Amount','sale_product_discount_value':1.5,"
                                          "'sale_discount_value':0.5,'tax_1_rate':0,'tax_2_rate':0,'tax_3_rate':0}"
                                       << "{}" << 1.0 << 1.0 << 1.0

@@ -322,14 +322,15 @@ inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentC
     if (total < -kTolerance)
         fault(QStringLiteral("bill total %1 below 0").arg(num(total)));
     if (total > subTotal + tax + kTolerance)
-        fault(QStringLiteral("bill total %1 above %2 before discounts with taxes").arg(num(total), num(subTotal + tax)));
+        fault(
+            QStringLiteral("bill total %1 above %2 before discounts with taxes").arg(num(total), num(subTotal + tax)));
 
     // The save body: the same totals, and its lines add up to its bill.
     const Json body = json::parse(service.submitSaleData(false, c->oldSaleType().sale_type_name.value_or(QString()),
         c->oldTable(), bill, c->saleType().sale_type_name.value_or(QString()), c->table()));
-    const std::pair<const char *, double> screen[] = { { "sub_total", subTotal }, { "total_amount", total },
-        { "total_net_sale", net }, { "total_tax_amount", tax }, { "total_discount_amount", discount },
-        { "balance", balance } };
+    const std::pair<const char *, double> screen[]
+        = { { "sub_total", subTotal }, { "total_amount", total }, { "total_net_sale", net },
+              { "total_tax_amount", tax }, { "total_discount_amount", discount }, { "balance", balance } };
     for (const auto &[key, value] : screen) {
         if (!near(body[key].get<double>(), value))
             fault(QStringLiteral("%1: screen %2, save body %3").arg(key, num(value), num(body[key].get<double>())));
@@ -347,7 +348,8 @@ inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentC
             && l.value("sale_product_discount_type", std::string()) == "Percent")
             fault(QStringLiteral("saved share of %1 %").arg(num(l["sale_discount_value"].get<double>())));
     }
-    if (!near(linesNet, body["total_net_sale"].get<double>()) || !near(linesTax, body["total_tax_amount"].get<double>()))
+    if (!near(linesNet, body["total_net_sale"].get<double>())
+        || !near(linesTax, body["total_tax_amount"].get<double>()))
         fault(QStringLiteral("saved lines net %1 tax %2, saved bill net %3 tax %4")
                   .arg(num(linesNet), num(linesTax), num(body["total_net_sale"].get<double>()),
                       num(body["total_tax_amount"].get<double>())));
@@ -355,7 +357,8 @@ inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentC
     // Written and read back.
     const SaleModel back = SaleModel::fromJson(json::parse(json::dump(bill.toJson())));
     if (!near(back.get_total_amount(), total) || !near(back.get_total_tax_amount(), tax))
-        fault(QStringLiteral("read back: total %1 tax %2").arg(num(back.get_total_amount()), num(back.get_total_tax_amount())));
+        fault(QStringLiteral("read back: total %1 tax %2")
+                  .arg(num(back.get_total_amount()), num(back.get_total_tax_amount())));
 
     // The payments entered: less their change they are what is paid, and the closed bill keeps that balance.
     if (entry) {
@@ -373,8 +376,9 @@ inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentC
             fault(QStringLiteral("payments less change %1, paid %2 of %3").arg(num(kept), num(paid), num(due)));
         SaleModel closing = SaleController::copyOf(bill);
         closing.sale_payments = c->payments();
-        const Json closed = json::parse(service.submitSaleData(true, c->oldSaleType().sale_type_name.value_or(QString()),
-            c->oldTable(), closing, c->saleType().sale_type_name.value_or(QString()), c->table()));
+        const Json closed
+            = json::parse(service.submitSaleData(true, c->oldSaleType().sale_type_name.value_or(QString()),
+                c->oldTable(), closing, c->saleType().sale_type_name.value_or(QString()), c->table()));
         if (!near(closed["balance"].get<double>(), c->paymentBalance()))
             fault(QStringLiteral("remaining %1, the closed bill's balance %2")
                       .arg(num(c->paymentBalance()), num(closed["balance"].get<double>())));

@@ -4,8 +4,8 @@
 // the row's own checks follow at the end.
 
 #include "core/languages/language.h"
-#include "money_driver.h"
 #include "models/test_registry.h"
+#include "money_driver.h"
 
 using namespace money;
 
@@ -44,7 +44,8 @@ class TstSaleMoney : public QObject
     // A new bill on the table, as the sale screen opens it.
     SaleModel newBill(const QString &tableName)
     {
-        return run(s.station->service().onCreateSale(0, saleTypeNamed(QStringLiteral("Dine in")), tableNamed(tableName)));
+        return run(
+            s.station->service().onCreateSale(0, saleTypeNamed(QStringLiteral("Dine in")), tableNamed(tableName)));
     }
     SaleModel start(const QString &which)
     {
@@ -59,7 +60,8 @@ class TstSaleMoney : public QObject
         for (const QString &step : steps.split(u';', Qt::SkipEmptyParts)) {
             QVERIFY2(driver->apply(step.trimmed()), qPrintable(step));
             const QStringList found = faults(s.c, s.station->service(), driver->payments());
-            QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("after \"%1\": %2").arg(step.trimmed(), found.join("; "))));
+            QVERIFY2(
+                found.isEmpty(), qPrintable(QStringLiteral("after \"%1\": %2").arg(step.trimmed(), found.join("; "))));
         }
     }
 
@@ -250,14 +252,22 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("applied");
         QTest::addColumn<bool>("told");
-        QTest::newRow("saved bill at 150 %") << "saved" << "Percent" << 150.0 << 0.0 << true;
-        QTest::newRow("saved bill at -10 %") << "saved" << "Percent" << -10.0 << 0.0 << true;
-        QTest::newRow("saved bill amount over what can be discounted") << "saved" << "Amount" << 20.0 << 0.0 << true;
-        QTest::newRow("saved bill at 10 %") << "saved" << "Percent" << 10.0 << 10.0 << false;
-        QTest::newRow("saved line amount over its sub-total") << "line" << "Amount" << 9.0 << 0.0 << true;
-        QTest::newRow("saved line amount within it") << "line" << "Amount" << 7.0 << 7.0 << false;
-        QTest::newRow("table at 150 %") << "table" << "Percent" << 150.0 << 0.0 << true;
-        QTest::newRow("table amount of 20 on an empty bill") << "table" << "Amount" << 20.0 << 20.0 << false;
+        QTest::newRow("saved bill at 150 %") << "saved"
+                                             << "Percent" << 150.0 << 0.0 << true;
+        QTest::newRow("saved bill at -10 %") << "saved"
+                                             << "Percent" << -10.0 << 0.0 << true;
+        QTest::newRow("saved bill amount over what can be discounted") << "saved"
+                                                                       << "Amount" << 20.0 << 0.0 << true;
+        QTest::newRow("saved bill at 10 %") << "saved"
+                                            << "Percent" << 10.0 << 10.0 << false;
+        QTest::newRow("saved line amount over its sub-total") << "line"
+                                                              << "Amount" << 9.0 << 0.0 << true;
+        QTest::newRow("saved line amount within it") << "line"
+                                                     << "Amount" << 7.0 << 7.0 << false;
+        QTest::newRow("table at 150 %") << "table"
+                                        << "Percent" << 150.0 << 0.0 << true;
+        QTest::newRow("table amount of 20 on an empty bill") << "table"
+                                                             << "Amount" << 20.0 << 20.0 << false;
     }
     void aDiscountOutOfBoundsIsNotApplied()
     {

@@ -3,8 +3,8 @@
 // what the failure prints, ready to become a row of tst_sale_money.
 
 #include "core/languages/language.h"
-#include "money_driver.h"
 #include "models/test_registry.h"
+#include "money_driver.h"
 
 #include <QRandomGenerator>
 
@@ -33,8 +33,8 @@ QString randomStep(QRandomGenerator &rng)
     static const char *const percents[] = { "10", "12.5", "25", "50", "100" };
     static const char *const groups[] = { "1", "2", "1,2" };
     static const char *const taxes[] = { "111", "011", "100", "000" };
-    static const char *const payments[] = { "1 rem", "1 5", "1 20", "2 rem", "2 41000", "2 100000", "3 rem", "3 5",
-        "1 0" };
+    static const char *const payments[]
+        = { "1 rem", "1 5", "1 20", "2 rem", "2 41000", "2 100000", "3 rem", "3 5", "1 0" };
     const auto a = [](const char *text) { return QString::fromLatin1(text); };
     const int roll = rng.bounded(100);
     if (roll < 24)
@@ -140,6 +140,10 @@ private Q_SLOTS:
 
     void randomSequencesKeepTheBillWhole()
     {
+        // What the sequences reached, so that they cannot pass by doing nothing.
+        int withLines = 0;
+        int withDiscounts = 0;
+        int withPayments = 0;
         for (quint32 seed = 1; seed <= quint32(kSequences); ++seed) {
             QRandomGenerator rng(seed);
             const SaleModel &bill = bills[seed % bills.size()];
@@ -147,14 +151,23 @@ private Q_SLOTS:
             const int length = kShortest + rng.bounded(kLongest - kShortest + 1);
             for (int i = 0; i < length; ++i)
                 steps.append(randomStep(rng));
-            if (firstFault(bill, steps).isEmpty())
+            if (firstFault(bill, steps).isEmpty()) {
+                withLines += activeIndexes(s.c).empty() ? 0 : 1;
+                withDiscounts += s.c->sale().get_total_discount_amount() > 0 ? 1 : 0;
+                withPayments += s.c->payments().empty() ? 0 : 1;
                 continue;
+            }
             const QStringList cut = shortest(bill, steps);
             QFAIL(qPrintable(QStringLiteral("seed %1, bill %2, steps \"%3\": %4")
                                  .arg(seed)
                                  .arg(seed % bills.size())
                                  .arg(cut.join(QStringLiteral("; ")), firstFault(bill, cut))));
         }
+        QVERIFY2(withLines > kSequences / 2 && withDiscounts > kSequences / 8 && withPayments > kSequences / 8,
+            qPrintable(QStringLiteral("lines %1, discounts %2, payments %3")
+                           .arg(withLines)
+                           .arg(withDiscounts)
+                           .arg(withPayments)));
     }
 };
 

@@ -392,7 +392,6 @@ private:
     std::optional<std::optional<DateTime>> m_checkInBeforeCheckOut;
 
 public:
-
     // --- helpers shared by the concerns
     bool isSaleSaved() const { return !uuid::isEmpty(sale().id.value_or(QString())); }
     static bool isTableMode();

@@ -105,8 +105,8 @@ QCoro::Task<void> SalePaymentController::_onAddPayment(PaymentTypeModel type, QS
         co_return;
     }
     if (*typed < 0) {
-        App::warning(translate(QStringLiteral("warning")),
-            translate(QStringLiteral("payment_amount_cannot_be_less_than_zero")));
+        App::warning(
+            translate(QStringLiteral("warning")), translate(QStringLiteral("payment_amount_cannot_be_less_than_zero")));
         co_return;
     }
     const double amount = *typed;
