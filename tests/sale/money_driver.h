@@ -22,6 +22,7 @@
 #include "core/controllers/sale_controllers/sale_park_routes.h"
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/extensions/amount_parsing.h"
+#include "core/languages/language.h"
 #include "guarded_fixture.h"
 
 #include <cmath>
@@ -63,6 +64,17 @@ inline SaleDiscountSelectedModel discountChoice(const QString &type, double valu
     d.isAllProductGroup = all;
     d.productGroupIds = ids;
     return d;
+}
+
+// Opens the fixture's open bill in English, with no PIN, no reason and no permission gate in the way of the steps.
+inline bool openWithoutGates(GuardedStation &s)
+{
+    Language::setCurrent(QStringLiteral("en"));
+    if (!s.open())
+        return false;
+    for (int id : { 30, 31, 33, 34, 38, 39, 40, 41, 42, 43, 67, 68, 73, 74, 83 })
+        setSetting(id, QStringLiteral("0"));
+    return true;
 }
 
 class Driver

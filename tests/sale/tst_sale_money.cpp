@@ -99,10 +99,7 @@ private Q_SLOTS:
     void initTestCase() { setupLocator(); }
     void init()
     {
-        Language::setCurrent(QStringLiteral("en"));
-        QVERIFY(s.open());
-        for (int id : { 30, 31, 33, 34, 38, 39, 40, 41, 42, 43, 67, 68, 73, 74, 83 })
-            setSetting(id, QStringLiteral("0"));
+        QVERIFY(openWithoutGates(s));
         openBill = SaleController::copyOf(s.c->sale());
         driver = std::make_unique<Driver>(s);
     }
