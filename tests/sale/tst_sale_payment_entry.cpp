@@ -303,6 +303,33 @@ private Q_SLOTS:
         QCOMPARE(sale->paymentBalance(), 0.0);
     }
 
+    // Text that is no number, and an amount below 0, are refused even by a type that takes 0: neither becomes a
+    // payment, on the dialog or the phone page.
+    void anAmountThatIsNoNumberOrBelowZeroIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters") << "abc"
+                                 << "number_is_not_valid";
+        QTest::newRow("a point") << "."
+                                 << "number_is_not_valid";
+        QTest::newRow("below 0") << "-10"
+                                 << "payment_amount_cannot_be_less_than_zero";
+    }
+    void anAmountThatIsNoNumberOrBelowZeroIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        typeRef(1).is_allow_zero = true;
+        SalePaymentController *p = startEntry(12.5);
+        QVERIFY(p);
+        press(p, QStringLiteral("1:20"));
+        press(p, QStringLiteral("1:") + typed);
+        QCOMPARE(sale->payments().size(), size_t(1));
+        QCOMPARE(warnings(message), 1);
+        QCOMPARE(p->changeAmount(), 7.5);
+    }
+
     // The change given is recorded once over the payments, whatever comes after the payment that made it: a
     // further payment of a type that allows 0, or the removal of another payment.
     void theChangeIsRecordedOnce_data()
