@@ -816,6 +816,12 @@ private Q_SLOTS:
             << "khr"
             << "{\"received\":[{\"type\":\"Cash KHR\",\"amt\":\"50,400 R\"}],\"changed\":[{\"type\":\"KHR\",\"amt\":"
                "\"8,000 R\"},{\"type\":\"USD\",\"amt\":\"2.00 $\"}]}";
+        // The riel payment gave its change at the riel rate (4,100), as the dialog showed it, not at the change
+        // rate (4,000) that a change from a dollar payment is given at.
+        QTest::newRow("riel change at its own rate")
+            << "khrOwnRate"
+            << "{\"received\":[{\"type\":\"Cash KHR\",\"amt\":\"50,000 R\"}],\"changed\":[{\"type\":\"KHR\",\"amt\":"
+               "\"8,200 R\"},{\"type\":\"USD\",\"amt\":\"2.00 $\"}]}";
         QTest::newRow("no change") << "exact"
                                    << "{\"received\":[{\"type\":\"Cash\",\"amt\":\"10.50 $\"}],\"changed\":[]}";
         QTest::newRow("change at the threshold")
@@ -853,12 +859,21 @@ private Q_SLOTS:
             cash.change_amount = 9.5;
             payments = { cash };
         } else if (which == QLatin1String("khr")) {
+            App::currencyList[1].exchange_rate = 4000;
             cash.payment_type_name_en = QStringLiteral("Cash KHR");
             cash.currency_id = 2;
             cash.exchange_rate = 4000;
             cash.payment_amount = 50000;
             cash.payment_fee_amount = 400;
             cash.change_amount = 8000;
+            payments = { cash };
+        } else if (which == QLatin1String("khrOwnRate")) {
+            App::currencyList[1].exchange_rate = 4100;
+            cash.payment_type_name_en = QStringLiteral("Cash KHR");
+            cash.currency_id = 2;
+            cash.exchange_rate = 4100;
+            cash.payment_amount = 50000;
+            cash.change_amount = 8200;
             payments = { cash };
         } else if (which == QLatin1String("exact")) {
             payments = { cash };
