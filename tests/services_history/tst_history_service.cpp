@@ -858,22 +858,17 @@ private Q_SLOTS:
             cash.payment_amount = 20;
             cash.change_amount = 9.5;
             payments = { cash };
-        } else if (which == QLatin1String("khr")) {
-            App::currencyList[1].exchange_rate = 4000;
+        } else if (which.startsWith(QLatin1String("khr"))) {
+            // Two dollars of change, given in riel at the riel rate; the change rate stays 4,000.
+            const bool ownRate = which == QLatin1String("khrOwnRate");
+            const double rate = ownRate ? 4100 : 4000;
+            App::currencyList[1].exchange_rate = rate;
             cash.payment_type_name_en = QStringLiteral("Cash KHR");
             cash.currency_id = 2;
-            cash.exchange_rate = 4000;
+            cash.exchange_rate = rate;
             cash.payment_amount = 50000;
-            cash.payment_fee_amount = 400;
-            cash.change_amount = 8000;
-            payments = { cash };
-        } else if (which == QLatin1String("khrOwnRate")) {
-            App::currencyList[1].exchange_rate = 4100;
-            cash.payment_type_name_en = QStringLiteral("Cash KHR");
-            cash.currency_id = 2;
-            cash.exchange_rate = 4100;
-            cash.payment_amount = 50000;
-            cash.change_amount = 8200;
+            cash.payment_fee_amount = ownRate ? 0 : 400;
+            cash.change_amount = 2 * rate;
             payments = { cash };
         } else if (which == QLatin1String("exact")) {
             payments = { cash };
