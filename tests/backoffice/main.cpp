@@ -1,6 +1,7 @@
 // orlix-backoffice: the test back office as a program, for the demo and manual runs.
 //
 //   orlix-backoffice [--host 127.0.0.1] [--port 1111] [--demo] [--products N] [--placements M] [--frozen]
+//                    [--late-answer PATH:MS]
 //
 // Prints the base address (port 0 picks a free port; the address tells which), then one line per
 // request served ("GET Sale/Save?is_edit=false"), and serves until it is killed.
@@ -10,6 +11,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <optional>
+#include <utility>
 
 int main(int argc, char **argv)
 {
@@ -30,7 +33,11 @@ int main(int argc, char **argv)
         QStringLiteral("Place the generated products M times in all."), QStringLiteral("M"), QStringLiteral("0"));
     QCommandLineOption frozenOption(
         QStringLiteral("frozen"), QStringLiteral("Answer each GET target once, then with the same bytes."));
-    parser.addOptions({ hostOption, portOption, demoOption, productsOption, placementsOption, frozenOption });
+    QCommandLineOption lateAnswerOption(QStringLiteral("late-answer"),
+        QStringLiteral("Do the first post to PATH at once but answer it MS milliseconds late (a lost answer)."),
+        QStringLiteral("PATH:MS"));
+    parser.addOptions(
+        { hostOption, portOption, demoOption, productsOption, placementsOption, frozenOption, lateAnswerOption });
     parser.process(app);
 
     QTextStream err(stderr);
@@ -57,12 +64,26 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    std::optional<std::pair<QString, int>> lateAnswer;
+    if (parser.isSet(lateAnswerOption)) {
+        const QString value = parser.value(lateAnswerOption);
+        const int colon = value.lastIndexOf(u':');
+        const int ms = colon > 0 ? value.mid(colon + 1).toInt(&ok) : 0;
+        if (colon <= 0 || !ok || ms <= 0) {
+            err << "orlix-backoffice: not PATH:MS: " << value << Qt::endl;
+            return 2;
+        }
+        lateAnswer = std::make_pair(value.left(colon), ms);
+    }
+
     BackOffice backOffice;
     if (parser.isSet(demoOption))
         backOffice.loadFixtures(true);
     if (products > 0)
         backOffice.generateProducts(products, placements);
     backOffice.setRepliesFrozen(parser.isSet(frozenOption));
+    if (lateAnswer)
+        backOffice.failNext(lateAnswer->first, BackOffice::Fault::delay(lateAnswer->second), BackOffice::Method::Post);
     if (backOffice.listen(host, quint16(port)) == 0) {
         err << "orlix-backoffice: cannot listen on " << host.toString() << ':' << port << Qt::endl;
         return 1;

@@ -1,7 +1,8 @@
 // End to end in a real X window (run under Xvfb with the xcb platform): the terminal starts as main starts it,
 // against the demo back office running as its own process on 127.0.0.1, and walks the road of an order with
-// clicks on the real widgets: sign in with a PIN, open a table on the floor plan, add a product, submit, open
-// the bill again, pay it, and find the bill closed in the back office.
+// clicks on the real widgets: sign in with a PIN, open a table on the floor plan, add a product, submit (the back
+// office keeps the bill but its answer comes too late: the terminal checks and goes on, with the bill made once),
+// open the bill again, pay it, and find the bill closed in the back office.
 //
 // The back office and the demo station set-up are named by ORLIX_BACKOFFICE and ORLIX_DEMO_STATION.
 
@@ -13,6 +14,7 @@
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
 #include "screenshot.h"
 #include "ui/app/app_startup.h"
 #include "ui/app/main_app.h"
@@ -135,9 +137,10 @@ private Q_SLOTS:
                 served.append(QString::fromUtf8(backOffice.readLine()).trimmed());
         });
         backOffice.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The first bill saved is kept at once, but its answer comes long after the terminal stopped waiting.
         backOffice.start(backOfficePath,
             { QStringLiteral("--demo"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                QStringLiteral("0") });
+                QStringLiteral("0"), QStringLiteral("--late-answer"), QStringLiteral("Sale/Save:8000") });
         QVERIFY(backOffice.waitForStarted(10000));
         QVERIFY(waitUntil([this] { return !served.isEmpty(); }, 15000));
         api = served.takeFirst();
@@ -222,9 +225,18 @@ private Q_SLOTS:
         QVERIFY(waitUntil(
             [this] { return saleView()->submitButton() && saleView()->submitButton()->isTapEnabled(); }, 10000));
         const int savesBefore = servedCount(QStringLiteral("POST Sale/Save"));
+        // The answer is lost: the terminal asks the back office whether the bill went through, and it did.
+        bool checked = false;
+        const QMetaObject::Connection watch = QObject::connect(&sale()->isCheckingSaveOutcome, &ObservableBase::changed,
+            this, [&checked] { checked = checked || (sale() && sale()->isCheckingSaveOutcome()); });
+        API::setTimeout(std::chrono::milliseconds(1500));
         click(saleView()->submitButton());
         QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
+        API::setTimeout(std::chrono::seconds(20));
+        QObject::disconnect(watch);
+        QVERIFY(checked);
         QCOMPARE(servedCount(QStringLiteral("POST Sale/Save")), savesBefore + 1);
+        QVERIFY(servedCount(QStringLiteral("GET Sale?$expand=sale_products")) >= 1);
 
         // The table now holds the bill: a tap opens it again.
         QVERIFY(waitUntil([this] { return tableView(3) && tableView(3)->summary().billCount == 1; }, 15000));

@@ -125,6 +125,31 @@ inline SaleProductModel savedLine(int productId, int statusId, const QString &id
     return l;
 }
 
+// A line added as the line entry adds it: with its kitchen queue for the controller's table and sale type.
+inline void addQueuedLine(SaleController *c, int productId, int statusId = 1, double quantity = 1)
+{
+    SaleProductModel l = line(productId, statusId, quantity);
+    const QString type = c->saleType().sale_type_name.value_or(QString());
+    const QString tableName = c->table().table_name.value_or(QString());
+    c->saleService.saleProductPrintQueue(type, tableName, product(productId), l, type, tableName, c->sessionId);
+    c->sale.update([&](SaleModel &b) { b.get_sale_products().push_back(l); });
+}
+
+// A payment of this amount in cash dollars, as the payment entry makes it.
+inline SalePaymentModel cashPayment(double amount)
+{
+    SalePaymentModel p;
+    p.id = uuid::kEmpty;
+    p.payment_amount = amount;
+    p.currency_id = 1;
+    p.exchange_rate = 1.0;
+    p.change_exchange_rate = 1.0;
+    p.payment_type_id = 1;
+    p.payment_type_name_en = QStringLiteral("Cash USD");
+    p.created_by = QStringLiteral("sokha");
+    return p;
+}
+
 struct SaleStation : Station
 {
     // Signs the user in at a station in the fixture's open working day and shift, on the day itself

@@ -10,16 +10,6 @@ using namespace sale_fixture;
 
 namespace {
 
-// A line added as the line entry does: with its kitchen queue for the controller's table and type.
-void addLine(SaleController *c, int productId, int statusId = 1, double quantity = 1)
-{
-    SaleProductModel l = line(productId, statusId, quantity);
-    const QString type = c->saleType().sale_type_name.value_or(QString());
-    const QString tableName = c->table().table_name.value_or(QString());
-    c->saleService.saleProductPrintQueue(type, tableName, product(productId), l, type, tableName, c->sessionId);
-    c->sale.update([&](SaleModel &b) { b.get_sale_products().push_back(l); });
-}
-
 QString billJson(const SaleController *c)
 {
     return json::dump(c->sale().toJson());
@@ -63,8 +53,8 @@ private Q_SLOTS:
     {
         SaleController *c = newBillOn(QStringLiteral("T1"));
         QVERIFY(c);
-        addLine(c, 101, 1, 2);
-        addLine(c, 201);
+        addQueuedLine(c, 101, 1, 2);
+        addQueuedLine(c, 201);
         const QString before = billJson(c);
         run(c->onSubmitPressed());
 
@@ -109,7 +99,7 @@ private Q_SLOTS:
         setSetting(44, QStringLiteral("1"));
         SaleController *c = newBillOn(QString(), QStringLiteral("Takeaway"));
         QVERIFY(c);
-        addLine(c, 301);
+        addQueuedLine(c, 301);
         run(c->onSubmitPressed());
         QVERIFY(
             QTest::qWaitFor([&] { return printRequests(QStringLiteral("print_waiting_order")).size() == 1; }, 10000));
@@ -169,7 +159,7 @@ private Q_SLOTS:
     {
         SaleController *c = newBillOn(QStringLiteral("T1"));
         QVERIFY(c);
-        addLine(c, 101);
+        addQueuedLine(c, 101);
         const QString before = billJson(c);
         station->bo->failNext(QStringLiteral("Sale/Save"),
             BackOffice::Fault::withStatus(409, QByteArrayLiteral("{\"message\":\"table_is_locked.\"}")));
@@ -193,7 +183,7 @@ private Q_SLOTS:
     {
         SaleController *c = newBillOn(QStringLiteral("T1"));
         QVERIFY(c);
-        addLine(c, 101);
+        addQueuedLine(c, 101);
         station->bo->failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::delay(300));
         c->onSubmitPressed();
         c->onSubmitPressed();
@@ -223,7 +213,7 @@ private Q_SLOTS:
         setSetting(99, mode);
         SaleController *c = newBillOn(QStringLiteral("T4"));
         QVERIFY(c);
-        addLine(c, 101);
+        addQueuedLine(c, 101);
         c->sale.update([](SaleModel &b) { b.is_print_invoice = true; });
         run(c->onHoldBillPressed());
 
@@ -268,7 +258,7 @@ private Q_SLOTS:
         SaleController *c = newBillOn(QStringLiteral("T4"));
         QVERIFY(c);
         station->fakeUi().navigate(sale_routes::saleOrderItemScreen, {});
-        addLine(c, 101);
+        addQueuedLine(c, 101);
         App::makeOrderUserName = QStringLiteral("dara");
         run(c->onHoldBillPressed(true));
         QVERIFY(c->isClosed());
@@ -294,7 +284,7 @@ private Q_SLOTS:
         setSetting(99, mode);
         SaleController *c = newBillOn(QString(), QStringLiteral("Takeaway"));
         QVERIFY(c);
-        addLine(c, 301);
+        addQueuedLine(c, 301);
         c->sale.update([](SaleModel &b) {
             b.pos_invoice = QStringLiteral("{\"receipt_name\":\"default\"}");
             b.status_id = 2;
@@ -353,7 +343,7 @@ private Q_SLOTS:
         station->clock.set(DateTime::local(2024, 6, 1, 10, 7, 33));
         SaleController *c = newBillOn(QStringLiteral("VIP 1"));
         QVERIFY(c);
-        addLine(c, 101);
+        addQueuedLine(c, 101);
         run(c->onNewBillPressed());
         QCOMPARE(station->saves().size(), 2);
         const auto checkIn = station->saves().last();
@@ -403,7 +393,7 @@ private Q_SLOTS:
         station->clock.set(DateTime::local(2024, 6, 2, 3, 0)); // past 02:00 of the next day
         SaleController *c = newBillOn(QStringLiteral("T1"));
         QVERIFY(c);
-        addLine(c, 101);
+        addQueuedLine(c, 101);
         FakeUi &ui = station->fakeUi();
         run(c->onSubmitPressed());
         QCOMPARE(ui.confirms.size(), 1);
@@ -443,7 +433,7 @@ private Q_SLOTS:
             = station->openSale(kHeldBill, tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")));
         QVERIFY(c);
         if (unsent)
-            addLine(c, 201);
+            addQueuedLine(c, 201);
         run(c->onNavigationBackPressed(phone));
         FakeUi &ui = station->fakeUi();
         if (actions.isEmpty()) {
@@ -486,7 +476,7 @@ private Q_SLOTS:
         setSetting(99, QStringLiteral("1"));
         SaleController *c = newBillOn(QStringLiteral("T5"));
         QVERIFY(c);
-        addLine(c, 201);
+        addQueuedLine(c, 201);
         run(c->onNavigationBackPressed());
         station->fakeUi().confirms[0].actions->first().onPressed();
         QVERIFY(QTest::qWaitFor([&] { return station->saves().size() == 1; }, 10000));

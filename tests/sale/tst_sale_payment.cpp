@@ -17,20 +17,6 @@ using namespace sale_fixture;
 
 namespace {
 
-SalePaymentModel cash(double amount)
-{
-    SalePaymentModel p;
-    p.id = uuid::kEmpty;
-    p.payment_amount = amount;
-    p.currency_id = 1;
-    p.exchange_rate = 1.0;
-    p.change_exchange_rate = 1.0;
-    p.payment_type_id = 1;
-    p.payment_type_name_en = QStringLiteral("Cash USD");
-    p.created_by = QStringLiteral("sokha");
-    return p;
-}
-
 QByteArray screenFrame(const QString &screen)
 {
     return "{\"type\":\"switchScreen\",\"data\":[{\"name\":\"switchScreen\",\"value\":\"" + screen.toUtf8() + "\"}]}";
@@ -57,7 +43,7 @@ class TstSalePayment : public QObject
     // The bill's whole total entered as one cash payment, as the payment entry leaves it.
     void enterFullPayment(SaleController *c)
     {
-        c->payments = std::vector<SalePaymentModel> { cash(c->sale().get_total_amount()) };
+        c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
         c->paymentBalance = 0.0;
     }
     // The actions of the print requests the back office received, in order.
@@ -290,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(display.takeFrame(), screenFrame(QStringLiteral("sale")));
         QVERIFY(display.takeFrame().startsWith("{\"type\":\"sale\""));
         const double total = c->sale().get_total_amount();
-        SalePaymentModel given = cash(total + 5);
+        SalePaymentModel given = cashPayment(total + 5);
         given.change_amount = 5;
         c->payments = std::vector<SalePaymentModel> { given };
         c->paymentBalance = 0.0;

@@ -233,6 +233,33 @@ private Q_SLOTS:
         QCOMPARE(billPage()->discountButton()->isTapEnabled(), !printed);
     }
 
+    // While the server is asked whether the bill's last post went through, neither page can leave the bill nor
+    // post it: no back, close, new bill, hold, print, payment or submit.
+    void whileASaveIsCheckedNothingPostsOrLeaves()
+    {
+        setSetting(99, QStringLiteral("1"));
+        QVERIFY(openBillPage(QStringLiteral("en"), kOpenBill, QStringLiteral("T1")));
+        SaleController *c = saleController();
+        const auto offered = [this](bool on) {
+            SaleOrderItemScreen *page = billPage();
+            return page->closeButton() && page->paymentArea() && page->submitArea()
+                && page->closeButton()->isEnabled() == on && page->paymentArea()->isTapEnabled() == on
+                && page->submitArea()->isTapEnabled() == on && page->actionButtons().isEmpty() != on;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return offered(true); }, 5000));
+        c->isCheckingSaveOutcome = true;
+        QVERIFY(QTest::qWaitFor([&] { return offered(false); }, 5000));
+        c->isCheckingSaveOutcome = false;
+        QVERIFY(QTest::qWaitFor([&] { return offered(true); }, 5000));
+
+        widgetUi->back();
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleController>(); }, 5000));
+        SaleSmallScreen *menu = openMenuPage(QStringLiteral("en"));
+        QVERIFY(menu);
+        saleController()->isCheckingSaveOutcome = true;
+        QVERIFY(QTest::qWaitFor([&] { return !smallScreen()->backButton()->isEnabled(); }, 5000));
+    }
+
     // The menu page: search, switch of bills only in counter mode, and the search that takes the whole bar.
     void theMenuPageTitleBar()
     {

@@ -180,6 +180,36 @@ private Q_SLOTS:
         QVERIFY(station->saves().isEmpty());
     }
 
+    // While the server is asked whether the bill's last post went through, nothing that posts the bill or leaves it
+    // can be pressed; afterwards all of it can again.
+    void whileASaveIsCheckedNothingPostsOrLeaves()
+    {
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        saleController()->onMenuProductPressed(2, product(103));
+        QVERIFY(QTest::qWaitFor([&] { return view()->lines()->lineButtons().size() == 1; }, 5000));
+        const auto offered = [this](bool on) {
+            SaleLargeScreen *v = view();
+            return v->backButton()->isEnabled() == on && v->submitButton()->isTapEnabled() == on
+                && v->billButton(QStringLiteral("hold_bill"))->isDisabled() != on
+                && v->billButton(QStringLiteral("print_bill"))->isDisabled() != on
+                && v->billButton(QStringLiteral("payment"))->isDisabled() != on
+                && (v->actionButton(QStringLiteral("new_bill")) != nullptr) == on;
+        };
+        QVERIFY(offered(true));
+
+        saleController()->isCheckingSaveOutcome = true;
+        QVERIFY(QTest::qWaitFor([&] { return offered(false); }, 5000));
+        station->bo->clear();
+        click(view()->backButton());
+        QTest::qWait(50);
+        QCOMPARE(widgetUi->currentRoute(), sale_routes::saleScreen);
+        QVERIFY(!widgetUi->isDialogOpen());
+
+        saleController()->isCheckingSaveOutcome = false;
+        QVERIFY(QTest::qWaitFor([&] { return offered(true); }, 5000));
+        QVERIFY(station->saves().isEmpty());
+    }
+
     // A scanner types its code as one fast burst: one search, and none while scanning is off.
     void aBurstOfKeysIsOneCode()
     {

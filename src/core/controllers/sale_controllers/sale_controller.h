@@ -31,6 +31,9 @@
 #include <vector>
 
 class CustomerController;
+namespace save_check {
+template <class T> struct Answer;
+}
 class IHistoryService;
 class ISaleService;
 class TablePlanController;
@@ -39,6 +42,8 @@ class TablePlanController;
 struct SavePost
 {
     bool isSuccess = false;
+    // The answer was lost (a time-out, a dropped connection, a 5xx): the server may have kept the bill.
+    bool isOutcomeUnknown = false;
     SaleModel sale;
     QString message;
 };
@@ -106,6 +111,9 @@ public:
     Observable<bool> isSearchVisible { false };
     // The saved bill named by saleId could not be read: there is no bill to edit, and nothing saves.
     Observable<bool> isLoadFailed { false };
+    // The server is being asked whether a post of the bill whose answer was lost went through: no post of the
+    // bill starts meanwhile, and the screens disable submit, hold, new bill, print, payment and leaving.
+    Observable<bool> isCheckingSaveOutcome { false };
 
     // --- lifecycle (sale_controller_lifecycle.cpp)
     void onInit() override;
@@ -139,6 +147,9 @@ public:
     QCoro::Task<bool> _onSubmitCheckExistMergeSale();
     void onUpdateSaleSummaryInformation(SaleModel &bill) const;
     bool isSaveInFlight() const { return m_saveInFlight; }
+    // A post whose answer was lost and that the server could not be asked about: the next post of the bill
+    // asks again first (sale_save_reconcile.cpp).
+    bool hasUnsettledSave() const { return m_unsettledSave.has_value(); }
 
     // --- leaving the bill: submit, hold, new bill, back (sale_controller_exit.cpp)
     QCoro::Task<void> onSubmitPressed(bool isSmallScreen = false);
@@ -474,7 +485,9 @@ private:
     QCoro::Task<void> startFreshSale(std::optional<int> guests);
     QCoro::Task<void> submit(bool isSmallScreen);
     QCoro::Task<void> newBill(bool isSmallScreen);
-    QCoro::Task<void> checkInNewSale(SaleModel bill);
+    // Checks in the fresh bill of a check-in table; when it fails the screen shows the bill left, previousId (as
+    // the server holds it when it was just saved).
+    QCoro::Task<void> checkInNewSale(SaleModel bill, QString previousId);
     void leaveToTablePlan();
     // Posts a save body to "Sale/Save?is_edit=".
     QCoro::Task<SavePost> postSale(QString body, bool isEditFlag);
@@ -484,6 +497,29 @@ private:
     QCoro::Task<bool> paymentChecks(bool isQuickPayment);
     void onQuickPaymentConfirmed();
     QCoro::Task<void> onReceiptPicked(bool isSmallScreen, ReceiptModel receipt);
+
+    // --- posts whose answer was lost (sale_save_reconcile.cpp)
+    enum class LostPost { Bill, MergeSource, CheckIn };
+    struct UnsettledSave
+    {
+        LostPost kind = LostPost::Bill;
+        QString body; // exactly what was posted
+        QString billId; // the id of the bill posted; all zero for a new one
+        std::vector<QString> knownIds; // bills that are not the one posted
+    };
+    // Asks the server whether a post whose answer was lost went through. While it asks, isCheckingSaveOutcome
+    // holds and the screen says so; when it did not, `failure` (a message key) shows as a refusal would; when the
+    // server cannot be asked, the post is kept as unsettled and the screen says nothing was sent again.
+    QCoro::Task<save_check::Answer<SaleModel>> checkLostSave(
+        UnsettledSave post, QString title, std::optional<QString> failure);
+    // Asks again about an unsettled post of this kind before anything else is posted; nothing when there is none
+    // for this bill (one for another bill is dropped: that bill has left the screen).
+    QCoro::Task<std::optional<save_check::Answer<SaleModel>>> settleUnsettledSave(
+        LostPost kind, QString billId, QString title);
+    // A later post found the unsettled one had gone through: the screen takes the server's copy with the lines
+    // added since, and says that nothing was sent this time.
+    void adoptSavedCopy(const SaleModel &saved, const QString &title);
+    std::optional<UnsettledSave> m_unsettledSave;
 
     bool m_saveInFlight = false;
     bool m_exitInFlight = false;

@@ -7,6 +7,7 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
@@ -91,7 +92,7 @@ QCoro::Task<void> SaleController::submit(bool isSmallScreen)
 {
     QPointer<SaleController> self(this);
     const ExitGuard guard(this, &SaleController::m_exitInFlight);
-    if (!guard.owns())
+    if (!guard.owns() || isCheckingSaveOutcome())
         co_return;
     if (!hasLines(sale()) && !isSaleSaved())
         co_return;
@@ -141,7 +142,7 @@ QCoro::Task<void> SaleController::onHoldBillPressed(bool isSmallScreen)
 {
     QPointer<SaleController> self(this);
     const ExitGuard guard(this, &SaleController::m_exitInFlight);
-    if (!guard.owns())
+    if (!guard.owns() || isCheckingSaveOutcome())
         co_return;
     if (!hasLines(sale()))
         co_return;
@@ -216,7 +217,7 @@ QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
 {
     QPointer<SaleController> self(this);
     const ExitGuard guard(this, &SaleController::m_exitInFlight);
-    if (!guard.owns())
+    if (!guard.owns() || isCheckingSaveOutcome())
         co_return;
     if (!hasLines(sale()) && !isSaleSaved())
         co_return;
@@ -295,7 +296,7 @@ QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
     if (!self)
         co_return;
     if (getIsCheckInTable()) {
-        auto checkIn = checkInNewSale(std::move(fresh));
+        auto checkIn = checkInNewSale(std::move(fresh), isSaved(saved) ? *saved.id : sale().id.value_or(uuid::kEmpty));
         co_await checkIn;
         if (!self)
             co_return;
@@ -311,7 +312,7 @@ QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
     isLoading = false;
 }
 
-QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill)
+QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill, QString previousId)
 {
     QPointer<SaleController> self(this);
     const DateTime now = clock_source::now().toLocal();
@@ -320,19 +321,44 @@ QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill)
     bill.check_in_date = DateTime::local(
         local.date().year(), local.date().month(), local.date().day(), local.time().hour(), local.time().minute());
     const QString typeName = saleType().sale_type_name.value_or(QString());
-    const QString body = saleService.submitSaleData(false, typeName, table(), bill, typeName, table());
-    auto post = postSale(body, false);
-    const SavePost saved = co_await post;
+    const QString title = translate(QStringLiteral("error"));
+
+    // A check-in whose answer was lost earlier, and that could not be asked about, is asked about first.
+    auto earlier = settleUnsettledSave(LostPost::CheckIn, uuid::kEmpty, title);
+    std::optional<BillAnswer> found = co_await earlier;
     if (!self)
         co_return;
-    if (saved.isSuccess) {
-        saleId = saved.sale.id.value_or(uuid::kEmpty);
+    if (!found || isNotThere(*found)) {
+        const QString body = saleService.submitSaleData(false, typeName, table(), bill, typeName, table());
+        auto post = postSale(body, false);
+        const SavePost saved = co_await post;
+        if (!self)
+            co_return;
+        if (saved.isSuccess) {
+            found = BillAnswer::of(saved.sale);
+        } else if (saved.isOutcomeUnknown) {
+            auto lost = checkLostSave({ LostPost::CheckIn, body, uuid::kEmpty, { previousId } }, title, saved.message);
+            found = co_await lost;
+            if (!self)
+                co_return;
+        } else {
+            App::error(title, translate(saved.message));
+            found.reset();
+        }
+    }
+    if (found && found->found) {
+        saleId = found->found->id.value_or(uuid::kEmpty);
         isEdit = false;
         auto load = onLoadSale();
         co_await load;
     } else {
-        App::error(translate(QStringLiteral("error")), translate(saved.message));
-        saleId = sale().id.value_or(uuid::kEmpty);
+        saleId = previousId;
+        // A new bill just saved stays on screen as the saved bill it now is, so that it is never posted anew.
+        if (previousId != sale().id.value_or(uuid::kEmpty)) {
+            isEdit = false;
+            auto load = onLoadSale();
+            co_await load;
+        }
     }
 }
 
@@ -341,6 +367,9 @@ QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill)
 QCoro::Task<void> SaleController::onNavigationBackPressed(bool isSmallScreen)
 {
     QPointer<SaleController> self(this);
+    // The bill stays while the server is asked whether its last post went through.
+    if (isCheckingSaveOutcome())
+        co_return;
     if ((!isSmallScreen || !isSaleSaved()) && hasItemNotYetSent(sale())) {
         QList<DialogAction> actions;
         actions.append({ translate(QStringLiteral("hold")), DialogAction::Role::Primary,

@@ -28,6 +28,8 @@ void warn(const QString &titleKey, const QString &messageKey)
 QCoro::Task<bool> SaleController::paymentChecks(bool isQuickPayment)
 {
     QPointer<SaleController> self(this);
+    if (isCheckingSaveOutcome())
+        co_return false;
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (!self)
@@ -109,7 +111,7 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
 {
     QPointer<SaleController> self(this);
     const SingleFlight flight(this, &SaleController::m_paymentInFlight);
-    if (!flight.owns())
+    if (!flight.owns() || isCheckingSaveOutcome())
         co_return;
     if (isQuickPayment)
         paymentBalance = 0.0;

@@ -17,7 +17,6 @@ using namespace sale_support;
 
 namespace {
 
-
 QString successText(const QString &key)
 {
     return translate(key) + u' ' + translate(QStringLiteral("success"));
@@ -30,6 +29,8 @@ QString successText(const QString &key)
 QCoro::Task<void> SaleController::onPrintBillPressed(bool isSmallScreen)
 {
     QPointer<SaleController> self(this);
+    if (isCheckingSaveOutcome())
+        co_return;
     if (!isNotCheckedOut()) {
         App::warning(translate(QStringLiteral("print_bill")), translate(QStringLiteral("please_check_out")));
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_save_post.h"
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 
 #include "core/app/app.h"
 #include "core/languages/language.h"
@@ -20,9 +21,14 @@ SaleModel unsavedBill()
 }
 
 // The server's message as the save shows it: without any ".", then translated.
-QString saveMessage(QString message)
+QString saveMessageKey(QString message)
 {
-    return translate(message.remove(u'.'));
+    return message.remove(u'.');
+}
+
+QString saveMessage(const QString &message)
+{
+    return translate(saveMessageKey(message));
 }
 
 // Local time, "yyyy-MM-dd HH:mm:ss.zzz" (six fraction digits when there are microseconds).
@@ -64,6 +70,7 @@ QCoro::Task<SavePost> postSaleSave(QString body, bool isEditFlag)
     const POSTResponse r = co_await post;
     SavePost result;
     result.message = r.message;
+    result.isOutcomeUnknown = r.isOutcomeUnknown();
     if (!r.isSuccess)
         co_return result;
     try {
@@ -90,37 +97,57 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
     SaleModel bill, std::optional<QString> errorSnackbarTitle, bool isCloseSaleOrder)
 {
     QPointer<SaleController> self(this);
-    // One save at a time, and never one in place of a bill that could not be read.
-    if (m_saveInFlight || isLoadFailed())
+    // One save at a time, never one while an earlier post's outcome is being asked, and never one in place of
+    // a bill that could not be read.
+    if (m_saveInFlight || isCheckingSaveOutcome() || isLoadFailed())
         co_return unsavedBill();
     m_saveInFlight = true;
     isLoading = true;
+    const QString title = errorSnackbarTitle.value_or(translate(QStringLiteral("submit")));
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (!self)
         co_return unsavedBill();
 
-    auto check = _onSubmitCheckExistMergeSale();
-    const bool mayGoOn = co_await check;
-    if (!self)
-        co_return unsavedBill();
-    if (!mayGoOn) {
-        isLoading = false;
-        m_saveInFlight = false;
-        co_return unsavedBill();
-    }
-
     const QString body = saleService.submitSaleData(isCloseSaleOrder, oldSaleType().sale_type_name.value_or(QString()),
         oldTable(), bill, saleType().sale_type_name.value_or(QString()), table());
-    auto post = postSale(body, isEdit());
-    SavePost saved = co_await post;
+    const QString billId = bill.id.value_or(uuid::kEmpty);
+    SaleModel result = unsavedBill();
+
+    // An earlier post of this bill whose outcome is still not known is asked about before anything is posted.
+    auto earlier = settleUnsettledSave(LostPost::Bill, billId, title);
+    const std::optional<BillAnswer> settled = co_await earlier;
     if (!self)
         co_return unsavedBill();
-    SaleModel result = unsavedBill();
-    if (saved.isSuccess) {
-        result = std::move(saved.sale);
-    } else {
-        App::error(errorSnackbarTitle.value_or(translate(QStringLiteral("submit"))), saveMessage(saved.message));
+    if (settled && settled->found) {
+        // The same post again goes on as after its success; anything else is left for the cashier to see.
+        if (holdsSalePost(*settled->found, body))
+            result = *settled->found;
+        else
+            adoptSavedCopy(*settled->found, title);
+    } else if (!settled || isNotThere(*settled)) {
+        auto check = _onSubmitCheckExistMergeSale();
+        const bool mayGoOn = co_await check;
+        if (!self)
+            co_return unsavedBill();
+        if (mayGoOn) {
+            auto post = postSale(body, isEdit());
+            SavePost saved = co_await post;
+            if (!self)
+                co_return unsavedBill();
+            if (saved.isSuccess) {
+                result = std::move(saved.sale);
+            } else if (saved.isOutcomeUnknown) {
+                auto lost = checkLostSave({ LostPost::Bill, body, billId, {} }, title, saveMessageKey(saved.message));
+                BillAnswer answer = co_await lost;
+                if (!self)
+                    co_return unsavedBill();
+                if (answer.found)
+                    result = std::move(*answer.found);
+            } else {
+                App::error(title, saveMessage(saved.message));
+            }
+        }
     }
     isLoading = false;
     m_saveInFlight = false;
@@ -132,6 +159,20 @@ QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
     QPointer<SaleController> self(this);
     if (!mergeSale())
         co_return true;
+    const QString sourceId = mergeSale()->id.value_or(QString());
+    const QString title = translate(QStringLiteral("error"));
+
+    // The merged-away bill may already have gone through on an earlier press whose answer was lost.
+    auto earlier = settleUnsettledSave(LostPost::MergeSource, sourceId, title);
+    const std::optional<BillAnswer> settled = co_await earlier;
+    if (!self)
+        co_return false;
+    if (settled && !settled->read)
+        co_return false;
+    if (settled && settled->found) {
+        mergeSale = std::optional<SaleModel> {};
+        co_return true;
+    }
 
     Json bills = Json::array();
     bills.push_back(mergeCheckEntry(*mergeSale()));
@@ -151,11 +192,20 @@ QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
         const SavePost saved = co_await post;
         if (!self)
             co_return false;
-        if (saved.isSuccess) {
+        bool isSaved = saved.isSuccess;
+        if (!isSaved && saved.isOutcomeUnknown) {
+            auto lost
+                = checkLostSave({ LostPost::MergeSource, body, sourceId, {} }, title, saveMessageKey(saved.message));
+            const BillAnswer answer = co_await lost;
+            if (!self)
+                co_return false;
+            isSaved = answer.found.has_value();
+        } else if (!isSaved) {
+            App::error(title, saveMessage(saved.message));
+        }
+        if (isSaved) {
             mergeSale = std::optional<SaleModel> {};
             mayGoOn = true;
-        } else {
-            App::error(translate(QStringLiteral("error")), saveMessage(saved.message));
         }
     } else {
         App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("there_were_some_bills_modified")));

@@ -2,11 +2,13 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/models/sale_models/group_sale_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/services/print_service/print_request.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <optional>
@@ -101,6 +103,15 @@ private:
     // Steps of the save that settle the bills before posting.
     void settleEmptyBills();
     QCoro::Task<bool> postUpdatedBills();
+    // Posts one bill of the split: the bill as the server stored it, or nothing when it was not saved. A post
+    // whose answer was lost is asked about; one that cannot be asked about is kept (by the bill's generated id)
+    // and asked about again before that bill is posted again.
+    QCoro::Task<std::optional<SaleModel>> postSplitBill(QString generateId, QString body);
+    // The saved bills of the split and those taken off it: none of them is a new bill found on the table.
+    std::vector<QString> splitBillIds() const;
+    // What a check of a lost post came to: the bill found, or nothing (kept for the next press when unknown).
+    std::optional<SaleModel> settleSplitPost(const QString &generateId, BillAnswer answer, const QString &posted);
+    QHash<QString, QString> m_unsettledPosts;
 
     // The kitchen tickets of the bills saved so far; the success waits for them.
     std::vector<QCoro::Task<PrintOutcome>> m_kitchenPrints;

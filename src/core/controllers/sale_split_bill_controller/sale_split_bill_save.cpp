@@ -162,9 +162,11 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
     if (!self)
         co_return;
     if (!isSuccess) {
-        // The split stays on screen: the bills that were saved are saved, a new press sends the rest.
-        App::error(
-            translate(QStringLiteral("split_bills")), translate(QStringLiteral("there_are_some_bill_connot_split")));
+        // The split stays on screen: the bills that were saved are saved, a new press sends the rest (and first
+        // asks again about a post the server could not be asked about).
+        App::error(translate(QStringLiteral("split_bills")),
+            translate(m_unsettledPosts.isEmpty() ? QStringLiteral("there_are_some_bill_connot_split")
+                                                 : QStringLiteral("save_outcome_still_unknown")));
         auto pause = clock_source::current().sleep(std::chrono::milliseconds(500));
         co_await pause;
         co_return;
@@ -306,25 +308,25 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
         const SaleModel posted = bills()[at].sale;
         const bool wasSaved = isSavedBill(posted);
         const QString body = saleService.submitSaleData(false, typeName, table, posted, typeName, table);
-        auto post = postSaleSave(body, false);
-        SavePost reply = co_await post;
+        auto post = postSplitBill(id, body);
+        const std::optional<SaleModel> reply = co_await post;
         if (!self || !saleController)
             co_return false;
 
-        if (reply.isSuccess) {
-            const QString savedId = text(reply.sale.id);
+        if (reply) {
+            const QString savedId = text(reply->id);
             const bool isCurrent = billIndex(id) >= 0 && isCurrentBill(bills()[billIndex(id)]);
             bills.update([&](std::vector<GroupSaleModel> &all) {
                 const int now = billIndex(id);
                 if (now < 0)
                     return;
-                all[now].sale = rebased(posted, reply.sale);
+                all[now].sale = rebased(posted, *reply);
                 all[now].isUpdated = false;
                 all[now].isSaved = true;
             });
             // The sale screen below shows the bill as the server now holds it.
             if (isCurrent)
-                saleController->replaceSale(reply.sale);
+                saleController->replaceSale(*reply);
             auto beforePrint = clock_source::current().sleep(std::chrono::milliseconds(200));
             co_await beforePrint;
             if (!self || !saleController)
@@ -343,4 +345,59 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
             co_return false;
     }
     co_return isSuccess;
+}
+
+std::vector<QString> SaleSplitBillController::splitBillIds() const
+{
+    std::vector<QString> ids;
+    for (const GroupSaleModel &g : bills()) {
+        if (isSavedBill(g.sale))
+            ids.push_back(text(g.sale.id));
+    }
+    for (const GroupSaleModel &g : removedBills) {
+        if (isSavedBill(g.sale))
+            ids.push_back(text(g.sale.id));
+    }
+    return ids;
+}
+
+std::optional<SaleModel> SaleSplitBillController::settleSplitPost(
+    const QString &generateId, BillAnswer answer, const QString &posted)
+{
+    m_unsettledPosts.remove(generateId);
+    if (!answer.read)
+        m_unsettledPosts.insert(generateId, posted);
+    return std::move(answer.found);
+}
+
+QCoro::Task<std::optional<SaleModel>> SaleSplitBillController::postSplitBill(QString generateId, QString body)
+{
+    QPointer<SaleSplitBillController> self(this);
+    const QString title = translate(QStringLiteral("split_bills"));
+
+    // An earlier post of this bill that could not be asked about: it may have gone through.
+    if (m_unsettledPosts.contains(generateId)) {
+        const QString earlier = m_unsettledPosts.value(generateId);
+        auto asking = checkSaleSaveWithServer(title, earlier, splitBillIds(), std::nullopt);
+        BillAnswer answer = co_await asking;
+        if (!self)
+            co_return std::nullopt;
+        if (!isNotThere(answer))
+            co_return settleSplitPost(generateId, std::move(answer), earlier);
+        m_unsettledPosts.remove(generateId);
+    }
+
+    auto post = postSaleSave(body, false);
+    SavePost reply = co_await post;
+    if (!self)
+        co_return std::nullopt;
+    if (reply.isSuccess)
+        co_return std::move(reply.sale);
+    if (!reply.isOutcomeUnknown)
+        co_return std::nullopt;
+    auto asking = checkSaleSaveWithServer(title, body, splitBillIds(), std::nullopt);
+    BillAnswer answer = co_await asking;
+    if (!self)
+        co_return std::nullopt;
+    co_return settleSplitPost(generateId, std::move(answer), body);
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-bool settingOn(int id)
+bool isSettingOn(int id)
 {
     return App::settingValue(id) == QStringLiteral("1");
 }
@@ -54,7 +54,7 @@ std::optional<QString> savedId(const QString &content)
 void TablePlanController::makeOrderGate(int settingId, std::function<void()> onPassed)
 {
     QPointer<TablePlanController> self(this);
-    if (settingOn(settingId)) {
+    if (isSettingOn(settingId)) {
         App::authorized(
             [self, onPassed] {
                 if (!self)
@@ -92,7 +92,7 @@ void TablePlanController::_onTablePressed(const TableModel &table, bool isDeskto
 {
     selectedTable = table;
     isDesktop = isDesktopLayout;
-    if (billCount <= 0 && settingOn(4)) {
+    if (billCount <= 0 && isSettingOn(4)) {
         openGuestCoverKeypad(table);
         return;
     }

@@ -180,6 +180,7 @@ SaleLargeScreen::SaleLargeScreen(SaleController *controller, QWidget *parent)
         const auto on
             = [this](ObservableBase &o, std::initializer_list<CoalescedCall *> calls) { saleRedrawOn(this, o, calls); };
         on(controller->isLoading, { &m_appBarCall, &m_billSideCall });
+        on(controller->isCheckingSaveOutcome, { &m_appBarCall, &m_billBarCall, &m_billSideCall });
         saleBindBusyOverlay(m_overlay, controller);
         on(controller->sale, { &m_appBarCall, &m_billBarCall, &m_billSideCall });
         on(controller->selectedSaleProduct, { &m_billSideCall });
@@ -245,10 +246,13 @@ void SaleLargeScreen::rebuildAppBar()
     m_title = saleAppBarTitle(c);
     m_titleRow->addWidget(m_title);
 
+    // The bill cannot be left while the server is asked whether its last post went through.
+    const bool checking = c->isCheckingSaveOutcome();
+    m_back->setEnabled(!checking);
     QLayout *row = m_actions->layout();
     clearLayout(row);
     m_actionButtons.clear();
-    if (c->isLoading()) {
+    if (c->isLoading() || checking) {
         row->addWidget(new IndecatorWidget(true, nullptr, 15));
         return;
     }
@@ -309,6 +313,7 @@ void SaleLargeScreen::rebuildBillBar()
     const bool printed = isPrinted(sale);
     const bool hasLines = !sale.get_sale_products().empty();
     const bool tableMode = SaleController::isTableMode();
+    const bool checking = c->isCheckingSaveOutcome();
     const auto add
         = [&](const QString &key, const QString &label, const QString &icon, std::function<void()> action, bool visible,
               bool disabled, std::optional<QColor> bg = std::nullopt, std::optional<QColor> fg = std::nullopt) {
@@ -336,14 +341,14 @@ void SaleLargeScreen::rebuildBillBar()
         QColor(Qt::white));
     if (tableMode) {
         add(QStringLiteral("print_bill"), translate(QStringLiteral("print_bill")), QStringLiteral("print"),
-            call(c, [](SaleController &s) { s.onPrintBillPressed(); }),
-            sale.is_print_invoice.has_value() && !printed, c->isDisablePrintBill());
+            call(c, [](SaleController &s) { s.onPrintBillPressed(); }), sale.is_print_invoice.has_value() && !printed,
+            c->isDisablePrintBill() || checking);
         add(QStringLiteral("cancel_print_bill"), translate(QStringLiteral("cancel_print_bill")),
             QStringLiteral("print_disabled"), call(c, [](SaleController &s) { s.onCancelPrintBillPressed(); }), printed, false, dangerColor(), lightColor());
     }
     add(QStringLiteral("hold_bill"), translate(QStringLiteral("hold_bill")), QStringLiteral("save_alt"),
-        call(c, [](SaleController &s) { s.onHoldBillPressed(); }), !printed && c->isExistItemPendingSubmit(), !hasLines,
-        primaryColor(), lightColor());
+        call(c, [](SaleController &s) { s.onHoldBillPressed(); }), !printed && c->isExistItemPendingSubmit(),
+        !hasLines || checking, primaryColor(), lightColor());
     // A station that may take payment here opens the payment dialog; otherwise the total in every currency.
     add(QStringLiteral("payment"), translate(QStringLiteral("payment")), QStringLiteral("monetization_on"),
         call(c,
@@ -353,7 +358,7 @@ void SaleLargeScreen::rebuildBillBar()
                 else
                     s.onPaymentModalPressed();
             }),
-        true, c->isDisablePayment(), successColor(), lightColor());
+        true, c->isDisablePayment() || checking, successColor(), lightColor());
     m_billBar->setFixedHeight(m_billButtons.isEmpty() ? 0 : 60);
 }
 
@@ -387,8 +392,9 @@ void SaleLargeScreen::rebuildBillSide()
         line->setStyleSheet(
             QStringLiteral("background: %1;").arg(palette::withOpacity(dangerColor(), 0.5).name(QColor::HexArgb)));
         billCol->addWidget(line);
-        m_submit = saleSubmitButton(
-            c->isCanSubmitOrder() ? call(c, [](SaleController &s) { s.onSubmitPressed(); }) : std::function<void()> {});
+        m_submit = saleSubmitButton(c->isCanSubmitOrder() && !c->isCheckingSaveOutcome()
+                ? call(c, [](SaleController &s) { s.onSubmitPressed(); })
+                : std::function<void()> {});
         m_submit->setFixedHeight(60);
         billCol->addWidget(m_submit);
     }

@@ -68,6 +68,7 @@ SaleOrderItemScreen::SaleOrderItemScreen(QWidget *parent)
         const auto on
             = [this](ObservableBase &o, std::initializer_list<CoalescedCall *> calls) { saleRedrawOn(this, o, calls); };
         on(c->isLoading, { &m_appBarCall, &m_bodyCall });
+        on(c->isCheckingSaveOutcome, { &m_appBarCall, &m_bodyCall });
         saleBindBusyOverlay(m_overlay, c);
         on(c->sale, { &m_appBarCall, &m_bodyCall });
         on(c->selectedSaleProduct, { &m_bodyCall });
@@ -153,7 +154,9 @@ void SaleOrderItemScreen::rebuildAppBar()
     if (!c)
         return;
     const SaleModel &sale = c->sale();
-    if (c->isLoading()) {
+    // Neither leaving nor any post while the server is asked whether the bill's last post went through.
+    m_close->setEnabled(!c->isCheckingSaveOutcome());
+    if (c->isLoading() || c->isCheckingSaveOutcome()) {
         m_barRow->addWidget(new IndecatorWidget(true, nullptr, 15));
         m_barRow->addStretch(1);
         m_barRow->addWidget(new IndecatorWidget(true, nullptr, 15));

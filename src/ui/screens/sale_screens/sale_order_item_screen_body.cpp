@@ -192,16 +192,22 @@ void SaleOrderItemScreen::addPayBar(QVBoxLayout *col)
         pay->addWidget(t);
     pay->addStretch(1);
     // A station that may take payment here opens the payment page; otherwise the total in every currency.
-    m_payment->setOnTap(saleCall(c, [](SaleController &s) {
-        if (App::orderStationAllowPayment())
-            s.onSmallScreenPaymentPressed();
-        else
-            s.onPaymentModalPressed();
-    }));
+    // Neither while the server is asked whether the bill's last post went through.
+    const bool checking = c->isCheckingSaveOutcome();
+    if (!checking) {
+        m_payment->setOnTap(saleCall(c, [](SaleController &s) {
+            if (App::orderStationAllowPayment())
+                s.onSmallScreenPaymentPressed();
+            else
+                s.onPaymentModalPressed();
+        }));
+    }
     row->addWidget(m_payment, 7);
 
     if (SaleController::isTableMode()) {
-        m_submit = saleSubmitButton(saleCall(c, [](SaleController &s) { s.onSmallScreenSubmitOrderPressed(); }));
+        m_submit
+            = saleSubmitButton(checking ? std::function<void()> {}
+                                        : saleCall(c, [](SaleController &s) { s.onSmallScreenSubmitOrderPressed(); }));
         m_submit->setFixedWidth(120);
         // A double tap is one gesture that submits nothing.
         m_submit->setDoubleTapSwallowed(true);

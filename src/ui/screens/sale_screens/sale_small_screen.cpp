@@ -99,6 +99,7 @@ SaleSmallScreen::SaleSmallScreen(SaleController *controller, QWidget *parent)
         const auto on
             = [this](ObservableBase &o, std::initializer_list<CoalescedCall *> calls) { saleRedrawOn(this, o, calls); };
         on(controller->isLoading, { &m_appBarCall });
+        on(controller->isCheckingSaveOutcome, { &m_appBarCall });
         saleBindBusyOverlay(m_overlay, controller);
         on(controller->sale, { &m_appBarCall, &m_menuCall, &m_billBarCall });
         on(controller->selectedSaleProduct, { &m_billBarCall });
@@ -202,6 +203,8 @@ void SaleSmallScreen::rebuildAppBar()
         saleCall(c, [](SaleController &s) { s.onSmallScreenNavigationBackPressed(); }), nullptr);
     m_back->setObjectName(QStringLiteral("saleSmallBack"));
     m_back->setFixedWidth(40);
+    // The bill cannot be left while the server is asked whether its last post went through.
+    m_back->setEnabled(!c->isCheckingSaveOutcome());
     m_barRow->addWidget(m_back);
     if (c->isLoading()) {
         m_barRow->addWidget(new IndecatorWidget(true, nullptr, 15));

@@ -1,0 +1,279 @@
+// A bill post whose answer was lost: the reading back that tells whether it went through, and what the sale
+// screen does meanwhile (no second post of the bill while it asks, the post kept as unsettled when the server
+// cannot be asked, so that the next press asks again before anything is posted).
+
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
+
+#include "core/app/app.h"
+#include "core/app/locator.h"
+#include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/languages/language.h"
+#include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
+#include "core/services/sale_service/i_sale_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The times the terminal stamps may come back to a few milliseconds only.
+constexpr qint64 kStampToleranceMs = 4;
+constexpr double kAmountTolerance = 0.0005;
+
+bool sameMoment(const std::optional<DateTime> &a, const std::optional<DateTime> &b)
+{
+    const bool hasA = a && a->isValid();
+    const bool hasB = b && b->isValid();
+    if (!hasA || !hasB)
+        return hasA == hasB;
+    return std::llabs(a->msecsTo(*b)) <= kStampToleranceMs;
+}
+
+// The server's own stamps are compared exactly: it gives them back as it wrote them.
+bool sameStamp(const std::optional<DateTime> &a, const std::optional<DateTime> &b)
+{
+    const bool hasA = a && a->isValid();
+    const bool hasB = b && b->isValid();
+    if (!hasA || !hasB)
+        return hasA == hasB;
+    return a->msecsSinceEpoch() == b->msecsSinceEpoch();
+}
+
+bool sameAmount(double a, double b)
+{
+    return std::abs(a - b) < kAmountTolerance;
+}
+
+bool isNewRecord(const std::optional<QString> &id)
+{
+    return uuid::isEmpty(id.value_or(QString()));
+}
+
+bool sameLine(const SaleProductModel &held, const SaleProductModel &posted)
+{
+    return held.product_id == posted.product_id && held.portion_id == posted.portion_id
+        && sameMoment(held.created_date, posted.created_date) && sameAmount(held.quantity, posted.quantity)
+        && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false);
+}
+
+bool samePaymentKind(const SalePaymentModel &held, const SalePaymentModel &posted)
+{
+    return held.payment_type_id == posted.payment_type_id && held.currency_id == posted.currency_id
+        && sameAmount(held.payment_amount.value_or(0.0), posted.payment_amount.value_or(0.0));
+}
+
+bool samePayment(const SalePaymentModel &held, const SalePaymentModel &posted)
+{
+    return samePaymentKind(held, posted) && sameMoment(held.created_date, posted.created_date);
+}
+
+// Every wanted item has a match of its own among the held ones.
+template <class T, class Same> bool holdsEach(const std::vector<T> &held, const std::vector<T> &wanted, Same same)
+{
+    std::vector<bool> taken(held.size(), false);
+    for (const T &item : wanted) {
+        bool found = false;
+        for (std::size_t i = 0; i < held.size() && !found; ++i) {
+            if (!taken[i] && same(held[i], item)) {
+                taken[i] = true;
+                found = true;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+std::vector<SaleProductModel> newLines(const SaleModel &bill)
+{
+    std::vector<SaleProductModel> out;
+    for (const SaleProductModel &line : bill.get_sale_products()) {
+        if (isNewRecord(line.id))
+            out.push_back(line);
+    }
+    return out;
+}
+
+// The payments the server lists back: the deleted ones are left out of every read.
+std::vector<SalePaymentModel> livePayments(const SaleModel &bill, bool newOnly)
+{
+    std::vector<SalePaymentModel> out;
+    for (const SalePaymentModel &p : bill.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+        if (p.is_deleted != true && (!newOnly || isNewRecord(p.id)))
+            out.push_back(p);
+    }
+    return out;
+}
+
+// The server holds the bill as the post left it: in the same status, closed and deleted as posted, with every
+// line and payment the post added.
+template <class SamePayment>
+bool holdsPostedChanges(const SaleModel &held, const SaleModel &posted, SamePayment samePaymentAs)
+{
+    return held.status_id == posted.status_id && held.is_closed.value_or(false) == posted.is_closed.value_or(false)
+        && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false)
+        && holdsEach(held.get_sale_products(), newLines(posted), sameLine)
+        && holdsEach(livePayments(held, false), livePayments(posted, true), samePaymentAs);
+}
+
+// A bill of the list is the new bill posted: made at the same moment, checked in alike, with exactly its lines
+// and payments.
+bool isPostedNewBill(const SaleModel &candidate, const SaleModel &posted)
+{
+    const std::vector<SalePaymentModel> payments = livePayments(posted, false);
+    return sameMoment(candidate.created_date, posted.created_date) && candidate.sale_type == posted.sale_type
+        && candidate.check_in_by == posted.check_in_by && sameMoment(candidate.check_in_date, posted.check_in_date)
+        && candidate.get_sale_products().size() == posted.get_sale_products().size()
+        && holdsEach(candidate.get_sale_products(), posted.get_sale_products(), sameLine)
+        && livePayments(candidate, false).size() == payments.size()
+        && holdsEach(livePayments(candidate, false), payments, samePayment);
+}
+
+std::optional<SaleModel> parsedBody(const QString &body)
+{
+    try {
+        return SaleModel::fromJson(json::parse(body));
+    } catch (const JsonError &) {
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<BillAnswer> readBack(QString id)
+{
+    auto read = locator().get<ISaleService>().onLoadSaleResult(std::nullopt, false, std::move(id));
+    LoadSaleResult loaded = co_await read;
+    co_return loaded.isSuccess ? BillAnswer::of(std::move(loaded.sale)) : BillAnswer::unreadable();
+}
+
+// The bills of the posting station's shift by the same creator and of the same sale type, of the bill's table when
+// it has one, with their lines and live payments.
+std::optional<QString> ownBillsQuery(const SaleModel &posted)
+{
+    const QString station = posted.station_id.value_or(QString());
+    const QString shift = posted.cashier_shift_id.value_or(QString());
+    // The ids stand unquoted in the filter: anything but an id is never sent.
+    if (!API::isSafeId(station) || !API::isSafeId(shift))
+        return std::nullopt;
+    QString filter = QStringLiteral("station_id eq ") + station + QStringLiteral(" and cashier_shift_id eq ") + shift
+        + QStringLiteral(" and created_by eq ") + API::odataLiteral(posted.created_by.value_or(QString()));
+    if (posted.sale_type)
+        filter += QStringLiteral(" and sale_type eq ") + API::odataLiteral(*posted.sale_type);
+    if (posted.table_id)
+        filter += QStringLiteral(" and table_id eq ") + QString::number(*posted.table_id);
+    return QStringLiteral("Sale?$expand=sale_products,sale_payments($filter=is_deleted eq false)&$filter=") + filter;
+}
+
+} // namespace
+
+QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> knownIds)
+{
+    const std::optional<SaleModel> posted = parsedBody(body);
+    if (!posted)
+        co_return BillAnswer::unreadable();
+
+    if (!isNewRecord(posted->id)) {
+        auto read = readBack(posted->id.value_or(QString()));
+        BillAnswer answer = co_await read;
+        // Every save of a bill is stamped anew: an unchanged stamp means the post was not kept.
+        if (answer.found
+            && (sameStamp(answer.found->last_modified_date, posted->last_modified_date)
+                || !holdsPostedChanges(*answer.found, *posted, samePayment)))
+            co_return BillAnswer::notThere();
+        co_return answer;
+    }
+
+    const std::optional<QString> query = ownBillsQuery(*posted);
+    if (!query)
+        co_return BillAnswer::unreadable();
+    auto list = save_check::queryRows<SaleModel>(*query);
+    const std::optional<std::vector<SaleModel>> bills = co_await list;
+    if (!bills)
+        co_return BillAnswer::unreadable();
+    for (const SaleModel &candidate : *bills) {
+        const QString id = candidate.id.value_or(QString());
+        if (uuid::isEmpty(id) || std::find(knownIds.begin(), knownIds.end(), id) != knownIds.end())
+            continue;
+        if (isPostedNewBill(candidate, *posted)) {
+            // Read as a bill is opened, so that what follows sees it as any saved bill.
+            auto read = readBack(id);
+            co_return co_await read;
+        }
+    }
+    co_return BillAnswer::notThere();
+}
+
+QCoro::Task<BillAnswer> checkSaleSaveWithServer(
+    QString title, QString body, std::vector<QString> knownIds, std::optional<QString> failure)
+{
+    // Said over whatever is on screen, so that it is seen and what follows replaces it.
+    auto before = App::onCloseSnackBar();
+    co_await before;
+    save_check::sayChecking(title);
+    auto read = reconcileSaleSave(std::move(body), std::move(knownIds));
+    BillAnswer answer = co_await read;
+    auto closing = save_check::clearChecking();
+    co_await closing;
+    if (!answer.read || (!answer.found && failure))
+        save_check::sayNotFound(title, answer.read, failure.value_or(QString()));
+    co_return answer;
+}
+
+bool holdsSalePost(const SaleModel &held, const QString &body)
+{
+    const std::optional<SaleModel> posted = parsedBody(body);
+    return posted && holdsPostedChanges(held, *posted, samePaymentKind);
+}
+
+std::vector<SaleProductModel> linesNotIn(const SaleModel &onScreen, const SaleModel &saved)
+{
+    std::vector<SaleProductModel> out;
+    for (const SaleProductModel &line : newLines(onScreen)) {
+        if (!holdsEach(saved.get_sale_products(), std::vector<SaleProductModel> { line }, sameLine))
+            out.push_back(line);
+    }
+    return out;
+}
+
+// --- the sale screen while it asks
+
+QCoro::Task<BillAnswer> SaleController::checkLostSave(UnsettledSave post, QString title, std::optional<QString> failure)
+{
+    QPointer<SaleController> self(this);
+    isCheckingSaveOutcome = true;
+    auto read = checkSaleSaveWithServer(std::move(title), post.body, post.knownIds, std::move(failure));
+    BillAnswer answer = co_await read;
+    if (!self)
+        co_return answer;
+    isCheckingSaveOutcome = false;
+    if (answer.read)
+        m_unsettledSave.reset();
+    else
+        m_unsettledSave = std::move(post);
+    co_return answer;
+}
+
+QCoro::Task<std::optional<BillAnswer>> SaleController::settleUnsettledSave(LostPost kind, QString billId, QString title)
+{
+    if (!m_unsettledSave || m_unsettledSave->kind != kind)
+        co_return std::nullopt;
+    if (m_unsettledSave->billId != billId) {
+        // Posted for a bill that has left the screen.
+        m_unsettledSave.reset();
+        co_return std::nullopt;
+    }
+    auto check = checkLostSave(*m_unsettledSave, std::move(title), std::nullopt);
+    co_return co_await check;
+}
+
+void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title)
+{
+    SaleModel shown = copyOf(saved);
+    for (SaleProductModel &line : linesNotIn(sale(), saved))
+        shown.get_sale_products().push_back(std::move(line));
+    saleId = shown.id.value_or(uuid::kEmpty);
+    replaceSale(std::move(shown));
+    App::alert(title, translate(QStringLiteral("save_outcome_found")));
+}

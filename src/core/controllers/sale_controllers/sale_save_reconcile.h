@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/app/save_check.h"
+#include "core/models/sale_models/sale_model.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// What the server holds of a bill post whose answer was lost (a time-out, a dropped connection, a 5xx): found,
+// the bill as the server holds it (the post went through); read but not found, the same post may be sent again;
+// not read, nothing may be posted in its place yet.
+using BillAnswer = save_check::Answer<SaleModel>;
+
+inline bool isNotThere(const BillAnswer &answer)
+{
+    return answer.read && !answer.found;
+}
+
+// Reads back the bill posted as `body` (the exact text sent to "Sale/Save").
+// A bill with an id is read by its id: the post went through when the server stamped the bill again since this
+// station read it, holds it closed and deleted as posted, and holds every line and payment the post added.
+// A new bill is looked for among the bills of the posting station's cashier shift by the same creator (of the
+// same table when it has one), leaving out `knownIds`: one created at the same moment with the same lines and
+// payments, and the same check-in, is the bill posted.
+QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> knownIds = {});
+
+// The same read as the sale screens show it: the save may have gone through and is being checked, then, once that
+// is closed, `failure` when the post was not kept, or that the server could not be asked and nothing was sent again.
+QCoro::Task<BillAnswer> checkSaleSaveWithServer(
+    QString title, QString body, std::vector<QString> knownIds, std::optional<QString> failure);
+
+// Whether the server's copy of a bill already holds what the save body `body` would post: the same status,
+// closed and deleted alike, every line it adds and a payment of each type and amount it adds (a payment made
+// again for a second press carries a time of its own).
+bool holdsSalePost(const SaleModel &held, const QString &body);
+
+// The lines of `onScreen` that are not yet saved and that `saved` does not hold (matched as the reconciling read
+// matches them).
+std::vector<SaleProductModel> linesNotIn(const SaleModel &onScreen, const SaleModel &saved);
