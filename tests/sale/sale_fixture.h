@@ -6,6 +6,7 @@
 #include "core/app/setup_locator.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/controllers/sale_controllers/sale_save_post.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -186,5 +187,26 @@ inline void run(QCoro::Task<void> task)
 {
     QCoro::waitFor(std::move(task));
 }
+
+// A second terminal on the same back office: it opens its own copy of a bill, as the sale screen reads it,
+// and saves it through the terminal's own save body and post, while the station under test has the bill open.
+struct OtherStation
+{
+    ISaleService &service() const { return locator().get<ISaleService>(); }
+
+    SaleModel open(const QString &id) { return run(service().onLoadSaleResult(std::nullopt, false, id)).sale; }
+
+    // The bill as the server stored it; nothing when the save failed. isCloseSale settles it.
+    std::optional<SaleModel> save(const SaleModel &bill, bool isCloseSale = false)
+    {
+        const QString type = bill.sale_type.value_or(QString());
+        TableModel table;
+        table.id = bill.table_id;
+        table.table_name = bill.table_name;
+        const QString body = service().submitSaleData(isCloseSale, type, table, bill, type, table);
+        SavePost saved = run(postSaleSave(body, false));
+        return saved.isSuccess ? std::optional<SaleModel>(std::move(saved.sale)) : std::nullopt;
+    }
+};
 
 } // namespace sale_fixture
