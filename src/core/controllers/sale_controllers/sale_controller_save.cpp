@@ -1,4 +1,5 @@
-// The whole-bill save: the pending-merge check, the body and the post to "Sale/Save".
+// The whole-bill save: the reads that it is still this station's to save, the pending-merge check, the body and
+// the post to "Sale/Save".
 
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_save_post.h"
@@ -100,6 +101,17 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
     if (!self)
         co_return unsavedBill();
 
+    const QString title = errorSnackbarTitle.value_or(translate(QStringLiteral("submit")));
+    auto fresh = _onCheckSaleFresh(bill, title);
+    const bool isFresh = co_await fresh;
+    if (!self)
+        co_return unsavedBill();
+    if (!isFresh) {
+        isLoading = false;
+        m_saveInFlight = false;
+        co_return unsavedBill();
+    }
+
     auto check = _onSubmitCheckExistMergeSale();
     const bool mayGoOn = co_await check;
     if (!self)
@@ -119,8 +131,9 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
     SaleModel result = unsavedBill();
     if (saved.isSuccess) {
         result = std::move(saved.sale);
+        rememberSavedStamp(result);
     } else {
-        App::error(errorSnackbarTitle.value_or(translate(QStringLiteral("submit"))), saveMessage(saved.message));
+        App::error(title, saveMessage(saved.message));
     }
     isLoading = false;
     m_saveInFlight = false;
