@@ -137,6 +137,8 @@ QList<QString> allKeys()
         "table_bills_could_not_be_read",
         // a post whose answer was lost, checked with the server before anything is sent again
         "save_outcome_unknown", "save_outcome_still_unknown",
+        // a table checked in on another station just before this one
+        "table_was_checked_in_on_other_device",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // messages and labels that showed their key
@@ -393,6 +395,8 @@ QList<QPair<QString, QString>> explicitTexts()
         // a post whose answer was lost
         {"save_outcome_unknown", "The save may have gone through. Checking with the server..."},
         {"save_outcome_still_unknown", "The server could not be reached to check whether the save went through. Nothing was sent again; try again to check."},
+        // a table checked in on another station
+        {"table_was_checked_in_on_other_device", "This table was just checked in on another device."},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},

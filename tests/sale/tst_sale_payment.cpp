@@ -11,24 +11,6 @@
 
 using namespace sale_fixture;
 
-namespace {
-
-SalePaymentModel cash(double amount)
-{
-    SalePaymentModel p;
-    p.id = uuid::kEmpty;
-    p.payment_amount = amount;
-    p.currency_id = 1;
-    p.exchange_rate = 1.0;
-    p.change_exchange_rate = 1.0;
-    p.payment_type_id = 1;
-    p.payment_type_name_en = QStringLiteral("Cash USD");
-    p.created_by = QStringLiteral("sokha");
-    return p;
-}
-
-} // namespace
-
 class TstSalePayment : public QObject
 {
     Q_OBJECT

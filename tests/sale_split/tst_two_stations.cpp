@@ -12,20 +12,6 @@ using namespace split_fixture;
 
 namespace {
 
-SalePaymentModel cash(double amount)
-{
-    SalePaymentModel p;
-    p.id = uuid::kEmpty;
-    p.payment_amount = amount;
-    p.currency_id = 1;
-    p.exchange_rate = 1.0;
-    p.change_exchange_rate = 1.0;
-    p.payment_type_id = 1;
-    p.payment_type_name_en = QStringLiteral("Cash USD");
-    p.created_by = QStringLiteral("dara");
-    return p;
-}
-
 bool hasProduct(const Json &bill, int productId)
 {
     for (const Json &l : bill["sale_products"]) {
@@ -254,7 +240,8 @@ private Q_SLOTS:
         JCOMPARE(station->storedBill(kOpenBill)["guest_cover"], Json(5));
     }
 
-    // Nobody else saved the bill: one read of it just before the post, and the body the save always sent.
+    // Nobody else saved the bill: a read of the working period and one of the bill just before the post, and the
+    // body the save always sent.
     void aBillNobodyElseChangedSavesAsBefore()
     {
         SaleController *c = openBill();
@@ -266,23 +253,26 @@ private Q_SLOTS:
         const QString expected
             = c->saleService.submitSaleData(false, c->oldSaleType().sale_type_name.value_or(QString()), c->oldTable(),
                 copy, c->saleType().sale_type_name.value_or(QString()), c->table());
+        QVERIFY(station->settle());
         station->bo->clear();
         run(c->onSubmitPressed());
 
         QCOMPARE(station->saves().size(), 1);
         QCOMPARE(QString::fromUtf8(station->saves()[0].body), expected);
-        const auto all = station->bo->requests();
-        const QString read = QStringLiteral("Sale(") + kOpenBill + u')';
-        QCOMPARE(station->bo->requestsTo(read).size(), 1);
-        int readAt = -1;
-        int saveAt = -1;
-        for (int i = 0; i < all.size(); ++i) {
-            if (all[i].path == read)
-                readAt = i;
-            if (all[i].path == QStringLiteral("Sale/Save"))
-                saveAt = i;
+        // Before the post: the working day with its shift, then the bill, read as it is opened.
+        QStringList before;
+        for (const BackOffice::Request &r : station->bo->requests()) {
+            if (r.path == QStringLiteral("Sale/Save"))
+                break;
+            before << r.target();
         }
-        QVERIFY(readAt >= 0 && readAt < saveAt);
+        QCOMPARE(before,
+            QStringList({ QStringLiteral("WorkingDay?$filter=id eq ") + QLatin1String(backoffice::kWorkingDayId)
+                    + QStringLiteral("&$expand=cashier_shifts($filter=id eq ")
+                    + QLatin1String(backoffice::kCashierShiftId) + u')',
+                QStringLiteral("Sale(") + kOpenBill
+                    + QStringLiteral(")?$expand=customer,sale_products($expand=sale_product_modifiers,sale_order),"
+                                     "sale_payments($filter=is_deleted eq false)") }));
         QVERIFY(shown(SnackbarKind::Success, QStringLiteral("sale_was_submited")));
     }
 

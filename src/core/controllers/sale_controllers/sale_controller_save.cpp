@@ -103,19 +103,15 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
 
     const QString title = errorSnackbarTitle.value_or(translate(QStringLiteral("submit")));
     auto fresh = _onCheckSaleFresh(bill, title);
-    const bool isFresh = co_await fresh;
+    bool mayGoOn = co_await fresh;
     if (!self)
         co_return unsavedBill();
-    if (!isFresh) {
-        isLoading = false;
-        m_saveInFlight = false;
-        co_return unsavedBill();
+    if (mayGoOn) {
+        auto check = _onSubmitCheckExistMergeSale();
+        mayGoOn = co_await check;
+        if (!self)
+            co_return unsavedBill();
     }
-
-    auto check = _onSubmitCheckExistMergeSale();
-    const bool mayGoOn = co_await check;
-    if (!self)
-        co_return unsavedBill();
     if (!mayGoOn) {
         isLoading = false;
         m_saveInFlight = false;

@@ -7,6 +7,7 @@
 #include "core/app/locator.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
@@ -105,15 +106,6 @@ QCoro::Task<SaleFreshness> sale_freshness::readBeforeSave(SaleModel known, bool 
     co_return co_await bill;
 }
 
-void sale_freshness::leaveClosedPeriod()
-{
-    if (!ui_port::isInstalled())
-        return;
-    IUi &ui = ui_port::get();
-    while (!ui.currentRoute().isEmpty())
-        ui.back();
-}
-
 // --- the sale screen
 
 QCoro::Task<bool> SaleController::_onCheckSaleFresh(SaleModel bill, QString title)
@@ -154,7 +146,8 @@ QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QStrin
         leaveClosedSale();
         break;
     case SaleFreshness::Kind::PeriodClosed:
-        sale_freshness::leaveClosedPeriod();
+        // Nothing can be saved into a closed working day or shift: the home screen starts them again.
+        sale_support::backToHomeScreen();
         break;
     default:
         break;

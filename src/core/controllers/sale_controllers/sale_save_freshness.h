@@ -37,8 +37,4 @@ QCoro::Task<SaleFreshness> readWorkingPeriod();
 // The working period first, then the bill, the read nearest to the post.
 QCoro::Task<SaleFreshness> readBeforeSave(SaleModel known, bool isEdit);
 
-// Every page over the home screen closes: nothing can be saved into a closed working day or shift, and the home
-// screen is where they are started again.
-void leaveClosedPeriod();
-
 } // namespace sale_freshness

@@ -7,6 +7,7 @@
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
@@ -21,7 +22,7 @@ QCoro::Task<bool> SaleSplitBillController::readTargetsBeforeSave()
         co_return false;
     if (periodOpen.kind == SaleFreshness::Kind::PeriodClosed) {
         App::warning(title, translate(periodOpen.message));
-        sale_freshness::leaveClosedPeriod();
+        sale_support::backToHomeScreen();
         co_return false;
     }
     if (!periodOpen.isFresh()) {
