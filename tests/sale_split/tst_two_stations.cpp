@@ -349,21 +349,31 @@ private Q_SLOTS:
         QVERIFY(!station->saves().isEmpty());
     }
 
-    // Both stations saw the check-in table free; the other one checked it in first.
+    // Both stations saw the check-in table free; the other one checked it in first, before or after this plan's
+    // last read of the open bills.
+    void aTableCheckedInElsewhereIsNotCheckedInAgain_data()
+    {
+        QTest::addColumn<bool>("planReadSince");
+        QTest::newRow("within the plan's second") << false;
+        QTest::newRow("the plan read it while the cashier pressed") << true;
+    }
     void aTableCheckedInElsewhereIsNotCheckedInAgain()
     {
+        QFETCH(bool, planReadSince);
         setFeature(QStringLiteral("CHIO"), true);
         setSetting(4, QStringLiteral("0"));
         TablePlanController *plan = Registry::instance().put<TablePlanController>();
         QVERIFY(QTest::qWaitFor([plan] { return !plan->isLoading(); }, 10000));
-        // One pass of the plan's read of the open bills.
-        int passes = 0;
-        auto pass = connect(plan, &TablePlanController::streamSaleListEvent, this, [&passes] { ++passes; });
-        plan->streamSaleList();
-        QVERIFY(QTest::qWaitFor([&] { return passes >= 1; }, 10000));
-        plan->cancelStreamSaleList();
-        disconnect(pass);
-        QVERIFY(QTest::qWaitFor([plan] { return !plan->isStreamRunning(); }, 10000));
+        const auto onePass = [&] {
+            int passes = 0;
+            auto pass = connect(plan, &TablePlanController::streamSaleListEvent, this, [&passes] { ++passes; });
+            plan->streamSaleList();
+            const bool read = QTest::qWaitFor([&] { return passes >= 1; }, 10000);
+            plan->cancelStreamSaleList();
+            disconnect(pass);
+            return read && QTest::qWaitFor([plan] { return !plan->isStreamRunning(); }, 10000);
+        };
+        QVERIFY(onePass());
         const TableModel vip = tableNamed(QStringLiteral("VIP 1"));
         QVERIFY(plan->getSaleList(vip.id, false).empty());
 
@@ -371,8 +381,11 @@ private Q_SLOTS:
         theirs.check_in_date = DateTime::local(2024, 6, 1, 10, 0);
         theirs.check_in_by = QStringLiteral("dara");
         QVERIFY(other.save(theirs));
+        if (planReadSince)
+            QVERIFY(onePass());
         station->bo->clear();
         station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        // The tile showed the table free when it was pressed.
         run(plan->onTablePressed(vip, true, 0));
         QVERIFY(station->settle());
 
@@ -385,6 +398,7 @@ private Q_SLOTS:
         QCOMPARE(onTable, 1);
         QVERIFY(shown(SnackbarKind::Warning, QStringLiteral("table_was_checked_in_on_other_device")));
         QCOMPARE(station->fakeUi().count(SnackbarKind::Success), 0);
+        QCOMPARE(int(plan->getSaleList(vip.id, false).size()), 1);
     }
 
     // The working day or the shift was closed on another station while this one had a bill open.

@@ -93,8 +93,9 @@ public:
     QCoro::Task<void> onTablePressed(TableModel table, bool isDesktopLayout, int billCount);
     void _onTablePressed(const TableModel &table, bool isDesktopLayout, int billCount);
     // A new bill for the table: checked in by saving it (a check-in table while "CHIO" is on, after a
-    // confirmation), else opened in the sale screen.
-    void onTableCheckInPressed(const TableModel &table);
+    // confirmation), else opened in the sale screen. seenBills: the ids of the table's bills the cashier saw
+    // (by default those the plan shows now).
+    void onTableCheckInPressed(const TableModel &table, std::optional<QStringList> seenBills = std::nullopt);
     // Saves a new checked-in bill for the table; true when the server took it. seenBills: the ids of the table's
     // bills the cashier saw (by default those the plan shows now); a bill checked in on the table elsewhere
     // since refuses the check-in.

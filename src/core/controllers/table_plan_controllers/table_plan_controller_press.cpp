@@ -106,7 +106,8 @@ void TablePlanController::_onTablePressed(const TableModel &table, bool isDeskto
     }
     guestCover = QStringLiteral("0");
     if (billCount <= 0) {
-        onTableCheckInPressed(table);
+        // The table was free on the cashier's screen, whatever the plan has read since.
+        onTableCheckInPressed(table, QStringList {});
         return;
     }
     if (billCount == 1) {
@@ -184,7 +185,8 @@ QCoro::Task<void> TablePlanController::onGuestCoverAcceptPressed(TableModel tabl
     if (!self)
         co_return;
     App::onCloseDialog();
-    onTableCheckInPressed(table);
+    // The keypad opens only for a table that was free.
+    onTableCheckInPressed(table, QStringList {});
 }
 
 QCoro::Task<void> TablePlanController::onGuestCoverCancelPressed()
@@ -223,19 +225,18 @@ QCoro::Task<void> TablePlanController::onChooseSalePressed(QString saleId, Table
         co_return;
     App::onCloseDialog();
     if (uuid::isEmpty(saleId))
-        onTableCheckInPressed(table);
+        onTableCheckInPressed(table, billIds(tableSaleList()));
     else
         tableToSaleScreen(saleId, table, false);
 }
 
 // --- a new bill
 
-void TablePlanController::onTableCheckInPressed(const TableModel &table)
+void TablePlanController::onTableCheckInPressed(const TableModel &table, std::optional<QStringList> seenBills)
 {
     if (App::systemHasFeature(QStringLiteral("CHIO")) && table.require_check_in.value_or(false)) {
         QPointer<TablePlanController> self(this);
-        // The bills the cashier saw on the table when choosing to check it in.
-        const QStringList seen = billIds(getSaleList(table.id, false));
+        const QStringList seen = seenBills.value_or(billIds(getSaleList(table.id, false)));
         App::confirmDialogBox(
             translate(QStringLiteral("do_you_want_to_check_in_system")),
             [self, table, seen] {
