@@ -276,6 +276,34 @@ private Q_SLOTS:
         QVERIFY(shown(SnackbarKind::Success, QStringLiteral("sale_was_submited")));
     }
 
+    // A read before the post that fails refuses the save with its error; the bill stays as entered for a retry.
+    void aFailedReadBeforeTheSavePostsNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("the bill") << QStringLiteral("Sale(") + kOpenBill + u')';
+        QTest::newRow("the working day") << QStringLiteral("WorkingDay");
+    }
+    void aFailedReadBeforeTheSavePostsNothing()
+    {
+        QFETCH(QString, path);
+        SaleController *c = openBill();
+        QVERIFY(c);
+        c->sale.update([](SaleModel &b) { b.get_sale_products().push_back(line(kOurProduct)); });
+        const QString before = json::dump(c->sale().toJson());
+        station->bo->failNext(path, BackOffice::Fault::withStatus(503, "{\"message\":\"server_busy\"}"));
+        run(c->onSubmitPressed());
+
+        QVERIFY(station->saves().isEmpty());
+        QVERIFY(station->fakeUi().count(SnackbarKind::Error) == 1);
+        QCOMPARE(json::dump(c->sale().toJson()), before);
+        QVERIFY(onSaleScreen());
+
+        station->fakeUi().finishSnackbars();
+        run(c->onSubmitPressed());
+        QCOMPARE(station->saves().size(), 1);
+        QVERIFY(hasProduct(station->storedBill(kOpenBill), kOurProduct));
+    }
+
     // A station's own saves move the bill's stamp on the server: the next save of the same copy still goes.
     void aStationsOwnConsecutiveSavesGoThrough()
     {
