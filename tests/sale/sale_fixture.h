@@ -186,6 +186,14 @@ struct SaleStation : Station
         const auto r = bo->lastRequest(QStringLiteral("Sale/Save"));
         return r ? r->json() : Json();
     }
+    // The actions of the print requests the back office received, in order.
+    QStringList printActions() const
+    {
+        QStringList out;
+        for (const auto &r : bo->requestsTo(QStringLiteral("PrintRequest")))
+            out.append(str(r.json()["action"]));
+        return out;
+    }
     // The stored bill with this id, as the back office holds it.
     Json storedBill(const QString &id) const
     {

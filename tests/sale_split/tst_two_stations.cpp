@@ -133,14 +133,6 @@ class TstTwoStations : public QObject
         return stack.contains(sale_routes::saleScreen);
     }
 
-    QStringList printActions() const
-    {
-        QStringList out;
-        for (const auto &r : station->bo->requestsTo(QStringLiteral("PrintRequest")))
-            out.append(str(r.json()["action"]));
-        return out;
-    }
-
 private Q_SLOTS:
     void initTestCase() { setupLocator(); }
     void init()
@@ -216,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(!station->fakeUi().lastOpened(sale_payment_dialog::name) || ours == "settle");
         QVERIFY(!station->fakeUi().lastOpened(sale_payment_screen::name));
         QVERIFY(station->fakeUi().confirms.isEmpty());
-        QVERIFY(!printActions().contains(QStringLiteral("open_cashdrawer")));
+        QVERIFY(!station->printActions().contains(QStringLiteral("open_cashdrawer")));
         QVERIFY(!App::isPaymentDone);
         QCOMPARE(station->fakeUi().count(SnackbarKind::Success), 0);
 
