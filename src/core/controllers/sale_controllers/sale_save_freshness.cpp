@@ -5,6 +5,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/app/save_check.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
@@ -74,21 +75,15 @@ QCoro::Task<SaleFreshness> sale_freshness::readWorkingPeriod()
     QString query = QStringLiteral("WorkingDay?$filter=id eq ") + dayId;
     if (withShift)
         query += QStringLiteral("&$expand=cashier_shifts($filter=id eq ") + shiftId + u')';
-    auto read = API::ODATA_GET(App::localApi, query);
-    const ODATAGETResponse r = co_await read;
-    if (!r.isSuccess || !r.value)
-        co_return verdictOf(FreshnessKind::ReadFailed, r.message.isEmpty() ? QStringLiteral("error") : r.message);
-    std::vector<WorkingDayModel> days;
-    try {
-        days = json::toList<WorkingDayModel>(*r.value, "WorkingDay");
-    } catch (const JsonError &) {
+    auto read = save_check::queryRows<WorkingDayModel>(query);
+    const std::optional<std::vector<WorkingDayModel>> days = co_await read;
+    if (!days)
         co_return verdictOf(FreshnessKind::ReadFailed, QStringLiteral("error"));
-    }
-    if (days.empty() || !isStillOpen(days.front().is_closed, days.front().is_deleted))
+    if (days->empty() || !isStillOpen(days->front().is_closed, days->front().is_deleted))
         co_return verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("working_day_was_closed"));
     if (!withShift)
         co_return SaleFreshness {};
-    for (const CashierShiftModel &shift : days.front().cashier_shifts.value_or(std::vector<CashierShiftModel> {})) {
+    for (const CashierShiftModel &shift : days->front().cashier_shifts.value_or(std::vector<CashierShiftModel> {})) {
         if (shift.id.value_or(QString()).compare(shiftId, Qt::CaseInsensitive) == 0
             && isStillOpen(shift.is_closed, shift.is_deleted))
             co_return SaleFreshness {};
