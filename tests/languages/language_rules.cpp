@@ -143,6 +143,8 @@ QList<QString> allKeys()
         "table_was_checked_in_on_other_device",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
+        // discounts held within their bases, a payment below 0
+        "discount_held_to_its_base", "discount_out_of_bounds_not_applied", "payment_amount_cannot_be_less_than_zero",
         // messages and labels that showed their key
         "wifi_password_save_error",
         "remaining_amount_cannot_less_than_zero",
@@ -405,6 +407,10 @@ QList<QPair<QString, QString>> explicitTexts()
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},
+        // discounts held within their bases, a payment below 0
+        {"discount_held_to_its_base", "A discount was more than what it applies to: it now takes only that amount."},
+        {"discount_out_of_bounds_not_applied", "A discount of this bill is out of bounds and was not applied."},
+        {"payment_amount_cannot_be_less_than_zero", "The amount cannot be less than zero."},
         // messages and labels that showed their key
         {"wifi_password_save_error", "WIFI Password Save Error"},
         {"remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero."},

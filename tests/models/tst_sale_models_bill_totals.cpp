@@ -229,10 +229,19 @@ void TstSaleModelsBillTotals::lineAmounts_data()
         << "{}" << 1.0 << 1.0 << 1.0
         << "{'sub_total':0,'sale_product_discount_amount':0,'sale_discount_amount':0,'net_sale':0,"
            "'total_amount':0,'profit':-1.6}";
-    QTest::newRow("free line, amount discount")
+    QTest::newRow("free line, amount discount: nothing to take off")
         << "{'is_free':true,'sale_product_discount_type':'Amount','sale_product_discount_value':2,"
            "'tax_1_rate':0,'tax_2_rate':0,'tax_3_rate':0}"
-        << "{}" << 1.0 << 1.0 << 1.0 << "{'sub_total':0,'sale_product_discount_amount':2,'net_sale':-2}";
+        << "{}" << 1.0 << 1.0 << 1.0 << "{'sub_total':0,'sale_product_discount_amount':0,'net_sale':0}";
+    QTest::newRow("amount discount over the sub-total takes the sub-total")
+        << "{'sale_product_discount_type':'Amount','sale_product_discount_value':15,'sale_discount_value':3,"
+           "'tax_1_rate':0,'tax_2_rate':0,'tax_3_rate':0}"
+        << "{}" << 1.0 << 1.0 << 1.0
+        << "{'sub_total':12,'sale_product_discount_amount':12,'sale_discount_amount':0,'net_sale':0}";
+    QTest::newRow("own and share together hold at the sub-total")
+        << "{'sale_product_discount_value':60,'sale_discount_value':60,'tax_1_rate':0,'tax_2_rate':0,"
+           "'tax_3_rate':0}"
+        << "{}" << 1.0 << 1.0 << 1.0 << "{'sale_product_discount_amount':7.2,'sale_discount_amount':4.8,'net_sale':0}";
     QTest::newRow("amount discounts") << "{'sale_product_discount_type':'Amount','sale_product_discount_value':1.5,"
                                          "'sale_discount_value':0.5,'tax_1_rate':0,'tax_2_rate':0,'tax_3_rate':0}"
                                       << "{}" << 1.0 << 1.0 << 1.0
@@ -626,7 +635,8 @@ void TstSaleModelsBillTotals::noNonFiniteAmount_data()
     QTest::newRow("discount infinite") << 10.0 << 2.0 << inf << 1.0 << 1.0 << 20.0;
     QTest::newRow("taxable rate NaN") << 10.0 << 2.0 << 10.0 << nan << 1.0 << 19.0;
     QTest::newRow("taxable rate infinite") << 10.0 << 2.0 << 10.0 << inf << 1.0 << 19.0;
-    QTest::newRow("negative taxable rate") << 10.0 << 2.0 << 10.0 << -1.0 << 1.0 << 16.8937;
+    // The line's own discount keeps it from the bill's: the bill discount has nothing to take, and no share.
+    QTest::newRow("negative taxable rate") << 10.0 << 2.0 << 10.0 << -1.0 << 1.0 << 16.6459;
 }
 
 void TstSaleModelsBillTotals::noNonFiniteAmount()

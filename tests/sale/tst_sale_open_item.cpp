@@ -231,21 +231,33 @@ private Q_SLOTS:
         QCOMPARE(lines[1].price, 15.0);
     }
 
-    void aPriceThatIsNotANumberIsZero_data()
+    // No price is 0; a price that is no number is refused, never read as 0: nothing is added or saved, and the
+    // entry stays open for another price.
+    void aPriceThatIsNotANumberIsRefused_data()
     {
         QTest::addColumn<QString>("price");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("a point") << QStringLiteral(".");
-        QTest::newRow("not a number") << QStringLiteral("abc");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("a point") << QStringLiteral(".") << false;
+        QTest::newRow("not a number") << QStringLiteral("abc") << false;
+        QTest::newRow("past the range") << QStringLiteral("1e400") << false;
     }
-    void aPriceThatIsNotANumberIsZero()
+    void aPriceThatIsNotANumberIsRefused()
     {
         QFETCH(QString, price);
+        QFETCH(bool, added);
         const FakeUi::Opened *dialog = pressOpenFood(1280);
-        hand(dialog->args, true, QStringLiteral("Corkage"), price);
+        hand(dialog->args, false, QStringLiteral("Corkage"), price);
         accept(dialog->args);
-        QCOMPARE(int(c->sale().get_sale_products().size()), 1);
-        QCOMPARE(c->sale().get_sale_products()[0].price, 0.0);
+        QCOMPARE(int(c->sale().get_sale_products().size()), added ? 1 : 0);
+        if (added) {
+            QCOMPARE(c->sale().get_sale_products()[0].price, 0.0);
+            return;
+        }
+        QVERIFY(ui().isDialogOpen());
+        QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Warning);
+        QCOMPARE(ui().lastSnackbar().message, translate(QStringLiteral("number_is_not_valid")));
+        QVERIFY(station->bo->requestsTo(QStringLiteral("Note/Save")).isEmpty());
     }
 
     void aRefusedAcceptAddsNothingAndKeepsTheEntryOpen_data()

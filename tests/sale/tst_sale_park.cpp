@@ -258,34 +258,43 @@ private Q_SLOTS:
     void anUnparkGoesIntoARedeemedLineOrANewLine_data()
     {
         QTest::addColumn<bool>("withRedeemed"); // the bill also redeems Soft Drink
+        QTest::addColumn<bool>("fromRedeemed"); // the parked line was parked from that redeemed line, at price 0
         QTest::addColumn<double>("typed");
         QTest::addColumn<double>("parkedLeft"); // quantity still parked; 0: the parked line became a normal line
         QTest::addColumn<double>("redeemed"); // the redeemed line's quantity after
         QTest::addColumn<double>("copy"); // quantity of a new un-parked line; 0: none
-        QTest::newRow("part into the redeemed line") << true << 1.0 << 2.0 << 2.0 << 0.0;
-        QTest::newRow("part as a new line") << false << 1.0 << 2.0 << 0.0 << 1.0;
-        QTest::newRow("whole line: the redeemed line keeps its quantity") << true << 3.0 << 0.0 << 1.0 << 0.0;
-        QTest::newRow("0 un-parks the whole line") << false << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("more than the line is refused") << true << 4.0 << 3.0 << 1.0 << 0.0;
+        QTest::newRow("part back into the redeemed line it came from") << true << true << 1.0 << 2.0 << 2.0 << 0.0;
+        // Joining the redeemed line would give the unit away and redeem the earlier park twice.
+        QTest::newRow("part of another park: a new line at its price") << true << false << 1.0 << 2.0 << 1.0 << 1.0;
+        QTest::newRow("part as a new line") << false << false << 1.0 << 2.0 << 0.0 << 1.0;
+        QTest::newRow("whole line: the redeemed line keeps its quantity") << true << true << 3.0 << 0.0 << 1.0 << 0.0;
+        QTest::newRow("0 un-parks the whole line") << false << false << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("more than the line is refused") << true << true << 4.0 << 3.0 << 1.0 << 0.0;
     }
     void anUnparkGoesIntoARedeemedLineOrANewLine()
     {
         QFETCH(bool, withRedeemed);
+        QFETCH(bool, fromRedeemed);
         QFETCH(double, typed);
         QFETCH(double, parkedLeft);
         QFETCH(double, redeemed);
         QFETCH(double, copy);
+        const QString parkedItem = QStringLiteral("5c000011-0009-4000-8000-000000000011");
         SaleProductModel parked = savedLine(203, 2, kParkedLineId, 3);
         parked.is_park = true;
         parked.is_inventory_product = false;
         parked.park_expired_date = kPicked;
         parked.park_note = kNote;
+        if (fromRedeemed) {
+            parked.price = 0;
+            parked.park_sale_product_id = parkedItem;
+        }
         addLine(s.c, parked);
         if (withRedeemed) {
             SaleProductModel r = savedLine(203, 2, kRedeemedLineId, 1);
             r.is_redeem_park = true;
             r.price = 0;
-            r.park_sale_product_id = QStringLiteral("5c000011-0009-4000-8000-000000000011");
+            r.park_sale_product_id = parkedItem;
             addLine(s.c, r);
         }
         const int before = int(linesOf(s.c).size());
@@ -323,6 +332,7 @@ private Q_SLOTS:
             QCOMPARE(s.c->selectedSaleProductIndex(), before);
             QCOMPARE(c.id.value_or(QString()), uuid::kEmpty);
             QCOMPARE(c.quantity, copy);
+            QCOMPARE(c.price, parked.price);
             QCOMPARE(c.is_park, std::optional<bool>(false));
             QVERIFY(!c.park_expired_date && !c.park_note);
             QCOMPARE(c.is_inventory_product, std::optional<bool>(true));

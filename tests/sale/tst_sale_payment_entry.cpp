@@ -144,8 +144,10 @@ private Q_SLOTS:
             << 0;
         QTest::newRow("zero is refused") << 12.5 << 4100.0 << true << QStringList { "1:0" } << 0 << 0.0 << 0.0 << 12.5
                                          << 0.0 << 0.0 << 0.0 << 1;
-        QTest::newRow("letters read 0 and are refused")
+        QTest::newRow("letters are no number and are refused")
             << 12.5 << 4100.0 << true << QStringList { "1:abc" } << 0 << 0.0 << 0.0 << 12.5 << 0.0 << 0.0 << 0.0 << 1;
+        QTest::newRow("an amount below 0 is refused") << 12.5 << 4100.0 << true << QStringList { "1:20", "1:-10" } << 1
+                                                      << 20.0 << 7.5 << 0.0 << 20.0 << 7.5 << 0.0 << 1;
         QTest::newRow("nothing left to pay is refused") << 12.5 << 4100.0 << true << QStringList { "1:12.5", "1:5" }
                                                         << 1 << 12.5 << 0.0 << 0.0 << 12.5 << 0.0 << 0.0 << 1;
         QTest::newRow("a rate of 0 is refused")
@@ -187,7 +189,9 @@ private Q_SLOTS:
             refused ? presses.last().section(QLatin1Char(':'), 1)
                     : App::numberFormat(remaining, QStringLiteral("#,###,##0.####")));
         QCOMPARE(warnings(QStringLiteral("this_payment_type_not_allow_with_amount_zero"))
-                + warnings(QStringLiteral("currency_exchange_rate_is_not_valid")),
+                + warnings(QStringLiteral("currency_exchange_rate_is_not_valid"))
+                + warnings(QStringLiteral("number_is_not_valid"))
+                + warnings(QStringLiteral("payment_amount_cannot_be_less_than_zero")),
             refused);
         if (count > 0) {
             QCOMPARE(entered.back().payment_amount.value_or(-1), lastAmount);
@@ -297,6 +301,76 @@ private Q_SLOTS:
         QCOMPARE(v(sale->payments()[2].payment_amount), 5.0);
         QCOMPARE(p->changeAmount(), 5.0);
         QCOMPARE(sale->paymentBalance(), 0.0);
+    }
+
+    // Text that is no number, and an amount below 0, are refused even by a type that takes 0: neither becomes a
+    // payment, on the dialog or the phone page.
+    void anAmountThatIsNoNumberOrBelowZeroIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters") << "abc"
+                                 << "number_is_not_valid";
+        QTest::newRow("a point") << "."
+                                 << "number_is_not_valid";
+        QTest::newRow("below 0") << "-10"
+                                 << "payment_amount_cannot_be_less_than_zero";
+    }
+    void anAmountThatIsNoNumberOrBelowZeroIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        typeRef(1).is_allow_zero = true;
+        SalePaymentController *p = startEntry(12.5);
+        QVERIFY(p);
+        press(p, QStringLiteral("1:20"));
+        press(p, QStringLiteral("1:") + typed);
+        QCOMPARE(sale->payments().size(), size_t(1));
+        QCOMPARE(warnings(message), 1);
+        QCOMPARE(p->changeAmount(), 7.5);
+    }
+
+    // The change given is recorded once over the payments, whatever comes after the payment that made it: a
+    // further payment of a type that allows 0, or the removal of another payment.
+    void theChangeIsRecordedOnce_data()
+    {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QStringList>("presses"); // "-n" removes the n-th payment
+        QTest::addColumn<double>("change");
+        QTest::newRow("16.09 then 0") << 15.5925 << QStringList { "1:16.09", "1:0" } << 0.4975;
+        QTest::newRow("20 then the remaining 0") << 15.38 << QStringList { "1:20", "1:" } << 4.62;
+        QTest::newRow("two payments give change, a third is removed")
+            << 10.0 << QStringList { "1:6", "2:41,000", "1:5", "-0" } << 5.0;
+        QTest::newRow("riel change, then 0 in dollars") << 10.0 << QStringList { "2:82,000", "1:0" } << 10.0;
+    }
+    void theChangeIsRecordedOnce()
+    {
+        QFETCH(double, balance);
+        QFETCH(QStringList, presses);
+        QFETCH(double, change);
+        typeRef(1).is_allow_zero = true;
+        SalePaymentController *p = startEntry(balance);
+        QVERIFY(p);
+        for (const QString &entry : presses) {
+            if (entry.startsWith(u'-'))
+                p->onRemovePayment(entry.mid(1).toInt());
+            else
+                press(p, entry.section(u':', 1).isEmpty() ? entry + p->inputAmount() : entry);
+        }
+        QVERIFY(qFuzzyCompare(p->changeAmount(), change));
+        double recorded = 0;
+        double kept = 0;
+        for (const SalePaymentModel &payment : sale->payments()) {
+            recorded += v(payment.change_amount) / v(payment.exchange_rate);
+            kept += (v(payment.payment_amount) - v(payment.change_amount)) / v(payment.exchange_rate);
+            QVERIFY(v(payment.change_amount) <= v(payment.payment_amount));
+        }
+        QVERIFY2(qFuzzyCompare(recorded, change), qPrintable(QString::number(recorded)));
+        QVERIFY2(qFuzzyCompare(kept, balance), qPrintable(QString::number(kept)));
+        // The bill saved closed with these payments has nothing left to pay.
+        SaleModel closing = sale->sale();
+        closing.sale_payments = sale->payments();
+        QVERIFY(std::abs(closing.get_balance()) < 1e-9);
     }
 
     void predefinedAmountsPayInTheirType()

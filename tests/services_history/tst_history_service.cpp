@@ -55,6 +55,9 @@ QString mismatch(const Json &entry, const Json &expected)
     } while (false)
 
 const QString kSnapshot = QStringLiteral("- Fried Rice Large Egg x 2 = 10.00 $^- Iced Tea x 1 = 1.50 $");
+// The same lines once the bill's totals were worked out: its 1.00 off is spread over the line that takes it (the
+// rice has its own discount), so the lines add up to the bill's 10.50.
+const QString kBillSnapshot = QStringLiteral("- Fried Rice Large Egg x 2 = 10.00 $^- Iced Tea x 1 = 0.50 $");
 const QString kNow = QStringLiteral("2026-01-15 09:30:00 AM");
 
 enum class Op {
@@ -369,7 +372,7 @@ private Q_SLOTS:
             "'table_name':'T5','url':'sale/0b6d3c1e-4f2a-4c55-9a1e-7d2f3b4c5d6e',"
             "'transaction_date':'2026-01-14T00:00:00.000','amount':10.5,'currency_format':'#,##0.00 $',"
             "'cashier_shift_id':'shift-1','shift_name':'Morning','working_day_id':'day-1'");
-        const QString snapshot = QStringLiteral("'sale_products':'") + kSnapshot + QLatin1Char('\'');
+        const QString snapshot = QStringLiteral("'sale_products':'") + kBillSnapshot + QLatin1Char('\'');
         const QString current
             = QStringLiteral("'shift_name':'Morning','cashier_shift_id':'shift-1','working_day_id':'day-1'");
         const QString now = QStringLiteral("'transaction_date':'2026-01-15T09:30:00.000'");
@@ -641,7 +644,7 @@ private Q_SLOTS:
             subset(QStringLiteral("{'created_by':'waiter','working_day_id':'bill-day',"
                                   "'cashier_shift_id':'bill-shift','shift_name':'Evening',"
                                   "'amount':10.5,'document_number':'S-0042','sale_products':'")
-                + kSnapshot + QStringLiteral("'}")));
+                + kBillSnapshot + QStringLiteral("'}")));
     }
 
     // --- App builders and snapshots

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -32,6 +33,15 @@ inline double orZero(double v)
 inline bool isFiniteAmount(double quantity, double unitPrice)
 {
     return std::isfinite(quantity) && std::isfinite(unitPrice) && std::isfinite(quantity * unitPrice);
+}
+
+// A discount never raises what it applies to nor takes it below 0: its amount lies between 0 and its base. A
+// base below 0 (a negative price) keeps the plain amount.
+inline double withinBase(double amount, double base)
+{
+    if (!(base >= 0))
+        return amount;
+    return std::clamp(amount, 0.0, base);
 }
 
 } // namespace optional_values

@@ -515,6 +515,13 @@ private:
     std::optional<SaleModel> m_taxSettingEdited;
     // The quantity the park pad gave, for the park or un-park step once the gate has passed.
     double m_parkQuantity = 0;
+    // After every change of the bill: each line's amount discount held within its sub-total, and the cashier
+    // told once when a change pushed a discount past what it applies to (a bill that is put on screen is not
+    // a change). The bill's amount discount is held by the computation itself; m_billDiscountHeld says
+    // whether it was last time.
+    void holdDiscountsWithinBases();
+    bool m_billDiscountHeld = false;
+    bool m_puttingSaleOnScreen = false;
     void onParkQuantityAccepted(double quantity, bool isRemove);
 
 public:

@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/languages/language.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/services/sale_service/sale_bill_discount.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool isActive(const SaleProductModel &line)
 
 bool hasOwnDiscount(const SaleProductModel &line)
 {
-    return line.get_sale_product_discount_amount() > 0;
+    return line.hasOwnDiscount();
 }
 
 // The translation key of the reason a discount cannot be applied, or nothing when it fits: a percent lies
@@ -37,17 +38,16 @@ std::optional<QString> outOfBounds(const QString &type, double value, double bas
     return std::nullopt;
 }
 
-// Every active line that may share the bill discount takes this percentage as its share.
-void shareBillDiscount(SaleModel &bill, double percent)
+// Every active line that may share the bill discount loses its own code and note and takes its share.
+void shareBillDiscount(SaleModel &bill)
 {
     for (SaleProductModel &line : bill.get_sale_products()) {
         if (!isActive(line) || !allowsDiscount(line) || hasOwnDiscount(line))
             continue;
         line.discount_code = QString();
         line.discount_note = QString();
-        line.sale_discount_value = percent;
-        line.sale_product_discount_type = kPercent;
     }
+    bill.spreadBillDiscount();
 }
 
 } // namespace
@@ -88,16 +88,9 @@ bool SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> 
             line->discount_code = choice ? std::optional<QString>(choice->discountCode) : std::nullopt;
             line->discount_note = reason;
             line->sale_product_discount_value = value;
-            if (value == 0 && bill.sale_discount_value > 0) {
-                // Without a discount of its own the line takes its share of the bill discount back.
-                line->sale_product_discount_type = kPercent;
-                if (bill.sale_discount_type == kPercent) {
-                    line->sale_discount_value = bill.sale_discount_value;
-                } else {
-                    const double base = bill.get_discountable_amount();
-                    line->sale_discount_value = base > 0 ? bill.sale_discount_value / base * 100 : 0.0;
-                }
-            }
+            // Without a discount of its own the line takes its share of the bill discount back.
+            if (value == 0 && bill.sale_discount_value > 0)
+                bill.spreadBillDiscount();
         }
     } else if (choice && choice->discountValue == 0 && choice->isAllProductGroup) {
         // Nothing on the bill: both levels go from every line that allows a discount.
@@ -119,7 +112,7 @@ bool SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> 
             bill.discount_note = reason;
             bill.sale_discount_value = value;
             bill.sale_discount_type = kPercent;
-            shareBillDiscount(bill, value);
+            shareBillDiscount(bill);
         } else if (!choice->productGroupIds.isEmpty()) {
             // Product-group discounts are the lines' own; the bill's fields stay.
             for (const QString &idText : choice->productGroupIds.split(u',')) {
@@ -145,12 +138,11 @@ bool SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> 
             return true;
         }
     } else {
-        const double base = bill.get_discountable_amount();
         bill.discount_code = QString();
         bill.discount_note = reason;
         bill.sale_discount_value = value;
         bill.sale_discount_type = QStringLiteral("Amount");
-        shareBillDiscount(bill, base > 0 ? 100 * value / base : 0.0);
+        shareBillDiscount(bill);
     }
 
     _clearValueCouponAmount();
@@ -158,4 +150,15 @@ bool SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> 
     historyService.discountSaveHistory(reason, bill, line);
     closing();
     return true;
+}
+
+void SaleController::holdDiscountsWithinBases()
+{
+    SaleModel &bill = sale.raw();
+    const bool lineLowered = holdLineDiscounts(bill);
+    const bool billHeld = isBillDiscountHeld(bill);
+    const bool billLowered = billHeld && !m_billDiscountHeld;
+    m_billDiscountHeld = billHeld;
+    if ((lineLowered || billLowered) && !m_puttingSaleOnScreen)
+        App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("discount_held_to_its_base")));
 }

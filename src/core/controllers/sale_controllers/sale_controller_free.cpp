@@ -7,6 +7,7 @@
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/services/sale_service/sale_bill_discount.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void SaleController::_onFreeProcessing(const QString &reason, double quantity)
             }
         }
         line->quantity -= quantity;
+        shareAmountDiscount(*line, &copy, quantity);
         std::vector<SaleProductModel> &lines = bill.get_sale_products();
         lines.push_back(std::move(copy));
         onSaleProductSelectChanged(&lines.back());

@@ -68,7 +68,10 @@ SaleController::SaleController()
     customerController = Registry::instance().put<CustomerController>();
     Registry::instance().put<AppController>();
     sessionId = uuid::v4();
-    connect(&sale, &ObservableBase::changed, this, [this] { ++m_saleVersion; });
+    connect(&sale, &ObservableBase::changed, this, [this] {
+        ++m_saleVersion;
+        holdDiscountsWithinBases();
+    });
 }
 
 SaleController::~SaleController()

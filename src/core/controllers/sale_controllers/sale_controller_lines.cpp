@@ -406,5 +406,7 @@ void SaleController::replaceSale(SaleModel bill)
 {
     m_selectedIndex = -1;
     selectedSaleProduct = std::optional<SaleProductModel> {};
+    m_puttingSaleOnScreen = true;
     sale = std::move(bill);
+    m_puttingSaleOnScreen = false;
 }

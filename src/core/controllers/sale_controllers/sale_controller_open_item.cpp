@@ -9,11 +9,11 @@
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_open_item_controller.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 
 #include <QVariantList>
-#include <cmath>
 
 namespace {
 
@@ -33,12 +33,12 @@ QString openItemTitle(const ProductModel &p)
     return title;
 }
 
-// "" or a text that is not a number reads as 0.
-double priceOf(const QString &text)
+// "" reads as 0; any other text that is not a number gives none, and the price is refused.
+std::optional<double> priceOf(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    return amount_parsing::parseDecimal(text);
 }
 
 } // namespace
@@ -118,6 +118,12 @@ QCoro::Task<void> SaleController::_onOpenItemAcceptPressed(
         App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("please_enter_open_product_name")));
         co_return;
     }
+    // Checked before the name is saved: a refused price leaves nothing behind and the entry open.
+    const std::optional<double> openPrice = priceOf(price);
+    if (!openPrice) {
+        App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("number_is_not_valid")));
+        co_return;
+    }
     if (!isNameExist) {
         NoteModel note;
         note.id = uuid::kEmpty;
@@ -135,7 +141,7 @@ QCoro::Task<void> SaleController::_onOpenItemAcceptPressed(
     }
     product.product_name_en = name;
     product.product_name_kh = name;
-    product.open_price = priceOf(price);
+    product.open_price = *openPrice;
     const std::vector<ProductPortionModel> portions
         = product.product_portions.value_or(std::vector<ProductPortionModel> {});
     if (portions.empty()) {

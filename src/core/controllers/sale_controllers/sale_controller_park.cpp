@@ -9,6 +9,7 @@
 #include "core/controllers/sale_controllers/sale_park_routes.h"
 #include "core/languages/language.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/services/sale_service/sale_bill_discount.h"
 
 #include <QDate>
 #include <QVariantMap>
@@ -60,6 +61,24 @@ void clearPark(SaleProductModel &line)
     // Unknown products keep the flag they had.
     if (const auto flag = inventoryFlagOf(line.product_id))
         line.is_inventory_product = *flag;
+}
+
+// The redeemed line a parked line was parked from: the quantity un-parked goes back to it. Only a line redeemed
+// at price 0 from the same parked item qualifies; any other quantity is a normal line at the parked line's price,
+// or a unit would be given away and the earlier park redeemed twice.
+int redeemedLineOf(const std::vector<SaleProductModel> &lines, int parkedIndex)
+{
+    const SaleProductModel &parked = lines[parkedIndex];
+    if (!parked.park_sale_product_id || parked.price != 0)
+        return -1;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const SaleProductModel &l = lines[i];
+        if (i != parkedIndex && l.is_redeem_park == true && l.is_deleted != true && l.price == 0
+            && l.park_sale_product_id == parked.park_sale_product_id && l.product_id == parked.product_id
+            && l.portion_id == parked.portion_id)
+            return i;
+    }
+    return -1;
 }
 
 // The opening, then the pad preset with the selected line's quantity; accepted gets each number typed.
@@ -167,6 +186,7 @@ QCoro::Task<void> SaleController::_onParkItemProcess(DateTime expiry, QString no
         copy.is_redeem_park = false;
         copy.is_inventory_product = false;
         lines[index].quantity -= quantity;
+        shareAmountDiscount(lines[index], &copy, quantity);
         lines.push_back(std::move(copy));
         onSaleProductSelectChanged(&sale().get_sale_products().back());
     } else {
@@ -207,15 +227,7 @@ void SaleController::_onRemoveParkItemPressed()
     int selected = index;
     if (quantity > 0) {
         const SaleProductModel &parked = lines[index];
-        int redeemed = -1;
-        for (int i = 0; i < int(lines.size()); ++i) {
-            const SaleProductModel &l = lines[i];
-            if (i != index && l.is_redeem_park == true && l.is_deleted != true && l.product_id == parked.product_id
-                && l.portion_id == parked.portion_id) {
-                redeemed = i;
-                break;
-            }
-        }
+        const int redeemed = redeemedLineOf(lines, index);
         if (redeemed >= 0) {
             lines[redeemed].quantity += quantity;
             lines[index].quantity -= quantity;
@@ -224,6 +236,7 @@ void SaleController::_onRemoveParkItemPressed()
             SaleProductModel copy = unsavedCopy(parked, quantity);
             clearPark(copy);
             lines[index].quantity -= quantity;
+            shareAmountDiscount(lines[index], &copy, quantity);
             lines.push_back(std::move(copy));
             selected = int(lines.size()) - 1;
         }

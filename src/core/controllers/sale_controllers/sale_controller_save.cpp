@@ -181,6 +181,8 @@ void SaleController::onUpdateSaleSummaryInformation(SaleModel &bill) const
     bill.total_quantity = 0;
     bill.total_cost = 0;
     bill.sub_total = 0;
+    bill.discountable_amount = 0;
+    bill.sale_product_discount_amount = 0;
     bill.tax_1_rate = 0;
     bill.tax_2_rate = 0;
     bill.tax_3_rate = 0;

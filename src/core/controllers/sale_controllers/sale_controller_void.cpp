@@ -6,6 +6,7 @@
 #include "core/app/app.h"
 #include "core/languages/language.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/services/sale_service/sale_bill_discount.h"
 
 #include <chrono>
 
@@ -152,8 +153,11 @@ void SaleController::_onVoidItemPressed(const QString &reason, double quantity)
                         typeName, tableName, *product, copy, typeName, tableName, sessionId);
                 }
             }
+            shareAmountDiscount(lines[index], &copy, quantity);
             lines.push_back(std::move(copy));
             addVoidItemToHistory(lines.back(), reason);
+        } else {
+            shareAmountDiscount(lines[index], nullptr, quantity);
         }
     } else {
         voided = lines[index].quantity;

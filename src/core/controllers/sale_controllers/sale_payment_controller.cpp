@@ -139,14 +139,38 @@ void SalePaymentController::onRemovePayment(int index)
     inputAmount = QString();
     saleController->payments.update([index](std::vector<SalePaymentModel> &list) { list.erase(list.begin() + index); });
     recomputeTotals();
-    // Whatever change is left is given back on each payment that gave change, in its own currency.
-    const double change = changeAmount();
-    saleController->payments.update([change](std::vector<SalePaymentModel> &list) {
-        for (SalePaymentModel &p : list) {
-            if (p.change_amount.value_or(0.0) > 0)
-                p.change_amount = change > 0 ? change * orOne(p.exchange_rate) : 0.0;
-        }
-    });
+    recordChange();
+    saleController->payments.refresh();
+}
+
+namespace {
+
+// A payment that may be paid over what is left and give change.
+bool givesChange(const SalePaymentModel &p)
+{
+    if (!p.payment_type)
+        return p.change_amount.value_or(0.0) > 0;
+    const PaymentTypeModel &type = *p.payment_type;
+    return type.allow_change.value_or(false) && !type.is_credit && !type.is_single_payment.value_or(false)
+        && !type.is_foc.value_or(false);
+}
+
+} // namespace
+
+void SalePaymentController::recordChange()
+{
+    if (!saleController)
+        return;
+    // The change given is recorded once over the payments: the latest payments that give change carry it, each
+    // at most its own amount, in its own currency; every other payment records none.
+    double left = changeAmount();
+    std::vector<SalePaymentModel> &list = saleController->payments.raw();
+    for (auto p = list.rbegin(); p != list.rend(); ++p) {
+        const double own = inMain(p->payment_amount, p->exchange_rate);
+        const double carried = givesChange(*p) && left > 0 ? std::min(left, own) : 0.0;
+        p->change_amount = carried * orOne(p->exchange_rate);
+        left -= carried;
+    }
 }
 
 double SalePaymentController::totalPaymentFeeAmount() const

@@ -84,6 +84,8 @@ public:
 private:
     // paidAmount, changeAmount, the remaining amount and inputAmount from the entered payments.
     void recomputeTotals();
+    // The change_amount of every entered payment, so that they add up to changeAmount.
+    void recordChange();
     QCoro::Task<void> onRoomPicked(PaymentTypeModel type, QString amountText, QString room);
     QCoro::Task<void> onFeeAccepted(PaymentTypeModel type, QString amountText, bool isPercent, double value);
 };

@@ -96,7 +96,20 @@ QCoro::Task<void> SalePaymentController::_onAddPayment(PaymentTypeModel type, QS
     if (!saleController)
         co_return;
     amountText.remove(QLatin1Char(','));
-    const double amount = readAmount(amountText);
+    // Text that is no number, and an amount below 0, are refused whatever the method allows: a payment below 0
+    // would settle the bill with change never given.
+    const std::optional<double> typed
+        = amountText.trimmed().isEmpty() ? std::optional<double>(0.0) : amount_parsing::parseDecimal(amountText);
+    if (!typed) {
+        App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("number_is_not_valid")));
+        co_return;
+    }
+    if (*typed < 0) {
+        App::warning(
+            translate(QStringLiteral("warning")), translate(QStringLiteral("payment_amount_cannot_be_less_than_zero")));
+        co_return;
+    }
+    const double amount = *typed;
     const bool nothingToPay = amount <= 0 || saleController->paymentBalance() <= 0.01;
     // A credit method never takes a zero amount, whatever its is_allow_zero.
     if (nothingToPay && (type.is_credit || !type.is_allow_zero)) {
@@ -241,7 +254,7 @@ void SalePaymentController::_paymentProcess(
 
     // 7-8. The totals, and the change recorded in the currency of the payment that caused it.
     recomputeTotals();
-    saleController->payments.raw().back().change_amount = changeAmount() * R;
+    recordChange();
 
     // 9.
     isFirstInput = true;

@@ -2,6 +2,7 @@
 
 #include "core/models/optional_values.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,9 +56,10 @@ std::vector<SaleProductModel> SaleModel::active_sale_products() const
     return out;
 }
 
-// The line sums behind the bill's totals, taken in one walk over the active lines in which each line's
-// amounts are computed once (and stored on the line, as its getters would). Each sum adds in line order
-// and is bounded like the getters' own sums, so the totals are the same to the last bit.
+// The line sums behind the bill's totals, taken after the bill discount was spread over the lines, in one walk
+// over the active lines in which each line's amounts are computed once (and stored on the line, as its getters
+// would). Each sum adds in line order and is bounded like the getters' own sums, so the totals are the same to
+// the last bit.
 struct SaleLineSums
 {
     double subTotal = 0.0;
@@ -69,16 +71,37 @@ struct SaleLineSums
 };
 
 namespace {
-SaleLineSums lineSums(const std::vector<SaleProductModel> &lines, bool withTaxes)
+// Sub-total of the active lines that allow a discount and carry none of their own.
+double discountableOf(const std::vector<SaleProductModel> &lines)
 {
+    double sum = 0.0;
+    for (const auto &line : lines) {
+        if (!isTrue(line.is_deleted) && isTrue(line.is_allow_discount) && !line.hasOwnDiscount())
+            sum += line.get_sub_total();
+    }
+    return orZero(sum);
+}
+
+// The bill discount as typed: a percentage of the discountable amount, or the value itself.
+double plainSaleDiscount(const SaleModel &bill, double discountable)
+{
+    if (bill.sale_discount_type == QLatin1String("Percent"))
+        return orZero(discountable * (bill.sale_discount_value / 100));
+    return orZero(bill.sale_discount_value);
+}
+} // namespace
+
+SaleLineSums SaleModel::lineSums(bool withTaxes) const
+{
+    const auto &lines = get_sale_products();
     SaleLineSums s;
+    s.discountable = discountableOf(lines);
+    spreadShares(s.discountable, false);
     for (const auto &line : lines) {
         if (isTrue(line.is_deleted))
             continue;
         line.computeAmounts(withTaxes);
         s.subTotal += line.sub_total;
-        if (isTrue(line.is_allow_discount) && !(line.sale_product_discount_amount > 0))
-            s.discountable += line.sub_total;
         s.productDiscount += line.sale_product_discount_amount;
         if (withTaxes) {
             s.tax1 += line.tax_1_amount;
@@ -87,14 +110,51 @@ SaleLineSums lineSums(const std::vector<SaleProductModel> &lines, bool withTaxes
         }
     }
     s.subTotal = orZero(s.subTotal);
-    s.discountable = orZero(s.discountable);
     s.productDiscount = orZero(s.productDiscount);
     s.tax1 = orZero(s.tax1);
     s.tax2 = orZero(s.tax2);
     s.tax3 = orZero(s.tax3);
     return s;
 }
-} // namespace
+
+void SaleModel::spreadShares(double discountable, bool clearsCodes) const
+{
+    std::vector<SaleProductModel> &lines = get_sale_products();
+    const bool percent = sale_discount_type == QLatin1String("Percent");
+    if (plainSaleDiscount(*this, discountable) > 0) {
+        // The share is a percent of each line's sub-total; an amount beyond the discountable amount takes all
+        // of it and no more.
+        double share = std::clamp(sale_discount_value, 0.0, 100.0);
+        if (!percent)
+            share = discountable > 0 ? saleDiscountOf(discountable) / discountable * 100 : 0.0;
+        for (SaleProductModel &line : lines) {
+            if (line.hasOwnDiscount() || !isTrue(line.is_allow_discount))
+                continue;
+            line.sale_product_discount_type = QStringLiteral("Percent");
+            line.sale_discount_value = share;
+            if (percent) {
+                line.discount_note = QStringLiteral("");
+                line.discount_code = QStringLiteral("");
+            }
+        }
+        return;
+    }
+    for (SaleProductModel &line : lines) {
+        if (line.discountOf(line.get_sub_total(), line.sale_discount_value) > 0) {
+            line.sale_discount_value = 0;
+            line.sale_discount_amount = 0;
+            if (clearsCodes) {
+                line.discount_code = QStringLiteral("");
+                line.discount_note = QStringLiteral("");
+            }
+        }
+    }
+}
+
+void SaleModel::spreadBillDiscount(bool clearsCodes) const
+{
+    spreadShares(discountableOf(get_sale_products()), clearsCodes);
+}
 
 bool SaleModel::hasFiniteAmounts() const
 {
@@ -131,21 +191,18 @@ double SaleModel::get_discountable_amount() const
 {
     const auto &lines = get_sale_products();
     if (!lines.empty())
-        discountable_amount = lineSums(lines, false).discountable;
+        discountable_amount = discountableOf(lines);
     return discountable_amount;
 }
 
 double SaleModel::saleDiscountOf(double discountable) const
 {
-    if (sale_discount_type == QLatin1String("Percent"))
-        return orZero(discountable * (sale_discount_value / 100));
-    return orZero(sale_discount_value);
+    return optional_values::withinBase(plainSaleDiscount(*this, discountable), discountable);
 }
 
 double SaleModel::get_sale_discount_amount() const
 {
-    const bool percent = sale_discount_type == QLatin1String("Percent");
-    sale_discount_amount = saleDiscountOf(percent ? get_discountable_amount() : 0.0);
+    sale_discount_amount = saleDiscountOf(get_discountable_amount());
     return sale_discount_amount;
 }
 
@@ -163,13 +220,11 @@ double SaleModel::get_sale_product_discount_amount() const
 // get_total_discount_amount stores them.
 void SaleModel::storeDiscounts(const SaleLineSums *sums) const
 {
-    const bool percent = sale_discount_type == QLatin1String("Percent");
     if (sums) {
-        if (percent)
-            discountable_amount = sums->discountable;
+        discountable_amount = sums->discountable;
         sale_product_discount_amount = sums->productDiscount;
     }
-    sale_discount_amount = saleDiscountOf(percent ? discountable_amount : 0.0);
+    sale_discount_amount = saleDiscountOf(discountable_amount);
     total_discount_amount = orZero(sale_discount_amount + sale_product_discount_amount);
 }
 
@@ -188,7 +243,7 @@ double SaleModel::get_total_discount_amount() const
     if (lines.empty()) {
         storeDiscounts(nullptr);
     } else {
-        const SaleLineSums sums = lineSums(lines, false);
+        const SaleLineSums sums = lineSums(false);
         storeDiscounts(&sums);
     }
     return total_discount_amount;
@@ -200,7 +255,7 @@ double SaleModel::get_total_net_sale() const
     if (lines.empty()) {
         storeNetSale(nullptr);
     } else {
-        const SaleLineSums sums = lineSums(lines, false);
+        const SaleLineSums sums = lineSums(false);
         storeNetSale(&sums);
     }
     return total_net_sale;
@@ -245,7 +300,7 @@ double SaleModel::get_tax_1_amount() const
 {
     const auto &lines = get_sale_products();
     if (!lines.empty() && isTrue(is_sale_use_tax_1))
-        tax_1_amount = sumActive(lines, kAll, [](const SaleProductModel &l) { return l.get_tax_1_amount(); });
+        tax_1_amount = lineSums(true).tax1;
     return tax_1_amount;
 }
 
@@ -253,7 +308,7 @@ double SaleModel::get_tax_2_amount() const
 {
     const auto &lines = get_sale_products();
     if (!lines.empty() && isTrue(is_sale_use_tax_2))
-        tax_2_amount = sumActive(lines, kAll, [](const SaleProductModel &l) { return l.get_tax_2_amount(); });
+        tax_2_amount = lineSums(true).tax2;
     return tax_2_amount;
 }
 
@@ -261,7 +316,7 @@ double SaleModel::get_tax_3_amount() const
 {
     const auto &lines = get_sale_products();
     if (!lines.empty() && isTrue(is_sale_use_tax_3))
-        tax_3_amount = sumActive(lines, kAll, [](const SaleProductModel &l) { return l.get_tax_3_amount(); });
+        tax_3_amount = lineSums(true).tax3;
     return tax_3_amount;
 }
 
@@ -269,7 +324,7 @@ double SaleModel::get_total_tax_amount() const
 {
     const auto &lines = get_sale_products();
     if (!lines.empty() && (isTrue(is_sale_use_tax_1) || isTrue(is_sale_use_tax_2) || isTrue(is_sale_use_tax_3)))
-        storeTaxes(lineSums(lines, true));
+        storeTaxes(lineSums(true));
     total_tax_amount = orZero(tax_1_amount + tax_2_amount + tax_3_amount);
     return total_tax_amount;
 }
@@ -281,7 +336,7 @@ double SaleModel::storeTempTotal() const
     if (lines.empty()) {
         storeNetSale(nullptr);
     } else {
-        const SaleLineSums sums = lineSums(lines, true);
+        const SaleLineSums sums = lineSums(true);
         storeNetSale(&sums);
         storeTaxes(sums);
     }

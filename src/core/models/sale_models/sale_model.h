@@ -18,7 +18,9 @@ struct SaleLineSums;
 
 // A bill with its lines, payments and the history entries saved with it. Every total is a getter
 // (get_<field>()) over the active lines and the payments that stores its result in the field of the same
-// name; the writer goes through them, so a written bill carries fresh totals. A bill read without lines
+// name; the writer goes through them, so a written bill carries fresh totals. The totals that depend on the
+// lines' discounts spread the bill discount over the lines first, and every discount is held within what it
+// applies to, so the screen, the payment checks and the save body all read one computation. A bill read without lines
 // (the server's list replies) answers its line-based totals from the values it was read with. The computed
 // fields are mutable so that the const writer can store what it sends.
 struct SaleModel
@@ -147,7 +149,7 @@ struct SaleModel
     // Sub-total of the active lines that allow a discount and have none of their own.
     double get_discountable_amount() const;
     // The bill discount: "Percent" (exact text) takes a percentage of the discountable amount, any other
-    // type takes the value as an amount.
+    // type takes the value as an amount; never more than the discountable amount, never below 0.
     double get_sale_discount_amount() const;
     double get_sale_product_discount_amount() const;
     double get_total_discount_amount() const;
@@ -176,8 +178,14 @@ struct SaleModel
 
     // The bill number shown to users; not stored.
     QString order_number() const;
-    // The bill discount of a discountable amount ("Percent" takes a share of it, any other type the value).
+    // The bill discount of a discountable amount ("Percent" takes a share of it, any other type the value),
+    // held between 0 and that amount (an amount below 0 keeps the plain result).
     double saleDiscountOf(double discountable) const;
+    // The bill discount spread over the lines: every line that allows a discount and has none of its own
+    // takes the share as a percent of its sub-total ("Percent" type). Without a bill discount the lines'
+    // shares are cleared, with their code and note too when clearsCodes is set (a merge: the lines came from
+    // another bill). Every total that depends on the lines runs it first.
+    void spreadBillDiscount(bool clearsCodes = false) const;
 
     // Decoded anew on every call; throw JsonError unless the text is a JSON list of objects (absent is "[]").
     std::vector<PaymentDataModel> payment_datas() const;
@@ -186,7 +194,9 @@ struct SaleModel
 private:
     // The one list of the keys, for both writers.
     template <class W> void writeFields(W &w) const;
-    // Totals from one walk over the lines; see sale_model.cpp.
+    // Totals from one walk over the lines, after the spread; see sale_model.cpp.
+    SaleLineSums lineSums(bool withTaxes) const;
+    void spreadShares(double discountable, bool clearsCodes) const;
     void storeDiscounts(const SaleLineSums *sums) const;
     void storeNetSale(const SaleLineSums *sums) const;
     void storeTaxes(const SaleLineSums &sums) const;

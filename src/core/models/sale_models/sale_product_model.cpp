@@ -10,6 +10,7 @@
 namespace {
 using optional_values::isTrue;
 using optional_values::orZero;
+using optional_values::withinBase;
 
 bool isPercent(const std::optional<QString> &type)
 {
@@ -53,16 +54,34 @@ double SaleProductModel::discountOf(double subTotal, double value) const
     return isPercent(sale_product_discount_type) ? percentOf(subTotal, value) : orZero(value);
 }
 
+double SaleProductModel::ownDiscountOf(double subTotal) const
+{
+    return withinBase(discountOf(subTotal, sale_product_discount_value), subTotal);
+}
+
+double SaleProductModel::shareOf(double subTotal, double ownDiscount) const
+{
+    const double share = discountOf(subTotal, sale_discount_value);
+    return subTotal >= 0 ? withinBase(share, subTotal - ownDiscount) : share;
+}
+
+bool SaleProductModel::hasOwnDiscount() const
+{
+    // The value as given, not held to the base: a free line keeps the discount it was given for later.
+    return discountOf(get_sub_total(), sale_product_discount_value) > 0;
+}
+
 double SaleProductModel::get_sale_product_discount_amount() const
 {
-    sale_product_discount_amount = discountOf(get_sub_total(), sale_product_discount_value);
+    sale_product_discount_amount = ownDiscountOf(get_sub_total());
     return sale_product_discount_amount;
 }
 
 double SaleProductModel::get_sale_discount_amount() const
 {
     // One discount type for both values: spreading a bill discount sets it to "Percent".
-    sale_discount_amount = discountOf(get_sub_total(), sale_discount_value);
+    const double subTotal = get_sub_total();
+    sale_discount_amount = shareOf(subTotal, ownDiscountOf(subTotal));
     return sale_discount_amount;
 }
 
@@ -198,8 +217,8 @@ void SaleProductModel::computeAmounts(bool withTaxes) const
 {
     // The getters' formulas, each amount computed once from the one before it.
     const double subTotal = get_sub_total();
-    sale_product_discount_amount = discountOf(subTotal, sale_product_discount_value);
-    sale_discount_amount = discountOf(subTotal, sale_discount_value);
+    sale_product_discount_amount = ownDiscountOf(subTotal);
+    sale_discount_amount = shareOf(subTotal, sale_product_discount_amount);
     total_discount_amount = orZero(sale_product_discount_amount + sale_discount_amount);
     net_sale = orZero(subTotal - total_discount_amount);
     profit = orZero(net_sale - cost * quantity);

@@ -124,9 +124,14 @@ struct SaleProductModel
     // 0 for a free line, else quantity x total price.
     double get_sub_total() const;
     // The line's own discount; "Percent" (exact text) makes the value a percentage, anything else an amount.
+    // Held between 0 and the sub-total.
     double get_sale_product_discount_amount() const;
-    // The line's share of the bill discount, under the same discount type.
+    // The line's share of the bill discount, under the same discount type; held between 0 and what the own
+    // discount leaves.
     double get_sale_discount_amount() const;
+    // The line carries a discount of its own (its value gives an amount above 0): it takes no share of the
+    // bill discount and does not count in the bill's discountable amount.
+    bool hasOwnDiscount() const;
     double get_total_discount_amount() const;
     double get_net_sale() const;
     // Net sale less cost x quantity.
@@ -147,8 +152,12 @@ struct SaleProductModel
     // their lines with this, so no amount is computed twice. Reads the fields as they are now.
     void computeAmounts(bool withTaxes) const;
 
-    // The formulas the getters share with computeAmounts.
+    // The formulas the getters share with computeAmounts. discountOf is the plain amount of a value; the
+    // own discount and the share are that amount held within the sub-total and what the own discount leaves
+    // (a sub-total below 0 keeps the plain amount).
     double discountOf(double subTotal, double value) const;
+    double ownDiscountOf(double subTotal) const;
+    double shareOf(double subTotal, double ownDiscount) const;
     double taxable1Of(double subTotal, double netSale) const;
     double taxable2Of(double subTotal, double netSale, double tax1) const;
     double taxable3Of(double subTotal, double netSale, double tax1, double tax2) const;

@@ -4,18 +4,29 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/languages/language.h"
 #include "core/models/json_depth.h"
 #include "core/models/sale_models/sale_currency_model.h"
 #include "core/models/sale_models/sale_list_reader.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/load_data_service/i_load_data_service.h"
+#include "core/services/sale_service/sale_bill_discount.h"
 
 namespace {
 
 bool settingIsOn(int id)
 {
     return App::settingValue(id) == QStringLiteral("1");
+}
+
+// A discount the bill came with that was out of bounds is not applied; the cashier is told.
+void tellDiscountsNotApplied(bool dropped)
+{
+    if (dropped) {
+        App::warning(
+            translate(QStringLiteral("warning")), translate(QStringLiteral("discount_out_of_bounds_not_applied")));
+    }
 }
 
 } // namespace
@@ -76,6 +87,7 @@ QCoro::Task<SaleModel> SaleService::onCreateSale(
     sale.discount_note = QStringLiteral("Default personal discount option.");
     sale.sale_discount_type = table.discount_type;
     sale.sale_discount_value = table.discount_value.value_or(0.0);
+    tellDiscountsNotApplied(dropDiscountsOutOfBounds(sale));
     co_return sale;
 }
 
@@ -126,6 +138,7 @@ QCoro::Task<LoadSaleResult> SaleService::onLoadSaleResult(
             sale.working_date = cashierShift->working_date;
     }
     sale.last_modified_by = App::makeOrderUserName;
+    tellDiscountsNotApplied(dropDiscountsOutOfBounds(sale));
     if (isEdit) {
         sale.is_closed = false;
         sale.is_synced = false;

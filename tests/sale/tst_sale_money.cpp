@@ -1,0 +1,317 @@
+// The money of a bill whatever the order of the steps: one computation gives the screen's totals, each line's
+// tax, the payment checks and the save body, and every discount stays within what it applies to. Each row is
+// a sequence of steps through the sale controller; after every step the bill must hold (money::faults), and
+// the row's own checks follow at the end.
+
+#include "core/languages/language.h"
+#include "models/test_registry.h"
+#include "money_driver.h"
+
+using namespace money;
+
+namespace {
+
+// Every snackbar message shown, for the rows that expect the cashier to be told.
+bool wasTold(FakeUi &ui, const QString &key)
+{
+    for (const FakeUi::Snack &s : ui.snackbars) {
+        if (s.message == translate(key))
+            return true;
+    }
+    return false;
+}
+
+// The stored row of the fixture's open bill, to put discounts on it before it is read.
+Json &storedOpenBill(SaleStation &station)
+{
+    for (Json &row : station.bo->store().rows(QStringLiteral("Sale"))) {
+        if (row.value("id", std::string()) == backoffice::kOpenBillId)
+            return row;
+    }
+    qFatal("no open bill in the store");
+}
+
+} // namespace
+
+class TstSaleMoney : public QObject
+{
+    Q_OBJECT
+
+    GuardedStation s;
+    std::unique_ptr<Driver> driver;
+    SaleModel openBill;
+
+    // A new bill on the table, as the sale screen opens it.
+    SaleModel newBill(const QString &tableName)
+    {
+        return run(
+            s.station->service().onCreateSale(0, saleTypeNamed(QStringLiteral("Dine in")), tableNamed(tableName)));
+    }
+    SaleModel start(const QString &which)
+    {
+        if (which == QLatin1String("open"))
+            return openBill;
+        return newBill(which == QLatin1String("new") ? QStringLiteral("T3") : which);
+    }
+
+    // Runs the steps, checking the bill after each one.
+    void walk(const QString &steps)
+    {
+        for (const QString &step : steps.split(u';', Qt::SkipEmptyParts)) {
+            QVERIFY2(driver->apply(step.trimmed()), qPrintable(step));
+            const QStringList found = faults(s.c, s.station->service(), driver->payments());
+            QVERIFY2(
+                found.isEmpty(), qPrintable(QStringLiteral("after \"%1\": %2").arg(step.trimmed(), found.join("; "))));
+        }
+    }
+
+    void check(const QString &checks)
+    {
+        const std::vector<int> active = activeIndexes(s.c);
+        const auto &lines = s.c->sale().get_sale_products();
+        for (const QString &item : checks.split(u';', Qt::SkipEmptyParts)) {
+            const QStringList w = item.trimmed().split(u' ');
+            const QString what = w[0];
+            const double value = w.last().toDouble();
+            const auto lineAt = [&](int n) -> const SaleProductModel & { return lines[size_t(active.at(size_t(n)))]; };
+            if (what == QLatin1String("told")) {
+                QVERIFY2(wasTold(s.ui(), w[1]), qPrintable(item));
+            } else if (what == QLatin1String("net")) {
+                QVERIFY2(near(lineAt(w[1].toInt()).get_net_sale(), value), qPrintable(item));
+            } else if (what == QLatin1String("discount")) {
+                QVERIFY2(near(lineAt(w[1].toInt()).sale_product_discount_value, value), qPrintable(item));
+            } else if (what == QLatin1String("voided")) {
+                QVERIFY2(lines.back().is_deleted == true && near(lines.back().sale_product_discount_value, value),
+                    qPrintable(item));
+            } else if (what == QLatin1String("total")) {
+                QVERIFY2(near(s.c->sale().get_total_amount(), value), qPrintable(item));
+            } else if (what == QLatin1String("tax")) {
+                QVERIFY2(near(s.c->sale().get_total_tax_amount(), value), qPrintable(item));
+            } else if (what == QLatin1String("billdiscount")) {
+                QVERIFY2(near(s.c->sale().sale_discount_value, value), qPrintable(item));
+            } else {
+                QFAIL(qPrintable(QStringLiteral("unknown check ") + item));
+            }
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() { setupLocator(); }
+    void init()
+    {
+        QVERIFY(openWithoutGates(s));
+        openBill = SaleController::copyOf(s.c->sale());
+        driver = std::make_unique<Driver>(s);
+    }
+    void cleanup()
+    {
+        driver->endPayments();
+        driver.reset();
+        s.close();
+    }
+
+    void theBillHoldsWhateverTheOrderOfSteps_data()
+    {
+        QTest::addColumn<QString>("bill"); // "new" (T3), "open" (the fixture's open bill) or a table's new bill
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("checks");
+
+        // The bill discount is spread after every change of the lines: the screen is the save body.
+        QTest::newRow("bill 50 %, then a press with an add-on") << "new"
+                                                                << "bill Percent 50; press 101 +Fried egg"
+                                                                << "";
+        QTest::newRow("bill 12.5 %, then a press of a portion") << "new"
+                                                                << "bill Percent 12.5; press 102 p0"
+                                                                << "";
+        QTest::newRow("bill 100 %, then a press: no tax on nothing") << "new"
+                                                                     << "bill Percent 100; press 203"
+                                                                     << "total 0; tax 0";
+        QTest::newRow("open bill: bill amount 10, then a quantity of 5") << "open"
+                                                                         << "bill Amount 10; sel 1; qty 5"
+                                                                         << "";
+        QTest::newRow("a table's 10 % on a new order") << "T6"
+                                                       << "press 101 +Mild; press 202"
+                                                       << "";
+
+        // A discount that a later step pushes past its base is held at it, and the cashier is told.
+        QTest::newRow("the whole 3.50 off, then the line free") << "new"
+                                                                << "press 101; line Amount 3.5; free 10"
+                                                                << "net 0 0; discount 0 0";
+        QTest::newRow("open bill: 7 off two, then 1.5 voided") << "open"
+                                                               << "sel 0; line Amount 7; void 1.5"
+                                                               << "net 0 0; discount 0 1.75; voided 5.25";
+        QTest::newRow("the whole 3 off three, then a price of 0.5") << "new"
+                                                                    << "press 203; qty 3; line Amount 3; price 0.5"
+                                                                    << "net 0 0; discount 0 1.5; told "
+                                                                       "discount_held_to_its_base";
+        QTest::newRow("2 off a large, then modified to small") << "new"
+                                                               << "press 201 p1; line Amount 2; modify p0"
+                                                               << "net 0 0; told discount_held_to_its_base";
+        QTest::newRow("bill amount 10 on five, then a quantity of 1") << "new"
+                                                                      << "press 105; qty 5; bill Amount 10; qty 1"
+                                                                      << "total 0; told discount_held_to_its_base";
+        QTest::newRow("bill amount 2 on two lines of 1, then one voided")
+            << "new"
+            << "press 203; press 202; price 1; bill Amount 2; sel 0; void 1"
+            << "total 0; billdiscount 2; told discount_held_to_its_base";
+        QTest::newRow("bill amount 0.3, then every group at 100 %") << "new"
+                                                                    << "press 103; press 203; bill Amount 0.3; "
+                                                                       "groups 1,2 100"
+                                                                    << "total 0";
+        QTest::newRow("open bill: a voided line, bill amount 0.3, a group at 25 %")
+            << "open"
+            << "sel 0; void 2; bill Amount 0.3; groups 2 25"
+            << "";
+        QTest::newRow("an empty bill has nothing to discount") << "new"
+                                                               << "press 101 +Fried egg; void 1; bill Amount 4"
+                                                               << "total 0; billdiscount 0; told "
+                                                                  "discount_amount_over_discountable_amount";
+        QTest::newRow("15 off 2 x 10, then 1 parked") << "new"
+                                                      << "press 203; qty 2; price 10; line Amount 15; park 1"
+                                                      << "discount 0 7.5; discount 1 7.5";
+        QTest::newRow("15 off 2 x 10 parked, then 1 un-parked")
+            << "new"
+            << "press 203; qty 2; price 10; line Amount 15; park 2; unpark 1"
+            << "discount 0 7.5; discount 1 7.5";
+        QTest::newRow("15 off 2 x 10, then 1 free") << "new"
+                                                    << "press 203; qty 2; price 10; line Amount 15; free 1"
+                                                    << "discount 0 7.5; discount 1 0";
+    }
+    void theBillHoldsWhateverTheOrderOfSteps()
+    {
+        QFETCH(QString, bill);
+        QFETCH(QString, steps);
+        QFETCH(QString, checks);
+        driver->reset(start(bill));
+        walk(steps);
+        if (QTest::currentTestFailed())
+            return;
+        check(checks);
+    }
+
+    // What the cashier is asked to pay is what the server keeps, closed or reopened.
+    void theBillPaidIsTheBillSaved_data()
+    {
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("pays");
+        QTest::newRow("a table's 10 %: saved and read again") << "T6"
+                                                              << "press 101 +Mild; press 202; press 203" << false;
+        QTest::newRow("open bill: amount 10, a quantity of 5, paid as due") << "open"
+                                                                            << "bill Amount 10; sel 1; qty 5; "
+                                                                               "pay 1 rem"
+                                                                            << true;
+    }
+    void theBillPaidIsTheBillSaved()
+    {
+        QFETCH(QString, bill);
+        QFETCH(QString, steps);
+        QFETCH(bool, pays);
+        if (bill != QLatin1String("open")) {
+            s.c->table = tableNamed(bill);
+            s.c->oldTable = tableNamed(bill);
+        }
+        driver->reset(start(bill));
+        walk(steps);
+        if (QTest::currentTestFailed())
+            return;
+        const double due = s.c->sale().get_total_amount();
+        QString id = s.c->sale().id.value_or(QString());
+        if (pays) {
+            QVERIFY(s.c->paymentBalance() < 0.01);
+            run(s.c->onPaymentProcces(QStringLiteral("no_print")));
+            QVERIFY(s.settle());
+        } else {
+            const SaleModel saved = run(s.c->onSaveSale(s.c->sale()));
+            id = saved.id.value_or(QString());
+        }
+        const Json stored = s.station->storedBill(id);
+        QVERIFY(!stored.is_null());
+        QVERIFY2(near(stored["total_amount"].get<double>(), due),
+            qPrintable(QStringLiteral("asked %1, stored %2").arg(num(due), num(stored["total_amount"].get<double>()))));
+        if (pays) {
+            QCOMPARE(stored.value("is_closed", false), true);
+            QVERIFY(near(stored["balance"].get<double>(), 0.0));
+            QVERIFY(near(stored["paid_amount"].get<double>(), due));
+            return;
+        }
+        s.c->saleId = id;
+        QVERIFY(run(s.c->onLoadSale()));
+        QVERIFY(near(s.c->sale().get_total_amount(), due));
+    }
+
+    // A discount the bill comes with that is out of bounds is not applied, and the cashier is told; one within
+    // its bounds stays. A table's amount waits for lines: an empty bill is not below 0.
+    void aDiscountOutOfBoundsIsNotApplied_data()
+    {
+        QTest::addColumn<QString>("source"); // "saved" bill or "line" of it, or a "table" default
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("applied");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("saved bill at 150 %") << "saved"
+                                             << "Percent" << 150.0 << 0.0 << true;
+        QTest::newRow("saved bill at -10 %") << "saved"
+                                             << "Percent" << -10.0 << 0.0 << true;
+        QTest::newRow("saved bill amount over what can be discounted") << "saved"
+                                                                       << "Amount" << 20.0 << 0.0 << true;
+        QTest::newRow("saved bill at 10 %") << "saved"
+                                            << "Percent" << 10.0 << 10.0 << false;
+        QTest::newRow("saved line amount over its sub-total") << "line"
+                                                              << "Amount" << 9.0 << 0.0 << true;
+        QTest::newRow("saved line amount within it") << "line"
+                                                     << "Amount" << 7.0 << 7.0 << false;
+        QTest::newRow("table at 150 %") << "table"
+                                        << "Percent" << 150.0 << 0.0 << true;
+        QTest::newRow("table amount of 20 on an empty bill") << "table"
+                                                             << "Amount" << 20.0 << 20.0 << false;
+    }
+    void aDiscountOutOfBoundsIsNotApplied()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, type);
+        QFETCH(double, value);
+        QFETCH(double, applied);
+        QFETCH(bool, told);
+        s.ui().snackbars.clear();
+        if (source == QLatin1String("table")) {
+            TableModel t = tableNamed(QStringLiteral("T6"));
+            t.discount_type = type;
+            t.discount_value = value;
+            const SaleModel created
+                = run(s.station->service().onCreateSale(0, saleTypeNamed(QStringLiteral("Dine in")), t));
+            QCOMPARE(wasTold(s.ui(), QStringLiteral("discount_out_of_bounds_not_applied")), told);
+            driver->reset(created);
+            QVERIFY(near(s.c->sale().sale_discount_value, applied));
+            QVERIFY(near(s.c->sale().get_total_amount(), 0.0));
+        } else {
+            // The open bill: Fried Rice 2 x 3.50 first, 13.50 in all to discount.
+            Json &stored = storedOpenBill(*s.station);
+            if (source == QLatin1String("line")) {
+                stored["sale_products"][0]["sale_product_discount_type"] = type.toStdString();
+                stored["sale_products"][0]["sale_product_discount_value"] = value;
+            } else {
+                stored["sale_discount_type"] = type.toStdString();
+                stored["sale_discount_value"] = value;
+            }
+            QVERIFY(run(s.c->onLoadSale()));
+            const double got = source == QLatin1String("line")
+                ? s.c->sale().get_sale_products()[0].sale_product_discount_value
+                : s.c->sale().sale_discount_value;
+            QVERIFY2(near(got, applied), qPrintable(num(got)));
+        }
+        if (source != QLatin1String("table"))
+            QCOMPARE(wasTold(s.ui(), QStringLiteral("discount_out_of_bounds_not_applied")), told);
+        const QStringList found = faults(s.c, s.station->service(), nullptr);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join("; ")));
+        if (source == QLatin1String("table")) {
+            walk(QStringLiteral("press 101 +Mild"));
+            // 20 off takes the whole 3.50 and no more; without a discount the line is paid.
+            const double total = s.c->sale().get_total_amount();
+            QVERIFY2(applied > 0 ? near(total, 0.0) : total >= 3.5, qPrintable(num(total)));
+        }
+    }
+};
+
+ORLIX_REGISTER_TEST(TstSaleMoney)
+#include "tst_sale_money.moc"

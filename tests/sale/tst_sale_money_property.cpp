@@ -1,0 +1,172 @@
+// Random sequences of what a cashier can do to a bill, from fixed seeds: after every step the bill must hold
+// (money::faults). A sequence that breaks it is cut down to the fewest steps that still break it, and those are
+// what the failure prints, ready to become a row of tst_sale_money.
+
+#include "core/languages/language.h"
+#include "models/test_registry.h"
+#include "money_driver.h"
+
+#include <QRandomGenerator>
+
+using namespace money;
+
+namespace {
+
+constexpr int kSequences = 40;
+constexpr int kShortest = 6;
+constexpr int kLongest = 18;
+
+template <class T, size_t N> const T &pick(QRandomGenerator &rng, const T (&values)[N])
+{
+    return values[rng.bounded(int(N))];
+}
+
+QString randomStep(QRandomGenerator &rng)
+{
+    static const char *const presses[] = { "press 101", "press 101 +Fried egg", "press 101 +Extra chicken +Hot",
+        "press 102 p0", "press 102 p1", "press 103", "press 105", "press 105 +Fried egg", "press 201 p0",
+        "press 201 p1", "press 202", "press 203", "press 204" };
+    static const char *const quantities[] = { "0.5", "1", "1.5", "2", "3", "5" };
+    static const char *const prices[] = { "0", "0.5", "1", "2.5", "10" };
+    static const char *const parts[] = { "0.5", "1", "1.5", "2", "10" };
+    static const char *const amounts[] = { "0.3", "1", "2", "3.5", "4", "7", "10", "15", "20" };
+    static const char *const percents[] = { "10", "12.5", "25", "50", "100" };
+    static const char *const groups[] = { "1", "2", "1,2" };
+    static const char *const taxes[] = { "111", "011", "100", "000" };
+    static const char *const payments[]
+        = { "1 rem", "1 5", "1 20", "2 rem", "2 41000", "2 100000", "3 rem", "3 5", "1 0" };
+    const auto a = [](const char *text) { return QString::fromLatin1(text); };
+    const int roll = rng.bounded(100);
+    if (roll < 24)
+        return a(pick(rng, presses));
+    if (roll < 32)
+        return a("sel ") + QString::number(rng.bounded(6));
+    if (roll < 39)
+        return a("qty ") + a(pick(rng, quantities));
+    if (roll < 43)
+        return a("price ") + a(pick(rng, prices));
+    if (roll < 48)
+        return a("void ") + a(pick(rng, parts));
+    if (roll < 52)
+        return a("free ") + a(pick(rng, parts));
+    if (roll < 54)
+        return a("unfree");
+    if (roll < 57)
+        return a("modify p") + QString::number(rng.bounded(2));
+    if (roll < 61)
+        return a("line Amount ") + a(pick(rng, amounts));
+    if (roll < 63)
+        return a("line Percent ") + a(pick(rng, percents));
+    if (roll < 67)
+        return a("bill Amount ") + a(pick(rng, amounts));
+    if (roll < 70)
+        return a("bill Percent ") + a(pick(rng, percents));
+    if (roll < 73)
+        return a("groups ") + a(pick(rng, groups)) + u' ' + a(pick(rng, percents));
+    if (roll < 75)
+        return a("clear");
+    if (roll < 77)
+        return a("tax ") + a(pick(rng, taxes));
+    if (roll < 81)
+        return a("park ") + a(pick(rng, parts));
+    if (roll < 84)
+        return a("unpark ") + a(pick(rng, parts));
+    if (roll < 96)
+        return a("pay ") + a(pick(rng, payments));
+    return a("unpay ") + QString::number(rng.bounded(3));
+}
+
+} // namespace
+
+class TstSaleMoneyProperty : public QObject
+{
+    Q_OBJECT
+
+    GuardedStation s;
+    std::unique_ptr<Driver> driver;
+    std::vector<SaleModel> bills;
+
+    // The steps run from the bill; the first fault seen, with the step it followed, or "" when the bill held.
+    QString firstFault(const SaleModel &bill, const QStringList &steps)
+    {
+        driver->reset(bill);
+        for (const QString &step : steps) {
+            if (!driver->apply(step))
+                return QStringLiteral("\"%1\" could not be run").arg(step);
+            const QStringList found = faults(s.c, s.station->service(), driver->payments());
+            if (!found.isEmpty())
+                return QStringLiteral("after \"%1\": %2").arg(step, found.join(QStringLiteral("; ")));
+        }
+        return QString();
+    }
+
+    // Drops steps one at a time while the sequence still fails.
+    QStringList shortest(const SaleModel &bill, QStringList steps)
+    {
+        for (bool dropped = true; dropped;) {
+            dropped = false;
+            for (int i = steps.size() - 1; i >= 0; --i) {
+                QStringList fewer = steps;
+                fewer.removeAt(i);
+                if (!firstFault(bill, fewer).isEmpty()) {
+                    steps = fewer;
+                    dropped = true;
+                }
+            }
+        }
+        return steps;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { setupLocator(); }
+    void init()
+    {
+        QVERIFY(openWithoutGates(s));
+        driver = std::make_unique<Driver>(s);
+        const SaleTypeModel dineIn = saleTypeNamed(QStringLiteral("Dine in"));
+        bills = { SaleController::copyOf(s.c->sale()),
+            run(s.station->service().onCreateSale(0, dineIn, tableNamed(QStringLiteral("T3")))),
+            run(s.station->service().onCreateSale(0, dineIn, tableNamed(QStringLiteral("T6")))) };
+    }
+    void cleanup()
+    {
+        driver->endPayments();
+        driver.reset();
+        s.close();
+    }
+
+    void randomSequencesKeepTheBillWhole()
+    {
+        // What the sequences reached, so that they cannot pass by doing nothing.
+        int withLines = 0;
+        int withDiscounts = 0;
+        int withPayments = 0;
+        for (quint32 seed = 1; seed <= quint32(kSequences); ++seed) {
+            QRandomGenerator rng(seed);
+            const SaleModel &bill = bills[seed % bills.size()];
+            QStringList steps;
+            const int length = kShortest + rng.bounded(kLongest - kShortest + 1);
+            for (int i = 0; i < length; ++i)
+                steps.append(randomStep(rng));
+            if (firstFault(bill, steps).isEmpty()) {
+                withLines += activeIndexes(s.c).empty() ? 0 : 1;
+                withDiscounts += s.c->sale().get_total_discount_amount() > 0 ? 1 : 0;
+                withPayments += s.c->payments().empty() ? 0 : 1;
+                continue;
+            }
+            const QStringList cut = shortest(bill, steps);
+            QFAIL(qPrintable(QStringLiteral("seed %1, bill %2, steps \"%3\": %4")
+                                 .arg(seed)
+                                 .arg(seed % bills.size())
+                                 .arg(cut.join(QStringLiteral("; ")), firstFault(bill, cut))));
+        }
+        QVERIFY2(withLines > kSequences / 2 && withDiscounts > kSequences / 8 && withPayments > kSequences / 8,
+            qPrintable(QStringLiteral("lines %1, discounts %2, payments %3")
+                           .arg(withLines)
+                           .arg(withDiscounts)
+                           .arg(withPayments)));
+    }
+};
+
+ORLIX_REGISTER_TEST(TstSaleMoneyProperty)
+#include "tst_sale_money_property.moc"
