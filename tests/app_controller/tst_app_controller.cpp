@@ -163,7 +163,7 @@ private Q_SLOTS:
             bo->setFault(QStringLiteral("ProductMenu"),
                 BackOffice::Fault::withStatus(200, nested_json::deepModifierReply(10000)));
         else
-            bo->setFault(QStringLiteral("ConfigData"), { BackOffice::Fault::Kind::Status, 500 });
+            bo->setFault(QStringLiteral("ConfigData"), {BackOffice::Fault::Kind::Status, 500});
 
         auto *app = Registry::instance().put<AppController>();
         QVERIFY(waitStarted(app));
@@ -237,6 +237,18 @@ private Q_SLOTS:
         QVERIFY(waitStarted(main->appController));
         QTest::qWait(50);
         QCOMPARE(warnings(), 0);
+    }
+
+    // A height no screen can draw, stored by an earlier version, is not handed to the sale screens.
+    void aStoredHeightPastWhatAScreenCanDrawReadsAsTheDefault()
+    {
+        stores->configureFor(*bo);
+        stores->setting().write(QStringLiteral("menuButtonHeight"), Json(1e300));
+        auto *app = Registry::instance().put<AppController>();
+        QVERIFY(waitStarted(app));
+        QCOMPARE(App::menuButtonHeight, 140.0);
+        QVERIFY(waitUntil(
+            [&] { return stores->setting().read(QStringLiteral("menuButtonHeight"))->get<double>() == 140.0; }, 5000));
     }
 
     void localSettingsFallBackAndAreWrittenBack()

@@ -173,16 +173,24 @@ private Q_SLOTS:
 
     void backupReportsWhatTheServerAnswered_data()
     {
-        QTest::addColumn<bool>("fails");
-        QTest::newRow("accepted") << false;
-        QTest::newRow("refused") << true;
+        QTest::addColumn<QByteArray>("refusal"); // the body of a 500, empty: accepted
+        QTest::addColumn<QString>("message");
+        QTest::newRow("accepted") << QByteArray()
+                                  << QStringLiteral(
+                                         "Backup request has been submitted successfully \nBackup Location: "
+                                         "D:\\Backup\\Orlix \nPlease copy backup file to  store in the safe place.");
+        QTest::newRow("refused with the server's message")
+            << QByteArray("{\"message\":\"The backup folder is full\"}") << QStringLiteral("The backup folder is full");
+        QTest::newRow("refused without a message")
+            << QByteArray("Server Error") << QStringLiteral("Internal server error");
     }
     void backupReportsWhatTheServerAnswered()
     {
-        QFETCH(bool, fails);
+        QFETCH(QByteArray, refusal);
+        QFETCH(QString, message);
         QVERIFY(station->start());
-        if (fails)
-            station->bo->setFault(QStringLiteral("BackupDatabase"), BackOffice::Fault::withStatus(500));
+        if (!refusal.isEmpty())
+            station->bo->setFault(QStringLiteral("BackupDatabase"), BackOffice::Fault::withStatus(500, refusal));
         App::currentLanguage = QStringLiteral("en");
         Language::setCurrent(QStringLiteral("en"));
         HomeController *home = station->home();
@@ -193,14 +201,8 @@ private Q_SLOTS:
         const FakeUi::Snack s = station->fakeUi().lastSnackbar();
         QCOMPARE(station->fakeUi().snackbars.size(), 1);
         QCOMPARE(s.title, QStringLiteral("Backup"));
-        if (fails) {
-            QCOMPARE(s.kind, SnackbarKind::Error);
-        } else {
-            QCOMPARE(s.kind, SnackbarKind::Success);
-            QCOMPARE(s.message,
-                QStringLiteral("Backup request has been submitted successfully \nBackup Location: "
-                               "D:\\Backup\\Orlix \nPlease copy backup file to  store in the safe place."));
-        }
+        QCOMPARE(s.kind, refusal.isEmpty() ? SnackbarKind::Success : SnackbarKind::Error);
+        QCOMPARE(s.message, message);
     }
 
     void theCustomerDisplayProgram_data()

@@ -152,7 +152,7 @@ private Q_SLOTS:
             QStringLiteral("$expand=customer,sale_products($expand=sale_product_modifiers,sale_order),"
                            "sale_payments($filter=is_deleted eq false)"));
 
-        // Lines that still print get their queue; sent, parked and printer-less lines get none.
+        // Lines that still print get their queue; sent, voided, parked and printer-less lines get none.
         const SaleProductModel &coffee = lineWithCode(bill, QStringLiteral("D01"));
         QCOMPARE(int(coffee.sale_product_print_queues->size()), 1);
         const SaleProductPrintQueueModel &q = coffee.sale_product_print_queues->front();
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(q.old_sale_type, std::optional<QString>(QStringLiteral("Dine in")));
         QCOMPARE(q.table_name, std::optional<QString>(QStringLiteral("T1")));
         QCOMPARE(q.old_table_name, std::optional<QString>(QStringLiteral("T1")));
-        QCOMPARE(queueSize(lineWithCode(bill, QStringLiteral("D04"))), 1); // voided
+        QCOMPARE(queueSize(lineWithCode(bill, QStringLiteral("D04"))), 0); // voided before: its VOID went out then
         QCOMPARE(queueSize(lineWithCode(bill, QStringLiteral("F01"))), 0); // sent
         QCOMPARE(queueSize(lineWithCode(bill, QStringLiteral("D02"))), 0); // parked
         QCOMPARE(queueSize(lineWithCode(bill, QStringLiteral("D03"))), 0); // no printer

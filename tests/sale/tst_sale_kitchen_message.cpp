@@ -184,6 +184,29 @@ private Q_SLOTS:
         QVERIFY(QDir(folder->path()).entryList({ QStringLiteral("*.json") }, QDir::Files).isEmpty());
     }
 
+    // Another snackbar comes up while the request is on its way: the message went out all the same, so the page
+    // closes with the success in its place, and a second press cannot send it and store it twice.
+    void aMessageHandedOverWhileASnackbarWaitsClosesThePage()
+    {
+        App::isPrintOnLocal = false;
+        s.c->sale.raw().kitchen_message_text = QString();
+        SaleKitchenMessageController *k = openPage();
+        k->onPrinterPressed(kKitchen);
+        k->onNotePressed(message(QStringLiteral("Rush")));
+        const QMetaObject::Connection queued
+            = connect(s.station->bo.get(), &BackOffice::requestReceived, this, [this](const BackOffice::Request &r) {
+                  if (r.path == QStringLiteral("PrintRequest"))
+                      s.ui().setSnackbarState(true, 0);
+              });
+        QVERIFY(pressAccept(k));
+        disconnect(queued);
+        QCOMPARE(s.ui().currentRoute(), sale_routes::saleScreen);
+        QCOMPARE(s.ui().lastSnackbar().kind, SnackbarKind::Success);
+        QCOMPARE(s.ui().lastSnackbar().message, QStringLiteral("Print Success"));
+        QCOMPARE(s.station->bo->requestsTo(QStringLiteral("PrintRequest")).size(), 1);
+        QCOMPARE(s.c->sale().kitchen_message_text, QStringLiteral("Rush"));
+    }
+
     void aMissingChoiceIsRefusedPrintersFirst_data()
     {
         QTest::addColumn<bool>("printer");

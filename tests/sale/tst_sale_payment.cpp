@@ -4,12 +4,31 @@
 
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/languages/language.h"
+#include "core/services/websocket_services/customer_display_server.h"
+#include "core/services/websocket_services/my_socket_service.h"
+#include "fake_display.h"
 #include "sale_fixture.h"
+#include "wait_until.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 using namespace sale_fixture;
+
+namespace {
+
+QByteArray screenFrame(const QString &screen)
+{
+    return "{\"type\":\"switchScreen\",\"data\":[{\"name\":\"switchScreen\",\"value\":\"" + screen.toUtf8() + "\"}]}";
+}
+
+// The value a frame carries, decoded.
+Json frameValue(const QByteArray &frame)
+{
+    return json::parse(str(json::parse(frame)["data"][0]["value"]));
+}
+
+} // namespace
 
 class TstSalePayment : public QObject
 {
@@ -222,6 +241,65 @@ private Q_SLOTS:
         QVERIFY(station->fakeUi().routeStack().contains(sale_routes::saleScreen));
         QVERIFY(QTest::qWaitFor([&] { return !c->isSaleSaved(); }, 10000));
         QVERIFY(c->sale().get_sale_products().empty());
+    }
+
+    // Counter mode keeps the screen: the customer display shows what the paid bill came to as soon as it is
+    // saved, and the next bill once that one takes a line. Leaving before that keeps the summary up.
+    void inCounterModeTheDisplayShowsThePaymentThenTheNextBill_data()
+    {
+        QTest::addColumn<bool>("nextLine");
+        QTest::newRow("the next bill takes a line") << true;
+        QTest::newRow("the cashier leaves at once") << false;
+    }
+    void inCounterModeTheDisplayShowsThePaymentThenTheNextBill()
+    {
+        QFETCH(bool, nextLine);
+        setSetting(99, QStringLiteral("0"));
+        setFeature(QStringLiteral("CDS"), true);
+        CustomerDisplayServer server;
+        QVERIFY(server.listen(0));
+        FakeDisplay display(server.port());
+        QVERIFY(display.waitConnected());
+        QVERIFY(waitUntil([] { return App::socketClientList.size() == 1; }, 3000));
+        QVERIFY(display.takeConfigFrame());
+
+        SaleController *c = station->openSale(kTakeawayBill, TableModel {}, saleTypeNamed(QStringLiteral("Takeaway")));
+        QVERIFY(c);
+        QCOMPARE(display.takeFrame(), screenFrame(QStringLiteral("sale")));
+        QVERIFY(display.takeFrame().startsWith("{\"type\":\"sale\""));
+        const double total = c->sale().get_total_amount();
+        SalePaymentModel given = cash(total + 5);
+        given.change_amount = 5;
+        c->payments = std::vector<SalePaymentModel> { given };
+        c->paymentBalance = 0.0;
+        run(c->onPaymentProcces(QStringLiteral("no_print")));
+
+        QCOMPARE(display.takeFrame(), screenFrame(QStringLiteral("payment")));
+        const QByteArray summary = display.takeFrame();
+        QVERIFY(summary.startsWith("{\"type\":\"salePayment\""));
+        const Json paid = frameValue(summary);
+        QCOMPARE(paid["paid_amount"].get<double>(),
+            SaleModel::fromJson(station->storedBill(kTakeawayBill)).get_paid_amount());
+        QCOMPARE(paid["change_amount"].get<double>(), 5.0);
+        QCOMPARE(paid["receive_amount"].get<double>(), total + 5);
+        QVERIFY(QTest::qWaitFor([&] { return !c->isSaleSaved(); }, 10000));
+
+        if (nextLine) {
+            run(c->onMenuProductPressed(2, product(103)));
+            QCOMPARE(display.takeFrame(), screenFrame(QStringLiteral("sale")));
+            QCOMPARE(frameValue(display.takeFrame())["sale_products"].size(), size_t(1));
+        }
+        Registry::instance().remove<SaleController>();
+        // What the close sent comes before this marker: the idle screen after a new line, nothing at once.
+        MySocketService::onCDSChangeScreen(QStringLiteral("marker"));
+        QByteArray next = display.takeFrame();
+        while (next.startsWith("{\"type\":\"sale\""))
+            next = display.takeFrame();
+        if (nextLine)
+            QCOMPARE(next, screenFrame(QString()));
+        else
+            QCOMPARE(next, screenFrame(QStringLiteral("marker")));
+        App::socketClientList.clear();
     }
 
     // A receipt opened for editing: once paid, the receipt detail shows the bill as saved.

@@ -228,13 +228,42 @@ private Q_SLOTS:
         QVERIFY(!card->acceptButton());
         QCOMPARE(card->balanceText(), QString());
         QCOMPARE(card->codeField()->text(), QStringLiteral("NOPE7"));
-        QVERIFY(card->detailText().startsWith(translate(QStringLiteral("expiry_on_date"))));
+        // The card knows no voucher, so it names no expiry date.
+        QCOMPARE(card->detailText(), translate(QStringLiteral("expiry_on_date")) + QStringLiteral(": "));
         // The card in scan mode, for the picture: the code as text.
         card->toggleButton()->tap();
         QVERIFY(waitUntil([&] { return dialog->card() && !dialog->card()->codeField(); }));
         QCOMPARE(dialog->card()->codeText(), QStringLiteral("NOPE7"));
         QCOMPARE(dialog->card()->toggleButton()->toolTip(), translate(QStringLiteral("switch_to_input")));
         QVERIFY(couponShots(s.host, QStringLiteral("coupon_card_code_only_") + language));
+        QCOMPARE(c->sale().coupon_voucher_amount.value_or(0), 0.0);
+    }
+
+    // Escape dismisses the dialog like a tap beside it, from the code field or from the card in scan mode.
+    void escapeClosesTheDialog_data()
+    {
+        QTest::addColumn<bool>("scanMode");
+        QTest::newRow("typing a code") << false;
+        QTest::newRow("scan mode") << true;
+    }
+    void escapeClosesTheDialog()
+    {
+        QFETCH(bool, scanMode);
+        SaleController *c = s.openSale(QStringLiteral("en"), 1280);
+        QVERIFY(c);
+        s.host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.host));
+        ApplyCouponVoucherWidget *dialog = openCouponDialog();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitFor([&] { return dialog->card()->codeField()->hasFocus(); }, 3000));
+        if (scanMode) {
+            dialog->card()->toggleButton()->tap();
+            QVERIFY(waitUntil([&] { return dialog->card() && !dialog->card()->codeField(); }));
+        }
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(
+            focused && dialog->isAncestorOf(focused) ? focused : static_cast<QWidget *>(dialog), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !s.widgetUi->isDialogOpen(); }, 3000));
         QCOMPARE(c->sale().coupon_voucher_amount.value_or(0), 0.0);
     }
 

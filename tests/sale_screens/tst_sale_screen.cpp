@@ -349,7 +349,8 @@ private Q_SLOTS:
             QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleProductModifierController>(); }, 5000));
     }
 
-    // The chooser's title bar fits the window: the search field and its keyboard icon stay whole inside it.
+    // The chooser takes the whole window, so nothing of the sale screen (its own search field) shows around its
+    // title bar; the search field and its keyboard icon stay whole inside that bar.
     void theChooserTitleBarFitsTheWindow_data()
     {
         QTest::addColumn<QString>("language");
@@ -368,6 +369,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return picker() != nullptr; }, 5000));
         host->resize(width, 800);
         QTest::qWait(50);
+        QCOMPARE(QRect(picker()->mapTo(host, QPoint(0, 0)), picker()->size()), host->rect());
         const QRect inside = picker()->rect();
         const QRect field(picker()->searchField()->mapTo(picker(), QPoint(0, 0)), picker()->searchField()->size());
         QWidget *icon = picker()->searchField()->iconWidget();
@@ -382,6 +384,33 @@ private Q_SLOTS:
         click(picker()->closeButton());
         QVERIFY(QTest::qWaitFor([&] { return picker() == nullptr; }, 5000));
         host->resize(1280, 800);
+    }
+
+    // The title names the bill's sale type under "New" in table mode only: a counter's bills are all of its own.
+    void theTitleNamesTheSaleTypeInTableModeOnly_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("tableMode");
+        QTest::newRow("en table mode") << "en" << true;
+        QTest::newRow("en counter mode") << "en" << false;
+        QTest::newRow("kh table mode") << "kh" << true;
+        QTest::newRow("kh counter mode") << "kh" << false;
+    }
+    void theTitleNamesTheSaleTypeInTableModeOnly()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, tableMode);
+        setSetting(99, tableMode ? QStringLiteral("1") : QStringLiteral("0"));
+        QVERIFY(openSale(language, uuid::kEmpty, QStringLiteral("T3")));
+        QStringList expected { translate(QStringLiteral("new")) + QStringLiteral(" ") };
+        if (tableMode)
+            expected << translate(QStringLiteral("Dine in"));
+        expected << translate(QStringLiteral("table_no")) + QStringLiteral(": T3");
+        QCOMPARE(view()->title()->texts(), expected);
+        QVERIFY(saveScreenshotAt(host,
+            QStringLiteral("sale_title_") + (tableMode ? QStringLiteral("table_") : QStringLiteral("counter_"))
+                + language + QStringLiteral("_large"),
+            QSize(1280, 800)));
     }
 
     // The totals say only what applies; the quantity shows once.

@@ -4,6 +4,7 @@
 #include "core/services/websocket_services/customer_display_server.h"
 #include "core/services/websocket_services/my_socket_service.h"
 #include "core/services/websocket_services/socket_client.h"
+#include "fake_display.h"
 #include "wait_until.h"
 
 #include <QEventLoop>
@@ -15,81 +16,6 @@
 #include <memory>
 
 namespace {
-// The length of the first whole JSON object at the start of the bytes, 0 while it is incomplete.
-int frameLength(const QByteArray &bytes)
-{
-    int depth = 0;
-    bool inString = false;
-    for (int i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if ((c == '}' || c == ']') && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return 0;
-}
-
-// A display on loopback that collects everything it receives.
-struct FakeDisplay
-{
-    std::unique_ptr<QTcpSocket> socket = std::make_unique<QTcpSocket>();
-    QByteArray received;
-
-    explicit FakeDisplay(quint16 port)
-    {
-        resumeReading();
-        socket->connectToHost(QHostAddress::LocalHost, port);
-    }
-    // A display that reads nothing: once a little waits in its buffer, the system holds the rest back.
-    void stopReading()
-    {
-        QObject::disconnect(socket.get(), &QTcpSocket::readyRead, nullptr, nullptr);
-        socket->setReadBufferSize(4096);
-    }
-    void resumeReading()
-    {
-        socket->setReadBufferSize(0);
-        QObject::connect(socket.get(), &QTcpSocket::readyRead, [this] { received += socket->readAll(); });
-        received += socket->readAll();
-    }
-    bool waitConnected() { return socket->waitForConnected(3000); }
-    bool waitFor(int bytes)
-    {
-        return waitUntil([&] { return received.size() >= bytes; }, 3000);
-    }
-    QByteArray take()
-    {
-        QByteArray r = received;
-        received.clear();
-        return r;
-    }
-    // Waits for the next whole frame and takes it; empty when none came.
-    QByteArray takeFrame()
-    {
-        if (!waitUntil([&] { return frameLength(received) > 0; }, 3000))
-            return {};
-        const int n = frameLength(received);
-        const QByteArray frame = received.left(n);
-        received.remove(0, n);
-        return frame;
-    }
-    // The greeting every display gets first.
-    bool takeConfigFrame()
-    {
-        const QByteArray frame = takeFrame();
-        return frame.startsWith("{\"type\":\"config\"") && json::parse(frame).is_object();
-    }
-};
-
 const QByteArray kPaymentScreenFrame
     = "{\"type\":\"switchScreen\",\"data\":[{\"name\":\"switchScreen\",\"value\":\"payment\"}]}";
 
@@ -136,11 +62,11 @@ private Q_SLOTS:
         App::localApi = QStringLiteral("http://10.0.0.5:1111/api/");
         CurrencyModel usd;
         usd.id = 1;
-        App::currencyList = {usd};
+        App::currencyList = { usd };
         SettingModel s52;
         s52.id = 52;
         s52.setting_value = QStringLiteral("#,##0.00");
-        App::settingList = {s52};
+        App::settingList = { s52 };
 
         FakeDisplay d(server->port());
         QVERIFY(d.waitConnected());
@@ -152,8 +78,9 @@ private Q_SLOTS:
         QStringList names;
         for (const auto &v : frame["data"])
             names << json::str(v["name"].get<std::string>());
-        QCOMPARE(names, QStringList({"localApi", "getBusinessInfo", "getCurrencyList", "getTaxRule",
-                                     "getNumberFormatSettingValue", "getSaleProductStatusList"}));
+        QCOMPARE(names,
+            QStringList({ "localApi", "getBusinessInfo", "getCurrencyList", "getTaxRule", "getNumberFormatSettingValue",
+                "getSaleProductStatusList" }));
         QCOMPARE(json::str(frame["data"][0]["value"].get<std::string>()), App::localApi);
         QCOMPARE(json::str(frame["data"][1]["value"].get<std::string>()), QString()); // no such row
         QVERIFY(frame["data"][2]["value"].is_string());
@@ -178,20 +105,20 @@ private Q_SLOTS:
         MySocketService::onSendDataToCDS(nullptr, &pay);
         MySocketService::onSendDataToCDS();
         MySocketService::onCDSChangeScreen();
-        const QByteArray expected =
-            "{\"type\":\"switchScreen\",\"data\":[{\"name\":\"switchScreen\",\"value\":\"sale\"}]}"
-            "{\"type\":\"salePayment\",\"data\":[{\"name\":\"salePayment\",\"value\":"
-            "\"{\\\"paid_amount\\\":12.5,\\\"change_amount\\\":0.0,\\\"receive_amount\\\":12.5}\"}]}"
-            "{\"type\":\"sendData\",\"data\":[{\"name\":\"sendData\",\"value\":\"\"}]}"
-            "{\"type\":\"switchScreen\",\"data\":[{\"name\":\"switchScreen\",\"value\":\"\"}]}";
+        const QByteArray expected
+            = "{\"type\":\"switchScreen\",\"data\":[{\"name\":\"switchScreen\",\"value\":\"sale\"}]}"
+              "{\"type\":\"salePayment\",\"data\":[{\"name\":\"salePayment\",\"value\":"
+              "\"{\\\"paid_amount\\\":12.5,\\\"change_amount\\\":0.0,\\\"receive_amount\\\":12.5}\"}]}"
+              "{\"type\":\"sendData\",\"data\":[{\"name\":\"sendData\",\"value\":\"\"}]}"
+              "{\"type\":\"switchScreen\",\"data\":[{\"name\":\"switchScreen\",\"value\":\"\"}]}";
         QVERIFY(d.waitFor(expected.size()));
         QCOMPARE(d.take(), expected);
 
         // The bill travels as its own JSON text inside the value; it wins over a payment summary.
         SaleModel sale;
         MySocketService::onSendDataToCDS(&sale, &pay);
-        const QByteArray saleFrame = "{\"type\":\"sale\",\"data\":[{\"name\":\"sale\",\"value\":" +
-                                     json::dumpUtf8(Json(json::dumpStd(sale.toJson()))) + "}]}";
+        const QByteArray saleFrame = "{\"type\":\"sale\",\"data\":[{\"name\":\"sale\",\"value\":"
+            + json::dumpUtf8(Json(json::dumpStd(sale.toJson()))) + "}]}";
         QVERIFY(d.waitFor(saleFrame.size()));
         QCOMPARE(d.take(), saleFrame);
     }
@@ -255,7 +182,8 @@ private Q_SLOTS:
         QVERIFY(a.takeConfigFrame() && b.takeConfigFrame());
 
         a.socket->write("  hello \xe9t\xe9 \r\n");
-        const QByteArray line = "127.0.0.1:" + QByteArray::number(a.socket->localPort()) + " Message: hello \xe9t\xe9\n";
+        const QByteArray line
+            = "127.0.0.1:" + QByteArray::number(a.socket->localPort()) + " Message: hello \xe9t\xe9\n";
         QVERIFY(b.waitFor(line.size()));
         QCOMPARE(b.take(), line);
         // b's answer reaches a after anything a's own line could have sent back to it.

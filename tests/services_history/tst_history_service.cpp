@@ -819,6 +819,12 @@ private Q_SLOTS:
             << "khr"
             << "{\"received\":[{\"type\":\"Cash KHR\",\"amt\":\"50,400 R\"}],\"changed\":[{\"type\":\"KHR\",\"amt\":"
                "\"8,000 R\"},{\"type\":\"USD\",\"amt\":\"2.00 $\"}]}";
+        // The riel payment gave its change at the riel rate (4,100), as the dialog showed it, not at the change
+        // rate (4,000) that a change from a dollar payment is given at.
+        QTest::newRow("riel change at its own rate")
+            << "khrOwnRate"
+            << "{\"received\":[{\"type\":\"Cash KHR\",\"amt\":\"50,000 R\"}],\"changed\":[{\"type\":\"KHR\",\"amt\":"
+               "\"8,200 R\"},{\"type\":\"USD\",\"amt\":\"2.00 $\"}]}";
         QTest::newRow("no change") << "exact"
                                    << "{\"received\":[{\"type\":\"Cash\",\"amt\":\"10.50 $\"}],\"changed\":[]}";
         QTest::newRow("change at the threshold")
@@ -855,13 +861,17 @@ private Q_SLOTS:
             cash.payment_amount = 20;
             cash.change_amount = 9.5;
             payments = { cash };
-        } else if (which == QLatin1String("khr")) {
+        } else if (which.startsWith(QLatin1String("khr"))) {
+            // Two dollars of change, given in riel at the riel rate; the change rate stays 4,000.
+            const bool ownRate = which == QLatin1String("khrOwnRate");
+            const double rate = ownRate ? 4100 : 4000;
+            App::currencyList[1].exchange_rate = rate;
             cash.payment_type_name_en = QStringLiteral("Cash KHR");
             cash.currency_id = 2;
-            cash.exchange_rate = 4000;
+            cash.exchange_rate = rate;
             cash.payment_amount = 50000;
-            cash.payment_fee_amount = 400;
-            cash.change_amount = 8000;
+            cash.payment_fee_amount = ownRate ? 0 : 400;
+            cash.change_amount = 2 * rate;
             payments = { cash };
         } else if (which == QLatin1String("exact")) {
             payments = { cash };

@@ -134,6 +134,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << 140.0 << "140.0";
         QTest::newRow("infinite") << "1e400" << 140.0 << "140.0";
         QTest::newRow("nan") << "nan" << 140.0 << "140.0";
+        QTest::newRow("past what a screen can draw") << "1e300" << 140.0 << "140.0";
+        QTest::newRow("the tallest a screen can draw") << "16777215" << 16777215.0 << "16777215.0";
     }
     void theHeightAsTyped()
     {

@@ -1,35 +1,14 @@
-// A table's bills at once against the back office (what the views offer, print all, cancel print, pay
-// all, a new bill, the phone's choice of one bill) and the table editors' logic.
+// A table's bills at once against the back office (what the views offer, cancel print, pay all, a new bill,
+// the phone's choice of one bill) and the table editors' logic. Print all has its own file.
 
+#include "choose_bill_fixture.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/table_plan_controllers/table_modify_controller.h"
-#include "core/controllers/table_plan_controllers/table_plan_choose_bill_controller.h"
-#include "core/controllers/table_plan_controllers/table_plan_routes.h"
-#include "core/languages/language.h"
-#include "sale/sale_fixture.h"
 #include "models/test_registry.h"
 
-using namespace sale_fixture;
+using namespace choose_bill_fixture;
 
 namespace {
-
-QString layouts(int n)
-{
-    QStringList items;
-    for (int i = 1; i <= n; ++i)
-        items.append(QStringLiteral("{\"receipt_name\":\"r%1\",\"description\":\"Layout %1\","
-                                    "\"number_of_invoice_copies\":%1,\"number_of_receipt_copies\":1}")
-                         .arg(i));
-    return u'[' + items.join(u',') + u']';
-}
-
-// A bill as the plan's list read gives it: the stored row without its lines.
-SaleModel listed(BackOffice &bo, const QString &id)
-{
-    Json row = bo.store().findById(QStringLiteral("Sale"), id).value();
-    row.erase("sale_products");
-    return SaleModel::fromJson(row);
-}
 
 SaleModel bill(int status, std::optional<bool> printed, const QString &id = uuid::v4())
 {
@@ -74,71 +53,17 @@ QStringList names(const TableModifyController &c)
 
 } // namespace
 
-class TstTablePlanBills : public QObject
+class TstTablePlanBills : public QObject, public ChooseBillStation
 {
     Q_OBJECT
-
-    std::unique_ptr<SaleStation> station;
-    QPointer<TablePlanController> plan;
-
-    FakeUi &ui() { return station->fakeUi(); }
-    BackOffice &bo() { return *station->bo; }
-
-    // The bill view of a table opened over the plan with these bills.
-    TablePlanChooseBillController *openBills(const TableModel &t, std::vector<SaleModel> sales)
-    {
-        plan->selectedTable = t;
-        plan->tableSaleList = std::move(sales);
-        ui().showDialog(choose_sale_dialog::name, {});
-        return Registry::instance().put<TablePlanChooseBillController>();
-    }
-    QList<Json> printed(const QString &action) const
-    {
-        QList<Json> out;
-        for (const auto &r : station->bo->requestsTo(QStringLiteral("PrintRequest"))) {
-            if (str(r.json()["action"]) == action)
-                out.append(r.json());
-        }
-        return out;
-    }
-    // The bill ids read one by one, in order.
-    QStringList billReads() const
-    {
-        QStringList out;
-        for (const auto &r : station->bo->requests()) {
-            if (r.path.startsWith(QStringLiteral("Sale(")))
-                out.append(r.path.mid(5, 36));
-        }
-        return out;
-    }
-    bool restart(const QString &user)
-    {
-        Registry::instance().remove<TablePlanChooseBillController>();
-        plan = nullptr;
-        station.reset();
-        station = std::make_unique<SaleStation>();
-        if (!station->startSale(user))
-            return false;
-        App::isPrintOnLocal = false;
-        Language::setCurrent(QStringLiteral("en"));
-        App::currentLanguage = QStringLiteral("en");
-        plan = Registry::instance().put<TablePlanController>();
-        if (!QTest::qWaitFor([this] { return !plan->isLoading(); }, 10000))
-            return false;
-        Registry::instance().remove<TablePlanChooseBillController>();
-        bo().clear();
-        ui().reset();
-        return true;
-    }
 
 private Q_SLOTS:
     void initTestCase() { setupLocator(); }
     void init() { QVERIFY(restart(QStringLiteral("admin"))); }
     void cleanup()
     {
-        Registry::instance().remove<TablePlanChooseBillController>();
         Registry::instance().remove<TableModifyController>();
-        station.reset();
+        closeStation();
     }
 
     // --- what the views offer
@@ -190,76 +115,6 @@ private Q_SLOTS:
         QTEST(c->canPayAll(), "payAll");
     }
 
-    // --- print all
-
-    void printAllPrintsTheBillsNotPrintedYet()
-    {
-        setSetting(18, layouts(1));
-        setFeature(QStringLiteral("KOT"), true);
-        const TableModel t1 = tableNamed(QStringLiteral("T1"));
-        TablePlanChooseBillController *c
-            = openBills(t1, { listed(bo(), kOpenBill), listed(bo(), kHeldBill), listed(bo(), kPrintedBill) });
-        QPointer<TablePlanChooseBillController> live = c;
-        const int sleepsBefore = station->clock.sleeps();
-        run(c->onPrinBillPressed());
-
-        // The printed bill is not read again; the held one is printed with the open one.
-        QCOMPARE(billReads(), QStringList({ kOpenBill, kHeldBill }));
-        const auto saves = station->saves();
-        QCOMPARE(saves.size(), 2);
-        for (const auto &save : saves) {
-            QCOMPARE(save.target(), QStringLiteral("Sale/Save"));
-            QCOMPARE(save.json()["status_id"].get<int>(), 3);
-            QCOMPARE(save.json()["is_print_invoice"].get<bool>(), true);
-            QCOMPARE(save.json()["table_id"].get<int>(), t1.id.value());
-        }
-        QCOMPARE(printed(QStringLiteral("print_to_kitchen")).size(), 2);
-        const QList<Json> bills = printed(QStringLiteral("print_request_bill"));
-        QCOMPARE(bills.size(), 2);
-        QCOMPARE(str(bills[0]["sale_id"]), kOpenBill);
-        QCOMPARE(str(bills[0]["receipt_name"]), QStringLiteral("r1"));
-        // Each kitchen ticket follows its own save, and each bill waits half a second on the clock.
-        const auto all = bo().requests();
-        int firstSave = -1, firstKitchen = -1, secondSave = -1;
-        for (int i = 0; i < all.size(); ++i) {
-            if (all[i].path == QStringLiteral("Sale/Save"))
-                (firstSave < 0 ? firstSave : secondSave) = i;
-            else if (all[i].path == QStringLiteral("PrintRequest") && str(all[i].json()["action"]) == "print_to_kitchen"
-                && firstKitchen < 0)
-                firstKitchen = i;
-        }
-        QVERIFY(firstSave < firstKitchen && firstKitchen < secondSave);
-        QCOMPARE(station->clock.sleeps() - sleepsBefore, 2);
-
-        for (const SaleModel &s : plan->tableSaleList())
-            QCOMPARE(s.status_id.value_or(0), 3);
-        QVERIFY(!ui().isDialogOpen());
-        QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Success);
-        QCOMPARE(ui().lastSnackbar().message, translate(QStringLiteral("print_success")));
-        QCOMPARE(App::authUserName, QStringLiteral("admin"));
-        if (live)
-            QVERIFY(!live->isProcessing());
-    }
-
-    void twoLayoutsAreOfferedByDescription()
-    {
-        setSetting(18, layouts(2));
-        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill) });
-        run(c->onPrinBillPressed());
-        QCOMPARE(ui().confirms.size(), 1);
-        const ConfirmRequest &list = ui().confirms.last();
-        QCOMPARE(list.title, translate(QStringLiteral("receipt_list")));
-        QVERIFY(list.actions);
-        QCOMPARE(list.actions->size(), 3);
-        QCOMPARE(list.actions->at(0).label, QStringLiteral("Layout 1"));
-        QCOMPARE(list.actions->at(1).label, QStringLiteral("Layout 2"));
-        QCOMPARE(list.actionLayout, ConfirmRequest::ActionLayout::Column);
-        QVERIFY(station->saves().isEmpty());
-        list.actions->at(1).onPressed();
-        QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("print_request_bill")).size() == 1; }, 5000));
-        QCOMPARE(str(printed(QStringLiteral("print_request_bill"))[0]["receipt_name"]), QStringLiteral("r2"));
-    }
-
     void noLayoutOrNoPermissionPrintsNothing()
     {
         setSetting(18, QStringLiteral("[]"));
@@ -273,26 +128,6 @@ private Q_SLOTS:
         run(c->onCancelPrintBillPressed());
         QVERIFY(bo().requests().isEmpty());
         QCOMPARE(ui().lastSnackbar().title, translate(QStringLiteral("permission")));
-    }
-
-    // A bill whose save fails is neither ticketed nor printed, and the run ends in an error.
-    void aFailedSaveShowsAnErrorAndNoSuccess()
-    {
-        setSetting(18, layouts(1));
-        setFeature(QStringLiteral("KOT"), true);
-        bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::withStatus(500), BackOffice::Method::Post);
-        TablePlanChooseBillController *c
-            = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill), listed(bo(), kHeldBill) });
-        run(c->onPrinBillPressed());
-        QCOMPARE(station->saves().size(), 2);
-        QCOMPARE(printed(QStringLiteral("print_to_kitchen")).size(), 1);
-        QCOMPARE(printed(QStringLiteral("print_request_bill")).size(), 1);
-        QCOMPARE(str(printed(QStringLiteral("print_request_bill"))[0]["sale_id"]), kHeldBill);
-        QCOMPARE(plan->tableSaleList()[0].status_id.value_or(0), 1);
-        QCOMPARE(plan->tableSaleList()[1].status_id.value_or(0), 3);
-        QCOMPARE(ui().count(SnackbarKind::Success), 0);
-        QCOMPARE(ui().count(SnackbarKind::Error), 1);
-        QVERIFY(!ui().isDialogOpen());
     }
 
     // --- cancel print

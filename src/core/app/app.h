@@ -260,6 +260,10 @@ public:
     static QString getStringOfSaleProducts(const std::vector<SaleProductModel> &lines);
     // {"received":[...],"changed":[...]} of the payments made at the terminal, or "{}".
     static QString getHistorySalePaymentData(const std::vector<SalePaymentModel> &payments);
+    // A change in main-currency units as it is given in a currency: at the currency's change rate when the
+    // change arose on a payment in the main currency, else at its exchange rate (a missing rate counts as 1).
+    // `giverCurrencyId` is the currency of the first payment that gave change.
+    static double changeInCurrency(const CurrencyModel &currency, double change, std::optional<int> giverCurrencyId);
 
     // Back to the start-up values (tests).
     static void resetForTests();

@@ -121,7 +121,10 @@ QString App::getHistorySalePaymentData(const std::vector<SalePaymentModel> &paym
 
     Json received = Json::array();
     double change = 0.0;
+    std::optional<int> giver;
     for (const SalePaymentModel *p : kept) {
+        if (!giver && p->change_amount.value_or(0.0) > 0)
+            giver = p->currency_id;
         Json item;
         item["type"] = json::write(p->payment_type_name_en);
         item["amt"] = json::write(currencyFormat(
@@ -140,7 +143,8 @@ QString App::getHistorySalePaymentData(const std::vector<SalePaymentModel> &paym
         std::stable_sort(shown.begin(), shown.end(),
             [](const CurrencyModel *a, const CurrencyModel *b) { return a->sort.value_or(0) < b->sort.value_or(0); });
         for (const CurrencyModel *c : shown) {
-            const double amount = c->is_main == true ? change : change * c->change_exchange_rate.value_or(1.0);
+            // As the cashier gave it: the payment dialog states the change the same way.
+            const double amount = c->is_main == true ? change : changeInCurrency(*c, change, giver);
             Json item;
             item["type"] = json::write(c->currency_name_en);
             item["amt"] = json::write(currencyFormat(c->id.value_or(0), amount));

@@ -9,3 +9,10 @@ QString App::getSaleProductQauntityFormat(const SaleProductModel &line)
         return numberFormat(line.quantity);
     return formatting::timeChargeQuantityText(line.quantity, line.multiplier);
 }
+
+double App::changeInCurrency(const CurrencyModel &currency, double change, std::optional<int> giverCurrencyId)
+{
+    const std::optional<CurrencyModel> giver = getCurrency(giverCurrencyId);
+    const bool fromMain = giver && giver->is_main == true;
+    return change * (fromMain ? currency.change_exchange_rate : currency.exchange_rate).value_or(1.0);
+}

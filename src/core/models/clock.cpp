@@ -2,6 +2,7 @@
 
 #include <QCoroTimer>
 #include <QDateTime>
+#include <QTimer>
 
 DateTime SystemClock::now() const
 {
@@ -10,7 +11,12 @@ DateTime SystemClock::now() const
 
 QCoro::Task<void> SystemClock::sleep(std::chrono::milliseconds duration)
 {
-    co_await QCoro::sleepFor(duration);
+    // A precise timer: an ordinary one may end a wait up to 5 % early, and the loops count on whole waits.
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(duration);
+    co_await timer;
 }
 
 namespace clock_source {

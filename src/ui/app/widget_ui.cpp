@@ -293,12 +293,15 @@ void WidgetUi::showConfirm(const ConfirmRequest &request)
     showDialogWidget(card, QStringLiteral("confirm"));
 }
 
-QWidget *WidgetUi::buildOverlay(QWidget *content, bool bottom, int barrierAlpha)
+QWidget *WidgetUi::buildOverlay(QWidget *content, bool bottom, int barrierAlpha, bool wholeHost)
 {
     auto *overlay = new Barrier(m_host, barrierAlpha);
     auto *layout = new QVBoxLayout(overlay);
     layout->setContentsMargins(bottom ? 0 : 16, 16, bottom ? 0 : 16, bottom ? 0 : 16);
-    if (bottom) {
+    if (wholeHost) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content, 1);
+    } else if (bottom) {
         layout->addStretch(1);
         layout->addWidget(content, 0);
     } else {
@@ -322,14 +325,15 @@ QWidget *WidgetUi::buildOverlay(QWidget *content, bool bottom, int barrierAlpha)
     return overlay;
 }
 
-QCoro::Task<QVariant> WidgetUi::openLayer(QList<Layer> *stack, QString name, QWidget *content, bool bottom, int alpha)
+QCoro::Task<QVariant> WidgetUi::openLayer(
+    QList<Layer> *stack, QString name, QWidget *content, bool bottom, int alpha, bool wholeHost)
 {
     if (!m_host) {
         delete content;
         co_return QVariant();
     }
     auto *pending = new PendingValue(this);
-    QWidget *overlay = buildOverlay(content, bottom, alpha);
+    QWidget *overlay = buildOverlay(content, bottom, alpha, wholeHost);
     stack->append({name, overlay, content, pending, {}});
     const QVariant result = co_await PendingValue::wait(pending);
     co_return result;
@@ -368,7 +372,7 @@ QCoro::Task<QVariant> WidgetUi::showDialog(QString name, QVariantMap args)
         qWarning("no dialog named %s", qPrintable(name));
         return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
     }
-    return openLayer(&m_dialogs, name, (*it)(args), false, 100);
+    return openLayer(&m_dialogs, name, (*it)(args), false, 100, m_fullScreenDialogs.contains(name));
 }
 
 void WidgetUi::closeDialog(QVariant result)

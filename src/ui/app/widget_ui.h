@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QQueue>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -31,6 +32,12 @@ public:
     static WidgetUi *current(); // the installed instance, if it is a WidgetUi
 
     void registerDialog(const QString &name, Factory f) { m_dialogFactories.insert(name, std::move(f)); }
+    // A dialog that takes the whole host: nothing of the screen beneath shows around it.
+    void registerFullScreenDialog(const QString &name, Factory f)
+    {
+        m_fullScreenDialogs.insert(name);
+        registerDialog(name, std::move(f));
+    }
     void registerSheet(const QString &name, Factory f) { m_sheetFactories.insert(name, std::move(f)); }
     void registerRoute(const QString &name, Factory f) { m_routeFactories.insert(name, std::move(f)); }
     bool hasDialog(const QString &name) const { return m_dialogFactories.contains(name); }
@@ -93,10 +100,11 @@ private:
         QString message;
     };
 
-    QWidget *buildOverlay(QWidget *content, bool bottom, int barrierAlpha);
+    QWidget *buildOverlay(QWidget *content, bool bottom, int barrierAlpha, bool wholeHost = false);
     void layoutOverlays();
     void showNextSnackbar();
-    QCoro::Task<QVariant> openLayer(QList<Layer> *stack, QString name, QWidget *content, bool bottom, int alpha);
+    QCoro::Task<QVariant> openLayer(
+        QList<Layer> *stack, QString name, QWidget *content, bool bottom, int alpha, bool wholeHost = false);
     void closeLayer(QList<Layer> *stack, const QVariant &result);
 
     QPointer<QWidget> m_host;
@@ -107,6 +115,7 @@ private:
     QList<Layer> m_dialogs;
     QList<Layer> m_sheets;
     QHash<QString, Factory> m_dialogFactories;
+    QSet<QString> m_fullScreenDialogs;
     QHash<QString, Factory> m_sheetFactories;
     QHash<QString, Factory> m_routeFactories;
 

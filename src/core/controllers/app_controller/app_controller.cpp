@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/local_store.h"
 #include "core/app/locator.h"
+#include "core/controllers/setting_controllers/setting_controller.h"
 #include "core/extensions/bool_parsing.h"
 #include "core/languages/language.h"
 #include "core/services/aes_security_service/i_aes_security_service.h"
@@ -207,7 +208,8 @@ QCoro::Task<void> AppController::onLoadSetting()
     App::menuGridCount = (grid && grid->is_number_integer()) ? grid->get<int>() : 3;
 
     const auto height = appSetting.read(QStringLiteral("menuButtonHeight"));
-    App::menuButtonHeight = (height && height->is_number_float()) ? height->get<double>() : 160.0;
+    App::menuButtonHeight
+        = (height && height->is_number_float()) ? SettingController::drawableHeight(height->get<double>()) : 160.0;
 
     // The Bluetooth printer is prepared in the background; nothing uses the answer here.
     if (locator().isRegistered<ITerminalPrinterService>()) {

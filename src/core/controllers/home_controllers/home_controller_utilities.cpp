@@ -8,6 +8,7 @@
 #include "core/controllers/home_controllers/home_routes.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
+#include "core/services/api_service/api_post_message.h"
 #include "core/services/print_service/print_request.h"
 
 #include <QDir>
@@ -111,7 +112,7 @@ QCoro::Task<void> HomeController::onBackup()
     if (!self)
         co_return;
     isLoading = true;
-    auto backup = API::POST(App::localApi, QStringLiteral("BackupDatabase"));
+    auto backup = api_post::withServerMessage(App::localApi, QStringLiteral("BackupDatabase"));
     const POSTResponse r = co_await backup;
     if (!self)
         co_return;

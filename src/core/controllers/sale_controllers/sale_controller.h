@@ -210,7 +210,8 @@ public:
     void refreshSelectedSaleProduct();
     // Puts another bill on screen; the selection goes.
     void replaceSale(SaleModel bill);
-    // Sends the bill to the customer displays, unless they were sent this very bill last.
+    // Sends the bill to the customer displays, unless they were sent this very bill last. Displays that show
+    // a payment's summary are switched back to the bill first.
     void sendSaleToDisplay();
     // The open-item dialog for an open product.
     void onOpenItemPressed(ProductModel product, std::optional<MyResponsiveScreen> screen);
@@ -510,6 +511,10 @@ private:
     quint64 m_saleVersion = 0;
     quint64 m_shownSaleVersion = ~quint64(0);
     qsizetype m_shownDisplays = -1;
+    // The displays show the summary of the payment just saved (counter mode), not the bill on screen.
+    bool m_displayShowsPayment = false;
+    // Switches the displays to the payment screen with what this paid bill came to.
+    void showPaymentOnDisplay(const SaleModel &paid);
     TempMenuConfig m_pendingMenuConfig;
     // The tax form's latest copy of the bill while its dialog is open; nothing until a toggle.
     std::optional<SaleModel> m_taxSettingEdited;

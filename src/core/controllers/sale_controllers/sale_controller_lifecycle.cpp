@@ -236,27 +236,33 @@ void SaleController::onClose()
     App::makeOrderUser = App::currentUser;
     isClosed = true;
     if (App::isPaymentDone) {
-        double change = 0.0;
-        double received = 0.0;
-        for (const SalePaymentModel &p : sale().sale_payments.value_or(std::vector<SalePaymentModel> {})) {
-            if (p.is_deleted == true)
-                continue;
-            if (p.change_amount.value_or(0.0) > 0)
-                change += inMainCurrency(p.change_amount, p.exchange_rate);
-            received += inMainCurrency(p.payment_amount, p.exchange_rate);
-        }
-        SalePaymentCustomerDisplayModel summary;
-        summary.paid_amount = sale().get_paid_amount();
-        summary.change_amount = change;
-        summary.receive_amount = received;
-        MySocketService::onCDSChangeScreen(QStringLiteral("payment"));
-        MySocketService::onSendDataToCDS(nullptr, &summary);
+        showPaymentOnDisplay(sale());
         App::isPaymentDone = false;
-    } else {
+    } else if (!m_displayShowsPayment) {
+        // A payment's summary still showing stays up; anything else gives way to the idle screen.
         MySocketService::onCDSChangeScreen(QString());
     }
     uninstallMembershipCardSale();
     Controller::onClose();
+}
+
+void SaleController::showPaymentOnDisplay(const SaleModel &paid)
+{
+    double change = 0.0;
+    double received = 0.0;
+    for (const SalePaymentModel &p : paid.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+        if (p.is_deleted == true)
+            continue;
+        if (p.change_amount.value_or(0.0) > 0)
+            change += inMainCurrency(p.change_amount, p.exchange_rate);
+        received += inMainCurrency(p.payment_amount, p.exchange_rate);
+    }
+    SalePaymentCustomerDisplayModel summary;
+    summary.paid_amount = paid.get_paid_amount();
+    summary.change_amount = change;
+    summary.receive_amount = received;
+    MySocketService::onCDSChangeScreen(QStringLiteral("payment"));
+    MySocketService::onSendDataToCDS(nullptr, &summary);
 }
 
 bool SaleController::isTableMode()

@@ -394,6 +394,11 @@ void SaleController::sendSaleToDisplay()
 {
     // A press sends the bill after adding the line and once more when it is done; the displays
     // need it only once.
+    if (m_displayShowsPayment) {
+        m_displayShowsPayment = false;
+        MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
+        m_shownSaleVersion = ~quint64(0);
+    }
     const qsizetype displays = App::socketClientList.size();
     if (m_shownSaleVersion == m_saleVersion && m_shownDisplays == displays)
         return;

@@ -35,18 +35,8 @@ QCoro::Task<bool> SaleController::onLoadSale()
         }
         SaleModel bill = std::move(result.sale);
         if (App::systemHasFeature(QStringLiteral("KOT"))) {
-            // The read brings no print queues: rebuild those of lines that still print.
-            const QString typeName = saleType().sale_type_name.value_or(QString());
-            const QString tableName = table().table_name.value_or(QString());
-            for (SaleProductModel &line : bill.get_sale_products()) {
-                const auto status = App::getSaleProductStatus(line.status_id.value_or(0));
-                if (!status || status->allow_send_to_printer != true || line.is_park == true)
-                    continue;
-                const std::optional<ProductModel> product = ISaleService::placedProduct(line.product_id);
-                if (!product)
-                    continue;
-                saleService.saleProductPrintQueue(typeName, tableName, *product, line, typeName, tableName, sessionId);
-            }
+            saleService.requeuePrintableLines(
+                bill, saleType().sale_type_name.value_or(QString()), table().table_name.value_or(QString()), sessionId);
         }
         replaceSale(std::move(bill));
     }

@@ -165,6 +165,10 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
         replaceSale(saved);
         back();
     } else {
+        // The screen stays: the displays show what was paid now, and the next bill once it has a line.
+        showPaymentOnDisplay(saved);
+        m_displayShowsPayment = true;
+        App::isPaymentDone = false;
         _createdNewSale();
     }
 

@@ -127,10 +127,11 @@ QCoro::Task<bool> SaleKitchenMessageController::onAcceptPressed()
         App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
         co_return false;
     }
-    const bool snackbarPending = ui_port::isInstalled() && ui_port::get().hasQueuedSnackbars();
-    if (outcome == PrintOutcome::Posted && snackbarPending)
-        co_return true;
+    // Handed over, the message is sent: the page closes and says so whatever else is on screen, so it cannot
+    // be sent twice. The page's controller may be gone after the wait.
     closePage();
+    auto closingOther = App::onCloseSnackBar();
+    co_await closingOther;
     App::alert(translate(QStringLiteral("print")), translate(QStringLiteral("print_success")));
     co_return true;
 }

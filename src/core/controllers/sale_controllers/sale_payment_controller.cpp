@@ -197,15 +197,12 @@ std::vector<SalePaymentModel> SalePaymentController::getSalePaymentChange() cons
 
 namespace {
 
-// The change in a currency: converted with its change rate when the change arose on a main-currency
-// payment, else with its ordinary rate; 0 without a change-giving payment.
+// The change in a currency as it is given; 0 without a change-giving payment.
 double changeIn(const CurrencyModel &currency, double change, const std::vector<SalePaymentModel> &givers)
 {
     if (givers.empty())
         return 0.0;
-    const std::optional<CurrencyModel> first = App::getCurrency(givers.front().currency_id);
-    const bool fromMain = first && first->is_main == true;
-    return change * (fromMain ? orOne(currency.change_exchange_rate) : orOne(currency.exchange_rate));
+    return App::changeInCurrency(currency, change, givers.front().currency_id);
 }
 
 } // namespace

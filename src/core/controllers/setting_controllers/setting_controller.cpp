@@ -281,8 +281,15 @@ double SettingController::parseHeight(const QString &text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    // A height that no writer could store as a number counts as no number.
-    if (!ok || !std::isfinite(value))
+    return ok ? drawableHeight(value) : 140;
+}
+
+double SettingController::drawableHeight(double height)
+{
+    // The largest width or height a widget can be given.
+    constexpr double kTallest = 16777215;
+    // A height that no writer could store as a number counts as no number; one past any screen is none either.
+    if (!std::isfinite(height) || height > kTallest)
         return 140;
-    return value;
+    return height;
 }

@@ -72,6 +72,9 @@ public:
     static QString heightText(double height);
     // A typed height: the text as a decimal number, 140 when it is not one.
     static double parseHeight(const QString &text);
+    // A height as the sale screens may use it: 140 for one no screen can draw (not finite, or past the
+    // largest size a widget can take).
+    static double drawableHeight(double height);
 
 private:
     QCoro::Task<void> loadBluetooth();

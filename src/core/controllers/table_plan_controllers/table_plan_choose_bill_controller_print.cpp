@@ -30,20 +30,39 @@ bool isOpenSaved(const SaleModel &bill)
     return !uuid::isEmpty(bill.id.value_or(QString())) && bill.is_closed != true && bill.is_deleted != true;
 }
 
-// Lines that still print get fresh kitchen print queues, each under its own session.
-void addToKOT(ISaleService &service, SaleModel &bill)
+bool isPrinted(const SaleModel &bill)
 {
-    const QString typeName = bill.sale_type.value_or(QString());
-    const QString tableName = bill.table_name.value_or(QString());
-    for (SaleProductModel &line : bill.get_sale_products()) {
-        const auto status = App::getSaleProductStatus(line.status_id.value_or(0));
-        if (!status || status->allow_send_to_printer != true || line.is_park == true)
-            continue;
-        const std::optional<ProductModel> product = ISaleService::placedProduct(line.product_id);
-        if (!product)
-            continue;
-        service.saleProductPrintQueue(typeName, tableName, *product, line, typeName, tableName, uuid::v4());
-    }
+    return bill.status_id == 3 && bill.is_print_invoice == true;
+}
+
+// The failure of a save whose answer was lost and whose bill could not be read back.
+const char *const kStillUnknown = "save_outcome_still_unknown";
+
+// Posts the bill marked printed; gives "" when it is saved, else the message of the failure. A lost answer is
+// no failure yet: the bill is read back, and one the server holds as printed counts as saved, so its tickets
+// and receipt still go out.
+QCoro::Task<QString> savePrinted(ISaleService &service, CashierShiftModel shift, QString saleId, QString body)
+{
+    auto post = API::POST(App::localApi, QStringLiteral("Sale/Save"), body);
+    const POSTResponse reply = co_await post;
+    if (reply.isSuccess)
+        co_return QString();
+    const QString failure = reply.message.isEmpty() ? QStringLiteral("error") : reply.message;
+    if (!reply.isOutcomeUnknown())
+        co_return failure;
+    App::warning(translate(QStringLiteral("print_bill")), translate(QStringLiteral("save_outcome_unknown")));
+    auto read = service.onLoadSaleResult(shift, false, saleId);
+    const LoadSaleResult stored = co_await read;
+    if (!stored.isSuccess)
+        co_return QString::fromLatin1(kStillUnknown);
+    co_return isPrinted(stored.sale) ? QString() : failure;
+}
+
+// The first failure of a run is told, unless a bill was left unchecked: that one asks for another press.
+void noteFailure(QString &told, const QString &failure)
+{
+    if (told.isEmpty() || failure == QLatin1String(kStillUnknown))
+        told = failure.isEmpty() ? QStringLiteral("error") : failure;
 }
 
 // Records the cancelled print of one bill as the server now holds it.
@@ -125,36 +144,53 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
     const TableModel pressed = table();
     const bool kot = App::systemHasFeature(QStringLiteral("KOT"));
 
+    // Bills not printed yet, and those whose print was left unchecked: the server may hold them printed
+    // without their receipt.
     std::vector<SaleModel> toPrint;
     if (plan) {
         for (const SaleModel &s : plan->tableSaleList()) {
-            if (s.status_id != 3)
+            if (s.status_id != 3 || plan->uncheckedPrints.contains(s.id.value_or(QString())))
                 toPrint.push_back(s);
         }
     }
+    const CashierShiftModel shift = App::currentCashierShift;
     std::vector<QCoro::Task<PrintOutcome>> prints;
     QString failure;
     bool kitchenFailed = false;
     for (const SaleModel &listed : toPrint) {
-        auto read = service.onLoadSale(App::currentCashierShift, false, listed.id.value_or(uuid::kEmpty));
-        SaleModel bill = co_await read;
+        const QString id = listed.id.value_or(uuid::kEmpty);
+        auto read = service.onLoadSaleResult(shift, false, id);
+        LoadSaleResult loaded = co_await read;
         if (!self)
             co_return;
+        if (!loaded.isSuccess) {
+            noteFailure(failure, loaded.message);
+            continue;
+        }
+        SaleModel bill = std::move(loaded.sale);
+        const bool unchecked = plan && plan->uncheckedPrints.remove(id);
         if (!isOpenSaved(bill))
             continue;
-        if (kot)
-            addToKOT(service, bill);
-        bill.status_id = 3;
-        bill.is_print_invoice = true;
-        const QString typeName = bill.sale_type.value_or(QString());
-        const QString body = service.submitSaleData(false, typeName, pressed, bill, typeName, pressed);
-        auto post = API::POST(App::localApi, QStringLiteral("Sale/Save"), body);
-        const POSTResponse reply = co_await post;
-        if (!self)
-            co_return;
-        if (!reply.isSuccess) {
-            if (failure.isEmpty())
-                failure = reply.message;
+        QString saveFailure;
+        // A lost save that went through is not posted again: only its tickets and receipt are missing.
+        if (!unchecked || !isPrinted(bill)) {
+            const QString typeName = bill.sale_type.value_or(QString());
+            if (kot)
+                service.requeuePrintableLines(bill, typeName, bill.table_name.value_or(QString()));
+            bill.status_id = 3;
+            bill.is_print_invoice = true;
+            // The payment receipt comes out in the layout the bill was printed with.
+            bill.pos_invoice = json::dump(receipt.toJson());
+            const QString body = service.submitSaleData(false, typeName, pressed, bill, typeName, pressed);
+            auto save = savePrinted(service, shift, id, body);
+            saveFailure = co_await save;
+            if (!self)
+                co_return;
+        }
+        if (!saveFailure.isEmpty()) {
+            if (saveFailure == QLatin1String(kStillUnknown) && plan)
+                plan->uncheckedPrints.insert(id);
+            noteFailure(failure, saveFailure);
             continue;
         }
         markPrinted(bill.id.value_or(QString()), true);

@@ -15,6 +15,7 @@
 #include <QCoroTask>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -55,6 +56,9 @@ public:
     Observable<std::vector<TableLayoutBackgroundModel>> tableLayoutBackgrounds;
     SaleTypeModel currentSaleType;
     std::vector<TableGroupModel> outletTableGroups;
+    // Bills whose print-all save ended without a known outcome and could not be read back: the next print all
+    // reads them again, so one the server holds as printed still gets its receipt.
+    QSet<QString> uncheckedPrints;
 
     void onInit() override;
     void onClose() override;

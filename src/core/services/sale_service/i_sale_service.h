@@ -154,4 +154,9 @@ public:
     // The product of the first menu placement of this product id (an empty product when the placement
     // carries none); nothing when no placement names it. Kitchen print queues are built from it.
     static std::optional<ProductModel> placedProduct(std::optional<int> productId);
+    // A bill read from the server brings no print queues: gives fresh ones to the lines that still print (a
+    // status that sends to printers, not parked, not stored as deleted: a void already went out with the save
+    // that deleted its line). Every queue carries the session id, or each line a new one when none is given.
+    void requeuePrintableLines(SaleModel &bill, const QString &saleTypeName, const QString &tableName,
+        std::optional<QString> sessionId = std::nullopt);
 };

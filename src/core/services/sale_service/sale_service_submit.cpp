@@ -60,6 +60,21 @@ std::optional<ProductModel> ISaleService::placedProduct(std::optional<int> produ
     return std::nullopt;
 }
 
+void ISaleService::requeuePrintableLines(
+    SaleModel &bill, const QString &saleTypeName, const QString &tableName, std::optional<QString> sessionId)
+{
+    for (SaleProductModel &line : bill.get_sale_products()) {
+        if (line.is_deleted == true || line.is_park == true
+            || !statusFlag(line, &SaleProductStatusModel::allow_send_to_printer))
+            continue;
+        const std::optional<ProductModel> product = placedProduct(line.product_id);
+        if (!product)
+            continue;
+        saleProductPrintQueue(
+            saleTypeName, tableName, *product, line, saleTypeName, tableName, sessionId ? *sessionId : uuid::v4());
+    }
+}
+
 QString SaleService::submitSaleData(bool isCloseSale, const QString &oldSaleTypeName, const TableModel &oldTable,
     const SaleModel &sale, const QString &saleTypeName, const TableModel &table)
 {

@@ -5,6 +5,7 @@
 #include "core/constants/app_colors.h"
 #include "core/controllers/widget_controllers/text_editing_controller.h"
 #include "core/languages/language.h"
+#include "core/models/uuid.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_widget.h"
@@ -149,9 +150,14 @@ SaleCouponVoucherCardWidget::SaleCouponVoucherCardWidget(const CouponVoucherMode
     if (!code) {
         detail = translate(QStringLiteral("input_code_or_scan_code_card"));
     } else {
-        detail = translate(QStringLiteral("expiry_on_date")) + QStringLiteral(": ")
-            + (m_couponVoucher.unlimited == true ? translate(QStringLiteral("never_expires"))
-                                                 : App::dateFormat(m_couponVoucher.expiry_date));
+        // A code the server has not (or not yet) matched to a voucher has no expiry to name.
+        const bool isVoucher = !uuid::isEmpty(m_couponVoucher.id.value_or(QString()));
+        QString expiry;
+        if (isVoucher && m_couponVoucher.unlimited == true)
+            expiry = translate(QStringLiteral("never_expires"));
+        else if (isVoucher)
+            expiry = App::dateFormat(m_couponVoucher.expiry_date);
+        detail = translate(QStringLiteral("expiry_on_date")) + QStringLiteral(": ") + expiry;
     }
     m_detail = cardText(detail, code ? 12 : 15, 400, this);
     m_detail->setObjectName(QStringLiteral("couponDetail"));

@@ -1,8 +1,10 @@
 #include "ui/screens/coupon_voucher_screens/apply_coupon_voucher_widget.h"
 
+#include "core/app/app.h"
 #include "ui/widgets/barcode_listener.h"
 #include "ui/widgets/dismiss_gestures.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -13,6 +15,7 @@ ApplyCouponVoucherWidget::ApplyCouponVoucherWidget(QWidget *parent) : QWidget(pa
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#applyCouponVoucherWidget { background: white; border-radius: 10px; }"));
     new TapOutsideCloses(this);
+    setFocusPolicy(Qt::StrongFocus);
     auto *col = new QVBoxLayout(this);
     // Narrow enough for a phone's 400 wide window around the 330 wide card.
     col->setContentsMargins(14, 14, 14, 14);
@@ -50,6 +53,19 @@ void ApplyCouponVoucherWidget::showEvent(QShowEvent *event)
 
 void ApplyCouponVoucherWidget::focusCodeField()
 {
-    if (m_card && m_card->codeField() && isVisible())
+    if (!isVisible())
+        return;
+    if (m_card && m_card->codeField())
         m_card->codeField()->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+void ApplyCouponVoucherWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        App::onCloseDialog();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

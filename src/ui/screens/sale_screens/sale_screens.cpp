@@ -11,7 +11,7 @@
 void registerSaleScreens(WidgetUi &ui)
 {
     ui.registerRoute(sale_routes::saleScreen, [](const QVariantMap &) { return new SaleScreen; });
-    ui.registerDialog(
+    ui.registerFullScreenDialog(
         sale_chooser_dialog::name, [](const QVariantMap &args) { return new SaleSelectPortionOrModifierScreen(args); });
     // The phone's bill page and its line sheet.
     ui.registerRoute(sale_routes::saleOrderItemScreen, [](const QVariantMap &) { return new SaleOrderItemScreen; });

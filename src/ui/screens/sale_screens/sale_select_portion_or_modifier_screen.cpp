@@ -20,7 +20,6 @@
 #include "ui/widgets/ui_panel_widget.h"
 #include "ui/widgets/widget_style.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -271,26 +270,4 @@ void SaleSelectPortionOrModifierScreen::rebuild()
     delete m_scroll->takeWidget();
     m_scroll->setWidget(page);
     m_scroll->verticalScrollBar()->setValue(scrolled);
-}
-
-void SaleSelectPortionOrModifierScreen::fitParent()
-{
-    if (QWidget *p = parentWidget())
-        setFixedSize(p->size() - QSize(32, 32));
-}
-
-void SaleSelectPortionOrModifierScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (QWidget *p = parentWidget()) {
-        p->installEventFilter(this);
-        fitParent();
-    }
-}
-
-bool SaleSelectPortionOrModifierScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        fitParent();
-    return QWidget::eventFilter(watched, event);
 }

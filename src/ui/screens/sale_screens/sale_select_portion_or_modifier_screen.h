@@ -41,13 +41,8 @@ public:
     ButtonWidget *cancelButton() const { return m_cancel; }
     ButtonWidget *acceptButton() const { return m_accept; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     void rebuild();
-    void fitParent();
 
     PageController<SaleProductModifierController> m_modifier;
     QPointer<SaleController> m_sale;
