@@ -139,6 +139,8 @@ QList<QString> allKeys()
         "save_outcome_unknown", "save_outcome_still_unknown", "save_outcome_look_in_list", "save_outcome_found",
         // a count stored but not kept on the station, a voucher changed elsewhere before its save
         "closed_count_not_kept", "coupon_voucher_was_changed",
+        // a table checked in on another station just before this one
+        "table_was_checked_in_on_other_device",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // discounts held within their bases, a payment below 0
@@ -401,6 +403,8 @@ QList<QPair<QString, QString>> explicitTexts()
         {"save_outcome_look_in_list", "The save may have gone through. The list has been read again: look for the entry there before you add it again."},
         {"closed_count_not_kept", "The counted cash is stored on the server, but this station could not keep a note of it: close the shift before leaving this page, or the count may be stored twice."},
         {"coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again."},
+        // a table checked in on another station
+        {"table_was_checked_in_on_other_device", "This table was just checked in on another device."},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},

@@ -6,6 +6,7 @@
 #include "core/app/setup_locator.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/controllers/sale_controllers/sale_save_post.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -117,6 +118,21 @@ inline SaleProductModel line(int productId, int statusId = 1, double quantity = 
     return l;
 }
 
+// A cash payment in the main currency (US dollars), as the payment entry adds it.
+inline SalePaymentModel cash(double amount)
+{
+    SalePaymentModel p;
+    p.id = uuid::kEmpty;
+    p.payment_amount = amount;
+    p.currency_id = 1;
+    p.exchange_rate = 1.0;
+    p.change_exchange_rate = 1.0;
+    p.payment_type_id = 1;
+    p.payment_type_name_en = QStringLiteral("Cash USD");
+    p.created_by = QStringLiteral("sokha");
+    return p;
+}
+
 // A saved line: its own id, as the server gave it.
 inline SaleProductModel savedLine(int productId, int statusId, const QString &id, double quantity = 1)
 {
@@ -195,6 +211,14 @@ struct SaleStation : Station
         const auto r = bo->lastRequest(QStringLiteral("Sale/Save"));
         return r ? r->json() : Json();
     }
+    // The actions of the print requests the back office received, in order.
+    QStringList printActions() const
+    {
+        QStringList out;
+        for (const auto &r : bo->requestsTo(QStringLiteral("PrintRequest")))
+            out.append(str(r.json()["action"]));
+        return out;
+    }
     // The stored bill with this id, as the back office holds it.
     Json storedBill(const QString &id) const
     {
@@ -211,5 +235,26 @@ inline void run(QCoro::Task<void> task)
 {
     QCoro::waitFor(std::move(task));
 }
+
+// A second terminal on the same back office: it opens its own copy of a bill, as the sale screen reads it,
+// and saves it through the terminal's own save body and post, while the station under test has the bill open.
+struct OtherStation
+{
+    ISaleService &service() const { return locator().get<ISaleService>(); }
+
+    SaleModel open(const QString &id) { return run(service().onLoadSaleResult(std::nullopt, false, id)).sale; }
+
+    // The bill as the server stored it; nothing when the save failed. isCloseSale settles it.
+    std::optional<SaleModel> save(const SaleModel &bill, bool isCloseSale = false)
+    {
+        const QString type = bill.sale_type.value_or(QString());
+        TableModel table;
+        table.id = bill.table_id;
+        table.table_name = bill.table_name;
+        const QString body = service().submitSaleData(isCloseSale, type, table, bill, type, table);
+        SavePost saved = run(postSaleSave(body, false));
+        return saved.isSuccess ? std::optional<SaleModel>(std::move(saved.sale)) : std::nullopt;
+    }
+};
 
 } // namespace sale_fixture

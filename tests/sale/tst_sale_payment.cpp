@@ -46,14 +46,6 @@ class TstSalePayment : public QObject
         c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
         c->paymentBalance = 0.0;
     }
-    // The actions of the print requests the back office received, in order.
-    QStringList printActions() const
-    {
-        QStringList out;
-        for (const auto &r : station->bo->requestsTo(QStringLiteral("PrintRequest")))
-            out.append(str(r.json()["action"]));
-        return out;
-    }
     int indexOf(const QString &path, int from = 0) const
     {
         const auto all = station->bo->requests();
@@ -143,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(body["sale_payments"][0]["payment_amount"].get<double>(), total);
 
         QVERIFY(station->settle());
-        QStringList sent = printActions();
+        QStringList sent = station->printActions();
         sent.sort();
         QStringList expected = prints;
         expected.sort();
@@ -202,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(station->fakeUi().routeStack().contains(sale_routes::saleScreen));
         QVERIFY(!c->isLoading());
         QVERIFY(station->settle());
-        QVERIFY(printActions().isEmpty());
+        QVERIFY(station->printActions().isEmpty());
         QVERIFY(station->bo->requestsTo(QStringLiteral("History/Save")).isEmpty());
         const FakeUi::Snack shown = station->fakeUi().lastSnackbar();
         QCOMPARE(shown.kind, SnackbarKind::Error);
@@ -235,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Success) == 1; }, 10000));
         QVERIFY(station->settle());
         QCOMPARE(station->saves().size(), 1);
-        QCOMPARE(printActions().count(QStringLiteral("open_cashdrawer")), 1);
+        QCOMPARE(station->printActions().count(QStringLiteral("open_cashdrawer")), 1);
     }
 
     void inCounterModeTheScreenStaysWithANewBill()
@@ -459,7 +451,7 @@ private Q_SLOTS:
         QCOMPARE(payments[0]["payment_amount"].get<double>(), total);
         JCOMPARE(payments[0]["payment_type_id"], Json(1));
         QVERIFY(station->settle());
-        QVERIFY(printActions().contains(QStringLiteral("print_receipt")));
+        QVERIFY(station->printActions().contains(QStringLiteral("print_receipt")));
     }
 
     void aQuickPaymentWithoutMainCashSavesNothing()

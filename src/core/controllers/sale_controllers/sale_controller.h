@@ -34,6 +34,7 @@ class CustomerController;
 namespace save_check {
 template <class T> struct Answer;
 }
+struct SaleFreshness;
 class IHistoryService;
 class ISaleService;
 class TablePlanController;
@@ -150,6 +151,19 @@ public:
     // A post whose answer was lost and that the server could not be asked about: the next post of the bill
     // asks again first (sale_save_reconcile.cpp).
     bool hasUnsettledSave() const { return m_unsettledSave.has_value(); }
+
+    // --- the reads just before a save and before a payment (sale_save_freshness.cpp)
+    // False when the bill must not be saved: it changed, closed or was deleted on another station, or the
+    // working day or shift was closed. The cashier has been told under title; a changed bill was read again, a
+    // closed one left, a closed working period left for the home screen.
+    QCoro::Task<bool> _onCheckSaleFresh(SaleModel bill, QString title);
+    // A successful save's stamp becomes that of the bill on screen, so the station's next save of it goes.
+    void rememberSavedStamp(const SaleModel &saved);
+    // Reads the saved bill again, with its table and sale type, in place of this station's copy; false when
+    // the read failed.
+    QCoro::Task<bool> _onReloadSale();
+    // A bill closed or deleted elsewhere leaves: to the table plan, or at the counter for a new bill.
+    void leaveClosedSale();
 
     // --- leaving the bill: submit, hold, new bill, back (sale_controller_exit.cpp)
     QCoro::Task<void> onSubmitPressed(bool isSmallScreen = false);
@@ -489,6 +503,7 @@ private:
     // the server holds it when it was just saved).
     QCoro::Task<void> checkInNewSale(SaleModel bill, QString previousId);
     void leaveToTablePlan();
+    QCoro::Task<void> onSaleFoundStale(SaleFreshness verdict, QString title);
     // Posts a save body to "Sale/Save?is_edit=".
     QCoro::Task<SavePost> postSale(QString body, bool isEditFlag);
     QCoro::Task<void> onChangeQuantityAccepted(double quantity);

@@ -66,10 +66,8 @@ void SaleController::leaveToTablePlan()
 {
     if (!ui_port::isInstalled())
         return;
-    IUi &ui = ui_port::get();
-    while (!ui.currentRoute().isEmpty())
-        ui.back();
-    ui.navigate(sale_routes::tablePlanScreen, {});
+    sale_support::backToHomeScreen();
+    ui_port::get().navigate(sale_routes::tablePlanScreen, {});
 }
 
 // --- submit

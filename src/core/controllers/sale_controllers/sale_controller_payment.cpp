@@ -49,7 +49,11 @@ QCoro::Task<bool> SaleController::paymentChecks(bool isQuickPayment)
             translate(QStringLiteral("require")) + u' ' + translate(QStringLiteral("customer")));
         co_return false;
     }
-    co_return hasLines(bill) || isSaleSaved();
+    if (!hasLines(bill) && !isSaleSaved())
+        co_return false;
+    // Read before any cash is taken: a bill paid or changed on another station is not paid here.
+    auto fresh = _onCheckSaleFresh(copyOf(sale()), translate(title));
+    co_return co_await fresh;
 }
 
 QCoro::Task<void> SaleController::onPaymentPressed()

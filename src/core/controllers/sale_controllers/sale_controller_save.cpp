@@ -1,4 +1,5 @@
-// The whole-bill save: the pending-merge check, the body and the post to "Sale/Save".
+// The whole-bill save: the reads that it is still this station's to save, the pending-merge check, the body and
+// the post to "Sale/Save".
 
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_save_post.h"
@@ -121,15 +122,24 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
         co_return unsavedBill();
     if (settled && settled->found) {
         // The same post again goes on as after its success; anything else is left for the cashier to see.
-        if (holdsSalePost(*settled->found, body))
+        if (holdsSalePost(*settled->found, body)) {
             result = *settled->found;
-        else
+            rememberSavedStamp(result);
+        } else {
             adoptSavedCopy(*settled->found, title);
+        }
     } else if (!settled || isNotThere(*settled)) {
-        auto check = _onSubmitCheckExistMergeSale();
-        const bool mayGoOn = co_await check;
+        // Another station's change, a closed bill or a closed working period is never saved over.
+        auto fresh = _onCheckSaleFresh(bill, title);
+        bool mayGoOn = co_await fresh;
         if (!self)
             co_return unsavedBill();
+        if (mayGoOn) {
+            auto check = _onSubmitCheckExistMergeSale();
+            mayGoOn = co_await check;
+            if (!self)
+                co_return unsavedBill();
+        }
         if (mayGoOn) {
             auto post = postSale(body, isEdit());
             SavePost saved = co_await post;
@@ -137,13 +147,16 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
                 co_return unsavedBill();
             if (saved.isSuccess) {
                 result = std::move(saved.sale);
+                rememberSavedStamp(result);
             } else if (saved.isOutcomeUnknown) {
                 auto lost = checkLostSave({ LostPost::Bill, body, billId, {} }, title, saveMessageKey(saved.message));
                 BillAnswer answer = co_await lost;
                 if (!self)
                     co_return unsavedBill();
-                if (answer.found)
+                if (answer.found) {
                     result = std::move(*answer.found);
+                    rememberSavedStamp(result);
+                }
             } else {
                 App::error(title, saveMessage(saved.message));
             }

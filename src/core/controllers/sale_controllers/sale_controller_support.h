@@ -66,6 +66,16 @@ inline void back()
         ui_port::get().back();
 }
 
+// Every page over the home screen closes.
+inline void backToHomeScreen()
+{
+    if (!ui_port::isInstalled())
+        return;
+    IUi &ui = ui_port::get();
+    while (!ui.currentRoute().isEmpty())
+        ui.back();
+}
+
 // A quantity at a unit price whose line amount is past the range would be stored as 0, a line given
 // away: refused with a warning.
 inline bool refusesLineAmount(double quantity, double unitPrice)

@@ -22,7 +22,8 @@ class SaleController;
 // bill is untouched until the save posts the changed bills.
 //
 // Concerns by file: sale_split_bill_controller.cpp (start, taps, bills, totals), sale_split_bill_moves.cpp
-// (moving lines and taking in the selected quantities), sale_split_bill_save.cpp (line ids and the posts).
+// (moving lines and taking in the selected quantities), sale_split_bill_save.cpp (line ids and the posts),
+// sale_split_bill_freshness.cpp (the reads before the posts).
 //
 // Bills are named by their generateId; positions of bills count every bill of `bills` unless a comment
 // says they count the shown columns only (what the screen reports).
@@ -102,6 +103,10 @@ private:
     QString currentSaleId() const;
     // Steps of the save that settle the bills before posting.
     void settleEmptyBills();
+    // Reads every saved bill about to be posted, and the working period, before the first post
+    // (sale_split_bill_freshness.cpp); false when nothing may be posted: the page has said why and read the
+    // bills again, or left.
+    QCoro::Task<bool> readTargetsBeforeSave();
     QCoro::Task<bool> postUpdatedBills();
     // Posts one bill of the split: the bill as the server stored it, or nothing when it was not saved. A post
     // whose answer was lost is asked about; one that cannot be asked about is kept (by the bill's generated id)

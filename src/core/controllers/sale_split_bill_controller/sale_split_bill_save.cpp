@@ -151,6 +151,15 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
     isSaving = true;
     settleEmptyBills();
 
+    auto reads = readTargetsBeforeSave();
+    const bool mayPost = co_await reads;
+    if (!self)
+        co_return;
+    if (!mayPost) {
+        isSaving = false;
+        co_return;
+    }
+
     auto posting = postUpdatedBills();
     const bool isSuccess = co_await posting;
     if (!self)

@@ -97,10 +97,13 @@ public:
     QCoro::Task<void> onTablePressed(TableModel table, bool isDesktopLayout, int billCount);
     void _onTablePressed(const TableModel &table, bool isDesktopLayout, int billCount);
     // A new bill for the table: checked in by saving it (a check-in table while "CHIO" is on, after a
-    // confirmation), else opened in the sale screen.
-    void onTableCheckInPressed(const TableModel &table);
-    // Saves a new checked-in bill for the table; true when the server took it.
-    QCoro::Task<bool> _onTableCheckIn(TableModel table);
+    // confirmation), else opened in the sale screen. seenBills: the ids of the table's bills the cashier saw
+    // (by default those the plan shows now).
+    void onTableCheckInPressed(const TableModel &table, std::optional<QStringList> seenBills = std::nullopt);
+    // Saves a new checked-in bill for the table; true when the server took it. seenBills: the ids of the table's
+    // bills the cashier saw (by default those the plan shows now); a bill checked in on the table elsewhere
+    // since refuses the check-in.
+    QCoro::Task<bool> _onTableCheckIn(TableModel table, std::optional<QStringList> seenBills = std::nullopt);
     void tableToSaleScreen(const QString &saleId, const TableModel &table, bool isPhoneScreen = false);
     void onSalePressed(
         bool isPhoneScreen, const std::optional<SaleModel> &sale, const std::optional<TableModel> &table);
@@ -154,6 +157,9 @@ private:
     OutletModel currentOutlet() const;
     // Back below the plan: every page or dialog over it closes while the plan is registered.
     QCoro::Task<void> leaveClosedShift();
+    // Reads the open bills just before a check-in is posted: false, with the cashier told and the plan read
+    // again, when the table has a bill the cashier did not see.
+    QCoro::Task<bool> isTableAsSeen(TableModel table, QStringList seen);
 
     // The make-order gate: the PIN dialog when the setting is "1", else the signed-in user's
     // permission; a pass records the order user and runs onPassed.

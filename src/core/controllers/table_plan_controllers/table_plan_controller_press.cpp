@@ -17,7 +17,7 @@
 
 namespace {
 
-bool isSettingOn(int id)
+bool tableSettingOn(int id)
 {
     return App::settingValue(id) == QStringLiteral("1");
 }
@@ -47,6 +47,14 @@ std::optional<QString> savedId(const QString &content)
     return std::nullopt;
 }
 
+QStringList billIds(const std::vector<SaleModel> &bills)
+{
+    QStringList ids;
+    for (const SaleModel &bill : bills)
+        ids.append(bill.id.value_or(QString()));
+    return ids;
+}
+
 } // namespace
 
 // --- the make-order gate
@@ -54,7 +62,7 @@ std::optional<QString> savedId(const QString &content)
 void TablePlanController::makeOrderGate(int settingId, std::function<void()> onPassed)
 {
     QPointer<TablePlanController> self(this);
-    if (isSettingOn(settingId)) {
+    if (tableSettingOn(settingId)) {
         App::authorized(
             [self, onPassed] {
                 if (!self)
@@ -92,13 +100,14 @@ void TablePlanController::_onTablePressed(const TableModel &table, bool isDeskto
 {
     selectedTable = table;
     isDesktop = isDesktopLayout;
-    if (billCount <= 0 && isSettingOn(4)) {
+    if (billCount <= 0 && tableSettingOn(4)) {
         openGuestCoverKeypad(table);
         return;
     }
     guestCover = QStringLiteral("0");
     if (billCount <= 0) {
-        onTableCheckInPressed(table);
+        // The table was free on the cashier's screen, whatever the plan has read since.
+        onTableCheckInPressed(table, QStringList {});
         return;
     }
     if (billCount == 1) {
@@ -176,7 +185,8 @@ QCoro::Task<void> TablePlanController::onGuestCoverAcceptPressed(TableModel tabl
     if (!self)
         co_return;
     App::onCloseDialog();
-    onTableCheckInPressed(table);
+    // The keypad opens only for a table that was free.
+    onTableCheckInPressed(table, QStringList {});
 }
 
 QCoro::Task<void> TablePlanController::onGuestCoverCancelPressed()
@@ -215,22 +225,23 @@ QCoro::Task<void> TablePlanController::onChooseSalePressed(QString saleId, Table
         co_return;
     App::onCloseDialog();
     if (uuid::isEmpty(saleId))
-        onTableCheckInPressed(table);
+        onTableCheckInPressed(table, billIds(tableSaleList()));
     else
         tableToSaleScreen(saleId, table, false);
 }
 
 // --- a new bill
 
-void TablePlanController::onTableCheckInPressed(const TableModel &table)
+void TablePlanController::onTableCheckInPressed(const TableModel &table, std::optional<QStringList> seenBills)
 {
     if (App::systemHasFeature(QStringLiteral("CHIO")) && table.require_check_in.value_or(false)) {
         QPointer<TablePlanController> self(this);
+        const QStringList seen = seenBills.value_or(billIds(getSaleList(table.id, false)));
         App::confirmDialogBox(
             translate(QStringLiteral("do_you_want_to_check_in_system")),
-            [self, table] {
+            [self, table, seen] {
                 if (self)
-                    self->_onTableCheckIn(table);
+                    self->_onTableCheckIn(table, seen);
             },
             translate(QStringLiteral("confirm_check_in")));
         return;
@@ -238,7 +249,7 @@ void TablePlanController::onTableCheckInPressed(const TableModel &table)
     tableToSaleScreen(uuid::kEmpty, table, !isDesktop());
 }
 
-QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table)
+QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table, std::optional<QStringList> seenBills)
 {
     // One check-in per table at a time: a second press while the save is on its way adds no bill.
     const QString key = QString::number(table.id.value_or(0));
@@ -246,6 +257,7 @@ QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table)
         co_return false;
     m_checkInsInFlight.append(key);
     QPointer<TablePlanController> self(this);
+    const QStringList seen = seenBills.value_or(billIds(getSaleList(table.id, false)));
 
     const QString named = table.sale_type.value_or(QString());
     const SaleTypeModel saleType = named.isEmpty() ? currentSaleType : App::getSaleType(named);
@@ -257,6 +269,14 @@ QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table)
         co_return false;
     sale.check_in_date = toMinute(sale.created_date.value_or(clock_source::now()));
     sale.check_in_by = App::makeOrderUserName;
+    auto stillFree = isTableAsSeen(table, seen);
+    const bool isAsSeen = co_await stillFree;
+    if (!self)
+        co_return false;
+    if (!isAsSeen) {
+        m_checkInsInFlight.removeAll(key);
+        co_return false;
+    }
     const QString typeName = saleType.sale_type_name.value_or(QString());
     const QString body = service.submitSaleData(false, typeName, table, sale, typeName, table);
     auto post = API::POST(App::localApi, QStringLiteral("Sale/Save?is_edit=false"), body);
@@ -274,6 +294,31 @@ QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table)
             translate(QStringLiteral("error")), reply.isSuccess ? translate(QStringLiteral("error")) : reply.message);
     }
     co_return saved;
+}
+
+QCoro::Task<bool> TablePlanController::isTableAsSeen(TableModel table, QStringList seen)
+{
+    QPointer<TablePlanController> self(this);
+    // The plan's own read of the open bills, just before the post: another station may have checked the table
+    // in since the plan last showed it.
+    auto read = locator().get<ISaleService>().onGetSaleListResult(currentOutlet());
+    const SaleListResult open = co_await read;
+    if (!self)
+        co_return false;
+    if (!open.isSuccess) {
+        App::error(translate(QStringLiteral("check_in")), translate(open.message));
+        co_return false;
+    }
+    for (const SaleModel &bill : open.sales) {
+        if (bill.table_id == table.id && !seen.contains(bill.id.value_or(QString()))) {
+            App::warning(translate(QStringLiteral("check_in")),
+                translate(QStringLiteral("table_was_checked_in_on_other_device")));
+            auto refresh = readSaleList();
+            co_await refresh;
+            co_return false;
+        }
+    }
+    co_return true;
 }
 
 // --- opening a bill

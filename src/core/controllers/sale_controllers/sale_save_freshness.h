@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/models/sale_models/sale_model.h"
+
+#include <QCoroTask>
+#include <QString>
+
+// What the reads just before a bill is saved found. Another station may have saved, paid, deleted or merged
+// away the bill since this one read it, or closed the working day or shift it saves into: the server keeps
+// what it is sent, so such a save would undo the other station's work.
+struct SaleFreshness
+{
+    enum class Kind {
+        Fresh, // may be saved
+        Changed, // saved elsewhere since this station read it
+        Closed, // closed or deleted elsewhere
+        PeriodClosed, // the working day or the cashier shift the save goes into is closed
+        ReadFailed, // the read itself failed: nothing is saved on a guess
+    };
+    Kind kind = Kind::Fresh;
+    // The translation key of what the cashier is told when the save may not go on.
+    QString message;
+
+    bool isFresh() const { return kind == Kind::Fresh; }
+};
+
+namespace sale_freshness {
+
+// Reads the saved bill by its id, as a bill is opened, and compares it with the copy this station holds: its
+// last_modified_date moved, or it is closed or deleted. A receipt opened for editing is closed on purpose, so
+// there only a change or a deletion counts. An unsaved bill has nothing to compare and is fresh.
+QCoro::Task<SaleFreshness> readBill(SaleModel known, bool isEdit);
+
+// Reads the station's working day with its cashier shift: both must still be open for a save to go into them.
+QCoro::Task<SaleFreshness> readWorkingPeriod();
+
+// The working period first, then the bill, the read nearest to the post.
+QCoro::Task<SaleFreshness> readBeforeSave(SaleModel known, bool isEdit);
+
+} // namespace sale_freshness
