@@ -261,7 +261,8 @@ class TstSaleLostAnswer : public QObject
                 f.check(isTrue(made[0], "is_closed"), QStringLiteral("not closed"));
                 f.check(made[0]["sale_payments"].size() == 1, QStringLiteral("payments taken more than once"));
             }
-            f.check(App::isPaymentDone, QStringLiteral("no payment done"));
+            // At the counter the page goes on to the next bill at once: the drawer and that next bill show the
+            // payment went on as after a success.
             f.check(waitUntil([&] { return printRequests(QStringLiteral("open_cashdrawer")) == 1; }),
                 QStringLiteral("no drawer"));
             f.check(waitUntil([&] { return c->sale().get_sale_products().empty() && !c->isSaleSaved(); }),

@@ -28,14 +28,6 @@ SaleFreshness verdictOf(FreshnessKind kind, QString message)
     return f;
 }
 
-// The same moment, or both without one; the texts may differ in form only.
-bool sameStamp(const std::optional<DateTime> &a, const std::optional<DateTime> &b)
-{
-    if (!a || !b)
-        return a.has_value() == b.has_value();
-    return a->isValid() == b->isValid() && a->microsSinceEpoch() == b->microsSinceEpoch();
-}
-
 bool isStillOpen(const std::optional<bool> &isClosed, const std::optional<bool> &isDeleted)
 {
     return isClosed != true && isDeleted != true;
@@ -48,6 +40,18 @@ bool isKnownId(const QString &id)
 
 } // namespace
 
+namespace sale_freshness {
+
+// The same moment, or both without one; the texts may differ in form only.
+bool sameStamp(const std::optional<DateTime> &a, const std::optional<DateTime> &b)
+{
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return a->isValid() == b->isValid() && a->microsSinceEpoch() == b->microsSinceEpoch();
+}
+
+} // namespace sale_freshness
+
 QCoro::Task<SaleFreshness> sale_freshness::readBill(SaleModel known, bool isEdit)
 {
     const QString id = known.id.value_or(QString());
@@ -59,7 +63,7 @@ QCoro::Task<SaleFreshness> sale_freshness::readBill(SaleModel known, bool isEdit
         co_return verdictOf(FreshnessKind::ReadFailed, server.message);
     if (server.sale.is_deleted == true || (!isEdit && server.sale.is_closed == true))
         co_return verdictOf(FreshnessKind::Closed, QStringLiteral("this_order_is_closed"));
-    if (!sameStamp(server.sale.last_modified_date, known.last_modified_date))
+    if (!sale_freshness::sameStamp(server.sale.last_modified_date, known.last_modified_date))
         co_return verdictOf(FreshnessKind::Changed, QStringLiteral("this_order_was_modified_on_other_devices"));
     co_return SaleFreshness {};
 }

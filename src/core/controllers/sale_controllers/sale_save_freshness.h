@@ -26,6 +26,9 @@ struct SaleFreshness
 
 namespace sale_freshness {
 
+// Two stamps the server gave are the same moment, or both are missing; the texts may differ in form only.
+bool sameStamp(const std::optional<DateTime> &a, const std::optional<DateTime> &b);
+
 // Reads the saved bill by its id, as a bill is opened, and compares it with the copy this station holds: its
 // last_modified_date moved, or it is closed or deleted. A receipt opened for editing is closed on purpose, so
 // there only a change or a deletion counts. An unsaved bill has nothing to compare and is fresh.

@@ -7,6 +7,7 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
@@ -29,16 +30,6 @@ bool sameMoment(const std::optional<DateTime> &a, const std::optional<DateTime> 
     if (!hasA || !hasB)
         return hasA == hasB;
     return std::llabs(a->msecsTo(*b)) <= kStampToleranceMs;
-}
-
-// The server's own stamps are compared exactly: it gives them back as it wrote them.
-bool sameStamp(const std::optional<DateTime> &a, const std::optional<DateTime> &b)
-{
-    const bool hasA = a && a->isValid();
-    const bool hasB = b && b->isValid();
-    if (!hasA || !hasB)
-        return hasA == hasB;
-    return a->msecsSinceEpoch() == b->msecsSinceEpoch();
 }
 
 bool sameAmount(double a, double b)
@@ -179,7 +170,7 @@ QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> kno
         BillAnswer answer = co_await read;
         // Every save of a bill is stamped anew: an unchanged stamp means the post was not kept.
         if (answer.found
-            && (sameStamp(answer.found->last_modified_date, posted->last_modified_date)
+            && (sale_freshness::sameStamp(answer.found->last_modified_date, posted->last_modified_date)
                 || !holdsPostedChanges(*answer.found, *posted, samePayment)))
             co_return BillAnswer::notThere();
         co_return answer;
