@@ -5,12 +5,13 @@
 #include "core/app/pending_value.h"
 #include "core/app/registry.h"
 #include "fake_ui.h"
-#include "wait_until.h"
 #include "models/test_registry.h"
+#include "wait_until.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -36,8 +37,7 @@ class ParentController : public Controller
 {
     Q_OBJECT
 public:
-    explicit ParentController(int v = 0)
-        : value(v)
+    explicit ParentController(int v = 0) : value(v)
     {
         events << QStringLiteral("parent:ctor");
         child = Registry::instance().put<ChildController>();
@@ -82,7 +82,7 @@ private Q_SLOTS:
         Registry &r = Registry::instance();
         QVERIFY(!r.find<ParentController>());
         auto *p = r.put<ParentController>(7);
-        QCOMPARE(events, QStringList({"parent:ctor", "child:ctor", "child:onInit", "parent:onInit"}));
+        QCOMPARE(events, QStringList({ "parent:ctor", "child:ctor", "child:onInit", "parent:onInit" }));
         QCOMPARE(p->value, 7);
         QCOMPARE(r.find<ChildController>(), p->child);
 
@@ -94,7 +94,7 @@ private Q_SLOTS:
 
         QVERIFY(r.remove<ParentController>());
         QVERIFY(!r.remove<ParentController>());
-        QCOMPARE(events, QStringList({"parent:onClose"}));
+        QCOMPARE(events, QStringList({ "parent:onClose" }));
         QVERIFY(!r.find<ParentController>());
         QVERIFY(r.find<ChildController>()); // removing one never removes others
 
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto *again = r.put<ParentController>(1);
         QCOMPARE(again->value, 1);
-        QCOMPARE(events, QStringList({"parent:ctor", "parent:onInit"}));
+        QCOMPARE(events, QStringList({ "parent:ctor", "parent:onInit" }));
     }
 
     void registryClearClosesNewestFirst()
@@ -112,7 +112,7 @@ private Q_SLOTS:
         r.put<ParentController>();
         events.clear();
         r.clear();
-        QCOMPARE(events, QStringList({"parent:onClose", "child:onClose"}));
+        QCOMPARE(events, QStringList({ "parent:onClose", "child:onClose" }));
         QCOMPARE(r.size(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(events.contains("child:dtor"));
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(again.remove(QStringLiteral("menuLang")));
         QVERIFY(!again.contains(QStringLiteral("menuLang")));
         // Only the store file itself is in the folder: no temporary left behind.
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"appSetting.json"}));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({ "appSetting.json" }));
     }
 
     void localStoreSurvivesAnUnreadableFile_data()
@@ -219,6 +219,50 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("appSetting.json.bad"))));
     }
 
+    // A store file that is there but cannot be opened (a socket stands in for a file this process may not
+    // read) is never written over: whatever the station had stays for someone to recover, and every write
+    // says that it did not persist.
+    void anUnreadableStoreNeverWritesOverItsFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("appConfig.json"));
+        QLocalServer blocker;
+        QVERIFY(blocker.listen(path));
+        LocalStore s(QStringLiteral("appConfig"), dir.path());
+        QCOMPARE(s.open(), LocalStore::Opened::Unreadable);
+        QVERIFY(!s.write(QStringLiteral("currentLanguage"), Json("kh")));
+        QVERIFY(!s.remove(QStringLiteral("_machine")));
+        QCOMPARE(s.readString(QStringLiteral("currentLanguage")), std::optional<QString>(QStringLiteral("kh")));
+        const QFileInfo info(path);
+        QVERIFY(info.exists() && !info.isFile());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A store damaged again keeps the earlier damaged copy: each is set aside under a name of its own.
+    void eachDamagedFileIsKeptApart()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("appSetting.json"));
+        const QList<QByteArray> damaged { "first {", "second [" };
+        for (const QByteArray &text : damaged) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+            f.close();
+            LocalStore s(QStringLiteral("appSetting"), dir.path());
+            QCOMPARE(s.open(), LocalStore::Opened::SetAside);
+            QVERIFY(s.write(QStringLiteral("menuLang"), Json("en")));
+        }
+        const QStringList names { QStringLiteral("appSetting.json.bad"), QStringLiteral("appSetting.json.bad.1") };
+        for (int i = 0; i < names.size(); ++i) {
+            QFile kept(dir.filePath(names[i]));
+            QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(names[i]));
+            QCOMPARE(kept.readAll(), damaged[i]);
+        }
+        LocalStore again(QStringLiteral("appSetting"), dir.path());
+        QCOMPARE(again.open(), LocalStore::Opened::Read);
+    }
+
     void namedStoresOpenTogether()
     {
         QTemporaryDir dir;
@@ -243,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(!ui.hasQueuedSnackbars());
 
         std::optional<QVariant> result;
-        ui_port::get().showDialog(QStringLiteral("pick"), {{QStringLiteral("a"), 1}}).then([&](QVariant v) {
+        ui_port::get().showDialog(QStringLiteral("pick"), { { QStringLiteral("a"), 1 } }).then([&](QVariant v) {
             result = v;
         });
         QVERIFY(ui.isDialogOpen());

@@ -1,9 +1,10 @@
 #include "back_office.h"
 
 #include "bill_closed_check.h"
-#include "std_text.h"
 #include "cash_drawer_statement.h"
+#include "coupon_voucher_refund.h"
 #include "fixture_ids.h"
+#include "std_text.h"
 
 #include <QAbstractHttpServer>
 #include <QDate>
@@ -644,8 +645,17 @@ BackOffice::Reply BackOffice::builtIn(const Request &request)
             }
             return Reply::message(QStringLiteral("not_found"), 404);
         }
-        if (lp == u"couponvoucher/refund")
+        if (lp == u"couponvoucher/refund") {
+            coupon_voucher_refund::Refund refund;
+            refund.voucherId = request.queryItem(QStringLiteral("id"));
+            refund.workingDayId = request.queryItem(QStringLiteral("rf_wd_id"));
+            refund.cashierShiftId = request.queryItem(QStringLiteral("rf_cs_id"));
+            refund.cashDrawerId = request.queryItem(QStringLiteral("rf_cd_id"));
+            refund.amount = request.queryItem(QStringLiteral("amount")).toDouble();
+            if (const auto failure = coupon_voucher_refund::apply(m_store, refund))
+                return Reply::message(failure->message, failure->status);
             return Reply::json(true);
+        }
     }
     return entityWrite(request, p);
 }

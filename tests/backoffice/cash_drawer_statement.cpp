@@ -1,4 +1,5 @@
 #include "cash_drawer_statement.h"
+#include "row_fields.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,17 +19,8 @@ QStringList literals(const QString &parameter)
     return out;
 }
 
-bool same(const Json &row, const char *key, const QString &value)
-{
-    const auto it = row.find(key);
-    return it != row.end() && EntityStore::text(*it).compare(value, Qt::CaseInsensitive) == 0;
-}
-
-bool isTrue(const Json &row, const char *key)
-{
-    const auto it = row.find(key);
-    return it != row.end() && it->is_boolean() && it->get<bool>();
-}
+using row_fields::isTrue;
+using row_fields::same;
 
 Json value(const Json &row, const char *key)
 {

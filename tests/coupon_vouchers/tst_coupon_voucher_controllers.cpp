@@ -403,13 +403,35 @@ private Q_SLOTS:
         QVERIFY(!station->bo->requestsTo(QStringLiteral("CouponVoucherTransaction")).isEmpty());
     }
 
+    // A scan while a refund is on its way leaves that refund's dialog alone: no second dialog opens, and the
+    // refund ends in its own dialog.
+    void aScanWhileARefundPostsIsIgnored()
+    {
+        CouponVoucherRefundController *r = openRefundTab();
+        QVERIFY(r);
+        FakeUi &ui = station->fakeUi();
+        wait(r->onScannerRead(QStringLiteral("CPV0001")));
+        QVERIFY(ui.isDialogOpen());
+        r->onValueChanged(QStringLiteral("10"));
+        station->bo->failNext(QStringLiteral("CouponVoucher/Refund"), BackOffice::Fault::delay(300));
+        auto accepting = r->onAcceptPressed();
+        QVERIFY(waitUntil([&] { return !station->bo->requestsTo(QStringLiteral("CouponVoucher/Refund")).isEmpty(); }));
+        wait(r->onScannerRead(QStringLiteral("CPV0001")));
+        wait(std::move(accepting));
+        QVERIFY(station->settle());
+        int dialogs = 0;
+        for (const FakeUi::Opened &o : ui.opened)
+            dialogs += o.name == coupon_voucher_routes::refundDialog ? 1 : 0;
+        QCOMPARE(dialogs, 1);
+        QVERIFY(!ui.isDialogOpen());
+        QCOMPARE(station->bo->requestsTo(QStringLiteral("CouponVoucher/Refund")).size(), 1);
+        QCOMPARE(ui.lastSnackbar().message, translate(QStringLiteral("success")));
+    }
+
     void aSecondScanReplacesTheOpenRefundDialog()
     {
-        QVERIFY(startStation(*station));
-        CouponVoucherController *c = startController(*station);
-        QVERIFY(c);
-        wait(c->onCurrentIndexSelected(1));
-        auto *r = Registry::instance().find<CouponVoucherRefundController>();
+        CouponVoucherRefundController *r = openRefundTab();
+        QVERIFY(r);
         wait(r->onScannerRead(QStringLiteral("CPV0001")));
         QVERIFY(station->fakeUi().isDialogOpen());
         r->onValueChanged(QStringLiteral("5"));
@@ -421,6 +443,18 @@ private Q_SLOTS:
     }
 
 private:
+    // The page started on the station's open period, on its refund tab.
+    CouponVoucherRefundController *openRefundTab()
+    {
+        if (!startStation(*station))
+            return nullptr;
+        CouponVoucherController *c = startController(*station);
+        if (!c)
+            return nullptr;
+        wait(c->onCurrentIndexSelected(1));
+        return Registry::instance().find<CouponVoucherRefundController>();
+    }
+
     std::unique_ptr<Station> station;
 };
 

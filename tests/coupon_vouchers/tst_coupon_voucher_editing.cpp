@@ -6,6 +6,7 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_transaction_item_state.h"
 #include "core/languages/language.h"
+#include "core/models/uuid.h"
 #include "coupon_voucher_fixture.h"
 #include "models/test_registry.h"
 
@@ -220,6 +221,83 @@ private Q_SLOTS:
         QVERIFY(c->isChanged());
         station->bo->clear();
         Registry::instance().remove<CouponVoucherAddEditTransactionController>();
+        QVERIFY(waitUntil(
+            [&] { return !station->bo->requestsTo(QStringLiteral("CouponVoucherTransaction")).isEmpty(); }, 3000));
+    }
+
+    // A voucher that paid a bill elsewhere while its page was open is not written back with its old balance:
+    // the page reads it again, keeps the top-up typed here and says so; the next save writes what is true now.
+    void aBalanceChangedElsewhereIsReadAgainBeforeTheSave()
+    {
+        auto *c = openSavedVoucher();
+        QVERIFY(c);
+        QCOMPARE(c->couponVoucher().total_balance, 6.0);
+        c->onAddNewTransactionPressed();
+        typeAmount(c, newTopUp(c), QStringLiteral("5"));
+        QVERIFY(waitUntil([&] { return c->couponVoucher().total_balance == 11.0; }));
+
+        // A bill paid elsewhere takes 3 of the first top-up's 4.
+        for (Json &t : station->bo->collection(QStringLiteral("CouponVoucherTransaction"))) {
+            if (t["id"] == transactionRow(1, QStringLiteral("S1"), kSaved)["id"]) {
+                t["current_balance"] = 1.0;
+                t["base_current_balance"] = 1.0;
+            }
+        }
+        station->bo->clear();
+        wait(c->onSavePressed());
+        QVERIFY(station->settle());
+        QVERIFY(station->bo->requestsTo(QStringLiteral("CouponVoucher/save")).isEmpty());
+        QCOMPARE(station->fakeUi().lastSnackbar().message, translate(QStringLiteral("coupon_voucher_was_changed")));
+        QCOMPARE(c->couponVoucher().total_balance, 8.0);
+        QVERIFY(newTopUp(c));
+
+        station->fakeUi().finishSnackbars();
+        wait(c->onSavePressed());
+        QVERIFY(station->settle());
+        const auto saves = station->bo->requestsTo(QStringLiteral("CouponVoucher/save"));
+        QCOMPARE(saves.size(), 1);
+        const Json body = saves.front().json();
+        QCOMPARE(body["total_balance"].get<double>(), 8.0);
+        for (const Json &t : body["coupon_vouchers"]) {
+            if (t["id"] == transactionRow(1, QStringLiteral("S1"), kSaved)["id"])
+                QCOMPARE(t["base_current_balance"].get<double>(), 1.0);
+        }
+    }
+
+    // A voucher that cannot be read again before its save is not saved.
+    void aVoucherThatCannotBeReadAgainIsNotSaved()
+    {
+        auto *c = openSavedVoucher();
+        QVERIFY(c);
+        station->bo->setFault(
+            QStringLiteral("CouponVoucher"), BackOffice::Fault::withStatus(500), BackOffice::Method::Get);
+        wait(c->onSavePressed());
+        QVERIFY(station->settle());
+        QVERIFY(station->bo->requestsTo(QStringLiteral("CouponVoucher/save")).isEmpty());
+        QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Error);
+        QVERIFY(!c->isPosting());
+    }
+
+    // A save or a delete that ends after the cashier left the page still has the list read again.
+    void aPostEndingAfterCancelRefreshesTheList_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("save") << false;
+        QTest::newRow("delete") << true;
+    }
+    void aPostEndingAfterCancelRefreshesTheList()
+    {
+        QFETCH(bool, deleting);
+        auto *c = openSavedVoucher();
+        QVERIFY(c);
+        const QString path
+            = deleting ? QStringLiteral("CouponVoucher/delete/") + kSaved : QStringLiteral("CouponVoucher/save");
+        station->bo->failNext(path, BackOffice::Fault::delay(300), BackOffice::Method::Post);
+        auto posting = deleting ? c->_deleteCoupon() : c->onSavePressed();
+        QVERIFY(waitUntil([&] { return !station->bo->requestsTo(path).isEmpty(); }));
+        station->bo->clear();
+        Registry::instance().remove<CouponVoucherAddEditTransactionController>();
+        wait(std::move(posting));
         QVERIFY(waitUntil(
             [&] { return !station->bo->requestsTo(QStringLiteral("CouponVoucherTransaction")).isEmpty(); }, 3000));
     }
@@ -487,6 +565,26 @@ private:
         row._onAmountValueChanged(text);
         QTest::qWait(0);
         QCoreApplication::processEvents();
+    }
+
+    // The saved voucher "S1" opened from the list, under a top-up ceiling it stays within.
+    CouponVoucherAddEditTransactionController *openSavedVoucher()
+    {
+        addSavedVoucher();
+        if (!startStation(*station) || !startController(*station))
+            return nullptr;
+        setSetting(121, QStringLiteral("1000"));
+        return open(kSaved, QStringLiteral("S1"));
+    }
+
+    // The top-up typed on the page and not saved yet.
+    static CouponVoucherTransactionModel *newTopUp(CouponVoucherAddEditTransactionController *c)
+    {
+        for (CouponVoucherTransactionModel *t : c->couponVoucherTransactions()) {
+            if (uuid::isEmpty(t->id.value_or(uuid::kEmpty)))
+                return t;
+        }
+        return nullptr;
     }
 
     void addSavedVoucher()

@@ -136,7 +136,9 @@ QList<QString> allKeys()
         "save_the_rest", "split_bill_not_saved", "split_bill_saved", "split_bills_partly_saved", "stay",
         "table_bills_could_not_be_read",
         // a post whose answer was lost, checked with the server before anything is sent again
-        "save_outcome_unknown", "save_outcome_still_unknown",
+        "save_outcome_unknown", "save_outcome_still_unknown", "save_outcome_look_in_list",
+        // a count stored but not kept on the station, a voucher changed elsewhere before its save
+        "closed_count_not_kept", "coupon_voucher_was_changed",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // messages and labels that showed their key
@@ -323,7 +325,7 @@ QList<QPair<QString, QString>> explicitTexts()
         {"server_api_url", "Server API URL"},
         {"start_cashier_shift_amount", "Start Amount"},
         {"station_configuration_cannot_update_status", "Station configuration cannot update status."},
-        {"station_setting_file_cannot_be_read", "The station's setting file @file could not be read."},
+        {"station_setting_file_cannot_be_read", "The station's setting file @file could not be read. It is left as it is, and settings changed now are not kept."},
         {"station_setting_file_kept_as_bad", "The station's setting file could not be read and was kept as @file."},
         {"switch_to_input", "Switch to Input"},
         {"switch_to_scan", "Switch to Scan"},
@@ -393,6 +395,9 @@ QList<QPair<QString, QString>> explicitTexts()
         // a post whose answer was lost
         {"save_outcome_unknown", "The save may have gone through. Checking with the server..."},
         {"save_outcome_still_unknown", "The server could not be reached to check whether the save went through. Nothing was sent again; try again to check."},
+        {"save_outcome_look_in_list", "The save may have gone through. The list has been read again: look for the entry there before you add it again."},
+        {"closed_count_not_kept", "The counted cash is stored on the server, but this station could not keep a note of it: close the shift before leaving this page, or the count may be stored twice."},
+        {"coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again."},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},

@@ -8,8 +8,8 @@
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/widget_controllers/window_menu.h"
-#include "period_fixture.h"
 #include "models/test_registry.h"
+#include "period_fixture.h"
 
 #include <cmath>
 
@@ -470,6 +470,53 @@ private Q_SLOTS:
         } else {
             QCOMPARE(warning.message, translate(message, { { QStringLiteral("title"), translate(title) } }));
         }
+    }
+
+    // Cash leaving a drawer that another station shares is held to the balance as it stands at the save, not
+    // as it was read when the page opened; a balance that cannot be read lets no cash out.
+    void cashOutIsHeldToTheBalanceAtTheSave_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("another station took cash out") << true;
+        QTest::newRow("the statement cannot be read") << false;
+    }
+    void cashOutIsHeldToTheBalanceAtTheSave()
+    {
+        QFETCH(bool, readable);
+        CashDrawerController *c = openDrawer();
+        QVERIFY(c);
+        QVERIFY(std::abs(c->getTotalCurrentBalance().total - kBalance) < 1e-9);
+        if (readable) {
+            Json taken = Json::object();
+            taken["id"] = "1f000099-0000-4000-8000-000000000099";
+            taken["working_day_id"] = kDay.toStdString();
+            taken["cashier_shift_id"] = kShift.toStdString();
+            taken["transaction_type_name"] = "Cash Out";
+            taken["amount"] = 300.0;
+            taken["base_currency_amount"] = 300.0;
+            taken["multiplier_value"] = -1;
+            taken["currency_id"] = 1;
+            taken["exchange_rate"] = 1.0;
+            taken["is_deleted"] = false;
+            taken["created_date"] = "2024-06-01T09:00:00.000";
+            station->bo->collection(QStringLiteral("CashDrawerAmount")).push_back(taken);
+        } else {
+            station->bo->setFault(QStringLiteral("GetData"), BackOffice::Fault::withStatus(500));
+        }
+        c->onAddCashDrawerAmount(cash_drawer::cashOut, -1);
+        c->onCurrencySeletedValueChanged(App::getCurrency(1));
+        c->onAmountValueChanged(QStringLiteral("100"));
+        QVERIFY(!wait(c->onAcceptPressed()));
+        QVERIFY(posted(*station->bo, QStringLiteral("CashDrawerAmount/Save")).isEmpty());
+        QVERIFY(station->fakeUi().isDialogOpen());
+        if (!readable) {
+            QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Error);
+            return;
+        }
+        QVERIFY(std::abs(c->getTotalCurrentBalance().total - (kBalance - 300.0)) < 1e-9);
+        QCOMPARE(station->fakeUi().lastSnackbar().message,
+            translate(QStringLiteral("cash_cannot_greater_than_current_balance"),
+                { { QStringLiteral("title"), translate(QStringLiteral("cash_out")) } }));
     }
 
     void anEditGivesBackItsOldAmountInItsOwnCurrency()

@@ -115,6 +115,64 @@ private Q_SLOTS:
         }
     }
 
+    // Bills opened after the page read its count decide the close: the count is read again at the press, and
+    // again at "yes", where a count that changes the question asks it again instead of closing.
+    void billsOpenedSinceThePageOpenedDecide_data()
+    {
+        QTest::addColumn<QString>("setting49");
+        QTest::addColumn<bool>("whileAsked"); // the bills open while the first question is on screen
+        QTest::newRow("refused at the press") << "0" << false;
+        QTest::newRow("asked with the count at the press") << "1" << false;
+        QTest::newRow("refused at yes") << "0" << true;
+        QTest::newRow("asked again at yes") << "1" << true;
+    }
+    void billsOpenedSinceThePageOpenedDecide()
+    {
+        QFETCH(QString, setting49);
+        QFETCH(bool, whileAsked);
+        setSetting(49, setting49);
+        CloseWorkingDayController *c = openDayClose();
+        QVERIFY(c);
+        QCOMPARE(c->pendingOrderCount(), 0.0);
+        const auto openTwoBills = [this] {
+            for (int i = 1; i <= 2; ++i) {
+                Json bill = Json::object();
+                bill["id"]
+                    = QStringLiteral("5b%1-0000-4000-8000-000000000000").arg(i, 6, 10, QLatin1Char('0')).toStdString();
+                bill["working_day_id"] = kDay.toStdString();
+                bill["is_closed"] = false;
+                bill["is_deleted"] = false;
+                station->bo->collection(QStringLiteral("Sale")).push_back(bill);
+            }
+        };
+        if (!whileAsked)
+            openTwoBills();
+        FakeUi &ui = station->fakeUi();
+        wait(c->onCloseWorkingDayPressed());
+        if (whileAsked) {
+            QCOMPARE(ui.confirms.size(), 1);
+            QCOMPARE(ui.confirms[0].message, translate(QStringLiteral("are_you_sure_close_working_day")));
+            openTwoBills();
+            ui.confirms[0].onConfirm();
+            QVERIFY(station->settle());
+            QCOMPARE(ui.confirms.size(), 2);
+        }
+        QVERIFY(posted(*station->bo, QStringLiteral("WorkingDay/Save")).isEmpty());
+        QCOMPARE(c->pendingOrderCount(), 2.0);
+        const ConfirmRequest asked = ui.confirms.last();
+        if (setting49 == u"0") {
+            QCOMPARE(asked.title, translate(QStringLiteral("pending_order_available")));
+            QVERIFY(!asked.onConfirm);
+            return;
+        }
+        QCOMPARE(asked.message,
+            translate(QStringLiteral("pending_order")) + QStringLiteral("(2)\n")
+                + translate(QStringLiteral("are_you_sure_close_working_day")));
+        asked.onConfirm();
+        QVERIFY(
+            QTest::qWaitFor([&] { return posted(*station->bo, QStringLiteral("WorkingDay/Save")).size() == 1; }, 5000));
+    }
+
     void aCountNeverReadRefusesTheClose()
     {
         station->bo->setFault(QStringLiteral("GetData"), BackOffice::Fault::withStatus(500));

@@ -3,12 +3,18 @@
 // deposit, the close reports and the report detail after a close, and the refusals that keep the page.
 
 #include "close_fixture.h"
+#include "core/app/local_store.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "models/test_registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <memory>
 
 using namespace close_fixture;
 
@@ -266,6 +272,68 @@ private Q_SLOTS:
         QCOMPARE(c->totalAmount(), 0.0);
     }
 
+    // Bills paid while the page is open change the drawer: the count is compared with the balance read at
+    // "off_shift", not with the one read when the page opened.
+    void theDifferenceIsTakenAtThePress()
+    {
+        auto balance = std::make_shared<double>(100.0);
+        station->bo->setProcedure(QStringLiteral("sp_get_cash_drawer_amount_info"), [balance](const QString &) {
+            return BackOffice::Reply::json(Json::array({ movement("Starting Amount", *balance, 1), pendingRow(0) }));
+        });
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        QCOMPARE(c->getTotalBalance(), 100.0);
+        *balance = 120.0; // 20 collected meanwhile
+        c->onCurrencyValueChanged(0, QStringLiteral("120"));
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        QVERIFY(
+            QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
+        const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
+        QCOMPARE(multiple.size(), 1);
+        QCOMPARE(titlesOf({ multiple[0][0], multiple[0][1] }), QStringList({ "Closed Amount", "Closed Amount" }));
+        QCOMPARE(multiple[0].size(), size_t(2)); // no difference
+    }
+
+    // A page opened again on a stored count shows the difference it was stored with: the balance read since
+    // holds that difference and must not cancel it out.
+    void aReopenedPageShowsTheStoredDifference()
+    {
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        const double balance = c->getTotalBalance();
+        QVERIFY(balance > 100.0);
+        c->onCurrencyValueChanged(0, QStringLiteral("100"));
+        const double difference = c->differentialAmount();
+        QCOMPARE(difference, 100.0 - balance);
+        QVERIFY(closeWithTheShiftSaveRefused(c));
+
+        c->onCancelPressed();
+        station->fakeUi().finishSnackbars();
+        c = openShiftClose();
+        QVERIFY(c);
+        QVERIFY(c->isClosedAmountStored());
+        QCOMPARE(c->totalAmount(), 100.0);
+        QVERIFY(std::abs(c->differentialAmount() - difference) < 1e-9);
+    }
+
+    // A stored count the station cannot note down is told when the shift save then fails: a close after a
+    // restart would not know it was stored.
+    void aCountTheStationCannotKeepIsTold()
+    {
+        setBalance(100);
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        c->onCurrencyValueChanged(0, QStringLiteral("95"));
+        // The settings file can no longer be written: a folder stands where it is replaced.
+        const QString path = LocalStore::get(QStringLiteral("appSetting")).filePath();
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(closeWithTheShiftSaveRefused(c));
+        QCOMPARE(station->fakeUi().lastSnackbar().message,
+            translate(QStringLiteral("conflict")) + u'\n' + translate(QStringLiteral("closed_count_not_kept")));
+    }
+
     void theDifferenceNeedsTheDrawerRead()
     {
         station->bo->setFault(QStringLiteral("GetData"), BackOffice::Fault::withStatus(500));
@@ -330,6 +398,18 @@ private Q_SLOTS:
         QCOMPARE(station->fakeUi().count(SnackbarKind::Warning), 0);
         QCOMPARE(
             text(posted(*station->bo, QStringLiteral("CashierShift/Save"))[0], "closed_by"), QStringLiteral("sokha"));
+    }
+
+private:
+    // Closes with the count stored and the shift save refused: the page stays, the count stored.
+    bool closeWithTheShiftSaveRefused(CloseCashierShiftController *c)
+    {
+        station->bo->failNext(
+            QStringLiteral("CashierShift/Save"), BackOffice::Fault::withStatus(409, "{\"message\":\"conflict\"}"));
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        return QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Error) == 1; }, 5000)
+            && c->isClosedAmountStored();
     }
 };
 

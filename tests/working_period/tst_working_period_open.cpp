@@ -7,8 +7,8 @@
 #include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
 #include "core/controllers/working_day_controllers/start_working_day_controller.h"
-#include "period_fixture.h"
 #include "models/test_registry.h"
+#include "period_fixture.h"
 
 using namespace period_fixture;
 
@@ -267,10 +267,11 @@ private Q_SLOTS:
         station->fakeUi().finishSnackbars();
         StartCashierShiftController *shift = openShiftPage();
         QVERIFY(shift);
-        station->bo->failNext(QStringLiteral("CashierShift/Save"), BackOffice::Fault::withStatus(500));
+        // A refusal (a 5xx may have saved the shift: that is checked, not refused).
+        station->bo->failNext(QStringLiteral("CashierShift/Save"), BackOffice::Fault::withStatus(400));
         wait(shift->onStartCashierPressed());
         QCOMPARE(station->fakeUi().lastSnackbar().title, translate(QStringLiteral("start_cashier_shift")));
-        QCOMPARE(station->fakeUi().lastSnackbar().message, translate(QStringLiteral("internal_server_error")));
+        QCOMPARE(station->fakeUi().lastSnackbar().message, translate(QStringLiteral("bad_request")));
         QVERIFY(Registry::instance().isRegistered<StartCashierShiftController>());
         QVERIFY(!shift->isLoading());
     }

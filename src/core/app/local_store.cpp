@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <stdexcept>
@@ -13,16 +14,17 @@ std::map<QString, std::unique_ptr<LocalStore>> &stores()
     return s;
 }
 
-QList<std::pair<QString, LocalStore::Opened>> &unread()
+QList<LocalStore::Unread> &unread()
 {
-    static QList<std::pair<QString, LocalStore::Opened>> u;
+    static QList<LocalStore::Unread> u;
     return u;
 }
+
+// Kept copies of unreadable files are numbered rather than replaced; this many is more than any station has.
+constexpr int kKeptCopies = 1000;
 } // namespace
 
-LocalStore::LocalStore(QString name, QString folder)
-    : m_name(std::move(name))
-    , m_folder(std::move(folder))
+LocalStore::LocalStore(QString name, QString folder) : m_name(std::move(name)), m_folder(std::move(folder))
 {
 }
 
@@ -34,27 +36,52 @@ QString LocalStore::filePath() const
 LocalStore::Opened LocalStore::open()
 {
     m_data = Json::object();
+    m_keptAs.clear();
+    // Until the file is read or set aside, nothing is written over it.
+    m_unreadable = true;
     if (!QDir().mkpath(m_folder))
         return Opened::Unreadable;
     QFile f(filePath());
-    if (!f.exists())
+    if (!f.exists()) {
+        m_unreadable = false;
         return Opened::Read;
+    }
     if (!f.open(QIODevice::ReadOnly))
         return Opened::Unreadable;
     const QByteArray bytes = f.readAll();
+    const bool readWhole = f.error() == QFileDevice::NoError;
     f.close();
+    if (!readWhole)
+        return Opened::Unreadable;
     try {
         Json j = json::parse(bytes);
         if (j.is_object()) {
             m_data = std::move(j);
+            m_unreadable = false;
             return Opened::Read;
         }
     } catch (const JsonError &) {
     }
     // Keep the unreadable file for inspection instead of silently overwriting it.
-    const QString kept = filePath() + QStringLiteral(".bad");
-    QFile::remove(kept);
-    return QFile::rename(filePath(), kept) ? Opened::SetAside : Opened::Unreadable;
+    if (!setAside())
+        return Opened::Unreadable;
+    m_unreadable = false;
+    return Opened::SetAside;
+}
+
+bool LocalStore::setAside()
+{
+    const QString path = filePath();
+    for (int n = 0; n < kKeptCopies; ++n) {
+        const QString kept = path + QStringLiteral(".bad") + (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
+        if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink())
+            continue;
+        if (!QFile::rename(path, kept))
+            return false;
+        m_keptAs = QFileInfo(kept).fileName();
+        return true;
+    }
+    return false;
 }
 
 bool LocalStore::contains(const QString &key) const
@@ -92,7 +119,7 @@ bool LocalStore::remove(const QString &key)
 
 bool LocalStore::persist()
 {
-    if (!QDir().mkpath(m_folder))
+    if (m_unreadable || !QDir().mkpath(m_folder))
         return false;
     QSaveFile f(filePath());
     if (!f.open(QIODevice::WriteOnly))
@@ -107,10 +134,10 @@ bool LocalStore::persist()
 
 void LocalStore::openAll(const QString &folder)
 {
-    for (const QString &name : {QStringLiteral("appConfig"), QStringLiteral("appSetting")}) {
+    for (const QString &name : { QStringLiteral("appConfig"), QStringLiteral("appSetting") }) {
         auto store = std::make_unique<LocalStore>(name, folder);
         if (const Opened opened = store->open(); opened != Opened::Read)
-            unread().append({ name + QStringLiteral(".json"), opened });
+            unread().append({ name + QStringLiteral(".json"), opened, store->keptAs() });
         stores()[name] = std::move(store);
     }
 }
@@ -123,7 +150,7 @@ LocalStore &LocalStore::get(const QString &name)
     return *it->second;
 }
 
-QList<std::pair<QString, LocalStore::Opened>> LocalStore::takeUnread()
+QList<LocalStore::Unread> LocalStore::takeUnread()
 {
     return std::exchange(unread(), {});
 }

@@ -17,28 +17,38 @@ public:
     LocalStore(QString name, QString folder);
 
     // How a store opened. Every way but Read starts an empty store: a file that is not a readable JSON
-    // object is set aside as <name>.json.bad (nothing lost, the next write starts a new file); a folder
-    // that cannot be made or a file that cannot be opened or set aside leaves the store unreadable.
+    // object is set aside as <name>.json.bad, or .bad.1, .bad.2, ... when earlier copies are there (nothing
+    // lost, the next write starts a new file); a folder that cannot be made or a file that cannot be opened
+    // or set aside leaves the store unreadable, and an unreadable store never writes over its file.
     enum class Opened { Read, SetAside, Unreadable };
     // Opens, reading the file when it exists (no file yet is Read).
     Opened open();
 
     const QString &name() const { return m_name; }
     QString filePath() const;
+    // The name the unreadable file was set aside as; empty when none was.
+    const QString &keptAs() const { return m_keptAs; }
 
     bool contains(const QString &key) const;
     std::optional<Json> read(const QString &key) const;
     std::optional<QString> readString(const QString &key) const; // a text value only
-    // Writes and persists; false when the file could not be written (the value stays in memory).
+    // Writes and persists; false when the file could not be written or the store is unreadable (the value
+    // stays in memory).
     bool write(const QString &key, Json value);
     bool remove(const QString &key);
 
     // The named stores of this process ("appConfig", "appSetting"). A store that did not open as Read is
     // noted for takeUnread(), so that the start-up can tell the user.
     static void openAll(const QString &folder);
-    // The stores openAll could not read since the last call, as (file name, how it opened); each is given
-    // once.
-    static QList<std::pair<QString, Opened>> takeUnread();
+    // A store openAll could not read: its file name, how it opened and where the file was set aside.
+    struct Unread
+    {
+        QString file;
+        Opened opened = Opened::Unreadable;
+        QString keptAs;
+    };
+    // The stores openAll could not read since the last call; each is given once.
+    static QList<Unread> takeUnread();
     static LocalStore &get(const QString &name);
     static bool isOpen(const QString &name);
     static void closeAll();
@@ -49,8 +59,12 @@ public:
 
 private:
     bool persist();
+    // Moves the unreadable file to the first free kept name; false when it cannot.
+    bool setAside();
 
     QString m_name;
     QString m_folder;
     Json m_data = Json::object();
+    bool m_unreadable = false;
+    QString m_keptAs;
 };

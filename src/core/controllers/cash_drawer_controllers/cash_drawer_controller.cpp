@@ -4,8 +4,8 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/controllers/widget_controllers/window_menu.h"
-#include "core/extensions/sql_literal.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/api_service/api.h"
@@ -62,23 +62,27 @@ QCoro::Task<void> CashDrawerController::onInitState()
 QCoro::Task<void> CashDrawerController::getCashDrawerAmountInfo()
 {
     QPointer<CashDrawerController> self(this);
-    const QString parameter = sql_literal::quoted(App::currentWorkingDay.id.value_or(QString())) + QStringLiteral(", ")
-        + sql_literal::quoted(App::currentCashierShift.id.value_or(QString()));
-    auto call = API::STORE_PROCEDURE(QStringLiteral("sp_get_cash_drawer_amount_info"), parameter);
-    const std::optional<QString> text = co_await call;
+    auto read = drawer_statement::read(
+        App::currentWorkingDay.id.value_or(QString()), App::currentCashierShift.id.value_or(QString()));
+    std::optional<drawer_statement::Rows> rows = co_await read;
     if (!self)
         co_return;
-    std::vector<CashDrawerAmountInfoModel> rows;
-    m_statementRead = text.has_value();
-    try {
-        rows = json::listFromText<CashDrawerAmountInfoModel>(text.value_or(QStringLiteral("[]")));
-    } catch (const JsonError &) {
-        // An unreadable statement shows no movement rather than part of one.
-        rows.clear();
-        m_statementRead = false;
-        App::error(translate(QStringLiteral("error")), translate(QStringLiteral("error")));
-    }
-    cashDrawerAmountInfos = std::move(rows);
+    // A statement that could not be read shows no movement rather than part of one.
+    m_statementRead = rows.has_value();
+    cashDrawerAmountInfos = rows ? std::move(*rows) : drawer_statement::Rows {};
+}
+
+QCoro::Task<bool> CashDrawerController::readStatementAgain()
+{
+    QPointer<CashDrawerController> self(this);
+    auto read = drawer_statement::read(
+        App::currentWorkingDay.id.value_or(QString()), App::currentCashierShift.id.value_or(QString()));
+    std::optional<drawer_statement::Rows> rows = co_await read;
+    if (!self || !rows)
+        co_return false;
+    m_statementRead = true;
+    cashDrawerAmountInfos = std::move(*rows);
+    co_return true;
 }
 
 CashDrawerAmountData CashDrawerController::totalData(const QString &transactionType) const

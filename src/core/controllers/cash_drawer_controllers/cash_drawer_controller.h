@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/app/save_check.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/models/setting_models/currency_model.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
@@ -9,6 +10,7 @@
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -81,7 +83,7 @@ public:
     void onPopupSelected(const PopupMenuItemModel &item);
 
     // True while a save or a delete is on its way to the server.
-    bool isPosting() const { return m_saving || m_deleting; }
+    bool isPosting() const { return m_saving || m_deleting || m_accepting; }
     // Whether the last read of the movements succeeded; a failed read leaves none, so the balance is 0.
     bool isStatementRead() const { return m_statementRead; }
 
@@ -90,8 +92,20 @@ private:
     // Makes the cash-drawer user the acting user, then runs `then` once the permission is granted.
     void guard(int settingId, const QString &option, std::function<void()> then);
     CashDrawerAmountModel saveBody(const CashDrawerAmountInfoModel &record) const;
+    // The checks of the dialog and the post; onSave holds the press meanwhile.
+    QCoro::Task<bool> checkAndSave();
+    // Reads the statement again into the list; false (the list kept) when the read failed.
+    QCoro::Task<bool> readStatementAgain();
+    // After a save whose outcome is not known: the statement read again and the movement looked for on it.
+    QCoro::Task<std::optional<CashDrawerAmountInfoModel>> checkMovement(
+        CashDrawerAmountModel sent, QString failureMessage);
+    static QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findAfterReading(
+        QPointer<CashDrawerController> self, CashDrawerAmountModel sent, std::vector<QString> before);
+    // Everything after a saved movement: the list, the success, the history.
+    QCoro::Task<bool> afterSaved(CashDrawerAmountInfoModel record, CashDrawerAmountModel body, QString reply);
 
     bool m_saving = false;
+    bool m_accepting = false;
     bool m_deleting = false;
     bool m_statementRead = false;
 };

@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
+#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -32,6 +33,16 @@ void warn(const QString &titleKey, const QString &messageKey)
 bool isNew(const CashDrawerAmountInfoModel &record)
 {
     return uuid::isEmpty(record.id.value_or(QString()));
+}
+
+// The title of a new movement's success: "add_cash_in", "add_cash_out", "add_cash_deposit" for any other.
+QString savedTitleKey(const QString &type)
+{
+    if (type == cash_drawer::cashIn)
+        return QStringLiteral("add_cash_in");
+    if (type == cash_drawer::cashOut)
+        return QStringLiteral("add_cash_out");
+    return QStringLiteral("add_cash_deposit");
 }
 } // namespace
 
@@ -127,8 +138,20 @@ void CashDrawerController::onEditPressed(const CashDrawerAmountInfoModel &record
 
 QCoro::Task<bool> CashDrawerController::onSave()
 {
-    if (m_saving)
+    if (m_saving || m_accepting)
         co_return false; // a second press while the first is on its way
+    QPointer<CashDrawerController> self(this);
+    // Held from the press to the end of the save, the balance read included.
+    m_accepting = true;
+    auto save = checkAndSave();
+    const bool saved = co_await save;
+    if (self)
+        m_accepting = false;
+    co_return saved;
+}
+
+QCoro::Task<bool> CashDrawerController::checkAndSave()
+{
     QPointer<CashDrawerController> self(this);
     auto closing = App::onCloseSnackBar();
     co_await closing;
@@ -151,6 +174,15 @@ QCoro::Task<bool> CashDrawerController::onSave()
         App::warning(translate(QStringLiteral("add_cash_in")),
             cash_drawer::rateNotSetMessage(App::textTranslate(chosen.currency_name_en, chosen.currency_name_kh)));
         co_return false;
+    }
+
+    // Cash taken out is held to the drawer's balance as it stands now, not as it was read when the page
+    // opened: another station may share the drawer.
+    if (record.multiplier_value.value_or(0) < 0) {
+        auto reread = readStatementAgain();
+        const bool read = co_await reread;
+        if (!self || !read || !cashDrawerAmount())
+            co_return false;
     }
 
     // The amount before an edit is in the movement's own currency: converted by its rate before it is
@@ -224,29 +256,82 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     QPointer<CashDrawerController> self(this);
     CashDrawerAmountInfoModel record = *cashDrawerAmount();
     const CashDrawerAmountModel body = saveBody(record);
-    const bool adding = isNew(record);
 
     m_saving = true;
     auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/Save"), json::dump(body.toJson()));
     const POSTResponse r = co_await post;
     if (!self)
         co_return false;
-    m_saving = false;
 
+    if (r.isOutcomeUnknown()) {
+        // The dialog goes, so the movement cannot be posted again from it, and the statement is read again.
+        App::onCloseDialog();
+        auto check = checkMovement(body, r.message);
+        const std::optional<CashDrawerAmountInfoModel> found = co_await check;
+        if (!self)
+            co_return false;
+        m_saving = false;
+        if (!found) {
+            isLoading = false;
+            co_return false;
+        }
+        record.id = found->id;
+        auto done = afterSaved(record, body, QString());
+        co_return co_await done;
+    }
+    m_saving = false;
     if (!r.isSuccess) {
         App::error(translate(QStringLiteral("cash_in_add_error")), translate(r.message));
         isLoading = false;
         co_return false;
     }
+    App::onCloseDialog();
+    auto done = afterSaved(record, body, r.content);
+    co_return co_await done;
+}
 
-    if (adding) {
+QCoro::Task<std::optional<CashDrawerAmountInfoModel>> CashDrawerController::checkMovement(
+    CashDrawerAmountModel sent, QString failureMessage)
+{
+    QPointer<CashDrawerController> self(this);
+    std::vector<QString> before;
+    for (const CashDrawerAmountInfoModel &row : cashDrawerAmountInfos())
+        before.push_back(row.id.value_or(QString()));
+    auto check = save_check::resolve<CashDrawerAmountInfoModel>(
+        translate(savedTitleKey(sent.transaction_type_name.value_or(QString()))), failureMessage,
+        [self, sent, before] { return findAfterReading(self, sent, before); },
+        translate(QStringLiteral("cash_in_add_error")));
+    const save_check::Answer<CashDrawerAmountInfoModel> answer = co_await check;
+    co_return answer.found;
+}
+
+QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> CashDrawerController::findAfterReading(
+    QPointer<CashDrawerController> self, CashDrawerAmountModel sent, std::vector<QString> before)
+{
+    using Answer = save_check::Answer<CashDrawerAmountInfoModel>;
+    if (!self)
+        co_return Answer::unreadable();
+    auto reread = self->readStatementAgain();
+    const bool read = co_await reread;
+    if (!self || !read)
+        co_return Answer::unreadable();
+    const std::optional<CashDrawerAmountInfoModel> found
+        = drawer_statement::findMovement(self->cashDrawerAmountInfos(), sent, before);
+    co_return found ? Answer::of(*found) : Answer::notThere();
+}
+
+QCoro::Task<bool> CashDrawerController::afterSaved(
+    CashDrawerAmountInfoModel record, CashDrawerAmountModel body, QString reply)
+{
+    QPointer<CashDrawerController> self(this);
+    const bool adding = uuid::isEmpty(body.id.value_or(QString()));
+    if (adding && !reply.isEmpty()) {
         std::optional<QString> savedId;
         try {
-            savedId = CashDrawerAmountInfoModel::fromJson(json::parse(r.content)).id;
+            savedId = CashDrawerAmountInfoModel::fromJson(json::parse(reply)).id;
         } catch (const JsonError &) {
             savedId.reset();
         }
-        App::onCloseDialog();
         if (savedId && !uuid::isEmpty(*savedId)) {
             record.id = savedId;
             cashDrawerAmount.raw()->id = savedId;
@@ -259,20 +344,18 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
             if (!self)
                 co_return true;
         }
-        const QString type = record.title.value_or(QString());
-        const QString titleKey = type == cash_drawer::cashIn ? QStringLiteral("add_cash_in")
-            : type == cash_drawer::cashOut                   ? QStringLiteral("add_cash_out")
-                                                             : QStringLiteral("add_cash_deposit");
-        App::alert(translate(titleKey), translate(QStringLiteral("success")));
-        historyService.addCashDrawerSaveHistory(body);
-    } else {
-        App::onCloseDialog();
+    } else if (!adding && !reply.isEmpty()) {
         cashDrawerAmountInfos.update([&](std::vector<CashDrawerAmountInfoModel> &rows) {
             for (CashDrawerAmountInfoModel &row : rows) {
                 if (row.id == record.id)
                     row = record;
             }
         });
+    }
+    if (adding) {
+        App::alert(translate(savedTitleKey(record.title.value_or(QString()))), translate(QStringLiteral("success")));
+        historyService.addCashDrawerSaveHistory(body);
+    } else {
         App::alert(translate(QStringLiteral("cash_in")), translate(QStringLiteral("edit_success")));
         historyService.editCashDrawerSaveHistory(body, oldAmount());
     }

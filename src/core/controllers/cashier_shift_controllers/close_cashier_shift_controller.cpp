@@ -136,6 +136,12 @@ double CloseCashierShiftController::getTotalBalance() const
 
 void CloseCashierShiftController::updateTotals()
 {
+    // A stored count keeps the difference it was stored with: the balance read since includes it.
+    if (isClosedAmountStored()) {
+        totalAmount = m_storedTotal;
+        differentialAmount = storedDifference();
+        return;
+    }
     double total = 0.0;
     for (const CashDrawerAmountModel &row : closedAmounts())
         total += row.base_currency_amount.value_or(0.0);

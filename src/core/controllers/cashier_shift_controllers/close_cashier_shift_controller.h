@@ -2,7 +2,9 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/app/save_check.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
+#include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
 
@@ -82,9 +84,16 @@ private:
     // The amount rule of a row; the drawer's balance is read again for the difference.
     void applyAmount(int row, const QString &text);
     void updateTotals();
+    // The "Differential Amount" of the count the server stored (0 when it had none).
+    double storedDifference() const;
     // Takes up the count a close of this shift stored before the shift itself failed to save: the page
     // shows it and a close posts the shift alone. False when none is kept for the shift.
     bool restoreStoredCount(const std::optional<QString> &cashierShiftId);
+    // After a count whose store is not known: the statement read again; true when this shift's counted rows
+    // are on it (then the count is stored and is not posted again).
+    QCoro::Task<bool> checkCountStored();
+    static QCoro::Task<save_check::Answer<std::vector<CashDrawerAmountInfoModel>>> countedRowsAfterReading(
+        QPointer<CashDrawerController> drawer);
 
     bool m_ownsCashDrawer = false;
     bool m_ownsPendingOrder = false;
@@ -92,4 +101,9 @@ private:
     // What the server stored on the first successful "CashDrawerAmount/Multiple" of this shift's close.
     std::vector<CashDrawerAmountModel> m_storedRows;
     double m_storedTotal = 0.0;
+    // A count whose store is not known: what was sent, and whether it is still to be checked.
+    std::vector<CashDrawerAmountModel> m_sentRows;
+    save_check::Unresolved m_countUnresolved;
+    // Whether the stored count is kept on the station for a close after a restart.
+    bool m_countKept = true;
 };

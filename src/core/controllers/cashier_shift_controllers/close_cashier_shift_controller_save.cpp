@@ -6,6 +6,7 @@
 #include "core/app/registry.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/controllers/cashier_shift_controllers/close_cashier_shift_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
@@ -32,15 +33,17 @@ LocalStore *countStore()
     return LocalStore::isOpen(name) ? &LocalStore::get(name) : nullptr;
 }
 
-void rememberStoredCount(const QString &shiftId, const std::vector<CashDrawerAmountModel> &rows, double total)
+// False when the count could not be kept on the station.
+bool rememberStoredCount(const QString &shiftId, const std::vector<CashDrawerAmountModel> &rows, double total)
 {
-    if (LocalStore *store = countStore()) {
-        Json kept = Json::object();
-        kept["cashier_shift_id"] = shiftId.toStdString();
-        kept["total"] = total;
-        kept["rows"] = json::listToText(rows).toStdString();
-        store->write(kStoredCountKey, kept);
-    }
+    LocalStore *store = countStore();
+    if (!store)
+        return false;
+    Json kept = Json::object();
+    kept["cashier_shift_id"] = shiftId.toStdString();
+    kept["total"] = total;
+    kept["rows"] = json::listToText(rows).toStdString();
+    return store->write(kStoredCountKey, kept);
 }
 
 void forgetStoredCount()
@@ -106,6 +109,16 @@ CashDrawerAmountModel CloseCashierShiftController::differentialRow() const
     return row;
 }
 
+double CloseCashierShiftController::storedDifference() const
+{
+    double difference = 0.0;
+    for (const CashDrawerAmountModel &row : m_storedRows) {
+        if (row.transaction_type_name == kDifferentialAmount)
+            difference += row.amount.value_or(0.0);
+    }
+    return difference;
+}
+
 bool CloseCashierShiftController::restoreStoredCount(const std::optional<QString> &cashierShiftId)
 {
     LocalStore *store = countStore();
@@ -152,17 +165,16 @@ QCoro::Task<void> CloseCashierShiftController::onOffShiftPressed()
         co_return;
     }
 
-    if (!isClosedAmountStored()) {
-        // The difference is taken against the drawer's balance: never against a balance that was not read.
+    if (!isClosedAmountStored() && !m_countUnresolved.open) {
+        // The difference is taken against the drawer's balance as it stands now: bills paid since the page
+        // opened have changed it, and a balance that could not be read is no balance.
+        auto reread = updateBaseCurrencyAmount();
+        co_await reread;
+        if (!self)
+            co_return;
         if (!cashDrawerController || !cashDrawerController->isStatementRead()) {
-            auto reread = updateBaseCurrencyAmount();
-            co_await reread;
-            if (!self)
-                co_return;
-            if (!cashDrawerController || !cashDrawerController->isStatementRead()) {
-                cannotClose(QStringLiteral("error"));
-                co_return;
-            }
+            cannotClose(QStringLiteral("error"));
+            co_return;
         }
         // A count in a currency whose rate cannot convert it would be stored at a base amount of 0.
         for (const CashDrawerAmountModel &row : closedAmounts()) {
@@ -204,19 +216,40 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
 
     // The rows of this attempt: the count, and the difference as it stands now. Once the server has
     // stored a set, that set is the count and it is not sent again.
-    std::vector<CashDrawerAmountModel> rows = stored ? m_storedRows : closedAmounts();
+    std::vector<CashDrawerAmountModel> rows = stored ? m_storedRows
+        : m_countUnresolved.open                     ? m_sentRows
+                                                     : closedAmounts();
     if (!stored) {
-        if (differentialAmount() != 0.0)
-            rows.push_back(differentialRow());
-        Json body = Json::array();
-        for (const CashDrawerAmountModel &row : rows)
-            body.push_back(row.toJson());
-        auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/Multiple"), json::dump(body));
-        const POSTResponse r = co_await post;
-        if (!self)
-            co_return;
-        if (!r.isSuccess) {
-            cannotClose(r.message);
+        bool done = false;
+        if (m_countUnresolved.open) {
+            // The count sent before may be stored: it is posted again only when it is not on the statement.
+            auto check = checkCountStored();
+            done = co_await check;
+            if (!self)
+                co_return;
+        } else {
+            if (differentialAmount() != 0.0)
+                rows.push_back(differentialRow());
+            Json body = Json::array();
+            for (const CashDrawerAmountModel &row : rows)
+                body.push_back(row.toJson());
+            auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/Multiple"), json::dump(body));
+            const POSTResponse r = co_await post;
+            if (!self)
+                co_return;
+            done = r.isSuccess;
+            if (r.isOutcomeUnknown()) {
+                m_sentRows = rows;
+                m_countUnresolved.start(r.message);
+                auto check = checkCountStored();
+                done = co_await check;
+                if (!self)
+                    co_return;
+            } else if (!done) {
+                cannotClose(r.message);
+            }
+        }
+        if (!done) {
             m_saving = false;
             isLoading = false;
             co_return;
@@ -224,7 +257,7 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
         m_storedRows = rows;
         m_storedTotal = total;
         isClosedAmountStored = true;
-        rememberStoredCount(shift.id.value_or(QString()), rows, total);
+        m_countKept = rememberStoredCount(shift.id.value_or(QString()), rows, total);
     }
 
     auto post = API::POST(App::localApi, QStringLiteral("CashierShift/Save"), json::dump(cashierShift()->toJson()));
@@ -232,7 +265,12 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
     if (!self)
         co_return;
     if (!r.isSuccess) {
-        cannotClose(r.message);
+        // A count that could not be kept on the station would be stored again by a close after a restart.
+        if (m_countKept)
+            cannotClose(r.message);
+        else
+            App::error(translate(QStringLiteral("cannot_close_cashier_shift")),
+                translate(r.message) + u'\n' + translate(QStringLiteral("closed_count_not_kept")));
         m_saving = false;
         isLoading = false;
         co_return;
@@ -265,6 +303,34 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
     }
     printAndOpenReport(locator().get<IReportPrintService>(), saved);
     App::alert(translate(QStringLiteral("close_cashier_shift")), translate(QStringLiteral("cashier_shift_was_closed")));
+}
+
+QCoro::Task<bool> CloseCashierShiftController::checkCountStored()
+{
+    QPointer<CloseCashierShiftController> self(this);
+    QPointer<CashDrawerController> drawer = cashDrawerController;
+    auto check = save_check::resolve<drawer_statement::Rows>(
+        translate(QStringLiteral("close_cashier_shift")), m_countUnresolved.failureMessage,
+        [drawer] { return countedRowsAfterReading(drawer); }, translate(QStringLiteral("cannot_close_cashier_shift")));
+    const save_check::Answer<drawer_statement::Rows> answer = co_await check;
+    if (!self)
+        co_return false;
+    m_countUnresolved.settle(answer);
+    co_return answer.found.has_value();
+}
+
+QCoro::Task<save_check::Answer<drawer_statement::Rows>> CloseCashierShiftController::countedRowsAfterReading(
+    QPointer<CashDrawerController> drawer)
+{
+    using Answer = save_check::Answer<drawer_statement::Rows>;
+    if (!drawer)
+        co_return Answer::unreadable();
+    auto reread = drawer->onInitState();
+    co_await reread;
+    if (!drawer || !drawer->isStatementRead())
+        co_return Answer::unreadable();
+    const drawer_statement::Rows counted = drawer_statement::countedRows(drawer->cashDrawerAmountInfos());
+    co_return counted.empty() ? Answer::notThere() : Answer::of(counted);
 }
 
 void CloseCashierShiftController::onCloseCashierShiftPrint(const CashierShiftModel &shift)

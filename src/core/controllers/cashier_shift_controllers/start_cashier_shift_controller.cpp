@@ -5,6 +5,7 @@
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
+#include "core/controllers/home_controllers/open_period.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -98,6 +99,12 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
     if (m_saving || !cashierShift())
         co_return;
     QPointer<StartCashierShiftController> self(this);
+    // A start whose outcome is not known is checked again, never posted again.
+    if (m_unresolved.open) {
+        auto check = checkSaved();
+        co_await check;
+        co_return;
+    }
     cashierShift.raw()->open_amount = 0.0;
     note = noteText;
     cashierShift.raw()->open_note = note();
@@ -126,21 +133,55 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
         } catch (const JsonError &) {
             // The shift is saved; the history then names it as it was sent.
         }
-        historyService.cashierShiftSaveHistory(false, saved, 0);
-        auto closing = App::onCloseSnackBar();
-        co_await closing;
-        if (self) {
-            m_saving = false;
-            isLoading = false;
-            onCancelPressed();
-        }
-        App::alert(
-            translate(QStringLiteral("start_cashier_shift")), translate(QStringLiteral("cashier_shift_was_started")));
+        auto started = afterStarted(saved);
+        co_await started;
+        co_return;
+    }
+    m_saving = false;
+    isLoading = false;
+    if (r.isOutcomeUnknown()) {
+        m_unresolved.start(r.message);
+        auto check = checkSaved();
+        co_await check;
         co_return;
     }
     App::error(translate(QStringLiteral("start_cashier_shift")), translate(r.message));
+}
+
+QCoro::Task<void> StartCashierShiftController::checkSaved()
+{
+    QPointer<StartCashierShiftController> self(this);
+    m_saving = true;
+    isLoading = true;
+    const StationModel station = homeController->appController->station();
+    auto check = save_check::resolve<CashierShiftModel>(translate(QStringLiteral("start_cashier_shift")),
+        m_unresolved.failureMessage, [station] { return open_period::openCashierShift(station); });
+    const save_check::Answer<CashierShiftModel> answer = co_await check;
+    if (!self)
+        co_return;
+    m_unresolved.settle(answer);
+    if (answer.found) {
+        auto started = afterStarted(*answer.found);
+        co_await started;
+        co_return;
+    }
     m_saving = false;
     isLoading = false;
+}
+
+QCoro::Task<void> StartCashierShiftController::afterStarted(CashierShiftModel saved)
+{
+    QPointer<StartCashierShiftController> self(this);
+    historyService.cashierShiftSaveHistory(false, saved, 0);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (self) {
+        m_saving = false;
+        isLoading = false;
+        onCancelPressed();
+    }
+    App::alert(
+        translate(QStringLiteral("start_cashier_shift")), translate(QStringLiteral("cashier_shift_was_started")));
 }
 
 void StartCashierShiftController::onCancelPressed()

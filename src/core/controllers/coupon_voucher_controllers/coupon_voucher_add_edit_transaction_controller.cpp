@@ -5,6 +5,7 @@
 #include "core/app/registry.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_dates.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
@@ -14,14 +15,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
-
-// One read of a voucher: the voucher, or the message of the failure. Outside the anonymous namespace, as
-// it lives in a coroutine frame of the controller.
-struct CouponVoucherRead
-{
-    std::optional<CouponVoucherModel> voucher;
-    QString message = QStringLiteral("bad_request");
-};
 
 namespace {
 bool isUnsaved(const std::optional<QString> &id)
@@ -35,22 +28,6 @@ bool isUsedOrExpired(const CouponVoucherTransactionModel &t, const DateTime &now
     return t.is_used == true || !t.transaction_expiry_date || !(now < *t.transaction_expiry_date);
 }
 
-QCoro::Task<CouponVoucherRead> readVoucher(QString path)
-{
-    CouponVoucherRead out;
-    auto reading = API::GET(App::localApi, path);
-    const GETResponse r = co_await reading;
-    out.message = r.message;
-    if (r.isSuccess) {
-        try {
-            out.voucher = CouponVoucherModel::fromJson(json::parse(r.content));
-        } catch (const JsonError &) {
-            out.voucher.reset();
-            out.message = QStringLiteral("error");
-        }
-    }
-    co_return out;
-}
 } // namespace
 
 CouponVoucherAddEditTransactionController::CouponVoucherAddEditTransactionController(
@@ -71,11 +48,15 @@ void CouponVoucherAddEditTransactionController::onInit()
 
 void CouponVoucherAddEditTransactionController::onClose()
 {
-    if (isChanged()) {
-        if (auto *list = Registry::instance().find<CouponVoucherController>())
-            list->couponVoucherOnRefresh();
-    }
+    if (isChanged())
+        refreshVoucherList();
     Controller::onClose();
+}
+
+void CouponVoucherAddEditTransactionController::refreshVoucherList()
+{
+    if (auto *list = Registry::instance().find<CouponVoucherController>())
+        list->couponVoucherOnRefresh();
 }
 
 bool CouponVoucherAddEditTransactionController::isSavedVoucher() const
@@ -97,25 +78,25 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onInitState()
         CouponVoucherRead shown;
         // The id goes into the query unquoted, so only an id is read.
         if (API::isSafeId(id)) {
-            const QString key = QStringLiteral("CouponVoucher?key=") + API::encodeQueryValue(id)
-                + QStringLiteral("&$expand=coupon_vouchers");
+            const QString key = coupon_voucher_read::wholePath(id);
             // Every top-up of the voucher, whatever the list's dates: the balance written back, the top-up
             // ceiling and the delete guard must count them all.
-            auto readingWhole = readVoucher(key);
+            auto readingWhole = coupon_voucher_read::read(key);
             whole = co_await readingWhole;
             if (!self)
                 co_return;
             shown.message = whole.message;
             if (whole.voucher) {
-                auto reading
-                    = readVoucher(key + QStringLiteral("($filter=working_date ge ") + App::systemDateFormat(from)
-                        + QStringLiteral("  and working_date le ") + App::systemDateFormat(to) + QStringLiteral(")"));
+                auto reading = coupon_voucher_read::read(key + QStringLiteral("($filter=working_date ge ")
+                    + App::systemDateFormat(from) + QStringLiteral("  and working_date le ") + App::systemDateFormat(to)
+                    + QStringLiteral(")"));
                 shown = co_await reading;
                 if (!self)
                     co_return;
             }
         }
         if (shown.voucher) {
+            m_loadedTransactions = whole.voucher->get_coupon_vouchers();
             keepOtherTransactions(whole.voucher->get_coupon_vouchers(), shown.voucher->get_coupon_vouchers());
             couponVoucher = *shown.voucher;
             couponVoucher.raw().total_balance = _getTotalBalance();

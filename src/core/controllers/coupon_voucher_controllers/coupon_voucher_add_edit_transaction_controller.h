@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/app/save_check.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/models/setting_models/payment_type_model.h"
 
@@ -56,6 +57,15 @@ public:
     bool isPosting() const { return m_posting; }
 
 private:
+    // The list page beneath, read again when this page changed a voucher.
+    static void refreshVoucherList();
+    QString saveTitle() const;
+    void afterSaved();
+    // Reads the voucher again before its balances are written back; when a saved one changed since the page
+    // read it, the page reads it again (keeping the top-ups typed and not saved) and says so: false.
+    QCoro::Task<bool> isUnchangedSinceLoad();
+    // Reads whether a save whose outcome is not known went through; one that did is taken as saved.
+    QCoro::Task<void> checkSaved();
     bool isSavedVoucher() const;
     bool hasUsedOrExpired() const;
     void scheduleRedraw();
@@ -66,6 +76,9 @@ private:
 
     // The voucher's saved top-ups outside the list's dates: not shown or posted, but part of its balance.
     std::vector<CouponVoucherTransactionModel> m_otherTransactions;
+    // Every saved top-up as the page read it, to tell whether one changed before the save.
+    std::vector<CouponVoucherTransactionModel> m_loadedTransactions;
+    save_check::Unresolved m_unresolved;
     bool m_loadFailed = false;
     bool m_posting = false;
     bool m_redrawScheduled = false;

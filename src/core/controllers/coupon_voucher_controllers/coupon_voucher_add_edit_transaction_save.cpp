@@ -3,8 +3,10 @@
 #include "core/app/app.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
+#include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 
 #include <QPointer>
@@ -18,6 +20,11 @@ void backToList()
 }
 } // namespace
 
+QString CouponVoucherAddEditTransactionController::saveTitle() const
+{
+    return translate(QStringLiteral("coupon")) + QStringLiteral(" (") + couponNumber() + QStringLiteral(")");
+}
+
 QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
 {
     // One save at a time: presses while the post is on its way are ignored.
@@ -29,6 +36,12 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     co_await closing;
     if (!self)
         co_return;
+    // A save whose outcome is not known is checked again, never posted again.
+    if (m_unresolved.open) {
+        auto check = checkSaved();
+        co_await check;
+        co_return;
+    }
     auto refuse = [this](const QString &message) {
         App::warning(translate(QStringLiteral("warning")), message);
         m_posting = false;
@@ -77,18 +90,100 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
             + negatives.join(QStringLiteral("\n")));
         co_return;
     }
-    auto posting = API::POST(App::localApi, QStringLiteral("CouponVoucher/save"), json::dump(voucher.toJson()));
+    // The balances are written back whole: a voucher that paid a bill elsewhere since the page read it must
+    // not get its old balances back.
+    if (isSavedVoucher()) {
+        auto checking = isUnchangedSinceLoad();
+        const bool unchanged = co_await checking;
+        if (!self)
+            co_return;
+        if (!unchanged) {
+            m_posting = false;
+            co_return;
+        }
+    }
+    auto posting = API::POST(App::localApi, QStringLiteral("CouponVoucher/save"), json::dump(couponVoucher().toJson()));
     const POSTResponse r = co_await posting;
-    if (!self)
+    if (!self) {
+        // The page was left meanwhile: the list still shows what may have changed.
+        if (r.isSuccess || r.isOutcomeUnknown())
+            refreshVoucherList();
         co_return;
+    }
     m_posting = false;
     if (r.isSuccess) {
-        isChanged = true;
-        backToList();
+        afterSaved();
+    } else if (r.isOutcomeUnknown()) {
+        m_unresolved.start(r.message);
+        auto check = checkSaved();
+        co_await check;
     } else {
-        App::error(translate(QStringLiteral("coupon")) + QStringLiteral(" (") + couponNumber() + QStringLiteral(")"),
-            translate(r.message));
+        App::error(saveTitle(), translate(r.message));
     }
+}
+
+void CouponVoucherAddEditTransactionController::afterSaved()
+{
+    isChanged = true;
+    backToList();
+}
+
+QCoro::Task<bool> CouponVoucherAddEditTransactionController::isUnchangedSinceLoad()
+{
+    QPointer<CouponVoucherAddEditTransactionController> self(this);
+    auto reading = coupon_voucher_read::read(coupon_voucher_read::wholePath(couponVoucher().id.value_or(QString())));
+    const CouponVoucherRead now = co_await reading;
+    if (!self)
+        co_return false;
+    if (!now.voucher) {
+        App::error(saveTitle(), translate(now.message));
+        co_return false;
+    }
+    if (!coupon_voucher_read::balancesChanged(m_loadedTransactions, now.voucher->get_coupon_vouchers()))
+        co_return true;
+    // Read again, with the top-ups typed here and not yet saved kept on the page.
+    std::vector<CouponVoucherTransactionModel> typed;
+    for (const CouponVoucherTransactionModel &t : couponVoucher().get_coupon_vouchers()) {
+        if (uuid::isEmpty(t.id.value_or(QString())))
+            typed.push_back(t);
+    }
+    isLoading = true;
+    auto reload = onInitState();
+    co_await reload;
+    if (!self)
+        co_return false;
+    if (canSave()) {
+        for (CouponVoucherTransactionModel &t : typed)
+            couponVoucher.raw().get_coupon_vouchers().push_back(std::move(t));
+        couponVoucher.raw().total_balance = _getTotalBalance();
+        couponVoucher.refresh();
+    }
+    App::warning(saveTitle(), translate(QStringLiteral("coupon_voucher_was_changed")));
+    co_return false;
+}
+
+QCoro::Task<void> CouponVoucherAddEditTransactionController::checkSaved()
+{
+    QPointer<CouponVoucherAddEditTransactionController> self(this);
+    m_posting = true;
+    const CouponVoucherModel sent = couponVoucher();
+    std::vector<QString> known;
+    for (const CouponVoucherTransactionModel *t : everyTransaction()) {
+        if (!uuid::isEmpty(t->id.value_or(QString())))
+            known.push_back(*t->id);
+    }
+    auto check = save_check::resolve<CouponVoucherModel>(saveTitle(), m_unresolved.failureMessage,
+        [sent, known] { return coupon_voucher_read::findSaved(sent, known); });
+    const save_check::Answer<CouponVoucherModel> answer = co_await check;
+    if (!self) {
+        if (answer.found)
+            refreshVoucherList();
+        co_return;
+    }
+    m_posting = false;
+    m_unresolved.settle(answer);
+    if (answer.found)
+        afterSaved();
 }
 
 QCoro::Task<void> CouponVoucherAddEditTransactionController::onDeleteCouponPressed()
@@ -116,8 +211,11 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::_deleteCoupon()
     auto posting = API::POST(App::localApi,
         QStringLiteral("CouponVoucher/delete/") + API::encodePathSegment(couponVoucher().id.value_or(QString())));
     const POSTResponse r = co_await posting;
-    if (!self)
+    if (!self) {
+        if (r.isSuccess || r.isOutcomeUnknown())
+            refreshVoucherList();
         co_return;
+    }
     m_posting = false;
     if (r.isSuccess) {
         isChanged = true;

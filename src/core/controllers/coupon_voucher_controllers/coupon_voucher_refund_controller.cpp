@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/app/registry.h"
+#include "core/app/save_check.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
 #include "core/extensions/amount_parsing.h"
@@ -10,11 +11,6 @@
 #include "core/services/api_service/api.h"
 
 namespace {
-bool isOpen(const std::optional<QString> &id)
-{
-    return id && !uuid::isEmpty(*id);
-}
-
 double readAmount(const QString &text)
 {
     return amount_parsing::parseDecimal(text).value_or(0.0);
@@ -57,19 +53,20 @@ QCoro::Task<void> CouponVoucherRefundController::couponVoucherOnRefresh()
 
 QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
 {
-    if (code.isEmpty())
+    // A scan while a refund is on its way would replace the dialog that is posting.
+    if (code.isEmpty() || m_posting)
         co_return;
     QPointer<CouponVoucherRefundController> self(this);
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (!self)
         co_return;
-    if (!isOpen(App::currentWorkingDay.id)) {
+    if (uuid::isEmpty(App::currentWorkingDay.id.value_or(QString()))) {
         App::warning(translate(QStringLiteral("coupon")),
             translate(QStringLiteral("there_is_no_working_day_open_please_start_working_day_to_continue")));
         co_return;
     }
-    if (!isOpen(App::currentCashierShift.id)) {
+    if (uuid::isEmpty(App::currentCashierShift.id.value_or(QString()))) {
         App::warning(translate(QStringLiteral("coupon")),
             translate(QStringLiteral("there_is_no_cashier_shift_open_please_start_cashier_shift_to_continue")));
         co_return;
@@ -78,30 +75,21 @@ QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
         co_return;
     App::onCloseDialog();
     const quint64 seq = ++m_lookupSeq;
-    auto reading = API::GET(App::localApi,
-        QStringLiteral("CouponVoucherTransaction/Get/") + API::encodePathSegment(code)
-            + QStringLiteral("?$expand=coupon_voucher"));
-    const GETResponse r = co_await reading;
+    auto reading = readByCode(code);
+    const std::optional<CouponVoucherTransactionModel> transaction = co_await reading;
     // A later scan has taken this one's place.
-    if (!self || seq != m_lookupSeq)
+    if (!self || seq != m_lookupSeq || m_posting)
         co_return;
-    std::optional<CouponVoucherTransactionModel> transaction;
-    if (r.isSuccess) {
-        try {
-            transaction = CouponVoucherTransactionModel::fromJson(json::parse(r.content));
-        } catch (const JsonError &) {
-            transaction.reset();
-        }
-    }
     if (!transaction) {
         App::warning(translate(QStringLiteral("coupon")),
             translate(QStringLiteral("invalid_coupon_number"),
                 { { QStringLiteral("code"), App::getValueCouponCodeFormat(code) } }));
         co_return;
     }
-    if (transaction->base_current_balance.value_or(0.0) > 0)
+    if (transaction->base_current_balance.value_or(0.0) > 0) {
+        m_code = code;
         onTransactionPressed(*transaction);
-    else
+    } else
         App::warning(
             translate(QStringLiteral("coupon")), translate(QStringLiteral("coupon_not_enough_credit_balance")));
 }
@@ -191,20 +179,63 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
     const POSTResponse r = co_await posting;
     if (!self)
         co_return;
-    if (r.isSuccess) {
-        if (couponVoucherController) {
-            setBusy(true);
-            auto refresh = couponVoucherController->couponVoucherOnRefresh();
-            co_await refresh;
-            if (!self)
-                co_return;
-        }
+    if (r.isOutcomeUnknown()) {
+        // The dialog goes with the figures it was opened with; the next scan reads the balance afresh.
         App::onCloseDialog();
-        App::alert(translate(QStringLiteral("refund_amount")), translate(QStringLiteral("success")));
-    } else {
+        const double refundedBefore = voucher ? voucher->total_refund_amount.value_or(0.0) : 0.0;
+        const QString code = m_code;
+        auto check = save_check::resolve<CouponVoucherTransactionModel>(translate(QStringLiteral("refund_amount")),
+            r.message, [code, refundedBefore, entered] { return findRefund(code, refundedBefore, entered); });
+        const save_check::Answer<CouponVoucherTransactionModel> answer = co_await check;
+        if (!self)
+            co_return;
+        if (!answer.found) {
+            m_posting = false;
+            co_return;
+        }
+    } else if (!r.isSuccess) {
         App::warning(translate(QStringLiteral("refund_amount")), translate(r.message));
+        m_posting = false;
+        co_return;
     }
+    if (couponVoucherController) {
+        setBusy(true);
+        auto refresh = couponVoucherController->couponVoucherOnRefresh();
+        co_await refresh;
+        if (!self)
+            co_return;
+    }
+    App::onCloseDialog();
+    App::alert(translate(QStringLiteral("refund_amount")), translate(QStringLiteral("success")));
     m_posting = false;
+}
+
+QCoro::Task<std::optional<CouponVoucherTransactionModel>> CouponVoucherRefundController::readByCode(QString code)
+{
+    const GETResponse r = co_await API::GET(App::localApi,
+        QStringLiteral("CouponVoucherTransaction/Get/") + API::encodePathSegment(code)
+            + QStringLiteral("?$expand=coupon_voucher"));
+    if (!r.isSuccess)
+        co_return std::nullopt;
+    try {
+        co_return CouponVoucherTransactionModel::fromJson(json::parse(r.content));
+    } catch (const JsonError &) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<save_check::Answer<CouponVoucherTransactionModel>> CouponVoucherRefundController::findRefund(
+    QString code, double refundedBefore, double amount)
+{
+    using Answer = save_check::Answer<CouponVoucherTransactionModel>;
+    const std::optional<CouponVoucherTransactionModel> now = co_await readByCode(code);
+    if (!now || !now->coupon_voucher)
+        co_return Answer::unreadable();
+    // The refund went through when the voucher's refunded total grew by it (to a hundredth of a cent).
+    const double refunded = now->coupon_voucher->total_refund_amount.value_or(0.0);
+    if (refunded + 0.00005 >= refundedBefore + amount)
+        co_return Answer::of(*now);
+    co_return Answer::notThere();
 }
 
 QCoro::Task<void> CouponVoucherRefundController::onCancelPressed()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/controller.h"
+#include "core/app/save_check.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 
 #include <QCoroTask>
@@ -42,7 +43,13 @@ public:
 
 private:
     void setBusy(bool on);
+    // The transaction of a scanned code with its voucher; nothing when it cannot be read.
+    static QCoro::Task<std::optional<CouponVoucherTransactionModel>> readByCode(QString code);
+    // The check of a refund whose outcome is not known: the voucher read again by the code.
+    static QCoro::Task<save_check::Answer<CouponVoucherTransactionModel>> findRefund(
+        QString code, double refundedBefore, double amount);
 
     quint64 m_lookupSeq = 0;
     bool m_posting = false;
+    QString m_code; // the code the dialog was opened for
 };

@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/app/save_check.h"
 #include "core/controllers/customer_controller/customer_routes.h"
 #include "core/models/customer_models/customer_group_model.h"
 #include "core/models/customer_models/customer_model.h"
@@ -82,9 +83,14 @@ private:
     using Field = std::optional<QString> CustomerModel::*;
     void openKeyboard(const QString &title, const QString &value, Field field);
     void setField(Field field, const QString &text);
+    // Looks a new customer whose save has an outcome that is not known up; one found is taken as saved.
+    QCoro::Task<void> checkSaved(CustomerCallback onSave, bool isFromSale);
+    // Everything after a save: the history, the page the save leads to, the success.
+    void afterSaved(const CustomerModel &sent, const CustomerModel &saved, CustomerCallback onSave, bool isFromSale);
 
     QVariantMap m_arguments;
     bool m_createdUpload = false;
     bool m_saving = false;
     bool m_deleting = false;
+    save_check::Unresolved m_unresolved;
 };

@@ -1,6 +1,7 @@
 #include "core/controllers/customer_controller/customer_detail_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/save_check.h"
 #include "core/controllers/upload_controllers/upload_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -26,6 +27,33 @@ struct FlagGuard
     }
 };
 
+bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a.value_or(QString()).trimmed().compare(b.value_or(QString()).trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The check of a new customer whose save has an outcome that is not known: the customer by the code typed for
+// it, or, when the server numbers it ("New"), by its name and the creation time this station gave it.
+QCoro::Task<save_check::Answer<CustomerModel>> findNewCustomer(CustomerModel sent)
+{
+    using Answer = save_check::Answer<CustomerModel>;
+    const QString code = sent.customer_code.value_or(QString()).trimmed();
+    const bool numbered = code.isEmpty() || code == QStringLiteral("New");
+    const QString keyword = numbered ? sent.customer_name_en.value_or(QString()).trimmed() : code;
+    const QString query = QStringLiteral("customer?keyword=") + API::encodeQueryValue(keyword)
+        + QStringLiteral("&$filter=is_deleted eq false&$orderby=created_date desc&$top=20");
+    const std::optional<std::vector<CustomerModel>> rows = co_await save_check::queryRows<CustomerModel>(query);
+    if (!rows)
+        co_return Answer::unreadable();
+    for (const CustomerModel &c : *rows) {
+        if (!sameText(c.customer_name_en, sent.customer_name_en))
+            continue;
+        if (numbered ? c.created_date == sent.created_date : sameText(c.customer_code, sent.customer_code))
+            co_return Answer::of(c);
+    }
+    co_return Answer::notThere();
+}
+
 } // namespace
 
 QString CustomerDetailController::uploadFileName(const DateTime &at, const QString &fileName)
@@ -49,6 +77,12 @@ QCoro::Task<void> CustomerDetailController::onSaveCustomerPressed(CustomerCallba
     co_await closing;
     if (!self)
         co_return;
+    // A save whose outcome is not known is checked again, never posted again.
+    if (m_unresolved.open) {
+        auto checking = checkSaved(std::move(onSave), isFromSale);
+        co_await checking;
+        co_return;
+    }
     // A name typed and then cleared counts as no name.
     if (isBlank(editCustomer().customer_name_en)) {
         App::warning(translate(QStringLiteral("customer")), translate(QStringLiteral("please_enter_customer_name_en")));
@@ -123,6 +157,14 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
     const POSTResponse r = co_await posting;
     if (!self)
         co_return;
+    const bool isNew = !sent.id || uuid::isEmpty(*sent.id);
+    if (isNew && r.isOutcomeUnknown()) {
+        // Not found, it ends as any failed save of this form does.
+        m_unresolved.start(QStringLiteral("save_failed"));
+        auto checking = checkSaved(std::move(onSave), isFromSale);
+        co_await checking;
+        co_return;
+    }
     std::optional<CustomerModel> saved;
     if (r.isSuccess) {
         try {
@@ -136,18 +178,37 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
         App::error(translate(QStringLiteral("customer")), translate(QStringLiteral("save_failed")));
         co_return;
     }
+    afterSaved(sent, *saved, std::move(onSave), isFromSale);
+}
 
+QCoro::Task<void> CustomerDetailController::checkSaved(CustomerCallback onSave, bool isFromSale)
+{
+    QPointer<CustomerDetailController> self(this);
+    const CustomerModel sent = editCustomer();
+    auto check = save_check::resolve<CustomerModel>(
+        translate(QStringLiteral("customer")), m_unresolved.failureMessage, [sent] { return findNewCustomer(sent); });
+    const save_check::Answer<CustomerModel> answer = co_await check;
+    if (!self)
+        co_return;
+    m_unresolved.settle(answer);
+    if (answer.found)
+        afterSaved(sent, *answer.found, std::move(onSave), isFromSale);
+}
+
+void CustomerDetailController::afterSaved(
+    const CustomerModel &sent, const CustomerModel &saved, CustomerCallback onSave, bool isFromSale)
+{
     const bool isNew = !sent.id || uuid::isEmpty(*sent.id);
     // The record names who saved it; a new one from the list carries only its creator.
-    QString user = saved->last_modified_by.value_or(QString());
+    QString user = saved.last_modified_by.value_or(QString());
     if (user.isEmpty())
-        user = saved->created_by.value_or(QString());
+        user = saved.created_by.value_or(QString());
     if (user.isEmpty())
         user = App::authUserName;
     if (user.isEmpty())
         user = App::currentUser.username.value_or(QString());
-    const QString name = saved->getCustomerName();
-    const QString id = saved->id.value_or(QString());
+    const QString name = saved.getCustomerName();
+    const QString id = saved.id.value_or(QString());
     const QString title
         = isNew ? QStringLiteral("Add") : (sent.is_deleted == true ? QStringLiteral("Delete") : QStringLiteral("Edit"));
     App::SaveHistoryOptions history;
@@ -165,13 +226,13 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
         if (ui)
             ui->back();
         if (onSave)
-            onSave(*saved);
+            onSave(saved);
     } else if (nextRoute().isEmpty()) {
-        currentCustomer = *saved;
+        currentCustomer = saved;
         if (ui)
             ui->back();
     } else {
-        currentCustomer = *saved;
+        currentCustomer = saved;
         if (ui) {
             ui->back(); // the form
             ui->back(); // the page beneath it (the list) ...

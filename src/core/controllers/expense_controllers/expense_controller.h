@@ -151,6 +151,8 @@ private:
     template <class F> void editRecord(F &&edit, bool redrawForm = false);
     void openDeleteReason(ExpenseModel expense);
     static ExpenseModel markDeleted(ExpenseModel expense, const QString &deletedBy);
+    // Closes what the entry was made in: the form, or the delete's confirmation or reason page.
+    void closeEntry(bool isDelete);
 
     PagedListLoader m_list;
     ListSummaryLoader m_summary { this };

@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/app/save_check.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/expense_controllers/expense_controller.h"
 #include "core/controllers/expense_controllers/expense_routes.h"
@@ -334,6 +335,24 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     const POSTResponse r = co_await post;
     if (!self)
         co_return false;
+
+    if (r.isOutcomeUnknown()) {
+        // The form goes, so the entry cannot be posted again from it, and the list is read again for the
+        // cashier to see whether it is there.
+        closeEntry(isDelete);
+        save_check::sayChecking(translate(kTitle));
+        auto reread = expenseOnRefresh();
+        co_await reread;
+        if (!self)
+            co_return false;
+        auto clearing = save_check::clearChecking();
+        co_await clearing;
+        if (!self)
+            co_return false;
+        m_saving = false;
+        save_check::sayLookInList(translate(kTitle));
+        co_return false;
+    }
     m_saving = false;
 
     if (!r.isSuccess) {
@@ -376,6 +395,20 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
                 + shift + QStringLiteral(", note: ") + saved.note.value_or(QString()) + QStringLiteral("."));
     }
 
+    closeEntry(isDelete);
+    if (isDelete) {
+        expenseOnRefresh();
+    } else {
+        selectedExpense = saved;
+        if (!isFromDetail && ui_port::isInstalled())
+            ui_port::get().navigate(expense_routes::detailScreen, {});
+    }
+    App::alert(translate(kTitle), translate(QStringLiteral("save_success")));
+    co_return true;
+}
+
+void ExpenseController::closeEntry(bool isDelete)
+{
     if (isDelete) {
         if (m_deleteSource == DeleteSource::Reason) {
             if (ui_port::isInstalled())
@@ -384,18 +417,9 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
             App::onCloseDialog();
         }
         m_deleteSource = DeleteSource::None;
-        expenseOnRefresh();
-    } else {
-        selectedExpense = saved;
-        if (ui_port::isInstalled()) {
-            IUi &ui = ui_port::get();
-            ui.back(); // the form
-            if (!isFromDetail)
-                ui.navigate(expense_routes::detailScreen, {});
-        }
+    } else if (ui_port::isInstalled()) {
+        ui_port::get().back(); // the form
     }
-    App::alert(translate(kTitle), translate(QStringLiteral("save_success")));
-    co_return true;
 }
 
 void ExpenseController::_saveHistory(const ExpenseModel &expense, const QString &title, const QString &description)

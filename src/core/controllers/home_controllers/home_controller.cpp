@@ -5,6 +5,7 @@
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/app_controller/window_menu.h"
+#include "core/controllers/home_controllers/open_period.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -172,34 +173,12 @@ QCoro::Task<void> HomeController::reloadShiftManaged()
     QPointer<HomeController> self(this);
     const StationModel station = appController->station();
     const bool orderStation = station.is_order_station.value_or(false);
-    QString limit = QStringLiteral(" ");
-    if (!orderStation) {
-        // The id goes into the filter unquoted: anything but an id is refused rather than sent.
-        const QString cashDrawerId = station.cash_drawer_id.value_or(QString());
-        if (!API::isSafeId(cashDrawerId)) {
-            onSetNullData();
-            co_return;
-        }
-        limit = QStringLiteral(" and cash_drawer_id eq ") + cashDrawerId + QStringLiteral(" ");
-    }
-    const QString query
-        = QStringLiteral("workingday?$expand=cash_drawer_amounts,cashier_shifts($filter=is_closed eq false ")
-        + QStringLiteral(" ") + limit + QStringLiteral(" )&$top=1&$orderby=created_date ")
-        + QStringLiteral(" desc&$filter=is_closed eq false ") + limit;
-
-    auto read = API::ODATA_GET(App::localApi, query);
-    const ODATAGETResponse r = co_await read;
+    auto read = open_period::openWorkingDay(station);
+    const save_check::Answer<WorkingDayModel> open = co_await read;
     if (!self)
         co_return;
-
-    std::optional<WorkingDayModel> day;
-    if (r.isSuccess && r.value && r.value->is_array() && !r.value->empty()) {
-        try {
-            day = WorkingDayModel::fromJson(r.value->at(0));
-        } catch (const JsonError &) {
-            day.reset(); // an unreadable day counts as none
-        }
-    }
+    // A failed or unreadable read counts as no open day.
+    const std::optional<WorkingDayModel> &day = open.found;
     if (!day) {
         onSetNullData();
         co_return;

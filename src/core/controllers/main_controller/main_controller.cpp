@@ -25,12 +25,13 @@ void MainController::onInit()
 void MainController::_onWarnUnreadStores()
 {
     QStringList lines;
-    for (const auto &[file, opened] : LocalStore::takeUnread()) {
-        if (opened == LocalStore::Opened::SetAside)
-            lines << translate(QStringLiteral("station_setting_file_kept_as_bad"),
-                { { QStringLiteral("file"), file + QStringLiteral(".bad") } });
+    for (const LocalStore::Unread &store : LocalStore::takeUnread()) {
+        if (store.opened == LocalStore::Opened::SetAside)
+            lines << translate(
+                QStringLiteral("station_setting_file_kept_as_bad"), { { QStringLiteral("file"), store.keptAs } });
         else
-            lines << translate(QStringLiteral("station_setting_file_cannot_be_read"), { { QStringLiteral("file"), file } });
+            lines << translate(
+                QStringLiteral("station_setting_file_cannot_be_read"), { { QStringLiteral("file"), store.file } });
     }
     if (!lines.isEmpty())
         App::warning(translate(QStringLiteral("warning")), lines.join(QLatin1Char('\n')));

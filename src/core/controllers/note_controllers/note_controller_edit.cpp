@@ -3,6 +3,7 @@
 #include "core/controllers/note_controllers/note_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/save_check.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/languages/language.h"
@@ -30,6 +31,23 @@ private:
     QPointer<NoteController> m_owner;
     bool &m_flag;
 };
+
+// The check of a note save whose outcome is not known: a note of the category with the text typed (one that
+// was there before serves as well, the cashier wanted that text).
+QCoro::Task<save_check::Answer<NoteModel>> findNote(int categoryNoteId, QString text)
+{
+    using Answer = save_check::Answer<NoteModel>;
+    const QString query = QStringLiteral("Note?$filter=category_note_id eq ") + QString::number(categoryNoteId)
+        + QStringLiteral(" and note eq ") + API::odataLiteral(text);
+    const std::optional<std::vector<NoteModel>> notes = co_await save_check::queryRows<NoteModel>(query);
+    if (!notes)
+        co_return Answer::unreadable();
+    for (const NoteModel &n : *notes) {
+        if (n.note == text && !uuid::isEmpty(n.id.value_or(QString())))
+            co_return Answer::of(n);
+    }
+    co_return Answer::notThere();
+}
 } // namespace
 
 void NoteController::onCreateNewNotePressed(std::optional<QString> title)
@@ -89,6 +107,21 @@ QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNoteAndSavePressed
     const POSTResponse r = co_await API::POST(App::localApi, QStringLiteral("Note/Save"), body);
     if (!self)
         co_return std::nullopt;
+    if (r.isOutcomeUnknown()) {
+        // The dialog goes, so the note cannot be posted again from it, and the list is read again.
+        App::onCloseDialog();
+        const int category = categoryNoteId();
+        auto check = save_check::resolve<NoteModel>(
+            translate(QStringLiteral("note")), r.message, [category, text] { return findNote(category, text); });
+        const save_check::Answer<NoteModel> answer = co_await check;
+        if (!self)
+            co_return std::nullopt;
+        co_await onLoadNote(true);
+        if (!self || !answer.found)
+            co_return std::nullopt;
+        App::alert(translate(QStringLiteral("note")), translate(QStringLiteral("success")));
+        co_return answer.found;
+    }
     if (!r.isSuccess) {
         App::warning(translate(QStringLiteral("error")), translate(r.message));
         co_return std::nullopt;

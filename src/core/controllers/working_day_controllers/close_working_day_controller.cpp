@@ -4,11 +4,11 @@
 #include "core/app/locator.h"
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
+#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/controllers/widget_controllers/window_menu.h"
-#include "core/extensions/sql_literal.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
@@ -90,26 +90,15 @@ void CloseWorkingDayController::onInitState()
 QCoro::Task<bool> CloseWorkingDayController::onGetPendingOrder()
 {
     QPointer<CloseWorkingDayController> self(this);
-    const QString parameter
-        = sql_literal::quoted(App::currentWorkingDay.id.value_or(QString())) + QStringLiteral(", ''");
-    auto call = API::STORE_PROCEDURE(QStringLiteral("sp_get_cash_drawer_amount_info"), parameter);
-    const std::optional<QString> reply = co_await call;
+    auto read = drawer_statement::read(App::currentWorkingDay.id.value_or(QString()), QString());
+    const std::optional<drawer_statement::Rows> rows = co_await read;
     if (!self)
         co_return false;
-    if (!reply) {
-        // The call has shown its error; a count never read is not a count of 0.
-        m_pendingUnknown = true;
+    // The call has shown its error; a count never read is not a count of 0.
+    m_pendingUnknown = !rows;
+    if (!rows)
         co_return false;
-    }
-    std::vector<CashDrawerAmountInfoModel> rows;
-    try {
-        rows = json::listFromText<CashDrawerAmountInfoModel>(*reply);
-    } catch (const JsonError &) {
-        m_pendingUnknown = true;
-        co_return false;
-    }
-    m_pendingUnknown = false;
-    for (const CashDrawerAmountInfoModel &row : rows) {
+    for (const CashDrawerAmountInfoModel &row : *rows) {
         if (row.title == kPendingOrderTitle) {
             pendingOrderCount = row.amount.value_or(0.0);
             break;
@@ -164,25 +153,36 @@ QCoro::Task<void> CloseWorkingDayController::onCloseWorkingDayPressed()
             translate(QStringLiteral("there_is_no_working_day_open_please_start_working_day_to_continue")));
         co_return;
     }
-    // Pending orders never read are not "none": read them again, and close only once they are known.
-    if (m_pendingUnknown) {
-        isLoading = true;
-        auto read = onGetPendingOrder();
-        const bool known = co_await read;
-        if (!self)
-            co_return;
-        isLoading = false;
-        if (!known) {
-            App::error(translate(QStringLiteral("close_working_day")), translate(QStringLiteral("error")));
-            co_return;
-        }
-    }
+    auto read = readPendingOrders();
+    const bool known = co_await read;
+    if (!self || !known)
+        co_return;
+    askToClose();
+}
 
+QCoro::Task<bool> CloseWorkingDayController::readPendingOrders()
+{
+    QPointer<CloseWorkingDayController> self(this);
+    isLoading = true;
+    auto read = onGetPendingOrder();
+    const bool known = co_await read;
+    if (!self)
+        co_return false;
+    isLoading = false;
+    if (!known)
+        App::error(translate(QStringLiteral("close_working_day")), translate(QStringLiteral("error")));
+    co_return known;
+}
+
+void CloseWorkingDayController::askToClose()
+{
+    QPointer<CloseWorkingDayController> self(this);
+    const double count = pendingOrderCount();
+    m_askedCount = count;
     const UiCallback save = [self] {
         if (self)
             self->_onCloseWorkingDayPressed();
     };
-    const double count = pendingOrderCount();
     if (count > 0) {
         if (settingIsOn(49)) {
             const QString message = translate(QStringLiteral("pending_order")) + QStringLiteral("(")
@@ -193,7 +193,7 @@ QCoro::Task<void> CloseWorkingDayController::onCloseWorkingDayPressed()
             App::confirmDialogBox(translate(QStringLiteral("please_payment_pending_order")), {},
                 translate(QStringLiteral("pending_order_available")), std::nullopt, false);
         }
-        co_return;
+        return;
     }
     App::confirmDialogBox(translate(QStringLiteral("are_you_sure_close_working_day")), save,
         translate(QStringLiteral("close_working_day")));
@@ -205,6 +205,17 @@ QCoro::Task<void> CloseWorkingDayController::_onCloseWorkingDayPressed()
         co_return;
     QPointer<CloseWorkingDayController> self(this);
     m_saving = true;
+    // Bills opened while the question was on screen count: when they change its answer, it is asked again.
+    auto read = readPendingOrders();
+    const bool known = co_await read;
+    if (!self)
+        co_return;
+    if (!known || (pendingOrderCount() > 0 && (m_askedCount <= 0 || !settingIsOn(49)))) {
+        m_saving = false;
+        if (known)
+            askToClose();
+        co_return;
+    }
     copyNote();
     workingDay.raw().close_note = note();
     workingDay.raw().is_closed = true;

@@ -60,7 +60,12 @@ public:
 private:
     QCoro::Task<void> start();
     void copyNote();
+    // The pending orders read at a press: false, with the error shown, when they could not be read.
+    QCoro::Task<bool> readPendingOrders();
+    // The question the pending orders ask for; "yes" closes the day.
+    void askToClose();
 
     bool m_pendingUnknown = false;
+    double m_askedCount = 0.0; // the pending orders the question on screen was asked for
     bool m_saving = false;
 };

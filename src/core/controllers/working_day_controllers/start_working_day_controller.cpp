@@ -6,6 +6,7 @@
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/home_controllers/home_controller.h"
+#include "core/controllers/home_controllers/open_period.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
@@ -191,6 +192,12 @@ QCoro::Task<void> StartWorkingDayController::onStartWorkingDayPressed()
     co_await closing;
     if (!self || m_saving)
         co_return;
+    // A start whose outcome is not known is checked again, never posted again.
+    if (m_unresolved.open) {
+        auto check = checkSaved();
+        co_await check;
+        co_return;
+    }
     copyNote();
     workingDay.raw().open_note = note();
 
@@ -216,6 +223,11 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
 {
     if (m_saving)
         co_return;
+    if (m_unresolved.open) {
+        auto check = checkSaved();
+        co_await check;
+        co_return;
+    }
     QPointer<StartWorkingDayController> self(this);
     m_saving = true;
     isLoading = true;
@@ -225,6 +237,8 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
     const POSTResponse r = co_await post;
     if (!self)
         co_return;
+    m_saving = false;
+    isLoading = false;
 
     if (r.isSuccess) {
         WorkingDayModel saved = workingDay();
@@ -233,18 +247,42 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
         } catch (const JsonError &) {
             // The day is saved; the history then names it as it was sent.
         }
-        historyService.workingDaySaveHistory(totalAmount(), false, saved);
-        App::authUserName = QString();
-        m_saving = false;
-        isLoading = false;
-        onCancelPressed();
-        App::alert(
-            translate(QStringLiteral("start_working_day")), translate(QStringLiteral("working_day_was_started")));
+        afterStarted(saved);
+        co_return;
+    }
+    if (r.isOutcomeUnknown()) {
+        m_unresolved.start(r.message);
+        auto check = checkSaved();
+        co_await check;
         co_return;
     }
     App::error(translate(QStringLiteral("start_working_day")), translate(r.message));
+}
+
+QCoro::Task<void> StartWorkingDayController::checkSaved()
+{
+    QPointer<StartWorkingDayController> self(this);
+    m_saving = true;
+    isLoading = true;
+    const StationModel station = homeController->appController->station();
+    auto check = save_check::resolve<WorkingDayModel>(translate(QStringLiteral("start_working_day")),
+        m_unresolved.failureMessage, [station] { return open_period::openWorkingDay(station); });
+    const save_check::Answer<WorkingDayModel> answer = co_await check;
+    if (!self)
+        co_return;
     m_saving = false;
     isLoading = false;
+    m_unresolved.settle(answer);
+    if (answer.found)
+        afterStarted(*answer.found);
+}
+
+void StartWorkingDayController::afterStarted(const WorkingDayModel &saved)
+{
+    historyService.workingDaySaveHistory(totalAmount(), false, saved);
+    App::authUserName = QString();
+    onCancelPressed();
+    App::alert(translate(QStringLiteral("start_working_day")), translate(QStringLiteral("working_day_was_started")));
 }
 
 void StartWorkingDayController::onCancelPressed()

@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/app/save_check.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 #include "core/models/working_period_models/working_day_model.h"
@@ -54,6 +55,11 @@ private:
     // The amount rule of a row; fromField also copies the note and tells the page.
     void applyAmount(int row, const QString &text, bool fromField);
     void copyNote();
+    // Reads whether a start whose outcome is not known opened a day; a day found is taken as started.
+    QCoro::Task<void> checkSaved();
+    // Everything after the day is open: its history entry, the page closed, the success shown.
+    void afterStarted(const WorkingDayModel &saved);
 
     bool m_saving = false;
+    save_check::Unresolved m_unresolved;
 };

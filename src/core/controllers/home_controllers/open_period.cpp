@@ -1,0 +1,49 @@
+#include "core/controllers/home_controllers/open_period.h"
+
+#include "core/app/app.h"
+#include "core/services/api_service/api.h"
+
+namespace open_period {
+
+QCoro::Task<save_check::Answer<WorkingDayModel>> openWorkingDay(StationModel station)
+{
+    using Answer = save_check::Answer<WorkingDayModel>;
+    const bool orderStation = station.is_order_station.value_or(false);
+    QString limit = QStringLiteral(" ");
+    if (!orderStation) {
+        // The id goes into the filter unquoted: anything but an id is refused rather than sent.
+        const QString cashDrawerId = station.cash_drawer_id.value_or(QString());
+        if (!API::isSafeId(cashDrawerId))
+            co_return Answer::unreadable();
+        limit = QStringLiteral(" and cash_drawer_id eq ") + cashDrawerId + QStringLiteral(" ");
+    }
+    const QString query
+        = QStringLiteral("workingday?$expand=cash_drawer_amounts,cashier_shifts($filter=is_closed eq false ")
+        + QStringLiteral(" ") + limit + QStringLiteral(" )&$top=1&$orderby=created_date ")
+        + QStringLiteral(" desc&$filter=is_closed eq false ") + limit;
+
+    co_return co_await save_check::firstRow<WorkingDayModel>(query);
+}
+
+QCoro::Task<save_check::Answer<CashierShiftModel>> openCashierShift(StationModel station)
+{
+    using Answer = save_check::Answer<CashierShiftModel>;
+    const save_check::Answer<WorkingDayModel> day = co_await openWorkingDay(std::move(station));
+    if (!day.read)
+        co_return Answer::unreadable();
+    const std::optional<CashierShiftModel> shift = day.found ? openShiftOf(*day.found) : std::nullopt;
+    co_return shift ? Answer::of(*shift) : Answer::notThere();
+}
+
+std::optional<CashierShiftModel> openShiftOf(const WorkingDayModel &day)
+{
+    if (!day.cashier_shifts)
+        return std::nullopt;
+    for (const CashierShiftModel &shift : *day.cashier_shifts) {
+        if (shift.is_closed == false)
+            return shift;
+    }
+    return std::nullopt;
+}
+
+} // namespace open_period

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/app/save_check.h"
+#include "core/models/organisation_models/station_model.h"
+#include "core/models/working_period_models/cashier_shift_model.h"
+#include "core/models/working_period_models/working_day_model.h"
+
+#include <QCoroTask>
+#include <optional>
+
+// The working day a station works in where shifts are managed, as the home screen reads it: the newest open
+// day of the station's cash drawer (of any drawer for an order station) with its open cashier shifts.
+namespace open_period {
+
+// The open day, "not there" when none is open, unreadable when the read failed. It is also the check of a
+// day start whose outcome is not known: a day found is adopted and its opening cash not posted again.
+QCoro::Task<save_check::Answer<WorkingDayModel>> openWorkingDay(StationModel station);
+// The check of a shift start whose outcome is not known: the open shift of the open day.
+QCoro::Task<save_check::Answer<CashierShiftModel>> openCashierShift(StationModel station);
+
+// The first open shift of a day, when it has one.
+std::optional<CashierShiftModel> openShiftOf(const WorkingDayModel &day);
+
+} // namespace open_period

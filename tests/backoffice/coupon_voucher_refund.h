@@ -1,0 +1,31 @@
+#pragma once
+
+#include "entity_store.h"
+
+#include <QString>
+#include <optional>
+
+// "CouponVoucher/Refund" as the server does it: the amount leaves the voucher's balance (its oldest top-ups
+// first) and is added to its refunded total, and the refund is kept as a row of "CouponVoucherRefund" for tests
+// to count.
+namespace coupon_voucher_refund {
+
+struct Refund
+{
+    QString voucherId;
+    QString workingDayId;
+    QString cashierShiftId;
+    QString cashDrawerId;
+    double amount = 0.0;
+};
+
+// The failure's message and status, or nothing when the refund was made.
+struct Failure
+{
+    QString message;
+    int status = 400;
+};
+
+std::optional<Failure> apply(EntityStore &store, const Refund &refund);
+
+} // namespace coupon_voucher_refund

@@ -1,0 +1,528 @@
+#pragma once
+
+// The pages of the lost-answer test: for each kind of record the back-office pages create, how its page is
+// opened and filled in on a station of the test back office, its save press, how many of its records the
+// server holds, and how the page looks after a save that went through.
+
+#include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/cashier_shift_controllers/close_cashier_shift_controller.h"
+#include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_transaction_item_state.h"
+#include "core/controllers/customer_controller/customer_detail_controller.h"
+#include "core/controllers/expense_controllers/expense_routes.h"
+#include "core/controllers/note_controllers/note_controller.h"
+#include "core/controllers/working_day_controllers/start_working_day_controller.h"
+#include "core/languages/language.h"
+#include "core/services/api_service/api.h"
+#include "core/services/load_data_service/i_load_data_service.h"
+#include "coupon_vouchers/coupon_voucher_fixture.h"
+#include "expenses/expense_fixture.h"
+#include "working_period/close_fixture.h"
+
+#include <functional>
+#include <memory>
+
+namespace lost_answer_pages {
+
+using namespace period_fixture;
+
+inline const QString kVoucher = QStringLiteral("c7000009-0000-4000-8000-000000000009");
+
+inline int countRows(const BackOffice &bo, const QString &entity, const std::function<bool(const Json &)> &wanted)
+{
+    int n = 0;
+    for (const Json &row : bo.store().collectionRows(entity))
+        n += wanted(row) ? 1 : 0;
+    return n;
+}
+
+inline bool has(const Json &row, const char *key, const Json &value)
+{
+    const auto it = row.find(key);
+    return it != row.end() && *it == value;
+}
+
+inline bool said(const FakeUi &ui, const QString &key)
+{
+    for (const FakeUi::Snack &s : ui.snackbars) {
+        if (s.message == translate(key))
+            return true;
+    }
+    return false;
+}
+
+// One page that creates a record: how it is opened and filled in, its save press, how many of its records
+// the server holds, and how the page looks after a save that went through.
+class Page
+{
+public:
+    explicit Page(Station &s) : station(s) { }
+    virtual ~Page() = default;
+    virtual QString savePath() const = 0;
+    virtual bool open() = 0;
+    virtual void press() = 0;
+    // The cashier's next try after a save that did not go through (a closed dialog is opened again).
+    virtual void retry() { press(); }
+    virtual int records() const = 0;
+    virtual bool endedAsSaved() const = 0;
+
+protected:
+    BackOffice &bo() const { return *station.bo; }
+    FakeUi &ui() const { return station.fakeUi(); }
+    bool startInPeriod()
+    {
+        if (!station.start() || !readOpenPeriod(station))
+            return false;
+        App::authUser = App::currentUser;
+        App::authUserName = QStringLiteral("admin");
+        App::cashDrawerUser = App::currentUser;
+        App::cashDrawerUserName = QStringLiteral("admin");
+        App::expenseUser = App::currentUser;
+        App::expenseUserName = QStringLiteral("admin");
+        return true;
+    }
+
+    Station &station;
+};
+
+class WorkingDayPage : public Page
+{
+public:
+    using Page::Page;
+    QString savePath() const override { return QStringLiteral("WorkingDay/Save"); }
+    bool open() override
+    {
+        if (bo().listen() == 0)
+            return false;
+        closeFixturePeriod(bo());
+        if (!startInPeriod())
+            return false;
+        page = Registry::instance().put<StartWorkingDayController>();
+        if (!waitUntil([this] { return !page->isLoading(); }))
+            return false;
+        page->onCurrencyValueChanged(0, QStringLiteral("75"));
+        ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        return true;
+    }
+    void press() override
+    {
+        if (page)
+            page->onStartWorkingDayPressed();
+    }
+    int records() const override
+    {
+        return countRows(bo(), QStringLiteral("WorkingDay"), [](const Json &d) { return has(d, "is_closed", false); });
+    }
+    bool endedAsSaved() const override
+    {
+        return !Registry::instance().isRegistered<StartWorkingDayController>() && said(ui(), "working_day_was_started")
+            && !histories(bo(), QStringLiteral("Start Working Day")).isEmpty();
+    }
+
+private:
+    QPointer<StartWorkingDayController> page;
+};
+
+class CashierShiftPage : public Page
+{
+public:
+    using Page::Page;
+    QString savePath() const override { return QStringLiteral("CashierShift/Save"); }
+    bool open() override
+    {
+        if (bo().listen() == 0)
+            return false;
+        for (Json &s : bo().collection(QStringLiteral("CashierShift")))
+            s["is_closed"] = true;
+        if (!startInPeriod() || !QTest::qWaitFor([] { return !App::shiftList.empty(); }, 10000))
+            return false;
+        page = Registry::instance().put<StartCashierShiftController>();
+        return waitUntil([this] { return !page->isLoading(); });
+    }
+    void press() override
+    {
+        if (page)
+            page->onStartCashierPressed();
+    }
+    int records() const override
+    {
+        return countRows(
+            bo(), QStringLiteral("CashierShift"), [](const Json &s) { return has(s, "is_closed", false); });
+    }
+    bool endedAsSaved() const override
+    {
+        return !Registry::instance().isRegistered<StartCashierShiftController>()
+            && said(ui(), "cashier_shift_was_started");
+    }
+
+private:
+    QPointer<StartCashierShiftController> page;
+};
+
+class CountedCashPage : public Page
+{
+public:
+    using Page::Page;
+    QString savePath() const override { return QStringLiteral("CashDrawerAmount/Multiple"); }
+    bool open() override
+    {
+        // The close reports are recorded, not printed.
+        locator().registerInstance<IReportPrintService>(std::make_shared<close_fixture::RecordingReportPrints>());
+        if (!startInPeriod())
+            return false;
+        page = Registry::instance().put<CloseCashierShiftController>();
+        if (!waitUntil([this] { return !page->isLoading(); }, 10000))
+            return false;
+        page->onCurrencyValueChanged(0, QStringLiteral("120"));
+        ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        return true;
+    }
+    void press() override
+    {
+        if (page)
+            page->onOffShiftPressed();
+    }
+    // The counted dollars of the fixture's shift: one row per stored count.
+    int records() const override
+    {
+        return countRows(bo(), QStringLiteral("CashDrawerAmount"), [](const Json &r) {
+            return has(r, "transaction_type_name", "Closed Amount") && has(r, "currency_id", 1)
+                && has(r, "cashier_shift_id", backoffice::kCashierShiftId);
+        });
+    }
+    bool endedAsSaved() const override
+    {
+        return !Registry::instance().isRegistered<CloseCashierShiftController>()
+            && said(ui(), "cashier_shift_was_closed")
+            && bo().requestsTo(QStringLiteral("CashierShift/Save")).size() == 1;
+    }
+
+private:
+    QPointer<CloseCashierShiftController> page;
+};
+
+class MovementPage : public Page
+{
+public:
+    MovementPage(Station &s, QString type, int multiplier, double amount)
+        : Page(s), m_type(std::move(type)), m_multiplier(multiplier), m_amount(amount)
+    {
+    }
+    QString savePath() const override { return QStringLiteral("CashDrawerAmount/Save"); }
+    bool open() override
+    {
+        if (!startInPeriod())
+            return false;
+        drawer = Registry::instance().put<CashDrawerController>();
+        if (!waitUntil([this] { return !drawer->isLoading(); }, 10000))
+            return false;
+        fill();
+        return ui().isDialogOpen();
+    }
+    void press() override
+    {
+        if (drawer)
+            drawer->onAcceptPressed();
+    }
+    void retry() override
+    {
+        fill();
+        press();
+    }
+    int records() const override
+    {
+        const Json type = m_type.toStdString();
+        const double amount = m_amount;
+        return countRows(bo(), QStringLiteral("CashDrawerAmount"),
+            [&](const Json &r) { return has(r, "transaction_type_name", type) && has(r, "amount", amount); });
+    }
+    bool endedAsSaved() const override
+    {
+        if (!drawer || ui().isDialogOpen() || !said(ui(), "success"))
+            return false;
+        int listed = 0;
+        for (const CashDrawerAmountInfoModel &row : drawer->cashDrawerAmountInfos())
+            listed += row.transaction_type == m_type && row.amount == m_amount ? 1 : 0;
+        return listed == 1;
+    }
+
+private:
+    void fill()
+    {
+        drawer->onAddCashDrawerAmount(m_type, m_multiplier);
+        drawer->onCurrencySeletedValueChanged(App::currencyList.front());
+        drawer->onAmountValueChanged(QString::number(m_amount));
+    }
+
+    QString m_type;
+    int m_multiplier;
+    double m_amount;
+    QPointer<CashDrawerController> drawer;
+};
+
+class ExpensePage : public Page
+{
+public:
+    using Page::Page;
+    QString savePath() const override { return QStringLiteral("Expense/save"); }
+    bool open() override
+    {
+        if (!expense_fixture::startStation(station))
+            return false;
+        page = expense_fixture::startController(station);
+        if (!page)
+            return false;
+        fill();
+        return true;
+    }
+    void press() override
+    {
+        if (page)
+            page->onSaveExpense();
+    }
+    void retry() override
+    {
+        fill();
+        press();
+    }
+    int records() const override
+    {
+        return countRows(bo(), QStringLiteral("Expense"), [](const Json &e) { return has(e, "amount", 6.75); });
+    }
+    // The form is gone and the list shows the expense once.
+    bool endedAsSaved() const override
+    {
+        if (!page || ui().routeStack().contains(expense_routes::addScreen))
+            return false;
+        int listed = 0;
+        for (const ExpenseModel &e : page->expenseList())
+            listed += e.amount == 6.75 ? 1 : 0;
+        return listed == 1;
+    }
+
+private:
+    void fill()
+    {
+        page->onAddExpensePress();
+        const ExpenseCategoryModel category = App::expenseCategoryList.front();
+        page->onExpenseCaetgoryAddSeletedValueChanged(category);
+        page->onExpenseItemAddSeletedValueChanged(category.expense_items->front());
+        page->onExpensePaymentTypeSeletedValueChanged(App::paymentTypeList.front());
+        page->onSelectUserAddExpense(App::currentUser);
+        page->onAmountValueChanged(QStringLiteral("6.75"));
+    }
+
+    QPointer<ExpenseController> page;
+};
+
+class CustomerPage : public Page
+{
+public:
+    CustomerPage(Station &s, QString code) : Page(s), m_code(std::move(code)) { }
+    QString savePath() const override { return QStringLiteral("customer/Save"); }
+    bool open() override
+    {
+        if (!station.start() || !QCoro::waitFor(locator().get<ILoadDataService>().getCustomerGroupList()))
+            return false;
+        App::authUserName = QStringLiteral("admin");
+        page = Registry::instance().put<CustomerDetailController>();
+        page->onNameEnValueChanged(QStringLiteral("Lost Answer Guest"));
+        page->onCodeValueChanged(m_code);
+        page->onCustomerGroupSeletedValueChanged(App::customerGroupList.front());
+        return true;
+    }
+    void press() override
+    {
+        if (page)
+            page->onSaveCustomerPressed();
+    }
+    int records() const override
+    {
+        return countRows(bo(), QStringLiteral("Customer"),
+            [](const Json &c) { return has(c, "customer_name_en", "Lost Answer Guest"); });
+    }
+    bool endedAsSaved() const override
+    {
+        return page && page->currentCustomer() && !uuid::isEmpty(page->currentCustomer()->id.value_or(uuid::kEmpty))
+            && said(ui(), "save_success");
+    }
+
+private:
+    QString m_code;
+    QPointer<CustomerDetailController> page;
+};
+
+class NotePage : public Page
+{
+public:
+    using Page::Page;
+    QString savePath() const override { return QStringLiteral("Note/Save"); }
+    bool open() override
+    {
+        if (!station.start())
+            return false;
+        page = Registry::instance().put<NoteController>();
+        QCoro::waitFor(page->onInitState(1, QString(), 0));
+        page->onCreateNewNotePressed();
+        return ui().isDialogOpen();
+    }
+    void press() override
+    {
+        if (page)
+            page->onNewNoteSaved(QStringLiteral("Leave at the door"));
+    }
+    void retry() override
+    {
+        page->onCreateNewNotePressed();
+        press();
+    }
+    int records() const override
+    {
+        return countRows(
+            bo(), QStringLiteral("Note"), [](const Json &n) { return has(n, "note", "Leave at the door"); });
+    }
+    bool endedAsSaved() const override
+    {
+        return page && !ui().isDialogOpen() && page->selectedTexts() == QStringList({ "Leave at the door" })
+            && said(ui(), "success");
+    }
+
+private:
+    QPointer<NoteController> page;
+};
+
+// A saved voucher with top-ups of 10 and 10 gets a new one of 50.
+class TopUpPage : public Page
+{
+public:
+    using Page::Page;
+    QString savePath() const override { return QStringLiteral("CouponVoucher/save"); }
+    bool open() override
+    {
+        using namespace coupon_voucher_fixture;
+        bo().collection(QStringLiteral("CouponVoucher")).push_back(voucherRow(kVoucher, QStringLiteral("LA1"), 20));
+        Json &rows = bo().collection(QStringLiteral("CouponVoucherTransaction"));
+        rows.push_back(transactionRow(1, QStringLiteral("LA1"), kVoucher, 10, 10));
+        rows.push_back(transactionRow(2, QStringLiteral("LA1"), kVoucher, 10, 10));
+        if (!coupon_voucher_fixture::startStation(station) || !coupon_voucher_fixture::startController(station))
+            return false;
+        page = Registry::instance().put<CouponVoucherAddEditTransactionController>(QStringLiteral("LA1"), kVoucher);
+        if (!waitUntil([this] { return !page->isLoading(); }, 8000) || !station.settle())
+            return false;
+        page->onAddNewTransactionPressed();
+        for (CouponVoucherTransactionModel *t : page->couponVoucherTransactions()) {
+            if (!uuid::isEmpty(t->id.value_or(uuid::kEmpty)))
+                continue;
+            CouponVoucherTransactionItemState row(t, page->activeTransactionCount(),
+                CouponVoucherAddEditTransactionController::getPaymentTypes(), {},
+                [this](CouponVoucherTransactionModel &tr) { page->onValueTransactionChanged(tr); });
+            row.initState();
+            row._onAmountValueChanged(QStringLiteral("50"));
+        }
+        QTest::qWait(0);
+        return page->couponVoucher().total_balance == 70.0;
+    }
+    void press() override
+    {
+        if (page)
+            page->onSavePressed();
+    }
+    int records() const override
+    {
+        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
+            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
+        });
+    }
+    bool endedAsSaved() const override { return page && page->isChanged() && !page->isPosting(); }
+
+private:
+    QPointer<CouponVoucherAddEditTransactionController> page;
+};
+
+// The fixture voucher "CPV0001" holds 50, all of it refunded.
+class RefundPage : public Page
+{
+public:
+    using Page::Page;
+    QString savePath() const override { return QStringLiteral("CouponVoucher/Refund"); }
+    bool open() override
+    {
+        if (!coupon_voucher_fixture::startStation(station))
+            return false;
+        CouponVoucherController *list = coupon_voucher_fixture::startController(station);
+        if (!list)
+            return false;
+        QCoro::waitFor(list->onCurrentIndexSelected(1));
+        page = Registry::instance().find<CouponVoucherRefundController>();
+        return page && scan();
+    }
+    void press() override
+    {
+        if (page)
+            page->onAcceptPressed();
+    }
+    void retry() override
+    {
+        if (scan())
+            press();
+    }
+    int records() const override
+    {
+        return countRows(bo(), QStringLiteral("CouponVoucherRefund"), [](const Json &) { return true; });
+    }
+    // The dialog is gone, and a scan now finds no credit left.
+    bool endedAsSaved() const override
+    {
+        if (!page || ui().isDialogOpen() || !said(ui(), "success"))
+            return false;
+        const int dialogs = ui().opened.size();
+        QCoro::waitFor(page->onScannerRead(QStringLiteral("CPV0001")));
+        return ui().opened.size() == dialogs
+            && ui().lastSnackbar().message == translate(QStringLiteral("coupon_not_enough_credit_balance"));
+    }
+
+private:
+    bool scan() const
+    {
+        ui().finishSnackbars();
+        QCoro::waitFor(page->onScannerRead(QStringLiteral("CPV0001")));
+        page->onValueChanged(QStringLiteral("50"));
+        return ui().isDialogOpen();
+    }
+
+    QPointer<CouponVoucherRefundController> page;
+};
+
+inline std::unique_ptr<Page> pageFor(const QString &kind, Station &s)
+{
+    if (kind == u"working day")
+        return std::make_unique<WorkingDayPage>(s);
+    if (kind == u"cashier shift")
+        return std::make_unique<CashierShiftPage>(s);
+    if (kind == u"counted cash")
+        return std::make_unique<CountedCashPage>(s);
+    if (kind == u"cash in")
+        return std::make_unique<MovementPage>(s, QStringLiteral("Cash In"), 1, 7.25);
+    if (kind == u"cash out")
+        return std::make_unique<MovementPage>(s, QStringLiteral("Cash Out"), -1, 3.5);
+    if (kind == u"cash deposit")
+        return std::make_unique<MovementPage>(s, QStringLiteral("Cash Deposit"), -1, 4.5);
+    if (kind == u"expense")
+        return std::make_unique<ExpensePage>(s);
+    if (kind == u"customer by code")
+        return std::make_unique<CustomerPage>(s, QStringLiteral("LA-7"));
+    if (kind == u"numbered customer")
+        return std::make_unique<CustomerPage>(s, QString());
+    if (kind == u"note")
+        return std::make_unique<NotePage>(s);
+    if (kind == u"top-up")
+        return std::make_unique<TopUpPage>(s);
+    if (kind == u"refund")
+        return std::make_unique<RefundPage>(s);
+    return nullptr;
+}
+
+} // namespace lost_answer_pages
