@@ -1,9 +1,14 @@
 // The report detail with a busy day: the four receipt totals and the sorted receipts over 5,000 sales
-// (a fifth FOC, a tenth deleted, four statuses and three sale types), and the sale-product tab built
-// from 3,000 rows (12 product groups, 40 categories, a tenth free) with 300 FOC rows. Google Benchmark
-// reports the CPU time per run.
+// (a fifth FOC, a tenth deleted, four statuses and three sale types), and the sale-product tab built and
+// first painted (its top 800 pixels, as the window shows it) from 3,000 rows (12 product groups, 40
+// categories, a tenth free) with 300 FOC rows, and from 300 with 30 to show how its cost grows with the rows.
+// The tab is timed on the screens' thread against its goal (100 ms at 3,300 rows) and against a yardstick
+// run beside it: the same rows' JSON text parsed into a plain library tree.
 //
 //   QT_QPA_PLATFORM=offscreen bench_report_detail
+//
+// Before the item lines were painted by one widget per group, the tab cost 7.6 s at 3,300 rows (a widget per
+// line and per text: some 30,000 labels, as a category is listed under every group that names it).
 
 #include "core/app/app.h"
 #include "core/app/registry.h"
@@ -13,9 +18,13 @@
 #include "ui/screens/report_screens/sale_product_working_day_widget.h"
 #include "ui/widgets/icons.h"
 
+#include "thread_cpu_time.h"
+
 #include <QApplication>
+#include <QImage>
 #include <QLayout>
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -73,25 +82,81 @@ void BM_ReceiptTotals5000Sales(benchmark::State &state)
     Registry::instance().clear();
 }
 
-void BM_SaleProductTab3000Rows(benchmark::State &state)
+constexpr double kTabGoalMs = 100;
+
+// The rows as the server's reply gives them, for the yardstick.
+std::string rowsText(const std::vector<SaleProductReportModel> &a, const std::vector<SaleProductReportModel> &b)
+{
+    Json all = Json::array();
+    for (const auto *list : { &a, &b }) {
+        for (const SaleProductReportModel &r : *list)
+            all.push_back(r.toJson());
+    }
+    return all.dump();
+}
+
+// The tab at 800 wide in a window 1280 wide, as the report page holds it, built and its top painted as the
+// window shows it.
+void saleProductTab(benchmark::State &state, int n)
 {
     auto *c = Registry::instance().put<ReportDetailController>();
-    c->saleProductSummaryList = rows(3000, false);
-    c->saleProductFOCList = rows(300, true);
+    c->saleProductSummaryList = rows(n, false);
+    c->saleProductFOCList = rows(n / 10, true);
+    const std::string text = rowsText(c->saleProductSummaryList(), c->saleProductFOCList());
+    QImage image(800, 800, QImage::Format_ARGB32_Premultiplied);
+    double tabMs = 0;
+    double yardstickMs = 0;
+    int height = 0;
+    // The window the report shows in: 1280 wide, so the panels are cards.
+    QWidget window;
+    window.resize(1280, 800);
     for (auto _ : state) {
-        auto *w = new SaleProductWorkingDayWidget;
+        const double t0 = threadCpuMs();
+        auto *w = new SaleProductWorkingDayWidget(&window);
         w->resize(800, 800);
         w->ensurePolished();
         w->layout()->activate();
-        benchmark::DoNotOptimize(w);
+        height = w->layout()->hasHeightForWidth() ? w->layout()->totalHeightForWidth(800) : w->sizeHint().height();
+        w->resize(800, height);
+        w->render(&image, QPoint(), QRegion(0, 0, 800, 800));
+        const double t1 = threadCpuMs();
         delete w;
+        const double t2 = threadCpuMs();
+        const nlohmann::json plain = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(plain.size());
+        yardstickMs += threadCpuMs() - t2;
+        tabMs += t1 - t0;
     }
+    const double iterations = double(state.iterations());
+    const double perRun = tabMs / iterations;
+    const int allRows = n + n / 10;
+    state.counters["tab_cpu_ms"] = perRun;
+    state.counters["yardstick_ms"] = yardstickMs / iterations;
+    state.counters["tab_over_yardstick"] = yardstickMs > 0 ? tabMs / yardstickMs : 0;
+    state.counters["goal_ms"] = kTabGoalMs;
+    state.counters["tab_over_goal"] = perRun / kTabGoalMs;
+    state.counters["rows"] = allRows;
+    state.counters["us_per_row"] = perRun * 1000 / allRows;
+    state.counters["tab_height"] = height;
+    state.SetLabel("sale-product tab built and first painted at 800 wide; goal: <= 100 ms CPU at 3,300 rows, "
+                   "growing no faster than the rows; yardstick: the rows' JSON parsed into a plain library tree");
     Registry::instance().clear();
+}
+
+void BM_SaleProductTab3000Rows(benchmark::State &state)
+{
+    saleProductTab(state, 3000);
+}
+
+void BM_SaleProductTab300Rows(benchmark::State &state)
+{
+    saleProductTab(state, 300);
 }
 
 } // namespace
 
 BENCHMARK(BM_ReceiptTotals5000Sales)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_SaleProductTab300Rows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_SaleProductTab3000Rows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 int main(int argc, char **argv)

@@ -393,6 +393,23 @@ std::optional<Json> EntityStore::single(
     const QString &entity, const QString &keyText, const QueryOptions &options) const
 {
     static const char *const kCodeKeys[] = { "id", "card_code", "coupon_number", "document_number", "customer_code" };
+    // A stored collection is looked up in its indexes, neither copied nor read through: a bill is read on
+    // every tap of a table, and a busy day holds many bills.
+    if (const Json *stored = rowsIfAny(entity)) {
+        const QString wanted = keyText.toLower();
+        for (const char *field : kCodeKeys) {
+            const auto &idx = index(entity, QLatin1String(field));
+            auto hit = idx.constFind(wanted);
+            if (hit == idx.constEnd())
+                continue;
+            for (int i : *hit) {
+                const Json &row = (*stored)[i];
+                if (text(row[field]).compare(keyText, Qt::CaseInsensitive) == 0)
+                    return shape(entity, row, options);
+            }
+        }
+        return std::nullopt;
+    }
     const Json all = collectionRows(entity);
     for (const char *field : kCodeKeys) {
         for (const Json &row : all) {

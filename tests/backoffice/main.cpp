@@ -1,18 +1,51 @@
 // orlix-backoffice: the test back office as a program, for the demo and manual runs.
 //
 //   orlix-backoffice [--host 127.0.0.1] [--port 1111] [--demo] [--products N] [--placements M] [--frozen]
-//                    [--late-answer PATH:MS]
+//                    [--late-answer PATH:MS] [--bills N]
 //
 // Prints the base address (port 0 picks a free port; the address tells which), then one line per
 // request served ("GET Sale/Save?is_edit=false"), and serves until it is killed.
 
 #include "back_office.h"
+#include "fixture_ids.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QTextStream>
 #include <optional>
 #include <utility>
+
+namespace {
+
+// A day well under way: the fixture's open bills on their tables, and n paid bills of today, each with the
+// lines of the fixture's open bill.
+void addBillsOfToday(BackOffice &bo, int n)
+{
+    using Json = BackOffice::Json;
+    bo.loadOpenBills();
+    Json &sales = bo.collection(QStringLiteral("Sale"));
+    Json lines = Json::array();
+    for (const Json &s : sales) {
+        if (s.value("id", std::string()) == backoffice::kOpenBillId)
+            lines = s.value("sale_products", Json::array());
+    }
+    const std::size_t first = sales.size();
+    bo.generateReceipts(1, n, QDate::currentDate().toString(Qt::ISODate));
+    for (std::size_t b = first; b < sales.size(); ++b) {
+        Json &bill = sales[b];
+        const std::string id = bill.value("id", std::string());
+        Json copies = lines;
+        int i = 0;
+        for (Json &line : copies) {
+            line["id"] = id.substr(0, 24) + QStringLiteral("%1").arg(++i, 12, 10, QLatin1Char('0')).toStdString();
+            line["sale_id"] = id;
+        }
+        bill["sale_products"] = std::move(copies);
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -36,8 +69,11 @@ int main(int argc, char **argv)
     QCommandLineOption lateAnswerOption(QStringLiteral("late-answer"),
         QStringLiteral("Do the first post to PATH at once but answer it MS milliseconds late (a lost answer)."),
         QStringLiteral("PATH:MS"));
-    parser.addOptions(
-        { hostOption, portOption, demoOption, productsOption, placementsOption, frozenOption, lateAnswerOption });
+    QCommandLineOption billsOption(QStringLiteral("bills"),
+        QStringLiteral("Add the open bills of the fixtures and N paid bills of today, five lines each."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({ hostOption, portOption, demoOption, productsOption, placementsOption, frozenOption,
+        lateAnswerOption, billsOption });
     parser.process(app);
 
     QTextStream err(stderr);
@@ -76,11 +112,19 @@ int main(int argc, char **argv)
         lateAnswer = std::make_pair(value.left(colon), ms);
     }
 
+    const int bills = parser.value(billsOption).toInt(&ok);
+    if (!ok || bills < 0) {
+        err << "orlix-backoffice: not a count: " << parser.value(billsOption) << Qt::endl;
+        return 2;
+    }
+
     BackOffice backOffice;
     if (parser.isSet(demoOption))
         backOffice.loadFixtures(true);
     if (products > 0)
         backOffice.generateProducts(products, placements);
+    if (bills > 0)
+        addBillsOfToday(backOffice, bills);
     backOffice.setRepliesFrozen(parser.isSet(frozenOption));
     if (lateAnswer)
         backOffice.failNext(lateAnswer->first, BackOffice::Fault::delay(lateAnswer->second), BackOffice::Method::Post);

@@ -3,6 +3,7 @@
 // screenshots in English and Khmer.
 
 #include "core/app/setup_locator.h"
+#include "models/test_registry.h"
 #include "report_detail_fixture.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
@@ -18,7 +19,8 @@
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
+
+#include <QImage>
 
 using namespace report_detail_fixture;
 
@@ -47,6 +49,38 @@ QStringList texts(const QWidget *w, const QString &name)
     QStringList out;
     for (const TextWidget *t : w->findChildren<TextWidget *>(name))
         out << t->text();
+    return out;
+}
+
+SaleProductReportModel productRow(
+    const char *group, const char *category, const char *name, double quantity, double subTotal, bool free = false)
+{
+    SaleProductReportModel r;
+    r.product_group_en = QString::fromUtf8(group);
+    r.product_category_en = QString::fromUtf8(category);
+    r.product_name_en = QString::fromUtf8(name);
+    r.revenue_group_name = QString::fromUtf8(group);
+    r.is_free = free;
+    r.quantity = quantity;
+    r.sub_total = subTotal;
+    r.total_amount = subTotal;
+    return r;
+}
+
+// The painted lines under each group (or the revenue list) of the tab's panel at this index, as
+// "kind name|quantity|amount".
+QList<QStringList> lineTexts(const QWidget *tab, int panel)
+{
+    static const char *const kinds[] = { "title", "item", "category", "group", "revenue" };
+    const auto panels = tab->findChildren<PanelInformationWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QStringList> out;
+    for (const SaleProductLinesView *view : panels.value(panel)->findChildren<SaleProductLinesView *>()) {
+        QStringList lines;
+        for (const auto &row : view->rows())
+            lines << QString::fromLatin1(kinds[int(row.kind)]) + u' ' + row.name + u'|' + row.quantity + u'|'
+                    + row.amount;
+        out << lines;
+    }
     return out;
 }
 
@@ -187,6 +221,78 @@ private Q_SLOTS:
         QVERIFY(screen->tabBar()->isVisible());
         host->resize(340, 800);
         QTRY_VERIFY(screen->tabView());
+    }
+
+    // The painted lines of the sale-product tab: under each group every category it sells in, each with all
+    // the items of that category whatever their group, the category's total, then the group's total; the
+    // revenue groups; the free items. All in the server's order, as the tab has always shown them.
+    void theSaleProductLinesInOrder()
+    {
+        QVERIFY(open(QStringLiteral("en")));
+        auto *c = Registry::instance().put<ReportDetailController>();
+        c->saleProductSummaryList
+            = std::vector<SaleProductReportModel> { productRow("Food", "Rice", "Fried Rice", 8, 28),
+                  productRow("Food", "Drinks", "Fresh Coconut", 2, 5),
+                  productRow("Beverage", "Drinks", "Iced Coffee", 10, 15),
+                  productRow("Beverage", "Drinks", "Iced Tea", 1, 0, true) };
+        c->saleProductFOCList = std::vector<SaleProductReportModel> {};
+        auto *tab = new SaleProductWorkingDayWidget(host);
+        tab->resize(800, 2000);
+        QCOMPARE(tab->panelKeys(), (QStringList { "sale_product", "summary_by_revenue_group", "free_sale_product" }));
+        const auto n = [](double v) { return App::numberFormat(v); };
+        const auto m = [](double v) { return App::mainCurrencyFormat(v); };
+        const auto total
+            = [](const QString &name) -> QString { return translate(QStringLiteral("total")) + " (" + name + ")"; };
+        const QStringList food { "title Rice||", "item Fried Rice|" + n(8) + "|" + m(28),
+            "category " + total("Rice") + "|" + n(8) + "|" + m(28), "title Drinks||",
+            "item Fresh Coconut|" + n(2) + "|" + m(5), "item Iced Coffee|" + n(10) + "|" + m(15),
+            "category " + total("Drinks") + "|" + n(12) + "|" + m(20),
+            "group " + total("Food") + "|" + n(10) + "|" + m(33) };
+        const QStringList beverage { "title Drinks||", "item Fresh Coconut|" + n(2) + "|" + m(5),
+            "item Iced Coffee|" + n(10) + "|" + m(15), "category " + total("Drinks") + "|" + n(12) + "|" + m(20),
+            "group " + total("Beverage") + "|" + n(10) + "|" + m(15) };
+        const QStringList revenue { "revenue Food|" + n(10) + "|" + m(33), "revenue Beverage|" + n(10) + "|" + m(15) };
+        const QStringList free { "title Drinks||", "item Iced Tea|" + n(1) + "|" + m(0),
+            "category " + total("Drinks") + "|" + n(1) + "|" + m(0),
+            "group " + total("Beverage") + "|" + n(1) + "|" + m(0) };
+        QCOMPARE(lineTexts(tab, 0), (QList<QStringList> { food, beverage }));
+        QCOMPARE(lineTexts(tab, 1), (QList<QStringList> { revenue }));
+        QCOMPARE(lineTexts(tab, 2), (QList<QStringList> { free }));
+        delete tab;
+    }
+
+    // A name too long for its column wraps: its line grows and the lines after it move down; a line is
+    // drawn where it is laid out.
+    void aLongNameWrapsItsLine()
+    {
+        QVERIFY(open(QStringLiteral("en")));
+        const QString longName = QStringLiteral("Slow braised beef with lemongrass, galangal and kaffir lime leaves");
+        std::vector<SaleProductLinesView::Row> rows { { SaleProductLinesView::Kind::Item, "Rice", "1", "$ 1.00" },
+            { SaleProductLinesView::Kind::Item, longName, "1", "$ 9.00" },
+            { SaleProductLinesView::Kind::Item, "Tea", "1", "$ 1.00" } };
+        SaleProductLinesView view(rows, {}, host);
+        view.resize(800, view.heightForWidth(800));
+        QCOMPARE(view.rowRect(1).height(), view.rowRect(0).height());
+        view.resize(360, view.heightForWidth(360));
+        QVERIFY(view.rowRect(1).height() > view.rowRect(0).height());
+        QCOMPARE(view.rowRect(2).top(), view.rowRect(1).bottom() + 1);
+        QCOMPARE(view.height(), view.rowRect(2).bottom() + 1);
+        // The texts lie in their columns, inside the line.
+        const std::vector<QRect> columns = view.columnRects(1);
+        QCOMPARE(columns.size(), std::size_t(3));
+        for (const QRect &r : columns)
+            QVERIFY(view.rowRect(1).contains(r));
+        QVERIFY(columns[0].right() < columns[1].left() && columns[1].right() < columns[2].left());
+        // What is drawn changes with the text: the long name's line is not blank.
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        view.render(&image);
+        bool inked = false;
+        for (int y = view.rowRect(1).top(); y <= view.rowRect(1).bottom() && !inked; ++y) {
+            for (int x = columns[0].left(); x <= columns[0].right() && !inked; ++x)
+                inked = image.pixelColor(x, y) != QColor(Qt::white);
+        }
+        QVERIFY(inked);
     }
 
 private:

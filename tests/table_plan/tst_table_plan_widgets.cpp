@@ -7,21 +7,23 @@
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "core/languages/language.h"
 #include "fake_clock.h"
+#include "models/test_registry.h"
 #include "screenshot.h"
 #include "ui/screens/sale_screens/sale_table_box_widget.h"
 #include "ui/screens/table_plan_screens/delievery_screen_widget.h"
 #include "ui/screens/table_plan_screens/guest_cover_modal_widget.h"
 #include "ui/screens/table_plan_screens/sale_delievery_item_card_widget.h"
 #include "ui/screens/table_plan_screens/table_plan_pending_order_widget.h"
+#include "ui/screens/table_plan_screens/table_view_widget.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/empty_content_widget.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/footer_sale_summary_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_field_widget.h"
-#include "models/test_registry.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextDocument>
@@ -192,6 +194,52 @@ private Q_SLOTS:
         tap(&disabled);
         QCOMPARE(pressed, 1);
         QCOMPARE(disabled.background(), secondaryColor());
+    }
+
+    // The floor plan's tile keeps its drawing between paints: once its amount, name, bill count, colour or
+    // size changes it draws exactly what a new tile with those values draws.
+    void planTileRedrawsWhatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("amount") << "amount";
+        QTest::newRow("name") << "name";
+        QTest::newRow("bill count") << "count";
+        QTest::newRow("colour") << "colour";
+        QTest::newRow("size") << "size";
+    }
+    void planTileRedrawsWhatChanged()
+    {
+        QFETCH(QString, change);
+        const auto params = [](const QString &what) {
+            TableBoxWidget::Params p;
+            p.table.id = 3;
+            p.table.table_name = what == QLatin1String("name") ? QStringLiteral("T30") : QStringLiteral("T3");
+            p.table.shape = QStringLiteral("Rectangle");
+            p.table.width = what == QLatin1String("size") ? 140 : 100;
+            p.table.height = 100;
+            p.billCount = what == QLatin1String("count") ? 2 : 1;
+            p.amountTotal = what == QLatin1String("amount") ? 42.5 : 12;
+            p.textColor = Qt::white;
+            p.background
+                = QColor(what == QLatin1String("colour") ? QStringLiteral("#FF9800") : QStringLiteral("#4CAF50"));
+            return p;
+        };
+        const auto picture = [](TableBoxWidget &tile) {
+            QImage image(tile.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            tile.render(&image);
+            return image;
+        };
+        TableBoxWidget tile(params(QString()));
+        const QImage before = picture(tile);
+        tile.setParams(params(change));
+        const QImage after = picture(tile);
+        TableBoxWidget fresh(params(change));
+        QCOMPARE(after, picture(fresh));
+        QVERIFY(after != before);
+        // And back again.
+        tile.setParams(params(QString()));
+        QCOMPARE(picture(tile), before);
     }
 
     void guestCoverKeypad()

@@ -10,9 +10,13 @@
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -61,23 +65,6 @@ QWidget *headerRow(bool withAmount, QWidget *parent)
     return box;
 }
 
-QWidget *totalWidget(const sale_product_summary::Line &line, QWidget *parent)
-{
-    return new SaleProductTotalWidget(line.name, line.quantity, line.amount, parent);
-}
-
-QWidget *groupWidget(const sale_product_summary::Group &group, QWidget *parent)
-{
-    QList<QWidget *> categories;
-    for (const auto &category : group.categories) {
-        QList<QWidget *> items;
-        for (const auto &item : category.items)
-            items << new SaleProductItemWidget(item.name, item.quantity, item.amount);
-        categories << new SaleProductGroupCategoryWidget(category.name, items, totalWidget(category.total, nullptr));
-    }
-    return new SaleProductGroupCardWidget(group.name, categories, totalWidget(group.total, nullptr), parent);
-}
-
 QWidget *footerWidget(const std::vector<sale_product_summary::FooterLine> &lines, QWidget *parent)
 {
     auto *footer = new QWidget(parent);
@@ -100,7 +87,8 @@ QWidget *footerWidget(const std::vector<sale_product_summary::FooterLine> &lines
     return footer;
 }
 
-QWidget *panelWidget(const sale_product_summary::Panel &panel, bool large, QWidget *parent)
+QWidget *panelWidget(const sale_product_summary::Panel &panel, bool large,
+    const std::shared_ptr<SaleProductLineFonts> &fonts, QWidget *parent)
 {
     QList<QWidget *> children;
     children << headerRow(panel.hasAmountHeader, nullptr);
@@ -113,11 +101,11 @@ QWidget *panelWidget(const sale_product_summary::Panel &panel, bool large, QWidg
         col->addWidget(new EmptyDataWidget(body));
     } else {
         for (const auto &group : panel.groups)
-            col->addWidget(groupWidget(group, body));
-        for (const auto &line : panel.revenueLines) {
-            auto *w = new SaleProductItemWidget(line.name, line.quantity, line.amount, body);
-            w->setObjectName(QStringLiteral("revenueGroupLine"));
-            col->addWidget(w);
+            col->addWidget(new SaleProductGroupCardWidget(group, fonts, body));
+        if (!panel.revenueLines.empty()) {
+            auto *lines = new SaleProductLinesView(SaleProductLinesView::revenueRows(panel.revenueLines), fonts, body);
+            lines->setObjectName(QStringLiteral("revenueGroupLines"));
+            col->addWidget(lines);
         }
         col->addWidget(footerWidget(panel.footer, body));
     }
@@ -133,17 +121,6 @@ QWidget *panelWidget(const sale_product_summary::Panel &panel, bool large, QWidg
 }
 
 } // namespace
-
-SaleProductItemWidget::SaleProductItemWidget(
-    const QString &name, const QString &quantity, const QString &amount, QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("saleProductItem"));
-    auto *row = columns(this);
-    row->addWidget(text(name, 13, 400, this), kNameStretch);
-    row->addWidget(text(quantity, 13, 400, this, Qt::AlignHCenter), kQuantityStretch);
-    row->addWidget(text(amount, 13, 400, this, Qt::AlignRight), kAmountStretch);
-}
 
 SaleProductTotalWidget::SaleProductTotalWidget(
     const QString &label, const QString &quantity, const QString &amount, QWidget *parent)
@@ -166,45 +143,249 @@ SaleProductTotalWidget::SaleProductTotalWidget(
     row->addWidget(value, kAmountStretch);
 }
 
-SaleProductGroupCategoryWidget::SaleProductGroupCategoryWidget(
-    const QString &title, const QList<QWidget *> &children, QWidget *total, QWidget *parent)
-    : QWidget(parent)
+// --- the painted lines
+
+namespace {
+
+using Kind = SaleProductLinesView::Kind;
+
+constexpr int kNarrowest = 200;
+
+// How a line sits: set in by its category or its group's card, its padding, and the room its category
+// block or the list leaves around it.
+struct LineBox
 {
-    setObjectName(QStringLiteral("saleProductCategory"));
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(16, 2, 0, 2);
-    col->setSpacing(0);
-    auto *name = text(title, 13, 700, this);
-    name->setObjectName(QStringLiteral("categoryTitle"));
-    name->setContentsMargins(8, 2, 8, 2);
-    col->addWidget(name);
-    for (QWidget *child : children) {
-        child->setParent(this);
-        col->addWidget(child);
+    int indent = 0;
+    int padTop = 3;
+    int padBottom = 3;
+    int before = 0; // the category block's top margin, or the list's spacing
+    int after = 0; // the category block's bottom margin
+    bool bold = false;
+};
+
+LineBox boxOf(const SaleProductLinesView::Row &row, bool first)
+{
+    switch (row.kind) {
+    case Kind::CategoryTitle:
+        return { 16, 2, 2, 2, 0, true };
+    case Kind::Item:
+        return { 16, 3, 3, 0, 0, false };
+    case Kind::CategoryTotal:
+        return { 16, 3, 3, 0, 2, true };
+    case Kind::GroupTotal:
+        return { 16, 3, 3, 0, 0, true };
+    case Kind::Revenue:
+        return { 0, 3, 3, first ? 0 : 2, 0, false };
     }
-    total->setParent(this);
-    col->addWidget(total);
+    return {};
+}
+
+struct Column
+{
+    QRect rect; // x and width; the line decides y and height
+    const QString *text = nullptr;
+    Qt::Alignment align;
+};
+
+// The columns of a line at a width, in the proportions of the item rows (name 6, quantity 2, amount 3).
+int columnsOf(const SaleProductLinesView::Row &row, const LineBox &box, int width, Column out[3])
+{
+    const int left = box.indent + 8;
+    const int inner = std::max(0, width - box.indent - 16);
+    if (row.kind == Kind::CategoryTitle) {
+        out[0] = { QRect(left, 0, inner, 0), &row.name, Qt::AlignLeft };
+        return 1;
+    }
+    const Qt::Alignment nameAlign = box.bold ? Qt::AlignRight : Qt::AlignLeft;
+    if (box.bold && row.quantity.isEmpty()) {
+        const int room = std::max(0, inner - 8);
+        const int name = room * (kNameStretch + kQuantityStretch) / (kNameStretch + kQuantityStretch + kAmountStretch);
+        out[0] = { QRect(left, 0, name, 0), &row.name, nameAlign };
+        out[1] = { QRect(left + name + 8, 0, room - name, 0), &row.amount, Qt::AlignRight };
+        return 2;
+    }
+    const int room = std::max(0, inner - 16);
+    const int all = kNameStretch + kQuantityStretch + kAmountStretch;
+    const int name = room * kNameStretch / all;
+    const int quantity = room * kQuantityStretch / all;
+    out[0] = { QRect(left, 0, name, 0), &row.name, nameAlign };
+    out[1] = { QRect(left + name + 8, 0, quantity, 0), &row.quantity, Qt::AlignHCenter };
+    out[2] = { QRect(left + name + quantity + 16, 0, room - name - quantity, 0), &row.amount, Qt::AlignRight };
+    return 3;
+}
+
+} // namespace
+
+struct SaleProductLineFonts
+{
+    QFont font[2] { appFont(13, 400), appFont(13, 700) };
+    QFontMetrics metrics[2] { QFontMetrics(font[0]), QFontMetrics(font[1]) };
+    QHash<QString, int> widths[2];
+
+    int advance(bool bold, const QString &text)
+    {
+        QHash<QString, int> &memo = widths[bold];
+        auto it = memo.constFind(text);
+        if (it == memo.constEnd())
+            it = memo.insert(text, metrics[bold].horizontalAdvance(text));
+        return *it;
+    }
+    // The height of a text wrapped between words in a column of this width, as a label gives it. Below
+    // kNarrowest the line stays one line: the tab is never shown that narrow (the report hides its body in
+    // a window under 340 wide), only laid out so while it is being put together, when wrapping every
+    // line would cost more than all the rest.
+    int height(bool bold, const QString &text, int width, Qt::Alignment align, int lineWidth)
+    {
+        const QFontMetrics &fm = metrics[bold];
+        if (lineWidth < kNarrowest || advance(bold, text) <= width)
+            return fm.height();
+        return fm.boundingRect(QRect(0, 0, width, 1 << 20), int(align) | Qt::TextWordWrap, text).height();
+    }
+};
+
+SaleProductLinesView::SaleProductLinesView(
+    std::vector<Row> rows, std::shared_ptr<SaleProductLineFonts> fonts, QWidget *parent)
+    : QWidget(parent), m_rows(std::move(rows)),
+      m_fonts(fonts ? std::move(fonts) : std::make_shared<SaleProductLineFonts>())
+{
+    setObjectName(QStringLiteral("saleProductLines"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+std::vector<SaleProductLinesView::Row> SaleProductLinesView::groupRows(const sale_product_summary::Group &group)
+{
+    std::vector<Row> out;
+    for (const auto &category : group.categories) {
+        out.push_back({ Kind::CategoryTitle, category.name, {}, {} });
+        for (const auto &item : category.items)
+            out.push_back({ Kind::Item, item.name, item.quantity, item.amount });
+        out.push_back({ Kind::CategoryTotal, category.total.name, category.total.quantity, category.total.amount });
+    }
+    out.push_back({ Kind::GroupTotal, group.total.name, group.total.quantity, group.total.amount });
+    return out;
+}
+
+std::vector<SaleProductLinesView::Row> SaleProductLinesView::revenueRows(
+    const std::vector<sale_product_summary::Line> &lines)
+{
+    std::vector<Row> out;
+    out.reserve(lines.size());
+    for (const auto &line : lines)
+        out.push_back({ Kind::Revenue, line.name, line.quantity, line.amount });
+    return out;
+}
+
+const SaleProductLinesView::Placement &SaleProductLinesView::placed(int width) const
+{
+    for (const Placement &p : m_placed) {
+        if (p.width == width)
+            return p;
+    }
+    Placement &p = m_placed[m_nextSlot];
+    m_nextSlot = 1 - m_nextSlot;
+    p.width = width;
+    p.tops.assign(1, 0);
+    p.tops.reserve(m_rows.size() + 1);
+    SaleProductLineFonts &fonts = *m_fonts;
+    Column columns[3];
+    int y = 0;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const Row &row = m_rows[i];
+        const LineBox box = boxOf(row, i == 0);
+        const int n = columnsOf(row, box, width, columns);
+        int text = 0;
+        for (int c = 0; c < n; ++c)
+            text = std::max(
+                text, fonts.height(box.bold, *columns[c].text, columns[c].rect.width(), columns[c].align, width));
+        y += box.before + box.padTop + text + box.padBottom + box.after;
+        p.tops.push_back(y);
+    }
+    return p;
+}
+
+int SaleProductLinesView::heightForWidth(int width) const
+{
+    return placed(width).tops.back();
+}
+
+QSize SaleProductLinesView::sizeHint() const
+{
+    const int w = width() > 0 ? width() : 400;
+    return QSize(w, heightForWidth(w));
+}
+
+QSize SaleProductLinesView::minimumSizeHint() const
+{
+    return QSize(0, 0);
+}
+
+QRect SaleProductLinesView::rowRect(int index) const
+{
+    const Placement &p = placed(width());
+    if (index < 0 || std::size_t(index) >= m_rows.size())
+        return {};
+    return QRect(0, p.tops[index], width(), p.tops[index + 1] - p.tops[index]);
+}
+
+std::vector<QRect> SaleProductLinesView::columnRects(int index) const
+{
+    const QRect slot = rowRect(index);
+    if (slot.isEmpty())
+        return {};
+    const Row &row = m_rows[std::size_t(index)];
+    const LineBox box = boxOf(row, index == 0);
+    Column columns[3];
+    const int n = columnsOf(row, box, width(), columns);
+    const int top = slot.top() + box.before + box.padTop;
+    const int height = slot.height() - box.before - box.padTop - box.padBottom - box.after;
+    std::vector<QRect> out;
+    for (int c = 0; c < n; ++c) {
+        out.push_back(QRect(columns[c].rect.x(), top, columns[c].rect.width(), height));
+        if (n == 2 && c == 0)
+            out.push_back(QRect());
+    }
+    return out;
+}
+
+void SaleProductLinesView::paintEvent(QPaintEvent *event)
+{
+    const Placement &p = placed(width());
+    const QRect exposed = event->rect();
+    // The first line that reaches into the exposed area, and on until one starts below it.
+    auto it = std::upper_bound(p.tops.begin() + 1, p.tops.end(), exposed.top());
+    QPainter painter(this);
+    painter.setPen(textColor());
+    SaleProductLineFonts &fonts = *m_fonts;
+    Column columns[3];
+    for (auto i = std::size_t(it - p.tops.begin() - 1); i < m_rows.size() && p.tops[i] <= exposed.bottom(); ++i) {
+        const Row &row = m_rows[i];
+        const LineBox box = boxOf(row, i == 0);
+        const int n = columnsOf(row, box, width(), columns);
+        const int top = p.tops[i] + box.before + box.padTop;
+        const int height = p.tops[i + 1] - top - box.padBottom - box.after;
+        painter.setFont(fonts.font[box.bold]);
+        for (int c = 0; c < n; ++c) {
+            const QRect r(columns[c].rect.x(), top, columns[c].rect.width(), height);
+            painter.drawText(r, int(columns[c].align | Qt::AlignVCenter) | Qt::TextWordWrap, *columns[c].text);
+        }
+    }
 }
 
 SaleProductGroupCardWidget::SaleProductGroupCardWidget(
-    const QString &title, const QList<QWidget *> &children, QWidget *total, QWidget *parent)
+    const sale_product_summary::Group &group, std::shared_ptr<SaleProductLineFonts> fonts, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("saleProductGroup"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 4, 0, 4);
     col->setSpacing(0);
-    auto *name = text(title, 14, 700, this);
+    auto *name = text(group.name, 14, 700, this);
     name->setObjectName(QStringLiteral("groupTitle"));
     name->setContentsMargins(8, 2, 8, 2);
     col->addWidget(name);
-    for (QWidget *child : children) {
-        child->setParent(this);
-        col->addWidget(child);
-    }
-    total->setParent(this);
-    total->setContentsMargins(16, 0, 0, 0);
-    col->addWidget(total);
+    col->addWidget(new SaleProductLinesView(SaleProductLinesView::groupRows(group), std::move(fonts), this));
 }
 
 SaleProductWorkingDayWidget::SaleProductWorkingDayWidget(QWidget *parent)
@@ -247,7 +428,8 @@ void SaleProductWorkingDayWidget::redraw()
         return;
     m_drawnLarge = int(large);
     report_list::clear(m_layout);
+    const auto fonts = std::make_shared<SaleProductLineFonts>();
     for (const auto &panel :
         sale_product_summary::panels(m_controller->saleProductSummaryList(), m_controller->saleProductFOCList()))
-        m_layout->addWidget(panelWidget(panel, large, this));
+        m_layout->addWidget(panelWidget(panel, large, fonts, this));
 }

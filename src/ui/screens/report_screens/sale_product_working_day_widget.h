@@ -5,18 +5,14 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 class QVBoxLayout;
 class ReportDetailController;
-
-// An item line of the sale-product tab: the name on the left, the quantity centred, the amount right.
-class SaleProductItemWidget : public QWidget
-{
-    Q_OBJECT
-public:
-    SaleProductItemWidget(
-        const QString &name, const QString &quantity, const QString &amount, QWidget *parent = nullptr);
-};
+// The fonts of the painted lines and the widths of the texts measured in them, shared by the lists of one
+// tab: a category listed under several groups, and the amounts, repeat.
+struct SaleProductLineFonts;
 
 // A total line: the label right-aligned in bold in the name column, the quantity when there is one (else
 // the label takes its column too) and the amount right-aligned in bold.
@@ -28,22 +24,67 @@ public:
         const QString &label, const QString &quantity, const QString &amount, QWidget *parent = nullptr);
 };
 
-// A category: its name in bold, its item lines and its total line, set in under its group.
-class SaleProductGroupCategoryWidget : public QWidget
+// The lines under a product group (each category's name in bold, its items and its total line, then the
+// group's total line) or the lines of the revenue-group panel, painted by one widget: a busy day lists
+// thousands of items, and a widget for each of them took seconds to build. Only the lines in the exposed
+// area are painted; the height of each line is worked out once per width.
+class SaleProductLinesView : public QWidget
 {
     Q_OBJECT
 public:
-    SaleProductGroupCategoryWidget(
-        const QString &title, const QList<QWidget *> &children, QWidget *total, QWidget *parent = nullptr);
+    enum class Kind { CategoryTitle, Item, CategoryTotal, GroupTotal, Revenue };
+    struct Row
+    {
+        Kind kind = Kind::Item;
+        QString name;
+        QString quantity; // a total line without a quantity gives its column to the name
+        QString amount;
+    };
+
+    SaleProductLinesView(
+        std::vector<Row> rows, std::shared_ptr<SaleProductLineFonts> fonts = {}, QWidget *parent = nullptr);
+
+    // The lines of a group: its categories in order, then its total.
+    static std::vector<Row> groupRows(const sale_product_summary::Group &group);
+    static std::vector<Row> revenueRows(const std::vector<sale_product_summary::Line> &lines);
+
+    const std::vector<Row> &rows() const { return m_rows; }
+    // Where a line lies at the widget's present width.
+    QRect rowRect(int index) const;
+    // The columns a line's texts are drawn in at this width: name, quantity (empty when the name takes its
+    // place) and amount.
+    std::vector<QRect> columnRects(int index) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Placement
+    {
+        int width = -1;
+        std::vector<int> tops; // one more than the rows: the last is the height
+    };
+    const Placement &placed(int width) const;
+
+    std::vector<Row> m_rows;
+    std::shared_ptr<SaleProductLineFonts> m_fonts;
+    // The two widths a layout asks about in turn.
+    mutable Placement m_placed[2];
+    mutable int m_nextSlot = 0;
 };
 
-// A product group: its name in bold, its categories and its total line.
+// A product group: its name in bold, then its categories and its total line.
 class SaleProductGroupCardWidget : public QWidget
 {
     Q_OBJECT
 public:
-    SaleProductGroupCardWidget(
-        const QString &title, const QList<QWidget *> &children, QWidget *total, QWidget *parent = nullptr);
+    SaleProductGroupCardWidget(const sale_product_summary::Group &group,
+        std::shared_ptr<SaleProductLineFonts> fonts = {}, QWidget *parent = nullptr);
 };
 
 // The sale-product tab of the report detail: the sold items by product group and category, the summary by

@@ -252,7 +252,8 @@ void DecorationImageWidget::paintEvent(QPaintEvent *)
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (m_scaled.size() != pixels || m_scaled.devicePixelRatio() != dpr) {
-        m_scaled = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // Opaque, so a repaint copies it rather than blending it.
+        m_scaled = QImage(pixels, QImage::Format_RGB32);
         m_scaled.setDevicePixelRatio(dpr);
         QPainter c(&m_scaled);
         c.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -6,6 +6,7 @@
 #include "core/languages/language.h"
 #include "ui/widgets/widget_style.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -157,7 +158,22 @@ QSize TableBoxWidget::sizeHint() const
 
 void TableBoxWidget::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
+    Picture now { size(), devicePixelRatioF(), m_params.table.table_name.value_or(QString()), m_drawn->lines,
+        m_params.billCount, m_params.background, m_params.textColor, m_params.isAllowDragTable, {} };
+    if (!(m_picture == now)) {
+        now.image = QImage((QSizeF(now.size) * now.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        now.image.setDevicePixelRatio(now.ratio);
+        now.image.fill(Qt::transparent);
+        QPainter p(&now.image);
+        drawTile(p);
+        p.end();
+        m_picture = std::move(now);
+    }
+    QPainter(this).drawImage(QPointF(0, 0), m_picture->image);
+}
+
+void TableBoxWidget::drawTile(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
     const double radius = std::min(cornerRadius(), std::min(r.width(), r.height()) / 2);
@@ -166,7 +182,7 @@ void TableBoxWidget::paintEvent(QPaintEvent *)
     p.fillPath(shape, m_params.background);
 
     const QString name = m_params.table.table_name.value_or(QString());
-    const QStringList more = lines();
+    const QStringList &more = m_drawn->lines;
     const QFont nameFont = appFont(16, 600);
     const QFont lineFont = appFont(13);
     const QFontMetricsF nameMetrics(nameFont);
@@ -175,18 +191,13 @@ void TableBoxWidget::paintEvent(QPaintEvent *)
     const double lh = lineMetrics.height();
     double y = r.top() + (r.height() - nh - lh * more.size()) / 2;
     // The texts are clipped to the shape; building that clip costs more than the texts, so it is left out
-    // when every text lies well inside. Measuring the ink is costly too: it is done again only when the
-    // texts, fonts or size change.
-    TextFit fit { size(), name, more, nameFont, lineFont };
-    if (!(m_fit == fit)) {
-        fit.inside = !name.contains(QLatin1Char('\n'))
-            && insideRoundedRect(r, radius, inkOf(nameMetrics, QRectF(r.left(), y, r.width(), nh), name));
-        for (int i = 0; fit.inside && i < more.size(); ++i)
-            fit.inside = insideRoundedRect(
-                r, radius, inkOf(lineMetrics, QRectF(r.left(), y + nh + lh * i, r.width(), lh), more[i]));
-        m_fit = fit;
-    }
-    if (!m_fit->inside)
+    // when every text lies well inside.
+    bool inside = !name.contains(QLatin1Char('\n'))
+        && insideRoundedRect(r, radius, inkOf(nameMetrics, QRectF(r.left(), y, r.width(), nh), name));
+    for (int i = 0; inside && i < more.size(); ++i)
+        inside = insideRoundedRect(
+            r, radius, inkOf(lineMetrics, QRectF(r.left(), y + nh + lh * i, r.width(), lh), more[i]));
+    if (!inside)
         p.setClipPath(shape);
     p.setPen(m_params.textColor);
     p.setFont(nameFont);

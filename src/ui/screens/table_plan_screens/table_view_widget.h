@@ -5,6 +5,7 @@
 #include "core/models/table_models/table_model.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPointF>
 #include <QWidget>
 #include <functional>
@@ -39,7 +40,8 @@ public:
     const Params &params() const { return m_params; }
     void setOnMove(std::function<void(QPointF)> onMove) { m_onMove = std::move(onMove); }
 
-    // The lines drawn under the name and the tooltip, as the settings make them now.
+    // The lines drawn under the name and the tooltip, as the settings make them now. A paint draws those of
+    // the last update (the once-a-second pass updates the tile).
     QStringList lines() const;
     QString tooltipText() const;
     QColor borderColor() const;
@@ -63,29 +65,34 @@ private:
         bool operator==(const Drawn &) const = default;
     };
 
-    // Whether the texts drawn last fitted inside the shape, for what they were measured with.
-    struct TextFit
+    // The tile as painted: drawn once for its size, texts, bill count and colours into a picture that a paint
+    // copies. Laying the texts out again on every paint cost more than all the rest of the plan's repaint.
+    struct Picture
     {
         QSize size;
+        qreal ratio = 1;
         QString name;
         QStringList lines;
-        QFont nameFont;
-        QFont lineFont;
-        bool inside = false;
-        bool operator==(const TextFit &o) const
+        int billCount = 0;
+        QColor background;
+        QColor text;
+        bool border = false;
+        QImage image;
+        bool operator==(const Picture &o) const
         {
-            return size == o.size && name == o.name && lines == o.lines && nameFont == o.nameFont
-                && lineFont == o.lineFont;
+            return size == o.size && ratio == o.ratio && name == o.name && lines == o.lines && billCount == o.billCount
+                && background == o.background && text == o.text && border == o.border;
         }
     };
 
     void refresh();
+    void drawTile(QPainter &p) const;
     std::optional<QString> elapsed() const;
     static bool sameLook(const Params &a, const Params &b);
 
     Params m_params;
     std::optional<Drawn> m_drawn;
-    std::optional<TextFit> m_fit;
+    std::optional<Picture> m_picture;
     std::function<void(QPointF)> m_onMove;
     bool m_pressed = false;
     double m_travel = 0;

@@ -1,0 +1,317 @@
+// A tap on a table of the floor plan until its bill is on the sale screen, as the terminal runs it (the real
+// window, started as main starts it), late in a busy day and early in a quiet one: against a back office
+// holding 10 paid bills of the day, then against one holding 1,000 (five lines each, both with the same open
+// bills). The goal: at most 100 ms of the terminal's CPU time at 1,000 bills, and at most 1.2 times what the
+// same tap costs at 10: nothing the tap does may grow with the day's sales.
+//
+//   QT_QPA_PLATFORM=offscreen bench_open_bill
+//
+// The two back offices run as programs of their own (ORLIX_BACKOFFICE names it; by default the one built
+// beside the benchmarks), so their work is not counted: the figure is the terminal process's CPU time, all its
+// threads, from the tap until the bill's lines show. Counters: open_cpu_ms and open_wall_ms a tap, goal_ms,
+// open_over_goal, and at 1,000 bills over_10_bills (its CPU time over the same figure at 10 bills, measured
+// just before in the same process: the yardstick).
+
+#include "back_office.h"
+#include "core/app/app.h"
+#include "core/app/local_store.h"
+#include "core/app/registry.h"
+#include "core/controllers/home_controllers/home_controller.h"
+#include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/services/aes_security_service/aes_security_service.h"
+#include "fixture_ids.h"
+#include "thread_cpu_time.h"
+#include "ui/app/app_startup.h"
+#include "ui/app/main_app.h"
+#include "ui/app/widget_ui.h"
+#include "ui/screens/sale_screens/sale_large_screen.h"
+#include "ui/screens/sale_screens/sale_order_item_widgets.h"
+#include "ui/screens/sale_screens/sale_screen.h"
+#include "ui/screens/table_plan_screens/table_plan_large_screen.h"
+#include "ui/screens/table_plan_screens/table_view_widget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr double kGoalMs = 100;
+constexpr double kGoalRatio = 1.2;
+// The fixture's table with one open bill: a tap opens that bill.
+constexpr int kTable = 2;
+const char *const kBill = "5b000004-0000-4000-8000-000000000004";
+
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        // A turn of an event loop, as the running terminal's: a closed screen goes, and its controller with it
+        // (objects deleted later go only inside a running loop).
+        QEventLoop turn;
+        QTimer::singleShot(2, &turn, &QEventLoop::quit);
+        turn.exec();
+    }
+    return true;
+}
+
+// A press and release at the widget's centre, as a finger's tap.
+void tap(QWidget *w)
+{
+    const QPointF pos = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+struct BackOfficeProcess
+{
+    QProcess process;
+    QString base;
+
+    bool start(int bills)
+    {
+        QString program = qEnvironmentVariable("ORLIX_BACKOFFICE");
+        if (program.isEmpty())
+            program = QDir(QCoreApplication::applicationDirPath())
+                          .filePath(QStringLiteral("../tests/backoffice/orlix-backoffice"));
+        if (!QFileInfo::exists(program))
+            return false;
+        process.start(program,
+            { QStringLiteral("--demo"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--bills"),
+                QString::number(bills) });
+        if (!process.waitForStarted(10000) || !process.waitForReadyRead(60000))
+            return false;
+        base = QString::fromUtf8(process.readLine()).trimmed();
+        // Its log of requests is read and dropped, so it never blocks on a full pipe.
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] { process.readAll(); });
+        return base.startsWith(QLatin1String("http://127.0.0.1:"));
+    }
+    ~BackOfficeProcess()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
+// The terminal, signed in and on the floor plan, for the whole run.
+struct Terminal
+{
+    std::map<int, std::unique_ptr<BackOfficeProcess>> backOffices;
+    QTemporaryDir data;
+    std::unique_ptr<AppStartup> startup;
+    QString error;
+
+    WidgetUi *ui() const { return startup->root()->ui(); }
+    template <class T> T *visible(const QString &name = {}) const
+    {
+        for (T *w : startup->root()->findChildren<T *>(name)) {
+            if (w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+    TableBoxWidget *table() const
+    {
+        if (ui()->currentRoute() != sale_routes::tablePlanScreen)
+            return nullptr;
+        auto *plan = visible<TablePlanLargeScreen>();
+        TableViewWidget *view = plan ? plan->table(kTable) : nullptr;
+        return view && view->box()->isVisible() && view->summary().billCount == 1 ? view->box() : nullptr;
+    }
+    bool billShown() const
+    {
+        auto *screen = qobject_cast<SaleScreen *>(ui()->topScreen());
+        SaleController *sale = Registry::instance().find<SaleController>();
+        return screen && screen->largeScreen() && sale && !sale->isLoading()
+            && sale->sale().id == QString::fromLatin1(kBill) && screen->largeScreen()->lines()
+            && !screen->largeScreen()->lines()->lineButtons().isEmpty();
+    }
+
+    bool start()
+    {
+        for (int bills : { 10, 1000 }) {
+            auto bo = std::make_unique<BackOfficeProcess>();
+            if (!bo->start(bills))
+                return fail(QStringLiteral("the back office could not be started"));
+            backOffices[bills] = std::move(bo);
+        }
+        // The station's stores, configured for the first back office's station.
+        {
+            BackOffice fixtures;
+            Json machine = fixtures.machineSetting(QString::fromLatin1(backoffice::kStationId));
+            machine["local_api"] = backOffices[10]->base.toStdString();
+            LocalStore::openAll(data.path());
+            LocalStore::get(QStringLiteral("appConfig"))
+                .write(QStringLiteral("_machine"),
+                    Json(AESSecurityService().encryptText(json::dump(machine)).toStdString()));
+            LocalStore::closeAll();
+        }
+        startup = std::make_unique<AppStartup>();
+        if (!startup->start({ data.path(), true }, &error))
+            return false;
+        startup->root()->resize(1280, 800);
+        startup->root()->show();
+        // Sign in with the PIN: the user's code, then the PIN.
+        if (!waitUntil(
+                [this] { return startup->root()->currentTop() == MainApp::Top::Login && visible<QWidget>("key_2"); },
+                60000))
+            return fail(QStringLiteral("no sign-in screen"));
+        for (int i = 0; i < 5; ++i)
+            tap(visible<QWidget>(QStringLiteral("key_2")));
+        tap(visible<QWidget>(QStringLiteral("loginKey")));
+        if (!waitUntil(
+                [] {
+                    HomeController *home = Registry::instance().find<HomeController>();
+                    return home && home->isWorkingDayOpened() && home->isCashierShiftOpened();
+                },
+                30000)
+            || !waitUntil([this] { return visible<QWidget>(QStringLiteral("tile_pos")); }, 30000))
+            return fail(QStringLiteral("no home screen"));
+        tap(visible<QWidget>(QStringLiteral("tile_pos")));
+        if (!waitUntil(
+                [this] {
+                    return ui()->currentRoute() == sale_routes::tablePlanScreen
+                        || (ui()->currentDialog() && ui()->currentDialog()->findChild<QWidget *>("confirmYes"));
+                },
+                30000))
+            return fail(QStringLiteral("no floor plan"));
+        if (ui()->currentRoute() != sale_routes::tablePlanScreen)
+            tap(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("confirmYes")));
+        if (!waitUntil([this] { return table(); }, 30000))
+            return fail(QStringLiteral("the table's bill never showed on the plan"));
+        return true;
+    }
+    bool fail(const QString &why)
+    {
+        error = why;
+        return false;
+    }
+
+    // From now on the terminal talks to the back office holding this many bills of the day.
+    bool use(int bills)
+    {
+        App::localApi = backOffices[bills]->base;
+        // Two passes of the plan against it.
+        QElapsedTimer settle;
+        settle.start();
+        return waitUntil([&] { return settle.elapsed() > 2500 && table(); }, 30000);
+    }
+
+    struct Opening
+    {
+        double cpuMs = -1;
+        double wallMs = -1;
+    };
+    // One tap on the table until its bill shows, then back to the plan (not timed).
+    Opening open()
+    {
+        TableBoxWidget *box = table();
+        if (!box)
+            return {};
+        QElapsedTimer wall;
+        const double cpu0 = processCpuMs();
+        wall.start();
+        tap(box);
+        if (!waitUntil([this] { return billShown(); }, 30000))
+            return {};
+        Opening o { processCpuMs() - cpu0, double(wall.nsecsElapsed()) / 1e6 };
+        ui()->back();
+        if (!waitUntil([this] { return table(); }, 30000))
+            return {};
+        return o;
+    }
+};
+
+Terminal *terminal = nullptr;
+double cpuAt10Bills = 0;
+
+void openBill(benchmark::State &state, int bills)
+{
+    if (!terminal->error.isEmpty() || !terminal->use(bills)) {
+        state.SkipWithError(
+            terminal->error.isEmpty() ? "the plan never showed the table's bill" : qPrintable(terminal->error));
+        return;
+    }
+    // One opening first: the sale screen's first building fills caches a later one finds.
+    if (terminal->open().cpuMs < 0) {
+        state.SkipWithError("the bill never showed");
+        return;
+    }
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const Terminal::Opening o = terminal->open();
+        if (o.cpuMs < 0) {
+            state.SkipWithError("the bill never showed");
+            return;
+        }
+        cpu += o.cpuMs;
+        wall += o.wallMs;
+        state.SetIterationTime(o.wallMs / 1000);
+    }
+    const double n = double(state.iterations());
+    const double perTap = cpu / n;
+    state.counters["bills_of_the_day"] = bills;
+    state.counters["open_cpu_ms"] = perTap;
+    state.counters["open_wall_ms"] = wall / n;
+    state.counters["goal_ms"] = kGoalMs;
+    state.counters["open_over_goal"] = perTap / kGoalMs;
+    if (bills == 10) {
+        cpuAt10Bills = perTap;
+    } else if (cpuAt10Bills > 0) {
+        state.counters["over_10_bills"] = perTap / cpuAt10Bills;
+        state.counters["goal_over_10_bills"] = kGoalRatio;
+    }
+    state.SetLabel("tap on a table to its bill on screen, the terminal's CPU; goal: <= 100 ms at 1,000 bills of "
+                   "the day and <= 1.2 x the same at 10");
+}
+
+void BM_OpenBillFromPlan10Bills(benchmark::State &state)
+{
+    openBill(state, 10);
+}
+
+void BM_OpenBillFromPlan1000Bills(benchmark::State &state)
+{
+    openBill(state, 1000);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenBillFromPlan10Bills)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_OpenBillFromPlan1000Bills)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    {
+        Terminal t;
+        terminal = &t;
+        t.start();
+        benchmark::RunSpecifiedBenchmarks();
+        Registry::instance().clear();
+        terminal = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
