@@ -8,9 +8,11 @@
 //
 // The two back offices run as programs of their own (ORLIX_BACKOFFICE names it; by default the one built
 // beside the benchmarks), so their work is not counted: the figure is the terminal process's CPU time, all its
-// threads, from the tap until the bill's lines show. Counters: open_cpu_ms and open_wall_ms a tap, goal_ms,
-// open_over_goal, and at 1,000 bills over_10_bills (its CPU time over the same figure at 10 bills, measured
-// just before in the same process: the yardstick).
+// threads, from the tap until the bill's lines show. Between taps the sale screen is left as its back arrow
+// leaves it (the screen and its controller gone), so every tap reads its bill from the back office and builds
+// it anew; a tap that did not read it fails the run. Counters: open_cpu_ms and open_wall_ms a tap,
+// bill_reads_per_tap, goal_ms, open_over_goal, and at 1,000 bills over_10_bills (its CPU time over the same
+// figure at 10 bills, measured just before in the same process: the yardstick).
 
 #include "back_office.h"
 #include "core/app/app.h"
@@ -84,6 +86,8 @@ struct BackOfficeProcess
 {
     QProcess process;
     QString base;
+    // The requests it served, one line each ("GET Sale(...)?$expand=..."), as it prints them.
+    QList<QByteArray> requests;
 
     bool start(int bills)
     {
@@ -99,8 +103,11 @@ struct BackOfficeProcess
         if (!process.waitForStarted(10000) || !process.waitForReadyRead(60000))
             return false;
         base = QString::fromUtf8(process.readLine()).trimmed();
-        // Its log of requests is read and dropped, so it never blocks on a full pipe.
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] { process.readAll(); });
+        // Its log of requests is read as it comes, so it never blocks on a full pipe.
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] {
+            while (process.canReadLine())
+                requests.append(process.readLine().trimmed());
+        });
         return base.startsWith(QLatin1String("http://127.0.0.1:"));
     }
     ~BackOfficeProcess()
@@ -218,13 +225,25 @@ struct Terminal
     {
         double cpuMs = -1;
         double wallMs = -1;
+        int billReads = 0; // reads of the bill the back office served for the tap
     };
-    // One tap on the table until its bill shows, then back to the plan (not timed).
-    Opening open()
+    // The back office's reads of the tapped bill so far.
+    int billReads(int bills) const
+    {
+        const QByteArray read = QByteArray("GET Sale(") + kBill + ')';
+        int n = 0;
+        for (const QByteArray &r : backOffices.at(bills)->requests)
+            n += r.startsWith(read) ? 1 : 0;
+        return n;
+    }
+    // One tap on the table until its bill shows, then back to the plan as the sale screen's back arrow leaves
+    // it: the screen and its controller gone, so the next tap reads and builds the bill anew (not timed).
+    Opening open(int bills)
     {
         TableBoxWidget *box = table();
         if (!box)
             return {};
+        const int readsBefore = billReads(bills);
         QElapsedTimer wall;
         const double cpu0 = processCpuMs();
         wall.start();
@@ -233,8 +252,15 @@ struct Terminal
             return {};
         Opening o { processCpuMs() - cpu0, double(wall.nsecsElapsed()) / 1e6 };
         ui()->back();
-        if (!waitUntil([this] { return table(); }, 30000))
+        if (!waitUntil(
+                [this] {
+                    return !Registry::instance().isRegistered<SaleController>()
+                        && startup->root()->findChildren<SaleScreen *>().isEmpty() && table();
+                },
+                30000))
             return {};
+        // The back office printed the read before it answered; its line has come in by now.
+        o.billReads = billReads(bills) - readsBefore;
         return o;
     }
 };
@@ -250,25 +276,33 @@ void openBill(benchmark::State &state, int bills)
         return;
     }
     // One opening first: the sale screen's first building fills caches a later one finds.
-    if (terminal->open().cpuMs < 0) {
+    if (terminal->open(bills).cpuMs < 0) {
         state.SkipWithError("the bill never showed");
         return;
     }
     double cpu = 0;
     double wall = 0;
+    int reads = 0;
     for (auto _ : state) {
-        const Terminal::Opening o = terminal->open();
+        const Terminal::Opening o = terminal->open(bills);
         if (o.cpuMs < 0) {
             state.SkipWithError("the bill never showed");
             return;
         }
+        // A tap that found its bill already built measures nothing of the opening.
+        if (o.billReads < 1) {
+            state.SkipWithError("a tap showed the bill without reading it from the back office");
+            return;
+        }
         cpu += o.cpuMs;
         wall += o.wallMs;
+        reads += o.billReads;
         state.SetIterationTime(o.wallMs / 1000);
     }
     const double n = double(state.iterations());
     const double perTap = cpu / n;
     state.counters["bills_of_the_day"] = bills;
+    state.counters["bill_reads_per_tap"] = reads / n;
     state.counters["open_cpu_ms"] = perTap;
     state.counters["open_wall_ms"] = wall / n;
     state.counters["goal_ms"] = kGoalMs;
