@@ -89,6 +89,27 @@ void tearDownAtExit()
 // reader thread, so that they never pass through the screens' thread.
 enum class Reader { Here, OffThread };
 
+// The whole-request deadline: when it runs out the reply is aborted and the exchange counts as timed out.
+class ReplyDeadline
+{
+public:
+    explicit ReplyDeadline(QNetworkReply *reply)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, reply, [this, reply]() {
+            m_timedOut = true;
+            reply->abort();
+        });
+        m_timer.start(API::timeout());
+    }
+    void stop() { m_timer.stop(); }
+    bool timedOut() const { return m_timedOut; }
+
+private:
+    QTimer m_timer;
+    bool m_timedOut = false;
+};
+
 // One exchange under the whole-request deadline. Qt's own transfer time-out only measures silence,
 // so a server that trickles bytes would never time out; the timer aborts the reply instead.
 QCoro::Task<RawReply> exchange(
@@ -114,14 +135,8 @@ QCoro::Task<RawReply> exchange(
         reply.reset(nam.post(request, *body));
     else
         reply.reset(nam.post(request, QByteArray()));
-    bool timedOut = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
     QNetworkReply *r = reply.get();
-    QObject::connect(&deadline, &QTimer::timeout, r, [&timedOut, r]() {
-        timedOut = true;
-        r->abort();
-    });
+    ReplyDeadline deadline(r);
     QByteArray received;
     // A slice per turn while more has arrived than one slice: the rest follows on the next turn.
     QTimer more;
@@ -133,7 +148,6 @@ QCoro::Task<RawReply> exchange(
     };
     QObject::connect(&more, &QTimer::timeout, r, take);
     const QMetaObject::Connection reading = QObject::connect(r, &QNetworkReply::readyRead, r, take);
-    deadline.start(API::timeout());
     co_await reply.get();
     deadline.stop();
     more.stop();
@@ -141,12 +155,12 @@ QCoro::Task<RawReply> exchange(
     if (g_closed)
         co_return closed;
     // What is left is taken a slice per turn, so the screens keep answering meanwhile.
-    while (!timedOut && r->isOpen() && r->bytesAvailable() > 0) {
+    while (!deadline.timedOut() && r->isOpen() && r->bytesAvailable() > 0) {
         api_exchange::drain(r, received, kDrainSlice);
         if (r->bytesAvailable() > 0)
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
-    co_return api_exchange::readReply(reply.get(), timedOut, std::move(received));
+    co_return api_exchange::readReply(reply.get(), deadline.timedOut(), std::move(received));
 }
 
 // The body as text in the charset the reply names; UTF-8 when it names none or one unknown here.
@@ -410,20 +424,12 @@ QCoro::Task<POSTResponse> API::RESIZEUPLOADIMAGE(QString address, QString filePa
     ReplyPtr reply(network().post(request, multi));
     multi->setParent(reply.get());
     // The same whole-request deadline as every other call, so a silent server never leaves a save waiting.
-    bool timedOut = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QNetworkReply *r = reply.get();
-    QObject::connect(&deadline, &QTimer::timeout, r, [&timedOut, r]() {
-        timedOut = true;
-        r->abort();
-    });
-    deadline.start(timeout());
+    ReplyDeadline deadline(reply.get());
     co_await reply.get();
     deadline.stop();
     if (g_closed)
         co_return POSTResponse(kSocketFailureStatus);
-    if (timedOut)
+    if (deadline.timedOut())
         co_return POSTResponse(kTimeoutStatus);
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
