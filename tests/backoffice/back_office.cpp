@@ -254,6 +254,13 @@ BackOffice::Fault BackOffice::Fault::drop()
     return f;
 }
 
+BackOffice::Fault BackOffice::Fault::keepThenDrop()
+{
+    Fault f;
+    f.kind = Kind::KeepThenDrop;
+    return f;
+}
+
 BackOffice::Fault BackOffice::Fault::malformedJson(int status)
 {
     Fault f;
@@ -470,6 +477,10 @@ void BackOffice::handle(const Request &request, std::function<void(const Reply &
         respond({ fault->status, QByteArrayLiteral("{\"value\": [{\"id\": 1,"), "application/json; charset=utf-8" });
         break;
     case Fault::Kind::Drop:
+        drop();
+        break;
+    case Fault::Kind::KeepThenDrop:
+        answer(request);
         drop();
         break;
     case Fault::Kind::Delay: {

@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -89,6 +90,38 @@ void tearDownAtExit()
 // reader thread, so that they never pass through the screens' thread.
 enum class Reader { Here, OffThread };
 
+// A post's body that can be read once only. Qt sends a request again by itself when its connection
+// closes before any answer; for a post the server may already have kept, that would be a second record.
+// A body that cannot be rewound makes Qt report the closed connection instead, and the caller asks the
+// server what it kept.
+class OneShotBody : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray data, QObject *parent) : QIODevice(parent), m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *out, qint64 most) override
+    {
+        const qint64 n = std::min<qint64>(most, m_data.size() - m_read);
+        if (n <= 0)
+            return m_read >= m_data.size() ? -1 : 0;
+        std::memcpy(out, m_data.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
 // The whole-request deadline: when it runs out the reply is aborted and the exchange counts as timed out.
 class ReplyDeadline
 {
@@ -129,12 +162,16 @@ QCoro::Task<RawReply> exchange(
     }
     QNetworkAccessManager &nam = API::network();
     ReplyPtr reply;
-    if (verb == Verb::Get)
+    if (verb == Verb::Get) {
         reply.reset(nam.get(request));
-    else if (body)
-        reply.reset(nam.post(request, *body));
-    else
-        reply.reset(nam.post(request, QByteArray()));
+    } else {
+        const QByteArray data = body.value_or(QByteArray());
+        request.setHeader(QNetworkRequest::ContentLengthHeader, data.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *once = new OneShotBody(data, nullptr);
+        reply.reset(nam.post(request, once));
+        once->setParent(reply.get());
+    }
     QNetworkReply *r = reply.get();
     ReplyDeadline deadline(r);
     QByteArray received;
