@@ -263,6 +263,27 @@ private Q_SLOTS:
         QCOMPARE(again.open(), LocalStore::Opened::Read);
     }
 
+    // Every name a damaged copy could take is in use, so the file cannot be set aside: it stays as it is.
+    void aDamagedFileThatCannotBeSetAsideIsNeverWrittenOver()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("appSetting.json"));
+        for (int n = 0; n < 1000; ++n) {
+            QFile taken(path + QStringLiteral(".bad") + (n == 0 ? QString() : QStringLiteral(".%1").arg(n)));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("damaged {");
+        f.close();
+
+        LocalStore s(QStringLiteral("appSetting"), dir.path());
+        QCOMPARE(s.open(), LocalStore::Opened::Unreadable);
+        QVERIFY(!s.write(QStringLiteral("menuLang"), Json("en")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("damaged {"));
+    }
+
     void namedStoresOpenTogether()
     {
         QTemporaryDir dir;

@@ -75,7 +75,7 @@ public:
 
     struct Fault
     {
-        enum class Kind { Status, Delay, Drop, MalformedJson };
+        enum class Kind { Status, Delay, Drop, KeepThenDrop, MalformedJson };
         Kind kind = Kind::Status;
         int status = 500;
         QByteArray body;
@@ -85,11 +85,11 @@ public:
         static Fault withStatus(int status, const QByteArray &body = {});
         // Answer normally, but only after this long (longer than the client's time-out).
         static Fault delay(int ms);
-        // Close the connection without answering. Qt's client resends a request whose
-        // connection closed before any answer (once for a POST, measured here), so a client sees
-        // the failure only when every attempt is dropped: use setFault(), or failNext() with
-        // times >= 3.
+        // Close the connection without answering, and without doing the request.
         static Fault drop();
+        // Do the request, then close the connection without answering: the server kept what the
+        // client never hears of.
+        static Fault keepThenDrop();
         // Answer this status with a body that is not valid JSON.
         static Fault malformedJson(int status = 200);
     };

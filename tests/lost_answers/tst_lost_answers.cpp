@@ -33,17 +33,21 @@ private Q_SLOTS:
     void aLostAnswerNeverDoublesTheRecord_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("committed");
+        QTest::addColumn<QString>("loss");
         for (const char *kind : { "working day", "cashier shift", "counted cash", "cash in", "cash out", "cash deposit",
                  "expense", "customer by code", "numbered customer", "note", "top-up", "refund" }) {
-            QTest::addRow("%s, committed, answer lost", kind) << QString::fromLatin1(kind) << true;
-            QTest::addRow("%s, dropped before the server took it", kind) << QString::fromLatin1(kind) << false;
+            QTest::addRow("%s, committed, answer lost", kind) << QString::fromLatin1(kind) << QStringLiteral("late");
+            QTest::addRow("%s, committed, then the connection dropped", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("kept-dropped");
+            QTest::addRow("%s, dropped before the server took it", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("dropped");
         }
     }
     void aLostAnswerNeverDoublesTheRecord()
     {
         QFETCH(QString, kind);
-        QFETCH(bool, committed);
+        QFETCH(QString, loss);
+        const bool committed = loss != u"dropped";
         std::unique_ptr<Page> page = pageFor(kind, *station);
         QVERIFY(page);
         QVERIFY(page->open());
@@ -56,8 +60,10 @@ private Q_SLOTS:
         ui.snackbars.clear();
 
         API::setTimeout(600ms);
-        if (committed)
+        if (loss == u"late")
             bo.failNext(page->savePath(), BackOffice::Fault::delay(4000), BackOffice::Method::Post);
+        else if (loss == u"kept-dropped")
+            bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
         else
             bo.setFault(page->savePath(), BackOffice::Fault::drop(), BackOffice::Method::Post);
         // Every other answer comes a little late, so the check is still on its way when the cashier presses.
@@ -67,7 +73,8 @@ private Q_SLOTS:
         QVERIFY2(waitUntil([&] { return said(ui, "save_outcome_unknown"); }, 8000), "the page did not say so");
         page->press();
         QVERIFY(station->settle());
-        QCOMPARE(bo.requestsTo(page->savePath()).size(), committed ? 1 : 2); // a dropped post is sent twice by Qt
+        // Sent once: neither the client nor the cashier's second press sends it again while it is unknown.
+        QCOMPARE(bo.requestsTo(page->savePath()).size(), 1);
 
         if (committed) {
             QCOMPARE(page->records(), before + 1);

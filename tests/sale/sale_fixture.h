@@ -118,21 +118,6 @@ inline SaleProductModel line(int productId, int statusId = 1, double quantity = 
     return l;
 }
 
-// A cash payment in the main currency (US dollars), as the payment entry adds it.
-inline SalePaymentModel cash(double amount)
-{
-    SalePaymentModel p;
-    p.id = uuid::kEmpty;
-    p.payment_amount = amount;
-    p.currency_id = 1;
-    p.exchange_rate = 1.0;
-    p.change_exchange_rate = 1.0;
-    p.payment_type_id = 1;
-    p.payment_type_name_en = QStringLiteral("Cash USD");
-    p.created_by = QStringLiteral("sokha");
-    return p;
-}
-
 // A saved line: its own id, as the server gave it.
 inline SaleProductModel savedLine(int productId, int statusId, const QString &id, double quantity = 1)
 {

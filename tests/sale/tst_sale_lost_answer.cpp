@@ -19,6 +19,7 @@ namespace lost_answer {
 // How the aimed post ends, and whether the server can be asked about it afterwards.
 enum class Loss {
     Kept, // committed, the answer comes after the deadline
+    KeptThenDropped, // committed, then the connection closed without an answer
     Dropped, // the connection dropped before anything was kept
     ServerError, // a 500 with the server's message, nothing kept
     KeptUnchecked, // committed, answer lost, and the reads that would check it fail too
@@ -27,7 +28,7 @@ enum class Loss {
 
 bool isKept(Loss loss)
 {
-    return loss == Loss::Kept || loss == Loss::KeptUnchecked;
+    return loss == Loss::Kept || loss == Loss::KeptThenDropped || loss == Loss::KeptUnchecked;
 }
 
 bool isUnchecked(Loss loss)
@@ -462,12 +463,14 @@ class TstSaleLostAnswer : public QObject
                     return;
                 // The back office takes the fault right after it reports the request.
                 BackOffice::Fault fault = BackOffice::Fault::drop();
-                if (isKept(loss))
+                if (loss == Loss::KeptThenDropped)
+                    fault = BackOffice::Fault::keepThenDrop();
+                else if (isKept(loss))
                     fault = BackOffice::Fault::delay(4000);
                 else if (loss == Loss::ServerError)
                     fault = BackOffice::Fault::withStatus(500, QByteArrayLiteral("{\"message\":\"Table.is locked.\"}"));
                 bo().failNext(QStringLiteral("Sale/Save"), fault, BackOffice::Method::Post);
-                // The read that would check it comes next (once, though the client sends a dropped post twice).
+                // The read that would check it comes next.
                 if (isUnchecked(loss) && aimedPosts == 1)
                     bo().failNext(QStringLiteral("*"), BackOffice::Fault::withStatus(503), BackOffice::Method::Get);
             });
@@ -520,6 +523,7 @@ private Q_SLOTS:
             "merge bill", "merge table", "split, then save the rest", "check-in" };
         for (const QString &r : roads) {
             QTest::addRow("%s, kept", qPrintable(r)) << r << Loss::Kept;
+            QTest::addRow("%s, kept, then dropped", qPrintable(r)) << r << Loss::KeptThenDropped;
             QTest::addRow("%s, dropped", qPrintable(r)) << r << Loss::Dropped;
         }
         const QStringList checked { "submit", "counter mode: pay", "saved bill: pay", "merge bill",
@@ -566,7 +570,7 @@ private Q_SLOTS:
         // A post the server kept is never sent again; found at once, the page went on without a failure.
         if (isKept(loss))
             QCOMPARE(aimedPosts, 1);
-        QCOMPARE(failed, loss != Loss::Kept);
+        QCOMPARE(failed, loss != Loss::Kept && loss != Loss::KeptThenDropped);
         if (isUnchecked(loss))
             QVERIFY(showed(SnackbarKind::Error, translate(QStringLiteral("save_outcome_still_unknown"))));
         if (loss == Loss::ServerError)

@@ -4,11 +4,13 @@
 // against the controller; the phone cell size; a negative total refused at payment; a double tap that submits
 // nothing; scans dropped while scanning is off; screenshots of both pages and the sheet in English and Khmer.
 
+#include "adjust_screens_fixture.h"
+#include "core/app/save_check.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
 #include "core/languages/language.h"
-#include "adjust_screens_fixture.h"
 #include "fifteen_line_bill.h"
+#include "models/test_registry.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -25,7 +27,6 @@
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/widget_style.h"
-#include "models/test_registry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -248,7 +249,12 @@ private Q_SLOTS:
         };
         QVERIFY(QTest::qWaitFor([&] { return offered(true); }, 5000));
         c->isCheckingSaveOutcome = true;
+        widgetUi->setSnackbarDuration(60000); // the note stays while the picture is taken
+        save_check::sayChecking(translate(QStringLiteral("submit")));
         QVERIFY(QTest::qWaitFor([&] { return offered(false); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isSnackbarShowing(); }, 5000));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_phone_checking_en"), QSize(400, 800)));
+        widgetUi->closeCurrentSnackbar();
         c->isCheckingSaveOutcome = false;
         QVERIFY(QTest::qWaitFor([&] { return offered(true); }, 5000));
 

@@ -3,10 +3,12 @@
 // the submit that saves; a scanner's burst of keys as one code; the layout sizes; the bill lines and totals
 // as drawn; screenshots of a 15-line bill in English and Khmer and of the chooser.
 
+#include "core/app/save_check.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/sale_controllers/sale_order_item_controller.h"
 #include "core/languages/language.h"
 #include "fifteen_line_bill.h"
+#include "models/test_registry.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -23,7 +25,6 @@
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
-#include "models/test_registry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -182,9 +183,16 @@ private Q_SLOTS:
 
     // While the server is asked whether the bill's last post went through, nothing that posts the bill or leaves it
     // can be pressed; afterwards all of it can again.
+    void whileASaveIsCheckedNothingPostsOrLeaves_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("kh") << QStringLiteral("kh");
+    }
     void whileASaveIsCheckedNothingPostsOrLeaves()
     {
-        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        QFETCH(QString, language);
+        QVERIFY(openSale(language, uuid::kEmpty, QStringLiteral("T3")));
         saleController()->onMenuProductPressed(2, product(103));
         QVERIFY(QTest::qWaitFor([&] { return view()->lines()->lineButtons().size() == 1; }, 5000));
         const auto offered = [this](bool on) {
@@ -198,7 +206,14 @@ private Q_SLOTS:
         QVERIFY(offered(true));
 
         saleController()->isCheckingSaveOutcome = true;
+        widgetUi->setSnackbarDuration(60000); // the note stays while the picture is taken
+        save_check::sayChecking(translate(QStringLiteral("submit")));
         QVERIFY(QTest::qWaitFor([&] { return offered(false); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isSnackbarShowing(); }, 5000));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("sale_checking_") + language + QStringLiteral("_large"), QSize(1280, 800)));
+        widgetUi->closeCurrentSnackbar();
+        widgetUi->setSnackbarDuration(50);
         station->bo->clear();
         click(view()->backButton());
         QTest::qWait(50);
@@ -404,12 +419,14 @@ private Q_SLOTS:
         const QRect field(picker()->searchField()->mapTo(picker(), QPoint(0, 0)), picker()->searchField()->size());
         QWidget *icon = picker()->searchField()->iconWidget();
         const QRect iconBox(icon->mapTo(picker(), QPoint(0, 0)), icon->size());
-        QVERIFY2(inside.contains(field), qPrintable(QStringLiteral("field %1..%2 in %3").arg(field.left()).arg(field.right()).arg(inside.width())));
+        QVERIFY2(inside.contains(field),
+            qPrintable(QStringLiteral("field %1..%2 in %3").arg(field.left()).arg(field.right()).arg(inside.width())));
         QVERIFY(inside.contains(iconBox));
         QVERIFY(field.width() <= 250);
         QCOMPARE(field.height(), 40);
         QVERIFY(saveScreenshotAt(host,
-            QStringLiteral("sale_chooser_") + language + (width > 800 ? QStringLiteral("_large") : QStringLiteral("_phone")),
+            QStringLiteral("sale_chooser_") + language
+                + (width > 800 ? QStringLiteral("_large") : QStringLiteral("_phone")),
             QSize(width, 800)));
         click(picker()->closeButton());
         QVERIFY(QTest::qWaitFor([&] { return picker() == nullptr; }, 5000));

@@ -67,7 +67,7 @@ class TstTwoStations : public QObject
             theirs.sale_note = QStringLiteral("window seat");
             QVERIFY(other.save(theirs));
         } else if (what == "pay") {
-            theirs.sale_payments->push_back(cash(theirs.get_total_amount()));
+            theirs.sale_payments->push_back(cashPayment(theirs.get_total_amount()));
             QVERIFY(other.save(theirs, true));
         } else if (what == "delete") {
             theirs.status_id = 5;
@@ -111,7 +111,7 @@ class TstTwoStations : public QObject
             run(c->onQuickPaymentPressed());
         } else if (what == "settle") {
             // The payment dialog was already open, the cash taken, when the other station paid.
-            c->payments = std::vector<SalePaymentModel> { cash(bill.get_total_amount()) };
+            c->payments = std::vector<SalePaymentModel> { cashPayment(bill.get_total_amount()) };
             c->paymentBalance = 0.0;
             station->fakeUi().showDialog(sale_payment_dialog::name, {});
             run(c->onPaymentProcces(QStringLiteral("print")));
@@ -331,7 +331,7 @@ private Q_SLOTS:
 
         SaleModel theirs = other.open(changed);
         if (paid) {
-            theirs.sale_payments->push_back(cash(theirs.get_total_amount()));
+            theirs.sale_payments->push_back(cashPayment(theirs.get_total_amount()));
         } else {
             theirs.get_sale_products().push_back(line(kTheirProduct));
         }

@@ -95,17 +95,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<PostOutcome>("outcome");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("reached");
-        QTest::newRow("answered") << "none" << 200 << PostOutcome::Done << "success" << true;
-        QTest::newRow("refused with a message") << "400" << 400 << PostOutcome::Refused << "Name is required." << true;
+        QTest::addColumn<int>("received"); // how often the server got the post
+        QTest::newRow("answered") << "none" << 200 << PostOutcome::Done << "success" << 1;
+        QTest::newRow("refused with a message") << "400" << 400 << PostOutcome::Refused << "Name is required." << 1;
         QTest::newRow("committed, answer lost past the deadline")
-            << "delay" << 408 << PostOutcome::Unknown << "connection_timeout" << true;
-        QTest::newRow("server error with a message")
-            << "500" << 500 << PostOutcome::Unknown << "Table.is locked." << true;
+            << "delay" << 408 << PostOutcome::Unknown << "connection_timeout" << 1;
+        QTest::newRow("server error with a message") << "500" << 500 << PostOutcome::Unknown << "Table.is locked." << 1;
+        // The client must not send a post again by itself once its connection closed: the server may have kept it.
         QTest::newRow("connection dropped before an answer")
-            << "drop" << 600 << PostOutcome::Unknown << "you_are_no_internet_connection" << true;
+            << "drop" << 600 << PostOutcome::Unknown << "you_are_no_internet_connection" << 1;
+        QTest::newRow("kept, then the connection dropped")
+            << "keep-drop" << 600 << PostOutcome::Unknown << "you_are_no_internet_connection" << 1;
         QTest::newRow("connection refused")
-            << "refused" << 600 << PostOutcome::Refused << "you_are_no_internet_connection" << false;
+            << "refused" << 600 << PostOutcome::Refused << "you_are_no_internet_connection" << 0;
     }
 
     void postsOverTheWire()
@@ -114,14 +116,16 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(PostOutcome, outcome);
         QFETCH(QString, message);
-        QFETCH(bool, reached);
+        QFETCH(int, received);
 
         API::setTimeout(400ms);
         QString address = base;
         if (failure == u"delay")
             bo->setFault(QStringLiteral("Expense/save"), BackOffice::Fault::delay(3000));
         else if (failure == u"drop")
-            bo->setFault(QStringLiteral("Expense/save"), BackOffice::Fault::drop());
+            bo->failNext(QStringLiteral("Expense/save"), BackOffice::Fault::drop());
+        else if (failure == u"keep-drop")
+            bo->failNext(QStringLiteral("Expense/save"), BackOffice::Fault::keepThenDrop());
         else if (failure == u"400")
             bo->setFault(QStringLiteral("Expense/save"),
                 BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Name is required.\"}")));
@@ -131,17 +135,23 @@ private Q_SLOTS:
         else if (failure == u"refused")
             address = QStringLiteral("http://127.0.0.1:%1/api/").arg(portNobodyListensOn());
 
+        const std::size_t expensesBefore = bo->collection(QStringLiteral("Expense")).size();
         const POSTResponse r = QCoro::waitFor(API::POST(address, QStringLiteral("Expense/save"), QStringLiteral("{}")));
         QCOMPARE(r.statusCode, status);
         QCOMPARE(r.outcome, outcome);
         QCOMPARE(r.isOutcomeUnknown(), outcome == PostOutcome::Unknown);
         QCOMPARE(r.isSuccess, outcome == PostOutcome::Done);
         QCOMPARE(r.message, message);
-        QCOMPARE(!bo->requestsTo(QStringLiteral("Expense/save")).isEmpty(), reached);
+        QCOMPARE(bo->requestsTo(QStringLiteral("Expense/save")).size(), received);
+        if (failure == u"keep-drop")
+            QCOMPARE(bo->collection(QStringLiteral("Expense")).size(), expensesBefore + 1);
 
         // A post without a body decides the same way (the fixture refuses an empty save, so only faults).
         if (failure == u"none")
             return;
+        if (failure == u"drop" || failure == u"keep-drop")
+            bo->failNext(QStringLiteral("Expense/save"),
+                failure == u"drop" ? BackOffice::Fault::drop() : BackOffice::Fault::keepThenDrop());
         const POSTResponse bare = QCoro::waitFor(api_post::withServerMessage(address, QStringLiteral("Expense/save")));
         QCOMPARE(bare.outcome, outcome);
     }

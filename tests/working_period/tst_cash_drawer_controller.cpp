@@ -476,12 +476,16 @@ private Q_SLOTS:
     // as it was read when the page opened; a balance that cannot be read lets no cash out.
     void cashOutIsHeldToTheBalanceAtTheSave_data()
     {
+        QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("readable");
-        QTest::newRow("another station took cash out") << true;
-        QTest::newRow("the statement cannot be read") << false;
+        for (const QString &type : { cash_drawer::cashOut, cash_drawer::cashDeposit }) {
+            QTest::addRow("%s, another station took cash out", qPrintable(type)) << type << true;
+            QTest::addRow("%s, the statement cannot be read", qPrintable(type)) << type << false;
+        }
     }
     void cashOutIsHeldToTheBalanceAtTheSave()
     {
+        QFETCH(QString, type);
         QFETCH(bool, readable);
         CashDrawerController *c = openDrawer();
         QVERIFY(c);
@@ -503,7 +507,7 @@ private Q_SLOTS:
         } else {
             station->bo->setFault(QStringLiteral("GetData"), BackOffice::Fault::withStatus(500));
         }
-        c->onAddCashDrawerAmount(cash_drawer::cashOut, -1);
+        c->onAddCashDrawerAmount(type, -1);
         c->onCurrencySeletedValueChanged(App::getCurrency(1));
         c->onAmountValueChanged(QStringLiteral("100"));
         QVERIFY(!wait(c->onAcceptPressed()));
@@ -516,7 +520,7 @@ private Q_SLOTS:
         QVERIFY(std::abs(c->getTotalCurrentBalance().total - (kBalance - 300.0)) < 1e-9);
         QCOMPARE(station->fakeUi().lastSnackbar().message,
             translate(QStringLiteral("cash_cannot_greater_than_current_balance"),
-                { { QStringLiteral("title"), translate(QStringLiteral("cash_out")) } }));
+                { { QStringLiteral("title"), translate(cash_drawer::titleKey(type)) } }));
     }
 
     void anEditGivesBackItsOldAmountInItsOwnCurrency()

@@ -196,6 +196,22 @@ private Q_SLOTS:
         QCOMPARE(station->fakeUi().confirms[0].title, translate(QStringLiteral("pending_order_available")));
     }
 
+    // Read well when the page opened, the count cannot be read at the press: the close is refused, not decided on
+    // the old count.
+    void aCountUnreadableAtThePressRefusesTheClose()
+    {
+        CloseWorkingDayController *c = openDayClose();
+        QVERIFY(c);
+        QCOMPARE(c->pendingOrderCount(), 0.0);
+        station->bo->setFault(QStringLiteral("GetData"), BackOffice::Fault::withStatus(500));
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onCloseWorkingDayPressed());
+        QVERIFY(station->settle());
+        QVERIFY(posted(*station->bo, QStringLiteral("WorkingDay/Save")).isEmpty());
+        QCOMPARE(station->fakeUi().count(SnackbarKind::Error), 1);
+        QVERIFY(!c->isLoading());
+    }
+
     void aFailedSaveKeepsThePageAndARefusedUserSeesNoReport()
     {
         station.reset();

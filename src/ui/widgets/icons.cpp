@@ -47,6 +47,10 @@ void IconLabel::setColor(const QColor &color)
     m_color = color;
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, color);
+    // A button that cannot be pressed shows it: its glyph is faded.
+    QColor faded = color;
+    faded.setAlphaF(color.alphaF() * 0.4f);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, faded);
     setPalette(pal);
 }
 

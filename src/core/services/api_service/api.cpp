@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -89,6 +90,59 @@ void tearDownAtExit()
 // reader thread, so that they never pass through the screens' thread.
 enum class Reader { Here, OffThread };
 
+// A post's body that can be read once only. Qt sends a request again by itself when its connection
+// closes before any answer; for a post the server may already have kept, that would be a second record.
+// A body that cannot be rewound makes Qt report the closed connection instead, and the caller asks the
+// server what it kept.
+class OneShotBody : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray data, QObject *parent) : QIODevice(parent), m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *out, qint64 most) override
+    {
+        const qint64 n = std::min<qint64>(most, m_data.size() - m_read);
+        if (n <= 0)
+            return m_read >= m_data.size() ? -1 : 0;
+        std::memcpy(out, m_data.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
+// The whole-request deadline: when it runs out the reply is aborted and the exchange counts as timed out.
+class ReplyDeadline
+{
+public:
+    explicit ReplyDeadline(QNetworkReply *reply)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, reply, [this, reply]() {
+            m_timedOut = true;
+            reply->abort();
+        });
+        m_timer.start(API::timeout());
+    }
+    void stop() { m_timer.stop(); }
+    bool timedOut() const { return m_timedOut; }
+
+private:
+    QTimer m_timer;
+    bool m_timedOut = false;
+};
+
 // One exchange under the whole-request deadline. Qt's own transfer time-out only measures silence,
 // so a server that trickles bytes would never time out; the timer aborts the reply instead.
 QCoro::Task<RawReply> exchange(
@@ -108,20 +162,18 @@ QCoro::Task<RawReply> exchange(
     }
     QNetworkAccessManager &nam = API::network();
     ReplyPtr reply;
-    if (verb == Verb::Get)
+    if (verb == Verb::Get) {
         reply.reset(nam.get(request));
-    else if (body)
-        reply.reset(nam.post(request, *body));
-    else
-        reply.reset(nam.post(request, QByteArray()));
-    bool timedOut = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
+    } else {
+        const QByteArray data = body.value_or(QByteArray());
+        request.setHeader(QNetworkRequest::ContentLengthHeader, data.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *once = new OneShotBody(data, nullptr);
+        reply.reset(nam.post(request, once));
+        once->setParent(reply.get());
+    }
     QNetworkReply *r = reply.get();
-    QObject::connect(&deadline, &QTimer::timeout, r, [&timedOut, r]() {
-        timedOut = true;
-        r->abort();
-    });
+    ReplyDeadline deadline(r);
     QByteArray received;
     // A slice per turn while more has arrived than one slice: the rest follows on the next turn.
     QTimer more;
@@ -133,7 +185,6 @@ QCoro::Task<RawReply> exchange(
     };
     QObject::connect(&more, &QTimer::timeout, r, take);
     const QMetaObject::Connection reading = QObject::connect(r, &QNetworkReply::readyRead, r, take);
-    deadline.start(API::timeout());
     co_await reply.get();
     deadline.stop();
     more.stop();
@@ -141,12 +192,12 @@ QCoro::Task<RawReply> exchange(
     if (g_closed)
         co_return closed;
     // What is left is taken a slice per turn, so the screens keep answering meanwhile.
-    while (!timedOut && r->isOpen() && r->bytesAvailable() > 0) {
+    while (!deadline.timedOut() && r->isOpen() && r->bytesAvailable() > 0) {
         api_exchange::drain(r, received, kDrainSlice);
         if (r->bytesAvailable() > 0)
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
-    co_return api_exchange::readReply(reply.get(), timedOut, std::move(received));
+    co_return api_exchange::readReply(reply.get(), deadline.timedOut(), std::move(received));
 }
 
 // The body as text in the charset the reply names; UTF-8 when it names none or one unknown here.
@@ -410,20 +461,12 @@ QCoro::Task<POSTResponse> API::RESIZEUPLOADIMAGE(QString address, QString filePa
     ReplyPtr reply(network().post(request, multi));
     multi->setParent(reply.get());
     // The same whole-request deadline as every other call, so a silent server never leaves a save waiting.
-    bool timedOut = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QNetworkReply *r = reply.get();
-    QObject::connect(&deadline, &QTimer::timeout, r, [&timedOut, r]() {
-        timedOut = true;
-        r->abort();
-    });
-    deadline.start(timeout());
+    ReplyDeadline deadline(reply.get());
     co_await reply.get();
     deadline.stop();
     if (g_closed)
         co_return POSTResponse(kSocketFailureStatus);
-    if (timedOut)
+    if (deadline.timedOut())
         co_return POSTResponse(kTimeoutStatus);
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
