@@ -8,9 +8,12 @@
 //
 // The two back offices run as programs of their own (ORLIX_BACKOFFICE names it; by default the one built
 // beside the benchmarks), so their work is not counted: the figure is the terminal process's CPU time, all its
-// threads, from the tap until the bill's lines show. Counters: open_cpu_ms and open_wall_ms a tap, goal_ms,
-// open_over_goal, and at 1,000 bills over_10_bills (its CPU time over the same figure at 10 bills, measured
-// just before in the same process: the yardstick).
+// threads, from the tap until the bill's lines show. Between taps the sale screen is left as its back arrow
+// leaves it (the screen and its controller gone), so every tap reads its bill from the back office and builds
+// it anew; a tap that did not read it fails the run. The taps go in rounds, five at 10 bills then five at
+// 1,000, four times. Counters: at 1,000 bills open_cpu_ms (the mean tap), open_cpu_median_ms, open_wall_ms,
+// open_over_goal; the same at 10 bills (open_cpu_ms_10, open_cpu_median_ms_10: the yardstick);
+// over_10_bills and median_over_10_bills (1,000 over 10), bill_reads_per_tap, taps_each.
 
 #include "back_office.h"
 #include "core/app/app.h"
@@ -30,6 +33,7 @@
 #include "ui/screens/sale_screens/sale_screen.h"
 #include "ui/screens/table_plan_screens/table_plan_large_screen.h"
 #include "ui/screens/table_plan_screens/table_view_widget.h"
+#include "ui/widgets/network_image.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,10 +44,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -84,6 +91,8 @@ struct BackOfficeProcess
 {
     QProcess process;
     QString base;
+    // The requests it served, one line each ("GET Sale(...)?$expand=..."), as it prints them.
+    QList<QByteArray> requests;
 
     bool start(int bills)
     {
@@ -99,8 +108,11 @@ struct BackOfficeProcess
         if (!process.waitForStarted(10000) || !process.waitForReadyRead(60000))
             return false;
         base = QString::fromUtf8(process.readLine()).trimmed();
-        // Its log of requests is read and dropped, so it never blocks on a full pipe.
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] { process.readAll(); });
+        // Its log of requests is read as it comes, so it never blocks on a full pipe.
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] {
+            while (process.canReadLine())
+                requests.append(process.readLine().trimmed());
+        });
         return base.startsWith(QLatin1String("http://127.0.0.1:"));
     }
     ~BackOfficeProcess()
@@ -218,13 +230,40 @@ struct Terminal
     {
         double cpuMs = -1;
         double wallMs = -1;
+        int billReads = 0; // reads of the bill the back office served for the tap
     };
-    // One tap on the table until its bill shows, then back to the plan (not timed).
-    Opening open()
+    // Whether every picture the terminal asked the back office for has been read and decoded.
+    bool picturesIn(int bills) const
+    {
+        const BackOfficeProcess &bo = *backOffices.at(bills);
+        return waitUntil(
+            [&] {
+                for (const QByteArray &r : bo.requests) {
+                    if (r.startsWith("GET image/")
+                        && NetworkImageCache::instance().isLoading(QUrl(bo.base + QString::fromUtf8(r.mid(4)))))
+                        return false;
+                }
+                return true;
+            },
+            30000);
+    }
+    // The back office's reads of the tapped bill so far.
+    int billReads(int bills) const
+    {
+        const QByteArray read = QByteArray("GET Sale(") + kBill + ')';
+        int n = 0;
+        for (const QByteArray &r : backOffices.at(bills)->requests)
+            n += r.startsWith(read) ? 1 : 0;
+        return n;
+    }
+    // One tap on the table until its bill shows, then back to the plan as the sale screen's back arrow leaves
+    // it: the screen and its controller gone, so the next tap reads and builds the bill anew (not timed).
+    Opening open(int bills)
     {
         TableBoxWidget *box = table();
         if (!box)
             return {};
+        const int readsBefore = billReads(bills);
         QElapsedTimer wall;
         const double cpu0 = processCpuMs();
         wall.start();
@@ -233,70 +272,107 @@ struct Terminal
             return {};
         Opening o { processCpuMs() - cpu0, double(wall.nsecsElapsed()) / 1e6 };
         ui()->back();
-        if (!waitUntil([this] { return table(); }, 30000))
+        if (!waitUntil(
+                [this] {
+                    return !Registry::instance().isRegistered<SaleController>()
+                        && startup->root()->findChildren<SaleScreen *>().isEmpty() && table();
+                },
+                30000))
             return {};
+        // The back office printed the read before it answered; its line has come in by now.
+        o.billReads = billReads(bills) - readsBefore;
         return o;
     }
 };
 
 Terminal *terminal = nullptr;
-double cpuAt10Bills = 0;
 
-void openBill(benchmark::State &state, int bills)
+constexpr int kBills[2] = { 10, 1000 };
+constexpr int kTapsPerRound = 5;
+
+// The taps against one back office, over all the rounds.
+struct Taps
 {
-    if (!terminal->error.isEmpty() || !terminal->use(bills)) {
-        state.SkipWithError(
-            terminal->error.isEmpty() ? "the plan never showed the table's bill" : qPrintable(terminal->error));
-        return;
-    }
-    // One opening first: the sale screen's first building fills caches a later one finds.
-    if (terminal->open().cpuMs < 0) {
-        state.SkipWithError("the bill never showed");
-        return;
-    }
-    double cpu = 0;
+    std::vector<double> cpu;
     double wall = 0;
+    int reads = 0;
+
+    double mean() const { return cpu.empty() ? 0 : std::accumulate(cpu.begin(), cpu.end(), 0.0) / double(cpu.size()); }
+    // The middle tap: now and then a tap shares its time with work of the terminal's that has nothing to do
+    // with it (a pass of the plan, a picture decoded), which moves the mean.
+    double median() const
+    {
+        std::vector<double> sorted = cpu;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    }
+};
+
+// Rounds of taps at 10 bills of the day, then at 1,000: a machine that slows down for a while slows both
+// alike, where two runs one after the other would each see a different machine.
+void BM_OpenBillFromPlan(benchmark::State &state)
+{
+    if (!terminal->error.isEmpty()) {
+        state.SkipWithError(qPrintable(terminal->error));
+        return;
+    }
+    Taps taps[2];
     for (auto _ : state) {
-        const Terminal::Opening o = terminal->open();
-        if (o.cpuMs < 0) {
-            state.SkipWithError("the bill never showed");
-            return;
+        double roundWall = 0;
+        for (int k = 0; k < 2; ++k) {
+            const int bills = kBills[k];
+            if (!terminal->use(bills)) {
+                state.SkipWithError("the plan never showed the table's bill");
+                return;
+            }
+            // One opening first: the sale screen's first building fills caches a later one finds, and the
+            // pictures it asked this back office for are read and decoded before the taps are timed.
+            if (terminal->open(bills).cpuMs < 0 || !terminal->picturesIn(bills)) {
+                state.SkipWithError("the bill never showed");
+                return;
+            }
+            for (int t = 0; t < kTapsPerRound; ++t) {
+                const Terminal::Opening o = terminal->open(bills);
+                if (o.cpuMs < 0) {
+                    state.SkipWithError("the bill never showed");
+                    return;
+                }
+                // A tap that found its bill already built measures nothing of the opening.
+                if (o.billReads < 1) {
+                    state.SkipWithError("a tap showed the bill without reading it from the back office");
+                    return;
+                }
+                taps[k].cpu.push_back(o.cpuMs);
+                taps[k].wall += o.wallMs;
+                taps[k].reads += o.billReads;
+                roundWall += o.wallMs;
+            }
         }
-        cpu += o.cpuMs;
-        wall += o.wallMs;
-        state.SetIterationTime(o.wallMs / 1000);
+        state.SetIterationTime(roundWall / (2 * kTapsPerRound) / 1000);
     }
-    const double n = double(state.iterations());
-    const double perTap = cpu / n;
-    state.counters["bills_of_the_day"] = bills;
-    state.counters["open_cpu_ms"] = perTap;
-    state.counters["open_wall_ms"] = wall / n;
+    const Taps &quiet = taps[0];
+    const Taps &busy = taps[1];
+    const double n = double(busy.cpu.size());
+    state.counters["taps_each"] = n;
+    state.counters["bill_reads_per_tap"] = double(quiet.reads + busy.reads) / double(quiet.cpu.size() + n);
+    state.counters["open_cpu_ms_10"] = quiet.mean();
+    state.counters["open_cpu_median_ms_10"] = quiet.median();
+    state.counters["open_cpu_ms"] = busy.mean();
+    state.counters["open_cpu_median_ms"] = busy.median();
+    state.counters["open_wall_ms"] = busy.wall / n;
     state.counters["goal_ms"] = kGoalMs;
-    state.counters["open_over_goal"] = perTap / kGoalMs;
-    if (bills == 10) {
-        cpuAt10Bills = perTap;
-    } else if (cpuAt10Bills > 0) {
-        state.counters["over_10_bills"] = perTap / cpuAt10Bills;
-        state.counters["goal_over_10_bills"] = kGoalRatio;
-    }
+    state.counters["open_over_goal"] = busy.mean() / kGoalMs;
+    state.counters["over_10_bills"] = quiet.mean() > 0 ? busy.mean() / quiet.mean() : 0;
+    state.counters["median_over_10_bills"] = quiet.median() > 0 ? busy.median() / quiet.median() : 0;
+    state.counters["goal_over_10_bills"] = kGoalRatio;
     state.SetLabel("tap on a table to its bill on screen, the terminal's CPU; goal: <= 100 ms at 1,000 bills of "
                    "the day and <= 1.2 x the same at 10");
 }
 
-void BM_OpenBillFromPlan10Bills(benchmark::State &state)
-{
-    openBill(state, 10);
-}
-
-void BM_OpenBillFromPlan1000Bills(benchmark::State &state)
-{
-    openBill(state, 1000);
-}
-
 } // namespace
 
-BENCHMARK(BM_OpenBillFromPlan10Bills)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-BENCHMARK(BM_OpenBillFromPlan1000Bills)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+// Four rounds of five taps at each.
+BENCHMARK(BM_OpenBillFromPlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 int main(int argc, char **argv)
 {

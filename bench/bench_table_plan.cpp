@@ -2,8 +2,8 @@
 // text, published by the plan's controller, the plan screen brought up to date, and the plan screen painted
 // whole at 1280x800; for 200 tables in 4 rooms (50 shown) and 300 open bills, of which a tenth change
 // between passes. Reported against a yardstick run beside it: the same reply parsed into a plain library
-// tree. On a quiet machine, after one untimed pass of each reply: 4.9-5.9 ms a pass, 0.72-0.83 of the
-// yardstick.
+// tree. On a quiet machine, after one untimed pass of each reply: 3.8-4.1 ms a pass (reload 2.2-2.5, repaint
+// 1.5-1.8), 0.52-0.61 of the yardstick, 0.55 in the middle of 20 runs; 0.6-0.66 while builds load the machine.
 //
 //   QT_QPA_PLATFORM=offscreen bench_table_plan
 // With ORLIX_SCREENSHOT_DIR set, the plan painted from the first reply is saved there as table_plan_bench.png.

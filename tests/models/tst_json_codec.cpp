@@ -273,6 +273,13 @@ void TstJsonCodec::dateTimeAcrossZoneChanges()
         const QDateTime wall = QDateTime::fromString(text, format);
         QCOMPARE(DateTime::parse(text)->msecsSinceEpoch(), wall.toMSecsSinceEpoch());
     }
+    // The same wall-clock time read again after the zone changed is read in the new zone.
+    const QString noon = QStringLiteral("2024-07-01T12:00:00.000");
+    const qint64 inCentralEurope = DateTime::parse(noon)->msecsSinceEpoch();
+    qputenv("TZ", "JST-9");
+    tzset();
+    QCOMPARE(DateTime::parse(noon)->msecsSinceEpoch(), QDateTime::fromString(noon, format).toMSecsSinceEpoch());
+    QCOMPARE(DateTime::parse(noon)->msecsSinceEpoch(), inCentralEurope - 7 * 3600 * 1000);
 }
 
 void TstJsonCodec::writersKeepOrderAndNeverWriteNonFinite()

@@ -100,6 +100,27 @@ private Q_SLOTS:
         texts["customer_name"] = "\xe1\x9e\x80\xe1\x9e\xb6";
         texts["sale_product_data"] = "[{\"product_name\":\"Fried rice\",\"quantity\":2}]";
         row(QStringLiteral("escaped and Khmer texts"), texts);
+        // Empty payment and history lists, written tight and with spaces inside.
+        Json empty = m_full;
+        empty["sale_payments"] = Json::array();
+        empty["histories"] = Json::array();
+        row(QStringLiteral("empty payment and history lists"), empty);
+        QByteArray spaced = listReply({ m_full, empty, m_full });
+        spaced.replace("\"sale_payments\":[]", "\"sale_payments\":[ \n\t]");
+        QTest::newRow("empty lists with spaces inside") << spaced;
+        // The nesting bound counts from the reply's own object, in a bill (under the reply and its list) and
+        // beside the list alike: 64 levels are read, 65 refused.
+        const auto nested = [](int levels) -> QByteArray { return QByteArray(levels, '[') + QByteArray(levels, ']'); };
+        Json deep = m_full;
+        deep["unknown_key"] = "deep";
+        for (const int levels : { 64, 65 }) {
+            QByteArray inBill = listReply({ m_full, deep, m_full });
+            inBill.replace("\"deep\"", nested(levels - 3));
+            QTest::newRow(qPrintable(QStringLiteral("a bill's member %1 levels deep").arg(levels))) << inBill;
+            QByteArray beside = listReply({ m_full });
+            beside.replace("{\"@odata.count\":1,", QByteArray("{\"@odata.count\":" + nested(levels - 1) + ","));
+            QTest::newRow(qPrintable(QStringLiteral("beside the list %1 levels deep").arg(levels))) << beside;
+        }
         Json integers = m_full;
         integers["total_amount"] = 12;
         integers["coupon_voucher_amount"] = 3;

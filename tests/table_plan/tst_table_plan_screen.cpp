@@ -17,11 +17,13 @@
 #include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
 #include "ui/screens/table_plan_screens/table_plan_large_screen.h"
 #include "ui/screens/table_plan_screens/table_plan_pending_order_widget.h"
+#include "ui/screens/table_plan_screens/table_plan_pictures.h"
 #include "ui/screens/table_plan_screens/table_plan_screen.h"
 #include "ui/screens/table_plan_screens/table_plan_small_screen.h"
 #include "ui/screens/table_plan_screens/table_view_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/loading_overlay_widget.h"
+#include "ui/widgets/network_image.h"
 #include "ui/widgets/text_widget.h"
 #include "models/test_registry.h"
 
@@ -218,6 +220,13 @@ private Q_SLOTS:
             return ran;
         };
         QVERIFY(afterPasses(1));
+        // The room's picture comes from the server after the plan opens, and its arrival repaints the whole
+        // plan: once it is in, the window paints what is left before the paints are counted.
+        auto *ground = large->findChild<DecorationImageWidget *>(QStringLiteral("tablePlanBackground"));
+        QVERIFY(ground && ground->image().isNetworkImage);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return NetworkImageCache::instance().cached(QUrl(ground->image().image)).has_value(); }, 10000));
+        host->repaint();
         paints.clear();
         QVERIFY(afterPasses(3));
         for (int id : { 3, 4, 6 })

@@ -196,8 +196,8 @@ private Q_SLOTS:
         QCOMPARE(disabled.background(), secondaryColor());
     }
 
-    // The floor plan's tile keeps its drawing between paints: once its amount, name, bill count, colour or
-    // size changes it draws exactly what a new tile with those values draws.
+    // The floor plan's tile keeps its drawing between paints: once its amount, name, bill count, colour, shape
+    // or size changes it draws exactly what a new tile with those values draws.
     void planTileRedrawsWhatChanged_data()
     {
         QTest::addColumn<QString>("change");
@@ -206,6 +206,7 @@ private Q_SLOTS:
         QTest::newRow("bill count") << "count";
         QTest::newRow("colour") << "colour";
         QTest::newRow("size") << "size";
+        QTest::newRow("shape") << "shape";
     }
     void planTileRedrawsWhatChanged()
     {
@@ -214,7 +215,7 @@ private Q_SLOTS:
             TableBoxWidget::Params p;
             p.table.id = 3;
             p.table.table_name = what == QLatin1String("name") ? QStringLiteral("T30") : QStringLiteral("T3");
-            p.table.shape = QStringLiteral("Rectangle");
+            p.table.shape = what == QLatin1String("shape") ? QStringLiteral("Circle") : QStringLiteral("Rectangle");
             p.table.width = what == QLatin1String("size") ? 140 : 100;
             p.table.height = 100;
             p.billCount = what == QLatin1String("count") ? 2 : 1;

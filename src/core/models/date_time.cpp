@@ -62,12 +62,42 @@ public:
     // The offset in seconds of the UTC day holding utcMsecs, or empty when it changes within that day.
     std::optional<int> forUtcDay(qint64 utcMsecs)
     {
+        followZone();
+        return dayOffset(floorDiv(utcMsecs, kMsecsPerDay));
+    }
+
+    // The UTC moment of a local wall-clock time (msecs as if it were UTC), when the offset is the same
+    // across the days around it, so the answer is unique and no gap or overlap is near. The last day asked
+    // about is kept: a reply's times mostly fall on one day.
+    std::optional<qint64> utcOf(qint64 wallMsecs)
+    {
+        followZone();
+        const qint64 day = floorDiv(wallMsecs, kMsecsPerDay);
+        if (!m_steadyDay || *m_steadyDay != day) {
+            const auto at = dayOffset(day);
+            m_steady = at && dayOffset(day - 1) == at && dayOffset(day + 1) == at ? at : std::nullopt;
+            m_steadyDay = day;
+        }
+        if (!m_steady)
+            return std::nullopt;
+        return wallMsecs - qint64(*m_steady) * 1000;
+    }
+
+private:
+    static int offsetAt(qint64 utcMsecs) { return QDateTime::fromMSecsSinceEpoch(utcMsecs).offsetFromUtc(); }
+
+    void followZone()
+    {
         const char *zone = std::getenv("TZ");
         if (zone != m_zone) {
             m_days.clear();
+            m_steadyDay.reset();
             m_zone = zone;
         }
-        const qint64 day = floorDiv(utcMsecs, kMsecsPerDay);
+    }
+
+    std::optional<int> dayOffset(qint64 day)
+    {
         const auto it = m_days.find(day);
         if (it != m_days.end())
             return it->second;
@@ -81,23 +111,10 @@ public:
         return result;
     }
 
-    // The UTC moment of a local wall-clock time (msecs as if it were UTC), when the offset is the same
-    // across the days around it, so the answer is unique and no gap or overlap is near.
-    std::optional<qint64> utcOf(qint64 wallMsecs)
-    {
-        const auto before = forUtcDay(wallMsecs - kMsecsPerDay);
-        const auto at = forUtcDay(wallMsecs);
-        const auto after = forUtcDay(wallMsecs + kMsecsPerDay);
-        if (!at || before != at || after != at)
-            return std::nullopt;
-        return wallMsecs - qint64(*at) * 1000;
-    }
-
-private:
-    static int offsetAt(qint64 utcMsecs) { return QDateTime::fromMSecsSinceEpoch(utcMsecs).offsetFromUtc(); }
-
     const char *m_zone = nullptr;
     std::unordered_map<qint64, std::optional<int>> m_days;
+    std::optional<qint64> m_steadyDay;
+    std::optional<int> m_steady;
 };
 
 LocalOffsets &localOffsets()

@@ -165,7 +165,8 @@ struct ReplyShape
     std::vector<std::string_view> elements;
 };
 // Fills `shape` when the reply is shaped plainly (an object whose "value" is a list of objects, nothing
-// after it) and the text between the elements is well formed; false for anything else.
+// after it), the text between the elements is well formed and no member nests deeper than kMaxDepth;
+// false for anything else.
 bool valueElements(std::string_view text, ReplyShape &shape);
 // Reads through everything of a plainly shaped reply but its "value" list; throws MalformedJson for
 // anything the library's parser would refuse there.
@@ -181,7 +182,7 @@ template <class T, class Read> std::vector<T> odataRecords(const QByteArray &pad
 {
     const std::string_view text(paddedText.constData(), size_t(paddedText.size()));
     ReplyShape shape;
-    if (json::depthWithin(text) && valueElements(text, shape)) {
+    if (valueElements(text, shape)) {
         const char *const room = paddedText.constData() + paddedText.capacity();
         try {
             checkAroundList(text, shape.list);

@@ -36,9 +36,10 @@ bool endsScalar(char c)
     return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// Past the value that starts at p; nullptr when it does not end before `end`. Only the nesting is followed:
-// the parser checks each element in full, and anything this gets wrong fails there.
-const char *pastValue(const char *p, const char *end)
+// Past the value that starts at p; nullptr when it does not end before `end` or nests more than `room`
+// levels. Only the nesting is followed: the parser checks each element in full, and anything this gets
+// wrong fails there. Counting the levels here spares a scan of the whole reply for its nesting bound.
+const char *pastValue(const char *p, const char *end, int room)
 {
     if (p >= end)
         return nullptr;
@@ -59,7 +60,8 @@ const char *pastValue(const char *p, const char *end)
             continue;
         case '{':
         case '[':
-            ++depth;
+            if (++depth > room)
+                return nullptr;
             break;
         case '}':
         case ']':
@@ -111,7 +113,8 @@ bool valueElements(std::string_view text, ReplyShape &shape)
                 for (;;) {
                     if (p >= end || *p != '{')
                         return false;
-                    const char *e = pastValue(p, end);
+                    // Below the reply's object and its list.
+                    const char *e = pastValue(p, end, kMaxDepth - 2);
                     if (!e)
                         return false;
                     elements.emplace_back(p, size_t(e - p));
@@ -130,7 +133,7 @@ bool valueElements(std::string_view text, ReplyShape &shape)
             shape.list = std::string_view(listBegin, size_t(p - listBegin));
             found = true;
         } else {
-            p = pastValue(p, end);
+            p = pastValue(p, end, kMaxDepth - 1);
             if (!p)
                 return false;
         }

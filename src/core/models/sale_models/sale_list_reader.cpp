@@ -59,6 +59,11 @@ template <class T> std::optional<T> optNested(Value v, const char *key)
         simdjson::ondemand::array a;
         check(v.get_array().get(a), key);
         check(a.raw_json().get(raw), key);
+        if constexpr (IsList<T>::value) {
+            // Most bills carry their payments and histories as empty lists: nothing to hand over.
+            if (raw.find_first_not_of(" \t\r\n", 1) == raw.size() - 1)
+                return T {};
+        }
     } else {
         throw JsonError(std::string(key) + ": not a record or a list");
     }

@@ -230,6 +230,8 @@ void paint(QPainter &p, const QRectF &rect, const TableLayoutBackgroundModel &im
 
 DecorationImageWidget::DecorationImageWidget(QWidget *parent) : QWidget(parent)
 {
+    // The picture covers the widget whole, so nothing beneath it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&NetworkImageCache::instance(), &NetworkImageCache::loaded, this, [this](const QUrl &url) {
         if (m_image.isNetworkImage && url == QUrl(m_image.image)) {
             m_scaled = QImage();
@@ -250,7 +252,8 @@ void DecorationImageWidget::setImage(const TableLayoutBackgroundModel &image)
 void DecorationImageWidget::paintEvent(QPaintEvent *)
 {
     const qreal dpr = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    // Rounded up, so a fractional ratio leaves no pixel of the widget uncovered.
+    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
     if (m_scaled.size() != pixels || m_scaled.devicePixelRatio() != dpr) {
         // Opaque, so a repaint copies it rather than blending it.
         m_scaled = QImage(pixels, QImage::Format_RGB32);

@@ -6,6 +6,7 @@
 #include "core/languages/language.h"
 #include "ui/widgets/widget_style.h"
 
+#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,6 +48,45 @@ QRectF inkOf(const QFontMetricsF &fm, const QRectF &line, const QString &text)
     const double baseline = line.top() + (line.height() - fm.height()) / 2 + fm.ascent();
     return fm.tightBoundingRect(text).translated(x, baseline).adjusted(-2, -2, 2, 2);
 }
+
+QRectF tileShapeRect(QSize size)
+{
+    return QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.25, 0.25, -0.25, -0.25);
+}
+
+QPainterPath tileShape(const QRectF &r, double radius)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(r, radius, radius);
+    return shape;
+}
+
+// A tile's shape filled with its colour on a clear ground. Tiles of one size, corner and colour share it, and a
+// redrawn tile starts from a copy of it rather than filling its shape again.
+QImage tileGround(QSize size, qreal ratio, double radius, const QColor &colour)
+{
+    static QHash<QString, QImage> grounds;
+    const QString key = QStringLiteral("%1x%2@%3r%4#%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(radius)
+                            .arg(colour.rgba64(), 0, 16);
+    if (const auto it = grounds.constFind(key); it != grounds.constEnd())
+        return *it;
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(tileShape(tileShapeRect(size), radius), colour);
+    p.end();
+    // The looks of a plan are few; a long day of changing settings must not keep every one.
+    if (grounds.size() >= 256)
+        grounds.clear();
+    grounds.insert(key, image);
+    return image;
+}
 } // namespace
 
 // --- tile
@@ -78,7 +118,8 @@ bool TableBoxWidget::sameLook(const Params &a, const Params &b)
 void TableBoxWidget::refresh()
 {
     // The texts follow the settings and the clock as well as the bills.
-    Drawn now { sizeHint(), tooltipText(), lines() };
+    const Texts t = texts();
+    Drawn now { sizeHint(), t.tooltip(), t.lines() };
     if (m_drawn == now)
         return;
     setFixedSize(now.size);
@@ -97,33 +138,49 @@ std::optional<QString> TableBoxWidget::elapsed() const
     return table_bill_summary::elapsedText(s, clock_source::now());
 }
 
-QStringList TableBoxWidget::lines() const
+TableBoxWidget::Texts TableBoxWidget::texts() const
+{
+    Texts t;
+    if (m_params.guestTotal > 0 && settingOn(120))
+        t.guests = translate(QStringLiteral("guest")) + QStringLiteral("#: ") + QString::number(m_params.guestTotal);
+    if (m_params.amountTotal > 0 && settingOn(107))
+        t.amount = App::mainCurrencyFormat(m_params.amountTotal);
+    t.time = elapsed();
+    return t;
+}
+
+QStringList TableBoxWidget::Texts::lines() const
 {
     QStringList out;
-    if (m_params.guestTotal > 0 && settingOn(120))
-        out << translate(QStringLiteral("guest")) + QStringLiteral("#: ") + QString::number(m_params.guestTotal);
-    if (m_params.amountTotal > 0 && settingOn(107))
-        out << App::mainCurrencyFormat(m_params.amountTotal);
-    if (const auto t = elapsed())
-        out << *t;
+    for (const auto *text : { &guests, &amount, &time }) {
+        if (*text)
+            out << **text;
+    }
     return out;
 }
 
-QString TableBoxWidget::tooltipText() const
+QString TableBoxWidget::Texts::tooltip() const
 {
     QString tip;
-    if (m_params.guestTotal > 0 && settingOn(120))
-        tip += translate(QStringLiteral("guest")) + QStringLiteral("#: ") + QString::number(m_params.guestTotal)
-            + QStringLiteral(" - ");
-    const bool amount = m_params.amountTotal > 0 && settingOn(107);
+    if (guests)
+        tip += *guests + QStringLiteral(" - ");
     if (amount)
-        tip += App::mainCurrencyFormat(m_params.amountTotal);
-    const auto time = elapsed();
+        tip += *amount;
     if (amount && time)
         tip += QStringLiteral(" - ");
     if (time)
         tip += *time;
     return tip;
+}
+
+QStringList TableBoxWidget::lines() const
+{
+    return texts().lines();
+}
+
+QString TableBoxWidget::tooltipText() const
+{
+    return texts().tooltip();
 }
 
 QColor TableBoxWidget::borderColor() const
@@ -137,6 +194,12 @@ double TableBoxWidget::cornerRadius() const
     if (shape == QStringLiteral("Rectangle"))
         return 5;
     return (width() + height()) / 2.0;
+}
+
+double TableBoxWidget::shapeRadius() const
+{
+    const QRectF r = tileShapeRect(size());
+    return std::min(cornerRadius(), std::min(r.width(), r.height()) / 2);
 }
 
 QSize TableBoxWidget::sizeHint() const
@@ -158,12 +221,10 @@ QSize TableBoxWidget::sizeHint() const
 
 void TableBoxWidget::paintEvent(QPaintEvent *)
 {
-    Picture now { size(), devicePixelRatioF(), m_params.table.table_name.value_or(QString()), m_drawn->lines,
-        m_params.billCount, m_params.background, m_params.textColor, m_params.isAllowDragTable, {} };
+    Picture now { size(), devicePixelRatioF(), shapeRadius(), m_params.table.table_name.value_or(QString()),
+        m_drawn->lines, m_params.billCount, m_params.background, m_params.textColor, m_params.isAllowDragTable, {} };
     if (!(m_picture == now)) {
-        now.image = QImage((QSizeF(now.size) * now.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        now.image.setDevicePixelRatio(now.ratio);
-        now.image.fill(Qt::transparent);
+        now.image = tileGround(now.size, now.ratio, now.radius, now.background);
         QPainter p(&now.image);
         drawTile(p);
         p.end();
@@ -174,12 +235,11 @@ void TableBoxWidget::paintEvent(QPaintEvent *)
 
 void TableBoxWidget::drawTile(QPainter &p) const
 {
+    // The shape is filled already: the painter draws on the tile's ground.
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
-    const double radius = std::min(cornerRadius(), std::min(r.width(), r.height()) / 2);
-    QPainterPath shape;
-    shape.addRoundedRect(r, radius, radius);
-    p.fillPath(shape, m_params.background);
+    const QRectF r = tileShapeRect(size());
+    const double radius = shapeRadius();
+    const QPainterPath shape = tileShape(r, radius);
 
     const QString name = m_params.table.table_name.value_or(QString());
     const QStringList &more = m_drawn->lines;

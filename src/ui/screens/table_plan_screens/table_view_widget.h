@@ -65,12 +65,13 @@ private:
         bool operator==(const Drawn &) const = default;
     };
 
-    // The tile as painted: drawn once for its size, texts, bill count and colours into a picture that a paint
-    // copies. Laying the texts out again on every paint cost more than all the rest of the plan's repaint.
+    // The tile as painted: drawn once for its size, shape, texts, bill count and colours into a picture that a
+    // paint copies. Laying the texts out again on every paint cost more than all the rest of the plan's repaint.
     struct Picture
     {
         QSize size;
         qreal ratio = 1;
+        double radius = 0; // the shape's corner
         QString name;
         QStringList lines;
         int billCount = 0;
@@ -80,12 +81,27 @@ private:
         QImage image;
         bool operator==(const Picture &o) const
         {
-            return size == o.size && ratio == o.ratio && name == o.name && lines == o.lines && billCount == o.billCount
-                && background == o.background && text == o.text && border == o.border;
+            return size == o.size && ratio == o.ratio && radius == o.radius && name == o.name && lines == o.lines
+                && billCount == o.billCount && background == o.background && text == o.text && border == o.border;
         }
     };
 
+    // The guests, the amount and the time as the settings and the clock make them now; the lines and the
+    // tooltip are both made from one reading.
+    struct Texts
+    {
+        std::optional<QString> guests;
+        std::optional<QString> amount;
+        std::optional<QString> time;
+        QStringList lines() const;
+        QString tooltip() const;
+    };
+    Texts texts() const;
+
     void refresh();
+    // The corner of the drawn shape: the table's, at most half the tile's shorter side.
+    double shapeRadius() const;
+    // Draws the texts, the bill count and the drag border over the tile's ground.
     void drawTile(QPainter &p) const;
     std::optional<QString> elapsed() const;
     static bool sameLook(const Params &a, const Params &b);
