@@ -204,6 +204,16 @@ struct SaleStation : Station
             out.append(str(r.json()["action"]));
         return out;
     }
+    // The print requests of this action the back office received, in order.
+    QList<Json> printed(const QString &action) const
+    {
+        QList<Json> out;
+        for (const auto &r : bo->requestsTo(QStringLiteral("PrintRequest"))) {
+            if (str(r.json()["action"]) == action)
+                out.append(r.json());
+        }
+        return out;
+    }
     // The stored bill with this id, as the back office holds it.
     Json storedBill(const QString &id) const
     {

@@ -37,15 +37,7 @@ class TstSalePrintBill : public QObject
     {
         return station->openSale(id, tableNamed(table), saleTypeNamed(QStringLiteral("Dine in")));
     }
-    QList<Json> printed(const QString &action) const
-    {
-        QList<Json> out;
-        for (const auto &r : station->bo->requestsTo(QStringLiteral("PrintRequest"))) {
-            if (str(r.json()["action"]) == action)
-                out.append(r.json());
-        }
-        return out;
-    }
+    QList<Json> printed(const QString &action) const { return station->printed(action); }
     // Accepts the note picker with this reason.
     void giveReason(const QString &reason)
     {

@@ -74,15 +74,7 @@ struct ChooseBillStation
         ui().showDialog(choose_sale_dialog::name, {});
         return Registry::instance().put<TablePlanChooseBillController>();
     }
-    QList<Json> printed(const QString &action) const
-    {
-        QList<Json> out;
-        for (const auto &r : station->bo->requestsTo(QStringLiteral("PrintRequest"))) {
-            if (str(r.json()["action"]) == action)
-                out.append(r.json());
-        }
-        return out;
-    }
+    QList<Json> printed(const QString &action) const { return station->printed(action); }
     // The bill ids read one by one, in order.
     QStringList billReads() const
     {
