@@ -292,10 +292,10 @@ public:
     {
         return countRows(bo(), QStringLiteral("Expense"), [](const Json &e) { return has(e, "amount", 6.75); });
     }
-    // The form is gone and the list shows the expense once.
+    // The form is gone, the cashier was told to look in the list, and the list shows the expense once.
     bool endedAsSaved() const override
     {
-        if (!page || ui().routeStack().contains(expense_routes::addScreen))
+        if (!page || ui().routeStack().contains(expense_routes::addScreen) || !said(ui(), "save_outcome_look_in_list"))
             return false;
         int listed = 0;
         for (const ExpenseModel &e : page->expenseList())
