@@ -118,6 +118,17 @@ inline SaleProductModel line(int productId, int statusId = 1, double quantity = 
     return l;
 }
 
+// Server setting 18 with n receipt layouts "r1".."rn".
+inline QString layouts(int n)
+{
+    QStringList items;
+    for (int i = 1; i <= n; ++i)
+        items.append(QStringLiteral("{\"receipt_name\":\"r%1\",\"description\":\"Layout %1\","
+                                    "\"number_of_invoice_copies\":%1,\"number_of_receipt_copies\":1}")
+                         .arg(i));
+    return u'[' + items.join(u',') + u']';
+}
+
 // A saved line: its own id, as the server gave it.
 inline SaleProductModel savedLine(int productId, int statusId, const QString &id, double quantity = 1)
 {

@@ -10,16 +10,6 @@ using namespace sale_fixture;
 
 namespace {
 
-QString layouts(int n)
-{
-    QStringList items;
-    for (int i = 1; i <= n; ++i)
-        items.append(QStringLiteral("{\"receipt_name\":\"r%1\",\"description\":\"Layout %1\","
-                                    "\"number_of_invoice_copies\":%1,\"number_of_receipt_copies\":1}")
-                         .arg(i));
-    return u'[' + items.join(u',') + u']';
-}
-
 QString successOf(const QString &key)
 {
     return translate(key) + u' ' + translate(QStringLiteral("success"));

@@ -12,17 +12,6 @@ namespace choose_bill_fixture {
 
 using namespace sale_fixture;
 
-// Server setting 18 with n receipt layouts "r1".."rn".
-inline QString layouts(int n)
-{
-    QStringList items;
-    for (int i = 1; i <= n; ++i)
-        items.append(QStringLiteral("{\"receipt_name\":\"r%1\",\"description\":\"Layout %1\","
-                                    "\"number_of_invoice_copies\":%1,\"number_of_receipt_copies\":1}")
-                         .arg(i));
-    return u'[' + items.join(u',') + u']';
-}
-
 // A bill as the plan's list read gives it: the stored row without its lines.
 inline SaleModel listed(BackOffice &bo, const QString &id)
 {

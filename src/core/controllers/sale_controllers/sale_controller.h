@@ -4,6 +4,7 @@
 #include "core/app/observable.h"
 #include "core/controllers/sale_controllers/membership_card_sale.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
+#include "core/controllers/sale_controllers/sale_save_post.h"
 #include "core/extensions/responsive_screen.h"
 #include "core/models/clock.h"
 #include "core/models/product_models/menu_model.h"
@@ -38,16 +39,6 @@ struct SaleFreshness;
 class IHistoryService;
 class ISaleService;
 class TablePlanController;
-
-// What one post of a bill to "Sale/Save" gave.
-struct SavePost
-{
-    bool isSuccess = false;
-    // The answer was lost (a time-out, a dropped connection, a 5xx): the server may have kept the bill.
-    bool isOutcomeUnknown = false;
-    SaleModel sale;
-    QString message;
-};
 
 // The one controller of the sale screens: the open bill, the selected line, the menu grid, the
 // options and the payments being entered. The sale screens and the operation controllers register it
@@ -514,14 +505,6 @@ private:
     QCoro::Task<void> onReceiptPicked(bool isSmallScreen, ReceiptModel receipt);
 
     // --- posts whose answer was lost (sale_save_reconcile.cpp)
-    enum class LostPost { Bill, MergeSource, CheckIn };
-    struct UnsettledSave
-    {
-        LostPost kind = LostPost::Bill;
-        QString body; // exactly what was posted
-        QString billId; // the id of the bill posted; all zero for a new one
-        std::vector<QString> knownIds; // bills that are not the one posted
-    };
     // Asks the server whether a post whose answer was lost went through. While it asks, isCheckingSaveOutcome
     // holds and the screen says so; when it did not, `failure` (a message key) shows as a refusal would; when the
     // server cannot be asked, the post is kept as unsettled and the screen says nothing was sent again.
