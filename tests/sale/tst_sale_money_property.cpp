@@ -71,9 +71,9 @@ QString randomStep(QRandomGenerator &rng)
         return a("park ") + a(pick(rng, parts));
     if (roll < 84)
         return a("unpark ") + a(pick(rng, parts));
-    if (roll < 91)
+    if (roll < 90)
         return a("pay ") + a(pick(rng, payments));
-    if (roll < 93)
+    if (roll < 92)
         return a("unpay ") + QString::number(rng.bounded(3));
     if (roll < 97)
         return a(rng.bounded(4) == 0 ? "uncoupon" : "coupon");
@@ -86,15 +86,16 @@ QString randomStep(QRandomGenerator &rng)
 QStringList randomSplit(QRandomGenerator &rng)
 {
     static const char *const quantities[] = { "0", "0", "0.5", "1", "2" };
-    QStringList steps { QStringLiteral("split") };
-    if (rng.bounded(2) == 0)
-        steps << QStringLiteral("newbill");
+    // The first move takes a part of the bill that was on screen to another bill.
+    QStringList steps { QStringLiteral("split"), QStringLiteral("newbill"),
+        QStringLiteral("cut 0 %1 %2 1").arg(rng.bounded(5)).arg(QString::fromLatin1(pick(rng, quantities))) };
     const int length = 2 + rng.bounded(6);
     for (int i = 0; i < length; ++i) {
         const int roll = rng.bounded(10);
+        // Mostly from the bill that was on screen, where its discounts and its coupon are.
         if (roll < 6)
             steps << QStringLiteral("cut %1 %2 %3 %4")
-                         .arg(rng.bounded(4))
+                         .arg(rng.bounded(2) == 0 ? 0 : rng.bounded(4))
                          .arg(rng.bounded(5))
                          .arg(QString::fromLatin1(pick(rng, quantities)))
                          .arg(rng.bounded(4));
