@@ -227,7 +227,7 @@ private Q_SLOTS:
             << "qty 0 1; qty 1 1";
 
         // The split: an amount discount is shared by quantity when a line is cut, and comes back with the part.
-        QTest::newRow("split: 5 off 2 x 10, one unit to a new bill and back")
+        QTest::newRow("split: 5 off 2 x 10, one unit to a new bill")
             << "open"
             << "sel 0; price 10; line Amount 5; split; newbill; cut 0 0 1 1"
             << "column 0 line 0 discount 2.5; column 1 line 0 discount 2.5";
