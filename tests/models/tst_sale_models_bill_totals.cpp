@@ -626,7 +626,8 @@ void TstSaleModelsBillTotals::noNonFiniteAmount_data()
     QTest::newRow("rate infinite") << 10.0 << 2.0 << 10.0 << 1.0 << inf << 0.0;
     QTest::newRow("tiny rate overflows") << 10.0 << 2.0 << 10.0 << 1.0 << 1e-320 << 0.0;
     QTest::newRow("zero base") << 0.0 << 2.0 << 10.0 << 1.0 << 1.0 << 0.0;
-    QTest::newRow("negative base") << -10.0 << 2.0 << 10.0 << 1.0 << 1.0 << -20.0277;
+    // Its own 5 % gives no amount above 0 on a negative base, and still keeps it from a share of the bill's.
+    QTest::newRow("negative base") << -10.0 << 2.0 << 10.0 << 1.0 << 1.0 << -22.3839;
     QTest::newRow("no quantity") << 10.0 << 0.0 << 10.0 << 1.0 << 1.0 << 0.0;
     QTest::newRow("price NaN") << nan << 2.0 << 10.0 << 1.0 << 1.0 << 0.0;
     QTest::newRow("price infinite") << inf << 2.0 << 10.0 << 1.0 << 1.0 << 0.0;

@@ -1,9 +1,9 @@
 #pragma once
 
-// Drives the money of a bill through the sale controller's entry points, one step of text at a time, and checks
-// what must hold after every step: the amounts are numbers, no line and no bill goes below 0, the screen's
-// totals are those of the save body and of the bill written and read back, and the payments less their change
-// are what is paid. The case table and the random sequences share it.
+// Drives the money of a bill through the sale controller's entry points, the split page and the merge, one step
+// of text at a time, and checks what must hold after every step (money_checks.h), with what a step keeps of its
+// own: a park keeps a product's units, a split and a merge the worth of the lines. The case table and the random
+// sequences share it.
 //
 // Steps ("press 101 p1 +Fried egg", "qty 5", ...) act on the selected line:
 //   press <product> [p<portion>] [+<option> ...]   a menu press; the chooser picks the portion and options
@@ -17,13 +17,25 @@
 //   tax <t1><t2><t3>                                the bill's tax flags, e.g. "tax 101"
 //   pay <type> <amount|rem>                         a payment in the payment entry ("rem": the remaining amount)
 //   unpay <n>                                       removes the n-th entered payment (modulo their count)
+//   coupon | uncoupon                               a voucher with credit enough applied by its code, or removed
+//   redeemed                                        a copy of the selected line as redeemed at 0 from an older park
+//   merge <n>                                       the bill merged into an open bill of the store (n-th other one)
+//   split                                           the split page opens over the bill; until "endsplit" the steps
+//   cut <bill> <line> <q> <bill>                    move q of a line (0: the whole line) between bills of the split
+//   newbill | rmbill <n> | endsplit                 a bill opened in the split, a bill taken off it, the page left
+//                                                   unsaved
+// Bill and line positions in the split are taken modulo their counts.
 
 #include "core/app/registry.h"
 #include "core/controllers/sale_controllers/sale_park_routes.h"
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
+#include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
+#include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
+#include "core/controllers/sale_split_bill_controller/sale_split_bill_routes.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "guarded_fixture.h"
+#include "money_checks.h"
 
 #include <cmath>
 #include <functional>
@@ -31,18 +43,6 @@
 namespace money {
 
 using namespace guarded_fixture;
-
-constexpr double kTolerance = 1e-9;
-
-inline bool near(double a, double b)
-{
-    return std::abs(a - b) <= kTolerance * std::max(1.0, std::max(std::abs(a), std::abs(b)));
-}
-
-inline QString num(double v)
-{
-    return QString::number(v, 'g', 12);
-}
 
 // The indexes in the bill of its active lines.
 inline std::vector<int> activeIndexes(SaleController *c)
@@ -88,6 +88,7 @@ public:
     // A fresh start from this bill: no payments, no selection, nothing typed, nothing shown.
     void reset(const SaleModel &bill)
     {
+        endSplit();
         endPayments();
         c()->payments = std::vector<SalePaymentModel> {};
         c()->quantityInput = QString();
@@ -109,6 +110,10 @@ public:
             ui().closeBottomSheet();
         const QString op = w[0];
         const auto number = [&](int i) { return i < w.size() ? w[i].toDouble() : 0.0; };
+        m_found.clear();
+        if (isSplitStep(op))
+            return splitStep(op, w);
+        endSplit();
         if (op == QLatin1String("pay"))
             return pay(int(number(1)), w.value(2));
         if (op == QLatin1String("unpay"))
@@ -129,17 +134,25 @@ public:
         if (op == QLatin1String("price"))
             return numberStep(number(1), [this] { return c()->onChangePricePressed(); });
         if (op == QLatin1String("void"))
-            return numberStep(number(1), [this] { return c()->onVoidItemPressed(); });
+            return voidStep(number(1));
         if (op == QLatin1String("free"))
             return numberStep(number(1), [this] { return c()->onFreePressed(); });
         if (op == QLatin1String("unfree"))
             return wait(c()->onRemoveFreePressed());
         if (op == QLatin1String("park")) {
             answerConfirmPark();
-            return numberStep(number(1), [this] { return c()->onParkItemPressed(); });
+            return keepsUnits(op, [&] { return numberStep(number(1), [this] { return c()->onParkItemPressed(); }); });
         }
-        if (op == QLatin1String("unpark"))
-            return numberStep(number(1), [this] { return c()->onRemoveParkItemPressed(); });
+        if (op == QLatin1String("unpark")) {
+            return keepsUnits(
+                op, [&] { return numberStep(number(1), [this] { return c()->onRemoveParkItemPressed(); }); });
+        }
+        if (op == QLatin1String("coupon") || op == QLatin1String("uncoupon"))
+            return coupon(op == QLatin1String("coupon"));
+        if (op == QLatin1String("redeemed"))
+            return redeemed();
+        if (op == QLatin1String("merge"))
+            return merge(int(number(1)));
         if (op == QLatin1String("line")) {
             if (c()->selectedSaleProductIndex() < 0)
                 return true;
@@ -175,9 +188,246 @@ public:
         m_payments = nullptr;
     }
 
+    // What must hold after the step just run: the split's bills while the split is open, else the bill on
+    // screen; and what the step itself had to keep.
+    QStringList faults()
+    {
+        QStringList out = m_found;
+        if (m_split) {
+            out += splitFaults();
+            return out;
+        }
+        out += money::faults(c(), m_s.station->service(), m_payments);
+        return out;
+    }
+
+    // The split page left unsaved.
+    void endSplit()
+    {
+        if (!m_split)
+            return;
+        Registry::instance().remove<SaleSplitBillController>();
+        m_split = nullptr;
+        if (ui().currentRoute() == sale_split_bill_screen::route)
+            ui().back();
+    }
+
+    SaleSplitBillController *split() const { return m_split; }
+
+    // What the steps reached, so that random sequences cannot pass by doing nothing.
+    int movesAcrossBills = 0;
+    int couponsApplied = 0;
+
+    // The worth of the lines themselves: sub-totals less the lines' own discounts. No move of a split and no
+    // merge changes it.
+    static double linesWorth(const SaleModel &bill)
+    {
+        double sum = 0;
+        for (const SaleProductModel &l : bill.get_sale_products()) {
+            if (l.is_deleted != true)
+                sum += l.get_sub_total() - l.get_sale_product_discount_amount();
+        }
+        return sum;
+    }
+
 private:
     GuardedStation &m_s;
     SalePaymentController *m_payments = nullptr;
+    SaleSplitBillController *m_split = nullptr;
+    QStringList m_found; // what the last step broke of its own rule
+    bool m_vouchersLoaded = false;
+    // The split at its start: the worth of its lines, what the bills came to and whether any had a bill discount.
+    double m_splitWorth = 0;
+    double m_splitTotal = 0;
+
+    static bool isSplitStep(const QString &op)
+    {
+        for (const char *name : { "split", "cut", "newbill", "rmbill", "endsplit" }) {
+            if (op == QLatin1String(name))
+                return true;
+        }
+        return false;
+    }
+
+    static double unitsOf(const SaleModel &bill, std::optional<int> productId, bool redeemedOnly = false)
+    {
+        double sum = 0;
+        for (const SaleProductModel &l : bill.get_sale_products()) {
+            if (l.is_deleted != true && l.product_id == productId && (!redeemedOnly || l.is_redeem_park == true))
+                sum += l.quantity;
+        }
+        return sum;
+    }
+
+    // Parking and un-parking move units between lines; a product's units on the bill stay as they were.
+    bool keepsUnits(const QString &op, const std::function<bool()> &step)
+    {
+        const SaleProductModel *line = c()->selectedLine();
+        const std::optional<int> product = line ? line->product_id : std::nullopt;
+        const double before = unitsOf(c()->sale(), product);
+        const bool ran = step();
+        const double after = unitsOf(c()->sale(), product);
+        if (line && !near(before, after))
+            m_found << QStringLiteral("%1 changed the units of %2 from %3 to %4")
+                           .arg(op)
+                           .arg(product.value_or(0))
+                           .arg(num(before), num(after));
+        return ran;
+    }
+
+    // A parked line voided gives units back only to the redeemed line it came from at 0; one parked at a price
+    // came from no redeemed line.
+    bool voidStep(double quantity)
+    {
+        const SaleProductModel *line = c()->selectedLine();
+        const bool paidPark = line && line->is_park == true && line->price != 0;
+        const std::optional<int> product = line ? line->product_id : std::nullopt;
+        const double before = unitsOf(c()->sale(), product, true);
+        const bool ran = numberStep(quantity, [this] { return c()->onVoidItemPressed(); });
+        if (paidPark && !near(before, unitsOf(c()->sale(), product, true)))
+            m_found << QStringLiteral("a void of a parked line took the redeemed units of %1 from %2 to %3")
+                           .arg(product.value_or(0))
+                           .arg(num(before), num(unitsOf(c()->sale(), product, true)));
+        return ran;
+    }
+
+    bool coupon(bool apply)
+    {
+        if (!apply) {
+            ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+            const bool ran = wait(c()->onRemoveCouponPressed());
+            ui().confirmAnswer = FakeUi::ConfirmAnswer::Leave;
+            return ran;
+        }
+        if (!m_vouchersLoaded) {
+            m_s.station->bo->loadCardsAndVouchers();
+            setFeature(QStringLiteral("CPV"), true);
+            m_vouchersLoaded = true;
+        }
+        run(c()->onApplyCouponVoucher(QStringLiteral("CPV1001")));
+        couponsApplied += c()->sale().couponAmount() > 0 ? 1 : 0;
+        return m_s.settle();
+    }
+
+    bool redeemed()
+    {
+        const SaleProductModel *line = c()->selectedLine();
+        if (!line)
+            return true;
+        SaleProductModel copy = SaleProductModel::fromJson(line->toJson());
+        copy.id = uuid::kEmpty;
+        copy.quantity = 1;
+        copy.price = 0;
+        copy.is_park = false;
+        copy.is_redeem_park = true;
+        copy.park_sale_product_id = QStringLiteral("5e000001-0000-4000-8000-000000000001");
+        copy.sale_product_discount_value = 0;
+        addLine(c(), std::move(copy));
+        return true;
+    }
+
+    // The merge takes every line of the bill into the target as the server holds it.
+    bool merge(int n)
+    {
+        std::vector<SaleModel> targets;
+        for (const Json &row : m_s.station->bo->store().rows(QStringLiteral("Sale"))) {
+            const QString id = QString::fromStdString(row.value("id", std::string()));
+            if (row.value("is_closed", false) != true && row.value("is_print_invoice", false) != true
+                && id != c()->sale().id.value_or(QString()))
+                targets.push_back(SaleModel::fromJson(row));
+        }
+        if (targets.empty())
+            return true;
+        const SaleModel target = targets[size_t(n) % targets.size()];
+        const double expected = linesWorth(c()->sale()) + linesWorth(target);
+        endPayments();
+        const bool merged = run(sale_merge::mergeInto(
+            c(), target, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 0));
+        if (!m_s.settle())
+            return false;
+        if (merged && !near(linesWorth(c()->sale()), expected))
+            m_found << QStringLiteral("the merged lines are worth %1, not %2")
+                           .arg(num(linesWorth(c()->sale())), num(expected));
+        return true;
+    }
+
+    bool splitStep(const QString &op, const QStringList &w)
+    {
+        const auto at = [&](int i, int count) { return count > 0 ? w.value(i).toInt() % count : 0; };
+        if (op == QLatin1String("endsplit")) {
+            endSplit();
+            return true;
+        }
+        if (op == QLatin1String("split")) {
+            if (m_split)
+                return true;
+            endPayments();
+            ui().navigate(sale_split_bill_screen::route, {});
+            m_split = Registry::instance().put<SaleSplitBillController>();
+            if (!m_split || !waitUntil([this] { return !m_split->isLoading(); }, 10000))
+                return false;
+            m_splitWorth = 0;
+            m_splitTotal = 0;
+            for (const GroupSaleModel &g : m_split->bills()) {
+                m_splitWorth += linesWorth(g.sale);
+                m_splitTotal += g.sale.get_total_amount();
+            }
+            return true;
+        }
+        if (!m_split)
+            return true;
+        const auto &bills = m_split->bills();
+        const int count = int(bills.size());
+        if (op == QLatin1String("newbill")) {
+            run(m_split->onNewBillPressed());
+            return m_s.settle();
+        }
+        if (op == QLatin1String("rmbill")) {
+            if (count > 1)
+                m_split->onRemoveBillPressed(bills[size_t(at(1, count))].generateId, bills[0].generateId);
+            return true;
+        }
+        // cut <bill> <line> <q> <bill>
+        const int from = at(1, count);
+        const int lines = int(bills[size_t(from)].sale.get_sale_products().size());
+        if (lines == 0)
+            return true;
+        const int line = at(2, lines);
+        const double q = w.value(3).toDouble();
+        const int to = at(4, count);
+        const double whole = bills[size_t(from)].sale.get_sale_products()[size_t(line)].quantity;
+        movesAcrossBills += from != to ? 1 : 0;
+        if (q > 0 && q < whole) {
+            m_split->bills.raw()[size_t(from)].sale.get_sale_products()[size_t(line)].selectedQuantity = q;
+            m_split->moveSaleProduct(line, from, 0, to);
+        } else {
+            m_split->moveSaleProduct(line, from, 0, to, true);
+        }
+        return true;
+    }
+
+    // Every bill of the split holds as a bill; the moves keep the worth of the lines, and without a bill
+    // discount anywhere the bills come to no less than they did, a coupon held to its bill being all that
+    // lowers what it pays.
+    QStringList splitFaults()
+    {
+        QStringList out;
+        double worth = 0;
+        double total = 0;
+        bool billDiscount = false;
+        for (const GroupSaleModel &g : m_split->bills()) {
+            for (const QString &f : billFaults(c(), m_s.station->service(), g.sale))
+                out << QStringLiteral("bill %1: %2").arg(g.no).arg(f);
+            worth += linesWorth(g.sale);
+            total += g.sale.get_total_amount();
+            billDiscount = billDiscount || g.sale.get_sale_discount_amount() > 0;
+        }
+        if (!near(worth, m_splitWorth))
+            out << QStringLiteral("the split's lines are worth %1, not %2").arg(num(worth), num(m_splitWorth));
+        if (!billDiscount && total < m_splitTotal - kTolerance * std::max(1.0, m_splitTotal))
+            out << QStringLiteral("the split's bills come to %1, less than %2").arg(num(total), num(m_splitTotal));
+        return out;
+    }
 
     bool wait(QCoro::Task<void> task)
     {
@@ -298,104 +548,5 @@ private:
         return true;
     }
 };
-
-// What must hold of the bill on screen after every step; each fault as a line of text.
-inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentController *entry)
-{
-    QStringList out;
-    const SaleModel &bill = c->sale();
-    const auto fault = [&](const QString &what) { out.append(what); };
-
-    // The screen: the totals and every active line.
-    const double subTotal = bill.get_sub_total();
-    const double total = bill.get_total_amount();
-    const double net = bill.get_total_net_sale();
-    const double tax = bill.get_total_tax_amount();
-    const double discount = bill.get_total_discount_amount();
-    const double balance = bill.get_balance();
-    for (double v : { subTotal, total, net, tax, discount, balance }) {
-        if (!std::isfinite(v))
-            fault(QStringLiteral("a total is not a number"));
-    }
-    const auto &lines = bill.get_sale_products();
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const SaleProductModel &l = lines[i];
-        if (l.is_deleted == true)
-            continue;
-        l.computeAmounts(true);
-        for (double v : { l.sub_total, l.net_sale, l.total_amount, l.sale_discount_amount,
-                 l.sale_product_discount_amount, l.total_tax_amount }) {
-            if (!std::isfinite(v))
-                fault(QStringLiteral("line %1: an amount is not a number").arg(i));
-        }
-        if (l.net_sale < -kTolerance)
-            fault(QStringLiteral("line %1: net %2 below 0").arg(i).arg(num(l.net_sale)));
-    }
-    if (total < -kTolerance)
-        fault(QStringLiteral("bill total %1 below 0").arg(num(total)));
-    if (total > subTotal + tax + kTolerance)
-        fault(
-            QStringLiteral("bill total %1 above %2 before discounts with taxes").arg(num(total), num(subTotal + tax)));
-
-    // The save body: the same totals, and its lines add up to its bill.
-    const Json body = json::parse(service.submitSaleData(false, c->oldSaleType().sale_type_name.value_or(QString()),
-        c->oldTable(), bill, c->saleType().sale_type_name.value_or(QString()), c->table()));
-    const std::pair<const char *, double> screen[]
-        = { { "sub_total", subTotal }, { "total_amount", total }, { "total_net_sale", net },
-              { "total_tax_amount", tax }, { "total_discount_amount", discount }, { "balance", balance } };
-    for (const auto &[key, value] : screen) {
-        if (!near(body[key].get<double>(), value))
-            fault(QStringLiteral("%1: screen %2, save body %3").arg(key, num(value), num(body[key].get<double>())));
-    }
-    double linesNet = 0;
-    double linesTax = 0;
-    for (const Json &l : body["sale_products"]) {
-        if (l.value("is_deleted", false) == true)
-            continue;
-        linesNet += l["net_sale"].get<double>();
-        linesTax += l["total_tax_amount"].get<double>();
-        if (l["net_sale"].get<double>() < -kTolerance)
-            fault(QStringLiteral("saved line net %1 below 0").arg(num(l["net_sale"].get<double>())));
-        if (l["sale_discount_value"].get<double>() > 100 + kTolerance
-            && l.value("sale_product_discount_type", std::string()) == "Percent")
-            fault(QStringLiteral("saved share of %1 %").arg(num(l["sale_discount_value"].get<double>())));
-    }
-    if (!near(linesNet, body["total_net_sale"].get<double>())
-        || !near(linesTax, body["total_tax_amount"].get<double>()))
-        fault(QStringLiteral("saved lines net %1 tax %2, saved bill net %3 tax %4")
-                  .arg(num(linesNet), num(linesTax), num(body["total_net_sale"].get<double>()),
-                      num(body["total_tax_amount"].get<double>())));
-
-    // Written and read back.
-    const SaleModel back = SaleModel::fromJson(json::parse(json::dump(bill.toJson())));
-    if (!near(back.get_total_amount(), total) || !near(back.get_total_tax_amount(), tax))
-        fault(QStringLiteral("read back: total %1 tax %2")
-                  .arg(num(back.get_total_amount()), num(back.get_total_tax_amount())));
-
-    // The payments entered: less their change they are what is paid, and the closed bill keeps that balance.
-    if (entry) {
-        double paid = 0;
-        double kept = 0;
-        for (const SalePaymentModel &p : c->payments()) {
-            const double rate = p.exchange_rate.value_or(1.0);
-            paid += p.payment_amount.value_or(0.0) / rate;
-            kept += (p.payment_amount.value_or(0.0) - p.change_amount.value_or(0.0)) / rate;
-            if (p.payment_amount.value_or(0.0) < 0 || p.change_amount.value_or(0.0) < -kTolerance)
-                fault(QStringLiteral("a payment or its change below 0"));
-        }
-        const double due = entry->dueAmount();
-        if (!near(kept, std::min(paid, due)))
-            fault(QStringLiteral("payments less change %1, paid %2 of %3").arg(num(kept), num(paid), num(due)));
-        SaleModel closing = SaleController::copyOf(bill);
-        closing.sale_payments = c->payments();
-        const Json closed
-            = json::parse(service.submitSaleData(true, c->oldSaleType().sale_type_name.value_or(QString()),
-                c->oldTable(), closing, c->saleType().sale_type_name.value_or(QString()), c->table()));
-        if (!near(closed["balance"].get<double>(), c->paymentBalance()))
-            fault(QStringLiteral("remaining %1, the closed bill's balance %2")
-                      .arg(num(c->paymentBalance()), num(closed["balance"].get<double>())));
-    }
-    return out;
-}
 
 } // namespace money

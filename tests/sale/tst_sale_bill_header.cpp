@@ -487,8 +487,9 @@ private Q_SLOTS:
         bill.customer_id = QStringLiteral("c0000001-0000-4000-8000-000000000001");
         for (SaleProductModel &l : bill.get_sale_products())
             l.is_park = false;
+        // A coupon is held to its bill: a line priced below 0 takes the bill below 0.
         if (states.contains(QStringLiteral("negative")))
-            bill.coupon_voucher_amount = 10000.0;
+            bill.get_sale_products()[0].price = -10000.0;
         if (states.contains(QStringLiteral("check-in"))) {
             setFeature(QStringLiteral("CHIO"), true);
             TableModel t = s.c->table();

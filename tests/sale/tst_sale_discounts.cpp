@@ -332,14 +332,18 @@ private Q_SLOTS:
         QVERIFY(qFuzzyCompare(linesOf(s.c)[i].sale_discount_value, restored));
     }
 
-    void aDiscountBelowTheCouponDropsIt()
+    void aDiscountBelowTheCouponHoldsIt()
     {
         SaleModel &bill = s.c->sale.raw();
-        bill.coupon_voucher_amount = bill.temp_total_amount();
+        const double applied = bill.temp_total_amount();
+        bill.coupon_voucher_amount = applied;
         bill.coupon_number = QStringLiteral("CPV0001");
         QVERIFY(s.c->onDiscountConfirm(choice("Percent", 10, true), std::nullopt, false));
-        QCOMPARE(s.c->sale().coupon_voucher_amount, 0.0);
-        QVERIFY(!s.c->sale().coupon_number);
+        // The coupon still pays the whole bill, now less than it was applied for.
+        QVERIFY(s.c->sale().couponAmount() < applied);
+        QCOMPARE(s.c->sale().couponAmount(), s.c->sale().temp_total_amount());
+        QCOMPARE(s.c->sale().get_total_amount(), 0.0);
+        QCOMPARE(s.c->sale().coupon_number, QStringLiteral("CPV0001"));
     }
 
     // --- the openers

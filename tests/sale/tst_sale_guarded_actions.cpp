@@ -191,18 +191,18 @@ private Q_SLOTS:
 
     // --- the coupon check
 
-    void aTotalFallingUnderTheCouponDropsIt_data()
+    void aTotalFallingUnderTheCouponHoldsIt_data()
     {
         QTest::addColumn<double>("coupon");
-        QTest::addColumn<bool>("kept");
-        // 3 soft drinks become 1: the total before the coupon falls from 15.525 to 13.225.
-        QTest::newRow("total stays above") << 13.0 << true;
-        QTest::newRow("total falls under") << 14.0 << false;
+        QTest::addColumn<bool>("held");
+        // 3 soft drinks become 1: the total before the coupon falls to between 13 and 14.
+        QTest::newRow("total stays above") << 13.0 << false;
+        QTest::newRow("total falls under") << 14.0 << true;
     }
-    void aTotalFallingUnderTheCouponDropsIt()
+    void aTotalFallingUnderTheCouponHoldsIt()
     {
         QFETCH(double, coupon);
-        QFETCH(bool, kept);
+        QFETCH(bool, held);
         setSetting(74, QStringLiteral("0"));
         s.c->sale.raw().coupon_voucher_amount = coupon;
         s.c->sale.raw().coupon_number = QStringLiteral("CV-0001");
@@ -211,8 +211,14 @@ private Q_SLOTS:
         run(s.c->onChangeQuantityPressed());
         QVERIFY(s.settle());
         QCOMPARE(linesOf(s.c)[indexOf(s.c, 203)].quantity, 1.0);
-        QCOMPARE(s.c->sale().coupon_voucher_amount.value_or(-1), kept ? coupon : 0.0);
-        QCOMPARE(s.c->sale().coupon_number.has_value(), kept);
+        const SaleModel &bill = s.c->sale();
+        const double left = bill.temp_total_amount();
+        QVERIFY(left > 13 && left < 14);
+        // The coupon stays applied and pays no more than the bill comes to.
+        QCOMPARE(bill.coupon_voucher_amount.value_or(-1), coupon);
+        QCOMPARE(bill.coupon_number, QStringLiteral("CV-0001"));
+        QCOMPARE(bill.couponAmount(), held ? left : coupon);
+        QCOMPARE(bill.get_total_amount(), held ? 0.0 : left - coupon);
     }
 
     // --- quantity

@@ -59,7 +59,7 @@ class TstSaleMoney : public QObject
     {
         for (const QString &step : steps.split(u';', Qt::SkipEmptyParts)) {
             QVERIFY2(driver->apply(step.trimmed()), qPrintable(step));
-            const QStringList found = faults(s.c, s.station->service(), driver->payments());
+            const QStringList found = driver->faults();
             QVERIFY2(
                 found.isEmpty(), qPrintable(QStringLiteral("after \"%1\": %2").arg(step.trimmed(), found.join("; "))));
         }
@@ -89,6 +89,22 @@ class TstSaleMoney : public QObject
                 QVERIFY2(near(s.c->sale().get_total_tax_amount(), value), qPrintable(item));
             } else if (what == QLatin1String("billdiscount")) {
                 QVERIFY2(near(s.c->sale().sale_discount_value, value), qPrintable(item));
+            } else if (what == QLatin1String("share")) {
+                QVERIFY2(near(lineAt(w[1].toInt()).sale_discount_value, value), qPrintable(item));
+            } else if (what == QLatin1String("qty")) {
+                QVERIFY2(near(lineAt(w[1].toInt()).quantity, value), qPrintable(item));
+            } else if (what == QLatin1String("coupon")) {
+                QVERIFY2(near(s.c->sale().couponAmount(), value), qPrintable(item));
+            } else if (what == QLatin1String("column")) {
+                // column <n> <total>: the n-th bill of the split; "column <n> line <k> discount <v>" its k-th line
+                QVERIFY2(driver->split(), qPrintable(item));
+                const SaleModel &bill = driver->split()->bills().at(size_t(w[1].toInt())).sale;
+                if (w.size() > 3) {
+                    const SaleProductModel &l = bill.get_sale_products().at(size_t(w[3].toInt()));
+                    QVERIFY2(near(l.sale_product_discount_value, value), qPrintable(item));
+                } else {
+                    QVERIFY2(near(bill.get_total_amount(), value), qPrintable(item));
+                }
             } else {
                 QFAIL(qPrintable(QStringLiteral("unknown check ") + item));
             }
@@ -105,6 +121,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        driver->endSplit();
         driver->endPayments();
         driver.reset();
         s.close();
@@ -176,6 +193,61 @@ private Q_SLOTS:
         QTest::newRow("15 off 2 x 10, then 1 free") << "new"
                                                     << "press 203; qty 2; price 10; line Amount 15; free 1"
                                                     << "discount 0 7.5; discount 1 0";
+
+        // A line with its own discount takes no share of the bill's, whatever its amount now.
+        QTest::newRow("a line's own 50 %, free while the bill takes 10 %, charged again")
+            << "new"
+            << "press 101; press 203; line Percent 50; free 1; bill Percent 10; unfree"
+            << "share 1 0; share 0 10";
+        QTest::newRow("a line's own 50 % at price 0 while the bill takes 10 %, priced again")
+            << "new"
+            << "press 101; press 203; line Percent 50; price 0; bill Percent 10; price 2"
+            << "share 1 0; share 0 10";
+        QTest::newRow("a share on a free line goes with the bill discount") << "new"
+                                                                            << "press 203; free 1; bill Percent 10; "
+                                                                               "clear; unfree"
+                                                                            << "share 0 0";
+
+        // A coupon pays no more than the bill comes to, whatever changes after it.
+        QTest::newRow("a coupon, then a cheaper portion") << "new"
+                                                          << "press 201 p1; coupon; modify p0"
+                                                          << "total 0";
+        QTest::newRow("a coupon, then a line voided and pressed again") << "new"
+                                                                        << "press 203; press 202; coupon; sel 1; "
+                                                                           "void 1; press 202"
+                                                                        << "total 0";
+        QTest::newRow("a coupon, then a quantity of 0.5 and removed") << "new"
+                                                                      << "press 203; qty 2; coupon; qty 0.5; uncoupon"
+                                                                      << "coupon 0";
+
+        // A parked line voided gives units back only to the redeemed line it came from.
+        QTest::newRow("a parked line at a price voided beside an older redeemed line")
+            << "new"
+            << "press 203; qty 3; redeemed; sel 0; park 2; sel 2; void 2"
+            << "qty 0 1; qty 1 1";
+
+        // The split: an amount discount is shared by quantity when a line is cut, and comes back with the part.
+        QTest::newRow("split: 5 off 2 x 10, one unit to a new bill")
+            << "open"
+            << "sel 0; price 10; line Amount 5; split; newbill; cut 0 0 1 1"
+            << "column 0 line 0 discount 2.5; column 1 line 0 discount 2.5";
+        QTest::newRow("split: a cut part joins back with its share") << "open"
+                                                                     << "sel 0; price 10; line Amount 5; split; "
+                                                                        "newbill; cut 0 0 1 1; cut 1 0 0 0"
+                                                                     << "column 0 line 0 discount 5";
+        // A coupon stays with its bill and is held to what is left on it.
+        QTest::newRow("split: 10 + 10 paid by a coupon, one line moved")
+            << "new"
+            << "press 203; price 10; press 202; price 10; coupon; split; newbill; cut 0 1 0 1"
+            << "column 0 0";
+        QTest::newRow("split: the coupon's line moved out and back") << "new"
+                                                                     << "press 203; price 10; press 202; price "
+                                                                        "10; coupon; split; newbill; cut 0 1 0 1; "
+                                                                        "cut 1 0 0 0"
+                                                                     << "column 0 0";
+        QTest::newRow("merge: a bill with a coupon into another open bill") << "new"
+                                                                            << "press 203; coupon; merge 0"
+                                                                            << "";
     }
     void theBillHoldsWhateverTheOrderOfSteps()
     {

@@ -71,9 +71,41 @@ QString randomStep(QRandomGenerator &rng)
         return a("park ") + a(pick(rng, parts));
     if (roll < 84)
         return a("unpark ") + a(pick(rng, parts));
-    if (roll < 96)
+    if (roll < 90)
         return a("pay ") + a(pick(rng, payments));
-    return a("unpay ") + QString::number(rng.bounded(3));
+    if (roll < 92)
+        return a("unpay ") + QString::number(rng.bounded(3));
+    if (roll < 97)
+        return a(rng.bounded(4) == 0 ? "uncoupon" : "coupon");
+    if (roll < 98)
+        return a("redeemed");
+    return a("merge ") + QString::number(rng.bounded(3));
+}
+
+// A visit to the split page: lines cut, moved and joined back, bills opened and taken off, then left unsaved.
+QStringList randomSplit(QRandomGenerator &rng)
+{
+    static const char *const quantities[] = { "0", "0", "0.5", "1", "2" };
+    // The first move takes a part of the bill that was on screen to another bill.
+    QStringList steps { QStringLiteral("split"), QStringLiteral("newbill"),
+        QStringLiteral("cut 0 %1 %2 1").arg(rng.bounded(5)).arg(QString::fromLatin1(pick(rng, quantities))) };
+    const int length = 2 + rng.bounded(6);
+    for (int i = 0; i < length; ++i) {
+        const int roll = rng.bounded(10);
+        // Mostly from the bill that was on screen, where its discounts and its coupon are.
+        if (roll < 6)
+            steps << QStringLiteral("cut %1 %2 %3 %4")
+                         .arg(rng.bounded(2) == 0 ? 0 : rng.bounded(4))
+                         .arg(rng.bounded(5))
+                         .arg(QString::fromLatin1(pick(rng, quantities)))
+                         .arg(rng.bounded(4));
+        else if (roll < 8)
+            steps << QStringLiteral("newbill");
+        else
+            steps << QStringLiteral("rmbill %1").arg(rng.bounded(4));
+    }
+    steps << QStringLiteral("endsplit");
+    return steps;
 }
 
 } // namespace
@@ -89,11 +121,12 @@ class TstSaleMoneyProperty : public QObject
     // The steps run from the bill; the first fault seen, with the step it followed, or "" when the bill held.
     QString firstFault(const SaleModel &bill, const QStringList &steps)
     {
+        driver->endSplit();
         driver->reset(bill);
         for (const QString &step : steps) {
             if (!driver->apply(step))
                 return QStringLiteral("\"%1\" could not be run").arg(step);
-            const QStringList found = faults(s.c, s.station->service(), driver->payments());
+            const QStringList found = driver->faults();
             if (!found.isEmpty())
                 return QStringLiteral("after \"%1\": %2").arg(step, found.join(QStringLiteral("; ")));
         }
@@ -130,6 +163,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        driver->endSplit();
         driver->endPayments();
         driver.reset();
         s.close();
@@ -146,8 +180,12 @@ private Q_SLOTS:
             const SaleModel &bill = bills[seed % bills.size()];
             QStringList steps;
             const int length = kShortest + rng.bounded(kLongest - kShortest + 1);
-            for (int i = 0; i < length; ++i)
-                steps.append(randomStep(rng));
+            for (int i = 0; i < length; ++i) {
+                if (rng.bounded(100) < 12)
+                    steps.append(randomSplit(rng));
+                else
+                    steps.append(randomStep(rng));
+            }
             if (firstFault(bill, steps).isEmpty()) {
                 withLines += activeIndexes(s.c).empty() ? 0 : 1;
                 withDiscounts += s.c->sale().get_total_discount_amount() > 0 ? 1 : 0;
@@ -160,11 +198,14 @@ private Q_SLOTS:
                                  .arg(seed % bills.size())
                                  .arg(cut.join(QStringLiteral("; ")), firstFault(bill, cut))));
         }
-        QVERIFY2(withLines > kSequences / 2 && withDiscounts > kSequences / 8 && withPayments > kSequences / 8,
-            qPrintable(QStringLiteral("lines %1, discounts %2, payments %3")
+        QVERIFY2(withLines > kSequences / 2 && withDiscounts > kSequences / 8 && withPayments > kSequences / 8
+                && driver->movesAcrossBills > kSequences / 2 && driver->couponsApplied > kSequences / 8,
+            qPrintable(QStringLiteral("lines %1, discounts %2, payments %3, moves %4, coupons %5")
                            .arg(withLines)
                            .arg(withDiscounts)
-                           .arg(withPayments)));
+                           .arg(withPayments)
+                           .arg(driver->movesAcrossBills)
+                           .arg(driver->couponsApplied)));
     }
 };
 

@@ -564,8 +564,10 @@ private Q_SLOTS:
         QCOMPARE(station->fakeUi().currentRoute(), sale_payment_screen::name);
         station->fakeUi().back();
 
+        // A coupon is held to its bill; a line priced below 0 still takes a bill below 0.
         SaleModel negative = billOf(sale->sale(), 12.0);
         negative.coupon_voucher_amount = 20.0;
+        negative.get_sale_products()[0].price = -8.0;
         sale->replaceSale(negative);
         QVERIFY(sale->sale().get_total_amount() < 0);
         station->fakeUi().finishSnackbars();

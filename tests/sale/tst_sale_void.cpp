@@ -228,21 +228,34 @@ private Q_SLOTS:
         QCOMPARE(linesOf(s.c).back().is_deleted, std::optional<bool>(true));
     }
 
+    // Only the redeemed line the parked line came from (redeemed at 0 from the same park) takes quantity back; a
+    // line parked at its price came from none, and another redeemed line of the product keeps what it has.
     void aParkedLineVoidedGivesItsQuantityBackToTheRedeemedLine_data()
     {
+        QTest::addColumn<bool>("fromIt");
         QTest::addColumn<double>("typed");
         QTest::addColumn<double>("redeemed");
-        QTest::newRow("part") << 1.0 << 3.0;
-        QTest::newRow("whole") << 0.0 << 4.0;
+        QTest::newRow("parked from it, part") << true << 1.0 << 3.0;
+        QTest::newRow("parked from it, whole") << true << 0.0 << 4.0;
+        QTest::newRow("parked at a price, part") << false << 1.0 << 2.0;
+        QTest::newRow("parked at a price, whole") << false << 0.0 << 2.0;
     }
     void aParkedLineVoidedGivesItsQuantityBackToTheRedeemedLine()
     {
+        QFETCH(bool, fromIt);
         QFETCH(double, typed);
         QFETCH(double, redeemed);
         const int parked = indexOf(s.c, 202); // parked, stored, 1 of them
         linesOf(s.c)[parked].quantity = 2;
         SaleProductModel redeemedLine = savedLine(202, 2, kRedeemedLineId, 2);
         redeemedLine.is_redeem_park = true;
+        if (fromIt) {
+            const QString park = QStringLiteral("5e000002-0000-4000-8000-000000000002");
+            linesOf(s.c)[parked].price = 0;
+            linesOf(s.c)[parked].park_sale_product_id = park;
+            redeemedLine.price = 0;
+            redeemedLine.park_sale_product_id = park;
+        }
         addLine(s.c, redeemedLine);
         s.c->selectSaleProductAt(parked);
         answerNumber(s.ui(), typed);

@@ -353,7 +353,7 @@ private Q_SLOTS:
         open.is_free = freeLine;
         open.sale_discount_value = 5; // a share from before
         open.discount_code = QStringLiteral("VIP");
-        SaleProductModel own = line(201); // its own discount: keeps what it has
+        SaleProductModel own = line(201); // its own discount: no share, whatever it had
         own.sale_product_discount_value = 10;
         own.sale_discount_value = 3;
         SaleProductModel barred = line(202); // takes no discount
@@ -366,8 +366,8 @@ private Q_SLOTS:
         QCOMPARE(lines[0].sale_discount_value, share);
         QVERIFY(std::isfinite(lines[0].get_sale_discount_amount()));
         QCOMPARE(lines[0].discount_code.value_or(QString()).isEmpty(), codeCleared);
-        if (value > 0)
-            QCOMPARE(lines[1].sale_discount_value, 3.0);
+        QCOMPARE(lines[1].sale_discount_value, 0.0);
+        QCOMPARE(lines[1].discount_code, own.discount_code);
         QCOMPARE(lines[2].sale_discount_value, 0.0);
     }
 

@@ -1,8 +1,8 @@
 #include "core/controllers/receipt_controllers/sale_receipt_invoice.h"
 
-#include "core/models/optional_values.h"
 #include "core/app/app.h"
 #include "core/languages/language.h"
+#include "core/models/optional_values.h"
 
 #include <algorithm>
 
@@ -100,7 +100,7 @@ std::vector<TotalRow> totalRows(const SaleModel &sale, bool wide)
     if (const double a = sale.get_tax_3_amount(); a != 0)
         rows.push_back(taxRow(QStringLiteral("tax_3"), rule.tax_3_name, sale.get_tax_3_rate(), a));
 
-    const double coupon = sale.coupon_voucher_amount.value_or(0);
+    const double coupon = sale.couponAmount();
     if (coupon > 0)
         rows.push_back(row(QStringLiteral("coupon"),
             translate(QStringLiteral("coupon")) + QStringLiteral(": #")

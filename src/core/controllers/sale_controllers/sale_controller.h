@@ -292,8 +292,6 @@ public:
     // Appends a line's history entry to the bill, by the acting user, saved with the bill.
     void addGuardedLineHistory(const QString &title, const QString &sentence, const QString &note, double amount,
         const SaleProductModel &line);
-    // Drops the applied coupon when the total before it has fallen below its amount.
-    void _clearValueCouponAmount();
     // The bill is redrawn and sent to the customer displays.
     void redrawGuardedChange();
 

@@ -145,7 +145,6 @@ bool SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> 
         shareBillDiscount(bill);
     }
 
-    _clearValueCouponAmount();
     redrawGuardedChange();
     historyService.discountSaveHistory(reason, bill, line);
     closing();

@@ -123,7 +123,6 @@ void SaleController::_onFreeProcessing(const QString &reason, double quantity)
             historyService.freeSaveHistory(reason, bill, *freed);
     }
     quantityInput = QString();
-    _clearValueCouponAmount();
     redrawGuardedChange();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_park_lines.h"
 #include "core/controllers/sale_controllers/sale_park_routes.h"
 #include "core/languages/language.h"
 #include "core/services/history_service/i_history_service.h"
@@ -63,24 +64,6 @@ void clearPark(SaleProductModel &line)
         line.is_inventory_product = *flag;
 }
 
-// The redeemed line a parked line was parked from: the quantity un-parked goes back to it. Only a line redeemed
-// at price 0 from the same parked item qualifies; any other quantity is a normal line at the parked line's price,
-// or a unit would be given away and the earlier park redeemed twice.
-int redeemedLineOf(const std::vector<SaleProductModel> &lines, int parkedIndex)
-{
-    const SaleProductModel &parked = lines[parkedIndex];
-    if (!parked.park_sale_product_id || parked.price != 0)
-        return -1;
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const SaleProductModel &l = lines[i];
-        if (i != parkedIndex && l.is_redeem_park == true && l.is_deleted != true && l.price == 0
-            && l.park_sale_product_id == parked.park_sale_product_id && l.product_id == parked.product_id
-            && l.portion_id == parked.portion_id)
-            return i;
-    }
-    return -1;
-}
-
 // The opening, then the pad preset with the selected line's quantity; accepted gets each number typed.
 QCoro::Task<void> openParkPad(
     QPointer<SaleController> self, GuardedActionSpec spec, std::function<void(SaleController &, double)> accepted)
@@ -99,6 +82,21 @@ QCoro::Task<void> openParkPad(
 }
 
 } // namespace
+
+int sale_park::redeemedLineOf(const std::vector<SaleProductModel> &lines, int parkedIndex)
+{
+    const SaleProductModel &parked = lines[parkedIndex];
+    if (!parked.park_sale_product_id || parked.price != 0)
+        return -1;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const SaleProductModel &l = lines[i];
+        if (i != parkedIndex && l.is_redeem_park == true && l.is_deleted != true && l.price == 0
+            && l.park_sale_product_id == parked.park_sale_product_id && l.product_id == parked.product_id
+            && l.portion_id == parked.portion_id)
+            return i;
+    }
+    return -1;
+}
 
 DateTime SaleController::defaultParkExpiry(const DateTime &now)
 {
@@ -202,7 +200,6 @@ QCoro::Task<void> SaleController::_onParkItemProcess(DateTime expiry, QString no
 
     m_parkQuantity = 0;
     quantityInput = QString();
-    _clearValueCouponAmount();
     redrawGuardedChange();
 }
 
@@ -227,7 +224,7 @@ void SaleController::_onRemoveParkItemPressed()
     int selected = index;
     if (quantity > 0) {
         const SaleProductModel &parked = lines[index];
-        const int redeemed = redeemedLineOf(lines, index);
+        const int redeemed = sale_park::redeemedLineOf(lines, index);
         if (redeemed >= 0) {
             lines[redeemed].quantity += quantity;
             lines[index].quantity -= quantity;

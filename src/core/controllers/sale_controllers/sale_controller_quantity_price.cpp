@@ -72,7 +72,6 @@ void SaleController::_onChangeQuantity(double quantity, const QString &reason)
     line->old_quantity = line->quantity;
     line->quantity = quantity;
     addChangeQuantityItemToHistory(*line, reason);
-    _clearValueCouponAmount();
     redrawGuardedChange();
 }
 
@@ -143,6 +142,5 @@ void SaleController::_onChangePricePressed(double price, const QString &reason)
         line->price = price;
         historyService.changePriceSaveHistory(reason, sale.raw(), *line);
     }
-    _clearValueCouponAmount();
     redrawGuardedChange();
 }

@@ -147,7 +147,6 @@ void SaleController::_onReOrderPressed(double quantity)
         selectSaleProductAt(int(lines.size()) - 1);
     }
 
-    _clearValueCouponAmount();
     redrawGuardedChange();
 }
 

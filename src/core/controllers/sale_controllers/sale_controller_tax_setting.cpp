@@ -96,7 +96,6 @@ QCoro::Task<void> SaleController::_onSaleTaxValueChanged(std::optional<SaleModel
         applyTaxFlags(*edited);
         // The selection pointed into the bill that is replaced, so it goes.
         replaceSale(std::move(*edited));
-        _clearValueCouponAmount();
         redrawGuardedChange();
     }
     auto closing = App::onCloseSnackBar();

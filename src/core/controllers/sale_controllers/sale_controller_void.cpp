@@ -4,6 +4,7 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
+#include "core/controllers/sale_controllers/sale_park_lines.h"
 #include "core/languages/language.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/sale_service/sale_bill_discount.h"
@@ -111,10 +112,10 @@ void SaleController::_onVoidItemPressed(const QString &reason, double quantity)
     if (!selected)
         return;
     const int index = selectedSaleProductIndex();
-    const std::optional<int> productId = selected->product_id;
-    const std::optional<int> portionId = selected->portion_id;
-    const bool isPark = selected->is_park == true;
     std::vector<SaleProductModel> &lines = sale.raw().get_sale_products();
+    // A parked line voided gives its quantity back only to the redeemed line it was parked from.
+    const int redeemed = selected->is_park == true ? sale_park::redeemedLineOf(lines, index) : -1;
+    const std::size_t linesBefore = lines.size();
 
     double voided = quantity;
     if (quantity != 0 && quantity < lines[index].quantity) {
@@ -164,19 +165,14 @@ void SaleController::_onVoidItemPressed(const QString &reason, double quantity)
         _onVoidAllSaleProductSelected(reason, index);
     }
 
-    if (isPark) {
-        for (SaleProductModel &l : sale.raw().get_sale_products()) {
-            if (l.is_redeem_park == true && l.is_deleted != true && l.product_id == productId
-                && l.portion_id == portionId) {
-                l.quantity += voided;
-                break;
-            }
-        }
+    if (redeemed >= 0) {
+        // A whole void of an unsaved line took it out of the list.
+        const bool shifted = lines.size() < linesBefore && redeemed > index;
+        lines[std::size_t(shifted ? redeemed - 1 : redeemed)].quantity += voided;
     }
 
     onUpdateSaleSummaryInformation(sale.raw());
     quantityInput = QString();
-    _clearValueCouponAmount();
     redrawGuardedChange();
 }
 

@@ -238,15 +238,6 @@ void SaleController::addGuardedLineHistory(
     bill.get_histories().push_back(std::move(entry));
 }
 
-void SaleController::_clearValueCouponAmount()
-{
-    SaleModel &bill = sale.raw();
-    if (bill.temp_total_amount() < bill.coupon_voucher_amount.value_or(0.0)) {
-        bill.coupon_voucher_amount = 0.0;
-        bill.coupon_number = std::nullopt;
-    }
-}
-
 void SaleController::redrawGuardedChange()
 {
     sale.refresh();

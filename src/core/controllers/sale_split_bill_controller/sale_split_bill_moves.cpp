@@ -8,6 +8,7 @@
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_routes.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/services/sale_service/sale_bill_discount.h"
 
 #include <algorithm>
 
@@ -81,6 +82,7 @@ void SaleSplitBillController::moveSaleProduct(
             moving = _getMovedSaleProduct(line, amount);
             line.quantity -= amount;
             line.selectedQuantity = 0;
+            shareAmountDiscount(line, &moving, amount);
             if (line.quantity <= 0) {
                 if (isFromSelection)
                     line.isRemoved = true;
@@ -108,7 +110,7 @@ void SaleSplitBillController::moveSaleProduct(
         const auto joins = std::find_if(
             targetLines.begin(), targetLines.end(), [&](const SaleProductModel &l) { return sameOrigin(l, key); });
         if (joins != targetLines.end()) {
-            joins->quantity += amount;
+            joinPart(*joins, moving);
         } else {
             const int at = std::clamp(newItemIndex, 0, int(targetLines.size()));
             targetLines.insert(targetLines.begin() + at, std::move(moving));

@@ -121,32 +121,31 @@ void SaleModel::spreadShares(double discountable, bool clearsCodes) const
 {
     std::vector<SaleProductModel> &lines = get_sale_products();
     const bool percent = sale_discount_type == QLatin1String("Percent");
-    if (plainSaleDiscount(*this, discountable) > 0) {
-        // The share is a percent of each line's sub-total; an amount beyond the discountable amount takes all
-        // of it and no more.
-        double share = std::clamp(sale_discount_value, 0.0, 100.0);
-        if (!percent)
-            share = discountable > 0 ? saleDiscountOf(discountable) / discountable * 100 : 0.0;
-        for (SaleProductModel &line : lines) {
-            if (line.hasOwnDiscount() || !isTrue(line.is_allow_discount))
-                continue;
+    const bool spreads = plainSaleDiscount(*this, discountable) > 0;
+    // The share is a percent of each line's sub-total; an amount beyond the discountable amount takes all of it
+    // and no more.
+    double share = std::clamp(sale_discount_value, 0.0, 100.0);
+    if (spreads && !percent)
+        share = discountable > 0 ? saleDiscountOf(discountable) / discountable * 100 : 0.0;
+    for (SaleProductModel &line : lines) {
+        const bool ownDiscount = line.hasOwnDiscount();
+        if (spreads && !ownDiscount && isTrue(line.is_allow_discount)) {
             line.sale_product_discount_type = QStringLiteral("Percent");
             line.sale_discount_value = share;
             if (percent) {
                 line.discount_note = QStringLiteral("");
                 line.discount_code = QStringLiteral("");
             }
+            continue;
         }
-        return;
-    }
-    for (SaleProductModel &line : lines) {
-        if (line.discountOf(line.get_sub_total(), line.sale_discount_value) > 0) {
-            line.sale_discount_value = 0;
-            line.sale_discount_amount = 0;
-            if (clearsCodes) {
-                line.discount_code = QStringLiteral("");
-                line.discount_note = QStringLiteral("");
-            }
+        // Every line the spread skips carries no share, whatever it carried before.
+        if (line.sale_discount_value == 0)
+            continue;
+        line.sale_discount_value = 0;
+        line.sale_discount_amount = 0;
+        if (!spreads && clearsCodes && !ownDiscount) {
+            line.discount_code = QStringLiteral("");
+            line.discount_note = QStringLiteral("");
         }
     }
 }
@@ -348,9 +347,20 @@ double SaleModel::temp_total_amount() const
     return storeTempTotal();
 }
 
+double SaleModel::couponOf(double beforeCoupon) const
+{
+    return std::clamp(orZero(coupon_voucher_amount.value_or(0.0)), 0.0, std::max(beforeCoupon, 0.0));
+}
+
+double SaleModel::couponAmount() const
+{
+    return couponOf(temp_total_amount());
+}
+
 double SaleModel::get_total_amount() const
 {
-    total_amount = orZero(storeTempTotal() - coupon_voucher_amount.value_or(0.0));
+    const double beforeCoupon = storeTempTotal();
+    total_amount = orZero(beforeCoupon - couponOf(beforeCoupon));
     return total_amount;
 }
 

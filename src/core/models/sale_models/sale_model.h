@@ -165,6 +165,10 @@ struct SaleModel
     double get_total_tax_amount() const;
     // Net sale plus taxes, before the coupon voucher; not stored.
     double temp_total_amount() const;
+    // What the coupon voucher pays: the amount applied, held between 0 and the total before it, so that a
+    // bill that came down since (a cheaper portion, a void, a line moved to another bill) is never below 0 and
+    // one that goes up again is paid by the coupon as applied. Not stored; the writer sends it.
+    double couponAmount() const;
     double get_total_amount() const;
     // Payments not deleted, converted to the main currency, capped at the total.
     double get_paid_amount() const;
@@ -182,9 +186,10 @@ struct SaleModel
     // held between 0 and that amount (an amount below 0 keeps the plain result).
     double saleDiscountOf(double discountable) const;
     // The bill discount spread over the lines: every line that allows a discount and has none of its own
-    // takes the share as a percent of its sub-total ("Percent" type). Without a bill discount the lines'
-    // shares are cleared, with their code and note too when clearsCodes is set (a merge: the lines came from
-    // another bill). Every total that depends on the lines runs it first.
+    // takes the share as a percent of its sub-total ("Percent" type), and every other line a share of 0, so
+    // no share outlives the state it was spread from. Without a bill discount every share is 0, and a line
+    // that had one loses its code and note too when clearsCodes is set (a merge: the lines came from another
+    // bill). Every total that depends on the lines runs it first.
     void spreadBillDiscount(bool clearsCodes = false) const;
 
     // Decoded anew on every call; throw JsonError unless the text is a JSON list of objects (absent is "[]").
@@ -201,6 +206,7 @@ private:
     void storeNetSale(const SaleLineSums *sums) const;
     void storeTaxes(const SaleLineSums &sums) const;
     double storeTempTotal() const;
+    double couponOf(double beforeCoupon) const;
     double storePaidAmount(const double *knownTotal) const;
 };
 

@@ -130,7 +130,9 @@ template <class W> void SaleModel::writeFields(W &w) const
     w.put("coupon_voucher_id", coupon_voucher_id);
     w.put("temp_coupon_voucher_id", temp_coupon_voucher_id);
     w.put("coupon_number", coupon_number);
-    w.put("coupon_voucher_amount", coupon_voucher_amount);
+    // What the coupon pays: never more than the bill comes to.
+    w.put("coupon_voucher_amount",
+        coupon_voucher_amount ? std::optional<double>(couponAmount()) : std::optional<double> {});
     w.put("temp_coupon_voucher_amount", temp_coupon_voucher_amount);
     w.list("sale_payments", sale_payments);
     w.list("histories", get_histories());

@@ -67,8 +67,8 @@ double SaleProductModel::shareOf(double subTotal, double ownDiscount) const
 
 bool SaleProductModel::hasOwnDiscount() const
 {
-    // The value as given, not held to the base: a free line keeps the discount it was given for later.
-    return discountOf(get_sub_total(), sale_product_discount_value) > 0;
+    // Judged by the value as given, either type: what it comes to on a free or price-0 line is 0.
+    return sale_product_discount_value > 0;
 }
 
 double SaleProductModel::get_sale_product_discount_amount() const

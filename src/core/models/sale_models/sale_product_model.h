@@ -129,8 +129,9 @@ struct SaleProductModel
     // The line's share of the bill discount, under the same discount type; held between 0 and what the own
     // discount leaves.
     double get_sale_discount_amount() const;
-    // The line carries a discount of its own (its value gives an amount above 0): it takes no share of the
-    // bill discount and does not count in the bill's discountable amount.
+    // The line carries a discount of its own (a value above 0, percent or amount): it takes no share of the
+    // bill discount and does not count in the bill's discountable amount, whatever its amount is now (a free
+    // or price-0 line keeps its discount for when it is charged again).
     bool hasOwnDiscount() const;
     double get_total_discount_amount() const;
     double get_net_sale() const;

@@ -86,3 +86,10 @@ void shareAmountDiscount(SaleProductModel &kept, SaleProductModel *part, double 
     if (part)
         part->sale_product_discount_value = part->is_free == true ? 0.0 : value - keptShare;
 }
+
+void joinPart(SaleProductModel &into, const SaleProductModel &part)
+{
+    into.quantity += part.quantity;
+    if (!isPercent(into.sale_product_discount_type) && !isPercent(part.sale_product_discount_type))
+        into.sale_product_discount_value += part.sale_product_discount_value;
+}

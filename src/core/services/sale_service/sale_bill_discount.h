@@ -25,3 +25,7 @@ bool dropDiscountsOutOfBounds(SaleModel &bill);
 // leaves the bill's amounts, as a voided unsaved part does) the quantity cut off. An amount discount is shared
 // between them in proportion to quantity; a free part takes none.
 void shareAmountDiscount(SaleProductModel &kept, SaleProductModel *part, double partQuantity);
+
+// A part of a cut line joins a line of the same origin: the quantity, and with it the part's share of an amount
+// discount, go back to that line.
+void joinPart(SaleProductModel &into, const SaleProductModel &part);

@@ -374,8 +374,8 @@ SaleSummaryDataWidget::SaleSummaryDataWidget(const Params &params, QWidget *pare
     }
 
     // A caller that cannot apply a coupon shows the coupon row only for a bill that holds one.
-    const bool hasCoupon = !sale->coupon_number.value_or(QString()).isEmpty()
-        || sale->coupon_voucher_amount.value_or(0.0) > 0;
+    const bool hasCoupon
+        = !sale->coupon_number.value_or(QString()).isEmpty() || sale->coupon_voucher_amount.value_or(0.0) > 0;
     if (App::systemHasFeature(QStringLiteral("CPV")) && sale->temp_total_amount() > 0
         && (params.canApplyCoupon || hasCoupon)) {
         m_coupon = new QWidget(this);
@@ -422,7 +422,7 @@ SaleSummaryDataWidget::SaleSummaryDataWidget(const Params &params, QWidget *pare
         }
         row->addWidget(pill, 0);
         row->addStretch(1);
-        const double coupon = sale->coupon_voucher_amount.value_or(0.0);
+        const double coupon = sale->couponAmount();
         TextWidget::Style vs;
         vs.size = 13;
         vs.weight = 700;

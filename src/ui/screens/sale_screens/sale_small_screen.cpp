@@ -291,10 +291,10 @@ void SaleSmallScreen::rebuildBillBar()
         add(billBarLine(
             translate(QStringLiteral("total_quantity")) + QStringLiteral(": ") + App::numberFormat(quantity), 14, ink));
     }
-    if (sale.coupon_voucher_amount.value_or(0.0) > 0) {
+    if (sale.couponAmount() > 0) {
         add(billBarLine(translate(QStringLiteral("coupon")).toUpper() + QStringLiteral("(")
                 + sale.coupon_number.value_or(QString()) + QStringLiteral("): ")
-                + App::mainCurrencyFormat(sale.coupon_voucher_amount) + QStringLiteral(" "),
+                + App::mainCurrencyFormat(sale.couponAmount()) + QStringLiteral(" "),
             12, ink));
     }
     add(billBarLine(translate(QStringLiteral("total_amount")) + QStringLiteral(": ")

@@ -1,0 +1,144 @@
+#pragma once
+
+// What must hold of the money of a bill after every step of the money tests (money_driver.h): on the sale screen
+// and in every column of the split.
+
+#include "core/controllers/sale_controllers/sale_payment_controller.h"
+#include "guarded_fixture.h"
+
+#include <cmath>
+
+namespace money {
+
+using namespace guarded_fixture;
+
+constexpr double kTolerance = 1e-9;
+
+inline bool near(double a, double b)
+{
+    return std::abs(a - b) <= kTolerance * std::max(1.0, std::max(std::abs(a), std::abs(b)));
+}
+
+inline QString num(double v)
+{
+    return QString::number(v, 'g', 12);
+}
+
+// What must hold of a bill after every step, on the sale screen or in a column of the split: its amounts are
+// numbers, no line and no bill is below 0, the coupon pays no more than the bill comes to, its lines add up to
+// it in the save body and it reads back the same. Each fault as a line of text.
+inline QStringList billFaults(SaleController *c, ISaleService &service, const SaleModel &bill)
+{
+    QStringList out;
+    const auto fault = [&](const QString &what) { out.append(what); };
+
+    // The screen: the totals and every active line.
+    const double subTotal = bill.get_sub_total();
+    const double total = bill.get_total_amount();
+    const double net = bill.get_total_net_sale();
+    const double tax = bill.get_total_tax_amount();
+    const double discount = bill.get_total_discount_amount();
+    const double balance = bill.get_balance();
+    for (double v : { subTotal, total, net, tax, discount, balance }) {
+        if (!std::isfinite(v))
+            fault(QStringLiteral("a total is not a number"));
+    }
+    const auto &lines = bill.get_sale_products();
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const SaleProductModel &l = lines[i];
+        if (l.is_deleted == true)
+            continue;
+        l.computeAmounts(true);
+        for (double v : { l.sub_total, l.net_sale, l.total_amount, l.sale_discount_amount,
+                 l.sale_product_discount_amount, l.total_tax_amount }) {
+            if (!std::isfinite(v))
+                fault(QStringLiteral("line %1: an amount is not a number").arg(i));
+        }
+        if (l.net_sale < -kTolerance)
+            fault(QStringLiteral("line %1: net %2 below 0").arg(i).arg(num(l.net_sale)));
+    }
+    if (total < -kTolerance)
+        fault(QStringLiteral("bill total %1 below 0").arg(num(total)));
+    if (total > subTotal + tax + kTolerance)
+        fault(
+            QStringLiteral("bill total %1 above %2 before discounts with taxes").arg(num(total), num(subTotal + tax)));
+    const double beforeCoupon = bill.temp_total_amount();
+    if (!near(total, beforeCoupon - bill.couponAmount()) || bill.couponAmount() > beforeCoupon + kTolerance)
+        fault(QStringLiteral("coupon %1 of a bill of %2 leaves %3")
+                  .arg(num(bill.couponAmount()), num(beforeCoupon), num(total)));
+
+    // The save body: the same totals, and its lines add up to its bill.
+    const Json body = json::parse(service.submitSaleData(false, c->oldSaleType().sale_type_name.value_or(QString()),
+        c->oldTable(), bill, c->saleType().sale_type_name.value_or(QString()), c->table()));
+    const std::pair<const char *, double> screen[]
+        = { { "sub_total", subTotal }, { "total_amount", total }, { "total_net_sale", net },
+              { "total_tax_amount", tax }, { "total_discount_amount", discount }, { "balance", balance } };
+    for (const auto &[key, value] : screen) {
+        if (!near(body[key].get<double>(), value))
+            fault(QStringLiteral("%1: screen %2, save body %3").arg(key, num(value), num(body[key].get<double>())));
+    }
+    double linesNet = 0;
+    double linesTax = 0;
+    for (const Json &l : body["sale_products"]) {
+        if (l.value("is_deleted", false) == true)
+            continue;
+        linesNet += l["net_sale"].get<double>();
+        linesTax += l["total_tax_amount"].get<double>();
+        if (l["net_sale"].get<double>() < -kTolerance)
+            fault(QStringLiteral("saved line net %1 below 0").arg(num(l["net_sale"].get<double>())));
+        if (l["sale_discount_value"].get<double>() > 100 + kTolerance
+            && l.value("sale_product_discount_type", std::string()) == "Percent")
+            fault(QStringLiteral("saved share of %1 %").arg(num(l["sale_discount_value"].get<double>())));
+    }
+    if (!near(linesNet, body["total_net_sale"].get<double>())
+        || !near(linesTax, body["total_tax_amount"].get<double>()))
+        fault(QStringLiteral("saved lines net %1 tax %2, saved bill net %3 tax %4")
+                  .arg(num(linesNet), num(linesTax), num(body["total_net_sale"].get<double>()),
+                      num(body["total_tax_amount"].get<double>())));
+
+    if (!near(body["coupon_voucher_amount"].get<double>(), bill.couponAmount()))
+        fault(QStringLiteral("saved coupon %1, coupon paid %2")
+                  .arg(num(body["coupon_voucher_amount"].get<double>()), num(bill.couponAmount())));
+
+    // Written and read back.
+    const SaleModel back = SaleModel::fromJson(json::parse(json::dump(bill.toJson())));
+    if (!near(back.get_total_amount(), total) || !near(back.get_total_tax_amount(), tax))
+        fault(QStringLiteral("read back: total %1 tax %2")
+                  .arg(num(back.get_total_amount()), num(back.get_total_tax_amount())));
+    return out;
+}
+
+// What must hold of the bill on screen after every step: the bill itself, and the payments entered.
+inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentController *entry)
+{
+    const SaleModel &bill = c->sale();
+    QStringList out = billFaults(c, service, bill);
+    const auto fault = [&](const QString &what) { out.append(what); };
+
+    // The payments entered: less their change they are what is paid, and the closed bill keeps that balance.
+    if (entry) {
+        double paid = 0;
+        double kept = 0;
+        for (const SalePaymentModel &p : c->payments()) {
+            const double rate = p.exchange_rate.value_or(1.0);
+            paid += p.payment_amount.value_or(0.0) / rate;
+            kept += (p.payment_amount.value_or(0.0) - p.change_amount.value_or(0.0)) / rate;
+            if (p.payment_amount.value_or(0.0) < 0 || p.change_amount.value_or(0.0) < -kTolerance)
+                fault(QStringLiteral("a payment or its change below 0"));
+        }
+        const double due = entry->dueAmount();
+        if (!near(kept, std::min(paid, due)))
+            fault(QStringLiteral("payments less change %1, paid %2 of %3").arg(num(kept), num(paid), num(due)));
+        SaleModel closing = SaleController::copyOf(bill);
+        closing.sale_payments = c->payments();
+        const Json closed
+            = json::parse(service.submitSaleData(true, c->oldSaleType().sale_type_name.value_or(QString()),
+                c->oldTable(), closing, c->saleType().sale_type_name.value_or(QString()), c->table()));
+        if (!near(closed["balance"].get<double>(), c->paymentBalance()))
+            fault(QStringLiteral("remaining %1, the closed bill's balance %2")
+                      .arg(num(c->paymentBalance()), num(closed["balance"].get<double>())));
+    }
+    return out;
+}
+
+} // namespace money
