@@ -2,6 +2,11 @@
 
 #include "back_office.h"
 
+#include "list_summaries.h"
+#include "sale_summaries.h"
+
+#include <QDate>
+
 void BackOffice::setProcedure(const QString &name, Procedure procedure)
 {
     m_procedures[name.toLower()] = std::move(procedure);
@@ -33,4 +38,48 @@ BackOffice::Reply BackOffice::getData(const Request &request)
     if (it == m_procedures.end())
         return Reply::message(QStringLiteral("Could not find stored procedure '%1'.").arg(name), 500);
     return it->second(parameter);
+}
+
+void BackOffice::setSummaryProcedures()
+{
+    using sale_summaries::Period;
+    const auto config = [this] {
+        sale_summaries::Config c;
+        const Json currencies = configData(QStringLiteral("currency"));
+        if (currencies.is_array())
+            c.currencies = currencies;
+        const Json rule = Json::parse(setting(59).value_or(QString()).toStdString(), nullptr, false);
+        for (const char *name : { "tax_1_name", "tax_2_name", "tax_3_name" })
+            c.taxNames << (rule.is_object() ? EntityStore::text(rule.value(name, Json(nullptr))) : QString());
+        return c;
+    };
+    const auto answer = [this](const char *name, std::function<Json(const QString &)> compute) {
+        setProcedure(
+            QLatin1String(name), [compute](const QString &parameter) { return Reply::json(compute(parameter)); });
+    };
+    answer("sp_get_close_receipt_summary",
+        [this](const QString &p) { return sale_summaries::closeReceiptSummary(m_store, p); });
+    answer("sp_get_close_working_day_summary", [this, config](const QString &p) {
+        return sale_summaries::periodSummary(m_store, config(), Period::WorkingDay, p);
+    });
+    answer("sp_get_close_cashier_shift_summary", [this, config](const QString &p) {
+        return sale_summaries::periodSummary(m_store, config(), Period::CashierShift, p);
+    });
+    for (const bool foc : { false, true }) {
+        answer(foc ? "sp_get_working_day_foc_sale_product_summary" : "sp_get_working_day_sale_product_summary",
+            [this, foc](
+                const QString &p) { return sale_summaries::saleProductSummary(m_store, Period::WorkingDay, foc, p); });
+        answer(foc ? "sp_get_cashier_shift_foc_sale_product_summary" : "sp_get_cashier_shift_sale_product_summary",
+            [this, foc](const QString &p) {
+                return sale_summaries::saleProductSummary(m_store, Period::CashierShift, foc, p);
+            });
+    }
+    answer("sp_get_expense_summary", [this](const QString &p) { return list_summaries::expenseSummary(m_store, p); });
+    answer("sp_get_park_remeed_summary", [this](const QString &p) {
+        return list_summaries::parkRedeemSummary(m_store, p, QDate::currentDate().toString(Qt::ISODate));
+    });
+    answer("sp_get_coupon_voucher_summary",
+        [this](const QString &p) { return list_summaries::couponVoucherSummary(m_store, p); });
+    answer("sp_get_coupon_voucher_deleted_summary",
+        [this](const QString &p) { return list_summaries::couponVoucherDeletedSummary(m_store, p); });
 }
