@@ -49,6 +49,11 @@ void BackOffice::setSummaryProcedures()
         if (currencies.is_array())
             c.currencies = currencies;
         const Json rule = Json::parse(setting(59).value_or(QString()).toStdString(), nullptr, false);
+        const Json types = configData(QStringLiteral("payment_type"));
+        for (const Json &type : types.is_array() ? types : Json::array()) {
+            if (type.value("is_foc", false) == true)
+                c.focPaymentTypes.push_back(type.value("id", 0));
+        }
         for (const char *name : { "tax_1_name", "tax_2_name", "tax_3_name" })
             c.taxNames << (rule.is_object() ? EntityStore::text(rule.value(name, Json(nullptr))) : QString());
         return c;
@@ -58,7 +63,7 @@ void BackOffice::setSummaryProcedures()
             QLatin1String(name), [compute](const QString &parameter) { return Reply::json(compute(parameter)); });
     };
     answer("sp_get_close_receipt_summary",
-        [this](const QString &p) { return sale_summaries::closeReceiptSummary(m_store, p); });
+        [this, config](const QString &p) { return sale_summaries::closeReceiptSummary(m_store, config(), p); });
     answer("sp_get_close_working_day_summary", [this, config](const QString &p) {
         return sale_summaries::periodSummary(m_store, config(), Period::WorkingDay, p);
     });
@@ -66,13 +71,14 @@ void BackOffice::setSummaryProcedures()
         return sale_summaries::periodSummary(m_store, config(), Period::CashierShift, p);
     });
     for (const bool foc : { false, true }) {
-        answer(foc ? "sp_get_working_day_foc_sale_product_summary" : "sp_get_working_day_sale_product_summary",
-            [this, foc](
-                const QString &p) { return sale_summaries::saleProductSummary(m_store, Period::WorkingDay, foc, p); });
-        answer(foc ? "sp_get_cashier_shift_foc_sale_product_summary" : "sp_get_cashier_shift_sale_product_summary",
-            [this, foc](const QString &p) {
-                return sale_summaries::saleProductSummary(m_store, Period::CashierShift, foc, p);
+        for (const Period period : { Period::WorkingDay, Period::CashierShift }) {
+            const QString name
+                = QStringLiteral("sp_get_%1_%2sale_product_summary")
+                      .arg(period == Period::WorkingDay ? u"working_day" : u"cashier_shift", foc ? u"foc_" : u"");
+            setProcedure(name, [this, config, period, foc](const QString &p) {
+                return Reply::json(sale_summaries::saleProductSummary(m_store, config(), period, foc, p));
             });
+        }
     }
     answer("sp_get_expense_summary", [this](const QString &p) { return list_summaries::expenseSummary(m_store, p); });
     answer("sp_get_park_remeed_summary", [this](const QString &p) {

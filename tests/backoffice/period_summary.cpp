@@ -117,7 +117,7 @@ Json periodSummary(const EntityStore &store, const Config &config, Period period
             paid.currencyId = int(number(p, "currency_id"));
             paid.amount += number(p, "payment_amount") - number(p, "change_amount");
         }
-        if (isTrue(*bill, "is_foc")) {
+        if (isFoc(*bill, config)) {
             ++focBills;
             continue;
         }

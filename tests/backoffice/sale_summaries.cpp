@@ -44,7 +44,21 @@ bool isPaid(const Json &bill)
     return isTrue(bill, "is_closed") && !isTrue(bill, "is_deleted");
 }
 
-Json closeReceiptSummary(const EntityStore &store, const QString &parameter)
+bool isFoc(const Json &bill, const Config &config)
+{
+    if (isTrue(bill, "is_foc"))
+        return true;
+    for (const Json &p : row_fields::list(bill, "sale_payments")) {
+        const int type = int(number(p, "payment_type_id"));
+        if (!isTrue(p, "is_deleted")
+            && std::find(config.focPaymentTypes.begin(), config.focPaymentTypes.end(), type)
+                != config.focPaymentTypes.end())
+            return true;
+    }
+    return false;
+}
+
+Json closeReceiptSummary(const EntityStore &store, const Config &config, const QString &parameter)
 {
     const QStringList a = procedure_arguments::split(parameter);
     const QString keyword = a.value(0), from = a.value(1), to = a.value(2), outlet = a.value(3);
@@ -62,7 +76,7 @@ Json closeReceiptSummary(const EntityStore &store, const QString &parameter)
                 continue;
             if (isTrue(bill, "is_deleted")) {
                 ++deletedBills;
-            } else if (isTrue(bill, "is_closed") && isTrue(bill, "is_foc")) {
+            } else if (isTrue(bill, "is_closed") && isFoc(bill, config)) {
                 ++focBills;
             } else if (isTrue(bill, "is_closed")) {
                 ++bills;
@@ -78,12 +92,13 @@ Json closeReceiptSummary(const EntityStore &store, const QString &parameter)
     return out;
 }
 
-Json saleProductSummary(const EntityStore &store, Period period, bool focBills, const QString &parameter)
+Json saleProductSummary(
+    const EntityStore &store, const Config &config, Period period, bool focBills, const QString &parameter)
 {
     using Key = std::tuple<QString, QString, QString, QString, QString, bool>;
     std::map<Key, Json> rows;
     for (const Json *bill : periodBills(store, period, procedure_arguments::split(parameter).value(0))) {
-        if (!isPaid(*bill) || isTrue(*bill, "is_foc") != focBills)
+        if (!isPaid(*bill) || isFoc(*bill, config) != focBills)
             continue;
         for (const Json &line : row_fields::list(*bill, "sale_products")) {
             if (isTrue(line, "is_deleted"))
