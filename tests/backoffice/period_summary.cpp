@@ -101,7 +101,7 @@ Json periodSummary(const EntityStore &store, const Config &config, Period period
         int currencyId = 0;
         double amount = 0;
     };
-    std::map<int, Paid> payments; // by payment type, in the order of its id
+    std::map<std::pair<int, QString>, Paid> payments; // by payment type and the name it was paid under
     for (const Json *bill : periodBills(store, period, id)) {
         if (isTrue(*bill, "is_deleted")) {
             ++voidBills;
@@ -112,7 +112,7 @@ Json periodSummary(const EntityStore &store, const Config &config, Period period
         for (const Json &p : row_fields::list(*bill, "sale_payments")) {
             if (isTrue(p, "is_deleted"))
                 continue;
-            Paid &paid = payments[int(number(p, "payment_type_id"))];
+            Paid &paid = payments[{ int(number(p, "payment_type_id")), text(p, "payment_type_name_en") }];
             paid.name = text(p, "payment_type_name_en");
             paid.currencyId = int(number(p, "currency_id"));
             paid.amount += number(p, "payment_amount") - number(p, "change_amount");

@@ -6,6 +6,7 @@
 //
 // The back office and the demo station set-up are named by ORLIX_BACKOFFICE and ORLIX_DEMO_STATION.
 
+#include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/app_controller/app_controller.h"

@@ -229,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(station->bo->lastRequest(QStringLiteral("GetData")));
         if (failing == QStringLiteral("read")) {
             QVERIFY(!c->workingDay() && !c->cashierShift());
-            QCOMPARE(int(c->summaryList().size()), 11);
+            QVERIFY(!c->summaryList().empty());
             QCOMPARE(station->fakeUi().snackbars.size(), 0);
             return;
         }

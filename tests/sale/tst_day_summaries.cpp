@@ -43,16 +43,6 @@ double shown(const QString &text)
     return digits.toDouble();
 }
 
-// The controller registered afresh, as its page does, once its start has ended.
-template <class C> C *started()
-{
-    Registry::instance().remove<C>();
-    C *c = Registry::instance().put<C>();
-    if (!waitUntil([c] { return !c->isLoading(); }, 8000))
-        return nullptr;
-    return c;
-}
-
 } // namespace
 
 class TstDaySummaries : public QObject
@@ -64,6 +54,18 @@ class TstDaySummaries : public QObject
     std::map<QString, Figures> before;
     std::map<QString, Figures> after;
     std::map<QString, Figures> made; // what the day's records add to each summary
+    // The last digit a figure formatted by the server shows: the difference of two such figures is off by up to one.
+    std::map<QString, Figures> units;
+
+    // The controller registered afresh, as its page does, once its start and what it started have ended.
+    template <class C> C *started()
+    {
+        Registry::instance().remove<C>();
+        C *c = Registry::instance().put<C>();
+        if (!waitUntil([c] { return !c->isLoading(); }, 8000) || !s.settle())
+            return nullptr;
+        return c;
+    }
 
     // --- the day ---------------------------------------------------------------------------------------------
 
@@ -138,14 +140,18 @@ class TstDaySummaries : public QObject
         }
     }
 
+    // Settles the bill on screen without a receipt; false when it is not stored closed.
     bool settle(const QString &how)
     {
-        if (s.c->paymentBalance() >= 0.01)
+        if (s.c->paymentBalance() >= 0.01) {
+            qWarning("%s left to pay", qPrintable(num(s.c->paymentBalance())));
             return false;
+        }
         count(how);
         run(s.c->onPaymentProcces(QStringLiteral("no_print")));
         driver->endPayments();
-        return s.settle() && s.station->storedBill(s.c->sale().id.value_or(QString())).value("is_closed", false);
+        // A new bill is saved first when it is paid: the last bill the back office holds.
+        return s.settle() && s.station->bo->collection(QStringLiteral("Sale")).back().value("is_closed", false);
     }
 
     // Takes the parked line of the day's first bill into the bill on screen, as the redeem page does.
@@ -246,23 +252,29 @@ class TstDaySummaries : public QObject
             { QStringLiteral("foc"), c->totalFOCBill() }, { QStringLiteral("void"), c->totalDeletedBill() } };
     }
 
-    static ReportDetailController *report(const std::optional<QString> &shift)
+    ReportDetailController *report(const std::optional<QString> &shift)
     {
         ReportDetailController *c = report_detail::open(kDay, QStringLiteral("N-1"), shift);
         return waitUntil([c] { return c->isSummaryLoaded() && !c->isLoading(); }, 10000) ? c : nullptr;
     }
 
-    static Figures summary(const std::optional<QString> &shift)
+    Figures summary(const std::optional<QString> &shift)
     {
         Figures f;
         if (ReportDetailController *c = report(shift)) {
-            for (const TransactionModel &row : c->summaryList())
-                f[row.title.value_or(QString())] = shown(row.value.value_or(QString()));
+            for (const TransactionModel &row : c->summaryList()) {
+                const QString title = row.title.value_or(QString());
+                const QString text = row.value.value_or(QString());
+                f[title] = shown(text);
+                const qsizetype point = text.indexOf(u'.');
+                units[shift ? QStringLiteral("shift") : QStringLiteral("day")][title]
+                    = point < 0 ? 1.0 : std::pow(10.0, -double(text.size() - point - 1));
+            }
         }
         return f;
     }
 
-    static Figures products(const std::optional<QString> &shift)
+    Figures products(const std::optional<QString> &shift)
     {
         Figures f;
         ReportDetailController *c = report(shift);
@@ -281,7 +293,7 @@ class TstDaySummaries : public QObject
         return f;
     }
 
-    static Figures expense()
+    Figures expense()
     {
         ExpenseController *c = started<ExpenseController>();
         if (!c)
@@ -291,7 +303,7 @@ class TstDaySummaries : public QObject
             { QStringLiteral("amount"), c->totalExpenseAmount() } };
     }
 
-    template <class C> static Figures parked()
+    template <class C> Figures parked()
     {
         C *c = started<C>();
         if (!c)
@@ -301,7 +313,7 @@ class TstDaySummaries : public QObject
             { QStringLiteral("amount"), c->totalAmount() } };
     }
 
-    static Figures coupons(bool deleted)
+    Figures coupons(bool deleted)
     {
         CouponVoucherController *list = started<CouponVoucherController>();
         if (!list)
@@ -348,7 +360,9 @@ private Q_SLOTS:
 
         // Fried rice, a soft drink given free and an iced coffee parked for later: 3 dollars, the rest in riel.
         QVERIFY(walk(QStringLiteral("T3"), QStringLiteral("press 101; press 203; free 1; press 201; park 1; pay 1 3")));
-        QVERIFY(driver->apply(QStringLiteral("pay 2 rem")));
+        // What is left, in riel rounded up to a hundred: the drawer gives the change.
+        const double riel = std::ceil(s.c->paymentBalance() * 4100 / 100) * 100;
+        QVERIFY(driver->apply(QStringLiteral("pay 2 ") + num(riel)));
         for (const SaleProductModel &l : s.c->sale().get_sale_products()) {
             if (l.is_park == true && l.is_deleted != true) {
                 made[QStringLiteral("park")] = { { QStringLiteral("items"), 1 },
@@ -376,6 +390,7 @@ private Q_SLOTS:
         count(QStringLiteral("void"));
         run(s.c->_onDeleteBillProcess(QStringLiteral("Wrong table")));
         QVERIFY(s.settle());
+        QVERIFY(s.station->storedBill(*saved.id).is_object());
         QVERIFY(s.station->storedBill(*saved.id).value("is_deleted", false));
 
         QVERIFY(addExpense());
@@ -409,12 +424,16 @@ private Q_SLOTS:
             const auto w = was.find(name);
             const double moved = value - (w == was.end() ? 0.0 : w->second);
             const double should = expected.count(name) ? expected[name] : 0.0;
-            QVERIFY2(std::abs(moved - should) < 0.005,
+            const double unit = units[summary].count(name) ? units[summary][name] : 0.0;
+            QVERIFY2(std::abs(moved - should) <= unit + 1e-6,
                 qPrintable(
                     QStringLiteral("%1 moved by %2, the day's records add %3").arg(name).arg(moved).arg(should)));
             expected.erase(name);
         }
-        QVERIFY2(expected.empty(), qPrintable(QStringLiteral("not in the summary: ") + expected.begin()->first));
+        QStringList missing;
+        for (const auto &[name, value] : expected)
+            missing << name;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the summary: ") + missing.join(u',')));
     }
 };
 
