@@ -205,23 +205,43 @@ class TstDaySummaries : public QObject
         return s.settle();
     }
 
-    bool topUpAndRefundAVoucher()
+    // Opens the voucher page as the list does: a new voucher, or the saved one of this code.
+    CouponVoucherAddEditTransactionController *voucherPage(const QString &code = {}, const QString &id = {})
     {
-        auto *page = Registry::instance().put<CouponVoucherAddEditTransactionController>(QString(), QString());
-        if (!waitUntil([&] { return !page->isLoading(); }, 8000) || page->couponVoucherTransactions().empty())
-            return false;
+        Registry::instance().remove<CouponVoucherAddEditTransactionController>();
+        auto *page = Registry::instance().put<CouponVoucherAddEditTransactionController>(code, id);
+        if (!waitUntil([&] { return !page->isLoading(); }, 8000) || !s.settle())
+            return nullptr;
+        return page;
+    }
+
+    // A new voucher with its first top-up, saved; gives the voucher's id.
+    QString topUp(const QString &code, const QString &amount)
+    {
+        auto *page = voucherPage();
+        if (!page || page->couponVoucherTransactions().empty())
+            return {};
         CouponVoucherTransactionItemState row(page->couponVoucherTransactions().front(), page->activeTransactionCount(),
             CouponVoucherAddEditTransactionController::getPaymentTypes(), {},
             [page](CouponVoucherTransactionModel &t) { page->onValueTransactionChanged(t); });
         row.initState();
-        row._onAmountValueChanged(QStringLiteral("20"));
+        row._onAmountValueChanged(amount);
         QCoreApplication::processEvents();
-        page->onCouponNumberChanged(kVoucherCode);
+        page->onCouponNumberChanged(code);
         run(page->onSavePressed());
-        if (!s.settle() || s.station->bo->requestsTo(QStringLiteral("CouponVoucher/save")).isEmpty())
-            return false;
-        Registry::instance().remove<CouponVoucherAddEditTransactionController>();
+        if (!s.settle())
+            return {};
+        for (const Json &v : s.station->bo->collection(QStringLiteral("CouponVoucher"))) {
+            if (v.value("coupon_number", std::string()) == code.toStdString())
+                return QString::fromStdString(v.value("id", std::string()));
+        }
+        return {};
+    }
 
+    bool topUpAndRefundAVoucher()
+    {
+        if (topUp(kVoucherCode, QStringLiteral("20")).isEmpty())
+            return false;
         CouponVoucherController *list = started<CouponVoucherController>();
         if (!list)
             return false;
@@ -236,7 +256,30 @@ class TstDaySummaries : public QObject
         run(refund->onAcceptPressed());
         if (!s.settle() || s.station->bo->requestsTo(QStringLiteral("CouponVoucher/Refund")).isEmpty())
             return false;
-        made[QStringLiteral("coupon")] = { { QStringLiteral("count"), 1 }, { QStringLiteral("revenue"), 15.0 } };
+        made[QStringLiteral("coupon")][QStringLiteral("count")] += 1;
+        made[QStringLiteral("coupon")][QStringLiteral("revenue")] += 15.0;
+        return true;
+    }
+
+    // A top-up of 7 taken back within the shift: its row deleted on the voucher's page and the voucher saved.
+    bool aTopUpDeleted()
+    {
+        const QString id = topUp(QStringLiteral("DAY-2"), QStringLiteral("7"));
+        auto *page = id.isEmpty() ? nullptr : voucherPage(QStringLiteral("DAY-2"), id);
+        if (!page || page->couponVoucherTransactions().empty())
+            return false;
+        CouponVoucherTransactionItemState row(page->couponVoucherTransactions().front(), page->activeTransactionCount(),
+            CouponVoucherAddEditTransactionController::getPaymentTypes(),
+            [page](CouponVoucherTransactionModel &t) { page->onDeleteTransactionPressed(t); }, {});
+        row.initState();
+        s.ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        row._onDeletePressed();
+        run(page->onSavePressed());
+        if (!s.settle())
+            return false;
+        made[QStringLiteral("coupon")][QStringLiteral("deleted")] += 1;
+        made[QStringLiteral("deleted coupons")]
+            = { { QStringLiteral("count"), 1 }, { QStringLiteral("revenue"), 7.0 } };
         return true;
     }
 
@@ -395,6 +438,7 @@ private Q_SLOTS:
 
         QVERIFY(addExpense());
         QVERIFY(topUpAndRefundAVoucher());
+        QVERIFY(aTopUpDeleted());
         after = readAll();
     }
 
