@@ -3,6 +3,8 @@
 #include "procedure_arguments.h"
 #include "row_fields.h"
 
+#include <functional>
+
 namespace list_summaries {
 
 namespace {
@@ -22,6 +24,25 @@ struct Counted
     double amount = 0.0;
 };
 
+// The number of a collection's rows that match, and the sum of one of their fields, under the reply's two keys.
+Json countAndSum(const EntityStore &store, const QString &entity, const std::function<bool(const Json &)> &match,
+    const char *field, const char *countKey, const char *sumKey)
+{
+    Counted c;
+    if (const Json *rows = store.rowsIfAny(entity)) {
+        for (const Json &row : *rows) {
+            if (!match(row))
+                continue;
+            ++c.count;
+            c.amount += number(row, field);
+        }
+    }
+    Json out = Json::object();
+    out[countKey] = c.count;
+    out[sumKey] = c.amount;
+    return out;
+}
+
 } // namespace
 
 Json expenseSummary(const EntityStore &store, const QString &parameter)
@@ -29,22 +50,15 @@ Json expenseSummary(const EntityStore &store, const QString &parameter)
     const QStringList a = procedure_arguments::split(parameter);
     const QString branch = a.value(0), from = a.value(1), to = a.value(2), category = a.value(3), item = a.value(4);
     const QString user = a.value(5), drawer = a.value(8), keyword = a.value(9);
-    Counted c;
-    if (const Json *rows = store.rowsIfAny(QStringLiteral("Expense"))) {
-        for (const Json &e : *rows) {
-            if (isTrue(e, "is_deleted") || !sameOrAny(e, "business_branch_id", branch)
-                || !dayWithin(e, "expense_date", from, to) || !sameOrAny(e, "expense_category_id", category)
-                || !sameOrAny(e, "expense_item_id", item) || !sameOrAny(e, "expense_by", user)
-                || !sameOrAny(e, "cash_drawer_id", drawer) || !EntityStore::containsKeyword(e, keyword))
-                continue;
-            ++c.count;
-            c.amount += number(e, "base_currency_amount");
-        }
-    }
-    Json out = Json::object();
-    out["total_expense"] = c.count;
-    out["total_expense_amount"] = c.amount;
-    return out;
+    return countAndSum(
+        store, QStringLiteral("Expense"),
+        [&](const Json &e) {
+            return !isTrue(e, "is_deleted") && sameOrAny(e, "business_branch_id", branch)
+                && dayWithin(e, "expense_date", from, to) && sameOrAny(e, "expense_category_id", category)
+                && sameOrAny(e, "expense_item_id", item) && sameOrAny(e, "expense_by", user)
+                && sameOrAny(e, "cash_drawer_id", drawer) && EntityStore::containsKeyword(e, keyword);
+        },
+        "base_currency_amount", "total_expense", "total_expense_amount");
 }
 
 Json parkRedeemSummary(const EntityStore &store, const QString &parameter, const QString &today)
@@ -112,20 +126,13 @@ Json couponVoucherDeletedSummary(const EntityStore &store, const QString &parame
 {
     const QStringList a = procedure_arguments::split(parameter);
     const QString keyword = a.value(0), from = a.value(1), to = a.value(2), drawer = a.value(3);
-    Counted deleted;
-    if (const Json *rows = store.rowsIfAny(QStringLiteral("CouponVoucherTransaction"))) {
-        for (const Json &t : *rows) {
-            if (!isTrue(t, "is_deleted") || !sameOrAny(t, "cash_drawer_id", drawer)
-                || !dayWithin(t, "working_date", from, to) || !EntityStore::containsKeyword(t, keyword))
-                continue;
-            ++deleted.count;
-            deleted.amount += number(t, "base_top_up_amount");
-        }
-    }
-    Json out = Json::object();
-    out["total_coupon"] = deleted.count;
-    out["total_revenue"] = deleted.amount;
-    return out;
+    return countAndSum(
+        store, QStringLiteral("CouponVoucherTransaction"),
+        [&](const Json &t) {
+            return isTrue(t, "is_deleted") && sameOrAny(t, "cash_drawer_id", drawer)
+                && dayWithin(t, "working_date", from, to) && EntityStore::containsKeyword(t, keyword);
+        },
+        "base_top_up_amount", "total_coupon", "total_revenue");
 }
 
 } // namespace list_summaries

@@ -12,10 +12,7 @@ namespace sale_summaries {
 
 namespace {
 
-using row_fields::isTrue;
-using row_fields::number;
-using row_fields::same;
-using row_fields::text;
+using namespace row_fields;
 
 Json currencyOf(const Json &currencies, const std::function<bool(const Json &)> &match)
 {

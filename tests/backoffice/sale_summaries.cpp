@@ -11,10 +11,7 @@ namespace sale_summaries {
 
 namespace {
 
-using row_fields::isTrue;
-using row_fields::number;
-using row_fields::same;
-using row_fields::text;
+using namespace row_fields;
 
 // The figures of a product's lines that the summary adds up, by the row's key and the line's.
 const char *const kSummed[][2] = { { "quantity", "quantity" }, { "total_amount", "total_amount" },
