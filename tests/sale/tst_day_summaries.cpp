@@ -285,11 +285,14 @@ class TstDaySummaries : public QObject
 
     // --- the summaries, as the terminal reads them -----------------------------------------------------------
 
-    Figures receipts()
+    // The receipt list's figures, of the choice its filter panel made.
+    Figures receipts(const std::function<void(CloseSaleController *)> &choose = {})
     {
         CloseSaleController *c = started<CloseSaleController>();
         if (!c)
             return {};
+        if (choose)
+            choose(c);
         run(c->loadCloseReceiptSummary());
         return { { QStringLiteral("bills"), c->totalBill() }, { QStringLiteral("revenue"), c->totalRevenue() },
             { QStringLiteral("foc"), c->totalFOCBill() }, { QStringLiteral("void"), c->totalDeletedBill() } };
@@ -336,11 +339,12 @@ class TstDaySummaries : public QObject
         return f;
     }
 
-    Figures expense()
+    Figures expense(const QString &keyword = {})
     {
         ExpenseController *c = started<ExpenseController>();
         if (!c)
             return {};
+        c->keyword = keyword;
         run(c->loadExpenseSummary());
         return { { QStringLiteral("count"), c->totalExpense() },
             { QStringLiteral("amount"), c->totalExpenseAmount() } };
@@ -379,11 +383,16 @@ class TstDaySummaries : public QObject
     {
         std::map<QString, Figures> all;
         all[QStringLiteral("receipts")] = receipts();
+        all[QStringLiteral("receipts on T6")]
+            = receipts([](CloseSaleController *c) { c->selectedTable = tableNamed(QStringLiteral("T6")); });
+        all[QStringLiteral("takeaway receipts")]
+            = receipts([](CloseSaleController *c) { c->selectedSaleType = saleTypeNamed(QStringLiteral("Takeaway")); });
         all[QStringLiteral("day")] = summary(std::nullopt);
         all[QStringLiteral("shift")] = summary(kShift);
         all[QStringLiteral("day products")] = products(std::nullopt);
         all[QStringLiteral("shift products")] = products(kShift);
         all[QStringLiteral("expense")] = expense();
+        all[QStringLiteral("expense of another word")] = expense(QStringLiteral("no such word"));
         all[QStringLiteral("park")] = parked<ParkItemController>();
         all[QStringLiteral("redeem")] = parked<RedeemController>();
         all[QStringLiteral("coupon")] = coupons(false);
@@ -419,6 +428,8 @@ private Q_SLOTS:
         QVERIFY(walk(QStringLiteral("T6"), QStringLiteral("press 102")));
         QVERIFY(redeemParkedLine());
         QVERIFY(driver->apply(QStringLiteral("pay 1 rem")));
+        made[QStringLiteral("receipts on T6")]
+            = { { QStringLiteral("bills"), 1 }, { QStringLiteral("revenue"), s.c->sale().get_total_amount() } };
         QVERIFY(settle(QStringLiteral("paid")));
 
         // A staff meal paid free of charge.
@@ -452,8 +463,9 @@ private Q_SLOTS:
     void eachSummaryMovesByWhatTheDaysRecordsAddUpTo_data()
     {
         QTest::addColumn<QString>("summary");
-        for (const char *name : { "receipts", "day", "shift", "day products", "shift products", "expense", "park",
-                 "redeem", "coupon", "deleted coupons" })
+        for (const char *name :
+            { "receipts", "receipts on T6", "takeaway receipts", "day", "shift", "day products", "shift products",
+                "expense", "expense of another word", "park", "redeem", "coupon", "deleted coupons" })
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void eachSummaryMovesByWhatTheDaysRecordsAddUpTo()
