@@ -200,6 +200,8 @@ private:
     Reply entityRead(const Request &request, const QString &path);
     Reply entityWrite(const Request &request, const QString &path);
     Reply getData(const Request &request);
+    // The summary procedures, counted from the records held.
+    void setSummaryProcedures();
     Reply checkWorkingDay(const Request &request);
     static bool pathMatches(const QString &rulePath, const Request &request);
     QString nextSaleStamp();

@@ -127,6 +127,8 @@ void BackOffice::loadFixtures(bool demo)
         });
     }
 
+    setSummaryProcedures();
+
     // A pending merge is saved only while both bills are as the terminal read them.
     setProcedure(QStringLiteral("sp_check_bill_closed"), [this](const QString &parameter) {
         return Reply::text(bill_closed_check::answer(m_store, parameter).toUtf8());

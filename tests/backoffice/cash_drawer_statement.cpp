@@ -1,23 +1,13 @@
 #include "cash_drawer_statement.h"
+#include "procedure_arguments.h"
 #include "row_fields.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
 namespace cash_drawer_statement {
 
 namespace {
-
-QStringList literals(const QString &parameter)
-{
-    static const QRegularExpression quoted(QStringLiteral("'((?:[^']|'')*)'"));
-    QStringList out;
-    auto it = quoted.globalMatch(parameter);
-    while (it.hasNext())
-        out << it.next().captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
-    return out;
-}
 
 using row_fields::isTrue;
 using row_fields::same;
@@ -72,7 +62,7 @@ Json movementRow(const Json &stored, const Json &currencies)
 Json answer(const EntityStore &store, const Json &currencies, const Json &serverRows, const QString &fixtureDayId,
     const QString &parameter)
 {
-    const QStringList ids = literals(parameter);
+    const QStringList ids = procedure_arguments::split(parameter);
     const QString dayId = ids.value(0);
     const QString shiftId = ids.value(1);
 

@@ -98,6 +98,18 @@ bool EntityStore::isEmptyId(const Json &id)
     return false;
 }
 
+bool EntityStore::containsKeyword(const Json &row, const QString &keyword)
+{
+    const QString word = keyword.trimmed();
+    if (word.isEmpty())
+        return true;
+    for (const auto &[k, v] : row.items()) {
+        if (v.is_string() && toQ(v.get<std::string>()).contains(word, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 QString EntityStore::text(const Json &v)
 {
     if (v.is_string())
@@ -349,16 +361,8 @@ Json EntityStore::query(const QString &entity, const QueryOptions &options) cons
             if (code == row.end() || !code->is_string()
                 || toQ(code->get<std::string>()).compare(keyword, Qt::CaseInsensitive) != 0)
                 continue;
-        } else if (!keyword.isEmpty()) {
-            bool found = false;
-            for (const auto &[k, v] : row.items()) {
-                if (v.is_string() && toQ(v.get<std::string>()).contains(keyword, Qt::CaseInsensitive)) {
-                    found = true;
-                    break;
-                }
-            }
-            if (!found)
-                continue;
+        } else if (!containsKeyword(row, keyword)) {
+            continue;
         }
         if (filter.matches(row, resolver))
             hits.push_back(&row);

@@ -64,6 +64,9 @@ public:
     static QString newId();
     static bool isEmptyId(const Json &id);
     static QString text(const Json &v);
+    // The list screens' free-text search: any text property of the row contains the keyword (an empty one
+    // matches every row).
+    static bool containsKeyword(const Json &row, const QString &keyword);
 
 private:
     static QString key(const QString &name) { return name.toLower(); }

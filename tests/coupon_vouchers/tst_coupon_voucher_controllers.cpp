@@ -41,16 +41,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("parameter");
         QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("revenue");
         QTest::newRow("no keyword: the working-date range")
             << ""
             << kHead + "&only_code=true&keyword=&$filter=cash_drawer_id eq " + kDrawer
                 + "  and (working_date ge 2024-06-01  and working_date le 2024-06-01)   and is_deleted eq false "
-            << "N'','2024-06-01','2024-06-01','" + kDrawer + "','" + kShift + "',0,1,'json'" << 1;
+            << "N'','2024-06-01','2024-06-01','" + kDrawer + "','" + kShift + "',0,1,'json'" << 1 << 50.0;
         QTest::newRow("a keyword with a quote, a blank, & and #: no range")
             << "A'B &#1"
             << kHead + "&only_code=false&keyword=A'B &#1&$filter=cash_drawer_id eq " + kDrawer
                 + "    and is_deleted eq false "
-            << "N'A''B &#1','2000-01-01','2200-12-31','" + kDrawer + "','" + kShift + "',0,0,'json'" << 0;
+            << "N'A''B &#1','2000-01-01','2200-12-31','" + kDrawer + "','" + kShift + "',0,0,'json'" << 0 << 0.0;
     }
     void theListQueryAndTotalsFollowTheKeyword()
     {
@@ -58,6 +59,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(QString, parameter);
         QFETCH(int, rows);
+        QFETCH(double, revenue);
         QVERIFY(startStation(*station));
         CouponVoucherController *c = startController(*station);
         QVERIFY(c);
@@ -70,9 +72,9 @@ private Q_SLOTS:
         QCOMPARE(procedureParameters(*station->bo, "sp_get_coupon_voucher_summary"), QStringList { parameter });
         QCOMPARE(int(c->transactions().size()), rows);
         QCOMPARE(c->page(), 2);
-        // The totals as the tiles show them.
-        QCOMPARE(App::mainCurrencyFormat(c->totalRevenue()), App::mainCurrencyFormat(50.0));
-        QCOMPARE(c->totalCoupon(), 1);
+        // The totals of the rows listed, as the tiles show them.
+        QCOMPARE(App::mainCurrencyFormat(c->totalRevenue()), App::mainCurrencyFormat(revenue));
+        QCOMPARE(c->totalCoupon(), rows);
         QVERIFY(!c->isLoading());
     }
 

@@ -8,6 +8,7 @@
 #include "core/controllers/home_controllers/home_routes.h"
 #include "core/languages/language.h"
 #include "coupon_voucher_fixture.h"
+#include "models/test_registry.h"
 #include "screenshot.h"
 #include "typing.h"
 #include "ui/app/ui_registrations.h"
@@ -33,7 +34,6 @@
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,10 +93,11 @@ private Q_SLOTS:
         auto *body = qobject_cast<CouponVoucherScreenWidget *>(view->tabBody());
         QVERIFY(body);
         QCOMPARE(body->tiles().size(), 3);
+        // The two top-ups of the day less what was refunded of them.
         QVERIFY(QTest::qWaitFor(
             [&] {
                 return body->tiles().size() == 3
-                    && body->tiles().front()->valueText()->text() == App::mainCurrencyFormat(50);
+                    && body->tiles().front()->valueText()->text() == App::mainCurrencyFormat(50 + 25 - 10);
             },
             3000));
         auto *chip = body->dateChip()->findChild<FilterChipWidget *>();

@@ -2,10 +2,11 @@
 // against the demo back office running as its own process on 127.0.0.1, and walks the road of an order with
 // clicks on the real widgets: sign in with a PIN, open a table on the floor plan, add a product, submit (the back
 // office keeps the bill but its answer comes too late: the terminal checks and goes on, with the bill made once),
-// open the bill again, pay it, and find the bill closed in the back office.
+// open the bill again, pay it, find the bill closed in the back office, and find it counted on the receipts page.
 //
 // The back office and the demo station set-up are named by ORLIX_BACKOFFICE and ORLIX_DEMO_STATION.
 
+#include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/app_controller/app_controller.h"
@@ -30,6 +31,8 @@
 #include "ui/screens/table_plan_screens/table_view_widget.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/icon_button_theme_widget.h"
+#include "ui/widgets/kpi_widget.h"
+#include "ui/widgets/text_widget.h"
 #include "wait_until.h"
 
 #include <QGuiApplication>
@@ -65,6 +68,7 @@ class TstE2ePayment : public QObject
     QString api;
     QTemporaryDir data;
     std::unique_ptr<AppStartup> startup;
+    double paidTotal = 0; // the total of the bill the road paid
 
     WidgetUi *ui() const { return startup->root()->ui(); }
     template <class T> T *find(const QString &name = {}) const { return startup->root()->findChild<T *>(name); }
@@ -277,6 +281,27 @@ private Q_SLOTS:
         QCOMPARE(payments[0].toObject().value(QStringLiteral("payment_type_id")).toInt(), 1);
         // The floor plan no longer counts it.
         QVERIFY(waitUntil([this] { return tableView(3) && tableView(3)->summary().billCount == 0; }, 15000));
+        paidTotal = total;
+    }
+
+    // Back home, the receipts page of the demo's day counts the bill just paid and nothing the day did not hold.
+    void theReceiptsPageCountsTheSale()
+    {
+        QVERIFY(paidTotal > 0);
+        click(visible<QWidget>(QStringLiteral("tablePlanBack")));
+        QVERIFY(waitUntil([this] { return visible<QWidget>(QStringLiteral("tile_receipt")); }, 15000));
+        click(visible<QWidget>(QStringLiteral("tile_receipt")));
+        const auto tile = [this](const QString &name) {
+            const KPIWidget *t = visible<KPIWidget>(name);
+            return t ? t->valueText()->text() : QString();
+        };
+        QVERIFY2(
+            waitUntil(
+                [&] { return tile(QStringLiteral("totalAmountTile")) == App::mainCurrencyFormat(paidTotal); }, 15000),
+            qPrintable(tile(QStringLiteral("totalAmountTile"))));
+        QCOMPARE(tile(QStringLiteral("totalOrderTile")), App::numberFormat(1));
+        QCOMPARE(tile(QStringLiteral("totalFocTile")), App::numberFormat(0));
+        QCOMPARE(tile(QStringLiteral("totalVoidTile")), App::numberFormat(0));
     }
 
 private:

@@ -46,8 +46,9 @@ private Q_SLOTS:
         QCOMPARE(summaryParameters(*station->bo), QStringList { kStartSummary });
         QCOMPARE(c->expenseList().size(), size_t(3));
         QCOMPARE(c->page(), 2);
-        QCOMPARE(c->totalExpense(), 2);
-        QCOMPARE(c->totalExpenseAmount(), 35.5);
+        // The three expenses of 10 dollars.
+        QCOMPARE(c->totalExpense(), 3);
+        QCOMPARE(c->totalExpenseAmount(), 30.0);
         // The working date twice: the start adds it to the one the controller was built with.
         QCOMPARE(c->dateRanges().size(), size_t(2));
         QCOMPARE(App::systemDateFormat(c->dateRanges().front()), QStringLiteral("2024-06-01"));
@@ -289,7 +290,7 @@ private Q_SLOTS:
         // A failed summary keeps the totals; the procedure call shows its own error.
         station->bo->failNext(QStringLiteral("GetData"), BackOffice::Fault::withStatus(500));
         QCoro::waitFor(c->loadExpenseSummary());
-        QCOMPARE(c->totalExpense(), 2);
+        QCOMPARE(c->totalExpense(), 25);
         QCOMPARE(station->fakeUi().count(SnackbarKind::Error), 1);
     }
 
@@ -309,6 +310,8 @@ private Q_SLOTS:
     void anUnreadableSummaryKeepsTheTotals()
     {
         QVERIFY(startStation(*station));
+        station->bo->collection(QStringLiteral("Expense")).push_back(expenseRow(1, 10));
+        station->bo->collection(QStringLiteral("Expense")).push_back(expenseRow(2, 25.5));
         ExpenseController *c = startController(*station);
         QVERIFY(c);
         QCOMPARE(c->totalExpense(), 2);

@@ -5,6 +5,7 @@
 #include "core/controllers/expense_controllers/expense_routes.h"
 #include "core/languages/language.h"
 #include "expense_fixture.h"
+#include "models/test_registry.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/expense_screens/expense_add_widget.h"
@@ -21,7 +22,6 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -78,8 +78,9 @@ private Q_SLOTS:
         QCOMPARE(bar->searchField() != nullptr, panel);
 
         const ExpenseKPIWidget *amount = list->body()->tiles().at(1);
-        QCOMPARE(amount->valueText()->text(), width >= 1200 ? App::numberFormat(35.5) : App::mainCurrencyFormat(35.5));
-        QCOMPARE(list->body()->tiles().front()->valueText()->text(), App::numberFormat(2));
+        // The three expenses of the open list: 25.50, 10 and 4.
+        QCOMPARE(amount->valueText()->text(), width >= 1200 ? App::numberFormat(39.5) : App::mainCurrencyFormat(39.5));
+        QCOMPARE(list->body()->tiles().front()->valueText()->text(), App::numberFormat(3));
 
         // Rows wider than 500 carry the currency badge; only the open shift's rows have a menu.
         const auto rows = list->body()->rows();

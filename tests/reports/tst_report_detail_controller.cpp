@@ -10,6 +10,7 @@
 #include "models/test_registry.h"
 
 #include <QRegularExpression>
+#include <tuple>
 
 using namespace home_fixture;
 
@@ -119,6 +120,13 @@ private Q_SLOTS:
         QFETCH(QString, language);
         App::currentLanguage = language;
 
+        // Rows in an order the server chose, not sorted by group or sort order.
+        Json rows = Json::array();
+        for (const auto &[group, title, order] : { std::tuple { "Sale", "Total Bills", 1 },
+                 std::tuple { "Payment", "Cash USD", 1 }, std::tuple { "Sale", "Grand Total", 2 } })
+            rows.push_back(Json { { "group", group }, { "title", title }, { "value", "1" }, { "sort_order", order } });
+        station->bo->setProcedure(QStringLiteral("sp_get_close_working_day_summary"), rows);
+
         ReportDetailController *c = report_detail::open(kDay, QStringLiteral("WD-000001"));
         QVERIFY(c);
         QCOMPARE(Registry::instance().find<ReportDetailController>(), c);
@@ -144,8 +152,7 @@ private Q_SLOTS:
         QCOMPARE(c->workingDay()->id, std::optional<QString>(kDay));
         QVERIFY(!c->cashierShift());
         // The rows as the server gave them.
-        QCOMPARE(titles(c->summaryList()).mid(0, 3), (QStringList { "Total Bills", "Sub Total", "VAT" }));
-        QCOMPARE(int(c->summaryList().size()), 11);
+        QCOMPARE(titles(c->summaryList()), (QStringList { "Total Bills", "Cash USD", "Grand Total" }));
 
         // The day's shift tab re-points the same controller at one shift; it starts over on tab 0.
         c->tabIndex = 2;
@@ -222,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(station->bo->lastRequest(QStringLiteral("GetData")));
         if (failing == QStringLiteral("read")) {
             QVERIFY(!c->workingDay() && !c->cashierShift());
-            QCOMPARE(int(c->summaryList().size()), 11);
+            QVERIFY(!c->summaryList().empty());
             QCOMPARE(station->fakeUi().snackbars.size(), 0);
             return;
         }

@@ -40,8 +40,11 @@ void addSaleProducts(BackOffice &bo)
         row("Food", "Drinks", "Fresh Coconut", "Food", false, 2, 5, 5.5, 0.5),
         row("Beverage", "Drinks", "Iced Coffee", "Beverage", false, 10, 15, 16.5, 1.5),
         row("Beverage", "Drinks", "Iced Tea", "Beverage", true, 1, 0, 0, 0) });
-    for (const char *kind : { "working_day", "cashier_shift" })
+    const Json foc = Json::array({ row("Beverage", "Drinks", "Soft Drink", "Beverage", false, 2, 3, 3.3, 0.3) });
+    for (const char *kind : { "working_day", "cashier_shift" }) {
         bo.setProcedure(QStringLiteral("sp_get_%1_sale_product_summary").arg(QLatin1String(kind)), rows);
+        bo.setProcedure(QStringLiteral("sp_get_%1_foc_sale_product_summary").arg(QLatin1String(kind)), foc);
+    }
 }
 
 QStringList texts(const QWidget *w, const QString &name)
@@ -146,8 +149,8 @@ private Q_SLOTS:
         QCOMPARE(record.size(), 5); // an open day: no closing lines
         QVERIFY(record.contains(translate(QStringLiteral("outlet")) + QStringLiteral(": ")
             + App::textTranslate(QStringLiteral("Riverside"), c->workingDay()->outlet_name_kh)));
-        // The server's groups, in the order of their first rows, untranslated.
-        QCOMPARE(summary->groupTitles().mid(0, 2), (QStringList { "Sale", "Payment" }));
+        // The server's groups, in the order of their first rows, untranslated (the day holds no payment yet).
+        QCOMPARE(summary->groupTitles().mid(0, 2), (QStringList { "Sale", "Cash Drawer" }));
         QVERIFY(
             saveScreenshotAt(host, QStringLiteral("report_detail_summary_%1_large").arg(language), QSize(1280, 800)));
         QVERIFY(

@@ -2,8 +2,8 @@
 // totals, the sale products and shifts loaded once, the reload of the tab on show, and printing.
 
 #include "core/app/setup_locator.h"
-#include "report_detail_fixture.h"
 #include "models/test_registry.h"
+#include "report_detail_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +39,15 @@ QList<Json> printFiles(const QString &folder)
             out << Json::parse(f.readAll().toStdString(), nullptr, false);
     }
     return out;
+}
+
+// A line of a product, as a bill holds it.
+Json line(int productId, const char *name, double quantity, double amount)
+{
+    return Json { { "id", uuid::v4().toStdString() }, { "product_id", productId }, { "product_name_en", name },
+        { "product_group_en", "Food" }, { "product_category_en", "Main" }, { "revenue_group_name", "Food" },
+        { "portion_name", "Normal" }, { "is_free", false }, { "is_deleted", false }, { "quantity", quantity },
+        { "sub_total", amount }, { "total_amount", amount } };
 }
 
 } // namespace
@@ -211,6 +220,13 @@ private Q_SLOTS:
     void saleProductsAndShiftsLoadOnTheirFirstVisit()
     {
         QFETCH(bool, shiftReport);
+        // Three products sold on a paid bill and one on a bill paid free of charge.
+        Json paid = sale("S-1", "Dine in", 4, 12.0);
+        paid["sale_products"] = Json::array(
+            { line(101, "Fried Rice", 2, 6), line(102, "Beef Lok Lak", 1, 4), line(201, "Iced Coffee", 1, 2) });
+        Json free = sale("S-2", "Dine in", 4, 1.5, true);
+        free["sale_products"] = Json::array({ line(203, "Soft Drink", 1, 1.5) });
+        station->bo->collection(QStringLiteral("Sale")) = Json::array({ paid, free });
         ReportDetailController *c = openReport(shiftReport ? std::optional<QString>(kShift) : std::nullopt);
         QVERIFY(c);
         station->bo->clear();

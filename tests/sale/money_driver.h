@@ -180,6 +180,8 @@ public:
     // The payment entry is open while payments are entered; a change of the bill closes it, as the dialog
     // would have to be closed for it.
     SalePaymentController *payments() { return m_payments; }
+    // The expiry the park confirmation is answered with.
+    DateTime parkExpiry = DateTime::local(2024, 7, 1);
     void endPayments()
     {
         if (!m_payments)
@@ -445,9 +447,9 @@ private:
 
     void answerConfirmPark()
     {
-        ui().answer(confirm_park_dialog::name, [](const QVariantMap &args) {
+        ui().answer(confirm_park_dialog::name, [expiry = parkExpiry](const QVariantMap &args) {
             const auto done = args.value(confirm_park_dialog::argOnConfirm).value<UiValueCallback>();
-            done(QVariantMap { { confirm_park_dialog::argParkExpiredDate, DateTime::local(2024, 7, 1).toIso8601() },
+            done(QVariantMap { { confirm_park_dialog::argParkExpiredDate, expiry.toIso8601() },
                 { confirm_park_dialog::argParkNote, QStringLiteral("later") } });
             return QVariant();
         });

@@ -1,0 +1,169 @@
+// The working-day and cashier-shift summaries: what was sold, how it was paid and what moved in the cash drawer,
+// each figure already formatted, as the report shows and prints it.
+
+#include "procedure_arguments.h"
+#include "row_fields.h"
+#include "sale_summaries.h"
+
+#include <cmath>
+#include <map>
+
+namespace sale_summaries {
+
+namespace {
+
+using namespace row_fields;
+
+Json currencyOf(const Json &currencies, const std::function<bool(const Json &)> &match)
+{
+    if (currencies.is_array()) {
+        for (const Json &c : currencies) {
+            if (match(c))
+                return c;
+        }
+    }
+    return nullptr;
+}
+
+// An amount in a currency's format ("#,##0.00" gives two decimals with thousands separated) and symbol.
+QString money(double amount, const Json &currency)
+{
+    const QString format = currency.is_object() ? text(currency, "currency_format") : QStringLiteral("#,##0.00");
+    const qsizetype point = format.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
+    const double scaled = std::round(std::abs(amount) * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
+    QString digits = QString::number(scaled, 'f', decimals);
+    if (format.contains(u',')) {
+        const qsizetype end = digits.contains(u'.') ? digits.indexOf(u'.') : digits.size();
+        for (qsizetype i = end - 3; i > 0; i -= 3)
+            digits.insert(i, u',');
+    }
+    const QString symbol = currency.is_object() ? text(currency, "symbol") : QString();
+    const bool prefix
+        = !currency.is_object() || !currency.contains("is_prefix_symbol") || isTrue(currency, "is_prefix_symbol");
+    const QString sign = scaled > 0 && amount < 0 ? QStringLiteral("-") : QString();
+    return sign + (prefix ? symbol + digits : digits + symbol);
+}
+
+class Rows
+{
+public:
+    void add(const char *group, const QString &title, const QString &value)
+    {
+        Json row = Json::object();
+        row["group"] = group;
+        row["title"] = title.toStdString();
+        row["value"] = value.toStdString();
+        row["sort_order"] = ++m_orders[group];
+        m_out.push_back(std::move(row));
+    }
+    Json take() { return std::move(m_out); }
+
+private:
+    Json m_out = Json::array();
+    std::map<std::string, int> m_orders;
+};
+
+// The working day a period belongs to.
+QString dayOf(const EntityStore &store, Period period, const QString &id)
+{
+    if (period == Period::WorkingDay)
+        return id;
+    const auto shift = store.findById(QStringLiteral("CashierShift"), id);
+    return shift ? text(*shift, "working_day_id") : QString();
+}
+
+// A record of the period: of its shift, or of its day (a day's starting amounts belong to every shift of it).
+bool inPeriod(const Json &row, Period period, const QString &id, const QString &dayId)
+{
+    if (period == Period::WorkingDay)
+        return same(row, "working_day_id", id);
+    return same(row, "cashier_shift_id", id)
+        || (same(row, "working_day_id", dayId) && text(row, "cashier_shift_id").isEmpty());
+}
+
+} // namespace
+
+Json periodSummary(const EntityStore &store, const Config &config, Period period, const QString &parameter)
+{
+    const QString id = procedure_arguments::split(parameter).value(0);
+    const Json main = currencyOf(config.currencies, [](const Json &c) { return isTrue(c, "is_main"); });
+    const auto mainMoney = [&main](double amount) { return money(amount, main); };
+
+    int bills = 0, focBills = 0, voidBills = 0;
+    double subTotal = 0, discount = 0, taxes[3] = { 0, 0, 0 }, grandTotal = 0;
+    struct Paid
+    {
+        QString name;
+        int currencyId = 0;
+        double amount = 0;
+    };
+    std::map<std::pair<int, QString>, Paid> payments; // by payment type and the name it was paid under
+    for (const Json *bill : periodBills(store, period, id)) {
+        if (isTrue(*bill, "is_deleted")) {
+            ++voidBills;
+            continue;
+        }
+        if (!isTrue(*bill, "is_closed"))
+            continue;
+        for (const Json &p : row_fields::list(*bill, "sale_payments")) {
+            if (isTrue(p, "is_deleted"))
+                continue;
+            Paid &paid = payments[{ int(number(p, "payment_type_id")), text(p, "payment_type_name_en") }];
+            paid.name = text(p, "payment_type_name_en");
+            paid.currencyId = int(number(p, "currency_id"));
+            paid.amount += number(p, "payment_amount") - number(p, "change_amount");
+        }
+        if (isFoc(*bill, config)) {
+            ++focBills;
+            continue;
+        }
+        ++bills;
+        subTotal += number(*bill, "sub_total");
+        discount += number(*bill, "total_discount_amount");
+        taxes[0] += number(*bill, "tax_1_amount");
+        taxes[1] += number(*bill, "tax_2_amount");
+        taxes[2] += number(*bill, "tax_3_amount");
+        grandTotal += number(*bill, "total_amount");
+    }
+
+    Rows rows;
+    rows.add("Sale", QStringLiteral("Total Bills"), QString::number(bills));
+    rows.add("Sale", QStringLiteral("Sub Total"), mainMoney(subTotal));
+    rows.add("Sale", QStringLiteral("Discount"), mainMoney(discount));
+    for (int t = 0; t < 3; ++t) {
+        if (!config.taxNames.value(t).isEmpty())
+            rows.add("Sale", config.taxNames.value(t), mainMoney(taxes[t]));
+    }
+    rows.add("Sale", QStringLiteral("Grand Total"), mainMoney(grandTotal));
+    rows.add("Sale", QStringLiteral("FOC Bills"), QString::number(focBills));
+    rows.add("Sale", QStringLiteral("Void Bills"), QString::number(voidBills));
+
+    for (const auto &[type, paid] : payments) {
+        const Json currency
+            = currencyOf(config.currencies, [&paid](const Json &c) { return int(number(c, "id")) == paid.currencyId; });
+        rows.add("Payment", paid.name, money(paid.amount, currency.is_null() ? main : currency));
+    }
+
+    const QString dayId = dayOf(store, period, id);
+    std::map<QString, double> moved;
+    if (const Json *amounts = store.rowsIfAny(QStringLiteral("CashDrawerAmount"))) {
+        for (const Json &m : *amounts) {
+            if (!isTrue(m, "is_deleted") && inPeriod(m, period, id, dayId))
+                moved[text(m, "transaction_type_name")] += number(m, "base_currency_amount");
+        }
+    }
+    for (const char *type : { "Starting Amount", "Cash In", "Cash Out", "Cash Deposit" })
+        rows.add("Cash Drawer", QLatin1String(type), mainMoney(moved[QLatin1String(type)]));
+    double expenses = 0;
+    if (const Json *rowsOfExpense = store.rowsIfAny(QStringLiteral("Expense"))) {
+        for (const Json &e : *rowsOfExpense) {
+            if (!isTrue(e, "is_deleted") && inPeriod(e, period, id, dayId))
+                expenses += number(e, "base_currency_amount");
+        }
+    }
+    rows.add("Cash Drawer", QStringLiteral("Expense"), mainMoney(expenses));
+    return rows.take();
+}
+
+} // namespace sale_summaries
