@@ -279,7 +279,86 @@ private Q_SLOTS:
         QVERIFY(waitUntil([this] { return tableView(3) && tableView(3)->summary().billCount == 0; }, 15000));
     }
 
+    // Another station pays the bill this one has open; this one's submit is refused as closed and goes back to
+    // the floor plan, where a tap on a table opens it as ever.
+    void aRefusalLeavesAFloorPlanThatAnswersTaps()
+    {
+        QVERIFY(waitUntil([this] { return tableView(4) && tableView(4)->box()->isVisible(); }, 15000));
+        QCOMPARE(tableView(4)->summary().billCount, 0);
+        click(tableView(4)->box());
+        QVERIFY(waitUntil(
+            [this] { return ui()->currentDialog() && ui()->currentDialog()->findChild<QWidget *>("guestCoverAccept"); },
+            10000));
+        click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("guestCoverKey_2")));
+        click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("guestCoverAccept")));
+        QVERIFY(waitUntil(
+            [this] { return saleView() && sale() && !sale()->isLoading() && saleView()->menuList(); }, 15000));
+        addFishAmok();
+        click(saleView()->submitButton());
+        QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
+        QVERIFY(waitUntil([this] { return tableView(4) && tableView(4)->summary().billCount == 1; }, 15000));
+
+        // Opened again; meanwhile another station pays it.
+        click(tableView(4)->box());
+        QVERIFY(waitUntil(
+            [this] {
+                return saleView() && sale() && !sale()->isLoading()
+                    && !uuid::isEmpty(sale()->sale().id.value_or(QString())) && saleView()->menuList();
+            },
+            15000));
+        const QString saleId = *sale()->sale().id;
+        QJsonObject theirs = storedBill(saleId);
+        QVERIFY(!theirs.isEmpty());
+        theirs.insert(QStringLiteral("is_closed"), true);
+        theirs.insert(QStringLiteral("status_id"), 4);
+        QVERIFY(post(QStringLiteral("Sale/Save"), theirs));
+
+        const int savesBefore = servedCount(QStringLiteral("POST Sale/Save"));
+        addFishAmok();
+        click(saleView()->submitButton());
+        QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
+        QCOMPARE(servedCount(QStringLiteral("POST Sale/Save")), savesBefore);
+        QVERIFY(waitUntil([this] { return tableView(4) && tableView(4)->summary().billCount == 0; }, 15000));
+
+        // A tap on a table is answered: the guest cover keypad of a free table.
+        QVERIFY(waitUntil([this] { return !ui()->currentSnackbar(); }, 15000));
+        click(tableView(4)->box());
+        QVERIFY2(waitUntil(
+                     [this] {
+                         return ui()->currentDialog()
+                             && ui()->currentDialog()->findChild<QWidget *>("guestCoverAccept");
+                     },
+                     10000),
+            qPrintable(ui()->currentRoute()));
+        click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("guestCoverKey_2")));
+        click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("guestCoverAccept")));
+        QVERIFY(waitUntil([this] { return saleView() && sale() && !sale()->isLoading(); }, 15000));
+    }
+
 private:
+    // Food, then Fish Amok, until the bill holds a line not yet sent.
+    void addFishAmok()
+    {
+        QVERIFY(waitUntil([this] { return categoryButton(QStringLiteral("Food")); }, 10000));
+        click(categoryButton(QStringLiteral("Food")));
+        QVERIFY(waitUntil([this] { return productButton(QStringLiteral("F03 - Fish Amok")); }, 10000));
+        click(productButton(QStringLiteral("F03 - Fish Amok")));
+        QVERIFY(waitUntil([] { return sale() && sale()->isExistItemPendingSubmit(); }, 10000));
+        QVERIFY(waitUntil(
+            [this] { return saleView()->submitButton() && saleView()->submitButton()->isTapEnabled(); }, 10000));
+    }
+    // Posts a body to the back office as another station would; true when it answered with success.
+    bool post(const QString &path, const QJsonObject &body)
+    {
+        QNetworkAccessManager nam;
+        QNetworkRequest request { QUrl(api + path) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        std::unique_ptr<QNetworkReply> reply(nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        if (!waitUntil([&] { return reply->isFinished(); }, 10000))
+            return false;
+        return reply->error() == QNetworkReply::NoError;
+    }
+
     SaleMenuCategoryButtonWidget *categoryButton(const QString &name) const
     {
         if (!saleView() || !saleView()->menuList())
