@@ -14,8 +14,8 @@ using namespace split_fixture;
 namespace {
 
 // Another station's line (Amok), and this station's (Beef Lok Lak).
-constexpr int kTheirProduct = 102;
-constexpr int kOurProduct = 104;
+constexpr int kTheirDish = 102;
+constexpr int kOurDish = 104;
 
 int linesOf(const Json &bill, int productId)
 {
@@ -71,7 +71,7 @@ class TstTwoStationsRoads : public QObject
     {
         SaleModel theirs = other.open(id);
         if (what == "line") {
-            theirs.get_sale_products().push_back(line(kTheirProduct));
+            theirs.get_sale_products().push_back(line(kTheirDish));
             QVERIFY(other.save(theirs));
         } else if (what == "pay") {
             theirs.sale_payments->push_back(cashPayment(theirs.get_total_amount()));
@@ -83,12 +83,13 @@ class TstTwoStationsRoads : public QObject
     void otherStationTakes(const QString &tableName)
     {
         SaleModel theirs = run(other.service().onCreateSale(2, saleTypeNamed(kT1Dine), tableNamed(tableName)));
-        theirs.get_sale_products().push_back(line(kTheirProduct));
+        theirs.get_sale_products().push_back(line(kTheirDish));
         QVERIFY(other.save(theirs));
     }
 
-    // Merges the bill on screen into the held bill of T1 through the merge-bill dialog.
-    bool mergeIntoHeldBill()
+    // Merges the bill on screen into the held bill of T1 through the merge-bill dialog; between the dialog's
+    // list and the press, whatever the other station does.
+    bool mergeIntoHeldBill(const std::function<void()> &meanwhile = {})
     {
         ui().showDialog(QStringLiteral("SaleMergeBillModalWidget"), {});
         SaleMergeBillController *m = Registry::instance().put<SaleMergeBillController>();
@@ -96,6 +97,8 @@ class TstTwoStationsRoads : public QObject
             return false;
         for (const SaleModel &b : m->sales()) {
             if (b.id == kHeldBill) {
+                if (meanwhile)
+                    meanwhile();
                 ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
                 m->onSalePressed(b);
                 return waitUntil([m] { return !m->isMerging(); });
@@ -158,11 +161,11 @@ private Q_SLOTS:
         // The everyday print, cancel, add, submit: the dish is saved, nobody is told of another device.
         ui().finishSnackbars();
         bo().clear();
-        addQueuedLine(c, kOurProduct);
+        addQueuedLine(c, kOurDish);
         run(c->onSubmitPressed());
         QVERIFY(station->settle());
         QCOMPARE(station->saves().size(), 1);
-        QCOMPARE(linesOf(station->storedBill(kPrintedBill), kOurProduct), 1);
+        QCOMPARE(linesOf(station->storedBill(kPrintedBill), kOurDish), 1);
         QCOMPARE(ui().count(SnackbarKind::Warning), 0);
     }
 
@@ -174,7 +177,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("beforeTheMerge");
         QTest::addColumn<QString>("message"); // "" when the merge goes
         QTest::newRow("nobody else") << "nothing" << false << "";
-        QTest::newRow("the target paid before the merge") << "pay" << true << "this_order_is_closed";
+        QTest::newRow("the target paid after the list showed it") << "pay" << true << "this_order_is_closed";
         QTest::newRow("the target paid while the merge waits") << "pay" << false << "this_order_is_closed";
         QTest::newRow("a line added to the target while the merge waits")
             << "line" << false << "this_order_was_modified_new_lines_kept";
@@ -189,9 +192,10 @@ private Q_SLOTS:
         const QPointer<SaleController> alive(c);
         const Json source = station->storedBill(kOpenBill);
         const int moved = int(source["sale_products"].size());
-        if (beforeTheMerge)
-            otherStationActs(theirs, kHeldBill);
-        QVERIFY(mergeIntoHeldBill());
+        QVERIFY(mergeIntoHeldBill([&] {
+            if (beforeTheMerge)
+                otherStationActs(theirs, kHeldBill);
+        }));
         if (beforeTheMerge) {
             // A closed target takes nothing: no merge waits for a save that can never go.
             QVERIFY(shown(SnackbarKind::Warning, message));
@@ -224,7 +228,7 @@ private Q_SLOTS:
         }
         // The target read again with the other station's line, the merged lines on it unsaved, the merge waiting.
         QVERIFY(alive);
-        QCOMPARE(linesOf(c->sale(), kTheirProduct), 1);
+        QCOMPARE(linesOf(c->sale(), kTheirDish), 1);
         QCOMPARE(int(c->sale().get_sale_products().size()), int(target["sale_products"].size()) + moved);
         QVERIFY(c->mergeSale());
         ui().finishSnackbars();
@@ -233,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(station->saves().size(), 2);
         JCOMPARE(station->storedBill(kOpenBill)["is_deleted"], Json(true));
         const Json merged = station->storedBill(kHeldBill);
-        QCOMPARE(linesOf(merged, kTheirProduct), 1);
+        QCOMPARE(linesOf(merged, kTheirDish), 1);
         QCOMPARE(int(merged["sale_products"].size()), int(target["sale_products"].size()) + moved);
     }
 
@@ -302,7 +306,7 @@ private Q_SLOTS:
         c = station->openSale(uuid::kEmpty, tableNamed(QStringLiteral("VIP 1")), saleTypeNamed(kT1Dine), "2");
         QVERIFY(c);
         QVERIFY(c->getIsCheckInTable());
-        addQueuedLine(c, kOurProduct);
+        addQueuedLine(c, kOurDish);
         const QMetaObject::Connection closing
             = connect(&bo(), &BackOffice::requestReceived, this, [this](const BackOffice::Request &r) {
                   if (r.path.startsWith(QStringLiteral("Sale/Save")))

@@ -11,7 +11,7 @@ using namespace choose_bill_fixture;
 namespace {
 
 // Another station's line (Amok).
-constexpr int kTheirProduct = 102;
+constexpr int kTheirDish = 102;
 
 void closeShift(BackOffice &bo)
 {
@@ -40,7 +40,7 @@ class TstTablePlanTwoStations : public QObject, public ChooseBillStation
             return;
         SaleModel theirs = other.open(id);
         if (what == "line") {
-            theirs.get_sale_products().push_back(line(kTheirProduct));
+            theirs.get_sale_products().push_back(line(kTheirDish));
             QVERIFY(other.save(theirs));
         } else if (what == "paid") {
             theirs.sale_payments->push_back(cashPayment(theirs.get_total_amount()));
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(station->settle());
 
         if (theirs == "nothing") {
-            QCOMPARE(station->storedBill(kOpenBill)["is_closed"], Json(true));
+            JCOMPARE(station->storedBill(kOpenBill)["is_closed"], Json(true));
         } else {
             // What the other station stored stands: not paid again, not paid at a total nobody was shown.
             JCOMPARE(station->storedBill(kOpenBill), theirBill);
