@@ -318,11 +318,13 @@ private Q_SLOTS:
         click(saleView()->submitButton());
         QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
         QCOMPARE(servedCount(QStringLiteral("POST Sale/Save")), savesBefore);
+        // The plan reads the bills again: the bill paid elsewhere has left the table.
         QVERIFY(waitUntil([this] { return tableView(4) && tableView(4)->summary().billCount == 0; }, 15000));
 
-        // A tap on a table is answered: the guest cover keypad of a free table.
+        // A tap on a free table is answered: its guest cover keypad opens.
+        QVERIFY(waitUntil([this] { return tableView(3) && tableView(3)->summary().billCount == 0; }, 15000));
         QVERIFY(waitUntil([this] { return !ui()->currentSnackbar(); }, 15000));
-        click(tableView(4)->box());
+        click(tableView(3)->box());
         QVERIFY2(waitUntil(
                      [this] {
                          return ui()->currentDialog()

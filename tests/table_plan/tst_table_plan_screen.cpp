@@ -6,6 +6,7 @@
 #include "core/constants/app_colors.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
+#include "models/test_registry.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -25,7 +26,6 @@
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/network_image.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -253,6 +253,28 @@ private Q_SLOTS:
         QCOMPARE(sale->controller()->saleId(), uuid::kEmpty);
         QCOMPARE(sale->controller()->sale().table_name, QStringLiteral("T3"));
         QCOMPARE(sale->controller()->guestCover(), QStringLiteral("0"));
+    }
+
+    // A bill closed elsewhere sends the cashier home and back to a new plan page while the old one is still
+    // being deleted: the new page keeps the plan's controller and answers the next tap.
+    void aPlanReopenedAfterARefusalAnswersTaps()
+    {
+        QVERIFY(openPlan(QStringLiteral("en")));
+        TableBoxWidget *t3 = largeView()->table(3)->box();
+        QTest::mouseClick(t3, Qt::LeftButton, {}, t3->rect().center());
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == table_plan_routes::sale; }, 5000));
+        auto *sale = qobject_cast<SaleScreen *>(widgetUi->topScreen());
+        QVERIFY(sale);
+        QVERIFY(QTest::qWaitFor([&] { return sale->controller() && !sale->controller()->isLoading(); }, 10000));
+        sale->controller()->leaveClosedSale();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return widgetUi->currentRoute() == sale_routes::tablePlanScreen && largeView(); }, 5000));
+        QTest::qWait(50); // the pages popped are deleted
+        QVERIFY(plan());
+        QVERIFY(QTest::qWaitFor([&] { return largeView()->table(3) && largeView()->table(3)->box()->isVisible(); }));
+        t3 = largeView()->table(3)->box();
+        QTest::mouseClick(t3, Qt::LeftButton, {}, t3->rect().center());
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == table_plan_routes::sale; }, 5000));
     }
 
     // A closed shift closes what is above the plan, then the plan itself.
