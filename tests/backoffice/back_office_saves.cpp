@@ -48,18 +48,6 @@ BackOffice::Reply BackOffice::entityWrite(const Request &request, const QString 
             }
             return Reply::json(m_store.save(parts[0], body));
         }
-        // A cancelled print opens the bill again and, as every change of a bill, stamps it.
-        if (parts.size() == 3 && action == u"cancelprintbill"
-            && parts[0].compare(QLatin1String("Sale"), Qt::CaseInsensitive) == 0) {
-            std::optional<Json> bill = m_store.findById(QStringLiteral("Sale"), parts[2]);
-            if (!bill)
-                return Reply::message(QStringLiteral("not_found"), 404);
-            (*bill)["status_id"] = 1;
-            (*bill)["is_print_invoice"] = false;
-            (*bill)["last_modified_date"] = nextSaleStamp().toStdString();
-            m_store.save(QStringLiteral("Sale"), *bill);
-            return Reply::json(true);
-        }
         if (parts.size() == 2 && action == u"multiple") {
             if (!body.is_array())
                 return Reply::message(QStringLiteral("bad_request"), 400);

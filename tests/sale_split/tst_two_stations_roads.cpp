@@ -158,6 +158,8 @@ private Q_SLOTS:
         }
         QCOMPARE(cancels.size(), 1);
         QVERIFY(!c->isInvoicePrinted());
+        // The back office stamped the bill on its cancel, as on a save.
+        QVERIFY(station->storedBill(kPrintedBill)["last_modified_date"] != stored["last_modified_date"]);
         // The everyday print, cancel, add, submit: the dish is saved, nobody is told of another device.
         ui().finishSnackbars();
         bo().clear();
