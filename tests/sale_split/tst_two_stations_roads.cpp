@@ -243,6 +243,51 @@ private Q_SLOTS:
         QCOMPARE(int(merged["sale_products"].size()), int(target["sale_products"].size()) + moved);
     }
 
+    // The merged-away bill is posted first; another station saves a line on the target before the target's own
+    // post. The target is read just before that post: the other station's line stays, the merged lines come
+    // onto the fresh copy unsaved and go with the next save.
+    void aTargetSavedElsewhereWhileTheMergeSavesIsNotOverwritten()
+    {
+        c = station->openSale(kOpenBill, tableNamed(QStringLiteral("T1")), saleTypeNamed(kT1Dine));
+        QVERIFY(c);
+        const int moved = int(station->storedBill(kOpenBill)["sale_products"].size());
+        QVERIFY(mergeIntoHeldBill());
+        const int held = int(station->storedBill(kHeldBill)["sale_products"].size());
+        const QMetaObject::Connection meanwhile
+            = connect(&bo(), &BackOffice::requestReceived, this, [this](const BackOffice::Request &r) {
+                  if (r.path != QStringLiteral("Sale/Save") || str(r.json()["id"]) != kOpenBill)
+                      return;
+                  for (Json &s : bo().collection(QStringLiteral("Sale"))) {
+                      if (str(s["id"]) != kHeldBill)
+                          continue;
+                      SaleProductModel theirs = line(kTheirDish);
+                      theirs.id = uuid::v4();
+                      theirs.sale_id = kHeldBill;
+                      s["sale_products"].push_back(theirs.toJson());
+                      s["last_modified_date"] = "2024-06-01T11:00:00.000";
+                  }
+              });
+        bo().clear();
+        run(c->onSubmitPressed());
+        QVERIFY(station->settle());
+        disconnect(meanwhile);
+
+        // Only the merged-away bill was posted; the target holds the other station's line.
+        QCOMPARE(station->saves().size(), 1);
+        JCOMPARE(station->storedBill(kOpenBill)["is_deleted"], Json(true));
+        QCOMPARE(linesOf(station->storedBill(kHeldBill), kTheirDish), 1);
+        QCOMPARE(int(station->storedBill(kHeldBill)["sale_products"].size()), held + 1);
+        QVERIFY(shown(SnackbarKind::Warning, QStringLiteral("this_order_was_modified_new_lines_kept")));
+        QCOMPARE(int(c->sale().get_sale_products().size()), held + 1 + moved);
+
+        ui().finishSnackbars();
+        run(c->onSubmitPressed());
+        QVERIFY(station->settle());
+        const Json merged = station->storedBill(kHeldBill);
+        QCOMPARE(linesOf(merged, kTheirDish), 1);
+        QCOMPARE(int(merged["sale_products"].size()), held + 1 + moved);
+    }
+
     // The open bill of T1 goes to T4, which the picker showed free; the other station opens a bill there first.
     void aBillGoesOnlyOntoATableStillAsShown_data()
     {
