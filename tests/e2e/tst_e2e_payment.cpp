@@ -13,6 +13,7 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "screenshot.h"
@@ -283,16 +284,7 @@ private Q_SLOTS:
     // the floor plan, where a tap on a table opens it as ever.
     void aRefusalLeavesAFloorPlanThatAnswersTaps()
     {
-        QVERIFY(waitUntil([this] { return tableView(4) && tableView(4)->box()->isVisible(); }, 15000));
-        QCOMPARE(tableView(4)->summary().billCount, 0);
-        click(tableView(4)->box());
-        QVERIFY(waitUntil(
-            [this] { return ui()->currentDialog() && ui()->currentDialog()->findChild<QWidget *>("guestCoverAccept"); },
-            10000));
-        click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("guestCoverKey_2")));
-        click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("guestCoverAccept")));
-        QVERIFY(waitUntil(
-            [this] { return saleView() && sale() && !sale()->isLoading() && saleView()->menuList(); }, 15000));
+        openFreeTable(4);
         addFishAmok();
         click(saleView()->submitButton());
         QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
@@ -318,13 +310,25 @@ private Q_SLOTS:
         click(saleView()->submitButton());
         QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
         QCOMPARE(servedCount(QStringLiteral("POST Sale/Save")), savesBefore);
+        QVERIFY2(
+            waitUntil(
+                [this] { return snackbarText().contains(translate(QStringLiteral("this_order_is_closed"))); }, 5000),
+            qPrintable(snackbarText()));
         // The plan reads the bills again: the bill paid elsewhere has left the table.
         QVERIFY(waitUntil([this] { return tableView(4) && tableView(4)->summary().billCount == 0; }, 15000));
 
-        // A tap on a free table is answered: its guest cover keypad opens.
-        QVERIFY(waitUntil([this] { return tableView(3) && tableView(3)->summary().billCount == 0; }, 15000));
+        // A tap on a free table is answered: its guest cover keypad opens, then the sale screen.
         QVERIFY(waitUntil([this] { return !ui()->currentSnackbar(); }, 15000));
-        click(tableView(3)->box());
+        openFreeTable(3);
+    }
+
+private:
+    // A tap on a table without bills, two guests on the keypad, and the sale screen with its menu.
+    void openFreeTable(int id)
+    {
+        QVERIFY(waitUntil([this, id] { return tableView(id) && tableView(id)->box()->isVisible(); }, 15000));
+        QVERIFY(waitUntil([this, id] { return tableView(id)->summary().billCount == 0; }, 15000));
+        click(tableView(id)->box());
         QVERIFY2(waitUntil(
                      [this] {
                          return ui()->currentDialog()
@@ -334,10 +338,9 @@ private Q_SLOTS:
             qPrintable(ui()->currentRoute()));
         click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("guestCoverKey_2")));
         click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("guestCoverAccept")));
-        QVERIFY(waitUntil([this] { return saleView() && sale() && !sale()->isLoading(); }, 15000));
+        QVERIFY(waitUntil(
+            [this] { return saleView() && sale() && !sale()->isLoading() && saleView()->menuList(); }, 15000));
     }
-
-private:
     // Food, then Fish Amok, until the bill holds a line not yet sent.
     void addFishAmok()
     {

@@ -58,14 +58,6 @@ class TstTwoStationsRoads : public QObject
     }
     bool onSaleScreen() { return ui().routeStack().contains(sale_routes::saleScreen); }
 
-    void closeShift()
-    {
-        for (Json &row : bo().collection(QStringLiteral("CashierShift"))) {
-            if (row["id"] == Json(backoffice::kCashierShiftId))
-                row["is_closed"] = true;
-        }
-    }
-
     // What the other station does to a bill.
     void otherStationActs(const QString &what, const QString &id)
     {
@@ -357,7 +349,7 @@ private Q_SLOTS:
         const QMetaObject::Connection closing
             = connect(&bo(), &BackOffice::requestReceived, this, [this](const BackOffice::Request &r) {
                   if (r.path.startsWith(QStringLiteral("Sale/Save")))
-                      closeShift();
+                      OtherStation::closeShift(bo());
               });
         bo().clear();
         run(c->onNewBillPressed());

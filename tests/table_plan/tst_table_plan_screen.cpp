@@ -260,21 +260,15 @@ private Q_SLOTS:
     void aPlanReopenedAfterARefusalAnswersTaps()
     {
         QVERIFY(openPlan(QStringLiteral("en")));
-        TableBoxWidget *t3 = largeView()->table(3)->box();
-        QTest::mouseClick(t3, Qt::LeftButton, {}, t3->rect().center());
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == table_plan_routes::sale; }, 5000));
-        auto *sale = qobject_cast<SaleScreen *>(widgetUi->topScreen());
+        SaleScreen *sale = pressFreeTable(3);
         QVERIFY(sale);
-        QVERIFY(QTest::qWaitFor([&] { return sale->controller() && !sale->controller()->isLoading(); }, 10000));
         sale->controller()->leaveClosedSale();
         QVERIFY(QTest::qWaitFor(
             [&] { return widgetUi->currentRoute() == sale_routes::tablePlanScreen && largeView(); }, 5000));
         QTest::qWait(50); // the pages popped are deleted
         QVERIFY(plan());
         QVERIFY(QTest::qWaitFor([&] { return largeView()->table(3) && largeView()->table(3)->box()->isVisible(); }));
-        t3 = largeView()->table(3)->box();
-        QTest::mouseClick(t3, Qt::LeftButton, {}, t3->rect().center());
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == table_plan_routes::sale; }, 5000));
+        QVERIFY(pressFreeTable(3));
     }
 
     // A closed shift closes what is above the plan, then the plan itself.
@@ -423,6 +417,19 @@ private:
                     && largeView()->table(1) && largeView()->table(1)->box()->params().billCount == 2;
             },
             15000);
+    }
+
+    // A press on a table without bills: the sale screen, once its bill is ready.
+    SaleScreen *pressFreeTable(int id)
+    {
+        TableBoxWidget *box = largeView()->table(id)->box();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        if (!QTest::qWaitFor([&] { return widgetUi->currentRoute() == table_plan_routes::sale; }, 5000))
+            return nullptr;
+        auto *sale = qobject_cast<SaleScreen *>(widgetUi->topScreen());
+        const bool ready
+            = sale && QTest::qWaitFor([&] { return sale->controller() && !sale->controller()->isLoading(); }, 10000);
+        return ready ? sale : nullptr;
     }
 
     TablePlanScreen *screen() const

@@ -13,14 +13,6 @@ namespace {
 // Another station's line (Amok).
 constexpr int kTheirDish = 102;
 
-void closeShift(BackOffice &bo)
-{
-    for (Json &row : bo.collection(QStringLiteral("CashierShift"))) {
-        if (row["id"] == Json(backoffice::kCashierShiftId))
-            row["is_closed"] = true;
-    }
-}
-
 } // namespace
 
 class TstTablePlanTwoStations : public QObject, public ChooseBillStation
@@ -33,7 +25,7 @@ class TstTablePlanTwoStations : public QObject, public ChooseBillStation
     void otherStationActs(const QString &what, const QString &id)
     {
         if (what == "shift closed") {
-            closeShift(bo());
+            OtherStation::closeShift(bo());
             return;
         }
         if (what == "nothing")
@@ -156,7 +148,7 @@ private Q_SLOTS:
         setSetting(4, QStringLiteral("0"));
         const TableModel vip = tableNamed(QStringLiteral("VIP 1"));
         const int bills = int(bo().collection(QStringLiteral("Sale")).size());
-        closeShift(bo());
+        OtherStation::closeShift(bo());
         ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
         run(plan->onTablePressed(vip, true, 0));
         QVERIFY(station->settle());
