@@ -353,12 +353,15 @@ private Q_SLOTS:
               });
         bo().clear();
         run(c->onNewBillPressed());
+        // The new bill's steps go on past the first save's answer.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return shown(SnackbarKind::Warning, QStringLiteral("cashier_shift_was_closed_bill_not_saved")); },
+            10000));
         QVERIFY(waitNetworkIdle());
         disconnect(closing);
 
         // The bill typed was saved; no check-in went into the closed shift.
         QCOMPARE(station->saves().size(), 1);
-        QVERIFY(shown(SnackbarKind::Warning, QStringLiteral("cashier_shift_was_closed_bill_not_saved")));
         QVERIFY(ui().routeStack().isEmpty());
     }
 };

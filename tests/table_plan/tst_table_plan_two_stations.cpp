@@ -80,6 +80,10 @@ private Q_SLOTS:
         TablePlanChooseBillController *c
             = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill), listed(bo(), kPrintedBill) });
         otherStationActs(theirs, kOpenBill);
+        for (Json &row : bo().collection(QStringLiteral("Sale"))) {
+            if (str(row["id"]) == kOpenBill)
+                row["cashier_shift_id"] = "5e0000ff-0000-4000-8000-0000000000ff";
+        }
         const Json theirBill = station->storedBill(kOpenBill);
         bo().clear();
         run(c->onPaymentPressed());
@@ -88,7 +92,9 @@ private Q_SLOTS:
         QVERIFY(station->settle());
 
         if (theirs == "nothing") {
+            // Paid into this station's shift, whichever shift the bill was opened in.
             JCOMPARE(station->storedBill(kOpenBill)["is_closed"], Json(true));
+            JCOMPARE(station->storedBill(kOpenBill)["cashier_shift_id"], Json(backoffice::kCashierShiftId));
         } else {
             // What the other station stored stands: not paid again, not paid at a total nobody was shown.
             JCOMPARE(station->storedBill(kOpenBill), theirBill);

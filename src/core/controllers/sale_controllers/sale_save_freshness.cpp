@@ -63,12 +63,12 @@ QString skippedBillsText(const QStringList &saleNumbers)
 
 } // namespace sale_freshness
 
-QCoro::Task<BillRead> sale_freshness::readBillCopy(SaleModel known, bool isEdit)
+QCoro::Task<BillRead> sale_freshness::readBillCopy(SaleModel known, bool isEdit, std::optional<CashierShiftModel> shift)
 {
     const QString id = known.id.value_or(QString());
     if (uuid::isEmpty(id))
         co_return BillRead {};
-    auto read = locator().get<ISaleService>().onLoadSaleResult(std::nullopt, false, id);
+    auto read = locator().get<ISaleService>().onLoadSaleResult(std::move(shift), false, id);
     LoadSaleResult server = co_await read;
     if (!server.isSuccess)
         co_return BillRead { verdictOf(FreshnessKind::ReadFailed, server.message), {} };

@@ -3,6 +3,7 @@
 #include "core/models/organisation_models/outlet_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/table_models/table_model.h"
+#include "core/models/working_period_models/cashier_shift_model.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -43,8 +44,9 @@ bool sameStamp(const std::optional<DateTime> &a, const std::optional<DateTime> &
 // last_modified_date moved, or it is closed or deleted. A receipt opened for editing is closed on purpose, so
 // there only a change or a deletion counts. An unsaved bill has nothing to compare and is fresh.
 QCoro::Task<SaleFreshness> readBill(SaleModel known, bool isEdit);
-// The same read, handing over the server's copy as well: a road that writes the bill writes that copy.
-QCoro::Task<BillRead> readBillCopy(SaleModel known, bool isEdit);
+// The same read, handing over the server's copy as well: a road that writes the bill writes that copy. With a
+// shift, the copy is read as it is opened to be saved into that shift.
+QCoro::Task<BillRead> readBillCopy(SaleModel known, bool isEdit, std::optional<CashierShiftModel> shift = std::nullopt);
 
 // Reads the outlet's open bills just before a bill is written onto the table: any open bill on it that is not
 // among seen (the bills the screen showed, the bill itself) was put there by another station since.

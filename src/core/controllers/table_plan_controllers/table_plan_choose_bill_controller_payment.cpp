@@ -132,7 +132,7 @@ QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillContro
     if (uuid::isEmpty(id))
         co_return PayOutcome::Failed;
     // The bill is paid as the list showed it, or not at all.
-    auto read = sale_freshness::readBillCopy(sale, false);
+    auto read = sale_freshness::readBillCopy(sale, false, App::currentCashierShift);
     BillRead found = co_await read;
     if (!self || found.verdict.kind == SaleFreshness::Kind::ReadFailed)
         co_return PayOutcome::Failed;

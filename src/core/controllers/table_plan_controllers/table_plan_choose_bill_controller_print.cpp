@@ -171,7 +171,7 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
     }
     for (const SaleModel &listed : toPrint) {
         const QString id = listed.id.value_or(uuid::kEmpty);
-        auto read = sale_freshness::readBillCopy(listed, false);
+        auto read = sale_freshness::readBillCopy(listed, false, shift);
         BillRead loaded = co_await read;
         if (!self)
             co_return;
