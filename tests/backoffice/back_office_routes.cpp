@@ -169,6 +169,8 @@ BackOffice::Reply BackOffice::builtIn(const Request &request)
                 if (EntityStore::text(s.value("id", Json(nullptr))).compare(lastSegment(p), Qt::CaseInsensitive) == 0) {
                     s["is_print_invoice"] = false;
                     s["status_id"] = 1;
+                    // A cancelled print changes the bill: it is stamped as on a save.
+                    s["last_modified_date"] = nextSaleStamp().toStdString();
                     return Reply::json(true);
                 }
             }

@@ -430,6 +430,61 @@ private Q_SLOTS:
         QCOMPARE(ui.lastSnackbar().message, translate(QStringLiteral("success")));
     }
 
+    // The voucher was scanned with a balance of 50; another station redeems or refunds part of it before the
+    // press. The refund is held to what the voucher holds at the press.
+    void aRefundIsHeldToTheBalanceReadAtThePress_data()
+    {
+        QTest::addColumn<double>("balanceNow");
+        QTest::addColumn<double>("refundedNow");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("posted");
+        QTest::newRow("nobody else") << 50.0 << 0.0 << "40" << true;
+        QTest::newRow("redeemed elsewhere, past the balance left") << 20.0 << 0.0 << "40" << false;
+        QTest::newRow("refunded elsewhere, past the balance left") << 10.0 << 40.0 << "40" << false;
+        QTest::newRow("redeemed elsewhere, within the balance left") << 20.0 << 0.0 << "15" << true;
+    }
+    void aRefundIsHeldToTheBalanceReadAtThePress()
+    {
+        QFETCH(double, balanceNow);
+        QFETCH(double, refundedNow);
+        QFETCH(QString, amount);
+        QFETCH(bool, posted);
+        CouponVoucherRefundController *r = openRefundTab();
+        QVERIFY(r);
+        FakeUi &ui = station->fakeUi();
+        wait(r->onScannerRead(QStringLiteral("CPV0001")));
+        QVERIFY(ui.isDialogOpen());
+        for (Json &v : station->bo->collection(QStringLiteral("CouponVoucher"))) {
+            if (v["id"] == Json(kVoucher.toStdString())) {
+                v["total_balance"] = balanceNow;
+                v["total_refund_amount"] = refundedNow;
+            }
+        }
+        r->onValueChanged(amount);
+        ui.finishSnackbars();
+        wait(r->onAcceptPressed());
+        QVERIFY(station->settle());
+        QCOMPARE(station->bo->requestsTo(QStringLiteral("CouponVoucher/Refund")).size(), posted ? 1 : 0);
+        QCOMPARE(ui.lastSnackbar().message,
+            translate(posted ? QStringLiteral("success") : QStringLiteral("you_cannot_to_refund_amount_over")));
+    }
+
+    // A read at the press that fails refuses the refund with an error.
+    void aFailedReadAtThePressRefundsNothing()
+    {
+        CouponVoucherRefundController *r = openRefundTab();
+        QVERIFY(r);
+        wait(r->onScannerRead(QStringLiteral("CPV0001")));
+        r->onValueChanged(QStringLiteral("10"));
+        station->bo->failNext(
+            QStringLiteral("CouponVoucherTransaction/Get/CPV0001"), BackOffice::Fault::withStatus(503));
+        wait(r->onAcceptPressed());
+        QVERIFY(station->settle());
+        QVERIFY(station->bo->requestsTo(QStringLiteral("CouponVoucher/Refund")).isEmpty());
+        QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Error);
+        QVERIFY(station->fakeUi().isDialogOpen());
+    }
+
     void aSecondScanReplacesTheOpenRefundDialog()
     {
         CouponVoucherRefundController *r = openRefundTab();

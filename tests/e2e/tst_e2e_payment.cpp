@@ -14,6 +14,7 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "screenshot.h"
@@ -304,7 +305,90 @@ private Q_SLOTS:
         QCOMPARE(tile(QStringLiteral("totalVoidTile")), App::numberFormat(0));
     }
 
+    // Another station pays the bill this one has open; this one's submit is refused as closed and goes back to
+    // the floor plan, where a tap on a table opens it as ever.
+    void aRefusalLeavesAFloorPlanThatAnswersTaps()
+    {
+        openFreeTable(4);
+        addFishAmok();
+        click(saleView()->submitButton());
+        QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
+        QVERIFY(waitUntil([this] { return tableView(4) && tableView(4)->summary().billCount == 1; }, 15000));
+
+        // Opened again; meanwhile another station pays it.
+        click(tableView(4)->box());
+        QVERIFY(waitUntil(
+            [this] {
+                return saleView() && sale() && !sale()->isLoading()
+                    && !uuid::isEmpty(sale()->sale().id.value_or(QString())) && saleView()->menuList();
+            },
+            15000));
+        const QString saleId = *sale()->sale().id;
+        QJsonObject theirs = storedBill(saleId);
+        QVERIFY(!theirs.isEmpty());
+        theirs.insert(QStringLiteral("is_closed"), true);
+        theirs.insert(QStringLiteral("status_id"), 4);
+        QVERIFY(post(QStringLiteral("Sale/Save"), theirs));
+
+        const int savesBefore = servedCount(QStringLiteral("POST Sale/Save"));
+        addFishAmok();
+        click(saleView()->submitButton());
+        QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
+        QCOMPARE(servedCount(QStringLiteral("POST Sale/Save")), savesBefore);
+        QVERIFY2(
+            waitUntil(
+                [this] { return snackbarText().contains(translate(QStringLiteral("this_order_is_closed"))); }, 5000),
+            qPrintable(snackbarText()));
+        // The plan reads the bills again: the bill paid elsewhere has left the table.
+        QVERIFY(waitUntil([this] { return tableView(4) && tableView(4)->summary().billCount == 0; }, 15000));
+
+        // A tap on a free table is answered: its guest cover keypad opens, then the sale screen.
+        QVERIFY(waitUntil([this] { return !ui()->currentSnackbar(); }, 15000));
+        openFreeTable(3);
+    }
+
 private:
+    // A tap on a table without bills, two guests on the keypad, and the sale screen with its menu.
+    void openFreeTable(int id)
+    {
+        QVERIFY(waitUntil([this, id] { return tableView(id) && tableView(id)->box()->isVisible(); }, 15000));
+        QVERIFY(waitUntil([this, id] { return tableView(id)->summary().billCount == 0; }, 15000));
+        click(tableView(id)->box());
+        QVERIFY2(waitUntil(
+                     [this] {
+                         return ui()->currentDialog()
+                             && ui()->currentDialog()->findChild<QWidget *>("guestCoverAccept");
+                     },
+                     10000),
+            qPrintable(ui()->currentRoute()));
+        click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("guestCoverKey_2")));
+        click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("guestCoverAccept")));
+        QVERIFY(waitUntil(
+            [this] { return saleView() && sale() && !sale()->isLoading() && saleView()->menuList(); }, 15000));
+    }
+    // Food, then Fish Amok, until the bill holds a line not yet sent.
+    void addFishAmok()
+    {
+        QVERIFY(waitUntil([this] { return categoryButton(QStringLiteral("Food")); }, 10000));
+        click(categoryButton(QStringLiteral("Food")));
+        QVERIFY(waitUntil([this] { return productButton(QStringLiteral("F03 - Fish Amok")); }, 10000));
+        click(productButton(QStringLiteral("F03 - Fish Amok")));
+        QVERIFY(waitUntil([] { return sale() && sale()->isExistItemPendingSubmit(); }, 10000));
+        QVERIFY(waitUntil(
+            [this] { return saleView()->submitButton() && saleView()->submitButton()->isTapEnabled(); }, 10000));
+    }
+    // Posts a body to the back office as another station would; true when it answered with success.
+    bool post(const QString &path, const QJsonObject &body)
+    {
+        QNetworkAccessManager nam;
+        QNetworkRequest request { QUrl(api + path) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        std::unique_ptr<QNetworkReply> reply(nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        if (!waitUntil([&] { return reply->isFinished(); }, 10000))
+            return false;
+        return reply->error() == QNetworkReply::NoError;
+    }
+
     SaleMenuCategoryButtonWidget *categoryButton(const QString &name) const
     {
         if (!saleView() || !saleView()->menuList())

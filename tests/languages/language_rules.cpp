@@ -141,6 +141,9 @@ QList<QString> allKeys()
         "closed_count_not_kept", "coupon_voucher_was_changed",
         // a table checked in on another station just before this one
         "table_was_checked_in_on_other_device",
+        // a bill refused because another station changed it, or closed the day or shift, since it was read
+        "bills_changed_on_other_devices_skipped", "cashier_shift_was_closed_bill_not_saved",
+        "this_order_was_modified_new_lines_kept", "working_day_was_closed_bill_not_saved",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // discounts held within their bases, a payment below 0
@@ -405,6 +408,11 @@ QList<QPair<QString, QString>> explicitTexts()
         {"coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again."},
         // a table checked in on another station
         {"table_was_checked_in_on_other_device", "This table was just checked in on another device."},
+        // a bill refused because another station changed it, or closed the day or shift
+        {"bills_changed_on_other_devices_skipped", "These bills were changed on another device since the list was shown and were left as they are: @bills"},
+        {"cashier_shift_was_closed_bill_not_saved", "Cashier shift was closed on another device. The bill was not saved."},
+        {"this_order_was_modified_new_lines_kept", "This order was modified on other devices and has been read again. The new items typed here are on it, not yet saved; changes to saved items and to the bill's header must be made again."},
+        {"working_day_was_closed_bill_not_saved", "Working day was closed on another device. The bill was not saved."},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},

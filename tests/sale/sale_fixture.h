@@ -261,6 +261,15 @@ struct OtherStation
         SavePost saved = run(postSaleSave(body, false));
         return saved.isSuccess ? std::optional<SaleModel>(std::move(saved.sale)) : std::nullopt;
     }
+
+    // Closes the fixture's cashier shift, as the close of a shift on that terminal leaves it on the server.
+    static void closeShift(BackOffice &bo)
+    {
+        for (Json &row : bo.collection(QStringLiteral("CashierShift"))) {
+            if (row["id"] == Json(backoffice::kCashierShiftId))
+                row["is_closed"] = true;
+        }
+    }
 };
 
 } // namespace sale_fixture

@@ -280,10 +280,11 @@ private Q_SLOTS:
                 order << str(r.json()["id"]);
         }
         if (changedElsewhere) {
-            QCOMPARE(order, QStringList { QStringLiteral("sp_check_bill_closed") });
+            // The target is read before anything is posted: read again, the merge still waiting.
+            QVERIFY(order.isEmpty());
             const auto &shown = station->fakeUi().snackbars;
             QVERIFY(std::any_of(shown.begin(), shown.end(), [](const FakeUi::Snack &s) {
-                return s.message == translate(QStringLiteral("there_were_some_bills_modified"));
+                return s.message == translate(QStringLiteral("this_order_was_modified_new_lines_kept"));
             }));
             QVERIFY(sale->mergeSale().has_value());
             return;

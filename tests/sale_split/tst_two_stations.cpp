@@ -156,7 +156,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ours");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("leaves");
-        const QString changed = QStringLiteral("this_order_was_modified_on_other_devices");
+        const QString changed = QStringLiteral("this_order_was_modified_new_lines_kept");
         const QString closed = QStringLiteral("this_order_is_closed");
         QTest::newRow("a line added elsewhere, then submit") << "line"
                                                              << "submit" << changed << false;
@@ -215,16 +215,22 @@ private Q_SLOTS:
         QCOMPARE(!onSaleScreen(), leaves);
         if (leaves)
             return;
-        // The bill was read again: the other station's line and header are on screen, ours is gone.
+        // The bill was read again: the other station's line and header are on screen, with this station's new
+        // line carried onto it, still unsaved.
         QVERIFY(alive);
         QVERIFY(hasProduct(c->sale(), kTheirProduct));
-        QVERIFY(!hasProduct(c->sale(), kOurProduct));
+        QCOMPARE(hasProduct(c->sale(), kOurProduct), ours == "submit");
+        for (const SaleProductModel &l : c->sale().get_sale_products()) {
+            if (l.product_id == kOurProduct)
+                QVERIFY(uuid::isEmpty(l.id.value_or(QString())));
+        }
         QCOMPARE(c->sale().guest_cover.value_or(0), 5);
         QCOMPARE(c->sale().sale_note.value_or(QString()), QStringLiteral("window seat"));
         QVERIFY(!c->isLoading());
         // Saved again from the fresh copy, it goes through and keeps both lines.
         station->fakeUi().finishSnackbars();
-        c->sale.update([](SaleModel &b) { b.get_sale_products().push_back(line(kOurProduct)); });
+        if (ours != "submit")
+            c->sale.update([](SaleModel &b) { b.get_sale_products().push_back(line(kOurProduct)); });
         run(c->onSubmitPressed());
         QCOMPARE(station->saves().size(), 1);
         QVERIFY(hasProduct(station->storedBill(kOpenBill), kTheirProduct));
@@ -428,8 +434,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bill");
         QTest::addColumn<QString>("ours");
         QTest::addColumn<QString>("message");
-        const QString shift = QStringLiteral("cashier_shift_was_closed");
-        const QString day = QStringLiteral("working_day_was_closed");
+        // Each says the bill was not saved.
+        const QString shift = QStringLiteral("cashier_shift_was_closed_bill_not_saved");
+        const QString day = QStringLiteral("working_day_was_closed_bill_not_saved");
         QTest::newRow("shift closed, a new bill submitted") << false << "new"
                                                             << "submit" << shift;
         QTest::newRow("shift closed, a saved bill submitted") << false << "saved"

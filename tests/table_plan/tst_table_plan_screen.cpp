@@ -6,6 +6,7 @@
 #include "core/constants/app_colors.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
+#include "models/test_registry.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -25,7 +26,6 @@
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/network_image.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -255,6 +255,22 @@ private Q_SLOTS:
         QCOMPARE(sale->controller()->guestCover(), QStringLiteral("0"));
     }
 
+    // A bill closed elsewhere sends the cashier home and back to a new plan page while the old one is still
+    // being deleted: the new page keeps the plan's controller and answers the next tap.
+    void aPlanReopenedAfterARefusalAnswersTaps()
+    {
+        QVERIFY(openPlan(QStringLiteral("en")));
+        SaleScreen *sale = pressFreeTable(3);
+        QVERIFY(sale);
+        sale->controller()->leaveClosedSale();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return widgetUi->currentRoute() == sale_routes::tablePlanScreen && largeView(); }, 5000));
+        QTest::qWait(50); // the pages popped are deleted
+        QVERIFY(plan());
+        QVERIFY(QTest::qWaitFor([&] { return largeView()->table(3) && largeView()->table(3)->box()->isVisible(); }));
+        QVERIFY(pressFreeTable(3));
+    }
+
     // A closed shift closes what is above the plan, then the plan itself.
     void aClosedShiftPopsThePlan()
     {
@@ -401,6 +417,19 @@ private:
                     && largeView()->table(1) && largeView()->table(1)->box()->params().billCount == 2;
             },
             15000);
+    }
+
+    // A press on a table without bills: the sale screen, once its bill is ready.
+    SaleScreen *pressFreeTable(int id)
+    {
+        TableBoxWidget *box = largeView()->table(id)->box();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        if (!QTest::qWaitFor([&] { return widgetUi->currentRoute() == table_plan_routes::sale; }, 5000))
+            return nullptr;
+        auto *sale = qobject_cast<SaleScreen *>(widgetUi->topScreen());
+        const bool ready
+            = sale && QTest::qWaitFor([&] { return sale->controller() && !sale->controller()->isLoading(); }, 10000);
+        return ready ? sale : nullptr;
     }
 
     TablePlanScreen *screen() const

@@ -148,11 +148,7 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
     if (!self)
         co_return;
     const double entered = readAmount(amountText);
-    const double sum = entered + readAmount(refundedTotalText);
-    const CouponVoucherModel *voucher = dialogTransaction.coupon_voucher ? &*dialogTransaction.coupon_voucher : nullptr;
-    const double limit
-        = (voucher ? voucher->total_balance : 0.0) + (voucher ? voucher->total_refund_amount.value_or(0.0) : 0.0);
-    if (sum < 0) {
+    if (entered + readAmount(refundedTotalText) < 0) {
         m_posting = false;
         co_return;
     }
@@ -163,6 +159,21 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
         m_posting = false;
         co_return;
     }
+    // Another station may have redeemed or refunded the voucher since the scan: the limit is what it holds now.
+    auto reading = readByCode(m_code);
+    const std::optional<CouponVoucherTransactionModel> now = co_await reading;
+    if (!self)
+        co_return;
+    if (!now || !now->coupon_voucher || now->coupon_voucher_id != dialogTransaction.coupon_voucher_id) {
+        App::error(translate(QStringLiteral("refund_amount")), translate(QStringLiteral("error")));
+        m_posting = false;
+        co_return;
+    }
+    dialogTransaction = *now;
+    const CouponVoucherModel *voucher = &*dialogTransaction.coupon_voucher;
+    refundedTotalText = App::numberFormat(voucher->total_refund_amount.value_or(0.0), QStringLiteral("###.####"));
+    const double sum = entered + readAmount(refundedTotalText);
+    const double limit = voucher->total_balance + voucher->total_refund_amount.value_or(0.0);
     if (sum > limit) {
         App::warning(
             translate(QStringLiteral("refund_amount")), translate(QStringLiteral("you_cannot_to_refund_amount_over")));

@@ -75,6 +75,8 @@ public:
     Observable<SaleTypeModel> oldSaleType;
     Observable<TableModel> table;
     Observable<TableModel> oldTable;
+    // The open bills the table picker showed on the table the bill was moved to; read again before the save.
+    std::optional<QStringList> movedTableSeen;
     Observable<bool> isEdit { false };
     Observable<bool> isSubMenu { false };
     Observable<bool> isFromSaleReceipt { false };
@@ -155,6 +157,8 @@ public:
     QCoro::Task<bool> _onReloadSale();
     // A bill closed or deleted elsewhere leaves: to the table plan, or at the counter for a new bill.
     void leaveClosedSale();
+    // The bill goes back to the table it was read with: the table it was moved to was taken elsewhere.
+    void forgetTableChange();
 
     // --- leaving the bill: submit, hold, new bill, back (sale_controller_exit.cpp)
     QCoro::Task<void> onSubmitPressed(bool isSmallScreen = false);
@@ -492,7 +496,7 @@ private:
     // the server holds it when it was just saved).
     QCoro::Task<void> checkInNewSale(SaleModel bill, QString previousId);
     void leaveToTablePlan();
-    QCoro::Task<void> onSaleFoundStale(SaleFreshness verdict, QString title);
+    QCoro::Task<void> onSaleFoundStale(SaleFreshness verdict, QString title, bool isMerge = false);
     // Posts a save body to "Sale/Save?is_edit=".
     QCoro::Task<SavePost> postSale(QString body, bool isEditFlag);
     QCoro::Task<void> onChangeQuantityAccepted(double quantity);

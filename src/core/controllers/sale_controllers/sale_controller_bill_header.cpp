@@ -49,8 +49,16 @@ void SaleController::onChangeTablePressed()
         if (!self)
             return;
         try {
-            const QString text = v.toMap().value(sale_select_table_dialog::selectedTable).toString();
-            self->_onChangeTableSelected(TableModel::fromJson(json::parse(text)));
+            const QVariantMap picked = v.toMap();
+            const QString text = picked.value(sale_select_table_dialog::selectedTable).toString();
+            const QString sales = picked.value(sale_select_table_dialog::selectedSales).toString();
+            QStringList seen;
+            for (const SaleModel &bill : json::listFromText<SaleModel>(sales.isEmpty() ? QStringLiteral("[]") : sales))
+                seen.append(bill.id.value_or(QString()));
+            const TableModel table = TableModel::fromJson(json::parse(text));
+            self->movedTableSeen = seen;
+            App::onCloseDialog();
+            self->_onChangeTableSelected(table);
         } catch (const JsonError &) {
             // a chooser that hands over no readable table changes nothing
         }
@@ -61,6 +69,8 @@ void SaleController::onChangeTablePressed()
 QCoro::Task<void> SaleController::_onChangeTableSelected(TableModel picked)
 {
     QPointer<SaleController> self(this);
+    if (picked.id == oldTable().id)
+        movedTableSeen.reset();
     table = picked;
     if (picked.id)
         priceRuleId = picked.price_rule_id.value_or(App::priceRuleId);
@@ -69,7 +79,6 @@ QCoro::Task<void> SaleController::_onChangeTableSelected(TableModel picked)
     sale.raw().table_id = picked.id;
     sale.raw().table_name = picked.table_name;
     sale.raw().table_group_name = picked.table_group_name;
-    App::onCloseDialog();
     isLoading = true;
     auto count = loadTotalBill();
     co_await count;
@@ -78,6 +87,12 @@ QCoro::Task<void> SaleController::_onChangeTableSelected(TableModel picked)
     isLoading = false;
     sale.refresh();
     sendSaleToDisplay();
+}
+
+void SaleController::forgetTableChange()
+{
+    movedTableSeen.reset();
+    _onChangeTableSelected(oldTable());
 }
 
 // --- sale type

@@ -7,6 +7,7 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
@@ -326,7 +327,18 @@ QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill, QString previou
     std::optional<BillAnswer> found = co_await earlier;
     if (!self)
         co_return;
-    if (!found || isNotThere(*found)) {
+    // No check-in goes into a working day or shift closed on another station.
+    auto period = sale_freshness::readWorkingPeriod();
+    const SaleFreshness open = co_await period;
+    if (!self)
+        co_return;
+    if (!open.isFresh()) {
+        auto stale = onSaleFoundStale(open, title);
+        co_await stale;
+        if (!self || open.kind == SaleFreshness::Kind::PeriodClosed)
+            co_return;
+        found.reset();
+    } else if (!found || isNotThere(*found)) {
         const QString body = saleService.submitSaleData(false, typeName, table(), bill, typeName, table());
         auto post = postSale(body, false);
         const SavePost saved = co_await post;

@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
+#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
@@ -176,6 +177,11 @@ QCoro::Task<void> SaleController::_onCancelPrintBillProcessing(QString note)
     // The id goes into the path: only a saved bill's id is sent.
     if (!uuid::isUuid(id) || uuid::isEmpty(id))
         co_return;
+    const QString title = translate(QStringLiteral("cancel_print_bill"));
+    // A bill paid, deleted or changed elsewhere is not cancelled blind: the reads before a save decide.
+    auto fresh = _onCheckSaleFresh(copyOf(sale()), title);
+    if (!co_await fresh || !self)
+        co_return;
     sale.update([](SaleModel &bill) {
         bill.is_print_invoice = false;
         bill.status_id = 1;
@@ -190,11 +196,19 @@ QCoro::Task<void> SaleController::_onCancelPrintBillProcessing(QString note)
             bill.is_print_invoice = true;
             bill.status_id = 3;
         });
-        App::error(translate(QStringLiteral("cancel_print_bill")), translate(reply.message));
+        App::error(title, translate(reply.message));
         co_return;
     }
+    // The server stamps the bill on its cancel as on a save: the stamp is taken, so this station's next save
+    // is not taken for another station's.
+    auto stamp = sale_freshness::readBillCopy(copyOf(sale()), isEdit());
+    const BillRead after = co_await stamp;
+    if (!self)
+        co_return;
+    if (after.verdict.kind != SaleFreshness::Kind::ReadFailed && after.bill.id == sale().id)
+        sale.update([&after](SaleModel &bill) { bill.last_modified_date = after.bill.last_modified_date; });
     sendSaleToDisplay();
     historyService.cancelPrintBillSaveHistory(note, sale());
     _loadSaleMoreOption();
-    App::alert(translate(QStringLiteral("cancel_print_bill")), successText(QStringLiteral("cancel_print_bill")));
+    App::alert(title, successText(QStringLiteral("cancel_print_bill")));
 }

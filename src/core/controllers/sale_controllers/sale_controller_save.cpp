@@ -2,6 +2,7 @@
 // the post to "Sale/Save".
 
 #include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/controllers/sale_controllers/sale_save_post.h"
 #include "core/controllers/sale_controllers/sale_save_reconcile.h"
 
@@ -225,7 +226,18 @@ QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
     }
     auto pause = clock_source::current().sleep(std::chrono::milliseconds(1500));
     co_await pause;
-    co_return mayGoOn;
+    if (!self || !mayGoOn)
+        co_return false;
+    // The target is read again just before its own post: another station may have saved it meanwhile.
+    auto target = sale_freshness::readBill(sale(), isEdit());
+    const SaleFreshness verdict = co_await target;
+    if (!self)
+        co_return false;
+    if (verdict.isFresh())
+        co_return true;
+    auto stale = onSaleFoundStale(verdict, title, true);
+    co_await stale;
+    co_return false;
 }
 
 void SaleController::onUpdateSaleSummaryInformation(SaleModel &bill) const

@@ -16,6 +16,8 @@
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
 
+#include <algorithm>
+
 namespace {
 
 using FreshnessKind = SaleFreshness::Kind;
@@ -50,21 +52,50 @@ bool sameStamp(const std::optional<DateTime> &a, const std::optional<DateTime> &
     return a->isValid() == b->isValid() && a->microsSinceEpoch() == b->microsSinceEpoch();
 }
 
+QString skippedBillsText(const QStringList &saleNumbers)
+{
+    QStringList named;
+    for (const QString &n : saleNumbers)
+        named.append(u'#' + n);
+    return translate(QStringLiteral("bills_changed_on_other_devices_skipped"))
+        .replace(QStringLiteral("@bills"), named.join(QStringLiteral(", ")));
+}
+
 } // namespace sale_freshness
 
-QCoro::Task<SaleFreshness> sale_freshness::readBill(SaleModel known, bool isEdit)
+QCoro::Task<BillRead> sale_freshness::readBillCopy(SaleModel known, bool isEdit, std::optional<CashierShiftModel> shift)
 {
     const QString id = known.id.value_or(QString());
     if (uuid::isEmpty(id))
-        co_return SaleFreshness {};
-    auto read = locator().get<ISaleService>().onLoadSaleResult(std::nullopt, false, id);
-    const LoadSaleResult server = co_await read;
+        co_return BillRead {};
+    auto read = locator().get<ISaleService>().onLoadSaleResult(std::move(shift), false, id);
+    LoadSaleResult server = co_await read;
     if (!server.isSuccess)
-        co_return verdictOf(FreshnessKind::ReadFailed, server.message);
-    if (server.sale.is_deleted == true || (!isEdit && server.sale.is_closed == true))
-        co_return verdictOf(FreshnessKind::Closed, QStringLiteral("this_order_is_closed"));
-    if (!sale_freshness::sameStamp(server.sale.last_modified_date, known.last_modified_date))
-        co_return verdictOf(FreshnessKind::Changed, QStringLiteral("this_order_was_modified_on_other_devices"));
+        co_return BillRead { verdictOf(FreshnessKind::ReadFailed, server.message), {} };
+    BillRead found { {}, std::move(server.sale) };
+    if (found.bill.is_deleted == true || (!isEdit && found.bill.is_closed == true))
+        found.verdict = verdictOf(FreshnessKind::Closed, QStringLiteral("this_order_is_closed"));
+    else if (!sale_freshness::sameStamp(found.bill.last_modified_date, known.last_modified_date))
+        found.verdict = verdictOf(FreshnessKind::Changed, QStringLiteral("this_order_was_modified_on_other_devices"));
+    co_return found;
+}
+
+QCoro::Task<SaleFreshness> sale_freshness::readBill(SaleModel known, bool isEdit)
+{
+    auto read = readBillCopy(std::move(known), isEdit);
+    co_return (co_await read).verdict;
+}
+
+QCoro::Task<SaleFreshness> sale_freshness::readTable(OutletModel outlet, TableModel table, QStringList seen)
+{
+    auto read = locator().get<ISaleService>().onGetSaleListResult(std::move(outlet));
+    const SaleListResult open = co_await read;
+    if (!open.isSuccess)
+        co_return verdictOf(FreshnessKind::ReadFailed, open.message);
+    for (const SaleModel &bill : open.sales) {
+        if (bill.table_id == table.id && !seen.contains(bill.id.value_or(QString()), Qt::CaseInsensitive))
+            co_return verdictOf(FreshnessKind::TableTaken, QStringLiteral("table_was_checked_in_on_other_device"));
+    }
     co_return SaleFreshness {};
 }
 
@@ -84,7 +115,7 @@ QCoro::Task<SaleFreshness> sale_freshness::readWorkingPeriod()
     if (!days)
         co_return verdictOf(FreshnessKind::ReadFailed, QStringLiteral("error"));
     if (days->empty() || !isStillOpen(days->front().is_closed, days->front().is_deleted))
-        co_return verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("working_day_was_closed"));
+        co_return verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("working_day_was_closed_bill_not_saved"));
     if (!withShift)
         co_return SaleFreshness {};
     for (const CashierShiftModel &shift : days->front().cashier_shifts.value_or(std::vector<CashierShiftModel> {})) {
@@ -92,7 +123,7 @@ QCoro::Task<SaleFreshness> sale_freshness::readWorkingPeriod()
             && isStillOpen(shift.is_closed, shift.is_deleted))
             co_return SaleFreshness {};
     }
-    co_return verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("cashier_shift_was_closed"));
+    co_return verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("cashier_shift_was_closed_bill_not_saved"));
 }
 
 QCoro::Task<SaleFreshness> sale_freshness::readBeforeSave(SaleModel known, bool isEdit)
@@ -110,17 +141,19 @@ QCoro::Task<SaleFreshness> sale_freshness::readBeforeSave(SaleModel known, bool 
 QCoro::Task<bool> SaleController::_onCheckSaleFresh(SaleModel bill, QString title)
 {
     QPointer<SaleController> self(this);
-    SaleFreshness verdict;
-    if (mergeSale()) {
-        // A pending merge has the server compare both bills (the merge check) before anything is posted.
-        auto period = sale_freshness::readWorkingPeriod();
-        verdict = co_await period;
-    } else {
-        auto reads = sale_freshness::readBeforeSave(std::move(bill), isEdit());
-        verdict = co_await reads;
-    }
+    const QString ownId = bill.id.value_or(QString());
+    auto reads = sale_freshness::readBeforeSave(std::move(bill), isEdit());
+    SaleFreshness verdict = co_await reads;
     if (!self)
         co_return false;
+    // A bill moved to another table goes there only while no other station has put a bill on it since the
+    // picker showed it.
+    if (verdict.isFresh() && movedTableSeen && table().id != oldTable().id) {
+        auto taken = sale_freshness::readTable(App::currentOutlet, table(), QStringList(*movedTableSeen) << ownId);
+        verdict = co_await taken;
+        if (!self)
+            co_return false;
+    }
     if (verdict.isFresh())
         co_return true;
     auto stale = onSaleFoundStale(verdict, title);
@@ -128,25 +161,62 @@ QCoro::Task<bool> SaleController::_onCheckSaleFresh(SaleModel bill, QString titl
     co_return false;
 }
 
-QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QString title)
+QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QString title, bool isMerge)
 {
+    QPointer<SaleController> self(this);
     if (verdict.kind == SaleFreshness::Kind::ReadFailed) {
         App::error(title, translate(verdict.message));
         co_return;
     }
+    if (verdict.kind == SaleFreshness::Kind::Changed) {
+        // The lines typed here and never saved are no part of what changed elsewhere: they go onto the fresh
+        // copy, still unsaved. Changes to saved lines and to the header are not carried: the cashier makes them
+        // again on what the other station saved.
+        App::warning(title, translate(QStringLiteral("this_order_was_modified_new_lines_kept")));
+        std::vector<SaleProductModel> unsaved;
+        for (const SaleProductModel &line : sale().get_sale_products()) {
+            if (uuid::isEmpty(line.id.value_or(QString())))
+                unsaved.push_back(line);
+        }
+        // A merge's payments came with the merged bill: they go along too, or that money would be on no bill.
+        std::vector<SalePaymentModel> payments;
+        if (isMerge || mergeSale())
+            payments = sale().sale_payments.value_or(std::vector<SalePaymentModel> {});
+        auto reload = _onReloadSale();
+        const bool reloaded = co_await reload;
+        if (!self || !reloaded)
+            co_return;
+        sale.update([&unsaved, &payments](SaleModel &bill) {
+            for (SaleProductModel &line : unsaved) {
+                line.sale_id = bill.id;
+                bill.get_sale_products().push_back(std::move(line));
+            }
+            if (payments.empty())
+                return;
+            if (!bill.sale_payments)
+                bill.sale_payments.emplace();
+            std::vector<SalePaymentModel> &held = *bill.sale_payments;
+            for (const SalePaymentModel &p : payments) {
+                if (std::none_of(held.begin(), held.end(), [&p](const SalePaymentModel &h) { return h.id == p.id; }))
+                    held.push_back(p);
+            }
+        });
+        co_return;
+    }
     App::warning(title, translate(verdict.message));
     switch (verdict.kind) {
-    case SaleFreshness::Kind::Changed: {
-        auto reload = _onReloadSale();
-        co_await reload;
-        break;
-    }
     case SaleFreshness::Kind::Closed:
+        // A merge into a bill closed elsewhere is dropped: the merged-away bill stays as the server holds it.
+        mergeSale = std::optional<SaleModel> {};
         leaveClosedSale();
         break;
     case SaleFreshness::Kind::PeriodClosed:
         // Nothing can be saved into a closed working day or shift: the home screen starts them again.
         sale_support::backToHomeScreen();
+        break;
+    case SaleFreshness::Kind::TableTaken:
+        // The bill stays on its own table; the cashier picks another one.
+        forgetTableChange();
         break;
     default:
         break;
@@ -155,7 +225,7 @@ QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QStrin
 
 QCoro::Task<bool> SaleController::_onReloadSale()
 {
-    // The bill as the server now holds it replaces this station's copy; what was not saved goes with it.
+    // The bill as the server now holds it replaces this station's copy.
     QPointer<SaleController> self(this);
     isLoading = true;
     auto load = onLoadSale();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/models/organisation_models/outlet_model.h"
 #include "core/models/sale_models/sale_model.h"
+#include "core/models/table_models/table_model.h"
+#include "core/models/working_period_models/cashier_shift_model.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -15,6 +18,7 @@ struct SaleFreshness
         Changed, // saved elsewhere since this station read it
         Closed, // closed or deleted elsewhere
         PeriodClosed, // the working day or the cashier shift the save goes into is closed
+        TableTaken, // the table the bill goes onto has an open bill the station did not see
         ReadFailed, // the read itself failed: nothing is saved on a guess
     };
     Kind kind = Kind::Fresh;
@@ -22,6 +26,13 @@ struct SaleFreshness
     QString message;
 
     bool isFresh() const { return kind == Kind::Fresh; }
+};
+
+// A bill read by its id just before it is written, with what the read found.
+struct BillRead
+{
+    SaleFreshness verdict;
+    SaleModel bill; // the server's copy; empty when the read failed
 };
 
 namespace sale_freshness {
@@ -33,6 +44,17 @@ bool sameStamp(const std::optional<DateTime> &a, const std::optional<DateTime> &
 // last_modified_date moved, or it is closed or deleted. A receipt opened for editing is closed on purpose, so
 // there only a change or a deletion counts. An unsaved bill has nothing to compare and is fresh.
 QCoro::Task<SaleFreshness> readBill(SaleModel known, bool isEdit);
+// The same read, handing over the server's copy as well: a road that writes the bill writes that copy. With a
+// shift, the copy is read as it is opened to be saved into that shift.
+QCoro::Task<BillRead> readBillCopy(SaleModel known, bool isEdit, std::optional<CashierShiftModel> shift = std::nullopt);
+
+// Reads the outlet's open bills just before a bill is written onto the table: any open bill on it that is not
+// among seen (the bills the screen showed, the bill itself) was put there by another station since.
+QCoro::Task<SaleFreshness> readTable(OutletModel outlet, TableModel table, QStringList seen);
+
+// What a road that writes several bills of a table says of those it left alone as changed elsewhere, by
+// their sale numbers.
+QString skippedBillsText(const QStringList &saleNumbers);
 
 // Reads the station's working day with its cashier shift: both must still be open for a save to go into them.
 QCoro::Task<SaleFreshness> readWorkingPeriod();

@@ -97,6 +97,11 @@ QCoro::Task<bool> mergeInto(QPointer<SaleController> saleController, SaleModel t
         App::error(errorTitle, translate(loaded.message));
         co_return false;
     }
+    // Paid or deleted elsewhere since the list showed it: a closed bill takes no lines.
+    if (loaded.sale.is_deleted == true || (loaded.sale.is_closed == true && !saleController->isEdit())) {
+        App::warning(errorTitle, translate(QStringLiteral("this_order_is_closed")));
+        co_return false;
+    }
 
     SaleModel merged = std::move(loaded.sale);
     std::vector<SaleProductModel> &targetLines = merged.get_sale_products();

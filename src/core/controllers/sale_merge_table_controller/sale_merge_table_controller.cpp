@@ -68,6 +68,10 @@ void SaleMergeTableController::onMoveConfirmed()
     c.defaultPriceRuleId = c.priceRuleId();
     c.priceRuleId = c.getMenuPriceRule(c.currentMenuId);
     c.totalBill = int(sales.size()) + 1;
+    QStringList seen;
+    for (const SaleModel &bill : sales)
+        seen.append(bill.id.value_or(QString()));
+    c.movedTableSeen = seen;
     c.sale.update([&](SaleModel &bill) {
         bill.table_id = table.id;
         bill.table_name = table.table_name;

@@ -79,7 +79,8 @@ public:
     void onSmallScreenSalePressed(const SaleModel &sale, const TableModel &table);
 
 private:
-    enum class PayOutcome { Paid, Skipped, Failed };
+    // Changed: saved elsewhere since the list was read; left alone and named.
+    enum class PayOutcome { Paid, Skipped, Changed, Failed };
     QCoro::Task<PayOutcome> payBill(SaleModel sale);
     // The order user acts (their name, else the signed-in user's).
     static void setOrderUserActing();

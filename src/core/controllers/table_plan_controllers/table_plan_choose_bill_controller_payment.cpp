@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -49,6 +50,18 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
     m_prints.clear();
     ISaleService &service = saleService;
 
+    // Nothing is paid into a working day or shift closed on another station.
+    auto period = sale_freshness::readWorkingPeriod();
+    const SaleFreshness open = co_await period;
+    if (!self)
+        co_return;
+    if (!open.isFresh()) {
+        isProcessing = false;
+        closeTopView();
+        App::warning(translate(QStringLiteral("payment_all")), translate(open.message));
+        co_return;
+    }
+
     std::vector<SaleModel> payable;
     for (const SaleModel &s : sales()) {
         if (s.status_id == 1 || s.status_id == 3)
@@ -56,6 +69,7 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
     }
     bool failed = false;
     int paid = 0;
+    QStringList changed;
     for (const SaleModel &bill : payable) {
         // A parked bill is paid only with its customer.
         if (bill.get_is_park() && uuid::isEmpty(bill.customer_id.value_or(QString())))
@@ -68,7 +82,9 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
             failed = true;
             break;
         }
-        if (outcome == PayOutcome::Skipped)
+        if (outcome == PayOutcome::Changed)
+            changed.append(bill.sale_number.value_or(QString()));
+        if (outcome == PayOutcome::Skipped || outcome == PayOutcome::Changed)
             continue;
         ++paid;
         if (isPrint)
@@ -86,6 +102,11 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
     if (paid > 0)
         prints.push_back(service.onOpenCashDrawer());
     closeTopView();
+    if (!changed.isEmpty()) {
+        auto closing = App::onCloseSnackBar();
+        co_await closing;
+        App::warning(translate(QStringLiteral("payment_all")), sale_freshness::skippedBillsText(changed));
+    }
     if (failed) {
         // The failed save's own error has been on screen during the pause; this one follows it.
         auto closing = App::onCloseSnackBar();
@@ -110,13 +131,17 @@ QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillContro
     const QString id = sale.id.value_or(QString());
     if (uuid::isEmpty(id))
         co_return PayOutcome::Failed;
-    auto read = saleService.onLoadSale(App::currentCashierShift, false, id);
-    SaleModel bill = co_await read;
-    if (!self || uuid::isEmpty(bill.id.value_or(QString())))
+    // The bill is paid as the list showed it, or not at all.
+    auto read = sale_freshness::readBillCopy(sale, false, App::currentCashierShift);
+    BillRead found = co_await read;
+    if (!self || found.verdict.kind == SaleFreshness::Kind::ReadFailed)
         co_return PayOutcome::Failed;
     // Closed or deleted since the list was read: someone else settled it.
-    if (bill.is_closed == true || bill.is_deleted == true)
+    if (found.verdict.kind == SaleFreshness::Kind::Closed)
         co_return PayOutcome::Skipped;
+    if (found.verdict.kind == SaleFreshness::Kind::Changed)
+        co_return PayOutcome::Changed;
+    SaleModel bill = std::move(found.bill);
     const SalePaymentModel payment = saleService.onAddSalePaymentQuickPay(bill);
     if (!payment.id)
         co_return PayOutcome::Failed;

@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/note_controllers/note_routes.h"
+#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/extensions/sql_literal.h"
 #include "core/languages/language.h"
@@ -157,20 +158,38 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
     std::vector<QCoro::Task<PrintOutcome>> prints;
     QString failure;
     bool kitchenFailed = false;
+    // Bills left alone: changed elsewhere since the list was read (named), closed or deleted there.
+    QStringList changed;
+    int gone = 0;
+    auto period = sale_freshness::readWorkingPeriod();
+    const SaleFreshness open = co_await period;
+    if (!self)
+        co_return;
+    if (!open.isFresh()) {
+        noteFailure(failure, open.message);
+        toPrint.clear();
+    }
     for (const SaleModel &listed : toPrint) {
         const QString id = listed.id.value_or(uuid::kEmpty);
-        auto read = service.onLoadSaleResult(shift, false, id);
-        LoadSaleResult loaded = co_await read;
+        auto read = sale_freshness::readBillCopy(listed, false, shift);
+        BillRead loaded = co_await read;
         if (!self)
             co_return;
-        if (!loaded.isSuccess) {
-            noteFailure(failure, loaded.message);
+        if (loaded.verdict.kind == SaleFreshness::Kind::ReadFailed) {
+            noteFailure(failure, loaded.verdict.message);
             continue;
         }
-        SaleModel bill = std::move(loaded.sale);
+        SaleModel bill = std::move(loaded.bill);
         const bool unchecked = plan && plan->uncheckedPrints.remove(id);
-        if (!isOpenSaved(bill))
+        if (!isOpenSaved(bill)) {
+            ++gone;
             continue;
+        }
+        // A bill whose own print was left unchecked carries the stamp of that print.
+        if (!unchecked && loaded.verdict.kind == SaleFreshness::Kind::Changed) {
+            changed.append(listed.sale_number.value_or(QString()));
+            continue;
+        }
         QString saveFailure;
         // A lost save that went through is not posted again: only its tickets and receipt are missing.
         if (!unchecked || !isPrinted(bill)) {
@@ -232,6 +251,15 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
     }
     if (!reached || kitchenFailed) {
         App::error(translate(QStringLiteral("print")), translate(QStringLiteral("print_error")));
+        co_return;
+    }
+    // Success only for a run that printed every bill it was given.
+    if (!changed.isEmpty()) {
+        App::warning(translate(QStringLiteral("print_bill")), sale_freshness::skippedBillsText(changed));
+        co_return;
+    }
+    if (gone > 0) {
+        App::warning(translate(QStringLiteral("print_bill")), translate(QStringLiteral("this_order_is_closed")));
         co_return;
     }
     App::alert(translate(QStringLiteral("print")), translate(QStringLiteral("print_success")));

@@ -6,6 +6,7 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -299,26 +300,31 @@ QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table, std::op
 QCoro::Task<bool> TablePlanController::isTableAsSeen(TableModel table, QStringList seen)
 {
     QPointer<TablePlanController> self(this);
-    // The plan's own read of the open bills, just before the post: another station may have checked the table
-    // in since the plan last showed it.
-    auto read = locator().get<ISaleService>().onGetSaleListResult(currentOutlet());
-    const SaleListResult open = co_await read;
+    // Just before the post: the working day and shift may have been closed, or the table checked in, on
+    // another station since the plan last showed it.
+    auto period = sale_freshness::readWorkingPeriod();
+    SaleFreshness verdict = co_await period;
     if (!self)
         co_return false;
-    if (!open.isSuccess) {
-        App::error(translate(QStringLiteral("check_in")), translate(open.message));
+    if (verdict.isFresh()) {
+        auto read = sale_freshness::readTable(currentOutlet(), table, seen);
+        verdict = co_await read;
+        if (!self)
+            co_return false;
+    }
+    if (verdict.isFresh())
+        co_return true;
+    const QString title = translate(QStringLiteral("check_in"));
+    if (verdict.kind == SaleFreshness::Kind::ReadFailed) {
+        App::error(title, translate(verdict.message));
         co_return false;
     }
-    for (const SaleModel &bill : open.sales) {
-        if (bill.table_id == table.id && !seen.contains(bill.id.value_or(QString()))) {
-            App::warning(translate(QStringLiteral("check_in")),
-                translate(QStringLiteral("table_was_checked_in_on_other_device")));
-            auto refresh = readSaleList();
-            co_await refresh;
-            co_return false;
-        }
+    App::warning(title, translate(verdict.message));
+    if (verdict.kind == SaleFreshness::Kind::TableTaken) {
+        auto refresh = readSaleList();
+        co_await refresh;
     }
-    co_return true;
+    co_return false;
 }
 
 // --- opening a bill

@@ -8,8 +8,11 @@
 
 #include <QVBoxLayout>
 
+int TablePlanScreen::s_alive = 0;
+
 TablePlanScreen::TablePlanScreen(QWidget *parent) : QWidget(parent)
 {
+    ++s_alive;
     setObjectName(QStringLiteral("tablePlanScreen"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -19,7 +22,10 @@ TablePlanScreen::TablePlanScreen(QWidget *parent) : QWidget(parent)
 TablePlanScreen::~TablePlanScreen()
 {
     delete m_view.data();
-    Registry::instance().remove<TablePlanController>();
+    // The plan page that replaced this one (back to the plan after a bill was refused) runs on the same
+    // controller: taking it out would leave that page answering no tap.
+    if (--s_alive == 0)
+        Registry::instance().remove<TablePlanController>();
 }
 
 bool TablePlanScreen::isLarge() const

@@ -7,7 +7,7 @@
 
 // The table plan page that the home screen opens: the floor plan on windows 800 logical pixels wide or
 // more, the tile grid below that, switching on resize with the same controller. Leaving the page takes
-// the plan's controller out of the registry.
+// the plan's controller out of the registry, unless another plan page already uses it.
 class TablePlanScreen : public QWidget
 {
     Q_OBJECT
@@ -26,4 +26,6 @@ private:
     void choose();
 
     QPointer<TablePlanFrame> m_view;
+    // Plan pages alive: a page popped is deleted later, after the page put in its place took the controller.
+    static int s_alive;
 };

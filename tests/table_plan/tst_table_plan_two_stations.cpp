@@ -1,0 +1,170 @@
+// Two stations on one store, on the table plan's roads that write a table's bills: pay all, print all and the
+// check-in of a table. Another station adds a line, pays a bill or closes the shift after this plan showed the
+// bills; the road writes only what is still as it was shown, names what it left, and never claims success for
+// a bill it did not write. Nobody else acting, the roads write as before.
+
+#include "choose_bill_fixture.h"
+#include "models/test_registry.h"
+
+using namespace choose_bill_fixture;
+
+namespace {
+
+// Another station's line (Amok).
+constexpr int kTheirDish = 102;
+
+} // namespace
+
+class TstTablePlanTwoStations : public QObject, public ChooseBillStation
+{
+    Q_OBJECT
+
+    OtherStation other;
+
+    // What the other station does to a bill between the list read and the press.
+    void otherStationActs(const QString &what, const QString &id)
+    {
+        if (what == "shift closed") {
+            OtherStation::closeShift(bo());
+            return;
+        }
+        if (what == "nothing")
+            return;
+        SaleModel theirs = other.open(id);
+        if (what == "line") {
+            theirs.get_sale_products().push_back(line(kTheirDish));
+            QVERIFY(other.save(theirs));
+        } else if (what == "paid") {
+            theirs.sale_payments->push_back(cashPayment(theirs.get_total_amount()));
+            QVERIFY(other.save(theirs, true));
+        }
+    }
+
+    bool shown(SnackbarKind kind, const QString &text)
+    {
+        for (const FakeUi::Snack &s : ui().snackbars) {
+            if (s.kind == kind && s.message == text)
+                return true;
+        }
+        return false;
+    }
+
+    QString skipped(const QString &id) const
+    {
+        return translate(QStringLiteral("bills_changed_on_other_devices_skipped"))
+            .replace(QStringLiteral("@bills"), u'#' + str(station->storedBill(id)["sale_number"]));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { setupLocator(); }
+    void init() { QVERIFY(restart(QStringLiteral("admin"))); }
+    void cleanup() { closeStation(); }
+
+    // The open and the printed bill of T1 listed; the other station acts on the open one.
+    void payAllPaysOnlyWhatTheListShowed_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<bool>("otherPaid");
+        QTest::addColumn<QString>("message"); // "" for none
+        QTest::newRow("nobody else") << "nothing" << true << "";
+        QTest::newRow("a line added elsewhere") << "line" << true << "skipped";
+        QTest::newRow("paid elsewhere") << "paid" << true << "";
+        QTest::newRow("the shift closed elsewhere")
+            << "shift closed" << false << "cashier_shift_was_closed_bill_not_saved";
+    }
+    void payAllPaysOnlyWhatTheListShowed()
+    {
+        QFETCH(QString, theirs);
+        QFETCH(bool, otherPaid);
+        QFETCH(QString, message);
+        TablePlanChooseBillController *c
+            = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill), listed(bo(), kPrintedBill) });
+        otherStationActs(theirs, kOpenBill);
+        for (Json &row : bo().collection(QStringLiteral("Sale"))) {
+            if (str(row["id"]) == kOpenBill)
+                row["cashier_shift_id"] = "5e0000ff-0000-4000-8000-0000000000ff";
+        }
+        const Json theirBill = station->storedBill(kOpenBill);
+        bo().clear();
+        run(c->onPaymentPressed());
+        ui().confirms.last().actions->at(1).onPressed();
+        QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing(); }, 10000));
+        QVERIFY(station->settle());
+
+        if (theirs == "nothing") {
+            // Paid into this station's shift, whichever shift the bill was opened in.
+            JCOMPARE(station->storedBill(kOpenBill)["is_closed"], Json(true));
+            JCOMPARE(station->storedBill(kOpenBill)["cashier_shift_id"], Json(backoffice::kCashierShiftId));
+        } else {
+            // What the other station stored stands: not paid again, not paid at a total nobody was shown.
+            JCOMPARE(station->storedBill(kOpenBill), theirBill);
+        }
+        QCOMPARE(station->storedBill(kPrintedBill)["is_closed"] == Json(true), otherPaid);
+        QCOMPARE(printed(QStringLiteral("open_cashdrawer")).size(), otherPaid ? 1 : 0);
+        if (message == "skipped")
+            QVERIFY(shown(SnackbarKind::Warning, skipped(kOpenBill)));
+        else if (!message.isEmpty())
+            QVERIFY(shown(SnackbarKind::Warning, translate(message)));
+        else
+            QCOMPARE(ui().count(SnackbarKind::Warning), 0);
+        QCOMPARE(ui().count(SnackbarKind::Error), 0);
+    }
+
+    void printAllPrintsOnlyWhatTheListShowed_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("message"); // "" for success
+        QTest::newRow("nobody else") << "nothing"
+                                     << "";
+        QTest::newRow("a line added elsewhere") << "line"
+                                                << "skipped";
+        QTest::newRow("its only bill paid elsewhere") << "paid"
+                                                      << "this_order_is_closed";
+        QTest::newRow("the shift closed elsewhere") << "shift closed"
+                                                    << "cashier_shift_was_closed_bill_not_saved";
+    }
+    void printAllPrintsOnlyWhatTheListShowed()
+    {
+        QFETCH(QString, theirs);
+        QFETCH(QString, message);
+        setSetting(18, layouts(1));
+        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill) });
+        plan->tableSaleList = std::vector<SaleModel> { listed(bo(), kOpenBill) };
+        otherStationActs(theirs, kOpenBill);
+        const Json theirBill = station->storedBill(kOpenBill);
+        bo().clear();
+        run(c->onPrinBillPressed());
+        QVERIFY(station->settle());
+
+        const bool printedIt = theirs == "nothing";
+        QCOMPARE(station->saves().size(), printedIt ? 1 : 0);
+        QCOMPARE(printed(QStringLiteral("print_request_bill")).size(), printedIt ? 1 : 0);
+        QCOMPARE(shown(SnackbarKind::Success, translate(QStringLiteral("print_success"))), printedIt);
+        if (printedIt)
+            return;
+        JCOMPARE(station->storedBill(kOpenBill), theirBill);
+        const QString text = message == "skipped" ? skipped(kOpenBill) : translate(message);
+        QVERIFY(shown(SnackbarKind::Warning, text) || shown(SnackbarKind::Error, text));
+    }
+
+    // The shift closed on another station after the plan showed the table free: no check-in goes into it.
+    void aCheckInIntoAShiftClosedElsewhereIsRefused()
+    {
+        setFeature(QStringLiteral("CHIO"), true);
+        setSetting(4, QStringLiteral("0"));
+        const TableModel vip = tableNamed(QStringLiteral("VIP 1"));
+        const int bills = int(bo().collection(QStringLiteral("Sale")).size());
+        OtherStation::closeShift(bo());
+        ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        run(plan->onTablePressed(vip, true, 0));
+        QVERIFY(station->settle());
+
+        QVERIFY(station->saves().isEmpty());
+        QCOMPARE(int(bo().collection(QStringLiteral("Sale")).size()), bills);
+        QVERIFY(shown(SnackbarKind::Warning, translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))));
+        QCOMPARE(ui().count(SnackbarKind::Success), 0);
+    }
+};
+
+ORLIX_REGISTER_TEST(TstTablePlanTwoStations)
+#include "tst_table_plan_two_stations.moc"
