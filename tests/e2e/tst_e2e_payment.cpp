@@ -197,17 +197,9 @@ private Q_SLOTS:
                 return home && home->isWorkingDayOpened() && home->isCashierShiftOpened();
             },
             15000));
-        QVERIFY(waitUntil([this] { return visible<QWidget>(QStringLiteral("tile_pos")); }, 15000));
-        click(visible<QWidget>(QStringLiteral("tile_pos")));
-        QVERIFY2(waitUntil(
-                     [this] {
-                         return ui()->currentRoute() == sale_routes::tablePlanScreen
-                             || (ui()->currentDialog() && ui()->currentDialog()->findChild<QWidget *>("confirmYes"));
-                     },
-                     15000),
-            qPrintable(snackbarText()));
-        if (ui()->currentRoute() != sale_routes::tablePlanScreen)
-            click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("confirmYes")));
+        enterTablePlan();
+        if (QTest::currentTestFailed())
+            return;
 
         // Table T3, two guests.
         QVERIFY(waitUntil([this] { return tableView(3) && tableView(3)->box()->isVisible(); }, 15000));
@@ -303,13 +295,21 @@ private Q_SLOTS:
         QCOMPARE(tile(QStringLiteral("totalOrderTile")), App::numberFormat(1));
         QCOMPARE(tile(QStringLiteral("totalFocTile")), App::numberFormat(0));
         QCOMPARE(tile(QStringLiteral("totalVoidTile")), App::numberFormat(0));
+
+        click(visible<QWidget>(QStringLiteral("backButton")));
+        QVERIFY(waitUntil([this] { return visible<QWidget>(QStringLiteral("tile_pos")); }, 15000));
     }
 
     // Another station pays the bill this one has open; this one's submit is refused as closed and goes back to
     // the floor plan, where a tap on a table opens it as ever.
     void aRefusalLeavesAFloorPlanThatAnswersTaps()
     {
+        enterTablePlan();
+        if (QTest::currentTestFailed())
+            return;
         openFreeTable(4);
+        if (QTest::currentTestFailed())
+            return;
         addFishAmok();
         click(saleView()->submitButton());
         QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
@@ -348,6 +348,23 @@ private Q_SLOTS:
     }
 
 private:
+    // From the home screen onto the floor plan, past the question about a working day run over its time.
+    void enterTablePlan()
+    {
+        QVERIFY(waitUntil([this] { return visible<QWidget>(QStringLiteral("tile_pos")); }, 15000));
+        click(visible<QWidget>(QStringLiteral("tile_pos")));
+        QVERIFY2(waitUntil(
+                     [this] {
+                         return ui()->currentRoute() == sale_routes::tablePlanScreen
+                             || (ui()->currentDialog() && ui()->currentDialog()->findChild<QWidget *>("confirmYes"));
+                     },
+                     15000),
+            qPrintable(snackbarText()));
+        if (ui()->currentRoute() != sale_routes::tablePlanScreen)
+            click(ui()->currentDialog()->findChild<QWidget *>(QStringLiteral("confirmYes")));
+        QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
+    }
+
     // A tap on a table without bills, two guests on the keypad, and the sale screen with its menu.
     void openFreeTable(int id)
     {
