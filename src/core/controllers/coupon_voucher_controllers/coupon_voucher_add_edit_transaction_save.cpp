@@ -1,6 +1,7 @@
 // Saving and deleting a whole voucher.
 
 #include "core/app/app.h"
+#include "core/app/unsettled_earlier.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
@@ -36,10 +37,16 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     co_await closing;
     if (!self)
         co_return;
-    // A save whose outcome is not known is checked again, never posted again.
-    if (m_unresolved.open) {
-        auto check = checkSaved();
-        co_await check;
+    // A save of this voucher whose outcome is not known is settled before it is posted again, by what was posted.
+    auto settling = unsettled::settleEarlier<CouponVoucherModel>(
+        QString::fromUtf16(coupon_voucher_read::kKind), keptKey(), saveTitle(), coupon_voucher_read::findKept);
+    const unsettled::Earlier<CouponVoucherModel> earlier = co_await settling;
+    if (!self)
+        co_return;
+    if (earlier.blocks()) {
+        m_posting = false;
+        if (earlier.answer.found)
+            afterSaved();
         co_return;
     }
     auto refuse = [this](const QString &message) {
@@ -114,8 +121,7 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     if (r.isSuccess) {
         afterSaved();
     } else if (r.isOutcomeUnknown()) {
-        m_unresolved.start(r.message);
-        auto check = checkSaved();
+        auto check = checkSaved(r.message);
         co_await check;
     } else {
         App::error(saveTitle(), translate(r.message));
@@ -162,18 +168,24 @@ QCoro::Task<bool> CouponVoucherAddEditTransactionController::isUnchangedSinceLoa
     co_return false;
 }
 
-QCoro::Task<void> CouponVoucherAddEditTransactionController::checkSaved()
+QString CouponVoucherAddEditTransactionController::keptKey() const
+{
+    return isSavedVoucher() ? couponVoucher().id.value_or(QString()).toLower()
+                            : QStringLiteral("code:") + couponNumber().trimmed().toLower();
+}
+
+QCoro::Task<void> CouponVoucherAddEditTransactionController::checkSaved(QString failureMessage)
 {
     QPointer<CouponVoucherAddEditTransactionController> self(this);
     m_posting = true;
-    const CouponVoucherModel sent = couponVoucher();
     std::vector<QString> known;
     for (const CouponVoucherTransactionModel *t : everyTransaction()) {
         if (!uuid::isEmpty(t->id.value_or(QString())))
             known.push_back(*t->id);
     }
-    auto check = save_check::resolve<CouponVoucherModel>(saveTitle(), m_unresolved.failureMessage,
-        [sent, known] { return coupon_voucher_read::findSaved(sent, known); });
+    auto check
+        = unsettled::keepAndSettle<CouponVoucherModel>(coupon_voucher_read::postOf(keptKey(), couponVoucher(), known),
+            saveTitle(), failureMessage, coupon_voucher_read::findKept);
     const save_check::Answer<CouponVoucherModel> answer = co_await check;
     if (!self) {
         if (answer.found)
@@ -181,7 +193,6 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::checkSaved()
         co_return;
     }
     m_posting = false;
-    m_unresolved.settle(answer);
     if (answer.found)
         afterSaved();
 }
