@@ -14,6 +14,7 @@
 #include "core/controllers/customer_controller/customer_detail_controller.h"
 #include "core/controllers/expense_controllers/expense_routes.h"
 #include "core/controllers/note_controllers/note_controller.h"
+#include "core/controllers/sale_controllers/sale_open_item_controller.h"
 #include "core/controllers/working_day_controllers/start_working_day_controller.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
@@ -62,10 +63,17 @@ public:
     explicit Page(Station &s) : station(s) { }
     virtual ~Page() = default;
     virtual QString savePath() const = 0;
+    // The read by which the page checks a post whose outcome is not known, and the entities its post writes.
+    virtual QString checkPath() const = 0;
+    virtual QStringList entities() const = 0;
+    // The back office's data the page starts from, set once; open() may run again over it (a restart).
+    virtual bool prepare() { return true; }
     virtual bool open() = 0;
     virtual void press() = 0;
     // The cashier's next try after a save that did not go through (a closed dialog is opened again).
     virtual void retry() { press(); }
+    // The cashier's next try while the save is not known: a form still open is corrected first.
+    virtual void tryAgain() { retry(); }
     virtual int records() const = 0;
     virtual bool endedAsSaved() const = 0;
 
@@ -93,11 +101,20 @@ class WorkingDayPage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("WorkingDay/Save"); }
-    bool open() override
+    QString checkPath() const override { return QStringLiteral("workingday"); }
+    QStringList entities() const override
+    {
+        return { QStringLiteral("WorkingDay"), QStringLiteral("CashDrawerAmount") };
+    }
+    bool prepare() override
     {
         if (bo().listen() == 0)
             return false;
         closeFixturePeriod(bo());
+        return true;
+    }
+    bool open() override
+    {
         if (!startInPeriod())
             return false;
         page = Registry::instance().put<StartWorkingDayController>();
@@ -131,12 +148,18 @@ class CashierShiftPage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("CashierShift/Save"); }
-    bool open() override
+    QString checkPath() const override { return QStringLiteral("workingday"); }
+    QStringList entities() const override { return { QStringLiteral("CashierShift") }; }
+    bool prepare() override
     {
         if (bo().listen() == 0)
             return false;
         for (Json &s : bo().collection(QStringLiteral("CashierShift")))
             s["is_closed"] = true;
+        return true;
+    }
+    bool open() override
+    {
         if (!startInPeriod() || !QTest::qWaitFor([] { return !App::shiftList.empty(); }, 10000))
             return false;
         page = Registry::instance().put<StartCashierShiftController>();
@@ -167,6 +190,8 @@ class CountedCashPage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("CashDrawerAmount/Multiple"); }
+    QString checkPath() const override { return QStringLiteral("GetData"); }
+    QStringList entities() const override { return { QStringLiteral("CashDrawerAmount") }; }
     bool open() override
     {
         // The close reports are recorded, not printed.
@@ -212,6 +237,8 @@ public:
     {
     }
     QString savePath() const override { return QStringLiteral("CashDrawerAmount/Save"); }
+    QString checkPath() const override { return QStringLiteral("GetData"); }
+    QStringList entities() const override { return { QStringLiteral("CashDrawerAmount") }; }
     bool open() override
     {
         if (!startInPeriod())
@@ -268,6 +295,8 @@ class ExpensePage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("Expense/save"); }
+    QString checkPath() const override { return QStringLiteral("Expense"); }
+    QStringList entities() const override { return { QStringLiteral("Expense") }; }
     bool open() override
     {
         if (!expense_fixture::startStation(station))
@@ -292,10 +321,10 @@ public:
     {
         return countRows(bo(), QStringLiteral("Expense"), [](const Json &e) { return has(e, "amount", 6.75); });
     }
-    // The form is gone, the cashier was told to look in the list, and the list shows the expense once.
+    // The form is gone, the save was a success, and the list shows the expense once.
     bool endedAsSaved() const override
     {
-        if (!page || ui().routeStack().contains(expense_routes::addScreen) || !said(ui(), "save_outcome_look_in_list"))
+        if (!page || ui().routeStack().contains(expense_routes::addScreen) || !said(ui(), "save_success"))
             return false;
         int listed = 0;
         for (const ExpenseModel &e : page->expenseList())
@@ -323,6 +352,8 @@ class CustomerPage : public Page
 public:
     CustomerPage(Station &s, QString code) : Page(s), m_code(std::move(code)) { }
     QString savePath() const override { return QStringLiteral("customer/Save"); }
+    QString checkPath() const override { return QStringLiteral("customer"); }
+    QStringList entities() const override { return { QStringLiteral("Customer") }; }
     bool open() override
     {
         if (!station.start() || !QCoro::waitFor(locator().get<ILoadDataService>().getCustomerGroupList()))
@@ -339,10 +370,16 @@ public:
         if (page)
             page->onSaveCustomerPressed();
     }
+    void tryAgain() override
+    {
+        if (page)
+            page->onNameEnValueChanged(QStringLiteral("Lost Answer Guest Jr"));
+        press();
+    }
     int records() const override
     {
         return countRows(bo(), QStringLiteral("Customer"),
-            [](const Json &c) { return has(c, "customer_name_en", "Lost Answer Guest"); });
+            [](const Json &c) { return c.value("customer_name_en", std::string()).starts_with("Lost Answer Guest"); });
     }
     bool endedAsSaved() const override
     {
@@ -360,6 +397,8 @@ class NotePage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("Note/Save"); }
+    QString checkPath() const override { return QStringLiteral("Note"); }
+    QStringList entities() const override { return { QStringLiteral("Note") }; }
     bool open() override
     {
         if (!station.start())
@@ -400,19 +439,55 @@ class TopUpPage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("CouponVoucher/save"); }
-    bool open() override
+    QString checkPath() const override { return QStringLiteral("CouponVoucher"); }
+    QStringList entities() const override
+    {
+        return { QStringLiteral("CouponVoucher"), QStringLiteral("CouponVoucherTransaction") };
+    }
+    bool prepare() override
     {
         using namespace coupon_voucher_fixture;
         bo().collection(QStringLiteral("CouponVoucher")).push_back(voucherRow(kVoucher, QStringLiteral("LA1"), 20));
         Json &rows = bo().collection(QStringLiteral("CouponVoucherTransaction"));
         rows.push_back(transactionRow(1, QStringLiteral("LA1"), kVoucher, 10, 10));
         rows.push_back(transactionRow(2, QStringLiteral("LA1"), kVoucher, 10, 10));
+        return true;
+    }
+    bool open() override
+    {
         if (!coupon_voucher_fixture::startStation(station) || !coupon_voucher_fixture::startController(station))
             return false;
         page = Registry::instance().put<CouponVoucherAddEditTransactionController>(QStringLiteral("LA1"), kVoucher);
         if (!waitUntil([this] { return !page->isLoading(); }, 8000) || !station.settle())
             return false;
         page->onAddNewTransactionPressed();
+        type(QStringLiteral("50"));
+        // 70 as the page opens first; more once the first 50 went through.
+        return page->couponVoucher().total_balance >= 70.0;
+    }
+    void press() override
+    {
+        if (page)
+            page->onSavePressed();
+    }
+    void tryAgain() override
+    {
+        type(QStringLiteral("60"));
+        press();
+    }
+    // The voucher's top-ups beyond the two it had.
+    int records() const override
+    {
+        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
+            return has(t, "coupon_voucher_id", kVoucher.toStdString());
+        }) - 2;
+    }
+    bool endedAsSaved() const override { return page && page->isChanged() && !page->isPosting(); }
+
+private:
+    // The amount of the top-up not yet saved, typed into its row.
+    void type(const QString &amount)
+    {
         for (CouponVoucherTransactionModel *t : page->couponVoucherTransactions()) {
             if (!uuid::isEmpty(t->id.value_or(uuid::kEmpty)))
                 continue;
@@ -420,25 +495,11 @@ public:
                 CouponVoucherAddEditTransactionController::getPaymentTypes(), {},
                 [this](CouponVoucherTransactionModel &tr) { page->onValueTransactionChanged(tr); });
             row.initState();
-            row._onAmountValueChanged(QStringLiteral("50"));
+            row._onAmountValueChanged(amount);
         }
         QTest::qWait(0);
-        return page->couponVoucher().total_balance == 70.0;
     }
-    void press() override
-    {
-        if (page)
-            page->onSavePressed();
-    }
-    int records() const override
-    {
-        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
-            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
-        });
-    }
-    bool endedAsSaved() const override { return page && page->isChanged() && !page->isPosting(); }
 
-private:
     QPointer<CouponVoucherAddEditTransactionController> page;
 };
 
@@ -448,6 +509,12 @@ class RefundPage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("CouponVoucher/Refund"); }
+    QString checkPath() const override { return QStringLiteral("CouponVoucherTransaction/Get/CPV0001"); }
+    QStringList entities() const override
+    {
+        return { QStringLiteral("CouponVoucherRefund"), QStringLiteral("CouponVoucher"),
+            QStringLiteral("CouponVoucherTransaction") };
+    }
     bool open() override
     {
         if (!coupon_voucher_fixture::startStation(station))
@@ -457,11 +524,14 @@ public:
             return false;
         QCoro::waitFor(list->onCurrentIndexSelected(1));
         page = Registry::instance().find<CouponVoucherRefundController>();
-        return page && scan();
+        if (!page)
+            return false;
+        // After a refund that went through, the scan finds no credit and opens no dialog.
+        return scan() || refunds() > 0;
     }
     void press() override
     {
-        if (page)
+        if (page && ui().isDialogOpen())
             page->onAcceptPressed();
     }
     void retry() override
@@ -469,10 +539,7 @@ public:
         if (scan())
             press();
     }
-    int records() const override
-    {
-        return countRows(bo(), QStringLiteral("CouponVoucherRefund"), [](const Json &) { return true; });
-    }
+    int records() const override { return refunds(); }
     // The dialog is gone, and a scan now finds no credit left.
     bool endedAsSaved() const override
     {
@@ -485,6 +552,10 @@ public:
     }
 
 private:
+    int refunds() const
+    {
+        return countRows(bo(), QStringLiteral("CouponVoucherRefund"), [](const Json &) { return true; });
+    }
     bool scan() const
     {
         ui().finishSnackbars();
@@ -494,6 +565,42 @@ private:
     }
 
     QPointer<CouponVoucherRefundController> page;
+};
+
+// An open item's name, saved as the sale screen saves it before it adds the line.
+class OpenItemNamePage : public Page
+{
+public:
+    using Page::Page;
+    QString savePath() const override { return QStringLiteral("Note/Save"); }
+    QString checkPath() const override { return QStringLiteral("Note"); }
+    QStringList entities() const override { return { QStringLiteral("Note") }; }
+    bool open() override { return station.start(); }
+    // As the sale screen's accept: one at a time.
+    void press() override
+    {
+        if (!m_busy)
+            accept();
+    }
+    int records() const override
+    {
+        return countRows(bo(), QStringLiteral("Note"), [](const Json &n) {
+            return has(n, "category_note_id", SaleOpenItemController::openItemCategory)
+                && has(n, "note", "Soup of the day");
+        });
+    }
+    bool endedAsSaved() const override { return m_saved && !m_busy; }
+
+private:
+    QCoro::Task<void> accept()
+    {
+        m_busy = true;
+        m_saved = co_await SaleOpenItemController::saveName(401, QStringLiteral("Soup of the day"));
+        m_busy = false;
+    }
+
+    bool m_busy = false;
+    bool m_saved = false;
 };
 
 inline std::unique_ptr<Page> pageFor(const QString &kind, Station &s)
@@ -522,6 +629,8 @@ inline std::unique_ptr<Page> pageFor(const QString &kind, Station &s)
         return std::make_unique<TopUpPage>(s);
     if (kind == u"refund")
         return std::make_unique<RefundPage>(s);
+    if (kind == u"open item name")
+        return std::make_unique<OpenItemNamePage>(s);
     return nullptr;
 }
 

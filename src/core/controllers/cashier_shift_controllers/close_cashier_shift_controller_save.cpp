@@ -219,7 +219,8 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
     // stored a set, that set is the count and it is not sent again.
     std::vector<CashDrawerAmountModel> rows = stored ? m_storedRows : closedAmounts();
     if (!stored) {
-        if (!keptCount() && differentialAmount() != 0.0)
+        // A count kept from an earlier try is taken as it was posted when it is found stored.
+        if (differentialAmount() != 0.0)
             rows.push_back(differentialRow());
         auto storing = storeCount(rows);
         const std::optional<std::vector<CashDrawerAmountModel>> done = co_await storing;

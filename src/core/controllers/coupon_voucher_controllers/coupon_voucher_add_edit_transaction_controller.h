@@ -2,7 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/save_check.h"
+#include "core/app/unsettled_posts.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/models/setting_models/payment_type_model.h"
 
@@ -65,7 +65,9 @@ private:
     // read it, the page reads it again (keeping the top-ups typed and not saved) and says so: false.
     QCoro::Task<bool> isUnchangedSinceLoad();
     // Keeps a save whose outcome is not known and reads whether it went through; one that did is taken as saved.
-    QCoro::Task<void> checkSaved(QString failureMessage);
+    QCoro::Task<void> checkSaved(unsettled::Post sent, QString failureMessage);
+    // The voucher as it is posted now, with the ids of its saved top-ups.
+    unsettled::Post keptPost() const;
     // The voucher a kept save is kept under: a saved one by its id, a new one by its code.
     QString keptKey() const;
     bool isSavedVoucher() const;

@@ -109,7 +109,9 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
             co_return;
         }
     }
-    auto posting = API::POST(App::localApi, QStringLiteral("CouponVoucher/save"), json::dump(couponVoucher().toJson()));
+    // What is posted is what a check compares with, whatever the page shows by then.
+    const unsettled::Post sent = keptPost();
+    auto posting = API::POST(App::localApi, QStringLiteral("CouponVoucher/save"), sent.body);
     const POSTResponse r = co_await posting;
     if (!self) {
         // The page was left meanwhile: the list still shows what may have changed.
@@ -121,7 +123,7 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     if (r.isSuccess) {
         afterSaved();
     } else if (r.isOutcomeUnknown()) {
-        auto check = checkSaved(r.message);
+        auto check = checkSaved(sent, r.message);
         co_await check;
     } else {
         App::error(saveTitle(), translate(r.message));
@@ -174,18 +176,22 @@ QString CouponVoucherAddEditTransactionController::keptKey() const
                             : QStringLiteral("code:") + couponNumber().trimmed().toLower();
 }
 
-QCoro::Task<void> CouponVoucherAddEditTransactionController::checkSaved(QString failureMessage)
+unsettled::Post CouponVoucherAddEditTransactionController::keptPost() const
 {
-    QPointer<CouponVoucherAddEditTransactionController> self(this);
-    m_posting = true;
     std::vector<QString> known;
     for (const CouponVoucherTransactionModel *t : everyTransaction()) {
         if (!uuid::isEmpty(t->id.value_or(QString())))
             known.push_back(*t->id);
     }
-    auto check
-        = unsettled::keepAndSettle<CouponVoucherModel>(coupon_voucher_read::postOf(keptKey(), couponVoucher(), known),
-            saveTitle(), failureMessage, coupon_voucher_read::findKept);
+    return coupon_voucher_read::postOf(keptKey(), couponVoucher(), known);
+}
+
+QCoro::Task<void> CouponVoucherAddEditTransactionController::checkSaved(unsettled::Post sent, QString failureMessage)
+{
+    QPointer<CouponVoucherAddEditTransactionController> self(this);
+    m_posting = true;
+    auto check = unsettled::keepAndSettle<CouponVoucherModel>(
+        std::move(sent), saveTitle(), failureMessage, coupon_voucher_read::findKept);
     const save_check::Answer<CouponVoucherModel> answer = co_await check;
     if (!self) {
         if (answer.found)

@@ -90,6 +90,22 @@ QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
                 { { QStringLiteral("code"), App::getValueCouponCodeFormat(code) } }));
         co_return;
     }
+    // A refund of this voucher whose outcome is not known is settled before the dialog offers another.
+    m_posting = true;
+    auto settling = unsettled::settleEarlier<CouponVoucherTransactionModel>(kRefundKind,
+        transaction->coupon_voucher_id.value_or(QString()).toLower(), translate(QStringLiteral("refund_amount")),
+        findKept);
+    const unsettled::Earlier<CouponVoucherTransactionModel> earlier = co_await settling;
+    if (!self)
+        co_return;
+    m_posting = false;
+    if (earlier.answer.found) {
+        auto done = afterRefunded();
+        co_await done;
+        co_return;
+    }
+    if (earlier.blocks())
+        co_return;
     if (transaction->base_current_balance.value_or(0.0) > 0) {
         m_code = code;
         onTransactionPressed(*transaction);
