@@ -4,6 +4,8 @@
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_kept_post.h"
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -110,6 +112,18 @@ QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillContro
     const QString id = sale.id.value_or(QString());
     if (uuid::isEmpty(id))
         co_return PayOutcome::Failed;
+    // A payment whose answer was lost earlier is settled first: found, the bill is paid and only its receipt and
+    // the drawer are missing.
+    auto earlier = settleKeptBill(sale_posts::kPayAll, id.toLower(), translate(QStringLiteral("payment")));
+    const std::optional<BillPostEnd> settled = co_await earlier;
+    if (!self)
+        co_return PayOutcome::Failed;
+    if (settled && settled->kind == BillPostEnd::Kind::Unknown)
+        co_return PayOutcome::Failed;
+    if (settled && settled->isSaved()) {
+        paidAsPosted(settled->sale, settled->sale);
+        co_return PayOutcome::Paid;
+    }
     auto read = saleService.onLoadSale(App::currentCashierShift, false, id);
     SaleModel bill = co_await read;
     if (!self || uuid::isEmpty(bill.id.value_or(QString())))
@@ -137,22 +151,24 @@ QCoro::Task<bool> TablePlanChooseBillController::onPaymentSubmitOrder(SaleModel 
     const TableModel pressed = table();
     const QString typeName = sale.sale_type.value_or(QString());
     const QString body = saleService.submitSaleData(true, typeName, pressed, sale, typeName, pressed);
-    auto post = API::POST(App::localApi, QStringLiteral("Sale/Save"), body);
-    const POSTResponse reply = co_await post;
+    const QString key = sale.id.value_or(QString()).toLower();
+    auto post = postKeptBill(
+        QStringLiteral("Sale/Save"), salePost(sale_posts::kPayAll, key, body), translate(QStringLiteral("payment")));
+    const BillPostEnd end = co_await post;
     if (!self)
         co_return false;
-    if (!reply.isSuccess) {
-        App::error(translate(QStringLiteral("submit")), translate(QString(reply.message).remove(u'.')));
+    if (end.kind == BillPostEnd::Kind::Refused)
+        App::error(translate(QStringLiteral("submit")), translate(end.message));
+    if (!end.isSaved())
         co_return false;
-    }
-    if (App::systemHasFeature(QStringLiteral("KOT")))
-        m_prints.push_back(saleService.onPrintToKitchen(sale.id.value_or(QString())));
-    try {
-        const SaleModel saved = SaleModel::fromJson(json::parse(reply.content));
-        historyService.paymentSaveHistory(m_isPrintReceipt, saved,
-            App::getHistorySalePaymentData(sale.sale_payments.value_or(std::vector<SalePaymentModel> {})));
-    } catch (const JsonError &) {
-        // the bill is paid; only its history entry is lost
-    }
+    paidAsPosted(sale, end.sale);
     co_return true;
+}
+
+void TablePlanChooseBillController::paidAsPosted(const SaleModel &posted, const SaleModel &saved)
+{
+    if (App::systemHasFeature(QStringLiteral("KOT")))
+        m_prints.push_back(saleService.onPrintToKitchen(saved.id.value_or(QString())));
+    historyService.paymentSaveHistory(m_isPrintReceipt, saved,
+        App::getHistorySalePaymentData(posted.sale_payments.value_or(std::vector<SalePaymentModel> {})));
 }
