@@ -1,15 +1,13 @@
 #pragma once
 
-// What a real server does where lost answers live, played over the test back office for the records a page
-// posts: it keeps times to 1/300 s (as an SQL datetime does), and it can commit a post only after the first
-// read that follows it, so a check's first read says "not there".
+// A server that commits a page's post only after the first read of the page's check (whatever its method: the
+// drawer's statement is read through a procedure post), so that read says "not there"; and one whose check
+// cannot read from the post on. Counts the posts to the page's save path across the test's own clear().
 
 #include "back_office.h"
-#include "core/models/date_time.h"
 
 #include <QObject>
 #include <QStringList>
-#include <cmath>
 #include <map>
 
 namespace lost_answer_pages {
@@ -29,23 +27,9 @@ public:
     // Posts to the save path, whatever the test's own bookkeeping clears.
     int posts() const { return m_posts; }
 
-    // A time as the server keeps it: to the nearest 1/300 s.
-    static BackOffice::Json kept(const BackOffice::Json &time)
-    {
-        if (!time.is_string())
-            return time;
-        const std::optional<DateTime> t = DateTime::parse(time.get<std::string>());
-        if (!t)
-            return time;
-        const double ticks = std::round(double(t->microsSinceEpoch()) * 300.0 / 1e6);
-        const qint64 micros = qint64(std::llround(ticks * 1e6 / 300.0 / 1000.0)) * 1000;
-        return DateTime::fromMicrosSinceEpoch(micros, t->isUtc()).toIso8601().toStdString();
-    }
-
 private:
     void onRequest(const BackOffice::Request &request)
     {
-        keepTimes();
         if (request.path.compare(m_savePath, Qt::CaseInsensitive) == 0) {
             ++m_posts;
             if (m_unreadable)
@@ -63,18 +47,6 @@ private:
         } else if (m_reads == 2) {
             restore(m_committed);
             m_before.clear();
-        }
-    }
-
-    void keepTimes()
-    {
-        for (const QString &entity : m_entities) {
-            for (BackOffice::Json &row : m_bo.collection(entity)) {
-                for (const char *key : { "created_date", "last_modified_date" }) {
-                    if (row.contains(key))
-                        row[key] = kept(row[key]);
-                }
-            }
         }
     }
 

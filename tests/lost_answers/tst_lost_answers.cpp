@@ -1,9 +1,10 @@
 // A save whose answer is lost never doubles a record. For each kind of record the back-office pages create, on a
-// back office that keeps times as a real server does (to 1/300 s), the post either commits and its answer is lost
-// (late, or the connection dropped), commits only after the check's first read, commits while the check cannot
-// read the server (the page is then left and the terminal restarted over the same data folder), or is dropped
-// before the server took it. The page says it is checking, a press meanwhile posts nothing, and the record ends on
-// the server once: as after a success when it was committed, and after the cashier's next try when it was not.
+// back office that keeps times and money as a real server does (to 1/300 s, to the cent), the post either commits
+// and its answer is lost (late, the connection dropped, the body cut), commits only after the check's first read,
+// commits while the check cannot read the server (the page is then left and the terminal restarted over the same data
+// folder), or is dropped before the server took it. The page says it is checking, a press meanwhile posts nothing, and
+// the record ends on the server once: as after a success when it was committed, and after the cashier's next try when
+// it was not.
 
 #include "core/app/setup_locator.h"
 #include "core/app/unsettled_posts.h"
@@ -32,6 +33,7 @@ private Q_SLOTS:
         station = std::make_unique<Station>();
         // A moment with microseconds, which a server keeping 1/300 s does not keep.
         station->clock.set(DateTime::local(2026, 1, 15, 9, 30, 0, 123, 457));
+        station->bo->setKeepsOwnPrecision(true);
     }
     void cleanup()
     {
@@ -48,6 +50,7 @@ private Q_SLOTS:
             QTest::addRow("%s, committed, answer lost", kind) << QString::fromLatin1(kind) << QStringLiteral("late");
             QTest::addRow("%s, committed, then the connection dropped", kind)
                 << QString::fromLatin1(kind) << QStringLiteral("kept-dropped");
+            QTest::addRow("%s, committed, answer cut", kind) << QString::fromLatin1(kind) << QStringLiteral("cut");
             QTest::addRow("%s, committed after the check's first read", kind)
                 << QString::fromLatin1(kind) << QStringLiteral("committed-late");
             QTest::addRow("%s, committed, check cannot read, page left, restart", kind)
@@ -78,6 +81,8 @@ private Q_SLOTS:
         API::setTimeout(600ms);
         if (loss == u"late")
             bo.failNext(page->savePath(), BackOffice::Fault::delay(4000), BackOffice::Method::Post);
+        else if (loss == u"cut")
+            bo.failNext(page->savePath(), BackOffice::Fault::cutBody(), BackOffice::Method::Post);
         else if (loss == u"dropped")
             bo.setFault(page->savePath(), BackOffice::Fault::drop(), BackOffice::Method::Post);
         else
