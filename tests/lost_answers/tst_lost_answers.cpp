@@ -64,11 +64,8 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, loss);
         const bool committed = loss != u"dropped";
-        std::unique_ptr<Page> page = pageFor(kind, *station);
+        std::unique_ptr<Page> page = openPage(kind);
         QVERIFY(page);
-        QVERIFY(page->prepare());
-        QVERIFY(page->open());
-        QVERIFY(station->settle());
         BackOffice &bo = *station->bo;
         FakeUi &ui = station->fakeUi();
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
@@ -141,11 +138,8 @@ private Q_SLOTS:
     void theNextTrySettlesWhatWasPosted()
     {
         QFETCH(QString, kind);
-        std::unique_ptr<Page> page = pageFor(kind, *station);
+        std::unique_ptr<Page> page = openPage(kind);
         QVERIFY(page);
-        QVERIFY(page->prepare());
-        QVERIFY(page->open());
-        QVERIFY(station->settle());
         BackOffice &bo = *station->bo;
         FakeUi &ui = station->fakeUi();
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
@@ -173,6 +167,15 @@ private Q_SLOTS:
     }
 
 private:
+    // The page of the kind, opened and filled in over its data; nothing when that failed.
+    std::unique_ptr<Page> openPage(const QString &kind)
+    {
+        std::unique_ptr<Page> page = pageFor(kind, *station);
+        if (!page || !page->prepare() || !page->open() || !station->settle())
+            return nullptr;
+        return page;
+    }
+
     // The terminal closed and started again: no controller, no state, the stores read again from their folder.
     void restart()
     {

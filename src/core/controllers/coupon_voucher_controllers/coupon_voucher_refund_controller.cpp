@@ -92,19 +92,12 @@ QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
     }
     // A refund of this voucher whose outcome is not known is settled before the dialog offers another.
     m_posting = true;
-    auto settling = unsettled::settleEarlier<CouponVoucherTransactionModel>(kRefundKind,
-        transaction->coupon_voucher_id.value_or(QString()).toLower(), translate(QStringLiteral("refund_amount")),
-        findKept);
-    const unsettled::Earlier<CouponVoucherTransactionModel> earlier = co_await settling;
+    auto settling = settleEarlierRefund(transaction->coupon_voucher_id.value_or(QString()));
+    const bool blocked = co_await settling;
     if (!self)
         co_return;
     m_posting = false;
-    if (earlier.answer.found) {
-        auto done = afterRefunded();
-        co_await done;
-        co_return;
-    }
-    if (earlier.blocks())
+    if (blocked)
         co_return;
     if (transaction->base_current_balance.value_or(0.0) > 0) {
         m_code = code;
@@ -169,17 +162,11 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
         co_return;
     // A refund of this voucher whose outcome is not known is settled before another is posted.
     const QString voucherKey = dialogTransaction.coupon_voucher_id.value_or(QString()).toLower();
-    auto settling = unsettled::settleEarlier<CouponVoucherTransactionModel>(
-        kRefundKind, voucherKey, translate(QStringLiteral("refund_amount")), findKept);
-    const unsettled::Earlier<CouponVoucherTransactionModel> earlier = co_await settling;
+    auto settling = settleEarlierRefund(voucherKey);
+    const bool blocked = co_await settling;
     if (!self)
         co_return;
-    if (earlier.answer.found) {
-        auto done = afterRefunded();
-        co_await done;
-        co_return;
-    }
-    if (earlier.blocks()) {
+    if (blocked) {
         m_posting = false;
         co_return;
     }
@@ -238,6 +225,21 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
     }
     auto done = afterRefunded();
     co_await done;
+}
+
+QCoro::Task<bool> CouponVoucherRefundController::settleEarlierRefund(QString voucherId)
+{
+    QPointer<CouponVoucherRefundController> self(this);
+    auto settling = unsettled::settleEarlier<CouponVoucherTransactionModel>(
+        kRefundKind, voucherId.toLower(), translate(QStringLiteral("refund_amount")), findKept);
+    const unsettled::Earlier<CouponVoucherTransactionModel> earlier = co_await settling;
+    if (!self)
+        co_return true;
+    if (earlier.answer.found) {
+        auto done = afterRefunded();
+        co_await done;
+    }
+    co_return earlier.blocks();
 }
 
 QCoro::Task<void> CouponVoucherRefundController::afterRefunded()

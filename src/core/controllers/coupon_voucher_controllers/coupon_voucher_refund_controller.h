@@ -46,6 +46,10 @@ private:
     void setBusy(bool on);
     // The transaction of a scanned code with its voucher; nothing when it cannot be read.
     static QCoro::Task<std::optional<CouponVoucherTransactionModel>> readByCode(QString code);
+    // Settles a refund of the voucher whose outcome is not known before another is offered or posted: true when
+    // nothing may be posted now (it went through and the page went on as after its success, or the server could
+    // not be asked).
+    QCoro::Task<bool> settleEarlierRefund(QString voucherId);
     // The voucher list read again, the dialog closed and the success: a refund that went through.
     QCoro::Task<void> afterRefunded();
     // The check of a kept refund (the posted query, its code, the refunded total before it and its amount in
