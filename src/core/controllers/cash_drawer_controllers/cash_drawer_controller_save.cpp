@@ -161,9 +161,11 @@ QCoro::Task<bool> CashDrawerController::checkAndSave()
 
     // A movement of this drawer whose outcome is not known is settled before another is posted.
     auto earlier = settleEarlierMovement();
-    const bool blocked = co_await earlier;
-    if (!self || blocked)
+    const std::optional<bool> settled = co_await earlier;
+    if (!self)
         co_return false;
+    if (settled)
+        co_return *settled;
 
     if (!currency()) {
         warn(QStringLiteral("add_cash_in"), QStringLiteral("please_choose_currency"));
@@ -302,14 +304,14 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     co_return co_await done;
 }
 
-QCoro::Task<bool> CashDrawerController::settleEarlierMovement()
+QCoro::Task<std::optional<bool>> CashDrawerController::settleEarlierMovement()
 {
     QPointer<CashDrawerController> self(this);
     const QString key = drawer_statement::movementKey(App::currentWorkingDay.cash_drawer_id.value_or(QString()));
     const QString kind = QString::fromUtf16(drawer_statement::kMovementKind);
     const std::optional<unsettled::Post> kept = unsettled::find(kind, key);
     if (!kept)
-        co_return false;
+        co_return std::nullopt;
     const std::optional<CashDrawerAmountModel> sent = unsettled::bodyAs<CashDrawerAmountModel>(*kept);
     const QString type = sent ? sent->transaction_type_name.value_or(QString()) : QString();
     m_saving = true;
@@ -317,17 +319,16 @@ QCoro::Task<bool> CashDrawerController::settleEarlierMovement()
         kind, key, translate(savedTitleKey(type)), drawer_statement::findKept);
     const unsettled::Earlier<CashDrawerAmountInfoModel> earlier = co_await settling;
     if (!self)
-        co_return true;
+        co_return false;
     m_saving = false;
     if (!earlier.answer.found || !sent)
-        co_return earlier.blocks();
+        co_return earlier.blocks() ? std::optional<bool>(false) : std::nullopt;
     // The earlier movement is on the drawer: the page goes on as after its save, and this one is not posted.
     App::onCloseDialog();
     CashDrawerAmountInfoModel record = *earlier.answer.found;
     record.title = sent->transaction_type_name;
     auto done = afterSaved(record, *sent, QString());
-    co_await done;
-    co_return true;
+    co_return co_await done;
 }
 
 QCoro::Task<bool> CashDrawerController::afterSaved(
