@@ -279,12 +279,15 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
         // The dialog goes, so the movement cannot be posted again from it; it is kept until it is settled.
         App::onCloseDialog();
         auto check = unsettled::keepAndSettle<CashDrawerAmountInfoModel>(drawer_statement::movementPost(body, before),
-            translate(savedTitleKey(body.transaction_type_name.value_or(QString()))), r.message,
+            translate(savedTitleKey(body.transaction_type_name.value_or(QString()))), QString(),
             drawer_statement::findKept);
         const save_check::Answer<CashDrawerAmountInfoModel> answer = co_await check;
         if (!self)
             co_return false;
         m_saving = false;
+        // Not there, it ends as a refused movement does.
+        if (answer.read && !answer.found)
+            App::error(translate(QStringLiteral("cash_in_add_error")), translate(r.message));
         if (!answer.found) {
             isLoading = false;
             co_return false;

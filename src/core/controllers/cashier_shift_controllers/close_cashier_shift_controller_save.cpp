@@ -324,9 +324,12 @@ QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShift
         cannotClose(r.message);
         co_return std::nullopt;
     }
+    // Not there, it ends as a refused count does.
     auto check = unsettled::keepAndSettle<drawer_statement::Rows>(
-        { kind, key, text }, title, r.message, drawer_statement::findKeptCount);
+        { kind, key, text }, title, QString(), drawer_statement::findKeptCount);
     const save_check::Answer<drawer_statement::Rows> answer = co_await check;
+    if (answer.read && !answer.found)
+        cannotClose(r.message);
     co_return answer.found ? std::optional<Rows>(rows) : std::nullopt;
 }
 
