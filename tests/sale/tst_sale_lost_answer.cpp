@@ -3,6 +3,8 @@
 // the check with the server failing too. Whatever happened, after the cashier's presses the server holds the bill
 // once and the page ends as after a success.
 
+#include "core/app/local_store.h"
+#include "core/app/unsettled_posts.h"
 #include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
@@ -20,6 +22,8 @@ namespace lost_answer {
 enum class Loss {
     Kept, // committed, the answer comes after the deadline
     KeptThenDropped, // committed, then the connection closed without an answer
+    KeptCut, // committed, the answer of success cut halfway
+    KeptLate, // committed only after the check's first read said it was not there
     Dropped, // the connection dropped before anything was kept
     ServerError, // a 500 with the server's message, nothing kept
     KeptUnchecked, // committed, answer lost, and the reads that would check it fail too
@@ -28,7 +32,14 @@ enum class Loss {
 
 bool isKept(Loss loss)
 {
-    return loss == Loss::Kept || loss == Loss::KeptThenDropped || loss == Loss::KeptUnchecked;
+    return loss == Loss::Kept || loss == Loss::KeptThenDropped || loss == Loss::KeptCut || loss == Loss::KeptLate
+        || loss == Loss::KeptUnchecked;
+}
+
+// The check finds the post on its own reads: the page goes on as after a success without a second press.
+bool isFoundAtOnce(Loss loss)
+{
+    return isKept(loss) && loss != Loss::KeptUnchecked;
 }
 
 bool isUnchecked(Loss loss)
@@ -465,6 +476,10 @@ class TstSaleLostAnswer : public QObject
                 BackOffice::Fault fault = BackOffice::Fault::drop();
                 if (loss == Loss::KeptThenDropped)
                     fault = BackOffice::Fault::keepThenDrop();
+                else if (loss == Loss::KeptCut)
+                    fault = BackOffice::Fault::cutBody();
+                else if (loss == Loss::KeptLate)
+                    fault = BackOffice::Fault::lateCommit();
                 else if (isKept(loss))
                     fault = BackOffice::Fault::delay(4000);
                 else if (loss == Loss::ServerError)
@@ -505,10 +520,14 @@ private Q_SLOTS:
         App::isPaymentDone = false;
         // The answers that come late come after this deadline.
         API::setTimeout(1000ms);
+        unsettled::setSecondReadDelay(200ms);
+        // A server that keeps times to 1/300 s and money to the cent, as a real one does.
+        bo().setKeepsOwnPrecision(true);
     }
     void cleanup()
     {
         API::setTimeout(20s);
+        unsettled::setSecondReadDelay(1500ms);
         station.reset();
         c = nullptr;
         App::isPaymentDone = false;
@@ -524,6 +543,8 @@ private Q_SLOTS:
         for (const QString &r : roads) {
             QTest::addRow("%s, kept", qPrintable(r)) << r << Loss::Kept;
             QTest::addRow("%s, kept, then dropped", qPrintable(r)) << r << Loss::KeptThenDropped;
+            QTest::addRow("%s, kept, answer cut", qPrintable(r)) << r << Loss::KeptCut;
+            QTest::addRow("%s, kept after the first read", qPrintable(r)) << r << Loss::KeptLate;
             QTest::addRow("%s, dropped", qPrintable(r)) << r << Loss::Dropped;
         }
         const QStringList checked { "submit", "counter mode: pay", "saved bill: pay", "merge bill",
@@ -570,11 +591,70 @@ private Q_SLOTS:
         // A post the server kept is never sent again; found at once, the page went on without a failure.
         if (isKept(loss))
             QCOMPARE(aimedPosts, 1);
-        QCOMPARE(failed, loss != Loss::Kept && loss != Loss::KeptThenDropped);
+        QCOMPARE(failed, !isFoundAtOnce(loss));
         if (isUnchecked(loss))
             QVERIFY(showed(SnackbarKind::Error, translate(QStringLiteral("save_outcome_still_unknown"))));
         if (loss == Loss::ServerError)
             QVERIFY(showed(SnackbarKind::Error, QStringLiteral("Tableis locked")));
+    }
+
+    // The server kept a post whose check could not read; the cashier leaves the page and the terminal restarts (a
+    // new controller over the same data folder). The page that would post that record again settles it first: the
+    // record is on the server once, never posted again, and the page ends as after a success.
+    void aPostLeftUnsettledIsSettledAfterARestart_data()
+    {
+        QTest::addColumn<QString>("roadName");
+        QTest::newRow("saved bill: pay") << QStringLiteral("saved bill: pay");
+        QTest::newRow("saved bill: delete") << QStringLiteral("saved bill: delete");
+        QTest::newRow("check-in") << QStringLiteral("check-in");
+    }
+    void aPostLeftUnsettledIsSettledAfterARestart()
+    {
+        QFETCH(QString, roadName);
+        for (const Json &s : bo().collection(QStringLiteral("Sale")))
+            billsBefore.insert(str(s["id"]));
+        Road road = this->road(roadName);
+        bo().clear();
+        arm(road, Loss::KeptUnchecked);
+        road.press();
+        disarm();
+        settle();
+        QVERIFY(c->hasUnsettledSave());
+
+        // The page is left and the terminal starts again over the same data.
+        ui().finishSnackbars();
+        Registry::instance().remove<SaleController>();
+        ui().reset();
+        c = nullptr;
+        LocalStore::closeAll();
+        LocalStore::openAll(station->stores->dir.path());
+        QVERIFY(LocalStore::get(QString::fromUtf16(unsettled::kStoreName)).keys().size() == 1);
+
+        armed = false;
+        if (roadName == u"check-in") {
+            // The table's next bill is asked for on a fresh screen, with nothing keyed yet.
+            c = newBillOn(QStringLiteral("VIP 1"));
+            QVERIFY(c);
+            run(c->onNewBillPressed());
+            settle();
+            QStringList checkedIn;
+            for (const Json &bill : newBills()) {
+                if (!bill["check_in_by"].is_null() && bill["sale_products"].empty())
+                    checkedIn << str(bill["id"]);
+            }
+            QCOMPARE(checkedIn.size(), 1);
+            QCOMPARE(c->sale().id, std::optional<QString>(checkedIn[0]));
+        } else {
+            road = this->road(roadName);
+            QVERIFY(c);
+            QVERIFY(c->hasUnsettledSave());
+            road.press();
+            settle();
+            ui().finishSnackbars();
+            QCOMPARE(road.faults(), QString());
+        }
+        QCOMPARE(aimedPosts, 1);
+        QVERIFY(!c->hasUnsettledSave());
     }
 
     // The server kept a submit that could not be checked, and the cashier went on with the bill: the next press
