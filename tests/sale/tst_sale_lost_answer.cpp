@@ -257,11 +257,16 @@ class TstSaleLostAnswer : public QObject
         return road;
     }
 
-    Road payNewBillAtTheCounter()
+    Road payNewBillAtTheCounter(bool unrounded = false)
     {
         setSetting(99, QStringLiteral("0"));
         c = newBillOn(QString(), QStringLiteral("Takeaway"));
         addQueuedLine(c, 301);
+        // A total past the cent, posted as it is: the server keeps cents of it.
+        if (unrounded) {
+            c->sale.raw().get_sale_products().back().price = 3.3333;
+            c->sale.refresh();
+        }
         c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
         Road road;
         road.press = [this] {
@@ -445,6 +450,8 @@ class TstSaleLostAnswer : public QObject
             return printNewBill();
         if (name == u"counter mode: pay")
             return payNewBillAtTheCounter();
+        if (name == u"counter mode: pay an unrounded total")
+            return payNewBillAtTheCounter(true);
         if (name.startsWith(u"saved bill: "))
             return savedBillAgain(name.mid(12));
         if (name == u"merge bill")
@@ -541,8 +548,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("roadName");
         QTest::addColumn<Loss>("loss");
         const QStringList roads { "submit", "submit on the phone", "hold", "back, then hold", "new bill", "print bill",
-            "counter mode: pay", "saved bill: submit", "saved bill: pay", "saved bill: print", "saved bill: delete",
-            "merge bill", "merge table", "split, then save the rest", "check-in" };
+            "counter mode: pay", "counter mode: pay an unrounded total", "saved bill: submit", "saved bill: pay",
+            "saved bill: print", "saved bill: delete", "merge bill", "merge table", "split, then save the rest",
+            "check-in" };
         for (const QString &r : roads) {
             QTest::addRow("%s, kept", qPrintable(r)) << r << Loss::Kept;
             QTest::addRow("%s, kept, then dropped", qPrintable(r)) << r << Loss::KeptThenDropped;
