@@ -108,6 +108,11 @@ class TstSaleLostAnswer : public QObject
     BackOffice &bo() { return *station->bo; }
     FakeUi &ui() { return station->fakeUi(); }
 
+    void noteBillsBefore()
+    {
+        for (const Json &s : bo().collection(QStringLiteral("Sale")))
+            billsBefore.insert(str(s["id"]));
+    }
     // The bills the server holds that it did not hold when the road was set out.
     QList<Json> newBills()
     {
@@ -570,8 +575,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, roadName);
         QFETCH(Loss, loss);
-        for (const Json &s : bo().collection(QStringLiteral("Sale")))
-            billsBefore.insert(str(s["id"]));
+        noteBillsBefore();
         const Road road = this->road(roadName);
         QVERIFY(c);
         bo().clear();
@@ -622,8 +626,7 @@ private Q_SLOTS:
     void aPostLeftUnsettledIsSettledAfterARestart()
     {
         QFETCH(QString, roadName);
-        for (const Json &s : bo().collection(QStringLiteral("Sale")))
-            billsBefore.insert(str(s["id"]));
+        noteBillsBefore();
         Road road = this->road(roadName);
         bo().clear();
         arm(road, Loss::KeptUnchecked);
@@ -755,8 +758,7 @@ private Q_SLOTS:
     void aSplitRetrySavesWhatThePageShowsNow()
     {
         QFETCH(QString, then);
-        for (const Json &b : bo().collection(QStringLiteral("Sale")))
-            billsBefore.insert(str(b["id"]));
+        noteBillsBefore();
         QVERIFY(station->openSplit());
         c = station->sale;
         SaleSplitBillController *s = station->split;
@@ -815,8 +817,7 @@ private Q_SLOTS:
     void aBillChangedBeforeTheCheckTakesTheServersCopyFirst()
     {
         const Road road = submitNewBill(false);
-        for (const Json &s : bo().collection(QStringLiteral("Sale")))
-            billsBefore.insert(str(s["id"]));
+        noteBillsBefore();
         arm(road, Loss::KeptUnchecked);
         road.press();
         disarm();
