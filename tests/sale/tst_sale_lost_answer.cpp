@@ -3,12 +3,17 @@
 // the check with the server failing too. Whatever happened, after the cashier's presses the server holds the bill
 // once and the page ends as after a success.
 
+#include "core/app/local_store.h"
+#include "core/app/unsettled_posts.h"
 #include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
+#include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "sale_split/split_fixture.h"
 
+#include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <chrono>
 
 using namespace split_fixture;
@@ -20,6 +25,8 @@ namespace lost_answer {
 enum class Loss {
     Kept, // committed, the answer comes after the deadline
     KeptThenDropped, // committed, then the connection closed without an answer
+    KeptCut, // committed, the answer of success cut halfway
+    KeptLate, // committed only after the check's first read said it was not there
     Dropped, // the connection dropped before anything was kept
     ServerError, // a 500 with the server's message, nothing kept
     KeptUnchecked, // committed, answer lost, and the reads that would check it fail too
@@ -28,7 +35,14 @@ enum class Loss {
 
 bool isKept(Loss loss)
 {
-    return loss == Loss::Kept || loss == Loss::KeptThenDropped || loss == Loss::KeptUnchecked;
+    return loss == Loss::Kept || loss == Loss::KeptThenDropped || loss == Loss::KeptCut || loss == Loss::KeptLate
+        || loss == Loss::KeptUnchecked;
+}
+
+// The check finds the post on its own reads: the page goes on as after a success without a second press.
+bool isFoundAtOnce(Loss loss)
+{
+    return isKept(loss) && loss != Loss::KeptUnchecked;
 }
 
 bool isUnchecked(Loss loss)
@@ -94,6 +108,11 @@ class TstSaleLostAnswer : public QObject
     BackOffice &bo() { return *station->bo; }
     FakeUi &ui() { return station->fakeUi(); }
 
+    void noteBillsBefore()
+    {
+        for (const Json &s : bo().collection(QStringLiteral("Sale")))
+            billsBefore.insert(str(s["id"]));
+    }
     // The bills the server holds that it did not hold when the road was set out.
     QList<Json> newBills()
     {
@@ -243,11 +262,16 @@ class TstSaleLostAnswer : public QObject
         return road;
     }
 
-    Road payNewBillAtTheCounter()
+    Road payNewBillAtTheCounter(bool unrounded = false)
     {
         setSetting(99, QStringLiteral("0"));
         c = newBillOn(QString(), QStringLiteral("Takeaway"));
         addQueuedLine(c, 301);
+        // A total past the cent, posted as it is: the server keeps cents of it.
+        if (unrounded) {
+            c->sale.raw().get_sale_products().back().price = 3.3333;
+            c->sale.refresh();
+        }
         c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
         Road road;
         road.press = [this] {
@@ -431,6 +455,8 @@ class TstSaleLostAnswer : public QObject
             return printNewBill();
         if (name == u"counter mode: pay")
             return payNewBillAtTheCounter();
+        if (name == u"counter mode: pay an unrounded total")
+            return payNewBillAtTheCounter(true);
         if (name.startsWith(u"saved bill: "))
             return savedBillAgain(name.mid(12));
         if (name == u"merge bill")
@@ -465,6 +491,10 @@ class TstSaleLostAnswer : public QObject
                 BackOffice::Fault fault = BackOffice::Fault::drop();
                 if (loss == Loss::KeptThenDropped)
                     fault = BackOffice::Fault::keepThenDrop();
+                else if (loss == Loss::KeptCut)
+                    fault = BackOffice::Fault::cutBody();
+                else if (loss == Loss::KeptLate)
+                    fault = BackOffice::Fault::lateCommit();
                 else if (isKept(loss))
                     fault = BackOffice::Fault::delay(4000);
                 else if (loss == Loss::ServerError)
@@ -505,10 +535,14 @@ private Q_SLOTS:
         App::isPaymentDone = false;
         // The answers that come late come after this deadline.
         API::setTimeout(1000ms);
+        unsettled::setSecondReadDelay(200ms);
+        // A server that keeps times to 1/300 s and money to the cent, as a real one does.
+        bo().setKeepsOwnPrecision(true);
     }
     void cleanup()
     {
         API::setTimeout(20s);
+        unsettled::setSecondReadDelay(1500ms);
         station.reset();
         c = nullptr;
         App::isPaymentDone = false;
@@ -519,11 +553,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("roadName");
         QTest::addColumn<Loss>("loss");
         const QStringList roads { "submit", "submit on the phone", "hold", "back, then hold", "new bill", "print bill",
-            "counter mode: pay", "saved bill: submit", "saved bill: pay", "saved bill: print", "saved bill: delete",
-            "merge bill", "merge table", "split, then save the rest", "check-in" };
+            "counter mode: pay", "counter mode: pay an unrounded total", "saved bill: submit", "saved bill: pay",
+            "saved bill: print", "saved bill: delete", "merge bill", "merge table", "split, then save the rest",
+            "check-in" };
         for (const QString &r : roads) {
             QTest::addRow("%s, kept", qPrintable(r)) << r << Loss::Kept;
             QTest::addRow("%s, kept, then dropped", qPrintable(r)) << r << Loss::KeptThenDropped;
+            QTest::addRow("%s, kept, answer cut", qPrintable(r)) << r << Loss::KeptCut;
+            QTest::addRow("%s, kept after the first read", qPrintable(r)) << r << Loss::KeptLate;
             QTest::addRow("%s, dropped", qPrintable(r)) << r << Loss::Dropped;
         }
         const QStringList checked { "submit", "counter mode: pay", "saved bill: pay", "merge bill",
@@ -538,8 +575,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, roadName);
         QFETCH(Loss, loss);
-        for (const Json &s : bo().collection(QStringLiteral("Sale")))
-            billsBefore.insert(str(s["id"]));
+        noteBillsBefore();
         const Road road = this->road(roadName);
         QVERIFY(c);
         bo().clear();
@@ -570,11 +606,209 @@ private Q_SLOTS:
         // A post the server kept is never sent again; found at once, the page went on without a failure.
         if (isKept(loss))
             QCOMPARE(aimedPosts, 1);
-        QCOMPARE(failed, loss != Loss::Kept && loss != Loss::KeptThenDropped);
+        QCOMPARE(failed, !isFoundAtOnce(loss));
         if (isUnchecked(loss))
             QVERIFY(showed(SnackbarKind::Error, translate(QStringLiteral("save_outcome_still_unknown"))));
         if (loss == Loss::ServerError)
             QVERIFY(showed(SnackbarKind::Error, QStringLiteral("Tableis locked")));
+    }
+
+    // The server kept a post whose check could not read; the cashier leaves the page and the terminal restarts (a
+    // new controller over the same data folder). The page that would post that record again settles it first: the
+    // record is on the server once, never posted again, and the page ends as after a success.
+    void aPostLeftUnsettledIsSettledAfterARestart_data()
+    {
+        QTest::addColumn<QString>("roadName");
+        QTest::newRow("saved bill: pay") << QStringLiteral("saved bill: pay");
+        QTest::newRow("saved bill: delete") << QStringLiteral("saved bill: delete");
+        QTest::newRow("check-in") << QStringLiteral("check-in");
+    }
+    void aPostLeftUnsettledIsSettledAfterARestart()
+    {
+        QFETCH(QString, roadName);
+        noteBillsBefore();
+        Road road = this->road(roadName);
+        bo().clear();
+        arm(road, Loss::KeptUnchecked);
+        road.press();
+        disarm();
+        settle();
+        QVERIFY(c->hasUnsettledSave());
+
+        // The page is left and the terminal starts again over the same data.
+        ui().finishSnackbars();
+        Registry::instance().remove<SaleController>();
+        ui().reset();
+        c = nullptr;
+        LocalStore::closeAll();
+        LocalStore::openAll(station->stores->dir.path());
+        QVERIFY(LocalStore::get(QString::fromUtf16(unsettled::kStoreName)).keys().size() == 1);
+
+        armed = false;
+        if (roadName == u"check-in") {
+            // The cashier checks the table in again from the plan: the sale screen's kept check-in is that record.
+            TablePlanController *plan = Registry::instance().put<TablePlanController>();
+            QVERIFY(waitUntil([plan] { return !plan->isLoading(); }, 10000));
+            QVERIFY(run(plan->_onTableCheckIn(tableNamed(QStringLiteral("VIP 1")))));
+            settle();
+            QStringList checkedIn;
+            for (const Json &bill : newBills()) {
+                if (!bill["check_in_by"].is_null() && bill["sale_products"].empty())
+                    checkedIn << str(bill["id"]);
+            }
+            QCOMPARE(checkedIn.size(), 1);
+            QVERIFY(showed(SnackbarKind::Success,
+                translate(QStringLiteral("check_in")) + u' ' + translate(QStringLiteral("success"))));
+        } else {
+            road = this->road(roadName);
+            QVERIFY(c);
+            QVERIFY(c->hasUnsettledSave());
+            road.press();
+            settle();
+            ui().finishSnackbars();
+            QCOMPARE(road.faults(), QString());
+        }
+        QCOMPARE(aimedPosts, 1);
+        QVERIFY(unsettled::all(sale_posts::kBill).empty() && unsettled::all(sale_posts::kCheckIn).empty());
+    }
+
+    // A saved bill's post is lost before the server kept it, while another station saves the same bill: the check
+    // sees the bill stamped anew, but not with this post's change, so the change is not reported as saved.
+    void aChangeNotOnTheServerIsNotTakenForSaved_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a sent line voided") << QStringLiteral("void");
+        QTest::newRow("a saved line re-quantified") << QStringLiteral("quantity");
+        QTest::newRow("a saved line re-priced") << QStringLiteral("price");
+    }
+    void aChangeNotOnTheServerIsNotTakenForSaved()
+    {
+        QFETCH(QString, change);
+        c = savedBill(kOpenBill);
+        QVERIFY(c);
+        std::vector<SaleProductModel> &lines = c->sale.raw().get_sale_products();
+        const auto saved = std::find_if(lines.begin(), lines.end(),
+            [](const SaleProductModel &l) { return l.is_deleted != true && !uuid::isEmpty(l.id.value_or(QString())); });
+        QVERIFY(saved != lines.end());
+        const QString lineId = saved->id.value_or(QString());
+        const double quantity = saved->quantity;
+        if (change == u"void")
+            saved->is_deleted = true;
+        else if (change == u"quantity")
+            saved->quantity = quantity + 1;
+        else
+            saved->price = saved->price + 1;
+        c->sale.refresh();
+        bo().clear();
+        ui().snackbars.clear();
+
+        // The post drops before it is kept; another station saves the bill meanwhile.
+        const QMetaObject::Connection other
+            = connect(&bo(), &BackOffice::requestReceived, this, [this](const BackOffice::Request &r) {
+                  if (r.method != BackOffice::Method::Post || r.path != QStringLiteral("Sale/Save"))
+                      return;
+                  bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::drop(), BackOffice::Method::Post);
+                  for (Json &s : bo().collection(QStringLiteral("Sale"))) {
+                      if (str(s["id"]) == kOpenBill) {
+                          s["last_modified_date"] = "2031-01-01T10:00:00.000";
+                      }
+                  }
+              });
+        run(c->onSubmitPressed());
+        disconnect(other);
+        settle();
+        ui().finishSnackbars();
+
+        QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("sale_was_submited"))));
+        QVERIFY(onSaleScreen());
+        QVERIFY(ui().count(SnackbarKind::Error) > 0);
+        for (const Json &l : station->storedBill(kOpenBill)["sale_products"]) {
+            if (str(l["id"]) == lineId) {
+                QVERIFY(l.value("is_deleted", Json(false)) == Json(false));
+                QCOMPARE(l["quantity"].get<double>(), quantity);
+            }
+        }
+    }
+
+    // What the table's open bills hold, product by product (units on bills that are not deleted).
+    QMap<int, double> tableUnits()
+    {
+        QMap<int, double> units;
+        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+            if (isTrue(bill, "is_deleted") || bill["table_id"] != Json(tableNamed(QStringLiteral("T1")).id.value_or(0)))
+                continue;
+            for (const Json &l : bill.value("sale_products", Json::array())) {
+                if (!isTrue(l, "is_deleted"))
+                    units[l["product_id"].get<int>()] += l["quantity"].get<double>();
+            }
+        }
+        return units;
+    }
+
+    // A new bill of the split is kept by the server, its answer lost and its check unreadable; the cashier moves one
+    // more line into it, or its line back, and saves again. Every unit ends on exactly one bill, and the split ends
+    // as after a success.
+    void aSplitRetrySavesWhatThePageShowsNow_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("one more line moved in") << QStringLiteral("more");
+        QTest::newRow("its line moved back") << QStringLiteral("back");
+        QTest::newRow("saved again as it was") << QStringLiteral("same");
+    }
+    void aSplitRetrySavesWhatThePageShowsNow()
+    {
+        QFETCH(QString, then);
+        noteBillsBefore();
+        QVERIFY(station->openSplit());
+        c = station->sale;
+        SaleSplitBillController *s = station->split;
+        const QMap<int, double> before = tableUnits();
+        run(s->onNewBillPressed());
+        const auto indexOfNew = [s] {
+            for (int i = 0; i < int(s->bills().size()); ++i) {
+                if (s->bills()[i].isVisibled != false && s->bills()[i].sale.get_sale_products().empty()
+                    && uuid::isEmpty(s->bills()[i].sale.id.value_or(QString())))
+                    return i;
+            }
+            return -1;
+        };
+        const int fresh = indexOfNew();
+        QVERIFY(fresh > 0);
+        const QString newId = s->bills()[fresh].generateId;
+        s->_onItemPressed(kOpenBill, 0);
+        s->onSaleProductItemMoved(0, 0, 0, fresh);
+
+        Road road;
+        road.isAimed = [](const Json &body) { return uuid::isEmpty(str(body["id"])); };
+        arm(road, Loss::KeptUnchecked);
+        run(s->onSavePressed());
+        disarm();
+        settle();
+        QVERIFY(showed(SnackbarKind::Error, translate(QStringLiteral("save_outcome_still_unknown"))));
+        QVERIFY(!ui().routeStack().isEmpty());
+        ui().finishSnackbars();
+
+        const int at = s->billIndex(newId);
+        QVERIFY(at > 0);
+        if (then == u"more") {
+            s->_onItemPressed(kOpenBill, 0);
+            s->onSaleProductItemMoved(0, 0, 0, at);
+        } else if (then == u"back") {
+            s->_onItemPressed(newId, 0);
+            s->onSaleProductItemMoved(0, at, 0, 0);
+        }
+        run(s->onSavePressed());
+        settle();
+        ui().finishSnackbars();
+
+        QCOMPARE(tableUnits(), before);
+        int made = 0;
+        for (const Json &b : newBills())
+            made += isTrue(b, "is_deleted") ? 0 : 1;
+        QCOMPARE(made, then == u"back" ? 0 : 1);
+        QCOMPARE(aimedPosts, 1);
+        QVERIFY(ui().routeStack().isEmpty());
+        QVERIFY(!c->hasUnsettledSave());
     }
 
     // The server kept a submit that could not be checked, and the cashier went on with the bill: the next press
@@ -583,8 +817,7 @@ private Q_SLOTS:
     void aBillChangedBeforeTheCheckTakesTheServersCopyFirst()
     {
         const Road road = submitNewBill(false);
-        for (const Json &s : bo().collection(QStringLiteral("Sale")))
-            billsBefore.insert(str(s["id"]));
+        noteBillsBefore();
         arm(road, Loss::KeptUnchecked);
         road.press();
         disarm();

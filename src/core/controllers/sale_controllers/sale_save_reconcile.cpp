@@ -150,7 +150,8 @@ bool holdsPostedChanges(const SaleModel &held, const SaleModel &posted, SamePaym
 
 // A bill of the list is the new bill posted: made at the same moment, checked in alike, with exactly its lines
 // and payments.
-bool isPostedNewBill(const SaleModel &candidate, const SaleModel &posted)
+template <class SamePayment>
+bool isPostedNewBill(const SaleModel &candidate, const SaleModel &posted, SamePayment samePaymentAs)
 {
     const std::vector<SalePaymentModel> payments = livePayments(posted, false);
     return sameMoment(candidate.created_date, posted.created_date) && candidate.sale_type == posted.sale_type
@@ -158,7 +159,7 @@ bool isPostedNewBill(const SaleModel &candidate, const SaleModel &posted)
         && candidate.get_sale_products().size() == posted.get_sale_products().size()
         && holdsEach(candidate.get_sale_products(), posted.get_sale_products(), sameLine)
         && livePayments(candidate, false).size() == payments.size()
-        && holdsEach(livePayments(candidate, false), payments, samePayment);
+        && holdsEach(livePayments(candidate, false), payments, samePaymentAs);
 }
 
 std::optional<SaleModel> parsedBody(const QString &body)
@@ -225,7 +226,7 @@ QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> kno
         const QString id = candidate.id.value_or(QString());
         if (uuid::isEmpty(id) || std::find(knownIds.begin(), knownIds.end(), id) != knownIds.end())
             continue;
-        if (isPostedNewBill(candidate, *posted)) {
+        if (isPostedNewBill(candidate, *posted, samePayment)) {
             // Read as a bill is opened, so that what follows sees it as any saved bill.
             auto read = readBack(id);
             co_return co_await read;
@@ -273,7 +274,12 @@ QString sale_posts::tableKey(std::optional<int> tableId)
 bool holdsSalePost(const SaleModel &held, const QString &body)
 {
     const std::optional<SaleModel> posted = parsedBody(body);
-    return posted && holdsPostedChanges(held, *posted, samePaymentKind);
+    if (!posted)
+        return false;
+    // A new bill is the one held only with exactly its lines and payments.
+    if (isNewRecord(posted->id))
+        return isPostedNewBill(held, *posted, samePaymentKind) && holdsPostedChanges(held, *posted, samePaymentKind);
+    return holdsPostedChanges(held, *posted, samePaymentKind);
 }
 
 bool samePostedLine(const SaleProductModel &held, const SaleProductModel &posted)

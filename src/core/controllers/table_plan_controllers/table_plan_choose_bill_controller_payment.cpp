@@ -15,7 +15,30 @@
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/sale_service/i_sale_service.h"
 
+#include <algorithm>
 #include <chrono>
+
+namespace {
+
+std::vector<SaleModel> keptPayments(std::optional<int> tableId, const std::vector<SaleModel> &listed)
+{
+    std::vector<SaleModel> out;
+    for (const unsettled::Post &post : unsettled::all(sale_posts::kPayAll)) {
+        const bool isListed = std::any_of(listed.begin(), listed.end(),
+            [&](const SaleModel &s) { return s.id.value_or(QString()).toLower() == post.key; });
+        if (isListed)
+            continue;
+        try {
+            SaleModel bill = SaleModel::fromJson(json::parse(post.body));
+            if (bill.table_id == tableId)
+                out.push_back(std::move(bill));
+        } catch (const JsonError &) {
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 QCoro::Task<void> TablePlanChooseBillController::onPaymentPressed()
 {
@@ -53,14 +76,20 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
 
     std::vector<SaleModel> payable;
     for (const SaleModel &s : sales()) {
-        if (s.status_id == 1 || s.status_id == 3)
+        if (s.status_id == 1 || s.status_id == 3
+            || unsettled::find(sale_posts::kPayAll, s.id.value_or(QString()).toLower()))
             payable.push_back(s);
     }
+    // A payment of this table whose answer was lost may have closed its bill, which then is no longer listed: it
+    // is settled too, so that its receipt and the drawer are never skipped.
+    for (SaleModel &kept : keptPayments(table().id, payable))
+        payable.push_back(std::move(kept));
     bool failed = false;
     int paid = 0;
     for (const SaleModel &bill : payable) {
         // A parked bill is paid only with its customer.
-        if (bill.get_is_park() && uuid::isEmpty(bill.customer_id.value_or(QString())))
+        const bool isKept = unsettled::find(sale_posts::kPayAll, bill.id.value_or(QString()).toLower()).has_value();
+        if (!isKept && bill.get_is_park() && uuid::isEmpty(bill.customer_id.value_or(QString())))
             continue;
         auto pay = payBill(bill);
         const PayOutcome outcome = co_await pay;
