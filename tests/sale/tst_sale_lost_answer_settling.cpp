@@ -38,6 +38,9 @@ private Q_SLOTS:
         QTest::newRow("saved bill: pay") << QStringLiteral("saved bill: pay");
         QTest::newRow("saved bill: delete") << QStringLiteral("saved bill: delete");
         QTest::newRow("check-in") << QStringLiteral("check-in");
+        // The order keyed again on a fresh screen: the bill the server kept is found and shown, never made twice.
+        QTest::newRow("submit") << QStringLiteral("submit");
+        QTest::newRow("counter mode: pay") << QStringLiteral("counter mode: pay");
     }
     void aPostLeftUnsettledIsSettledAfterARestart()
     {
@@ -82,7 +85,13 @@ private Q_SLOTS:
             road.press();
             settle();
             ui().finishSnackbars();
-            QCOMPARE(road.faults(), QString());
+            if (roadName.startsWith(u"saved bill")) {
+                QCOMPARE(road.faults(), QString());
+            } else {
+                QCOMPARE(newBills().size(), 1);
+                QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found"))));
+                QCOMPARE(c->sale().id, std::optional<QString>(str(newBills()[0]["id"])));
+            }
         }
         QCOMPARE(aimedPosts, 1);
         QVERIFY(unsettled::all(sale_posts::kBill).empty() && unsettled::all(sale_posts::kCheckIn).empty());
