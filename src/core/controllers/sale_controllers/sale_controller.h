@@ -140,8 +140,8 @@ public:
     QCoro::Task<bool> _onSubmitCheckExistMergeSale();
     void onUpdateSaleSummaryInformation(SaleModel &bill) const;
     bool isSaveInFlight() const { return m_saveInFlight; }
-    // A post whose answer was lost and that the server could not be asked about: the next post of the bill
-    // asks again first (sale_save_reconcile.cpp).
+    // A bill post of this station (a save, a merge source, a check-in) whose answer was lost and that the server
+    // could not be asked about yet: the next post of that record asks again first (sale_save_reconcile.cpp).
     bool hasUnsettledSave() const;
 
     // --- the reads just before a save and before a payment (sale_save_freshness.cpp)
