@@ -59,7 +59,7 @@ QByteArray httpBytes(const BackOffice::Reply &reply)
         out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     }
     out += "\r\n";
-    out += body;
+    out += reply.cut ? body.left(body.size() / 2) : body;
     return out;
 }
 
@@ -190,6 +190,20 @@ BackOffice::Fault BackOffice::Fault::keepThenDrop()
     return f;
 }
 
+BackOffice::Fault BackOffice::Fault::cutBody()
+{
+    Fault f;
+    f.kind = Kind::CutBody;
+    return f;
+}
+
+BackOffice::Fault BackOffice::Fault::lateCommit()
+{
+    Fault f;
+    f.kind = Kind::LateCommit;
+    return f;
+}
+
 BackOffice::Fault BackOffice::Fault::malformedJson(int status)
 {
     Fault f;
@@ -234,8 +248,11 @@ protected:
         m_owner->handle(
             r,
             [guard](const Reply &reply) {
-                if (guard && guard->state() == QAbstractSocket::ConnectedState)
+                if (guard && guard->state() == QAbstractSocket::ConnectedState) {
                     guard->write(httpBytes(reply));
+                    if (reply.cut)
+                        guard->disconnectFromHost();
+                }
             },
             [guard]() {
                 if (guard)
@@ -377,6 +394,8 @@ void BackOffice::handle(const Request &request, std::function<void(const Reply &
     }
     if (!fault) {
         respond(answer(request));
+        if (request.method == Method::Get)
+            commitLatePosts();
         return;
     }
     switch (fault->kind) {
@@ -391,6 +410,16 @@ void BackOffice::handle(const Request &request, std::function<void(const Reply &
         break;
     case Fault::Kind::KeepThenDrop:
         answer(request);
+        drop();
+        break;
+    case Fault::Kind::CutBody: {
+        Reply reply = answer(request);
+        reply.cut = true;
+        respond(reply);
+        break;
+    }
+    case Fault::Kind::LateCommit:
+        m_lateCommits.append(request);
         drop();
         break;
     case Fault::Kind::Delay: {

@@ -66,6 +66,8 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json; charset=utf-8";
+        // Announces the whole body, sends half of it and closes the connection.
+        bool cut = false;
 
         static Reply json(const Json &value, int status = 200);
         static Reply text(const QByteArray &text, int status = 200);
@@ -75,7 +77,7 @@ public:
 
     struct Fault
     {
-        enum class Kind { Status, Delay, Drop, KeepThenDrop, MalformedJson };
+        enum class Kind { Status, Delay, Drop, KeepThenDrop, MalformedJson, CutBody, LateCommit };
         Kind kind = Kind::Status;
         int status = 500;
         QByteArray body;
@@ -92,6 +94,11 @@ public:
         static Fault keepThenDrop();
         // Answer this status with a body that is not valid JSON.
         static Fault malformedJson(int status = 200);
+        // Do the request and answer it, but the connection closes halfway through the body.
+        static Fault cutBody();
+        // Close the connection without answering; the request is done only once the next read has been
+        // answered (a server that commits a moment after the client first asks).
+        static Fault lateCommit();
     };
 
     using Handler = std::function<Reply(const Request &)>;
@@ -161,6 +168,9 @@ public:
     // Load benchmarks: each GET target is answered once from the data and then with the same bytes, so the
     // figures measure the client rather than this server.
     void setRepliesFrozen(bool frozen);
+    // Keeps what is saved at a real server's precision: times to 1/300 s (as an SQL datetime rounds them) and
+    // money to the cent.
+    void setKeepsOwnPrecision(bool on) { m_keepsOwnPrecision = on; }
     // Adds n generated customers ("Guest 0001", code "GEN-0001", ...), each in the customer group of
     // that id, or spread over the configured groups when the id is 0. Gives the number of customers held.
     int generateCustomers(int n, int groupId = 0);
@@ -205,6 +215,8 @@ private:
     Reply checkWorkingDay(const Request &request);
     static bool pathMatches(const QString &rulePath, const Request &request);
     QString nextSaleStamp();
+    Json atOwnPrecision(Json record) const;
+    void commitLatePosts();
 
     std::unique_ptr<Server> m_server;
     quint16 m_port = 0;
@@ -215,6 +227,8 @@ private:
     std::map<QString, Procedure> m_procedures;
     EntityStore m_store;
     bool m_repliesFrozen = false;
+    bool m_keepsOwnPrecision = false;
+    QList<Request> m_lateCommits;
     QDateTime m_lastSaleStamp;
     std::map<QByteArray, Reply> m_frozenReplies;
     QByteArray m_printImage;

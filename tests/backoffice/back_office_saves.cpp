@@ -6,6 +6,10 @@
 #include "std_text.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -18,7 +22,69 @@ bool isTrue(const Json &row, const char *key)
     return it != row.end() && it->is_boolean() && it->get<bool>();
 }
 
+// "yyyy-MM-ddTHH:mm:ss.fff...<zone>" rounded to 1/300 s, written with three digits as an SQL datetime gives it.
+std::optional<std::string> atDatetimePrecision(const std::string &text)
+{
+    static const QRegularExpression stamp(
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d[T ]\\d\\d:\\d\\d:\\d\\d)\\.(\\d+)(.*)$"));
+    const QRegularExpressionMatch m = stamp.match(QString::fromStdString(text));
+    if (!m.hasMatch())
+        return std::nullopt;
+    const double fraction = QString(QStringLiteral("0.") + m.captured(2)).toDouble();
+    const int ticks = int(std::lround(fraction * 300));
+    QDateTime whole = QDateTime::fromString(m.captured(1).replace(u' ', u'T'), Qt::ISODate);
+    if (!whole.isValid())
+        return std::nullopt;
+    whole = whole.addSecs(ticks / 300);
+    const int ms = int(std::lround((ticks % 300) * 10.0 / 3.0));
+    const QString out = whole.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + u'.'
+        + QString::number(ms).rightJustified(3, u'0') + m.captured(3);
+    return out.toStdString();
+}
+
+bool isMoneyKey(const std::string &key)
+{
+    const bool money = key.find("amount") != std::string::npos || key.find("price") != std::string::npos
+        || key.find("total") != std::string::npos;
+    return money && key.find("quantity") == std::string::npos && key.find("rate") == std::string::npos;
+}
+
+void keepOwnPrecision(Json &value)
+{
+    if (value.is_array()) {
+        for (Json &item : value)
+            keepOwnPrecision(item);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it->is_string() && it.key().size() > 5 && it.key().ends_with("_date")) {
+            if (const auto rounded = atDatetimePrecision(it->get<std::string>()))
+                *it = *rounded;
+        } else if (it->is_number_float() && isMoneyKey(it.key())) {
+            *it = std::round(it->get<double>() * 100) / 100;
+        } else if (it->is_structured()) {
+            keepOwnPrecision(*it);
+        }
+    }
+}
+
 } // namespace
+
+Json BackOffice::atOwnPrecision(Json record) const
+{
+    if (m_keepsOwnPrecision)
+        keepOwnPrecision(record);
+    return record;
+}
+
+void BackOffice::commitLatePosts()
+{
+    const QList<Request> late = std::exchange(m_lateCommits, {});
+    for (const Request &request : late)
+        answer(request);
+}
 
 QString BackOffice::nextSaleStamp()
 {
@@ -44,9 +110,9 @@ BackOffice::Reply BackOffice::entityWrite(const Request &request, const QString 
             if (parts[0].compare(QLatin1String("Sale"), Qt::CaseInsensitive) == 0) {
                 Json stamped = body;
                 stamped["last_modified_date"] = nextSaleStamp().toStdString();
-                return Reply::json(m_store.save(parts[0], std::move(stamped)));
+                return Reply::json(m_store.save(parts[0], atOwnPrecision(std::move(stamped))));
             }
-            return Reply::json(m_store.save(parts[0], body));
+            return Reply::json(m_store.save(parts[0], atOwnPrecision(body)));
         }
         if (parts.size() == 2 && action == u"multiple") {
             if (!body.is_array())
@@ -55,7 +121,7 @@ BackOffice::Reply BackOffice::entityWrite(const Request &request, const QString 
             for (const Json &item : body) {
                 if (!item.is_object())
                     return Reply::message(QStringLiteral("bad_request"), 400);
-                saved.push_back(m_store.save(parts[0], item));
+                saved.push_back(m_store.save(parts[0], atOwnPrecision(item)));
             }
             return Reply::json(saved);
         }

@@ -4,100 +4,29 @@
 // opened and filled in on a station of the test back office, its save press, how many of its records the
 // server holds, and how the page looks after a save that went through.
 
-#include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
-#include "core/controllers/cashier_shift_controllers/close_cashier_shift_controller.h"
-#include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_transaction_item_state.h"
-#include "core/controllers/customer_controller/customer_detail_controller.h"
-#include "core/controllers/expense_controllers/expense_routes.h"
-#include "core/controllers/note_controllers/note_controller.h"
-#include "core/controllers/working_day_controllers/start_working_day_controller.h"
-#include "core/languages/language.h"
-#include "core/services/api_service/api.h"
-#include "core/services/load_data_service/i_load_data_service.h"
-#include "coupon_vouchers/coupon_voucher_fixture.h"
-#include "expenses/expense_fixture.h"
-#include "working_period/close_fixture.h"
-
-#include <functional>
-#include <memory>
+#include "lost_answer_page.h"
+#include "lost_answer_voucher_pages.h"
 
 namespace lost_answer_pages {
-
-using namespace period_fixture;
-
-inline const QString kVoucher = QStringLiteral("c7000009-0000-4000-8000-000000000009");
-
-inline int countRows(const BackOffice &bo, const QString &entity, const std::function<bool(const Json &)> &wanted)
-{
-    int n = 0;
-    for (const Json &row : bo.store().collectionRows(entity))
-        n += wanted(row) ? 1 : 0;
-    return n;
-}
-
-inline bool has(const Json &row, const char *key, const Json &value)
-{
-    const auto it = row.find(key);
-    return it != row.end() && *it == value;
-}
-
-inline bool said(const FakeUi &ui, const QString &key)
-{
-    for (const FakeUi::Snack &s : ui.snackbars) {
-        if (s.message == translate(key))
-            return true;
-    }
-    return false;
-}
-
-// One page that creates a record: how it is opened and filled in, its save press, how many of its records
-// the server holds, and how the page looks after a save that went through.
-class Page
-{
-public:
-    explicit Page(Station &s) : station(s) { }
-    virtual ~Page() = default;
-    virtual QString savePath() const = 0;
-    virtual bool open() = 0;
-    virtual void press() = 0;
-    // The cashier's next try after a save that did not go through (a closed dialog is opened again).
-    virtual void retry() { press(); }
-    virtual int records() const = 0;
-    virtual bool endedAsSaved() const = 0;
-
-protected:
-    BackOffice &bo() const { return *station.bo; }
-    FakeUi &ui() const { return station.fakeUi(); }
-    bool startInPeriod()
-    {
-        if (!station.start() || !readOpenPeriod(station))
-            return false;
-        App::authUser = App::currentUser;
-        App::authUserName = QStringLiteral("admin");
-        App::cashDrawerUser = App::currentUser;
-        App::cashDrawerUserName = QStringLiteral("admin");
-        App::expenseUser = App::currentUser;
-        App::expenseUserName = QStringLiteral("admin");
-        return true;
-    }
-
-    Station &station;
-};
-
 class WorkingDayPage : public Page
 {
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("WorkingDay/Save"); }
-    bool open() override
+    QString checkPath() const override { return QStringLiteral("workingday"); }
+    QStringList entities() const override
+    {
+        return { QStringLiteral("WorkingDay"), QStringLiteral("CashDrawerAmount") };
+    }
+    bool prepare() override
     {
         if (bo().listen() == 0)
             return false;
         closeFixturePeriod(bo());
+        return true;
+    }
+    bool open() override
+    {
         if (!startInPeriod())
             return false;
         page = Registry::instance().put<StartWorkingDayController>();
@@ -131,12 +60,18 @@ class CashierShiftPage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("CashierShift/Save"); }
-    bool open() override
+    QString checkPath() const override { return QStringLiteral("workingday"); }
+    QStringList entities() const override { return { QStringLiteral("CashierShift") }; }
+    bool prepare() override
     {
         if (bo().listen() == 0)
             return false;
         for (Json &s : bo().collection(QStringLiteral("CashierShift")))
             s["is_closed"] = true;
+        return true;
+    }
+    bool open() override
+    {
         if (!startInPeriod() || !QTest::qWaitFor([] { return !App::shiftList.empty(); }, 10000))
             return false;
         page = Registry::instance().put<StartCashierShiftController>();
@@ -167,6 +102,8 @@ class CountedCashPage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("CashDrawerAmount/Multiple"); }
+    QString checkPath() const override { return QStringLiteral("GetData"); }
+    QStringList entities() const override { return { QStringLiteral("CashDrawerAmount") }; }
     bool open() override
     {
         // The close reports are recorded, not printed.
@@ -212,6 +149,8 @@ public:
     {
     }
     QString savePath() const override { return QStringLiteral("CashDrawerAmount/Save"); }
+    QString checkPath() const override { return QStringLiteral("GetData"); }
+    QStringList entities() const override { return { QStringLiteral("CashDrawerAmount") }; }
     bool open() override
     {
         if (!startInPeriod())
@@ -268,6 +207,8 @@ class ExpensePage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("Expense/save"); }
+    QString checkPath() const override { return QStringLiteral("Expense"); }
+    QStringList entities() const override { return { QStringLiteral("Expense") }; }
     bool open() override
     {
         if (!expense_fixture::startStation(station))
@@ -292,10 +233,10 @@ public:
     {
         return countRows(bo(), QStringLiteral("Expense"), [](const Json &e) { return has(e, "amount", 6.75); });
     }
-    // The form is gone, the cashier was told to look in the list, and the list shows the expense once.
+    // The form is gone, the save was a success, and the list shows the expense once.
     bool endedAsSaved() const override
     {
-        if (!page || ui().routeStack().contains(expense_routes::addScreen) || !said(ui(), "save_outcome_look_in_list"))
+        if (!page || ui().routeStack().contains(expense_routes::addScreen) || !said(ui(), "save_success"))
             return false;
         int listed = 0;
         for (const ExpenseModel &e : page->expenseList())
@@ -323,6 +264,8 @@ class CustomerPage : public Page
 public:
     CustomerPage(Station &s, QString code) : Page(s), m_code(std::move(code)) { }
     QString savePath() const override { return QStringLiteral("customer/Save"); }
+    QString checkPath() const override { return QStringLiteral("customer"); }
+    QStringList entities() const override { return { QStringLiteral("Customer") }; }
     bool open() override
     {
         if (!station.start() || !QCoro::waitFor(locator().get<ILoadDataService>().getCustomerGroupList()))
@@ -339,10 +282,16 @@ public:
         if (page)
             page->onSaveCustomerPressed();
     }
+    void tryAgain() override
+    {
+        if (page)
+            page->onNameEnValueChanged(QStringLiteral("Lost Answer Guest Jr"));
+        press();
+    }
     int records() const override
     {
         return countRows(bo(), QStringLiteral("Customer"),
-            [](const Json &c) { return has(c, "customer_name_en", "Lost Answer Guest"); });
+            [](const Json &c) { return c.value("customer_name_en", std::string()).starts_with("Lost Answer Guest"); });
     }
     bool endedAsSaved() const override
     {
@@ -360,6 +309,8 @@ class NotePage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("Note/Save"); }
+    QString checkPath() const override { return QStringLiteral("Note"); }
+    QStringList entities() const override { return { QStringLiteral("Note") }; }
     bool open() override
     {
         if (!station.start())
@@ -394,106 +345,40 @@ private:
     QPointer<NoteController> page;
 };
 
-// A saved voucher with top-ups of 10 and 10 gets a new one of 50.
-class TopUpPage : public Page
+// An open item's name, saved as the sale screen saves it before it adds the line.
+class OpenItemNamePage : public Page
 {
 public:
     using Page::Page;
-    QString savePath() const override { return QStringLiteral("CouponVoucher/save"); }
-    bool open() override
-    {
-        using namespace coupon_voucher_fixture;
-        bo().collection(QStringLiteral("CouponVoucher")).push_back(voucherRow(kVoucher, QStringLiteral("LA1"), 20));
-        Json &rows = bo().collection(QStringLiteral("CouponVoucherTransaction"));
-        rows.push_back(transactionRow(1, QStringLiteral("LA1"), kVoucher, 10, 10));
-        rows.push_back(transactionRow(2, QStringLiteral("LA1"), kVoucher, 10, 10));
-        if (!coupon_voucher_fixture::startStation(station) || !coupon_voucher_fixture::startController(station))
-            return false;
-        page = Registry::instance().put<CouponVoucherAddEditTransactionController>(QStringLiteral("LA1"), kVoucher);
-        if (!waitUntil([this] { return !page->isLoading(); }, 8000) || !station.settle())
-            return false;
-        page->onAddNewTransactionPressed();
-        for (CouponVoucherTransactionModel *t : page->couponVoucherTransactions()) {
-            if (!uuid::isEmpty(t->id.value_or(uuid::kEmpty)))
-                continue;
-            CouponVoucherTransactionItemState row(t, page->activeTransactionCount(),
-                CouponVoucherAddEditTransactionController::getPaymentTypes(), {},
-                [this](CouponVoucherTransactionModel &tr) { page->onValueTransactionChanged(tr); });
-            row.initState();
-            row._onAmountValueChanged(QStringLiteral("50"));
-        }
-        QTest::qWait(0);
-        return page->couponVoucher().total_balance == 70.0;
-    }
+    QString savePath() const override { return QStringLiteral("Note/Save"); }
+    QString checkPath() const override { return QStringLiteral("Note"); }
+    QStringList entities() const override { return { QStringLiteral("Note") }; }
+    bool open() override { return station.start(); }
+    // As the sale screen's accept: one at a time.
     void press() override
     {
-        if (page)
-            page->onSavePressed();
+        if (!m_busy)
+            accept();
     }
     int records() const override
     {
-        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
-            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
+        return countRows(bo(), QStringLiteral("Note"), [](const Json &n) {
+            return has(n, "category_note_id", SaleOpenItemController::openItemCategory)
+                && has(n, "note", "Soup of the day");
         });
     }
-    bool endedAsSaved() const override { return page && page->isChanged() && !page->isPosting(); }
+    bool endedAsSaved() const override { return m_saved && !m_busy; }
 
 private:
-    QPointer<CouponVoucherAddEditTransactionController> page;
-};
-
-// The fixture voucher "CPV0001" holds 50, all of it refunded.
-class RefundPage : public Page
-{
-public:
-    using Page::Page;
-    QString savePath() const override { return QStringLiteral("CouponVoucher/Refund"); }
-    bool open() override
+    QCoro::Task<void> accept()
     {
-        if (!coupon_voucher_fixture::startStation(station))
-            return false;
-        CouponVoucherController *list = coupon_voucher_fixture::startController(station);
-        if (!list)
-            return false;
-        QCoro::waitFor(list->onCurrentIndexSelected(1));
-        page = Registry::instance().find<CouponVoucherRefundController>();
-        return page && scan();
-    }
-    void press() override
-    {
-        if (page)
-            page->onAcceptPressed();
-    }
-    void retry() override
-    {
-        if (scan())
-            press();
-    }
-    int records() const override
-    {
-        return countRows(bo(), QStringLiteral("CouponVoucherRefund"), [](const Json &) { return true; });
-    }
-    // The dialog is gone, and a scan now finds no credit left.
-    bool endedAsSaved() const override
-    {
-        if (!page || ui().isDialogOpen() || !said(ui(), "success"))
-            return false;
-        const int dialogs = ui().opened.size();
-        QCoro::waitFor(page->onScannerRead(QStringLiteral("CPV0001")));
-        return ui().opened.size() == dialogs
-            && ui().lastSnackbar().message == translate(QStringLiteral("coupon_not_enough_credit_balance"));
+        m_busy = true;
+        m_saved = co_await SaleOpenItemController::saveName(401, QStringLiteral("Soup of the day"));
+        m_busy = false;
     }
 
-private:
-    bool scan() const
-    {
-        ui().finishSnackbars();
-        QCoro::waitFor(page->onScannerRead(QStringLiteral("CPV0001")));
-        page->onValueChanged(QStringLiteral("50"));
-        return ui().isDialogOpen();
-    }
-
-    QPointer<CouponVoucherRefundController> page;
+    bool m_busy = false;
+    bool m_saved = false;
 };
 
 inline std::unique_ptr<Page> pageFor(const QString &kind, Station &s)
@@ -522,6 +407,8 @@ inline std::unique_ptr<Page> pageFor(const QString &kind, Station &s)
         return std::make_unique<TopUpPage>(s);
     if (kind == u"refund")
         return std::make_unique<RefundPage>(s);
+    if (kind == u"open item name")
+        return std::make_unique<OpenItemNamePage>(s);
     return nullptr;
 }
 

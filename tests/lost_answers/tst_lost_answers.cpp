@@ -1,13 +1,18 @@
-// A save whose answer is lost never doubles a record. For each kind of record the back-office pages create,
-// the post either commits and answers after the client's deadline, or is dropped before the server took it;
-// the page says it is checking, a press meanwhile posts nothing, and the record ends on the server once: as
-// after a success when it was committed, and after the cashier's next try when it was not.
+// A save whose answer is lost never doubles a record. For each kind of record the back-office pages create, on a
+// back office that keeps times and money as a real server does (to 1/300 s, to the cent), the post either commits
+// and its answer is lost (late, the connection dropped, the body cut), commits only after the check's first read,
+// commits while the check cannot read the server (the page is then left and the terminal restarted over the same data
+// folder), or is dropped before the server took it. The page says it is checking, a press meanwhile posts nothing, and
+// the record ends on the server once: as after a success when it was committed, and after the cashier's next try when
+// it was not.
 
 #include "core/app/setup_locator.h"
+#include "core/app/unsettled_posts.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "lost_answer_pages.h"
 #include "models/test_registry.h"
+#include "server_like.h"
 
 #include <memory>
 
@@ -23,7 +28,13 @@ private Q_SLOTS:
         setupLocator();
         Language::setCurrent(QStringLiteral("en"));
     }
-    void init() { station = std::make_unique<Station>(); }
+    void init()
+    {
+        station = std::make_unique<Station>();
+        // A moment with microseconds, which a server keeping 1/300 s does not keep.
+        station->clock.set(DateTime::local(2026, 1, 15, 9, 30, 0, 123, 457));
+        station->bo->setKeepsOwnPrecision(true);
+    }
     void cleanup()
     {
         station.reset();
@@ -35,10 +46,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("loss");
         for (const char *kind : { "working day", "cashier shift", "counted cash", "cash in", "cash out", "cash deposit",
-                 "expense", "customer by code", "numbered customer", "note", "top-up", "refund" }) {
+                 "expense", "customer by code", "numbered customer", "note", "open item name", "top-up", "refund" }) {
             QTest::addRow("%s, committed, answer lost", kind) << QString::fromLatin1(kind) << QStringLiteral("late");
             QTest::addRow("%s, committed, then the connection dropped", kind)
                 << QString::fromLatin1(kind) << QStringLiteral("kept-dropped");
+            QTest::addRow("%s, committed, answer cut", kind) << QString::fromLatin1(kind) << QStringLiteral("cut");
+            QTest::addRow("%s, committed after the check's first read", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("committed-late");
+            QTest::addRow("%s, committed, check cannot read, page left, restart", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("unreadable-restart");
             QTest::addRow("%s, dropped before the server took it", kind)
                 << QString::fromLatin1(kind) << QStringLiteral("dropped");
         }
@@ -48,12 +64,12 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, loss);
         const bool committed = loss != u"dropped";
-        std::unique_ptr<Page> page = pageFor(kind, *station);
+        std::unique_ptr<Page> page = openPage(kind);
         QVERIFY(page);
-        QVERIFY(page->open());
-        QVERIFY(station->settle());
         BackOffice &bo = *station->bo;
         FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        server.commitLate(loss == u"committed-late");
         const int before = page->records();
         bo.clear();
         ui.finishSnackbars();
@@ -62,20 +78,37 @@ private Q_SLOTS:
         API::setTimeout(600ms);
         if (loss == u"late")
             bo.failNext(page->savePath(), BackOffice::Fault::delay(4000), BackOffice::Method::Post);
-        else if (loss == u"kept-dropped")
-            bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
-        else
+        else if (loss == u"cut")
+            bo.failNext(page->savePath(), BackOffice::Fault::cutBody(), BackOffice::Method::Post);
+        else if (loss == u"dropped")
             bo.setFault(page->savePath(), BackOffice::Fault::drop(), BackOffice::Method::Post);
-        // Every other answer comes a little late, so the check is still on its way when the cashier presses.
-        bo.setFault(QStringLiteral("*"), BackOffice::Fault::delay(150));
+        else
+            bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
+        if (loss == u"unreadable-restart")
+            server.unreadableAfterPost(true);
+        else // every other answer comes a little late, so the check is still on its way when the cashier presses
+            bo.setFault(QStringLiteral("*"), BackOffice::Fault::delay(150));
 
         page->press();
         QVERIFY2(waitUntil([&] { return said(ui, "save_outcome_unknown"); }, 8000), "the page did not say so");
         page->press();
         QVERIFY(station->settle());
         // Sent once: neither the client nor the cashier's second press sends it again while it is unknown.
-        QCOMPARE(bo.requestsTo(page->savePath()).size(), 1);
+        QCOMPARE(server.posts(), 1);
 
+        if (loss == u"unreadable-restart") {
+            QVERIFY2(said(ui, "save_outcome_still_unknown"), "the page did not say the server could not be asked");
+            QCOMPARE(page->records(), before + 1);
+            // The page is left and the terminal started again over the same data folder.
+            bo.clearFaults();
+            server.unreadableAfterPost(false);
+            restart();
+            QVERIFY(page->open());
+            QVERIFY(station->settle());
+            page->press();
+            QVERIFY(station->settle());
+            QCOMPARE(server.posts(), 1);
+        }
         if (committed) {
             QCOMPARE(page->records(), before + 1);
             QVERIFY2(page->endedAsSaved(), "the page did not end as after a save");
@@ -92,7 +125,66 @@ private Q_SLOTS:
         QVERIFY2(page->endedAsSaved(), "the page did not end as after a save");
     }
 
+    // While the check cannot read, the cashier tries again on the page: a new dialog of the drawer or the expense
+    // page, a form corrected (another name, a top-up of 60 for the 50 posted). The kept post is settled first and
+    // compared with what was posted: found, the page goes on as after its success and nothing else is posted.
+    void theNextTrySettlesWhatWasPosted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : { "counted cash", "cash in", "cash out", "expense", "customer by code",
+                 "numbered customer", "note", "open item name", "top-up", "refund" })
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void theNextTrySettlesWhatWasPosted()
+    {
+        QFETCH(QString, kind);
+        std::unique_ptr<Page> page = openPage(kind);
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        const int before = page->records();
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+
+        API::setTimeout(600ms);
+        bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
+        server.unreadableAfterPost(true);
+        page->press();
+        QVERIFY2(waitUntil([&] { return said(ui, "save_outcome_still_unknown"); }, 8000), "the page did not say so");
+        QVERIFY(station->settle());
+        server.unreadableAfterPost(false);
+        bo.clearFaults();
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+
+        page->tryAgain();
+        QVERIFY(station->settle());
+        QCOMPARE(server.posts(), 1);
+        QCOMPARE(page->records(), before + 1);
+        QVERIFY2(page->endedAsSaved(), "the page did not end as after a save");
+        QVERIFY(!said(ui, "coupon_voucher_was_changed"));
+    }
+
 private:
+    // The page of the kind, opened and filled in over its data; nothing when that failed.
+    std::unique_ptr<Page> openPage(const QString &kind)
+    {
+        std::unique_ptr<Page> page = pageFor(kind, *station);
+        if (!page || !page->prepare() || !page->open() || !station->settle())
+            return nullptr;
+        return page;
+    }
+
+    // The terminal closed and started again: no controller, no state, the stores read again from their folder.
+    void restart()
+    {
+        station->stop();
+        App::resetForTests();
+        LocalStore::closeAll();
+        LocalStore::openAll(station->stores->dir.path());
+    }
+
     std::unique_ptr<Station> station;
 };
 

@@ -106,6 +106,9 @@ private Q_SLOTS:
             << "drop" << 600 << PostOutcome::Unknown << "you_are_no_internet_connection" << 1;
         QTest::newRow("kept, then the connection dropped")
             << "keep-drop" << 600 << PostOutcome::Unknown << "you_are_no_internet_connection" << 1;
+        // The server did it and began to answer success, but the body never arrived whole.
+        QTest::newRow("kept, answer of success cut halfway")
+            << "cut" << 600 << PostOutcome::Unknown << "you_are_no_internet_connection" << 1;
         QTest::newRow("connection refused")
             << "refused" << 600 << PostOutcome::Refused << "you_are_no_internet_connection" << 0;
     }
@@ -126,6 +129,8 @@ private Q_SLOTS:
             bo->failNext(QStringLiteral("Expense/save"), BackOffice::Fault::drop());
         else if (failure == u"keep-drop")
             bo->failNext(QStringLiteral("Expense/save"), BackOffice::Fault::keepThenDrop());
+        else if (failure == u"cut")
+            bo->failNext(QStringLiteral("Expense/save"), BackOffice::Fault::cutBody());
         else if (failure == u"400")
             bo->setFault(QStringLiteral("Expense/save"),
                 BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Name is required.\"}")));
@@ -143,17 +148,30 @@ private Q_SLOTS:
         QCOMPARE(r.isSuccess, outcome == PostOutcome::Done);
         QCOMPARE(r.message, message);
         QCOMPARE(bo->requestsTo(QStringLiteral("Expense/save")).size(), received);
-        if (failure == u"keep-drop")
+        if (failure == u"keep-drop" || failure == u"cut")
             QCOMPARE(bo->collection(QStringLiteral("Expense")).size(), expensesBefore + 1);
 
         // A post without a body decides the same way (the fixture refuses an empty save, so only faults).
-        if (failure == u"none")
+        // (The fixture answers an empty save with a refusal, so a cut one stays a refusal.)
+        if (failure == u"none" || failure == u"cut")
             return;
         if (failure == u"drop" || failure == u"keep-drop")
             bo->failNext(QStringLiteral("Expense/save"),
                 failure == u"drop" ? BackOffice::Fault::drop() : BackOffice::Fault::keepThenDrop());
         const POSTResponse bare = QCoro::waitFor(api_post::withServerMessage(address, QStringLiteral("Expense/save")));
         QCOMPARE(bare.outcome, outcome);
+    }
+
+    // A read whose answer of success is cut halfway is a failed read, never the half it got.
+    void aCutReadFails()
+    {
+        bo->failNext(QStringLiteral("Expense"), BackOffice::Fault::cutBody(), BackOffice::Method::Get);
+        const GETResponse r = QCoro::waitFor(API::GET(base, QStringLiteral("Expense")));
+        QVERIFY(!r.isSuccess);
+        QCOMPARE(r.content, QString());
+        bo->failNext(QStringLiteral("Expense"), BackOffice::Fault::cutBody(), BackOffice::Method::Get);
+        const ODATAGETResponse o = QCoro::waitFor(API::ODATA_GET(base, QStringLiteral("Expense")));
+        QVERIFY(!o.isSuccess);
     }
 
     // A photo upload is held to the same deadline as every other request.

@@ -215,8 +215,9 @@ private Q_SLOTS:
             = connect(&bo(), &BackOffice::requestReceived, this, [&](const BackOffice::Request &r) {
                   if (r.path == QStringLiteral("Sale/Save") && ++saves == 2)
                       bo().failNext(QStringLiteral("Sale/Save"),
-                          BackOffice::Fault::withStatus(500, QByteArrayLiteral("{\"message\":\"bill.locked\"}")));
+                          BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"bill.locked\"}")));
               });
+        // A refusal (a 5xx is an outcome not known, read back instead).
         TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")),
             { listed(bo(), kOpenBill), listed(bo(), kHeldBill), listed(bo(), kPrintedBill),
                 listed(bo(), kTakeawayBill) });

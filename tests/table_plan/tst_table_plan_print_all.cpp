@@ -2,6 +2,9 @@
 // tickets and receipts, the layout each keeps, and how a run ends when a read, a save or its answer fails.
 
 #include "choose_bill_fixture.h"
+#include "core/app/local_store.h"
+#include "core/app/unsettled_posts.h"
+#include "core/controllers/sale_controllers/sale_save_post.h"
 #include "core/services/api_service/api.h"
 #include "models/test_registry.h"
 
@@ -221,6 +224,113 @@ private Q_SLOTS:
         QCOMPARE(station->storedBill(kOpenBill)["status_id"].get<int>(), 3);
         QCOMPARE(int(station->saves().size()) - savesBefore, committed ? 0 : 1);
         QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Success);
+    }
+
+    // Every post of the table plan whose answer is lost, against a back office that keeps times to 1/300 s and
+    // money to the cent: answered too late, cut halfway, committed only after the check's first read, or left
+    // unchecked and the terminal restarted. The record is on the server once and the page ends as after a success.
+    void aLostPlanPostEndsAsAfterASuccess_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("loss");
+        for (const char *road : { "print all", "pay all", "check-in" }) {
+            for (const char *loss : { "answer late", "answer cut", "committed late", "unchecked, restart" })
+                QTest::addRow("%s, %s", road, loss) << QString::fromLatin1(road) << QString::fromLatin1(loss);
+        }
+    }
+    void aLostPlanPostEndsAsAfterASuccess()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, loss);
+        setSetting(18, layouts(1));
+        bo().setKeepsOwnPrecision(true);
+        unsettled::setSecondReadDelay(100ms);
+        API::setTimeout(300ms);
+        const TableModel t1 = tableNamed(QStringLiteral("T1"));
+        const TableModel vip = tableNamed(QStringLiteral("VIP 1"));
+        const auto aimed = [&](const Json &body) {
+            return road == u"check-in" ? !body["check_in_by"].is_null() : str(body["id"]) == kOpenBill;
+        };
+        int posts = 0;
+        const QMetaObject::Connection counting
+            = connect(&bo(), &BackOffice::requestReceived, this, [&](const BackOffice::Request &r) {
+                  if (r.method != BackOffice::Method::Post || r.path != QStringLiteral("Sale/Save") || !aimed(r.json()))
+                      return;
+                  if (++posts > 1)
+                      return;
+                  BackOffice::Fault fault = BackOffice::Fault::delay(1500);
+                  if (loss == u"answer cut")
+                      fault = BackOffice::Fault::cutBody();
+                  else if (loss == u"committed late")
+                      fault = BackOffice::Fault::lateCommit();
+                  bo().failNext(QStringLiteral("Sale/Save"), fault, BackOffice::Method::Post);
+                  if (loss.startsWith(u"unchecked"))
+                      bo().failNext(QStringLiteral("*"), BackOffice::Fault::withStatus(503), BackOffice::Method::Get);
+              });
+        const auto press = [&] {
+            if (road == u"print all") {
+                run(openBills(t1, { listed(bo(), kOpenBill) })->onPrinBillPressed());
+            } else if (road == u"pay all") {
+                TablePlanChooseBillController *c = openBills(t1, { listed(bo(), kOpenBill) });
+                ui().confirms.clear();
+                run(c->onPaymentPressed());
+                QVERIFY(!ui().confirms.isEmpty());
+                ui().confirms.last().actions->at(0).onPressed();
+                QVERIFY(QTest::qWaitFor([c] { return !c->isProcessing(); }, 15000));
+            } else {
+                run(plan->_onTableCheckIn(vip));
+            }
+            QVERIFY(station->settle());
+        };
+        press();
+        if (loss.startsWith(u"unchecked")) {
+            // Nothing was sent again, and the cashier was told so.
+            QCOMPARE(posts, 1);
+            QVERIFY(std::any_of(ui().snackbars.begin(), ui().snackbars.end(), [](const FakeUi::Snack &s) {
+                return s.message == translate(QStringLiteral("save_outcome_still_unknown"));
+            }));
+            // The terminal starts again over the same data, and the cashier presses again.
+            Registry::instance().remove<TablePlanChooseBillController>();
+            Registry::instance().remove<TablePlanController>();
+            LocalStore::closeAll();
+            LocalStore::openAll(station->stores->dir.path());
+            plan = Registry::instance().put<TablePlanController>();
+            QVERIFY(QTest::qWaitFor([this] { return !plan->isLoading(); }, 10000));
+            API::setTimeout(20s);
+            ui().finishSnackbars();
+            press();
+        }
+        disconnect(counting);
+
+        QCOMPARE(posts, 1);
+        for (const FakeUi::Snack &s : ui().snackbars) {
+            QVERIFY2(s.message != QStringLiteral("connection_timeout"), "a raw key shown");
+            QVERIFY2(s.message != translate(QStringLiteral("table_was_checked_in_on_other_device")),
+                "its own check-in taken for another's");
+        }
+        if (road == u"print all") {
+            QCOMPARE(station->storedBill(kOpenBill)["status_id"].get<int>(), 3);
+            QCOMPARE(printed(QStringLiteral("print_request_bill")).size(), 1);
+            QCOMPARE(ui().lastSnackbar().message, translate(QStringLiteral("print_success")));
+        } else if (road == u"pay all") {
+            const Json stored = station->storedBill(kOpenBill);
+            QCOMPARE(stored["is_closed"].get<bool>(), true);
+            QCOMPARE(stored["sale_payments"].size(), size_t(1));
+            QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("open_cashdrawer")).size() == 1; }, 10000));
+            QCOMPARE(printed(QStringLiteral("print_receipt")).size(), 1);
+            QCOMPARE(ui().count(SnackbarKind::Error), loss.startsWith(u"unchecked") ? 2 : 0);
+        } else {
+            int checkIns = 0;
+            for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+                if (bill["table_id"] == Json(vip.id.value_or(0)) && !bill["check_in_by"].is_null())
+                    ++checkIns;
+            }
+            QCOMPARE(checkIns, 1);
+            QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Success);
+        }
+        QVERIFY(unsettled::all(sale_posts::kPrintAll).empty() && unsettled::all(sale_posts::kPayAll).empty()
+            && unsettled::all(sale_posts::kCheckIn).empty());
+        unsettled::setSecondReadDelay(1500ms);
     }
 };
 

@@ -89,6 +89,14 @@ bool LocalStore::contains(const QString &key) const
     return m_data.contains(key.toStdString());
 }
 
+QStringList LocalStore::keys() const
+{
+    QStringList out;
+    for (auto it = m_data.begin(); it != m_data.end(); ++it)
+        out.append(QString::fromStdString(it.key()));
+    return out;
+}
+
 std::optional<Json> LocalStore::read(const QString &key) const
 {
     const auto it = m_data.find(key.toStdString());
@@ -134,7 +142,8 @@ bool LocalStore::persist()
 
 void LocalStore::openAll(const QString &folder)
 {
-    for (const QString &name : { QStringLiteral("appConfig"), QStringLiteral("appSetting") }) {
+    for (const QString &name :
+        { QStringLiteral("appConfig"), QStringLiteral("appSetting"), QStringLiteral("unsettledPosts") }) {
         auto store = std::make_unique<LocalStore>(name, folder);
         if (const Opened opened = store->open(); opened != Opened::Read)
             unread().append({ name + QStringLiteral(".json"), opened, store->keptAs() });

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ public:
     const QString &keptAs() const { return m_keptAs; }
 
     bool contains(const QString &key) const;
+    QStringList keys() const;
     std::optional<Json> read(const QString &key) const;
     std::optional<QString> readString(const QString &key) const; // a text value only
     // Writes and persists; false when the file could not be written or the store is unreadable (the value

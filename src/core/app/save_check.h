@@ -5,7 +5,7 @@
 // of that record is posted: each record kind has one small check that answers "found" (the record as the
 // server holds it), "not there", or that it could not read. resolve() runs such a check and says what is
 // going on; the page then goes on as after a success, allows the post again, or keeps it blocked (a press
-// then checks again, it never posts).
+// then checks again, it never posts; see unsettled_posts.h for the record that keeps such a post).
 
 #include "core/app/app.h"
 #include "core/services/api_service/api.h"
@@ -77,24 +77,5 @@ QCoro::Task<Answer<T>> resolve(QString title, QString failureMessage, Check<T> c
         sayNotFound(failureTitle.isEmpty() ? title : failureTitle, answer.read, failureMessage);
     co_return answer;
 }
-
-// A page's save whose outcome is still not known: while open, a press checks again instead of posting.
-struct Unresolved
-{
-    bool open = false;
-    QString failureMessage; // what the post itself ended with
-
-    void start(const QString &message)
-    {
-        open = true;
-        failureMessage = message;
-    }
-    // Closed once a check has read the server, whatever it found.
-    template <class T> void settle(const Answer<T> &answer)
-    {
-        if (answer.read)
-            open = false;
-    }
-};
 
 } // namespace save_check

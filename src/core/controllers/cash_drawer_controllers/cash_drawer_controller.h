@@ -96,11 +96,10 @@ private:
     QCoro::Task<bool> checkAndSave();
     // Reads the statement again into the list; false (the list kept) when the read failed.
     QCoro::Task<bool> readStatementAgain();
-    // After a save whose outcome is not known: the statement read again and the movement looked for on it.
-    QCoro::Task<std::optional<CashDrawerAmountInfoModel>> checkMovement(
-        CashDrawerAmountModel sent, QString failureMessage);
-    static QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findAfterReading(
-        QPointer<CashDrawerController> self, CashDrawerAmountModel sent, std::vector<QString> before);
+    // Settles a movement of this drawer whose outcome is not known before another is posted. Nothing when the
+    // post may go on; else nothing is posted now and the press ends as the earlier one did: saved (found and
+    // taken as saved) or not (the server could not be asked).
+    QCoro::Task<std::optional<bool>> settleEarlierMovement();
     // Everything after a saved movement: the list, the success, the history.
     QCoro::Task<bool> afterSaved(CashDrawerAmountInfoModel record, CashDrawerAmountModel body, QString reply);
 

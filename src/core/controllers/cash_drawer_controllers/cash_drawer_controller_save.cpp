@@ -1,6 +1,7 @@
 // Adding and editing a cash-drawer movement: the gates, the dialog's fields, the checks and the post.
 
 #include "core/app/app.h"
+#include "core/app/unsettled_earlier.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
 #include "core/controllers/cash_drawer_controllers/drawer_statement.h"
@@ -158,6 +159,14 @@ QCoro::Task<bool> CashDrawerController::checkAndSave()
     if (!self || m_saving)
         co_return false;
 
+    // A movement of this drawer whose outcome is not known is settled before another is posted.
+    auto earlier = settleEarlierMovement();
+    const std::optional<bool> settled = co_await earlier;
+    if (!self)
+        co_return false;
+    if (settled)
+        co_return *settled;
+
     if (!currency()) {
         warn(QStringLiteral("add_cash_in"), QStringLiteral("please_choose_currency"));
         co_return false;
@@ -256,6 +265,9 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     QPointer<CashDrawerController> self(this);
     CashDrawerAmountInfoModel record = *cashDrawerAmount();
     const CashDrawerAmountModel body = saveBody(record);
+    std::vector<QString> before;
+    for (const CashDrawerAmountInfoModel &row : cashDrawerAmountInfos())
+        before.push_back(row.id.value_or(QString()));
 
     m_saving = true;
     auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/Save"), json::dump(body.toJson()));
@@ -264,18 +276,23 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
         co_return false;
 
     if (r.isOutcomeUnknown()) {
-        // The dialog goes, so the movement cannot be posted again from it, and the statement is read again.
+        // The dialog goes, so the movement cannot be posted again from it; it is kept until it is settled.
         App::onCloseDialog();
-        auto check = checkMovement(body, r.message);
-        const std::optional<CashDrawerAmountInfoModel> found = co_await check;
+        auto check = unsettled::keepAndSettle<CashDrawerAmountInfoModel>(drawer_statement::movementPost(body, before),
+            translate(savedTitleKey(body.transaction_type_name.value_or(QString()))), QString(),
+            drawer_statement::findKept);
+        const save_check::Answer<CashDrawerAmountInfoModel> answer = co_await check;
         if (!self)
             co_return false;
         m_saving = false;
-        if (!found) {
+        // Not there, it ends as a refused movement does.
+        if (answer.read && !answer.found)
+            App::error(translate(QStringLiteral("cash_in_add_error")), translate(r.message));
+        if (!answer.found) {
             isLoading = false;
             co_return false;
         }
-        record.id = found->id;
+        record.id = answer.found->id;
         auto done = afterSaved(record, body, QString());
         co_return co_await done;
     }
@@ -290,34 +307,31 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     co_return co_await done;
 }
 
-QCoro::Task<std::optional<CashDrawerAmountInfoModel>> CashDrawerController::checkMovement(
-    CashDrawerAmountModel sent, QString failureMessage)
+QCoro::Task<std::optional<bool>> CashDrawerController::settleEarlierMovement()
 {
     QPointer<CashDrawerController> self(this);
-    std::vector<QString> before;
-    for (const CashDrawerAmountInfoModel &row : cashDrawerAmountInfos())
-        before.push_back(row.id.value_or(QString()));
-    auto check = save_check::resolve<CashDrawerAmountInfoModel>(
-        translate(savedTitleKey(sent.transaction_type_name.value_or(QString()))), failureMessage,
-        [self, sent, before] { return findAfterReading(self, sent, before); },
-        translate(QStringLiteral("cash_in_add_error")));
-    const save_check::Answer<CashDrawerAmountInfoModel> answer = co_await check;
-    co_return answer.found;
-}
-
-QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> CashDrawerController::findAfterReading(
-    QPointer<CashDrawerController> self, CashDrawerAmountModel sent, std::vector<QString> before)
-{
-    using Answer = save_check::Answer<CashDrawerAmountInfoModel>;
+    const QString key = drawer_statement::movementKey(App::currentWorkingDay.cash_drawer_id.value_or(QString()));
+    const QString kind = QString::fromUtf16(drawer_statement::kMovementKind);
+    const std::optional<unsettled::Post> kept = unsettled::find(kind, key);
+    if (!kept)
+        co_return std::nullopt;
+    const std::optional<CashDrawerAmountModel> sent = unsettled::bodyAs<CashDrawerAmountModel>(*kept);
+    const QString type = sent ? sent->transaction_type_name.value_or(QString()) : QString();
+    m_saving = true;
+    auto settling = unsettled::settleEarlier<CashDrawerAmountInfoModel>(
+        kind, key, translate(savedTitleKey(type)), drawer_statement::findKept);
+    const unsettled::Earlier<CashDrawerAmountInfoModel> earlier = co_await settling;
     if (!self)
-        co_return Answer::unreadable();
-    auto reread = self->readStatementAgain();
-    const bool read = co_await reread;
-    if (!self || !read)
-        co_return Answer::unreadable();
-    const std::optional<CashDrawerAmountInfoModel> found
-        = drawer_statement::findMovement(self->cashDrawerAmountInfos(), sent, before);
-    co_return found ? Answer::of(*found) : Answer::notThere();
+        co_return false;
+    m_saving = false;
+    if (!earlier.answer.found || !sent)
+        co_return earlier.blocks() ? std::optional<bool>(false) : std::nullopt;
+    // The earlier movement is on the drawer: the page goes on as after its save, and this one is not posted.
+    App::onCloseDialog();
+    CashDrawerAmountInfoModel record = *earlier.answer.found;
+    record.title = sent->transaction_type_name;
+    auto done = afterSaved(record, *sent, QString());
+    co_return co_await done;
 }
 
 QCoro::Task<bool> CashDrawerController::afterSaved(
@@ -325,7 +339,13 @@ QCoro::Task<bool> CashDrawerController::afterSaved(
 {
     QPointer<CashDrawerController> self(this);
     const bool adding = uuid::isEmpty(body.id.value_or(QString()));
-    if (adding && !reply.isEmpty()) {
+    if (adding && reply.isEmpty()) {
+        // Found by a check: the statement read again shows it.
+        auto reload = getCashDrawerAmountInfo();
+        co_await reload;
+        if (!self)
+            co_return true;
+    } else if (adding) {
         std::optional<QString> savedId;
         try {
             savedId = CashDrawerAmountInfoModel::fromJson(json::parse(reply)).id;

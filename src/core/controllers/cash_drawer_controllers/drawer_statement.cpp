@@ -1,6 +1,8 @@
 #include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 
 #include "core/app/app.h"
+#include "core/app/post_match.h"
+#include "core/app/unsettled_earlier.h"
 #include "core/extensions/sql_literal.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
@@ -34,7 +36,8 @@ std::optional<CashDrawerAmountInfoModel> findMovement(
     const bool isNew = uuid::isEmpty(sentId);
     for (const CashDrawerAmountInfoModel &row : rows) {
         const QString id = row.id.value_or(QString());
-        if (id.isEmpty() || uuid::isEmpty(id) || row.amount != sent.amount)
+        if (id.isEmpty() || uuid::isEmpty(id) || !row.amount || !sent.amount
+            || !post_match::sameAmount(*row.amount, *sent.amount, sent.format))
             continue;
         if (!isNew) {
             if (id.compare(sentId, Qt::CaseInsensitive) == 0)
@@ -44,10 +47,67 @@ std::optional<CashDrawerAmountInfoModel> findMovement(
         const bool listedBefore = std::any_of(before.begin(), before.end(),
             [&id](const QString &known) { return known.compare(id, Qt::CaseInsensitive) == 0; });
         if (!listedBefore && row.transaction_type == sent.transaction_type_name && row.currency_id == sent.currency_id
-            && row.created_by == sent.created_by && row.created_date == sent.created_date)
+            && row.created_by == sent.created_by && post_match::sameMoment(row.created_date, sent.created_date))
             return row;
     }
     return std::nullopt;
+}
+
+unsettled::Post movementPost(const CashDrawerAmountModel &sent, const std::vector<QString> &before)
+{
+    Json listed = Json::array();
+    for (const QString &id : before)
+        listed.push_back(json::write(id));
+    Json context = Json::object();
+    context["before"] = listed;
+    return { QString::fromUtf16(kMovementKind), movementKey(sent.cash_drawer_id.value_or(QString())),
+        json::dump(sent.toJson()), context };
+}
+
+QString movementKey(const QString &cashDrawerId)
+{
+    return cashDrawerId.toLower();
+}
+
+QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post)
+{
+    using Answer = save_check::Answer<CashDrawerAmountInfoModel>;
+    const std::optional<CashDrawerAmountModel> sent = unsettled::bodyAs<CashDrawerAmountModel>(post);
+    if (!sent)
+        co_return Answer::notThere();
+    std::vector<QString> before;
+    if (const auto it = post.context.find("before"); it != post.context.end() && it->is_array()) {
+        for (const Json &id : *it) {
+            if (id.is_string())
+                before.push_back(json::str(id.get<std::string>()));
+        }
+    }
+    auto reading = read(sent->working_day_id.value_or(QString()), sent->cashier_shift_id.value_or(QString()));
+    const std::optional<Rows> rows = co_await reading;
+    if (!rows)
+        co_return Answer::unreadable();
+    const std::optional<CashDrawerAmountInfoModel> found = findMovement(*rows, *sent, before);
+    co_return found ? Answer::of(*found) : Answer::notThere();
+}
+
+QCoro::Task<save_check::Answer<Rows>> findKeptCount(unsettled::Post post)
+{
+    using Answer = save_check::Answer<Rows>;
+    std::vector<CashDrawerAmountModel> sent;
+    try {
+        sent = json::listFromText<CashDrawerAmountModel>(post.body);
+    } catch (const JsonError &) {
+        co_return Answer::notThere();
+    }
+    if (sent.empty())
+        co_return Answer::notThere();
+    auto reading
+        = read(sent.front().working_day_id.value_or(QString()), sent.front().cashier_shift_id.value_or(QString()));
+    const std::optional<Rows> rows = co_await reading;
+    if (!rows)
+        co_return Answer::unreadable();
+    const Rows counted = countedRows(*rows);
+    co_return counted.empty() ? Answer::notThere() : Answer::of(counted);
 }
 
 Rows countedRows(const Rows &rows)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/save_check.h"
+#include "core/app/unsettled_posts.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 
@@ -23,6 +25,19 @@ QCoro::Task<std::optional<Rows>> read(QString workingDayId, QString cashierShift
 // listed before the save; an edit by its id and new amount.
 std::optional<CashDrawerAmountInfoModel> findMovement(
     const Rows &rows, const CashDrawerAmountModel &sent, const std::vector<QString> &before);
+
+// A movement posted with an outcome that is not known, kept until it is settled under the drawer it went to
+// (the drawer page settles it before it posts another), with the ids the statement listed before it.
+inline constexpr char16_t kMovementKind[] = u"cash_drawer";
+unsettled::Post movementPost(const CashDrawerAmountModel &sent, const std::vector<QString> &before);
+QString movementKey(const QString &cashDrawerId);
+// The check of a kept movement: the statement of its day and shift read again and the movement looked for.
+QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post);
+
+// The cash counted at a shift's close (a "CashDrawerAmount/Multiple" of its rows) with an outcome that is not
+// known, kept under the shift until it is settled. Its check: the shift's statement holds counted rows.
+inline constexpr char16_t kCountKind[] = u"counted_cash";
+QCoro::Task<save_check::Answer<Rows>> findKeptCount(unsettled::Post post);
 
 // The "Closed Amount" rows of a statement: the cash counted at the shift's close, once it is stored.
 Rows countedRows(const Rows &rows);

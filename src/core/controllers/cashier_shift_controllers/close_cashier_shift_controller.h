@@ -2,7 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/save_check.h"
+#include "core/app/unsettled_posts.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
@@ -89,11 +89,11 @@ private:
     // Takes up the count a close of this shift stored before the shift itself failed to save: the page
     // shows it and a close posts the shift alone. False when none is kept for the shift.
     bool restoreStoredCount(const std::optional<QString> &cashierShiftId);
-    // After a count whose store is not known: the statement read again; true when this shift's counted rows
-    // are on it (then the count is stored and is not posted again).
-    QCoro::Task<bool> checkCountStored();
-    static QCoro::Task<save_check::Answer<std::vector<CashDrawerAmountInfoModel>>> countedRowsAfterReading(
-        QPointer<CashDrawerController> drawer);
+    // The count of this shift whose store is not known, kept until it is settled, or nothing.
+    std::optional<unsettled::Post> keptCount() const;
+    // Settles the kept count (the posted one, or, when none is kept, `rows` posted now and kept when its outcome
+    // is not known): the rows that are stored, or nothing when they are not (what ended it is said).
+    QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> storeCount(std::vector<CashDrawerAmountModel> rows);
 
     bool m_ownsCashDrawer = false;
     bool m_ownsPendingOrder = false;
@@ -101,9 +101,6 @@ private:
     // What the server stored on the first successful "CashDrawerAmount/Multiple" of this shift's close.
     std::vector<CashDrawerAmountModel> m_storedRows;
     double m_storedTotal = 0.0;
-    // A count whose store is not known: what was sent, and whether it is still to be checked.
-    std::vector<CashDrawerAmountModel> m_sentRows;
-    save_check::Unresolved m_countUnresolved;
     // Whether the stored count is kept on the station for a close after a restart.
     bool m_countKept = true;
 };

@@ -4,6 +4,7 @@
 #include "core/app/local_store.h"
 #include "core/app/locator.h"
 #include "core/app/registry.h"
+#include "core/app/unsettled_earlier.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/drawer_statement.h"
@@ -165,7 +166,7 @@ QCoro::Task<void> CloseCashierShiftController::onOffShiftPressed()
         co_return;
     }
 
-    if (!isClosedAmountStored() && !m_countUnresolved.open) {
+    if (!isClosedAmountStored() && !keptCount()) {
         // The difference is taken against the drawer's balance as it stands now: bills paid since the page
         // opened have changed it, and a balance that could not be read is no balance.
         auto reread = updateBaseCurrencyAmount();
@@ -216,44 +217,21 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
 
     // The rows of this attempt: the count, and the difference as it stands now. Once the server has
     // stored a set, that set is the count and it is not sent again.
-    std::vector<CashDrawerAmountModel> rows = stored ? m_storedRows
-        : m_countUnresolved.open                     ? m_sentRows
-                                                     : closedAmounts();
+    std::vector<CashDrawerAmountModel> rows = stored ? m_storedRows : closedAmounts();
     if (!stored) {
-        bool done = false;
-        if (m_countUnresolved.open) {
-            // The count sent before may be stored: it is posted again only when it is not on the statement.
-            auto check = checkCountStored();
-            done = co_await check;
-            if (!self)
-                co_return;
-        } else {
-            if (differentialAmount() != 0.0)
-                rows.push_back(differentialRow());
-            Json body = Json::array();
-            for (const CashDrawerAmountModel &row : rows)
-                body.push_back(row.toJson());
-            auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/Multiple"), json::dump(body));
-            const POSTResponse r = co_await post;
-            if (!self)
-                co_return;
-            done = r.isSuccess;
-            if (r.isOutcomeUnknown()) {
-                m_sentRows = rows;
-                m_countUnresolved.start(r.message);
-                auto check = checkCountStored();
-                done = co_await check;
-                if (!self)
-                    co_return;
-            } else if (!done) {
-                cannotClose(r.message);
-            }
-        }
+        // A count kept from an earlier try is taken as it was posted when it is found stored.
+        if (differentialAmount() != 0.0)
+            rows.push_back(differentialRow());
+        auto storing = storeCount(rows);
+        const std::optional<std::vector<CashDrawerAmountModel>> done = co_await storing;
+        if (!self)
+            co_return;
         if (!done) {
             m_saving = false;
             isLoading = false;
             co_return;
         }
+        rows = *done;
         m_storedRows = rows;
         m_storedTotal = total;
         isClosedAmountStored = true;
@@ -305,32 +283,54 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
     App::alert(translate(QStringLiteral("close_cashier_shift")), translate(QStringLiteral("cashier_shift_was_closed")));
 }
 
-QCoro::Task<bool> CloseCashierShiftController::checkCountStored()
+std::optional<unsettled::Post> CloseCashierShiftController::keptCount() const
 {
-    QPointer<CloseCashierShiftController> self(this);
-    QPointer<CashDrawerController> drawer = cashDrawerController;
-    auto check = save_check::resolve<drawer_statement::Rows>(
-        translate(QStringLiteral("close_cashier_shift")), m_countUnresolved.failureMessage,
-        [drawer] { return countedRowsAfterReading(drawer); }, translate(QStringLiteral("cannot_close_cashier_shift")));
-    const save_check::Answer<drawer_statement::Rows> answer = co_await check;
-    if (!self)
-        co_return false;
-    m_countUnresolved.settle(answer);
-    co_return answer.found.has_value();
+    if (!cashierShift())
+        return std::nullopt;
+    return unsettled::find(
+        QString::fromUtf16(drawer_statement::kCountKind), cashierShift()->id.value_or(QString()).toLower());
 }
 
-QCoro::Task<save_check::Answer<drawer_statement::Rows>> CloseCashierShiftController::countedRowsAfterReading(
-    QPointer<CashDrawerController> drawer)
+QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShiftController::storeCount(
+    std::vector<CashDrawerAmountModel> rows)
 {
-    using Answer = save_check::Answer<drawer_statement::Rows>;
-    if (!drawer)
-        co_return Answer::unreadable();
-    auto reread = drawer->onInitState();
-    co_await reread;
-    if (!drawer || !drawer->isStatementRead())
-        co_return Answer::unreadable();
-    const drawer_statement::Rows counted = drawer_statement::countedRows(drawer->cashDrawerAmountInfos());
-    co_return counted.empty() ? Answer::notThere() : Answer::of(counted);
+    using Rows = std::vector<CashDrawerAmountModel>;
+    QPointer<CloseCashierShiftController> self(this);
+    const QString title = translate(QStringLiteral("close_cashier_shift"));
+    const QString kind = QString::fromUtf16(drawer_statement::kCountKind);
+    const QString key = cashierShift() ? cashierShift()->id.value_or(QString()).toLower() : QString();
+    // The count sent before may be stored: it is posted again only when it is not on the statement.
+    auto settling = unsettled::settleEarlier<drawer_statement::Rows>(kind, key, title, drawer_statement::findKeptCount);
+    const unsettled::Earlier<drawer_statement::Rows> earlier = co_await settling;
+    if (earlier.answer.found) {
+        try {
+            co_return json::listFromText<CashDrawerAmountModel>(earlier.post->body);
+        } catch (const JsonError &) {
+            co_return rows;
+        }
+    }
+    if (earlier.blocks() || !self)
+        co_return std::nullopt;
+
+    Json body = Json::array();
+    for (const CashDrawerAmountModel &row : rows)
+        body.push_back(row.toJson());
+    const QString text = json::dump(body);
+    auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/Multiple"), text);
+    const POSTResponse r = co_await post;
+    if (r.isSuccess)
+        co_return rows;
+    if (!r.isOutcomeUnknown()) {
+        cannotClose(r.message);
+        co_return std::nullopt;
+    }
+    // Not there, it ends as a refused count does.
+    auto check = unsettled::keepAndSettle<drawer_statement::Rows>(
+        { kind, key, text }, title, QString(), drawer_statement::findKeptCount);
+    const save_check::Answer<drawer_statement::Rows> answer = co_await check;
+    if (answer.read && !answer.found)
+        cannotClose(r.message);
+    co_return answer.found ? std::optional<Rows>(rows) : std::nullopt;
 }
 
 void CloseCashierShiftController::onCloseCashierShiftPrint(const CashierShiftModel &shift)

@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/registry.h"
+#include "core/app/unsettled_earlier.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/controllers/home_controllers/open_period.h"
@@ -100,11 +101,23 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
         co_return;
     QPointer<StartCashierShiftController> self(this);
     // A start whose outcome is not known is checked again, never posted again.
-    if (m_unresolved.open) {
-        auto check = checkSaved();
-        co_await check;
+    const StationModel station = homeController->appController->station();
+    m_saving = true;
+    isLoading = true;
+    auto settling = unsettled::settleEarlier<CashierShiftModel>(QString::fromUtf16(open_period::kShiftKind),
+        open_period::keyOf(station), translate(QStringLiteral("start_cashier_shift")), open_period::findKeptShift);
+    const unsettled::Earlier<CashierShiftModel> earlier = co_await settling;
+    if (!self)
+        co_return;
+    if (earlier.answer.found) {
+        auto started = afterStarted(*earlier.answer.found);
+        co_await started;
         co_return;
     }
+    m_saving = false;
+    isLoading = false;
+    if (earlier.blocks())
+        co_return;
     cashierShift.raw()->open_amount = 0.0;
     note = noteText;
     cashierShift.raw()->open_note = note();
@@ -121,7 +134,8 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
     m_saving = true;
     isLoading = true;
     cashierShift.refresh();
-    auto post = API::POST(App::localApi, QStringLiteral("CashierShift/Save"), json::dump(cashierShift()->toJson()));
+    const QString body = json::dump(cashierShift()->toJson());
+    auto post = API::POST(App::localApi, QStringLiteral("CashierShift/Save"), body);
     const POSTResponse r = co_await post;
     if (!self)
         co_return;
@@ -140,26 +154,23 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
     m_saving = false;
     isLoading = false;
     if (r.isOutcomeUnknown()) {
-        m_unresolved.start(r.message);
-        auto check = checkSaved();
+        auto check = checkSaved(open_period::postOf(open_period::kShiftKind, station, body), r.message);
         co_await check;
         co_return;
     }
     App::error(translate(QStringLiteral("start_cashier_shift")), translate(r.message));
 }
 
-QCoro::Task<void> StartCashierShiftController::checkSaved()
+QCoro::Task<void> StartCashierShiftController::checkSaved(unsettled::Post post, QString failureMessage)
 {
     QPointer<StartCashierShiftController> self(this);
     m_saving = true;
     isLoading = true;
-    const StationModel station = homeController->appController->station();
-    auto check = save_check::resolve<CashierShiftModel>(translate(QStringLiteral("start_cashier_shift")),
-        m_unresolved.failureMessage, [station] { return open_period::openCashierShift(station); });
+    auto check = unsettled::keepAndSettle<CashierShiftModel>(
+        std::move(post), translate(QStringLiteral("start_cashier_shift")), failureMessage, open_period::findKeptShift);
     const save_check::Answer<CashierShiftModel> answer = co_await check;
     if (!self)
         co_return;
-    m_unresolved.settle(answer);
     if (answer.found) {
         auto started = afterStarted(*answer.found);
         co_await started;

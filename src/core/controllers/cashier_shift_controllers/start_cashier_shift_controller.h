@@ -2,7 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/save_check.h"
+#include "core/app/unsettled_posts.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
 #include "core/models/working_period_models/shift_model.h"
@@ -45,10 +45,9 @@ public:
 private:
     QCoro::Task<void> start();
     // Reads whether a start whose outcome is not known opened a shift; a shift found is taken as started.
-    QCoro::Task<void> checkSaved();
+    QCoro::Task<void> checkSaved(unsettled::Post post, QString failureMessage);
     // Everything after the shift is open: its history entry, the page closed, the success shown.
     QCoro::Task<void> afterStarted(CashierShiftModel saved);
 
     bool m_saving = false;
-    save_check::Unresolved m_unresolved;
 };

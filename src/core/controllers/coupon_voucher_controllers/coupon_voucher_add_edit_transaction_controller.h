@@ -2,7 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/save_check.h"
+#include "core/app/unsettled_posts.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/models/setting_models/payment_type_model.h"
 
@@ -64,8 +64,12 @@ private:
     // Reads the voucher again before its balances are written back; when a saved one changed since the page
     // read it, the page reads it again (keeping the top-ups typed and not saved) and says so: false.
     QCoro::Task<bool> isUnchangedSinceLoad();
-    // Reads whether a save whose outcome is not known went through; one that did is taken as saved.
-    QCoro::Task<void> checkSaved();
+    // Keeps a save whose outcome is not known and reads whether it went through; one that did is taken as saved.
+    QCoro::Task<void> checkSaved(unsettled::Post sent, QString failureMessage);
+    // The voucher as it is posted now, with the ids of its saved top-ups.
+    unsettled::Post keptPost() const;
+    // The voucher a kept save is kept under: a saved one by its id, a new one by its code.
+    QString keptKey() const;
     bool isSavedVoucher() const;
     bool hasUsedOrExpired() const;
     void scheduleRedraw();
@@ -78,7 +82,6 @@ private:
     std::vector<CouponVoucherTransactionModel> m_otherTransactions;
     // Every saved top-up as the page read it, to tell whether one changed before the save.
     std::vector<CouponVoucherTransactionModel> m_loadedTransactions;
-    save_check::Unresolved m_unresolved;
     bool m_loadFailed = false;
     bool m_posting = false;
     bool m_redrawScheduled = false;

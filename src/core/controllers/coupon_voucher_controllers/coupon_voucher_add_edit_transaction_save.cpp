@@ -1,6 +1,7 @@
 // Saving and deleting a whole voucher.
 
 #include "core/app/app.h"
+#include "core/app/unsettled_earlier.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
@@ -36,10 +37,16 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     co_await closing;
     if (!self)
         co_return;
-    // A save whose outcome is not known is checked again, never posted again.
-    if (m_unresolved.open) {
-        auto check = checkSaved();
-        co_await check;
+    // A save of this voucher whose outcome is not known is settled before it is posted again, by what was posted.
+    auto settling = unsettled::settleEarlier<CouponVoucherModel>(
+        QString::fromUtf16(coupon_voucher_read::kKind), keptKey(), saveTitle(), coupon_voucher_read::findKept);
+    const unsettled::Earlier<CouponVoucherModel> earlier = co_await settling;
+    if (!self)
+        co_return;
+    if (earlier.blocks()) {
+        m_posting = false;
+        if (earlier.answer.found)
+            afterSaved();
         co_return;
     }
     auto refuse = [this](const QString &message) {
@@ -102,7 +109,9 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
             co_return;
         }
     }
-    auto posting = API::POST(App::localApi, QStringLiteral("CouponVoucher/save"), json::dump(couponVoucher().toJson()));
+    // What is posted is what a check compares with, whatever the page shows by then.
+    const unsettled::Post sent = keptPost();
+    auto posting = API::POST(App::localApi, QStringLiteral("CouponVoucher/save"), sent.body);
     const POSTResponse r = co_await posting;
     if (!self) {
         // The page was left meanwhile: the list still shows what may have changed.
@@ -114,8 +123,7 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     if (r.isSuccess) {
         afterSaved();
     } else if (r.isOutcomeUnknown()) {
-        m_unresolved.start(r.message);
-        auto check = checkSaved();
+        auto check = checkSaved(sent, r.message);
         co_await check;
     } else {
         App::error(saveTitle(), translate(r.message));
@@ -162,18 +170,28 @@ QCoro::Task<bool> CouponVoucherAddEditTransactionController::isUnchangedSinceLoa
     co_return false;
 }
 
-QCoro::Task<void> CouponVoucherAddEditTransactionController::checkSaved()
+QString CouponVoucherAddEditTransactionController::keptKey() const
 {
-    QPointer<CouponVoucherAddEditTransactionController> self(this);
-    m_posting = true;
-    const CouponVoucherModel sent = couponVoucher();
+    return isSavedVoucher() ? couponVoucher().id.value_or(QString()).toLower()
+                            : QStringLiteral("code:") + couponNumber().trimmed().toLower();
+}
+
+unsettled::Post CouponVoucherAddEditTransactionController::keptPost() const
+{
     std::vector<QString> known;
     for (const CouponVoucherTransactionModel *t : everyTransaction()) {
         if (!uuid::isEmpty(t->id.value_or(QString())))
             known.push_back(*t->id);
     }
-    auto check = save_check::resolve<CouponVoucherModel>(saveTitle(), m_unresolved.failureMessage,
-        [sent, known] { return coupon_voucher_read::findSaved(sent, known); });
+    return coupon_voucher_read::postOf(keptKey(), couponVoucher(), known);
+}
+
+QCoro::Task<void> CouponVoucherAddEditTransactionController::checkSaved(unsettled::Post sent, QString failureMessage)
+{
+    QPointer<CouponVoucherAddEditTransactionController> self(this);
+    m_posting = true;
+    auto check = unsettled::keepAndSettle<CouponVoucherModel>(
+        std::move(sent), saveTitle(), failureMessage, coupon_voucher_read::findKept);
     const save_check::Answer<CouponVoucherModel> answer = co_await check;
     if (!self) {
         if (answer.found)
@@ -181,7 +199,6 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::checkSaved()
         co_return;
     }
     m_posting = false;
-    m_unresolved.settle(answer);
     if (answer.found)
         afterSaved();
 }

@@ -1,6 +1,8 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
 
 #include "core/app/app.h"
+#include "core/app/post_match.h"
+#include "core/app/unsettled_earlier.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
@@ -87,7 +89,9 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel
         if (uuid::isEmpty(t.id.value_or(QString()))) {
             if (t.is_deleted == true)
                 continue;
-            const auto it = std::find(fresh.begin(), fresh.end(), t.top_up_amount.value_or(0.0));
+            const double amount = t.top_up_amount.value_or(0.0);
+            const auto it = std::find_if(
+                fresh.begin(), fresh.end(), [amount](double held) { return post_match::sameAmount(held, amount); });
             if (it == fresh.end())
                 co_return Answer::notThere();
             fresh.erase(it);
@@ -95,11 +99,37 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel
         }
         // A saved top-up carries the change that was sent.
         const CouponVoucherTransactionModel *stored = byId(now, t.id.value_or(QString()));
-        if (!stored || stored->top_up_amount != t.top_up_amount
+        if (!stored || !post_match::sameAmount(stored->top_up_amount.value_or(0.0), t.top_up_amount.value_or(0.0))
             || (stored->is_deleted == true) != (t.is_deleted == true))
             co_return Answer::notThere();
     }
     co_return Answer::of(*held);
+}
+
+unsettled::Post postOf(const QString &key, const CouponVoucherModel &sent, const std::vector<QString> &known)
+{
+    Json ids = Json::array();
+    for (const QString &id : known)
+        ids.push_back(json::write(id));
+    Json context = Json::object();
+    context["known"] = ids;
+    return { QString::fromUtf16(kKind), key, json::dump(sent.toJson()), context };
+}
+
+QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post post)
+{
+    const std::optional<CouponVoucherModel> sent = unsettled::bodyAs<CouponVoucherModel>(post);
+    if (!sent)
+        co_return save_check::Answer<CouponVoucherModel>::notThere();
+    std::vector<QString> known;
+    if (const auto it = post.context.find("known"); it != post.context.end() && it->is_array()) {
+        for (const Json &id : *it) {
+            if (id.is_string())
+                known.push_back(json::str(id.get<std::string>()));
+        }
+    }
+    auto finding = findSaved(*sent, std::move(known));
+    co_return co_await finding;
 }
 
 bool balancesChanged(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/save_check.h"
+#include "core/app/unsettled_posts.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 
 #include <QCoroTask>
@@ -28,6 +29,12 @@ QString wholePath(const QString &id);
 // (found by its id, a new one by its code) with a new top-up for each one that was sent unsaved, and the
 // sent changes of the saved ones.
 QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel sent, std::vector<QString> known);
+
+// A voucher save kept until it is settled: the voucher as posted, the ids of `known` in its context.
+inline constexpr char16_t kKind[] = u"coupon_voucher";
+unsettled::Post postOf(const QString &key, const CouponVoucherModel &sent, const std::vector<QString> &known);
+// findSaved over a kept post.
+QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
 
 // Whether a saved top-up of the voucher read now differs from the one read before: its balance, or its
 // being there at all.

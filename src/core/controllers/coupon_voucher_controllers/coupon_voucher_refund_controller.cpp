@@ -1,8 +1,10 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/post_match.h"
 #include "core/app/registry.h"
 #include "core/app/save_check.h"
+#include "core/app/unsettled_earlier.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
 #include "core/extensions/amount_parsing.h"
@@ -11,6 +13,8 @@
 #include "core/services/api_service/api.h"
 
 namespace {
+const QString kRefundKind = QStringLiteral("coupon_voucher_refund");
+
 double readAmount(const QString &text)
 {
     return amount_parsing::parseDecimal(text).value_or(0.0);
@@ -86,6 +90,15 @@ QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
                 { { QStringLiteral("code"), App::getValueCouponCodeFormat(code) } }));
         co_return;
     }
+    // A refund of this voucher whose outcome is not known is settled before the dialog offers another.
+    m_posting = true;
+    auto settling = settleEarlierRefund(transaction->coupon_voucher_id.value_or(QString()));
+    const bool blocked = co_await settling;
+    if (!self)
+        co_return;
+    m_posting = false;
+    if (blocked)
+        co_return;
     if (transaction->base_current_balance.value_or(0.0) > 0) {
         m_code = code;
         onTransactionPressed(*transaction);
@@ -147,6 +160,16 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
     co_await closing;
     if (!self)
         co_return;
+    // A refund of this voucher whose outcome is not known is settled before another is posted.
+    const QString voucherKey = dialogTransaction.coupon_voucher_id.value_or(QString()).toLower();
+    auto settling = settleEarlierRefund(voucherKey);
+    const bool blocked = co_await settling;
+    if (!self)
+        co_return;
+    if (blocked) {
+        m_posting = false;
+        co_return;
+    }
     const double entered = readAmount(amountText);
     if (entered + readAmount(refundedTotalText) < 0) {
         m_posting = false;
@@ -193,10 +216,12 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
     if (r.isOutcomeUnknown()) {
         // The dialog goes with the figures it was opened with; the next scan reads the balance afresh.
         App::onCloseDialog();
-        const double refundedBefore = voucher ? voucher->total_refund_amount.value_or(0.0) : 0.0;
-        const QString code = m_code;
-        auto check = save_check::resolve<CouponVoucherTransactionModel>(translate(QStringLiteral("refund_amount")),
-            r.message, [code, refundedBefore, entered] { return findRefund(code, refundedBefore, entered); });
+        Json context = Json::object();
+        context["code"] = json::write(m_code);
+        context["refunded_before"] = voucher ? voucher->total_refund_amount.value_or(0.0) : 0.0;
+        context["amount"] = entered;
+        auto check = unsettled::keepAndSettle<CouponVoucherTransactionModel>({ kRefundKind, voucherKey, path, context },
+            translate(QStringLiteral("refund_amount")), r.message, findKept);
         const save_check::Answer<CouponVoucherTransactionModel> answer = co_await check;
         if (!self)
             co_return;
@@ -209,6 +234,28 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
         m_posting = false;
         co_return;
     }
+    auto done = afterRefunded();
+    co_await done;
+}
+
+QCoro::Task<bool> CouponVoucherRefundController::settleEarlierRefund(QString voucherId)
+{
+    QPointer<CouponVoucherRefundController> self(this);
+    auto settling = unsettled::settleEarlier<CouponVoucherTransactionModel>(
+        kRefundKind, voucherId.toLower(), translate(QStringLiteral("refund_amount")), findKept);
+    const unsettled::Earlier<CouponVoucherTransactionModel> earlier = co_await settling;
+    if (!self)
+        co_return true;
+    if (earlier.answer.found) {
+        auto done = afterRefunded();
+        co_await done;
+    }
+    co_return earlier.blocks();
+}
+
+QCoro::Task<void> CouponVoucherRefundController::afterRefunded()
+{
+    QPointer<CouponVoucherRefundController> self(this);
     if (couponVoucherController) {
         setBusy(true);
         auto refresh = couponVoucherController->couponVoucherOnRefresh();
@@ -235,16 +282,21 @@ QCoro::Task<std::optional<CouponVoucherTransactionModel>> CouponVoucherRefundCon
     }
 }
 
-QCoro::Task<save_check::Answer<CouponVoucherTransactionModel>> CouponVoucherRefundController::findRefund(
-    QString code, double refundedBefore, double amount)
+QCoro::Task<save_check::Answer<CouponVoucherTransactionModel>> CouponVoucherRefundController::findKept(
+    unsettled::Post post)
 {
     using Answer = save_check::Answer<CouponVoucherTransactionModel>;
+    const Json &c = post.context;
+    const QString code
+        = c.contains("code") && c["code"].is_string() ? json::str(c["code"].get<std::string>()) : QString();
+    const double refundedBefore = c.value("refunded_before", 0.0);
+    const double amount = c.value("amount", 0.0);
     const std::optional<CouponVoucherTransactionModel> now = co_await readByCode(code);
     if (!now || !now->coupon_voucher)
         co_return Answer::unreadable();
-    // The refund went through when the voucher's refunded total grew by it (to a hundredth of a cent).
+    // The refund went through when the voucher's refunded total grew by it.
     const double refunded = now->coupon_voucher->total_refund_amount.value_or(0.0);
-    if (refunded + 0.00005 >= refundedBefore + amount)
+    if (refunded > refundedBefore + amount || post_match::sameAmount(refunded, refundedBefore + amount))
         co_return Answer::of(*now);
     co_return Answer::notThere();
 }

@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/save_check.h"
+#include "core/app/unsettled_posts.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 
 #include <QCoroTask>
@@ -45,9 +46,15 @@ private:
     void setBusy(bool on);
     // The transaction of a scanned code with its voucher; nothing when it cannot be read.
     static QCoro::Task<std::optional<CouponVoucherTransactionModel>> readByCode(QString code);
-    // The check of a refund whose outcome is not known: the voucher read again by the code.
-    static QCoro::Task<save_check::Answer<CouponVoucherTransactionModel>> findRefund(
-        QString code, double refundedBefore, double amount);
+    // Settles a refund of the voucher whose outcome is not known before another is offered or posted: true when
+    // nothing may be posted now (it went through and the page went on as after its success, or the server could
+    // not be asked).
+    QCoro::Task<bool> settleEarlierRefund(QString voucherId);
+    // The voucher list read again, the dialog closed and the success: a refund that went through.
+    QCoro::Task<void> afterRefunded();
+    // The check of a kept refund (the posted query, its code, the refunded total before it and its amount in
+    // the context): the voucher read again by the code.
+    static QCoro::Task<save_check::Answer<CouponVoucherTransactionModel>> findKept(unsettled::Post post);
 
     quint64 m_lookupSeq = 0;
     bool m_posting = false;

@@ -83,8 +83,6 @@ private:
     using Field = std::optional<QString> CustomerModel::*;
     void openKeyboard(const QString &title, const QString &value, Field field);
     void setField(Field field, const QString &text);
-    // Looks a new customer whose save has an outcome that is not known up; one found is taken as saved.
-    QCoro::Task<void> checkSaved(CustomerCallback onSave, bool isFromSale);
     // Everything after a save: the history, the page the save leads to, the success.
     void afterSaved(const CustomerModel &sent, const CustomerModel &saved, CustomerCallback onSave, bool isFromSale);
 
@@ -92,5 +90,4 @@ private:
     bool m_createdUpload = false;
     bool m_saving = false;
     bool m_deleting = false;
-    save_check::Unresolved m_unresolved;
 };

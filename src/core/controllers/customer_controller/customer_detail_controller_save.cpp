@@ -1,7 +1,8 @@
 #include "core/controllers/customer_controller/customer_detail_controller.h"
 
 #include "core/app/app.h"
-#include "core/app/save_check.h"
+#include "core/app/post_match.h"
+#include "core/app/unsettled_earlier.h"
 #include "core/controllers/upload_controllers/upload_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -32,23 +33,32 @@ bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
     return a.value_or(QString()).trimmed().compare(b.value_or(QString()).trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// The check of a new customer whose save has an outcome that is not known: the customer by the code typed for
-// it, or, when the server numbers it ("New"), by its name and the creation time this station gave it.
-QCoro::Task<save_check::Answer<CustomerModel>> findNewCustomer(CustomerModel sent)
+const QString kKind = QStringLiteral("customer");
+// A new customer posted with an outcome that is not known is the station's one kept new customer: the form
+// settles it before it posts another.
+const QString kNewKey = QStringLiteral("new");
+
+// The check of a kept new customer: the customer by the code typed for it, or, when the server numbers it
+// ("New"), by its name and the creation time this station gave it; always as it was posted.
+QCoro::Task<save_check::Answer<CustomerModel>> findNewCustomer(unsettled::Post post)
 {
     using Answer = save_check::Answer<CustomerModel>;
-    const QString code = sent.customer_code.value_or(QString()).trimmed();
+    const std::optional<CustomerModel> sent = unsettled::bodyAs<CustomerModel>(post);
+    if (!sent)
+        co_return Answer::notThere();
+    const QString code = sent->customer_code.value_or(QString()).trimmed();
     const bool numbered = code.isEmpty() || code == QStringLiteral("New");
-    const QString keyword = numbered ? sent.customer_name_en.value_or(QString()).trimmed() : code;
+    const QString keyword = numbered ? sent->customer_name_en.value_or(QString()).trimmed() : code;
     const QString query = QStringLiteral("customer?keyword=") + API::encodeQueryValue(keyword)
         + QStringLiteral("&$filter=is_deleted eq false&$orderby=created_date desc&$top=20");
     const std::optional<std::vector<CustomerModel>> rows = co_await save_check::queryRows<CustomerModel>(query);
     if (!rows)
         co_return Answer::unreadable();
     for (const CustomerModel &c : *rows) {
-        if (!sameText(c.customer_name_en, sent.customer_name_en))
+        if (!sameText(c.customer_name_en, sent->customer_name_en))
             continue;
-        if (numbered ? c.created_date == sent.created_date : sameText(c.customer_code, sent.customer_code))
+        if (numbered ? post_match::sameMoment(c.created_date, sent->created_date)
+                     : sameText(c.customer_code, sent->customer_code))
             co_return Answer::of(c);
     }
     co_return Answer::notThere();
@@ -77,11 +87,20 @@ QCoro::Task<void> CustomerDetailController::onSaveCustomerPressed(CustomerCallba
     co_await closing;
     if (!self)
         co_return;
-    // A save whose outcome is not known is checked again, never posted again.
-    if (m_unresolved.open) {
-        auto checking = checkSaved(std::move(onSave), isFromSale);
-        co_await checking;
-        co_return;
+    // A new customer whose outcome is not known is settled before another is posted: found, it is the save.
+    if (!editCustomer().id || uuid::isEmpty(*editCustomer().id)) {
+        auto settling = unsettled::settleEarlier<CustomerModel>(
+            kKind, kNewKey, translate(QStringLiteral("customer")), findNewCustomer);
+        const unsettled::Earlier<CustomerModel> earlier = co_await settling;
+        if (!self)
+            co_return;
+        if (earlier.answer.found) {
+            const CustomerModel sent = unsettled::bodyAs<CustomerModel>(*earlier.post).value_or(*earlier.answer.found);
+            afterSaved(sent, *earlier.answer.found, std::move(onSave), isFromSale);
+            co_return;
+        }
+        if (earlier.blocks())
+            co_return;
     }
     // A name typed and then cleared counts as no name.
     if (isBlank(editCustomer().customer_name_en)) {
@@ -160,9 +179,11 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
     const bool isNew = !sent.id || uuid::isEmpty(*sent.id);
     if (isNew && r.isOutcomeUnknown()) {
         // Not found, it ends as any failed save of this form does.
-        m_unresolved.start(QStringLiteral("save_failed"));
-        auto checking = checkSaved(std::move(onSave), isFromSale);
-        co_await checking;
+        auto check = unsettled::keepAndSettle<CustomerModel>({ kKind, kNewKey, json::dump(sent.toJson()) },
+            translate(QStringLiteral("customer")), QStringLiteral("save_failed"), findNewCustomer);
+        const save_check::Answer<CustomerModel> answer = co_await check;
+        if (self && answer.found)
+            afterSaved(sent, *answer.found, std::move(onSave), isFromSale);
         co_return;
     }
     std::optional<CustomerModel> saved;
@@ -179,20 +200,6 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
         co_return;
     }
     afterSaved(sent, *saved, std::move(onSave), isFromSale);
-}
-
-QCoro::Task<void> CustomerDetailController::checkSaved(CustomerCallback onSave, bool isFromSale)
-{
-    QPointer<CustomerDetailController> self(this);
-    const CustomerModel sent = editCustomer();
-    auto check = save_check::resolve<CustomerModel>(
-        translate(QStringLiteral("customer")), m_unresolved.failureMessage, [sent] { return findNewCustomer(sent); });
-    const save_check::Answer<CustomerModel> answer = co_await check;
-    if (!self)
-        co_return;
-    m_unresolved.settle(answer);
-    if (answer.found)
-        afterSaved(sent, *answer.found, std::move(onSave), isFromSale);
 }
 
 void CustomerDetailController::afterSaved(

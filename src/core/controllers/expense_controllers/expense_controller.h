@@ -153,6 +153,9 @@ private:
     static ExpenseModel markDeleted(ExpenseModel expense, const QString &deletedBy);
     // Closes what the entry was made in: the form, or the delete's confirmation or reason page.
     void closeEntry(bool isDelete);
+    // Everything after a save that went through: the list, the history, the form closed (when it is still
+    // open) and the detail of the saved expense.
+    void afterSaved(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete, bool formOpen = true);
 
     PagedListLoader m_list;
     ListSummaryLoader m_summary { this };

@@ -2,8 +2,9 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/app/save_check.h"
+#include "core/app/unsettled_earlier.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
+#include "core/controllers/expense_controllers/expense_check.h"
 #include "core/controllers/expense_controllers/expense_controller.h"
 #include "core/controllers/expense_controllers/expense_routes.h"
 #include "core/extensions/amount_parsing.h"
@@ -296,6 +297,21 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     if (m_saving || !editingExpense())
         co_return false; // a second press while the first is on its way
     QPointer<ExpenseController> self(this);
+    // An expense of this form whose outcome is not known is settled before it is posted again.
+    m_saving = true;
+    auto settling = unsettled::settleEarlier<ExpenseModel>(QString::fromUtf16(expense_check::kKind),
+        expense_check::keyOf(*editingExpense()), translate(kTitle), expense_check::findKept);
+    const unsettled::Earlier<ExpenseModel> earlier = co_await settling;
+    if (!self)
+        co_return false;
+    m_saving = false;
+    if (earlier.answer.found) {
+        const ExpenseModel sent = unsettled::bodyAs<ExpenseModel>(*earlier.post).value_or(*earlier.answer.found);
+        afterSaved(sent, *earlier.answer.found, sent.is_deleted == true);
+        co_return true;
+    }
+    if (earlier.blocks() || !editingExpense())
+        co_return false;
     if (!isDelete) {
         if (const auto failure = firstFailure(*editingExpense())) {
             App::warning(translate(kTitle), translate(*failure));
@@ -337,21 +353,18 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
         co_return false;
 
     if (r.isOutcomeUnknown()) {
-        // The form goes, so the entry cannot be posted again from it, and the list is read again for the
-        // cashier to see whether it is there.
+        // The form goes, so the entry cannot be posted again from it; it is kept until it is settled.
         closeEntry(isDelete);
-        save_check::sayChecking(translate(kTitle));
-        auto reread = expenseOnRefresh();
-        co_await reread;
-        if (!self)
-            co_return false;
-        auto clearing = save_check::clearChecking();
-        co_await clearing;
+        auto check = unsettled::keepAndSettle<ExpenseModel>(
+            expense_check::postOf(form), translate(kTitle), r.message, expense_check::findKept);
+        const save_check::Answer<ExpenseModel> answer = co_await check;
         if (!self)
             co_return false;
         m_saving = false;
-        save_check::sayLookInList(translate(kTitle));
-        co_return false;
+        if (!answer.found)
+            co_return false;
+        afterSaved(form, *answer.found, isDelete, false);
+        co_return true;
     }
     m_saving = false;
 
@@ -366,6 +379,12 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     } catch (const JsonError &) {
         saved = form; // the server took it; its reply only echoes the record
     }
+    afterSaved(form, saved, isDelete);
+    co_return true;
+}
+
+void ExpenseController::afterSaved(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete, bool formOpen)
+{
     expenseOnRefresh();
 
     const QString name = form.last_modified_by.value_or(QString());
@@ -395,7 +414,8 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
                 + shift + QStringLiteral(", note: ") + saved.note.value_or(QString()) + QStringLiteral("."));
     }
 
-    closeEntry(isDelete);
+    if (formOpen)
+        closeEntry(isDelete);
     if (isDelete) {
         expenseOnRefresh();
     } else {
@@ -404,7 +424,6 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
             ui_port::get().navigate(expense_routes::detailScreen, {});
     }
     App::alert(translate(kTitle), translate(QStringLiteral("save_success")));
-    co_return true;
 }
 
 void ExpenseController::closeEntry(bool isDelete)

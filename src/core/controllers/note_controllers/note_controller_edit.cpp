@@ -3,15 +3,16 @@
 #include "core/controllers/note_controllers/note_controller.h"
 
 #include "core/app/app.h"
-#include "core/app/save_check.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/note_controllers/note_routes.h"
+#include "core/controllers/note_controllers/note_save.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
 
 namespace {
 // Holds a controller's in-flight flag up for one action; a controller gone meanwhile is left alone.
@@ -32,22 +33,6 @@ private:
     bool &m_flag;
 };
 
-// The check of a note save whose outcome is not known: a note of the category with the text typed (one that
-// was there before serves as well, the cashier wanted that text).
-QCoro::Task<save_check::Answer<NoteModel>> findNote(int categoryNoteId, QString text)
-{
-    using Answer = save_check::Answer<NoteModel>;
-    const QString query = QStringLiteral("Note?$filter=category_note_id eq ") + QString::number(categoryNoteId)
-        + QStringLiteral(" and note eq ") + API::odataLiteral(text);
-    const std::optional<std::vector<NoteModel>> notes = co_await save_check::queryRows<NoteModel>(query);
-    if (!notes)
-        co_return Answer::unreadable();
-    for (const NoteModel &n : *notes) {
-        if (n.note == text && !uuid::isEmpty(n.id.value_or(QString())))
-            co_return Answer::of(n);
-    }
-    co_return Answer::notThere();
-}
 } // namespace
 
 void NoteController::onCreateNewNotePressed(std::optional<QString> title)
@@ -103,39 +88,26 @@ QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNoteAndSavePressed
     note.category_note_id = categoryNoteId();
     note.note = text;
     note.product_id = 0;
-    const QString body = json::dump(note.toJson());
-    const POSTResponse r = co_await API::POST(App::localApi, QStringLiteral("Note/Save"), body);
+    // The dialog goes when the outcome is not known, so the note cannot be posted again from it.
+    auto closed = std::make_shared<bool>(false);
+    auto saving = note_save::save(note, [closed] {
+        App::onCloseDialog();
+        *closed = true;
+    });
+    const note_save::Saved saved = co_await saving;
     if (!self)
         co_return std::nullopt;
-    if (r.isOutcomeUnknown()) {
-        // The dialog goes, so the note cannot be posted again from it, and the list is read again.
-        App::onCloseDialog();
-        const int category = categoryNoteId();
-        auto check = save_check::resolve<NoteModel>(
-            translate(QStringLiteral("note")), r.message, [category, text] { return findNote(category, text); });
-        const save_check::Answer<NoteModel> answer = co_await check;
+    if (saved.checked) {
+        co_await onLoadNote(true);
         if (!self)
             co_return std::nullopt;
-        co_await onLoadNote(true);
-        if (!self || !answer.found)
-            co_return std::nullopt;
-        App::alert(translate(QStringLiteral("note")), translate(QStringLiteral("success")));
-        co_return answer.found;
     }
-    if (!r.isSuccess) {
-        App::warning(translate(QStringLiteral("error")), translate(r.message));
+    if (!saved.note)
         co_return std::nullopt;
-    }
-    NoteModel saved = note;
-    try {
-        saved = NoteModel::fromJson(json::parse(r.content));
-    } catch (const JsonError &) {
-        // Saved, but the reply does not say as what: keep the typed note so the choice is not lost.
-        saved = note;
-    }
-    App::onCloseDialog();
+    if (!*closed)
+        App::onCloseDialog();
     App::alert(translate(QStringLiteral("note")), translate(QStringLiteral("success")));
-    co_return saved;
+    co_return saved.note;
 }
 
 QCoro::Task<void> NoteController::onNewNoteAccepted(QString text)

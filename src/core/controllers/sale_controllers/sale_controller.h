@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/app/unsettled_posts.h"
 #include "core/controllers/sale_controllers/membership_card_sale.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
 #include "core/controllers/sale_controllers/sale_save_post.h"
@@ -141,9 +142,9 @@ public:
     QCoro::Task<bool> _onSubmitCheckExistMergeSale();
     void onUpdateSaleSummaryInformation(SaleModel &bill) const;
     bool isSaveInFlight() const { return m_saveInFlight; }
-    // A post whose answer was lost and that the server could not be asked about: the next post of the bill
-    // asks again first (sale_save_reconcile.cpp).
-    bool hasUnsettledSave() const { return m_unsettledSave.has_value(); }
+    // A bill post of this station (a save, a merge source, a check-in) whose answer was lost and that the server
+    // could not be asked about yet: the next post of that record asks again first (sale_save_reconcile.cpp).
+    bool hasUnsettledSave() const;
 
     // --- the reads just before a save and before a payment (sale_save_freshness.cpp)
     // False when the bill must not be saved: it changed, closed or was deleted on another station, or the
@@ -507,19 +508,16 @@ private:
     QCoro::Task<void> onReceiptPicked(bool isSmallScreen, ReceiptModel receipt);
 
     // --- posts whose answer was lost (sale_save_reconcile.cpp)
-    // Asks the server whether a post whose answer was lost went through. While it asks, isCheckingSaveOutcome
-    // holds and the screen says so; when it did not, `failure` (a message key) shows as a refusal would; when the
-    // server cannot be asked, the post is kept as unsettled and the screen says nothing was sent again.
-    QCoro::Task<save_check::Answer<SaleModel>> checkLostSave(
-        UnsettledSave post, QString title, std::optional<QString> failure);
-    // Asks again about an unsettled post of this kind before anything else is posted; nothing when there is none
-    // for this bill (one for another bill is dropped: that bill has left the screen).
+    // Keeps a post whose answer was lost as unsettled and asks the server whether it went through. While it asks,
+    // isCheckingSaveOutcome holds and the screen says so; when it did not, `failureKey` shows as a refusal would;
+    // when the server cannot be asked, the post stays kept and the screen says nothing was sent again.
+    QCoro::Task<save_check::Answer<SaleModel>> checkLostSave(unsettled::Post post, QString title, QString failureKey);
+    // Asks again about an unsettled post of this record before anything else is posted; nothing when none is kept.
     QCoro::Task<std::optional<save_check::Answer<SaleModel>>> settleUnsettledSave(
-        LostPost kind, QString billId, QString title);
+        QString kind, QString key, QString title);
     // A later post found the unsettled one had gone through: the screen takes the server's copy with the lines
     // added since, and says that nothing was sent this time.
     void adoptSavedCopy(const SaleModel &saved, const QString &title);
-    std::optional<UnsettledSave> m_unsettledSave;
 
     bool m_saveInFlight = false;
     bool m_exitInFlight = false;

@@ -323,7 +323,8 @@ QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill, QString previou
     const QString title = translate(QStringLiteral("error"));
 
     // A check-in whose answer was lost earlier, and that could not be asked about, is asked about first.
-    auto earlier = settleUnsettledSave(LostPost::CheckIn, uuid::kEmpty, title);
+    const QString key = sale_posts::tableKey(table().id);
+    auto earlier = settleUnsettledSave(sale_posts::kCheckIn, key, title);
     std::optional<BillAnswer> found = co_await earlier;
     if (!self)
         co_return;
@@ -347,7 +348,7 @@ QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill, QString previou
         if (saved.isSuccess) {
             found = BillAnswer::of(saved.sale);
         } else if (saved.isOutcomeUnknown) {
-            auto lost = checkLostSave({ LostPost::CheckIn, body, uuid::kEmpty, { previousId } }, title, saved.message);
+            auto lost = checkLostSave(salePost(sale_posts::kCheckIn, key, body, { previousId }), title, saved.message);
             found = co_await lost;
             if (!self)
                 co_return;

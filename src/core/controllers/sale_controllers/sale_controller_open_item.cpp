@@ -125,19 +125,10 @@ QCoro::Task<void> SaleController::_onOpenItemAcceptPressed(
         co_return;
     }
     if (!isNameExist) {
-        NoteModel note;
-        note.id = uuid::kEmpty;
-        note.category_note_id = SaleOpenItemController::openItemCategory;
-        note.note = name;
-        note.product_id = product.id;
-        auto saving = API::POST(App::localApi, QStringLiteral("Note/Save"), json::dump(note.toJson()));
-        const POSTResponse r = co_await saving;
-        if (!self)
+        auto saving = SaleOpenItemController::saveName(product.id.value_or(0), name);
+        const bool saved = co_await saving;
+        if (!self || !saved)
             co_return;
-        if (!r.isSuccess) {
-            App::warning(translate(QStringLiteral("error")), translate(r.message));
-            co_return;
-        }
     }
     product.product_name_en = name;
     product.product_name_kh = name;

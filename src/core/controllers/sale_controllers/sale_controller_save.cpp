@@ -113,11 +113,11 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
 
     const QString body = saleService.submitSaleData(isCloseSaleOrder, oldSaleType().sale_type_name.value_or(QString()),
         oldTable(), bill, saleType().sale_type_name.value_or(QString()), table());
-    const QString billId = bill.id.value_or(uuid::kEmpty);
+    const QString billKey = sale_posts::billKey(bill.id.value_or(uuid::kEmpty), table().id);
     SaleModel result = unsavedBill();
 
     // An earlier post of this bill whose outcome is still not known is asked about before anything is posted.
-    auto earlier = settleUnsettledSave(LostPost::Bill, billId, title);
+    auto earlier = settleUnsettledSave(sale_posts::kBill, billKey, title);
     const std::optional<BillAnswer> settled = co_await earlier;
     if (!self)
         co_return unsavedBill();
@@ -129,7 +129,9 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
         } else {
             adoptSavedCopy(*settled->found, title);
         }
-    } else if (!settled || isNotThere(*settled)) {
+    } else if (settled && !settled->read) {
+        // Still not known: nothing is posted in its place.
+    } else {
         // Another station's change, a closed bill or a closed working period is never saved over.
         auto fresh = _onCheckSaleFresh(bill, title);
         bool mayGoOn = co_await fresh;
@@ -150,7 +152,8 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
                 result = std::move(saved.sale);
                 rememberSavedStamp(result);
             } else if (saved.isOutcomeUnknown) {
-                auto lost = checkLostSave({ LostPost::Bill, body, billId, {} }, title, saveMessageKey(saved.message));
+                auto lost
+                    = checkLostSave(salePost(sale_posts::kBill, billKey, body), title, saveMessageKey(saved.message));
                 BillAnswer answer = co_await lost;
                 if (!self)
                     co_return unsavedBill();
@@ -177,7 +180,7 @@ QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
     const QString title = translate(QStringLiteral("error"));
 
     // The merged-away bill may already have gone through on an earlier press whose answer was lost.
-    auto earlier = settleUnsettledSave(LostPost::MergeSource, sourceId, title);
+    auto earlier = settleUnsettledSave(sale_posts::kMergeSource, sourceId.toLower(), title);
     const std::optional<BillAnswer> settled = co_await earlier;
     if (!self)
         co_return false;
@@ -208,8 +211,8 @@ QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
             co_return false;
         bool isSaved = saved.isSuccess;
         if (!isSaved && saved.isOutcomeUnknown) {
-            auto lost
-                = checkLostSave({ LostPost::MergeSource, body, sourceId, {} }, title, saveMessageKey(saved.message));
+            auto lost = checkLostSave(
+                salePost(sale_posts::kMergeSource, sourceId.toLower(), body), title, saveMessageKey(saved.message));
             const BillAnswer answer = co_await lost;
             if (!self)
                 co_return false;

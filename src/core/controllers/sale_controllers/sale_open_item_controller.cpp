@@ -3,9 +3,11 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/note_controllers/note_save.h"
 #include "core/controllers/widget_controllers/text_editing_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
+#include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
 
@@ -158,6 +160,18 @@ QCoro::Task<void> SaleOpenItemController::deleteMarkedNotes(int productId)
     name = QString();
     App::alert(translate(QStringLiteral("success")),
         translate(QStringLiteral("delete")) + QStringLiteral(" ") + translate(QStringLiteral("success")));
+}
+
+QCoro::Task<bool> SaleOpenItemController::saveName(int productId, QString name)
+{
+    NoteModel note;
+    note.id = uuid::kEmpty;
+    note.category_note_id = openItemCategory;
+    note.note = name;
+    note.product_id = productId;
+    auto saving = note_save::save(note);
+    const note_save::Saved saved = co_await saving;
+    co_return saved.note.has_value();
 }
 
 QCoro::Task<void> SaleOpenItemController::onCancelPressed()

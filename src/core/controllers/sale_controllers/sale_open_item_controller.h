@@ -50,6 +50,10 @@ public:
     QCoro::Task<void> deleteMarkedNotes(int productId);
     QCoro::Task<void> onCancelPressed();
 
+    // Saves a new name of the product, as the note page saves a note: an answer lost never saves it twice.
+    // True when it is saved (or found saved); false leaves the entry open, what failed said.
+    static QCoro::Task<bool> saveName(int productId, QString name);
+
     // Some shown saved name is marked (the page's delete icon).
     bool hasMarkedNote() const;
 

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <optional>
 #include <vector>
 
 // What one post of a bill to "Sale/Save" gave.
@@ -16,15 +17,19 @@ struct SavePost
     QString message;
 };
 
-// A post of the sale screen whose answer was lost, kept until the server is asked what it holds.
-enum class LostPost { Bill, MergeSource, CheckIn };
-struct UnsettledSave
-{
-    LostPost kind = LostPost::Bill;
-    QString body; // exactly what was posted
-    QString billId; // the id of the bill posted; all zero for a new one
-    std::vector<QString> knownIds; // bills that are not the one posted
-};
+// The record kinds of the bill posts kept as unsettled (core/app/unsettled_posts.h) and what names the record:
+// a saved bill by its id, a new bill by its table (or the counter), a check-in by its table.
+namespace sale_posts {
+inline const QString kBill = QStringLiteral("sale");
+inline const QString kMergeSource = QStringLiteral("sale_merge_source");
+inline const QString kCheckIn = QStringLiteral("check_in");
+// The table plan's roads that post a listed bill: its receipt or its payment follows only once the post is known.
+inline const QString kPrintAll = QStringLiteral("sale_print_all");
+inline const QString kPayAll = QStringLiteral("sale_pay_all");
+
+QString billKey(const QString &billId, std::optional<int> tableId);
+QString tableKey(std::optional<int> tableId);
+} // namespace sale_posts
 
 // Posts a save body to "Sale/Save?is_edit=": the bill as the server stored it, or a failure with the reply's
 // message. A reply without a real bill id is a failure. The sale screen's saves and the split's go through it.

@@ -6,6 +6,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/app/post_match.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/languages/language.h"
@@ -19,22 +20,11 @@
 
 namespace {
 
-// The times the terminal stamps may come back to a few milliseconds only.
-constexpr qint64 kStampToleranceMs = 4;
-constexpr double kAmountTolerance = 0.0005;
-
-bool sameMoment(const std::optional<DateTime> &a, const std::optional<DateTime> &b)
-{
-    const bool hasA = a && a->isValid();
-    const bool hasB = b && b->isValid();
-    if (!hasA || !hasB)
-        return hasA == hasB;
-    return std::llabs(a->msecsTo(*b)) <= kStampToleranceMs;
-}
+using post_match::sameMoment;
 
 bool sameAmount(double a, double b)
 {
-    return std::abs(a - b) < kAmountTolerance;
+    return post_match::sameAmount(a, b);
 }
 
 bool isNewRecord(const std::optional<QString> &id)
@@ -46,13 +36,14 @@ bool sameLine(const SaleProductModel &held, const SaleProductModel &posted)
 {
     return held.product_id == posted.product_id && held.portion_id == posted.portion_id
         && sameMoment(held.created_date, posted.created_date) && sameAmount(held.quantity, posted.quantity)
-        && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false);
+        && sameAmount(held.price, posted.price) && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false);
 }
 
 bool samePaymentKind(const SalePaymentModel &held, const SalePaymentModel &posted)
 {
     return held.payment_type_id == posted.payment_type_id && held.currency_id == posted.currency_id
-        && sameAmount(held.payment_amount.value_or(0.0), posted.payment_amount.value_or(0.0));
+        && post_match::sameAmount(
+            held.payment_amount.value_or(0.0), posted.payment_amount.value_or(0.0), posted.currency_format);
 }
 
 bool samePayment(const SalePaymentModel &held, const SalePaymentModel &posted)
@@ -99,20 +90,68 @@ std::vector<SalePaymentModel> livePayments(const SaleModel &bill, bool newOnly)
     return out;
 }
 
-// The server holds the bill as the post left it: in the same status, closed and deleted as posted, with every
-// line and payment the post added.
+// Each line the post carried that was saved before stands on the server as posted: voided, re-quantified or
+// re-priced alike.
+bool holdsSavedLines(const SaleModel &held, const SaleModel &posted)
+{
+    const std::vector<SaleProductModel> &heldLines = held.get_sale_products();
+    for (const SaleProductModel &line : posted.get_sale_products()) {
+        if (isNewRecord(line.id))
+            continue;
+        const auto same = std::find_if(heldLines.begin(), heldLines.end(), [&](const SaleProductModel &h) {
+            return h.id && uuid::isEmpty(*h.id) == false && h.id->compare(*line.id, Qt::CaseInsensitive) == 0;
+        });
+        // A voided line the server no longer lists is voided.
+        if (same == heldLines.end()) {
+            if (line.is_deleted != true)
+                return false;
+            continue;
+        }
+        if (same->is_deleted.value_or(false) != line.is_deleted.value_or(false)
+            || (line.is_deleted != true
+                && (!sameAmount(same->quantity, line.quantity) || !sameAmount(same->price, line.price))))
+            return false;
+    }
+    return true;
+}
+
+// A payment the post voided is no longer live on the server.
+bool holdsVoidedPayments(const SaleModel &held, const SaleModel &posted)
+{
+    const std::vector<SalePaymentModel> live = livePayments(held, false);
+    for (const SalePaymentModel &p : posted.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+        if (p.is_deleted != true || isNewRecord(p.id))
+            continue;
+        for (const SalePaymentModel &h : live) {
+            if (h.id && h.id->compare(*p.id, Qt::CaseInsensitive) == 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The server holds the bill as the post left it: every change the post made (status, closed, deleted, table,
+// guests, note, customer, lines added, voided, re-quantified or re-priced, payments added or voided), compared
+// with what was posted.
 template <class SamePayment>
 bool holdsPostedChanges(const SaleModel &held, const SaleModel &posted, SamePayment samePaymentAs)
 {
     return held.status_id == posted.status_id && held.is_closed.value_or(false) == posted.is_closed.value_or(false)
-        && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false)
-        && holdsEach(held.get_sale_products(), newLines(posted), sameLine)
-        && holdsEach(livePayments(held, false), livePayments(posted, true), samePaymentAs);
+        && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false) && held.table_id == posted.table_id
+        && held.guest_cover == posted.guest_cover
+        && held.sale_note.value_or(QString()) == posted.sale_note.value_or(QString())
+        && uuid::isEmpty(held.customer_id.value_or(QString())) == uuid::isEmpty(posted.customer_id.value_or(QString()))
+        && (uuid::isEmpty(posted.customer_id.value_or(QString()))
+            || held.customer_id->compare(*posted.customer_id, Qt::CaseInsensitive) == 0)
+        && holdsEach(held.get_sale_products(), newLines(posted), sameLine) && holdsSavedLines(held, posted)
+        && holdsEach(livePayments(held, false), livePayments(posted, true), samePaymentAs)
+        && holdsVoidedPayments(held, posted);
 }
 
 // A bill of the list is the new bill posted: made at the same moment, checked in alike, with exactly its lines
 // and payments.
-bool isPostedNewBill(const SaleModel &candidate, const SaleModel &posted)
+template <class SamePayment>
+bool isPostedNewBill(const SaleModel &candidate, const SaleModel &posted, SamePayment samePaymentAs)
 {
     const std::vector<SalePaymentModel> payments = livePayments(posted, false);
     return sameMoment(candidate.created_date, posted.created_date) && candidate.sale_type == posted.sale_type
@@ -120,7 +159,7 @@ bool isPostedNewBill(const SaleModel &candidate, const SaleModel &posted)
         && candidate.get_sale_products().size() == posted.get_sale_products().size()
         && holdsEach(candidate.get_sale_products(), posted.get_sale_products(), sameLine)
         && livePayments(candidate, false).size() == payments.size()
-        && holdsEach(livePayments(candidate, false), payments, samePayment);
+        && holdsEach(livePayments(candidate, false), payments, samePaymentAs);
 }
 
 std::optional<SaleModel> parsedBody(const QString &body)
@@ -187,7 +226,7 @@ QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> kno
         const QString id = candidate.id.value_or(QString());
         if (uuid::isEmpty(id) || std::find(knownIds.begin(), knownIds.end(), id) != knownIds.end())
             continue;
-        if (isPostedNewBill(candidate, *posted)) {
+        if (isPostedNewBill(candidate, *posted, samePayment)) {
             // Read as a bill is opened, so that what follows sees it as any saved bill.
             auto read = readBack(id);
             co_return co_await read;
@@ -196,26 +235,56 @@ QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> kno
     co_return BillAnswer::notThere();
 }
 
-QCoro::Task<BillAnswer> checkSaleSaveWithServer(
-    QString title, QString body, std::vector<QString> knownIds, std::optional<QString> failure)
+QCoro::Task<BillAnswer> settleSalePost(unsettled::Post post, QString title, QString failureKey)
 {
-    // Said over whatever is on screen, so that it is seen and what follows replaces it.
-    auto before = App::onCloseSnackBar();
-    co_await before;
-    save_check::sayChecking(title);
-    auto read = reconcileSaleSave(std::move(body), std::move(knownIds));
-    BillAnswer answer = co_await read;
-    auto closing = save_check::clearChecking();
-    co_await closing;
-    if (!answer.read || (!answer.found && failure))
-        save_check::sayNotFound(title, answer.read, failure.value_or(QString()));
-    co_return answer;
+    std::vector<QString> knownIds;
+    for (const Json &id : post.context.value("known_ids", Json::array())) {
+        if (id.is_string())
+            knownIds.push_back(json::str(id.get<std::string>()));
+    }
+    const QString body = post.body;
+    save_check::Check<SaleModel> check = [body, knownIds]() { return reconcileSaleSave(body, knownIds); };
+    auto settling = unsettled::settle<SaleModel>(std::move(post), std::move(title), std::move(failureKey), check);
+    co_return co_await settling;
+}
+
+unsettled::Post salePost(
+    const QString &kind, const QString &key, const QString &body, const std::vector<QString> &knownIds)
+{
+    unsettled::Post post { kind, key, body };
+    Json ids = Json::array();
+    for (const QString &id : knownIds)
+        ids.push_back(json::write(id));
+    post.context["known_ids"] = std::move(ids);
+    return post;
+}
+
+QString sale_posts::billKey(const QString &billId, std::optional<int> tableId)
+{
+    if (!uuid::isEmpty(billId))
+        return billId.toLower();
+    return QStringLiteral("new:") + tableKey(tableId);
+}
+
+QString sale_posts::tableKey(std::optional<int> tableId)
+{
+    return tableId && *tableId > 0 ? QStringLiteral("table:") + QString::number(*tableId) : QStringLiteral("counter");
 }
 
 bool holdsSalePost(const SaleModel &held, const QString &body)
 {
     const std::optional<SaleModel> posted = parsedBody(body);
-    return posted && holdsPostedChanges(held, *posted, samePaymentKind);
+    if (!posted)
+        return false;
+    // A new bill is the one held only with exactly its lines and payments.
+    if (isNewRecord(posted->id))
+        return isPostedNewBill(held, *posted, samePaymentKind) && holdsPostedChanges(held, *posted, samePaymentKind);
+    return holdsPostedChanges(held, *posted, samePaymentKind);
+}
+
+bool samePostedLine(const SaleProductModel &held, const SaleProductModel &posted)
+{
+    return sameLine(held, posted);
 }
 
 std::vector<SaleProductModel> linesNotIn(const SaleModel &onScreen, const SaleModel &saved)
@@ -230,33 +299,39 @@ std::vector<SaleProductModel> linesNotIn(const SaleModel &onScreen, const SaleMo
 
 // --- the sale screen while it asks
 
-QCoro::Task<BillAnswer> SaleController::checkLostSave(UnsettledSave post, QString title, std::optional<QString> failure)
+QCoro::Task<BillAnswer> SaleController::checkLostSave(unsettled::Post post, QString title, QString failureKey)
 {
     QPointer<SaleController> self(this);
     isCheckingSaveOutcome = true;
-    auto read = checkSaleSaveWithServer(std::move(title), post.body, post.knownIds, std::move(failure));
+    unsettled::keep(post);
+    auto read = settleSalePost(std::move(post), std::move(title), std::move(failureKey));
     BillAnswer answer = co_await read;
-    if (!self)
-        co_return answer;
-    isCheckingSaveOutcome = false;
-    if (answer.read)
-        m_unsettledSave.reset();
-    else
-        m_unsettledSave = std::move(post);
+    if (self)
+        isCheckingSaveOutcome = false;
     co_return answer;
 }
 
-QCoro::Task<std::optional<BillAnswer>> SaleController::settleUnsettledSave(LostPost kind, QString billId, QString title)
+QCoro::Task<std::optional<BillAnswer>> SaleController::settleUnsettledSave(QString kind, QString key, QString title)
 {
-    if (!m_unsettledSave || m_unsettledSave->kind != kind)
+    const std::optional<unsettled::Post> earlier = unsettled::find(kind, key);
+    if (!earlier)
         co_return std::nullopt;
-    if (m_unsettledSave->billId != billId) {
-        // Posted for a bill that has left the screen.
-        m_unsettledSave.reset();
-        co_return std::nullopt;
+    QPointer<SaleController> self(this);
+    isCheckingSaveOutcome = true;
+    auto read = settleSalePost(*earlier, std::move(title), QString());
+    BillAnswer answer = co_await read;
+    if (self)
+        isCheckingSaveOutcome = false;
+    co_return answer;
+}
+
+bool SaleController::hasUnsettledSave() const
+{
+    for (const QString &kind : { sale_posts::kBill, sale_posts::kMergeSource, sale_posts::kCheckIn }) {
+        if (!unsettled::all(kind).empty())
+            return true;
     }
-    auto check = checkLostSave(*m_unsettledSave, std::move(title), std::nullopt);
-    co_return co_await check;
+    return false;
 }
 
 void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title)

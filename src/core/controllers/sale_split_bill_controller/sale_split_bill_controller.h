@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -109,14 +110,21 @@ private:
     QCoro::Task<bool> readTargetsBeforeSave();
     QCoro::Task<bool> postUpdatedBills();
     // Posts one bill of the split: the bill as the server stored it, or nothing when it was not saved. A post
-    // whose answer was lost is asked about; one that cannot be asked about is kept (by the bill's generated id)
-    // and asked about again before that bill is posted again.
+    // whose answer was lost is kept as unsettled and asked about; one found earlier as the page would post it now
+    // is taken without a second post (sale_split_bill_unsettled.cpp).
     QCoro::Task<std::optional<SaleModel>> postSplitBill(QString generateId, QString body);
+    // Settles every kept post of the split's bills (an emptied or removed bill's too, and those an earlier split
+    // left) before anything is read or posted; false when one still cannot be asked about. A bill found with other
+    // content than the page would post now takes the server's identity, so it is saved over, never made twice.
+    QCoro::Task<bool> settleKeptPosts();
+    bool hasKeptPosts() const;
+    // What names a bill's post among the unsettled ones, and the body the page would post for it now.
+    QString postKey(const GroupSaleModel &bill) const;
+    QString postBody(SaleModel bill) const;
+    GroupSaleModel *groupById(const QString &generateId);
     // The saved bills of the split and those taken off it: none of them is a new bill found on the table.
     std::vector<QString> splitBillIds() const;
-    // What a check of a lost post came to: the bill found, or nothing (kept for the next press when unknown).
-    std::optional<SaleModel> settleSplitPost(const QString &generateId, BillAnswer answer, const QString &posted);
-    QHash<QString, QString> m_unsettledPosts;
+    std::map<QString, SaleModel> m_foundPosts;
 
     // The kitchen tickets of the bills saved so far; the success waits for them.
     std::vector<QCoro::Task<PrintOutcome>> m_kitchenPrints;

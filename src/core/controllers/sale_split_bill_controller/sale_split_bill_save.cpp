@@ -2,6 +2,7 @@
 // emptied bills refilled or deleted, and the changed bills posted one after another.
 
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
+#include "core/controllers/sale_split_bill_controller/split_bill_marks.h"
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
@@ -17,17 +18,9 @@
 
 namespace {
 
-constexpr int kDeletedAsSplit = 7;
-
-QString text(const std::optional<QString> &value)
-{
-    return value.value_or(QString());
-}
-
-bool isSavedBill(const SaleModel &bill)
-{
-    return !uuid::isEmpty(text(bill.id));
-}
+using split_bill::isSavedBill;
+using split_bill::kDeletedAsSplit;
+using split_bill::text;
 
 bool hasMoved(const SaleProductModel &line)
 {
@@ -149,6 +142,16 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
     bills.update([](std::vector<GroupSaleModel> &all) { numberSaleProducts(all); });
     isSaveTried = true;
     isSaving = true;
+    m_foundPosts.clear();
+    // A post of an earlier press that may have gone through is settled before the bills are read or posted.
+    auto kept = settleKeptPosts();
+    const bool settled = co_await kept;
+    if (!self)
+        co_return;
+    if (!settled) {
+        isSaving = false;
+        co_return;
+    }
     settleEmptyBills();
 
     auto reads = readTargetsBeforeSave();
@@ -174,8 +177,8 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
         // The split stays on screen: the bills that were saved are saved, a new press sends the rest (and first
         // asks again about a post the server could not be asked about).
         App::error(translate(QStringLiteral("split_bills")),
-            translate(m_unsettledPosts.isEmpty() ? QStringLiteral("there_are_some_bill_connot_split")
-                                                 : QStringLiteral("save_outcome_still_unknown")));
+            translate(hasKeptPosts() ? QStringLiteral("save_outcome_still_unknown")
+                                     : QStringLiteral("there_are_some_bill_connot_split")));
         auto pause = clock_source::current().sleep(std::chrono::milliseconds(500));
         co_await pause;
         co_return;
@@ -301,8 +304,6 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
     }
     std::stable_sort(queue.begin(), queue.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
-    const QString typeName = saleController->saleType().sale_type_name.value_or(QString());
-    const TableModel table = saleController->table();
     bool isSuccess = true;
     for (const auto &entry : queue) {
         const QString id = entry.second;
@@ -316,7 +317,7 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
         });
         const SaleModel posted = bills()[at].sale;
         const bool wasSaved = isSavedBill(posted);
-        const QString body = saleService.submitSaleData(false, typeName, table, posted, typeName, table);
+        const QString body = postBody(posted);
         auto post = postSplitBill(id, body);
         const std::optional<SaleModel> reply = co_await post;
         if (!self || !saleController)
@@ -354,59 +355,4 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
             co_return false;
     }
     co_return isSuccess;
-}
-
-std::vector<QString> SaleSplitBillController::splitBillIds() const
-{
-    std::vector<QString> ids;
-    for (const GroupSaleModel &g : bills()) {
-        if (isSavedBill(g.sale))
-            ids.push_back(text(g.sale.id));
-    }
-    for (const GroupSaleModel &g : removedBills) {
-        if (isSavedBill(g.sale))
-            ids.push_back(text(g.sale.id));
-    }
-    return ids;
-}
-
-std::optional<SaleModel> SaleSplitBillController::settleSplitPost(
-    const QString &generateId, BillAnswer answer, const QString &posted)
-{
-    m_unsettledPosts.remove(generateId);
-    if (!answer.read)
-        m_unsettledPosts.insert(generateId, posted);
-    return std::move(answer.found);
-}
-
-QCoro::Task<std::optional<SaleModel>> SaleSplitBillController::postSplitBill(QString generateId, QString body)
-{
-    QPointer<SaleSplitBillController> self(this);
-    const QString title = translate(QStringLiteral("split_bills"));
-
-    // An earlier post of this bill that could not be asked about: it may have gone through.
-    if (m_unsettledPosts.contains(generateId)) {
-        const QString earlier = m_unsettledPosts.value(generateId);
-        auto asking = checkSaleSaveWithServer(title, earlier, splitBillIds(), std::nullopt);
-        BillAnswer answer = co_await asking;
-        if (!self)
-            co_return std::nullopt;
-        if (!isNotThere(answer))
-            co_return settleSplitPost(generateId, std::move(answer), earlier);
-        m_unsettledPosts.remove(generateId);
-    }
-
-    auto post = postSaleSave(body, false);
-    SavePost reply = co_await post;
-    if (!self)
-        co_return std::nullopt;
-    if (reply.isSuccess)
-        co_return std::move(reply.sale);
-    if (!reply.isOutcomeUnknown)
-        co_return std::nullopt;
-    auto asking = checkSaleSaveWithServer(title, body, splitBillIds(), std::nullopt);
-    BillAnswer answer = co_await asking;
-    if (!self)
-        co_return std::nullopt;
-    co_return settleSplitPost(generateId, std::move(answer), body);
 }

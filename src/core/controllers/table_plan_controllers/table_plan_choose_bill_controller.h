@@ -82,6 +82,8 @@ private:
     // Changed: saved elsewhere since the list was read; left alone and named.
     enum class PayOutcome { Paid, Skipped, Changed, Failed };
     QCoro::Task<PayOutcome> payBill(SaleModel sale);
+    // What follows a payment the server holds: the kitchen tickets and the payment's history entry.
+    void paidAsPosted(const SaleModel &posted, const SaleModel &saved);
     // The order user acts (their name, else the signed-in user's).
     static void setOrderUserActing();
     // The start of print all and pay all: no second run beside a first; the snackbar is closed and

@@ -4,7 +4,9 @@
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_kept_post.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -14,7 +16,30 @@
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/sale_service/i_sale_service.h"
 
+#include <algorithm>
 #include <chrono>
+
+namespace {
+
+std::vector<SaleModel> keptPayments(std::optional<int> tableId, const std::vector<SaleModel> &listed)
+{
+    std::vector<SaleModel> out;
+    for (const unsettled::Post &post : unsettled::all(sale_posts::kPayAll)) {
+        const bool isListed = std::any_of(listed.begin(), listed.end(),
+            [&](const SaleModel &s) { return s.id.value_or(QString()).toLower() == post.key; });
+        if (isListed)
+            continue;
+        try {
+            SaleModel bill = SaleModel::fromJson(json::parse(post.body));
+            if (bill.table_id == tableId)
+                out.push_back(std::move(bill));
+        } catch (const JsonError &) {
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 QCoro::Task<void> TablePlanChooseBillController::onPaymentPressed()
 {
@@ -64,15 +89,21 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
 
     std::vector<SaleModel> payable;
     for (const SaleModel &s : sales()) {
-        if (s.status_id == 1 || s.status_id == 3)
+        if (s.status_id == 1 || s.status_id == 3
+            || unsettled::find(sale_posts::kPayAll, s.id.value_or(QString()).toLower()))
             payable.push_back(s);
     }
+    // A payment of this table whose answer was lost may have closed its bill, which then is no longer listed: it
+    // is settled too, so that its receipt and the drawer are never skipped.
+    for (SaleModel &kept : keptPayments(table().id, payable))
+        payable.push_back(std::move(kept));
     bool failed = false;
     int paid = 0;
     QStringList changed;
     for (const SaleModel &bill : payable) {
         // A parked bill is paid only with its customer.
-        if (bill.get_is_park() && uuid::isEmpty(bill.customer_id.value_or(QString())))
+        const bool isKept = unsettled::find(sale_posts::kPayAll, bill.id.value_or(QString()).toLower()).has_value();
+        if (!isKept && bill.get_is_park() && uuid::isEmpty(bill.customer_id.value_or(QString())))
             continue;
         auto pay = payBill(bill);
         const PayOutcome outcome = co_await pay;
@@ -131,6 +162,18 @@ QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillContro
     const QString id = sale.id.value_or(QString());
     if (uuid::isEmpty(id))
         co_return PayOutcome::Failed;
+    // A payment whose answer was lost earlier is settled first: found, the bill is paid and only its receipt and
+    // the drawer are missing.
+    auto earlier = settleKeptBill(sale_posts::kPayAll, id.toLower(), translate(QStringLiteral("payment")));
+    const std::optional<BillPostEnd> settled = co_await earlier;
+    if (!self)
+        co_return PayOutcome::Failed;
+    if (settled && settled->kind == BillPostEnd::Kind::Unknown)
+        co_return PayOutcome::Failed;
+    if (settled && settled->isSaved()) {
+        paidAsPosted(settled->sale, settled->sale);
+        co_return PayOutcome::Paid;
+    }
     // The bill is paid as the list showed it, or not at all.
     auto read = sale_freshness::readBillCopy(sale, false, App::currentCashierShift);
     BillRead found = co_await read;
@@ -162,22 +205,24 @@ QCoro::Task<bool> TablePlanChooseBillController::onPaymentSubmitOrder(SaleModel 
     const TableModel pressed = table();
     const QString typeName = sale.sale_type.value_or(QString());
     const QString body = saleService.submitSaleData(true, typeName, pressed, sale, typeName, pressed);
-    auto post = API::POST(App::localApi, QStringLiteral("Sale/Save"), body);
-    const POSTResponse reply = co_await post;
+    const QString key = sale.id.value_or(QString()).toLower();
+    auto post = postKeptBill(
+        QStringLiteral("Sale/Save"), salePost(sale_posts::kPayAll, key, body), translate(QStringLiteral("payment")));
+    const BillPostEnd end = co_await post;
     if (!self)
         co_return false;
-    if (!reply.isSuccess) {
-        App::error(translate(QStringLiteral("submit")), translate(QString(reply.message).remove(u'.')));
+    if (end.kind == BillPostEnd::Kind::Refused)
+        App::error(translate(QStringLiteral("submit")), translate(end.message));
+    if (!end.isSaved())
         co_return false;
-    }
-    if (App::systemHasFeature(QStringLiteral("KOT")))
-        m_prints.push_back(saleService.onPrintToKitchen(sale.id.value_or(QString())));
-    try {
-        const SaleModel saved = SaleModel::fromJson(json::parse(reply.content));
-        historyService.paymentSaveHistory(m_isPrintReceipt, saved,
-            App::getHistorySalePaymentData(sale.sale_payments.value_or(std::vector<SalePaymentModel> {})));
-    } catch (const JsonError &) {
-        // the bill is paid; only its history entry is lost
-    }
+    paidAsPosted(sale, end.sale);
     co_return true;
+}
+
+void TablePlanChooseBillController::paidAsPosted(const SaleModel &posted, const SaleModel &saved)
+{
+    if (App::systemHasFeature(QStringLiteral("KOT")))
+        m_prints.push_back(saleService.onPrintToKitchen(saved.id.value_or(QString())));
+    historyService.paymentSaveHistory(m_isPrintReceipt, saved,
+        App::getHistorySalePaymentData(posted.sale_payments.value_or(std::vector<SalePaymentModel> {})));
 }

@@ -5,7 +5,9 @@
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/note_controllers/note_routes.h"
+#include "core/controllers/sale_controllers/sale_kept_post.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/extensions/sql_literal.h"
 #include "core/languages/language.h"
@@ -36,34 +38,15 @@ bool isPrinted(const SaleModel &bill)
     return bill.status_id == 3 && bill.is_print_invoice == true;
 }
 
-// The failure of a save whose answer was lost and whose bill could not be read back.
-const char *const kStillUnknown = "save_outcome_still_unknown";
-
-// Posts the bill marked printed; gives "" when it is saved, else the message of the failure. A lost answer is
-// no failure yet: the bill is read back, and one the server holds as printed counts as saved, so its tickets
-// and receipt still go out.
-QCoro::Task<QString> savePrinted(ISaleService &service, CashierShiftModel shift, QString saleId, QString body)
-{
-    auto post = API::POST(App::localApi, QStringLiteral("Sale/Save"), body);
-    const POSTResponse reply = co_await post;
-    if (reply.isSuccess)
-        co_return QString();
-    const QString failure = reply.message.isEmpty() ? QStringLiteral("error") : reply.message;
-    if (!reply.isOutcomeUnknown())
-        co_return failure;
-    App::warning(translate(QStringLiteral("print_bill")), translate(QStringLiteral("save_outcome_unknown")));
-    auto read = service.onLoadSaleResult(shift, false, saleId);
-    const LoadSaleResult stored = co_await read;
-    if (!stored.isSuccess)
-        co_return QString::fromLatin1(kStillUnknown);
-    co_return isPrinted(stored.sale) ? QString() : failure;
-}
-
 // The first failure of a run is told, unless a bill was left unchecked: that one asks for another press.
-void noteFailure(QString &told, const QString &failure)
+void noteFailure(QString &told, bool &unknown, const BillPostEnd &end)
 {
-    if (told.isEmpty() || failure == QLatin1String(kStillUnknown))
-        told = failure.isEmpty() ? QStringLiteral("error") : failure;
+    if (end.kind == BillPostEnd::Kind::Unknown) {
+        unknown = true;
+        told = QStringLiteral("save_outcome_still_unknown");
+    } else if (!unknown && told.isEmpty()) {
+        told = end.message.isEmpty() ? QStringLiteral("error") : end.message;
+    }
 }
 
 // Records the cancelled print of one bill as the server now holds it.
@@ -145,18 +128,20 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
     const TableModel pressed = table();
     const bool kot = App::systemHasFeature(QStringLiteral("KOT"));
 
-    // Bills not printed yet, and those whose print was left unchecked: the server may hold them printed
-    // without their receipt.
+    // Bills not printed yet, and those whose print was left unchecked: the server may hold them printed without
+    // their receipt.
     std::vector<SaleModel> toPrint;
     if (plan) {
         for (const SaleModel &s : plan->tableSaleList()) {
-            if (s.status_id != 3 || plan->uncheckedPrints.contains(s.id.value_or(QString())))
+            if (s.status_id != 3 || unsettled::find(sale_posts::kPrintAll, s.id.value_or(QString()).toLower()))
                 toPrint.push_back(s);
         }
     }
     const CashierShiftModel shift = App::currentCashierShift;
+    const QString title = translate(QStringLiteral("print_bill"));
     std::vector<QCoro::Task<PrintOutcome>> prints;
     QString failure;
+    bool unknown = false;
     bool kitchenFailed = false;
     // Bills left alone: changed elsewhere since the list was read (named), closed or deleted there.
     QStringList changed;
@@ -166,33 +151,41 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
     if (!self)
         co_return;
     if (!open.isFresh()) {
-        noteFailure(failure, open.message);
+        noteFailure(failure, unknown, { BillPostEnd::Kind::Refused, {}, open.message });
         toPrint.clear();
     }
     for (const SaleModel &listed : toPrint) {
         const QString id = listed.id.value_or(uuid::kEmpty);
+        const QString postKey = id.toLower();
+        // A print whose answer was lost earlier is settled first: found, only its tickets and receipt are missing.
+        auto earlier = settleKeptBill(sale_posts::kPrintAll, postKey, title);
+        const std::optional<BillPostEnd> settled = co_await earlier;
+        if (!self)
+            co_return;
+        if (settled && settled->kind == BillPostEnd::Kind::Unknown) {
+            noteFailure(failure, unknown, *settled);
+            continue;
+        }
         auto read = sale_freshness::readBillCopy(listed, false, shift);
         BillRead loaded = co_await read;
         if (!self)
             co_return;
         if (loaded.verdict.kind == SaleFreshness::Kind::ReadFailed) {
-            noteFailure(failure, loaded.verdict.message);
+            noteFailure(failure, unknown, { BillPostEnd::Kind::Refused, {}, loaded.verdict.message });
             continue;
         }
         SaleModel bill = std::move(loaded.bill);
-        const bool unchecked = plan && plan->uncheckedPrints.remove(id);
+        const bool foundPrinted = settled && settled->isSaved();
         if (!isOpenSaved(bill)) {
             ++gone;
             continue;
         }
-        // A bill whose own print was left unchecked carries the stamp of that print.
-        if (!unchecked && loaded.verdict.kind == SaleFreshness::Kind::Changed) {
+        // A bill whose own lost print was found carries the stamp of that print.
+        if (!foundPrinted && loaded.verdict.kind == SaleFreshness::Kind::Changed) {
             changed.append(listed.sale_number.value_or(QString()));
             continue;
         }
-        QString saveFailure;
-        // A lost save that went through is not posted again: only its tickets and receipt are missing.
-        if (!unchecked || !isPrinted(bill)) {
+        if (!foundPrinted) {
             const QString typeName = bill.sale_type.value_or(QString());
             if (kot)
                 service.requeuePrintableLines(bill, typeName, bill.table_name.value_or(QString()));
@@ -201,16 +194,15 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
             // The payment receipt comes out in the layout the bill was printed with.
             bill.pos_invoice = json::dump(receipt.toJson());
             const QString body = service.submitSaleData(false, typeName, pressed, bill, typeName, pressed);
-            auto save = savePrinted(service, shift, id, body);
-            saveFailure = co_await save;
+            auto save
+                = postKeptBill(QStringLiteral("Sale/Save"), salePost(sale_posts::kPrintAll, postKey, body), title);
+            const BillPostEnd end = co_await save;
             if (!self)
                 co_return;
-        }
-        if (!saveFailure.isEmpty()) {
-            if (saveFailure == QLatin1String(kStillUnknown) && plan)
-                plan->uncheckedPrints.insert(id);
-            noteFailure(failure, saveFailure);
-            continue;
+            if (!end.isSaved()) {
+                noteFailure(failure, unknown, end);
+                continue;
+            }
         }
         markPrinted(bill.id.value_or(QString()), true);
         if (kot) {
@@ -246,7 +238,7 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
     auto waiting = PrintRequest::noneFailed(std::move(prints));
     const bool reached = co_await waiting;
     if (!failure.isEmpty()) {
-        App::error(translate(QStringLiteral("print_bill")), translate(QString(failure).remove(u'.')));
+        App::error(title, translate(QString(failure).remove(u'.')));
         co_return;
     }
     if (!reached || kitchenFailed) {
@@ -255,11 +247,11 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
     }
     // Success only for a run that printed every bill it was given.
     if (!changed.isEmpty()) {
-        App::warning(translate(QStringLiteral("print_bill")), sale_freshness::skippedBillsText(changed));
+        App::warning(title, sale_freshness::skippedBillsText(changed));
         co_return;
     }
     if (gone > 0) {
-        App::warning(translate(QStringLiteral("print_bill")), translate(QStringLiteral("this_order_is_closed")));
+        App::warning(title, translate(QStringLiteral("this_order_is_closed")));
         co_return;
     }
     App::alert(translate(QStringLiteral("print")), translate(QStringLiteral("print_success")));

@@ -3,6 +3,7 @@
 #include "core/app/controller.h"
 #include "core/app/observable.h"
 #include "core/controllers/home_controllers/home_controller.h"
+#include "core/controllers/sale_controllers/sale_kept_post.h"
 #include "core/controllers/table_plan_controllers/guest_cover_keypad.h"
 #include "core/models/organisation_models/outlet_model.h"
 #include "core/models/sale_models/sale_model.h"
@@ -56,9 +57,6 @@ public:
     Observable<std::vector<TableLayoutBackgroundModel>> tableLayoutBackgrounds;
     SaleTypeModel currentSaleType;
     std::vector<TableGroupModel> outletTableGroups;
-    // Bills whose print-all save ended without a known outcome and could not be read back: the next print all
-    // reads them again, so one the server holds as printed still gets its receipt.
-    QSet<QString> uncheckedPrints;
 
     void onInit() override;
     void onClose() override;
@@ -160,6 +158,8 @@ private:
     // Reads the open bills just before a check-in is posted: false, with the cashier told and the plan read
     // again, when the table has a bill the cashier did not see.
     QCoro::Task<bool> isTableAsSeen(TableModel table, QStringList seen);
+    // The end of a check-in's post (or of the settling of an earlier one) as the cashier is told it.
+    bool checkInEnded(const BillPostEnd &end);
 
     // The make-order gate: the PIN dialog when the setting is "1", else the signed-in user's
     // permission; a pass records the order user and runs onPassed.

@@ -6,7 +6,9 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_kept_post.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -34,18 +36,6 @@ DateTime toMinute(const DateTime &d)
     constexpr qint64 minute = 60LL * 1000 * 1000;
     const qint64 micros = d.microsSinceEpoch();
     return DateTime::fromMicrosSinceEpoch(micros - ((micros % minute) + minute) % minute, d.isUtc());
-}
-
-// The id a save reply gives the bill; none when the reply carries no readable id.
-std::optional<QString> savedId(const QString &content)
-{
-    try {
-        const Json j = json::parse(content);
-        if (j.is_object())
-            return json::optString(j, "id");
-    } catch (const JsonError &) {
-    }
-    return std::nullopt;
 }
 
 QStringList billIds(const std::vector<SaleModel> &bills)
@@ -259,6 +249,18 @@ QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table, std::op
     m_checkInsInFlight.append(key);
     QPointer<TablePlanController> self(this);
     const QStringList seen = seenBills.value_or(billIds(getSaleList(table.id, false)));
+    const QString title = translate(QStringLiteral("check_in"));
+    const QString postKey = sale_posts::tableKey(table.id);
+
+    // An earlier check-in of this table whose answer was lost is settled first: found, it is this check-in.
+    auto earlier = settleKeptBill(sale_posts::kCheckIn, postKey, title);
+    const std::optional<BillPostEnd> settled = co_await earlier;
+    if (!self)
+        co_return false;
+    if (settled && settled->kind != BillPostEnd::Kind::Refused) {
+        m_checkInsInFlight.removeAll(key);
+        co_return checkInEnded(*settled);
+    }
 
     const QString named = table.sale_type.value_or(QString());
     const SaleTypeModel saleType = named.isEmpty() ? currentSaleType : App::getSaleType(named);
@@ -280,21 +282,27 @@ QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table, std::op
     }
     const QString typeName = saleType.sale_type_name.value_or(QString());
     const QString body = service.submitSaleData(false, typeName, table, sale, typeName, table);
-    auto post = API::POST(App::localApi, QStringLiteral("Sale/Save?is_edit=false"), body);
-    const POSTResponse reply = co_await post;
+    std::vector<QString> known(seen.begin(), seen.end());
+    auto post = postKeptBill(
+        QStringLiteral("Sale/Save?is_edit=false"), salePost(sale_posts::kCheckIn, postKey, body, known), title);
+    const BillPostEnd end = co_await post;
     if (!self)
         co_return false;
     m_checkInsInFlight.removeAll(key);
-    // A reply that names no saved bill is no success.
-    const bool saved = reply.isSuccess && !uuid::isEmpty(savedId(reply.content).value_or(QString()));
-    if (saved) {
+    co_return checkInEnded(end);
+}
+
+bool TablePlanController::checkInEnded(const BillPostEnd &end)
+{
+    if (end.isSaved()) {
         App::alert(translate(QStringLiteral("check_in")),
             translate(QStringLiteral("check_in")) + QLatin1Char(' ') + translate(QStringLiteral("success")));
-    } else {
-        App::error(
-            translate(QStringLiteral("error")), reply.isSuccess ? translate(QStringLiteral("error")) : reply.message);
+        return true;
     }
-    co_return saved;
+    // Not known: the settling said that nothing was sent again.
+    if (end.kind == BillPostEnd::Kind::Refused)
+        App::error(translate(QStringLiteral("error")), translate(end.message));
+    return false;
 }
 
 QCoro::Task<bool> TablePlanController::isTableAsSeen(TableModel table, QStringList seen)

@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/registry.h"
+#include "core/app/unsettled_earlier.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/home_controllers/home_controller.h"
@@ -193,11 +194,10 @@ QCoro::Task<void> StartWorkingDayController::onStartWorkingDayPressed()
     if (!self || m_saving)
         co_return;
     // A start whose outcome is not known is checked again, never posted again.
-    if (m_unresolved.open) {
-        auto check = checkSaved();
-        co_await check;
+    auto earlier = settleEarlier();
+    const bool blocked = co_await earlier;
+    if (!self || blocked)
         co_return;
-    }
     copyNote();
     workingDay.raw().open_note = note();
 
@@ -223,17 +223,17 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
 {
     if (m_saving)
         co_return;
-    if (m_unresolved.open) {
-        auto check = checkSaved();
-        co_await check;
-        co_return;
-    }
     QPointer<StartWorkingDayController> self(this);
+    auto earlier = settleEarlier();
+    const bool blocked = co_await earlier;
+    if (!self || blocked)
+        co_return;
     m_saving = true;
     isLoading = true;
     workingDay.refresh();
 
-    auto post = API::POST(App::localApi, QStringLiteral("WorkingDay/Save"), json::dump(workingDay().toJson()));
+    const QString body = json::dump(workingDay().toJson());
+    auto post = API::POST(App::localApi, QStringLiteral("WorkingDay/Save"), body);
     const POSTResponse r = co_await post;
     if (!self)
         co_return;
@@ -251,28 +251,47 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
         co_return;
     }
     if (r.isOutcomeUnknown()) {
-        m_unresolved.start(r.message);
-        auto check = checkSaved();
+        auto check = checkSaved(open_period::postOf(open_period::kDayKind, station(), body), r.message);
         co_await check;
         co_return;
     }
     App::error(translate(QStringLiteral("start_working_day")), translate(r.message));
 }
 
-QCoro::Task<void> StartWorkingDayController::checkSaved()
+StationModel StartWorkingDayController::station() const
+{
+    return homeController->appController->station();
+}
+
+QCoro::Task<bool> StartWorkingDayController::settleEarlier()
 {
     QPointer<StartWorkingDayController> self(this);
     m_saving = true;
     isLoading = true;
-    const StationModel station = homeController->appController->station();
-    auto check = save_check::resolve<WorkingDayModel>(translate(QStringLiteral("start_working_day")),
-        m_unresolved.failureMessage, [station] { return open_period::openWorkingDay(station); });
+    auto settling = unsettled::settleEarlier<WorkingDayModel>(QString::fromUtf16(open_period::kDayKind),
+        open_period::keyOf(station()), translate(QStringLiteral("start_working_day")), open_period::findKeptDay);
+    const unsettled::Earlier<WorkingDayModel> earlier = co_await settling;
+    if (!self)
+        co_return true;
+    m_saving = false;
+    isLoading = false;
+    if (earlier.answer.found)
+        afterStarted(*earlier.answer.found);
+    co_return earlier.blocks();
+}
+
+QCoro::Task<void> StartWorkingDayController::checkSaved(unsettled::Post post, QString failureMessage)
+{
+    QPointer<StartWorkingDayController> self(this);
+    m_saving = true;
+    isLoading = true;
+    auto check = unsettled::keepAndSettle<WorkingDayModel>(
+        std::move(post), translate(QStringLiteral("start_working_day")), failureMessage, open_period::findKeptDay);
     const save_check::Answer<WorkingDayModel> answer = co_await check;
     if (!self)
         co_return;
     m_saving = false;
     isLoading = false;
-    m_unresolved.settle(answer);
     if (answer.found)
         afterStarted(*answer.found);
 }

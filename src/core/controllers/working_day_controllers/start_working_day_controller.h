@@ -2,7 +2,8 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/save_check.h"
+#include "core/app/unsettled_posts.h"
+#include "core/models/organisation_models/station_model.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 #include "core/models/working_period_models/working_day_model.h"
@@ -55,11 +56,14 @@ private:
     // The amount rule of a row; fromField also copies the note and tells the page.
     void applyAmount(int row, const QString &text, bool fromField);
     void copyNote();
-    // Reads whether a start whose outcome is not known opened a day; a day found is taken as started.
-    QCoro::Task<void> checkSaved();
+    // Keeps a start whose outcome is not known and reads whether the day is open; one found is taken as started.
+    QCoro::Task<void> checkSaved(unsettled::Post post, QString failureMessage);
+    // Settles a kept start of this station's drawer before another is posted: true when nothing may be posted
+    // now (the day was found and taken as started, or the server could not be asked).
+    QCoro::Task<bool> settleEarlier();
+    StationModel station() const;
     // Everything after the day is open: its history entry, the page closed, the success shown.
     void afterStarted(const WorkingDayModel &saved);
 
     bool m_saving = false;
-    save_check::Unresolved m_unresolved;
 };

@@ -40,6 +40,7 @@ bool isSocketFailure(QNetworkReply::NetworkError e)
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
     case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ProtocolFailure: // the answer broke off or was garbled on the way
         return true;
     default:
         return false;
@@ -100,6 +101,12 @@ RawReply readReply(QNetworkReply *reply, bool timedOut, QByteArray body)
     }
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
+    // An answer of success that could not be read to its end (the connection went halfway through the body) is
+    // no answer: the server may have done the request, and what it said is lost.
+    if (status >= 200 && status < 300 && reply->error() != QNetworkReply::NoError) {
+        out.status = API::kSocketFailureStatus;
+        return out;
+    }
     if (status > 0) {
         out.status = status;
         out.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));

@@ -1,0 +1,101 @@
+#pragma once
+
+// Posts whose outcome is not known (a time-out, a connection dropped after the request left, a 5xx, a 2xx whose
+// body was cut): the server may have committed them. Each is kept in the station's own local store until it is
+// settled, so leaving the page, signing out or a restart never forgets it. How a page uses it:
+//
+//   1. Before it posts a record, the page looks for an unsettled post of that record:
+//          if (auto earlier = unsettled::find(kind, key)) -> settle it first; never post while one is kept.
+//   2. A post whose outcome is not known is kept at once, with exactly the body that was posted:
+//          unsettled::keep({ kind, key, body, context });
+//   3. Then it is settled (the page's check reads the record back, matching it with post_match):
+//          Answer<T> a = co_await unsettled::settle<T>(post, title, failureKey, check);
+//      found: the record is dropped from the store and the page goes on as after a success (ids taken, prints,
+//      drawer, close); not there (a second read a moment later agrees): dropped, the same post may go again;
+//      not read: kept, the page stays blocked and the next press settles it again.
+//
+// `kind` names the record kind ("sale", "check_in", "cash_drawer", ...); `key` names the record the page would
+// post again (a bill's id, "table:<id>", "counter", a drawer, a customer code, ...). `context` holds what else the
+// check needs (known ids, the stamp read before the post, ...).
+
+#include "core/app/save_check.h"
+#include "core/models/json_codec.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace unsettled {
+
+struct Post
+{
+    QString kind;
+    QString key;
+    QString body; // exactly what was posted
+    Json context = Json::object();
+};
+
+// Keeps (or replaces) the unsettled post of this record; false when the store could not write it (it is still
+// kept in memory for this run).
+bool keep(const Post &post);
+std::optional<Post> find(const QString &kind, const QString &key);
+// Every unsettled post of a kind, oldest first.
+std::vector<Post> all(const QString &kind);
+void drop(const QString &kind, const QString &key);
+
+// The store's name among the station's local stores.
+inline constexpr char16_t kStoreName[] = u"unsettledPosts";
+
+// How long the second read waits after a first "not there" (a server may commit after its first answer).
+std::chrono::milliseconds secondReadDelay();
+void setSecondReadDelay(std::chrono::milliseconds delay);
+
+// Reads the record back with `check`; a first "not there" is read again a moment later. Found or not there:
+// the post is dropped from the store; not read: it stays kept. Says nothing on the screen.
+template <class T> QCoro::Task<save_check::Answer<T>> readBack(Post post, save_check::Check<T> check);
+
+// The same, as the pages show it: the save may have gone through and is being checked; once that is cleared, the
+// post's own failure (`failureKey`, translated) when it was not kept, or that nothing was sent again when the
+// server could not be asked. A found record is the page's to act on. An empty `failureKey` says nothing when the
+// record is not there (the page posts again at once).
+template <class T>
+QCoro::Task<save_check::Answer<T>> settle(Post post, QString title, QString failureKey, save_check::Check<T> check);
+
+namespace detail {
+QCoro::Task<void> pause();
+void settled(const Post &post, bool read);
+} // namespace detail
+
+template <class T> QCoro::Task<save_check::Answer<T>> readBack(Post post, save_check::Check<T> check)
+{
+    auto first = check();
+    save_check::Answer<T> answer = co_await first;
+    if (answer.read && !answer.found) {
+        auto wait = detail::pause();
+        co_await wait;
+        auto second = check();
+        answer = co_await second;
+    }
+    detail::settled(post, answer.read);
+    co_return answer;
+}
+
+template <class T>
+QCoro::Task<save_check::Answer<T>> settle(Post post, QString title, QString failureKey, save_check::Check<T> check)
+{
+    // Said over whatever is on screen, so that it is seen and what follows replaces it.
+    auto before = App::onCloseSnackBar();
+    co_await before;
+    save_check::sayChecking(title);
+    auto reading = readBack<T>(std::move(post), std::move(check));
+    save_check::Answer<T> answer = co_await reading;
+    auto clearing = save_check::clearChecking();
+    co_await clearing;
+    if (!answer.read || (!answer.found && !failureKey.isEmpty()))
+        save_check::sayNotFound(title, answer.read, failureKey);
+    co_return answer;
+}
+
+} // namespace unsettled

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/models/note_models/note_model.h"
+
+#include <QCoroTask>
+#include <functional>
+#include <optional>
+
+// The one save of a new note, from the note page or as an open item's name. A note whose post has an outcome
+// that is not known is kept until it is settled, under its category, product and text: the same note is
+// settled before it is posted again, so an answer lost never saves it twice.
+namespace note_save {
+
+struct Saved
+{
+    std::optional<NoteModel> note; // the note as saved (or found), when it is
+    bool checked = false; // an outcome that was not known was read back: the page reads its notes again
+};
+
+// A refusal says its message; `onUnknown` runs when the outcome is not known, before the check (the note page's
+// dialog goes, so the note cannot be posted again from it).
+QCoro::Task<Saved> save(NoteModel note, std::function<void()> onUnknown = {});
+
+} // namespace note_save

@@ -1,0 +1,145 @@
+#pragma once
+
+// The voucher pages of the lost-answer test: a top-up and a refund.
+
+#include "lost_answer_page.h"
+
+namespace lost_answer_pages {
+
+inline const QString kVoucher = QStringLiteral("c7000009-0000-4000-8000-000000000009");
+
+// A saved voucher with top-ups of 10 and 10 gets a new one of 50.
+class TopUpPage : public Page
+{
+public:
+    using Page::Page;
+    QString savePath() const override { return QStringLiteral("CouponVoucher/save"); }
+    QString checkPath() const override { return QStringLiteral("CouponVoucher"); }
+    QStringList entities() const override
+    {
+        return { QStringLiteral("CouponVoucher"), QStringLiteral("CouponVoucherTransaction") };
+    }
+    bool prepare() override
+    {
+        using namespace coupon_voucher_fixture;
+        bo().collection(QStringLiteral("CouponVoucher")).push_back(voucherRow(kVoucher, QStringLiteral("LA1"), 20));
+        Json &rows = bo().collection(QStringLiteral("CouponVoucherTransaction"));
+        rows.push_back(transactionRow(1, QStringLiteral("LA1"), kVoucher, 10, 10));
+        rows.push_back(transactionRow(2, QStringLiteral("LA1"), kVoucher, 10, 10));
+        return true;
+    }
+    bool open() override
+    {
+        if (!coupon_voucher_fixture::startStation(station) || !coupon_voucher_fixture::startController(station))
+            return false;
+        page = Registry::instance().put<CouponVoucherAddEditTransactionController>(QStringLiteral("LA1"), kVoucher);
+        if (!waitUntil([this] { return !page->isLoading(); }, 8000) || !station.settle())
+            return false;
+        page->onAddNewTransactionPressed();
+        type(QStringLiteral("50"));
+        // 70 as the page opens first; more once the first 50 went through.
+        return page->couponVoucher().total_balance >= 70.0;
+    }
+    void press() override
+    {
+        if (page)
+            page->onSavePressed();
+    }
+    void tryAgain() override
+    {
+        type(QStringLiteral("60"));
+        press();
+    }
+    // The voucher's top-ups beyond the two it had.
+    int records() const override
+    {
+        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
+            return has(t, "coupon_voucher_id", kVoucher.toStdString());
+        }) - 2;
+    }
+    bool endedAsSaved() const override { return page && page->isChanged() && !page->isPosting(); }
+
+private:
+    // The amount of the top-up not yet saved, typed into its row.
+    void type(const QString &amount)
+    {
+        for (CouponVoucherTransactionModel *t : page->couponVoucherTransactions()) {
+            if (!uuid::isEmpty(t->id.value_or(uuid::kEmpty)))
+                continue;
+            CouponVoucherTransactionItemState row(t, page->activeTransactionCount(),
+                CouponVoucherAddEditTransactionController::getPaymentTypes(), {},
+                [this](CouponVoucherTransactionModel &tr) { page->onValueTransactionChanged(tr); });
+            row.initState();
+            row._onAmountValueChanged(amount);
+        }
+        QTest::qWait(0);
+    }
+
+    QPointer<CouponVoucherAddEditTransactionController> page;
+};
+
+// The fixture voucher "CPV0001" holds 50, all of it refunded.
+class RefundPage : public Page
+{
+public:
+    using Page::Page;
+    QString savePath() const override { return QStringLiteral("CouponVoucher/Refund"); }
+    QString checkPath() const override { return QStringLiteral("CouponVoucherTransaction/Get/CPV0001"); }
+    QStringList entities() const override
+    {
+        return { QStringLiteral("CouponVoucherRefund"), QStringLiteral("CouponVoucher"),
+            QStringLiteral("CouponVoucherTransaction") };
+    }
+    bool open() override
+    {
+        if (!coupon_voucher_fixture::startStation(station))
+            return false;
+        CouponVoucherController *list = coupon_voucher_fixture::startController(station);
+        if (!list)
+            return false;
+        QCoro::waitFor(list->onCurrentIndexSelected(1));
+        page = Registry::instance().find<CouponVoucherRefundController>();
+        if (!page)
+            return false;
+        // After a refund that went through, the scan finds no credit and opens no dialog.
+        return scan() || refunds() > 0;
+    }
+    void press() override
+    {
+        if (page && ui().isDialogOpen())
+            page->onAcceptPressed();
+    }
+    void retry() override
+    {
+        if (scan())
+            press();
+    }
+    int records() const override { return refunds(); }
+    // The dialog is gone, and a scan now finds no credit left.
+    bool endedAsSaved() const override
+    {
+        if (!page || ui().isDialogOpen() || !said(ui(), "success"))
+            return false;
+        const int dialogs = ui().opened.size();
+        QCoro::waitFor(page->onScannerRead(QStringLiteral("CPV0001")));
+        return ui().opened.size() == dialogs
+            && ui().lastSnackbar().message == translate(QStringLiteral("coupon_not_enough_credit_balance"));
+    }
+
+private:
+    int refunds() const
+    {
+        return countRows(bo(), QStringLiteral("CouponVoucherRefund"), [](const Json &) { return true; });
+    }
+    bool scan() const
+    {
+        ui().finishSnackbars();
+        QCoro::waitFor(page->onScannerRead(QStringLiteral("CPV0001")));
+        page->onValueChanged(QStringLiteral("50"));
+        return ui().isDialogOpen();
+    }
+
+    QPointer<CouponVoucherRefundController> page;
+};
+
+} // namespace lost_answer_pages

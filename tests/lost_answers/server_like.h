@@ -1,0 +1,79 @@
+#pragma once
+
+// A server that commits a page's post only after the first read of the page's check (whatever its method: the
+// drawer's statement is read through a procedure post), so that read says "not there"; and one whose check
+// cannot read from the post on. Counts the posts to the page's save path across the test's own clear().
+
+#include "back_office.h"
+
+#include <QObject>
+#include <QStringList>
+#include <map>
+
+namespace lost_answer_pages {
+
+class ServerLike : public QObject
+{
+public:
+    ServerLike(BackOffice &bo, QStringList entities, QString savePath, QString checkPath)
+        : m_bo(bo), m_entities(std::move(entities)), m_savePath(std::move(savePath)), m_checkPath(std::move(checkPath))
+    {
+        connect(&bo, &BackOffice::requestReceived, this, &ServerLike::onRequest);
+    }
+
+    void commitLate(bool on) { m_commitLate = on; }
+    // From the post on, the page's check cannot read the server (the reads before the post still can).
+    void unreadableAfterPost(bool on) { m_unreadable = on; }
+    // Posts to the save path, whatever the test's own bookkeeping clears.
+    int posts() const { return m_posts; }
+
+private:
+    void onRequest(const BackOffice::Request &request)
+    {
+        if (request.path.compare(m_savePath, Qt::CaseInsensitive) == 0) {
+            ++m_posts;
+            if (m_unreadable)
+                m_bo.setFault(m_checkPath, BackOffice::Fault::withStatus(503));
+            m_before = snapshot();
+            m_reads = 0;
+            return;
+        }
+        if (!m_commitLate || m_before.empty() || request.path.compare(m_checkPath, Qt::CaseInsensitive) != 0)
+            return;
+        // The first read after the post does not see it yet; the next one does.
+        if (++m_reads == 1) {
+            m_committed = snapshot();
+            restore(m_before);
+        } else if (m_reads == 2) {
+            restore(m_committed);
+            m_before.clear();
+        }
+    }
+
+    std::map<QString, BackOffice::Json> snapshot() const
+    {
+        std::map<QString, BackOffice::Json> out;
+        for (const QString &entity : m_entities)
+            out[entity] = m_bo.collection(entity);
+        return out;
+    }
+
+    void restore(const std::map<QString, BackOffice::Json> &rows)
+    {
+        for (const auto &[entity, held] : rows)
+            m_bo.collection(entity) = held;
+    }
+
+    BackOffice &m_bo;
+    QStringList m_entities;
+    QString m_savePath;
+    QString m_checkPath;
+    bool m_commitLate = false;
+    bool m_unreadable = false;
+    int m_posts = 0;
+    int m_reads = 0;
+    std::map<QString, BackOffice::Json> m_before;
+    std::map<QString, BackOffice::Json> m_committed;
+};
+
+} // namespace lost_answer_pages

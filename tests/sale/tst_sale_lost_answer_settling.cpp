@@ -1,0 +1,226 @@
+// Lost bill posts settled later: after the page was left and the terminal restarted, while another station saved
+// the same bill, and on the split's next press after one more line was moved.
+
+#include "lost_answer_fixture.h"
+
+using namespace lost_answer;
+
+class TstSaleLostAnswerSettling : public QObject, public LostAnswerStation
+{
+    Q_OBJECT
+
+    // What the table's open bills hold, product by product (units on bills that are not deleted).
+    QMap<int, double> tableUnits()
+    {
+        QMap<int, double> units;
+        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+            if (isTrue(bill, "is_deleted") || bill["table_id"] != Json(tableNamed(QStringLiteral("T1")).id.value_or(0)))
+                continue;
+            for (const Json &l : bill.value("sale_products", Json::array())) {
+                if (!isTrue(l, "is_deleted"))
+                    units[l["product_id"].get<int>()] += l["quantity"].get<double>();
+            }
+        }
+        return units;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { setupLocator(); }
+    void init() { start(); }
+    void cleanup() { stop(); }
+
+    // The server kept a post whose check could not read; the cashier leaves the page and the terminal restarts (a
+    // new controller over the same data folder). The page that would post that record again settles it first: the
+    // record is on the server once, never posted again, and the page ends as after a success.
+    void aPostLeftUnsettledIsSettledAfterARestart_data()
+    {
+        QTest::addColumn<QString>("roadName");
+        QTest::newRow("saved bill: pay") << QStringLiteral("saved bill: pay");
+        QTest::newRow("saved bill: delete") << QStringLiteral("saved bill: delete");
+        QTest::newRow("check-in") << QStringLiteral("check-in");
+        // The order keyed again on a fresh screen: the bill the server kept is found and shown, never made twice.
+        QTest::newRow("submit") << QStringLiteral("submit");
+        QTest::newRow("counter mode: pay") << QStringLiteral("counter mode: pay");
+    }
+    void aPostLeftUnsettledIsSettledAfterARestart()
+    {
+        QFETCH(QString, roadName);
+        noteBillsBefore();
+        Road road = this->road(roadName);
+        bo().clear();
+        arm(road, Loss::KeptUnchecked);
+        road.press();
+        disarm();
+        settle();
+        QVERIFY(c->hasUnsettledSave());
+
+        // The page is left and the terminal starts again over the same data.
+        ui().finishSnackbars();
+        Registry::instance().remove<SaleController>();
+        ui().reset();
+        c = nullptr;
+        LocalStore::closeAll();
+        LocalStore::openAll(station->stores->dir.path());
+        QVERIFY(LocalStore::get(QString::fromUtf16(unsettled::kStoreName)).keys().size() == 1);
+
+        armed = false;
+        if (roadName == u"check-in") {
+            // The cashier checks the table in again from the plan: the sale screen's kept check-in is that record.
+            TablePlanController *plan = Registry::instance().put<TablePlanController>();
+            QVERIFY(waitUntil([plan] { return !plan->isLoading(); }, 10000));
+            QVERIFY(run(plan->_onTableCheckIn(tableNamed(QStringLiteral("VIP 1")))));
+            settle();
+            QStringList checkedIn;
+            for (const Json &bill : newBills()) {
+                if (!bill["check_in_by"].is_null() && bill["sale_products"].empty())
+                    checkedIn << str(bill["id"]);
+            }
+            QCOMPARE(checkedIn.size(), 1);
+            QVERIFY(showed(SnackbarKind::Success,
+                translate(QStringLiteral("check_in")) + u' ' + translate(QStringLiteral("success"))));
+        } else {
+            road = this->road(roadName);
+            QVERIFY(c);
+            QVERIFY(c->hasUnsettledSave());
+            road.press();
+            settle();
+            ui().finishSnackbars();
+            if (roadName.startsWith(u"saved bill")) {
+                QCOMPARE(road.faults(), QString());
+            } else {
+                QCOMPARE(newBills().size(), 1);
+                QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found"))));
+                QCOMPARE(c->sale().id, std::optional<QString>(str(newBills()[0]["id"])));
+            }
+        }
+        QCOMPARE(aimedPosts, 1);
+        QVERIFY(unsettled::all(sale_posts::kBill).empty() && unsettled::all(sale_posts::kCheckIn).empty());
+    }
+
+    // A saved bill's post is lost before the server kept it, while another station saves the same bill: the check
+    // sees the bill stamped anew, but not with this post's change, so the change is not reported as saved.
+    void aChangeNotOnTheServerIsNotTakenForSaved_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a sent line voided") << QStringLiteral("void");
+        QTest::newRow("a saved line re-quantified") << QStringLiteral("quantity");
+        QTest::newRow("a saved line re-priced") << QStringLiteral("price");
+    }
+    void aChangeNotOnTheServerIsNotTakenForSaved()
+    {
+        QFETCH(QString, change);
+        c = savedBill(kOpenBill);
+        QVERIFY(c);
+        std::vector<SaleProductModel> &lines = c->sale.raw().get_sale_products();
+        const auto saved = std::find_if(lines.begin(), lines.end(),
+            [](const SaleProductModel &l) { return l.is_deleted != true && !uuid::isEmpty(l.id.value_or(QString())); });
+        QVERIFY(saved != lines.end());
+        const QString lineId = saved->id.value_or(QString());
+        const double quantity = saved->quantity;
+        if (change == u"void")
+            saved->is_deleted = true;
+        else if (change == u"quantity")
+            saved->quantity = quantity + 1;
+        else
+            saved->price = saved->price + 1;
+        c->sale.refresh();
+        bo().clear();
+        ui().snackbars.clear();
+
+        // The post drops before it is kept; another station saves the bill meanwhile.
+        const QMetaObject::Connection other
+            = connect(&bo(), &BackOffice::requestReceived, this, [this](const BackOffice::Request &r) {
+                  if (r.method != BackOffice::Method::Post || r.path != QStringLiteral("Sale/Save"))
+                      return;
+                  bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::drop(), BackOffice::Method::Post);
+                  for (Json &s : bo().collection(QStringLiteral("Sale"))) {
+                      if (str(s["id"]) == kOpenBill) {
+                          s["last_modified_date"] = "2031-01-01T10:00:00.000";
+                      }
+                  }
+              });
+        run(c->onSubmitPressed());
+        disconnect(other);
+        settle();
+        ui().finishSnackbars();
+
+        QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("sale_was_submited"))));
+        QVERIFY(onSaleScreen());
+        QVERIFY(ui().count(SnackbarKind::Error) > 0);
+        for (const Json &l : station->storedBill(kOpenBill)["sale_products"]) {
+            if (str(l["id"]) == lineId) {
+                QVERIFY(l.value("is_deleted", Json(false)) == Json(false));
+                QCOMPARE(l["quantity"].get<double>(), quantity);
+            }
+        }
+    }
+
+    // A new bill of the split is kept by the server, its answer lost and its check unreadable; the cashier moves one
+    // more line into it, or its line back, and saves again. Every unit ends on exactly one bill, and the split ends
+    // as after a success.
+    void aSplitRetrySavesWhatThePageShowsNow_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("one more line moved in") << QStringLiteral("more");
+        QTest::newRow("its line moved back") << QStringLiteral("back");
+        QTest::newRow("saved again as it was") << QStringLiteral("same");
+    }
+    void aSplitRetrySavesWhatThePageShowsNow()
+    {
+        QFETCH(QString, then);
+        noteBillsBefore();
+        QVERIFY(station->openSplit());
+        c = station->sale;
+        SaleSplitBillController *s = station->split;
+        const QMap<int, double> before = tableUnits();
+        run(s->onNewBillPressed());
+        const auto indexOfNew = [s] {
+            for (int i = 0; i < int(s->bills().size()); ++i) {
+                if (s->bills()[i].isVisibled != false && s->bills()[i].sale.get_sale_products().empty()
+                    && uuid::isEmpty(s->bills()[i].sale.id.value_or(QString())))
+                    return i;
+            }
+            return -1;
+        };
+        const int fresh = indexOfNew();
+        QVERIFY(fresh > 0);
+        const QString newId = s->bills()[fresh].generateId;
+        s->_onItemPressed(kOpenBill, 0);
+        s->onSaleProductItemMoved(0, 0, 0, fresh);
+
+        Road road;
+        road.isAimed = [](const Json &body) { return uuid::isEmpty(str(body["id"])); };
+        arm(road, Loss::KeptUnchecked);
+        run(s->onSavePressed());
+        disarm();
+        settle();
+        QVERIFY(showed(SnackbarKind::Error, translate(QStringLiteral("save_outcome_still_unknown"))));
+        QVERIFY(!ui().routeStack().isEmpty());
+        ui().finishSnackbars();
+
+        const int at = s->billIndex(newId);
+        QVERIFY(at > 0);
+        if (then == u"more") {
+            s->_onItemPressed(kOpenBill, 0);
+            s->onSaleProductItemMoved(0, 0, 0, at);
+        } else if (then == u"back") {
+            s->_onItemPressed(newId, 0);
+            s->onSaleProductItemMoved(0, at, 0, 0);
+        }
+        run(s->onSavePressed());
+        settle();
+        ui().finishSnackbars();
+
+        QCOMPARE(tableUnits(), before);
+        int made = 0;
+        for (const Json &b : newBills())
+            made += isTrue(b, "is_deleted") ? 0 : 1;
+        QCOMPARE(made, then == u"back" ? 0 : 1);
+        QCOMPARE(aimedPosts, 1);
+        QVERIFY(ui().routeStack().isEmpty());
+        QVERIFY(!c->hasUnsettledSave());
+    }
+};
+
+ORLIX_REGISTER_TEST(TstSaleLostAnswerSettling)
+#include "tst_sale_lost_answer_settling.moc"
