@@ -104,6 +104,7 @@ struct LostAnswerStation
     QSet<QString> billsBefore;
     bool armed = false;
     int aimedPosts = 0;
+    bool failsNextBillRead = false; // the check's first read of bills fails, and only that read
     QList<Json> keptPosts; // the bodies of the posts the server kept, in order
 
     BackOffice &bo() { return *station->bo; }
@@ -477,8 +478,16 @@ struct LostAnswerStation
         aimedPosts = 0;
         keptPosts.clear();
         armed = true;
+        failsNextBillRead = false;
         QObject::connect(&bo(), &BackOffice::requestReceived, &bo(),
             [this, aimed = road.isAimed, loss](const BackOffice::Request &r) {
+                // Aimed at the bill reads alone, so that no other read of the screen takes the fault first.
+                if (failsNextBillRead && r.method == BackOffice::Method::Get
+                    && (r.path == QStringLiteral("Sale") || r.path.startsWith(QStringLiteral("Sale(")))) {
+                    failsNextBillRead = false;
+                    bo().failNext(r.path, BackOffice::Fault::withStatus(503), BackOffice::Method::Get);
+                    return;
+                }
                 if (r.method != BackOffice::Method::Post || r.path != QStringLiteral("Sale/Save"))
                     return;
                 const bool isAimed = aimed(r.json());
@@ -503,7 +512,7 @@ struct LostAnswerStation
                 bo().failNext(QStringLiteral("Sale/Save"), fault, BackOffice::Method::Post);
                 // The read that would check it comes next.
                 if (isUnchecked(loss) && aimedPosts == 1)
-                    bo().failNext(QStringLiteral("*"), BackOffice::Fault::withStatus(503), BackOffice::Method::Get);
+                    failsNextBillRead = true;
             });
     }
     // The kept posts of this saved bill that carried records new to the server (all-zero ids) of this list.
@@ -523,6 +532,7 @@ struct LostAnswerStation
     void disarm()
     {
         armed = false;
+        failsNextBillRead = false;
         bo().clearFaults();
     }
 

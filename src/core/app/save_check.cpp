@@ -25,9 +25,4 @@ void sayNotFound(const QString &title, bool read, const QString &failureMessage)
         App::error(title, translate(QStringLiteral("save_outcome_still_unknown")));
 }
 
-void sayLookInList(const QString &title)
-{
-    App::warning(title, translate(QStringLiteral("save_outcome_look_in_list")));
-}
-
 } // namespace save_check

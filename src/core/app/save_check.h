@@ -3,9 +3,8 @@
 // A post whose outcome is not known (a time-out, a dropped connection, a 5xx: the server may have committed
 // it) is never simply posted again. The page reads back whether its record is there before anything else
 // of that record is posted: each record kind has one small check that answers "found" (the record as the
-// server holds it), "not there", or that it could not read. resolve() runs such a check and says what is
-// going on; the page then goes on as after a success, allows the post again, or keeps it blocked (a press
-// then checks again, it never posts; see unsettled_posts.h for the record that keeps such a post).
+// server holds it), "not there", or that it could not read. The checks' answers and what the pages say while
+// they run live here; unsettled_posts.h keeps such a post and runs its check.
 
 #include "core/app/app.h"
 #include "core/services/api_service/api.h"
@@ -36,8 +35,6 @@ QCoro::Task<void> clearChecking();
 // The end of a check that found nothing: not there gives the save's own failure (it may be made again); a
 // check that could not read says that nothing was sent again.
 void sayNotFound(const QString &title, bool read, const QString &failureMessage);
-// The end of a save whose entry the cashier looks for in the list read again.
-void sayLookInList(const QString &title);
 
 template <class T> using Check = std::function<QCoro::Task<Answer<T>>()>;
 
@@ -62,20 +59,6 @@ template <class T> QCoro::Task<Answer<T>> firstRow(QString query)
     if (!rows)
         co_return Answer<T>::unreadable();
     co_return rows->empty() ? Answer<T>::notThere() : Answer<T>::of(rows->front());
-}
-
-// Says the save is being checked, runs the record kind's check and, when it found nothing, says how it ended
-// (under `failureTitle` when the page titles its failures apart). A found record is the page's to act on,
-// with the screen clear.
-template <class T>
-QCoro::Task<Answer<T>> resolve(QString title, QString failureMessage, Check<T> check, QString failureTitle = {})
-{
-    sayChecking(title);
-    Answer<T> answer = co_await check();
-    co_await clearChecking();
-    if (!answer.found)
-        sayNotFound(failureTitle.isEmpty() ? title : failureTitle, answer.read, failureMessage);
-    co_return answer;
 }
 
 } // namespace save_check

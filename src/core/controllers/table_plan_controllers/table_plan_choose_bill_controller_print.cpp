@@ -33,11 +33,6 @@ bool isOpenSaved(const SaleModel &bill)
     return !uuid::isEmpty(bill.id.value_or(QString())) && bill.is_closed != true && bill.is_deleted != true;
 }
 
-bool isPrinted(const SaleModel &bill)
-{
-    return bill.status_id == 3 && bill.is_print_invoice == true;
-}
-
 // The first failure of a run is told, unless a bill was left unchecked: that one asks for another press.
 void noteFailure(QString &told, bool &unknown, const BillPostEnd &end)
 {
