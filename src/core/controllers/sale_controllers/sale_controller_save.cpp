@@ -122,8 +122,9 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
     if (!self)
         co_return unsavedBill();
     if (settled && settled->found) {
-        // The same post again goes on as after its success; anything else is left for the cashier to see.
-        if (holdsSalePost(*settled->found, body)) {
+        // The same post again, or the same order keyed again on a fresh screen, goes on as after its success;
+        // anything else is left for the cashier to see.
+        if (holdsSalePost(*settled->found, body) || isSameOrderKeyedAgain(*settled->found, body)) {
             result = *settled->found;
             rememberSavedStamp(result);
         } else {

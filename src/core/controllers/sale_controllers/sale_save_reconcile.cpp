@@ -282,6 +282,25 @@ bool holdsSalePost(const SaleModel &held, const QString &body)
     return holdsPostedChanges(held, *posted, samePaymentKind);
 }
 
+bool isSameOrderKeyedAgain(const SaleModel &held, const QString &body)
+{
+    const std::optional<SaleModel> posted = parsedBody(body);
+    if (!posted || !isNewRecord(posted->id))
+        return false;
+    const auto sameKeyedLine = [](const SaleProductModel &h, const SaleProductModel &p) {
+        return h.product_id == p.product_id && h.portion_id == p.portion_id && sameAmount(h.quantity, p.quantity)
+            && sameAmount(h.price, p.price) && h.is_deleted.value_or(false) == p.is_deleted.value_or(false);
+    };
+    const std::vector<SalePaymentModel> payments = livePayments(*posted, false);
+    return held.sale_type == posted->sale_type && held.table_id == posted->table_id
+        && held.status_id == posted->status_id && held.is_closed.value_or(false) == posted->is_closed.value_or(false)
+        && held.is_deleted.value_or(false) == posted->is_deleted.value_or(false)
+        && held.get_sale_products().size() == posted->get_sale_products().size()
+        && holdsEach(held.get_sale_products(), posted->get_sale_products(), sameKeyedLine)
+        && livePayments(held, false).size() == payments.size()
+        && holdsEach(livePayments(held, false), payments, samePaymentKind);
+}
+
 bool samePostedLine(const SaleProductModel &held, const SaleProductModel &posted)
 {
     return sameLine(held, posted);

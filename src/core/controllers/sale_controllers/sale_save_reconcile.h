@@ -44,6 +44,11 @@ unsettled::Post salePost(
 // amount it adds (a payment made again for a second press carries a time of its own).
 bool holdsSalePost(const SaleModel &held, const QString &body);
 
+// A new bill the server kept from an earlier post is the order the page would post now, keyed again after the
+// terminal started again: the same sale type, table, status, lines (product, portion, quantity, price, void) and
+// payments, made at other moments.
+bool isSameOrderKeyedAgain(const SaleModel &held, const QString &body);
+
 // The server's line `held` is the line posted as `posted` (product, portion, time, quantity, price, void).
 bool samePostedLine(const SaleProductModel &held, const SaleProductModel &posted);
 
