@@ -4,7 +4,11 @@
 #include "core/app/local_store.h"
 #include "core/app/post_match.h"
 #include "core/app/unsettled_posts.h"
+#include "core/languages/language.h"
+#include "fake_ui.h"
 #include "models/test_registry.h"
+
+#include <QLocalServer>
 
 #include <QCoroTask>
 #include <QTemporaryDir>
@@ -65,6 +69,25 @@ private Q_SLOTS:
         restart();
         QVERIFY(!unsettled::find(QStringLiteral("sale"), QStringLiteral("table:4")));
         QCOMPARE(unsettled::all(QStringLiteral("cash_drawer")).size(), std::size_t(1));
+    }
+
+    // A post the station cannot write down is still kept for this run, and the cashier is told that a restart
+    // before the check ends would forget it.
+    void aPostTheStationCannotKeepIsTold()
+    {
+        QTemporaryDir blockedDir;
+        QLocalServer blocker;
+        QVERIFY(blocker.listen(blockedDir.filePath(QString::fromUtf16(unsettled::kStoreName) + u".json")));
+        LocalStore::closeAll();
+        LocalStore::openAll(blockedDir.path());
+        ScopedFakeUi fake;
+        const unsettled::Post post { QStringLiteral("sale"), QStringLiteral("counter"), QStringLiteral("{}") };
+        QVERIFY(!unsettled::keep(post));
+        QVERIFY(unsettled::find(post.kind, post.key));
+        QCOMPARE(fake.ui.snackbars.size(), 1);
+        QCOMPARE(fake.ui.snackbars[0].kind, SnackbarKind::Error);
+        QCOMPARE(fake.ui.snackbars[0].message, translate(QStringLiteral("unsettled_post_not_kept")));
+        unsettled::drop(post.kind, post.key);
     }
 
     // What the reads answer in turn, what the settling comes to, how many reads it made, and whether the post

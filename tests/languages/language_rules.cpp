@@ -136,7 +136,7 @@ QList<QString> allKeys()
         "save_the_rest", "split_bill_not_saved", "split_bill_saved", "split_bills_partly_saved", "stay",
         "table_bills_could_not_be_read",
         // a post whose answer was lost, checked with the server before anything is sent again
-        "save_outcome_unknown", "save_outcome_still_unknown", "save_outcome_found",
+        "save_outcome_unknown", "save_outcome_still_unknown", "save_outcome_found", "unsettled_post_not_kept",
         // a count stored but not kept on the station, a voucher changed elsewhere before its save
         "closed_count_not_kept", "coupon_voucher_was_changed",
         // a table checked in on another station just before this one
@@ -403,6 +403,7 @@ QList<QPair<QString, QString>> explicitTexts()
         {"save_outcome_unknown", "The save may have gone through. Checking with the server..."},
         {"save_outcome_still_unknown", "The server could not be reached to check whether the save went through. Nothing was sent again; try again to check."},
         {"save_outcome_found", "The earlier save had gone through. The bill now shows what the server holds; nothing was sent this time."},
+        {"unsettled_post_not_kept", "This station could not keep a note of the save it is checking: do not close or restart it before the check ends."},
         {"closed_count_not_kept", "The counted cash is stored on the server, but this station could not keep a note of it: close the shift before leaving this page, or the count may be stored twice."},
         {"coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again."},
         // a table checked in on another station

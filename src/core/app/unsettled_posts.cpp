@@ -1,6 +1,8 @@
 #include "core/app/unsettled_posts.h"
 
 #include "core/app/local_store.h"
+#include "core/app/ui_port.h"
+#include "core/languages/language.h"
 #include "core/models/clock.h"
 
 #include <algorithm>
@@ -59,7 +61,12 @@ std::optional<Post> fromJson(const Json &j)
 
 bool keep(const Post &post)
 {
-    return store().write(entryKey(post.kind, post.key), toJson(post));
+    const bool written = store().write(entryKey(post.kind, post.key), toJson(post));
+    // Kept for this run only: a restart before the check ends would forget it, so the cashier must know.
+    if (!written && ui_port::isInstalled())
+        ui_port::get().showSnackbar(SnackbarKind::Error, translate(QStringLiteral("error")),
+            translate(QStringLiteral("unsettled_post_not_kept")));
+    return written;
 }
 
 std::optional<Post> find(const QString &kind, const QString &key)

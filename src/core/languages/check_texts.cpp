@@ -36,6 +36,7 @@ const char *const kEnglishCheckEntries[] = {
     "table_bills_could_not_be_read", "The open bills of the tables could not be read, so no table can be chosen. Close and try again.",
     "table_was_checked_in_on_other_device", "This table was just checked in on another device.",
     "there_is_no_working_day_open_please_close_working_day_to_continue", "There isn't working day open.",
+    "unsettled_post_not_kept", "This station could not keep a note of the save it is checking: do not close or restart it before the check ends.",
     "upload_failed", "Upload Failed",
     "wifi_password_save_error", "WIFI Password Save Error",
 };
@@ -68,6 +69,7 @@ const char *const kKhmerCheckEntries[] = {
     "table_bills_could_not_be_read", "មិនអាចអានវិក្កយបត្របើកនៃតុបានទេ ដូច្នេះមិនអាចជ្រើសរើសតុបានទេ។ សូមបិទ ហើយព្យាយាមម្តងទៀត។",
     "table_was_checked_in_on_other_device", "តុនេះទើបតែត្រូវបានឆែកអ៊ីននៅលើឧបករណ៍ផ្សេង។",
     "there_is_no_working_day_open_please_close_working_day_to_continue", "មិនមានថ្ងៃធ្វើការកំពុងបើកទេ។",
+    "unsettled_post_not_kept", "ស្ថានីយនេះមិនអាចកត់ត្រាការរក្សាទុកដែលកំពុងពិនិត្យបានទេ៖ សូមកុំបិទ ឬចាប់ផ្តើមវាឡើងវិញ មុនពេលការពិនិត្យបញ្ចប់។",
     "upload_failed", "ការផ្ទុកឡើងបរាជ័យ",
     "wifi_password_save_error", "រក្សាទុកលេខសម្ងាត់ WIFI មិនបានសម្រេច",
 };
