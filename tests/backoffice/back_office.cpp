@@ -168,6 +168,13 @@ BackOffice::Fault BackOffice::Fault::withStatus(int status, const QByteArray &bo
     return f;
 }
 
+BackOffice::Fault BackOffice::Fault::ofKind(Kind kind)
+{
+    Fault f;
+    f.kind = kind;
+    return f;
+}
+
 BackOffice::Fault BackOffice::Fault::delay(int ms)
 {
     Fault f;
@@ -178,30 +185,22 @@ BackOffice::Fault BackOffice::Fault::delay(int ms)
 
 BackOffice::Fault BackOffice::Fault::drop()
 {
-    Fault f;
-    f.kind = Kind::Drop;
-    return f;
+    return ofKind(Kind::Drop);
 }
 
 BackOffice::Fault BackOffice::Fault::keepThenDrop()
 {
-    Fault f;
-    f.kind = Kind::KeepThenDrop;
-    return f;
+    return ofKind(Kind::KeepThenDrop);
 }
 
 BackOffice::Fault BackOffice::Fault::cutBody()
 {
-    Fault f;
-    f.kind = Kind::CutBody;
-    return f;
+    return ofKind(Kind::CutBody);
 }
 
 BackOffice::Fault BackOffice::Fault::lateCommit()
 {
-    Fault f;
-    f.kind = Kind::LateCommit;
-    return f;
+    return ofKind(Kind::LateCommit);
 }
 
 BackOffice::Fault BackOffice::Fault::malformedJson(int status)

@@ -99,6 +99,9 @@ public:
         // Close the connection without answering; the request is done only once the next read has been
         // answered (a server that commits a moment after the client first asks).
         static Fault lateCommit();
+
+    private:
+        static Fault ofKind(Kind kind);
     };
 
     using Handler = std::function<Reply(const Request &)>;
