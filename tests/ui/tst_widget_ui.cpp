@@ -6,11 +6,11 @@
 #include "ui/widgets/widget_style.h"
 #include "wait_until.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QFontMetricsF>
 #include <QTextLayout>
 #include <cmath>
 
@@ -72,6 +72,38 @@ private Q_SLOTS:
         QCOMPARE(log.shown, (QStringList { QStringLiteral("First"), QStringLiteral("Second") }));
     }
 
+    // The longest texts a refusal or a lost answer shows are read whole, in either language and at either width.
+    void aLongMessageShowsWholeInTheSnackbar_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("en, large") << QStringLiteral("en") << 1024;
+        QTest::newRow("kh, large") << QStringLiteral("kh") << 1024;
+        QTest::newRow("en, phone") << QStringLiteral("en") << 400;
+        QTest::newRow("kh, phone") << QStringLiteral("kh") << 400;
+    }
+    void aLongMessageShowsWholeInTheSnackbar()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        Language::setCurrent(language);
+        host->resize(width, 700);
+        ui->setSnackbarDuration(60000);
+        ui->showSnackbar(SnackbarKind::Warning, translate(QStringLiteral("submit")),
+            translate(QStringLiteral("this_order_was_modified_new_lines_kept")));
+        QWidget *bar = ui->currentSnackbar();
+        QVERIFY(bar);
+        auto *msg = bar->findChild<QLabel *>(QStringLiteral("snackbarMessage"));
+        QVERIFY(msg);
+        QVERIFY(waitUntil([&] { return msg->isVisible() && msg->width() > 0; }, 2000));
+        QVERIFY(bar->geometry().left() >= 0 && bar->geometry().right() < host->width());
+        QVERIFY2(msg->height() >= msg->heightForWidth(msg->width()),
+            qPrintable(QStringLiteral("%1 of %2").arg(msg->height()).arg(msg->heightForWidth(msg->width()))));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("snackbar_long_") + language + u'_' + QString::number(width), QSize(width, 700)));
+        Language::setCurrent(QStringLiteral("en"));
+    }
+
     void dialogOverlaySwallowsClicksAndReturnsItsResult()
     {
         int rootClicks = 0;
@@ -87,9 +119,8 @@ private Q_SLOTS:
             return w;
         });
         std::optional<QVariant> result;
-        ui->showDialog(QStringLiteral("pick"), {{QStringLiteral("text"), QStringLiteral("hello")}}).then([&](QVariant v) {
-            result = v;
-        });
+        ui->showDialog(QStringLiteral("pick"), { { QStringLiteral("text"), QStringLiteral("hello") } })
+            .then([&](QVariant v) { result = v; });
         QVERIFY(ui->isDialogOpen());
         QCOMPARE(static_cast<QLabel *>(ui->currentDialog())->text(), QStringLiteral("hello"));
         // A tap on the barrier (where the root button is) reaches nothing below.
@@ -125,7 +156,8 @@ private Q_SLOTS:
         ui->showConfirm(r);
         yes = ui->currentDialog()->findChild<QPushButton *>(QStringLiteral("confirmYes"));
         QVERIFY(yes && !yes->isEnabled());
-        QTest::mouseClick(ui->currentDialog()->findChild<QPushButton *>(QStringLiteral("confirmCancel")), Qt::LeftButton);
+        QTest::mouseClick(
+            ui->currentDialog()->findChild<QPushButton *>(QStringLiteral("confirmCancel")), Qt::LeftButton);
         QVERIFY(!ui->isDialogOpen());
 
         r.canConfirm = false;
@@ -187,7 +219,9 @@ private Q_SLOTS:
         QVERIFY(buttons[1]->icon().isNull());
         QVERIFY(buttons[1]->styleSheet().contains(warningColor().name()));
         QVERIFY(buttons[0]->styleSheet().contains(successColor().name()));
-        QVERIFY(saveScreenshots(host, QStringLiteral("confirm_choices_") + (column ? QStringLiteral("column_") : QStringLiteral("row_")) + language));
+        QVERIFY(saveScreenshots(host,
+            QStringLiteral("confirm_choices_") + (column ? QStringLiteral("column_") : QStringLiteral("row_"))
+                + language));
         QTest::mouseClick(buttons[1], Qt::LeftButton);
         QCOMPARE(pressed, 1);
         ui->closeDialog();
@@ -233,20 +267,22 @@ private Q_SLOTS:
             }
             layout.endLayout();
             for (int start : starts)
-                QVERIFY2(wordStarts.contains(start), qPrintable(QStringLiteral("%1 px: a line starts inside a word at %2 of \"%3\"").arg(width).arg(start).arg(text)));
+                QVERIFY2(wordStarts.contains(start),
+                    qPrintable(QStringLiteral("%1 px: a line starts inside a word at %2 of \"%3\"")
+                                   .arg(width)
+                                   .arg(start)
+                                   .arg(text)));
         }
     }
 
     void routesStackAndPopWithResult()
     {
         ui->setRoot(new QLabel(QStringLiteral("home")));
-        ui->registerRoute(QStringLiteral("sale"), [](const QVariantMap &args) {
-            return new QLabel(args.value(QStringLiteral("saleId")).toString());
-        });
+        ui->registerRoute(QStringLiteral("sale"),
+            [](const QVariantMap &args) { return new QLabel(args.value(QStringLiteral("saleId")).toString()); });
         std::optional<QVariant> popped;
-        ui->navigate(QStringLiteral("sale"), {{QStringLiteral("saleId"), QStringLiteral("abc")}}).then([&](QVariant v) {
-            popped = v;
-        });
+        ui->navigate(QStringLiteral("sale"), { { QStringLiteral("saleId"), QStringLiteral("abc") } })
+            .then([&](QVariant v) { popped = v; });
         QCOMPARE(ui->currentRoute(), QStringLiteral("sale"));
         QCOMPARE(static_cast<QLabel *>(ui->topScreen())->text(), QStringLiteral("abc"));
         ui->back(true);

@@ -21,9 +21,7 @@ WidgetUi *g_current = nullptr;
 class Barrier : public QWidget
 {
 public:
-    Barrier(QWidget *parent, int alpha)
-        : QWidget(parent)
-        , m_alpha(alpha)
+    Barrier(QWidget *parent, int alpha) : QWidget(parent), m_alpha(alpha)
     {
         setAttribute(Qt::WA_StyledBackground, false);
         setFocusPolicy(Qt::StrongFocus);
@@ -72,8 +70,7 @@ class SnackbarWidget : public QWidget
 {
 public:
     SnackbarWidget(QWidget *parent, SnackbarKind kind, const QString &title, const QString &message)
-        : QWidget(parent)
-        , m_color(snackColor(kind))
+        : QWidget(parent), m_color(snackColor(kind))
     {
         setObjectName(QStringLiteral("snackbar"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -116,8 +113,7 @@ private:
 };
 } // namespace
 
-WidgetUi::WidgetUi(QWidget *host)
-    : m_host(host)
+WidgetUi::WidgetUi(QWidget *host) : m_host(host)
 {
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -134,7 +130,7 @@ WidgetUi::~WidgetUi()
 {
     if (g_current == this)
         g_current = nullptr;
-    for (auto *stack : {&m_dialogs, &m_sheets, &m_routes}) {
+    for (auto *stack : { &m_dialogs, &m_sheets, &m_routes }) {
         for (auto &l : *stack) {
             if (l.pending)
                 l.pending->resolve({});
@@ -173,7 +169,7 @@ QWidget *WidgetUi::topScreen() const
 
 void WidgetUi::showSnackbar(SnackbarKind kind, const QString &title, const QString &message)
 {
-    m_snackQueue.enqueue({kind, title, message});
+    m_snackQueue.enqueue({ kind, title, message });
     if (!m_snackbar)
         showNextSnackbar();
 }
@@ -264,9 +260,10 @@ void WidgetUi::showConfirm(const ConfirmRequest &request)
         }
         b->setCursor(onTap ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
         b->setEnabled(bool(onTap));
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 5px;"
-                                        " padding: 0 16px; } QPushButton:disabled { background: #d0d0d0; color: #8b98ac; }")
-                             .arg(fill.name(), content.name()));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 5px;"
+                           " padding: 0 16px; } QPushButton:disabled { background: #d0d0d0; color: #8b98ac; }")
+                .arg(fill.name(), content.name()));
         if (onTap) {
             QObject::connect(b, &QPushButton::clicked, this, [this, onTap, closeFirst] {
                 if (closeFirst)
@@ -281,12 +278,13 @@ void WidgetUi::showConfirm(const ConfirmRequest &request)
         for (const DialogAction &a : *request.actions)
             addButton(a.label, a.role, a.icon, QStringLiteral("confirmAction"), a.onPressed, false);
     } else {
-        addButton(request.cancelLabel, DialogAction::Role::Error, {}, QStringLiteral("confirmCancel"),
-                  [this] { closeDialog(); }, false);
+        addButton(
+            request.cancelLabel, DialogAction::Role::Error, {}, QStringLiteral("confirmCancel"),
+            [this] { closeDialog(); }, false);
         if (request.canConfirm) {
             UiCallback confirm = request.onConfirm;
-            addButton(request.confirmLabel, DialogAction::Role::Success, {}, QStringLiteral("confirmYes"), confirm,
-                      true);
+            addButton(
+                request.confirmLabel, DialogAction::Role::Success, {}, QStringLiteral("confirmYes"), confirm, true);
         }
     }
     col->addLayout(buttons);
@@ -334,7 +332,7 @@ QCoro::Task<QVariant> WidgetUi::openLayer(
     }
     auto *pending = new PendingValue(this);
     QWidget *overlay = buildOverlay(content, bottom, alpha, wholeHost);
-    stack->append({name, overlay, content, pending, {}});
+    stack->append({ name, overlay, content, pending, {} });
     const QVariant result = co_await PendingValue::wait(pending);
     co_return result;
 }
@@ -409,7 +407,7 @@ QCoro::Task<QVariant> WidgetUi::navigate(QString route, QVariantMap args)
     m_stack->addWidget(screen);
     m_stack->setCurrentWidget(screen);
     auto *pending = new PendingValue(this);
-    m_routes.append({route, screen, screen, pending, args});
+    m_routes.append({ route, screen, screen, pending, args });
     return PendingValue::wait(pending);
 }
 
@@ -455,7 +453,7 @@ void WidgetUi::layoutOverlays()
 {
     if (!m_host)
         return;
-    for (auto *stack : {&m_dialogs, &m_sheets}) {
+    for (auto *stack : { &m_dialogs, &m_sheets }) {
         for (auto &l : *stack) {
             if (l.overlay)
                 l.overlay->setGeometry(m_host->rect());
@@ -464,7 +462,11 @@ void WidgetUi::layoutOverlays()
     if (m_snackbar) {
         const int w = qMin(500, m_host->width() - 32);
         m_snackbar->setFixedWidth(w);
-        m_snackbar->adjustSize();
+        // Its wrapped lines decide the height at this width; a size hint guesses them at another width and
+        // cut the end off a long message.
+        QLayout *layout = m_snackbar->layout();
+        m_snackbar->setFixedHeight(
+            layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalSizeHint().height());
         m_snackbar->move((m_host->width() - w) / 2, 16);
     }
 }
