@@ -147,7 +147,8 @@ private Q_SLOTS:
         QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("sale_was_submited"))));
         QVERIFY(onSaleScreen());
         QVERIFY(ui().count(SnackbarKind::Error) > 0);
-        for (const Json &l : station->storedBill(kOpenBill)["sale_products"]) {
+        Json stored = station->storedBill(kOpenBill);
+        for (const Json &l : stored["sale_products"]) {
             if (str(l["id"]) == lineId) {
                 QVERIFY(l.value("is_deleted", Json(false)) == Json(false));
                 QCOMPARE(l["quantity"].get<double>(), quantity);
