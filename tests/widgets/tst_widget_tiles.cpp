@@ -353,18 +353,34 @@ private Q_SLOTS:
         QVERIFY(!cache.isLoading(url));
 
         // cleared once the server has answered (mostly while the picture is decoded, at times while it is
-        // still read): reported as failed either way, and not kept when the decoding ends
-        cache.clear();
-        cache.load(url);
-        QTRY_COMPARE_WITH_TIMEOUT(requested.size(), 2, 20000);
-        QTest::qWait(20);
-        cache.clear();
-        QCOMPARE(failed.size(), 1);
-        QVERIFY(!cache.isLoading(url));
-        QTest::qWait(int(decodeMs * 4) + 200);
-        QVERIFY(!cache.cached(url));
-        QCOMPARE(loaded.size(), 1);
-        QCOMPARE(failed.size(), 1);
+        // still read): reported as failed either way, and not kept when the decoding ends. A load that ended
+        // before the clear (a quick machine) is tried again, so that the clear meets one in flight.
+        bool caught = false;
+        for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+            cache.clear();
+            const int asked = int(requested.size());
+            const int loadedBefore = int(loaded.size());
+            const int failedBefore = int(failed.size());
+            cache.load(url);
+            // Looked at every millisecond: a coarser wait lets a quick machine read and decode it all meanwhile.
+            QElapsedTimer asking;
+            asking.start();
+            while (requested.size() == asked && asking.elapsed() < 20000)
+                QTest::qWait(1);
+            QCOMPARE(int(requested.size()), asked + 1);
+            QTest::qWait(20);
+            if (!cache.isLoading(url))
+                continue;
+            caught = true;
+            cache.clear();
+            QCOMPARE(failed.size(), failedBefore + 1);
+            QVERIFY(!cache.isLoading(url));
+            QTest::qWait(int(decodeMs * 4) + 200);
+            QVERIFY(!cache.cached(url));
+            QCOMPARE(loaded.size(), loadedBefore);
+            QCOMPARE(failed.size(), failedBefore + 1);
+        }
+        QVERIFY(caught);
     }
 
     void missingPictureShowsTheServerPlaceholder()

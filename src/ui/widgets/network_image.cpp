@@ -75,7 +75,9 @@ void NetworkImageCache::clear()
     // Taken out first: an aborted reply reports its failure at once, and that removes its entry.
     const auto inflight = std::exchange(m_inflight, {});
     for (auto it = inflight.begin(); it != inflight.end(); ++it) {
-        if (it.value())
+        // A reply read to its end is being decoded even while it waits to be deleted: aborting it would report
+        // nothing.
+        if (it.value() && !it.value()->isFinished())
             it.value()->abort();
         else
             Q_EMIT failed(QUrl(it.key())); // read, and being decoded
