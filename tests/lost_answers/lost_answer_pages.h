@@ -353,7 +353,14 @@ public:
     QString savePath() const override { return QStringLiteral("Note/Save"); }
     QString checkPath() const override { return QStringLiteral("Note"); }
     QStringList entities() const override { return { QStringLiteral("Note") }; }
-    bool open() override { return station.start(); }
+    bool open() override
+    {
+        m_busy = false;
+        if (!station.start())
+            return false;
+        m_screen = Registry::instance().put<SaleOpenItemController>();
+        return true;
+    }
     // As the sale screen's accept: one at a time.
     void press() override
     {
@@ -373,12 +380,13 @@ private:
     QCoro::Task<void> accept()
     {
         m_busy = true;
-        m_saved = co_await SaleOpenItemController::saveName(401, QStringLiteral("Soup of the day"));
+        m_saved = co_await SaleOpenItemController::saveName(401, QStringLiteral("Soup of the day"), m_screen.data());
         m_busy = false;
     }
 
     bool m_busy = false;
     bool m_saved = false;
+    QPointer<SaleOpenItemController> m_screen; // the open item page, gone with the station's controllers
 };
 
 inline std::unique_ptr<Page> pageFor(const QString &kind, Station &s)

@@ -55,6 +55,8 @@ private Q_SLOTS:
                 << QString::fromLatin1(kind) << QStringLiteral("committed-late");
             QTest::addRow("%s, committed, check cannot read, page left, restart", kind)
                 << QString::fromLatin1(kind) << QStringLiteral("unreadable-restart");
+            QTest::addRow("%s, committed, page left and terminal restarted while on its way", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("left-on-its-way");
             QTest::addRow("%s, dropped before the server took it", kind)
                 << QString::fromLatin1(kind) << QStringLiteral("dropped");
         }
@@ -89,6 +91,25 @@ private Q_SLOTS:
         else // every other answer comes a little late, so the check is still on its way when the cashier presses
             bo.setFault(QStringLiteral("*"), BackOffice::Fault::delay(150));
 
+        if (loss == u"left-on-its-way") {
+            // Kept by the server, and the terminal closes before any answer: the post it kept on its way is
+            // settled by the next press of a new page, never posted twice.
+            bo.clearFaults();
+            API::setTimeout(1500ms);
+            bo.failNext(page->savePath(), BackOffice::Fault::delay(4000), BackOffice::Method::Post);
+            page->press();
+            QVERIFY(waitUntil([&] { return server.posts() == 1; }, 8000));
+            restart();
+            QVERIFY(page->open());
+            QTest::qWait(1700); // the abandoned request reaches its deadline, with no page to go on
+            QVERIFY(station->settle());
+            page->press();
+            QVERIFY(station->settle());
+            QCOMPARE(server.posts(), 1);
+            QCOMPARE(page->records(), before + 1);
+            QVERIFY2(page->endedAsSaved(), "the page did not end as after a save");
+            return;
+        }
         page->press();
         QVERIFY2(waitUntil([&] { return said(ui, "save_outcome_unknown"); }, 8000), "the page did not say so");
         page->press();

@@ -258,7 +258,9 @@ struct OtherStation
         table.id = bill.table_id;
         table.table_name = bill.table_name;
         const QString body = service().submitSaleData(isCloseSale, type, table, bill, type, table);
-        SavePost saved = run(postSaleSave(body, false));
+        // Kept under a kind of its own while on its way, apart from this station's posts.
+        SavePost saved
+            = run(postSaleSave(body, false, { QStringLiteral("other_station"), bill.id.value_or(QString()), body }));
         return saved.isSuccess ? std::optional<SaleModel>(std::move(saved.sale)) : std::nullopt;
     }
 

@@ -1,5 +1,6 @@
 #include "core/app/unsettled_posts.h"
 
+#include "core/app/app.h"
 #include "core/app/local_store.h"
 #include "core/app/ui_port.h"
 #include "core/languages/language.h"
@@ -67,6 +68,16 @@ bool keep(const Post &post)
         ui_port::get().showSnackbar(SnackbarKind::Error, translate(QStringLiteral("error")),
             translate(QStringLiteral("unsettled_post_not_kept")));
     return written;
+}
+
+QCoro::Task<POSTResponse> postKept(QString path, std::optional<QString> body, Post post)
+{
+    keep(post);
+    auto posting = API::POST(App::localApi, std::move(path), std::move(body));
+    POSTResponse reply = co_await posting;
+    if (!reply.isOutcomeUnknown())
+        drop(post.kind, post.key);
+    co_return reply;
 }
 
 std::optional<Post> find(const QString &kind, const QString &key)

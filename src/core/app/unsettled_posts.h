@@ -6,8 +6,10 @@
 //
 //   1. Before it posts a record, the page looks for an unsettled post of that record:
 //          if (auto earlier = unsettled::find(kind, key)) -> settle it first; never post while one is kept.
-//   2. A post whose outcome is not known is kept at once, with exactly the body that was posted:
-//          unsettled::keep({ kind, key, body, context });
+//   2. The record is posted through postKept, which keeps it first, with exactly the body posted, so that a page
+//      left, a sign-out or a restart while it is on its way still finds it; an answer (taken or refused) drops it,
+//      a post whose outcome is not known stays kept:
+//          POSTResponse r = co_await unsettled::postKept(path, body, { kind, key, body, context });
 //   3. Then it is settled (the page's check reads the record back, matching it with post_match):
 //          Answer<T> a = co_await unsettled::settle<T>(post, title, failureKey, check);
 //      found: the record is dropped from the store and the page goes on as after a success (ids taken, prints,
@@ -44,6 +46,10 @@ std::optional<Post> find(const QString &kind, const QString &key);
 // Every unsettled post of a kind, oldest first.
 std::vector<Post> all(const QString &kind);
 void drop(const QString &kind, const QString &key);
+
+// Posts `body` to `path` on the station's server with `post` kept while it is on its way: dropped once the server
+// answered (taken or refused), still kept when the outcome is not known.
+QCoro::Task<POSTResponse> postKept(QString path, std::optional<QString> body, Post post);
 
 // The store's name among the station's local stores.
 inline constexpr char16_t kStoreName[] = u"unsettledPosts";

@@ -270,7 +270,8 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
         before.push_back(row.id.value_or(QString()));
 
     m_saving = true;
-    auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/Save"), json::dump(body.toJson()));
+    auto post = unsettled::postKept(QStringLiteral("CashDrawerAmount/Save"), json::dump(body.toJson()),
+        drawer_statement::movementPost(body, before));
     const POSTResponse r = co_await post;
     if (!self)
         co_return false;

@@ -316,8 +316,11 @@ QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShift
     for (const CashDrawerAmountModel &row : rows)
         body.push_back(row.toJson());
     const QString text = json::dump(body);
-    auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/Multiple"), text);
+    auto post = unsettled::postKept(QStringLiteral("CashDrawerAmount/Multiple"), text, { kind, key, text });
     const POSTResponse r = co_await post;
+    // The page left meanwhile: a count whose outcome is not known stays kept for the page opened next.
+    if (!self)
+        co_return std::nullopt;
     if (r.isSuccess)
         co_return rows;
     if (!r.isOutcomeUnknown()) {

@@ -135,7 +135,8 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
     isLoading = true;
     cashierShift.refresh();
     const QString body = json::dump(cashierShift()->toJson());
-    auto post = API::POST(App::localApi, QStringLiteral("CashierShift/Save"), body);
+    auto post = unsettled::postKept(
+        QStringLiteral("CashierShift/Save"), body, open_period::postOf(open_period::kShiftKind, station, body));
     const POSTResponse r = co_await post;
     if (!self)
         co_return;

@@ -111,7 +111,7 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     }
     // What is posted is what a check compares with, whatever the page shows by then.
     const unsettled::Post sent = keptPost();
-    auto posting = API::POST(App::localApi, QStringLiteral("CouponVoucher/save"), sent.body);
+    auto posting = unsettled::postKept(QStringLiteral("CouponVoucher/save"), sent.body, sent);
     const POSTResponse r = co_await posting;
     if (!self) {
         // The page was left meanwhile: the list still shows what may have changed.

@@ -209,19 +209,20 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
         + API::encodeQueryValue(App::currentCashierShift.id.value_or(QString())) + QStringLiteral("&rf_cd_id=")
         + API::encodeQueryValue(App::currentCashierShift.cash_drawer_id.value_or(QString()))
         + QStringLiteral("&amount=") + amount_parsing::decimalText(entered);
-    auto posting = API::POST(App::localApi, path);
+    Json context = Json::object();
+    context["code"] = json::write(m_code);
+    context["refunded_before"] = voucher ? voucher->total_refund_amount.value_or(0.0) : 0.0;
+    context["amount"] = entered;
+    const unsettled::Post sent { kRefundKind, voucherKey, path, context };
+    auto posting = unsettled::postKept(path, std::nullopt, sent);
     const POSTResponse r = co_await posting;
     if (!self)
         co_return;
     if (r.isOutcomeUnknown()) {
         // The dialog goes with the figures it was opened with; the next scan reads the balance afresh.
         App::onCloseDialog();
-        Json context = Json::object();
-        context["code"] = json::write(m_code);
-        context["refunded_before"] = voucher ? voucher->total_refund_amount.value_or(0.0) : 0.0;
-        context["amount"] = entered;
-        auto check = unsettled::keepAndSettle<CouponVoucherTransactionModel>({ kRefundKind, voucherKey, path, context },
-            translate(QStringLiteral("refund_amount")), r.message, findKept);
+        auto check = unsettled::keepAndSettle<CouponVoucherTransactionModel>(
+            sent, translate(QStringLiteral("refund_amount")), r.message, findKept);
         const save_check::Answer<CouponVoucherTransactionModel> answer = co_await check;
         if (!self)
             co_return;

@@ -172,14 +172,17 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
 {
     QPointer<CustomerDetailController> self(this);
     const CustomerModel sent = editCustomer();
-    auto posting = API::POST(App::localApi, QStringLiteral("customer/Save"), json::dump(sent.toJson()));
+    const QString body = json::dump(sent.toJson());
+    const bool isNew = !sent.id || uuid::isEmpty(*sent.id);
+    // Only a new customer is checked when its answer is lost: posting an edit again makes no second record.
+    auto posting = isNew ? unsettled::postKept(QStringLiteral("customer/Save"), body, { kKind, kNewKey, body })
+                         : API::POST(App::localApi, QStringLiteral("customer/Save"), body);
     const POSTResponse r = co_await posting;
     if (!self)
         co_return;
-    const bool isNew = !sent.id || uuid::isEmpty(*sent.id);
     if (isNew && r.isOutcomeUnknown()) {
         // Not found, it ends as any failed save of this form does.
-        auto check = unsettled::keepAndSettle<CustomerModel>({ kKind, kNewKey, json::dump(sent.toJson()) },
+        auto check = unsettled::keepAndSettle<CustomerModel>({ kKind, kNewKey, body },
             translate(QStringLiteral("customer")), QStringLiteral("save_failed"), findNewCustomer);
         const save_check::Answer<CustomerModel> answer = co_await check;
         if (self && answer.found)

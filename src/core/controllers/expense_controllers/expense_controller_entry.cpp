@@ -347,7 +347,7 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     const QString body = json::dump(form.toJson());
 
     m_saving = true;
-    auto post = API::POST(App::localApi, QStringLiteral("Expense/save"), body);
+    auto post = unsettled::postKept(QStringLiteral("Expense/save"), body, expense_check::postOf(form));
     const POSTResponse r = co_await post;
     if (!self)
         co_return false;

@@ -90,7 +90,7 @@ QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNoteAndSavePressed
     note.product_id = 0;
     // The dialog goes when the outcome is not known, so the note cannot be posted again from it.
     auto closed = std::make_shared<bool>(false);
-    auto saving = note_save::save(note, [closed] {
+    auto saving = note_save::save(note, this, [closed] {
         App::onCloseDialog();
         *closed = true;
     });

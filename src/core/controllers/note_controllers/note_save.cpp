@@ -45,7 +45,7 @@ QCoro::Task<save_check::Answer<NoteModel>> findKept(unsettled::Post post)
 
 } // namespace
 
-QCoro::Task<Saved> save(NoteModel note, std::function<void()> onUnknown)
+QCoro::Task<Saved> save(NoteModel note, QPointer<QObject> page, std::function<void()> onUnknown)
 {
     const QString title = translate(QStringLiteral("note"));
     const QString key = keyOf(note);
@@ -55,8 +55,10 @@ QCoro::Task<Saved> save(NoteModel note, std::function<void()> onUnknown)
         co_return Saved { earlier.answer.found, true };
 
     const QString body = json::dump(note.toJson());
-    auto posting = API::POST(App::localApi, QStringLiteral("Note/Save"), body);
+    auto posting = unsettled::postKept(QStringLiteral("Note/Save"), body, { kKind, key, body });
     const POSTResponse r = co_await posting;
+    if (!page)
+        co_return Saved {};
     if (r.isOutcomeUnknown()) {
         if (onUnknown)
             onUnknown();

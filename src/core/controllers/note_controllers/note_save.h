@@ -3,6 +3,8 @@
 #include "core/models/note_models/note_model.h"
 
 #include <QCoroTask>
+#include <QObject>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -18,7 +20,8 @@ struct Saved
 };
 
 // A refusal says its message; `onUnknown` runs when the outcome is not known, before the check (the note page's
-// dialog goes, so the note cannot be posted again from it).
-QCoro::Task<Saved> save(NoteModel note, std::function<void()> onUnknown = {});
+// dialog goes, so the note cannot be posted again from it). When `page` is gone by the time the post ends, a post
+// whose outcome is not known stays kept for the next page that saves the same note.
+QCoro::Task<Saved> save(NoteModel note, QPointer<QObject> page, std::function<void()> onUnknown = {});
 
 } // namespace note_save

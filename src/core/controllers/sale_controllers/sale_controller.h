@@ -499,7 +499,7 @@ private:
     void leaveToTablePlan();
     QCoro::Task<void> onSaleFoundStale(SaleFreshness verdict, QString title, bool isMerge = false);
     // Posts a save body to "Sale/Save?is_edit=".
-    QCoro::Task<SavePost> postSale(QString body, bool isEditFlag);
+    QCoro::Task<SavePost> postSale(QString body, bool isEditFlag, unsettled::Post kept);
     QCoro::Task<void> onChangeQuantityAccepted(double quantity);
 
     // The checks that come before both payment buttons; false when one failed (its warning shown).

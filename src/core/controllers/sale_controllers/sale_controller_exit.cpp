@@ -341,7 +341,7 @@ QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill, QString previou
         found.reset();
     } else if (!found || isNotThere(*found)) {
         const QString body = saleService.submitSaleData(false, typeName, table(), bill, typeName, table());
-        auto post = postSale(body, false);
+        auto post = postSale(body, false, salePost(sale_posts::kCheckIn, key, body, { previousId }));
         const SavePost saved = co_await post;
         if (!self)
             co_return;

@@ -125,7 +125,7 @@ QCoro::Task<void> SaleController::_onOpenItemAcceptPressed(
         co_return;
     }
     if (!isNameExist) {
-        auto saving = SaleOpenItemController::saveName(product.id.value_or(0), name);
+        auto saving = SaleOpenItemController::saveName(product.id.value_or(0), name, this);
         const bool saved = co_await saving;
         if (!self || !saved)
             co_return;

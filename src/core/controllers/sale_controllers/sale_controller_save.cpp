@@ -64,11 +64,11 @@ bool answersUnchanged(const QString &answer)
 
 } // namespace
 
-QCoro::Task<SavePost> postSaleSave(QString body, bool isEditFlag)
+QCoro::Task<SavePost> postSaleSave(QString body, bool isEditFlag, unsettled::Post kept)
 {
     const QString path
         = QStringLiteral("Sale/Save?is_edit=") + (isEditFlag ? QStringLiteral("true") : QStringLiteral("false"));
-    auto post = API::POST(App::localApi, path, body);
+    auto post = unsettled::postKept(path, body, std::move(kept));
     const POSTResponse r = co_await post;
     SavePost result;
     result.message = r.message;
@@ -90,9 +90,9 @@ QCoro::Task<SavePost> postSaleSave(QString body, bool isEditFlag)
     co_return result;
 }
 
-QCoro::Task<SavePost> SaleController::postSale(QString body, bool isEditFlag)
+QCoro::Task<SavePost> SaleController::postSale(QString body, bool isEditFlag, unsettled::Post kept)
 {
-    return postSaleSave(std::move(body), isEditFlag);
+    return postSaleSave(std::move(body), isEditFlag, std::move(kept));
 }
 
 QCoro::Task<SaleModel> SaleController::onSaveSale(
@@ -145,7 +145,7 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
                 co_return unsavedBill();
         }
         if (mayGoOn) {
-            auto post = postSale(body, isEdit());
+            auto post = postSale(body, isEdit(), salePost(sale_posts::kBill, billKey, body));
             SavePost saved = co_await post;
             if (!self)
                 co_return unsavedBill();
@@ -206,7 +206,7 @@ QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
         // The emptied bill is saved first, so the server never holds its lines twice.
         const QString body = saleService.submitSaleData(false, oldSaleType().sale_type_name.value_or(QString()),
             oldTable(), *mergeSale(), saleType().sale_type_name.value_or(QString()), table());
-        auto post = postSale(body, isEdit());
+        auto post = postSale(body, isEdit(), salePost(sale_posts::kMergeSource, sourceId.toLower(), body));
         const SavePost saved = co_await post;
         if (!self)
             co_return false;

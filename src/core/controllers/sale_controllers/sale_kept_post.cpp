@@ -25,7 +25,7 @@ BillPostEnd endOf(const BillAnswer &answer, const QString &failure)
 
 QCoro::Task<BillPostEnd> postKeptBill(QString path, unsettled::Post post, QString title)
 {
-    auto posting = API::POST(App::localApi, path, post.body);
+    auto posting = unsettled::postKept(path, post.body, post);
     const POSTResponse reply = co_await posting;
     BillPostEnd end;
     if (reply.isSuccess) {

@@ -162,14 +162,14 @@ QCoro::Task<void> SaleOpenItemController::deleteMarkedNotes(int productId)
         translate(QStringLiteral("delete")) + QStringLiteral(" ") + translate(QStringLiteral("success")));
 }
 
-QCoro::Task<bool> SaleOpenItemController::saveName(int productId, QString name)
+QCoro::Task<bool> SaleOpenItemController::saveName(int productId, QString name, QPointer<QObject> page)
 {
     NoteModel note;
     note.id = uuid::kEmpty;
     note.category_note_id = openItemCategory;
     note.note = name;
     note.product_id = productId;
-    auto saving = note_save::save(note);
+    auto saving = note_save::save(note, std::move(page));
     const note_save::Saved saved = co_await saving;
     co_return saved.note.has_value();
 }

@@ -52,7 +52,7 @@ public:
 
     // Saves a new name of the product, as the note page saves a note: an answer lost never saves it twice.
     // True when it is saved (or found saved); false leaves the entry open, what failed said.
-    static QCoro::Task<bool> saveName(int productId, QString name);
+    static QCoro::Task<bool> saveName(int productId, QString name, QPointer<QObject> page);
 
     // Some shown saved name is marked (the page's delete icon).
     bool hasMarkedNote() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/unsettled_posts.h"
 #include "core/models/sale_models/sale_model.h"
 
 #include <QCoroTask>
@@ -33,4 +34,5 @@ QString tableKey(std::optional<int> tableId);
 
 // Posts a save body to "Sale/Save?is_edit=": the bill as the server stored it, or a failure with the reply's
 // message. A reply without a real bill id is a failure. The sale screen's saves and the split's go through it.
-QCoro::Task<SavePost> postSaleSave(QString body, bool isEditFlag);
+// `kept` is kept among the unsettled posts while the post is on its way.
+QCoro::Task<SavePost> postSaleSave(QString body, bool isEditFlag, unsettled::Post kept);

@@ -160,7 +160,8 @@ QCoro::Task<std::optional<SaleModel>> SaleSplitBillController::postSplitBill(QSt
     const GroupSaleModel *group = groupById(generateId);
     const QString key = group ? postKey(*group) : kNewSplitBill + generateId;
 
-    auto post = postSaleSave(body, false);
+    unsettled::Post lost = salePost(sale_posts::kBill, key, body, splitBillIds());
+    auto post = postSaleSave(body, false, lost);
     SavePost reply = co_await post;
     if (!self)
         co_return std::nullopt;
@@ -168,8 +169,6 @@ QCoro::Task<std::optional<SaleModel>> SaleSplitBillController::postSplitBill(QSt
         co_return std::move(reply.sale);
     if (!reply.isOutcomeUnknown)
         co_return std::nullopt;
-    unsettled::Post lost = salePost(sale_posts::kBill, key, body, splitBillIds());
-    unsettled::keep(lost);
     auto asking = settleSalePost(std::move(lost), translate(QStringLiteral("split_bills")), QString());
     BillAnswer answer = co_await asking;
     if (!self)

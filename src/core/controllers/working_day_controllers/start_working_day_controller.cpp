@@ -233,7 +233,8 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
     workingDay.refresh();
 
     const QString body = json::dump(workingDay().toJson());
-    auto post = API::POST(App::localApi, QStringLiteral("WorkingDay/Save"), body);
+    auto post = unsettled::postKept(
+        QStringLiteral("WorkingDay/Save"), body, open_period::postOf(open_period::kDayKind, station(), body));
     const POSTResponse r = co_await post;
     if (!self)
         co_return;
