@@ -77,8 +77,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("width");
-        QTest::newRow("en, large") << QStringLiteral("en") << 1024;
-        QTest::newRow("kh, large") << QStringLiteral("kh") << 1024;
+        QTest::newRow("en, large") << QStringLiteral("en") << 1280;
+        QTest::newRow("kh, large") << QStringLiteral("kh") << 1280;
         QTest::newRow("en, phone") << QStringLiteral("en") << 400;
         QTest::newRow("kh, phone") << QStringLiteral("kh") << 400;
     }
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(int, width);
         Language::setCurrent(language);
-        host->resize(width, 700);
+        host->resize(width, 800);
         ui->setSnackbarDuration(60000);
         ui->showSnackbar(SnackbarKind::Warning, translate(QStringLiteral("submit")),
             translate(QStringLiteral("this_order_was_modified_new_lines_kept")));
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY2(msg->height() >= msg->heightForWidth(msg->width()),
             qPrintable(QStringLiteral("%1 of %2").arg(msg->height()).arg(msg->heightForWidth(msg->width()))));
         QVERIFY(saveScreenshotAt(
-            host, QStringLiteral("snackbar_long_") + language + u'_' + QString::number(width), QSize(width, 700)));
+            host, QStringLiteral("snackbar_long_") + language + u'_' + QString::number(width), QSize(width, 800)));
         Language::setCurrent(QStringLiteral("en"));
     }
 
