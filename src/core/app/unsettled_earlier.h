@@ -1,8 +1,8 @@
 #pragma once
 
 // The two steps of a page's save of a record that may hold an unsettled post (see unsettled_posts.h): before it
-// posts, the earlier post of that record is settled; after a post whose outcome is not known, that post is kept
-// and settled at once. Each record kind gives its check as a function of the kept post alone (its body and
+// posts, the earlier post of that record is settled; after a post whose outcome is not known (postKept keeps it),
+// that post is settled at once. Each record kind gives its check as a function of the kept post alone (its body and
 // context), so a post kept before a restart is checked the same way.
 
 #include "core/app/unsettled_posts.h"
@@ -54,11 +54,10 @@ template <class T> QCoro::Task<Earlier<T>> settleEarlier(QString kind, QString k
     co_return out;
 }
 
-// Keeps a post whose outcome is not known, then settles it as the page shows it.
+// Settles, as the page shows it, a post whose outcome is not known (postKept kept it while it was on its way).
 template <class T>
-QCoro::Task<save_check::Answer<T>> keepAndSettle(Post post, QString title, QString failureKey, CheckOf<T> checkOf)
+QCoro::Task<save_check::Answer<T>> settleKept(Post post, QString title, QString failureKey, CheckOf<T> checkOf)
 {
-    keep(post);
     save_check::Check<T> check = checkFor<T>(std::move(checkOf), post);
     auto settling = settle<T>(std::move(post), std::move(title), std::move(failureKey), std::move(check));
     co_return co_await settling;

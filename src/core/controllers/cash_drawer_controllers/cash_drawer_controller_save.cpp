@@ -279,7 +279,7 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     if (r.isOutcomeUnknown()) {
         // The dialog goes, so the movement cannot be posted again from it; it is kept until it is settled.
         App::onCloseDialog();
-        auto check = unsettled::keepAndSettle<CashDrawerAmountInfoModel>(drawer_statement::movementPost(body, before),
+        auto check = unsettled::settleKept<CashDrawerAmountInfoModel>(drawer_statement::movementPost(body, before),
             translate(savedTitleKey(body.transaction_type_name.value_or(QString()))), QString(),
             drawer_statement::findKept);
         const save_check::Answer<CashDrawerAmountInfoModel> answer = co_await check;

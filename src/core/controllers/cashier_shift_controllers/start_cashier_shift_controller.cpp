@@ -167,7 +167,7 @@ QCoro::Task<void> StartCashierShiftController::checkSaved(unsettled::Post post, 
     QPointer<StartCashierShiftController> self(this);
     m_saving = true;
     isLoading = true;
-    auto check = unsettled::keepAndSettle<CashierShiftModel>(
+    auto check = unsettled::settleKept<CashierShiftModel>(
         std::move(post), translate(QStringLiteral("start_cashier_shift")), failureMessage, open_period::findKeptShift);
     const save_check::Answer<CashierShiftModel> answer = co_await check;
     if (!self)

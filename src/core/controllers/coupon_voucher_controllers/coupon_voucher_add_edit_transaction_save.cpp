@@ -190,7 +190,7 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::checkSaved(unsettle
 {
     QPointer<CouponVoucherAddEditTransactionController> self(this);
     m_posting = true;
-    auto check = unsettled::keepAndSettle<CouponVoucherModel>(
+    auto check = unsettled::settleKept<CouponVoucherModel>(
         std::move(sent), saveTitle(), failureMessage, coupon_voucher_read::findKept);
     const save_check::Answer<CouponVoucherModel> answer = co_await check;
     if (!self) {

@@ -221,7 +221,7 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
     if (r.isOutcomeUnknown()) {
         // The dialog goes with the figures it was opened with; the next scan reads the balance afresh.
         App::onCloseDialog();
-        auto check = unsettled::keepAndSettle<CouponVoucherTransactionModel>(
+        auto check = unsettled::settleKept<CouponVoucherTransactionModel>(
             sent, translate(QStringLiteral("refund_amount")), r.message, findKept);
         const save_check::Answer<CouponVoucherTransactionModel> answer = co_await check;
         if (!self)

@@ -182,7 +182,7 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
         co_return;
     if (isNew && r.isOutcomeUnknown()) {
         // Not found, it ends as any failed save of this form does.
-        auto check = unsettled::keepAndSettle<CustomerModel>({ kKind, kNewKey, body },
+        auto check = unsettled::settleKept<CustomerModel>({ kKind, kNewKey, body },
             translate(QStringLiteral("customer")), QStringLiteral("save_failed"), findNewCustomer);
         const save_check::Answer<CustomerModel> answer = co_await check;
         if (self && answer.found)

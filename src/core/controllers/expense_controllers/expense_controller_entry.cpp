@@ -355,7 +355,7 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     if (r.isOutcomeUnknown()) {
         // The form goes, so the entry cannot be posted again from it; it is kept until it is settled.
         closeEntry(isDelete);
-        auto check = unsettled::keepAndSettle<ExpenseModel>(
+        auto check = unsettled::settleKept<ExpenseModel>(
             expense_check::postOf(form), translate(kTitle), r.message, expense_check::findKept);
         const save_check::Answer<ExpenseModel> answer = co_await check;
         if (!self)

@@ -62,7 +62,7 @@ QCoro::Task<Saved> save(NoteModel note, QPointer<QObject> page, std::function<vo
     if (r.isOutcomeUnknown()) {
         if (onUnknown)
             onUnknown();
-        auto check = unsettled::keepAndSettle<NoteModel>({ kKind, key, body }, title, r.message, findKept);
+        auto check = unsettled::settleKept<NoteModel>({ kKind, key, body }, title, r.message, findKept);
         const save_check::Answer<NoteModel> answer = co_await check;
         co_return Saved { answer.found, true };
     }

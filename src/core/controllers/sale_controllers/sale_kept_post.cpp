@@ -45,7 +45,6 @@ QCoro::Task<BillPostEnd> postKeptBill(QString path, unsettled::Post post, QStrin
         end.message = failure;
         co_return end;
     }
-    unsettled::keep(post);
     auto settling = settleSalePost(std::move(post), std::move(title), QString());
     const BillAnswer answer = co_await settling;
     co_return endOf(answer, failure);

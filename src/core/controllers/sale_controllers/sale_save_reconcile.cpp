@@ -322,7 +322,6 @@ QCoro::Task<BillAnswer> SaleController::checkLostSave(unsettled::Post post, QStr
 {
     QPointer<SaleController> self(this);
     isCheckingSaveOutcome = true;
-    unsettled::keep(post);
     auto read = settleSalePost(std::move(post), std::move(title), std::move(failureKey));
     BillAnswer answer = co_await read;
     if (self)

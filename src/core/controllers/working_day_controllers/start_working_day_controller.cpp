@@ -286,7 +286,7 @@ QCoro::Task<void> StartWorkingDayController::checkSaved(unsettled::Post post, QS
     QPointer<StartWorkingDayController> self(this);
     m_saving = true;
     isLoading = true;
-    auto check = unsettled::keepAndSettle<WorkingDayModel>(
+    auto check = unsettled::settleKept<WorkingDayModel>(
         std::move(post), translate(QStringLiteral("start_working_day")), failureMessage, open_period::findKeptDay);
     const save_check::Answer<WorkingDayModel> answer = co_await check;
     if (!self)
