@@ -70,11 +70,16 @@ bool keep(const Post &post)
     return written;
 }
 
-QCoro::Task<POSTResponse> postKept(QString path, std::optional<QString> body, Post post)
+QCoro::Task<POSTResponse> postKept(QString path, std::optional<QString> body, Post post, IsRecord isRecord)
 {
     keep(post);
     auto posting = API::POST(App::localApi, std::move(path), std::move(body));
     POSTResponse reply = co_await posting;
+    if (reply.isSuccess && isRecord && !isRecord(reply.content)) {
+        reply.isSuccess = false;
+        reply.outcome = PostOutcome::Unknown;
+        reply.message = QStringLiteral("error");
+    }
     if (!reply.isOutcomeUnknown())
         drop(post.kind, post.key);
     co_return reply;

@@ -26,6 +26,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,9 +48,14 @@ std::optional<Post> find(const QString &kind, const QString &key);
 std::vector<Post> all(const QString &kind);
 void drop(const QString &kind, const QString &key);
 
+// Whether a 2xx answer's body is the record that was posted (a body cut short, a proxy's page or a server fault after
+// the commit is not).
+using IsRecord = std::function<bool(const QString &content)>;
+
 // Posts `body` to `path` on the station's server with `post` kept while it is on its way: dropped once the server
-// answered (taken or refused), still kept when the outcome is not known.
-QCoro::Task<POSTResponse> postKept(QString path, std::optional<QString> body, Post post);
+// answered (taken or refused), still kept when the outcome is not known. With `isRecord`, a 2xx answer whose body
+// it does not accept is an outcome not known too: the server may have committed, and the post stays kept.
+QCoro::Task<POSTResponse> postKept(QString path, std::optional<QString> body, Post post, IsRecord isRecord = {});
 
 // The store's name among the station's local stores.
 inline constexpr char16_t kStoreName[] = u"unsettledPosts";
