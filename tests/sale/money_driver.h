@@ -335,30 +335,39 @@ private:
         return openAgain(id, shown);
     }
 
-    // What the open bills of the table on the server come to, computed from their lines as they are stored.
-    double storedOnTable(std::optional<int> tableId) const
+    // What a stored bill comes to, computed from its lines as they are stored; 0 unless it is open.
+    static double openTotal(const Json &row)
+    {
+        if (!row.is_object() || row.value("is_deleted", false) == true || row.value("is_closed", false) == true)
+            return 0.0;
+        return SaleModel::fromJson(row).get_total_amount();
+    }
+
+    // What the open bills on the server come to.
+    double storedOpenBills() const
     {
         double sum = 0;
-        for (const Json &row : m_s.station->bo->store().rows(QStringLiteral("Sale"))) {
-            if (row.value("is_deleted", false) == true || row.value("is_closed", false) == true
-                || row.value("is_print_invoice", false) == true)
-                continue;
-            const Json table = row.value("table_id", Json(nullptr));
-            if (table.is_number_integer() && tableId && table.get<int>() == *tableId)
-                sum += SaleModel::fromJson(row).get_total_amount();
-        }
+        for (const Json &row : m_s.station->bo->store().rows(QStringLiteral("Sale")))
+            sum += openTotal(row);
         return sum;
     }
 
-    // The split saved: the table's open bills come to what the split's columns showed, and the bill on screen is
-    // opened again from the server.
+    // The split saved: the open bills on the server change by what the split's columns showed less what its saved
+    // bills held before, and the bill on screen is opened again from the server.
     bool saveSplit()
     {
         double shown = 0;
-        for (const GroupSaleModel &g : m_split->bills())
+        double before = storedOpenBills();
+        for (const GroupSaleModel &g : m_split->bills()) {
             shown += g.sale.get_total_amount();
+            if (!uuid::isEmpty(g.sale.id.value_or(QString())))
+                before -= openTotal(m_s.station->storedBill(g.sale.id.value_or(QString())));
+        }
+        for (const GroupSaleModel &g : m_split->removedBills) {
+            if (!uuid::isEmpty(g.sale.id.value_or(QString())))
+                before -= openTotal(m_s.station->storedBill(g.sale.id.value_or(QString())));
+        }
         const QString onScreen = c()->sale().id.value_or(QString());
-        const std::optional<int> tableId = c()->sale().table_id;
         const qsizetype from = m_s.station->bo->requests().size();
         ui().snackbars.clear();
         run(m_split->onSavePressed());
@@ -372,9 +381,9 @@ private:
             return true;
         }
         ++billsSaved;
-        if (tableId && !near(storedOnTable(tableId), shown))
-            m_found << QStringLiteral("the split showed %1, the table's bills were saved at %2")
-                           .arg(num(shown), num(storedOnTable(tableId)));
+        if (!near(storedOpenBills() - before, shown))
+            m_found << QStringLiteral("the split showed %1, its bills were saved at %2")
+                           .arg(num(shown), num(storedOpenBills() - before));
         const Json stored = m_s.station->storedBill(onScreen);
         if (!stored.is_object() || stored.value("is_deleted", false) == true)
             return true;
@@ -501,6 +510,10 @@ private:
     // The merge takes every line of the bill into the target as the server holds it.
     bool merge(int n)
     {
+        // The sale screen merges a bill with lines; the server checks both bills by their saved stamps, so a bill
+        // never saved is not merged here.
+        if (!c()->isSaleSaved() || c()->sale().get_sale_products().empty())
+            return true;
         std::vector<SaleModel> targets;
         for (const Json &row : m_s.station->bo->store().rows(QStringLiteral("Sale"))) {
             const QString id = QString::fromStdString(row.value("id", std::string()));
@@ -539,6 +552,12 @@ private:
             return m_split ? saveSplit() : true;
         if (op == QLatin1String("split")) {
             if (m_split)
+                return true;
+            // The sale screen opens the split only over saved lines, as its button does.
+            const std::vector<SaleProductModel> active = c()->sale().active_sale_products();
+            const bool allSaved = std::all_of(active.begin(), active.end(),
+                [](const SaleProductModel &l) { return !uuid::isEmpty(l.id.value_or(QString())); });
+            if (active.empty() || !allSaved)
                 return true;
             endPayments();
             ui().navigate(sale_split_bill_screen::route, {});
@@ -586,24 +605,31 @@ private:
     }
 
     // Every bill of the split holds as a bill; the moves keep the worth of the lines, and without a bill
-    // discount anywhere the bills come to no less than they did, a coupon held to its bill being all that
-    // lowers what it pays.
+    // discount anywhere, and with the same taxes on every bill (a moved line takes those of its new bill), the
+    // bills come to no less than they did, a coupon held to its bill being all that lowers what it pays.
     QStringList splitFaults()
     {
         QStringList out;
         double worth = 0;
         double total = 0;
-        bool billDiscount = false;
+        bool mayComeToLess = false;
+        std::optional<QString> taxes;
         for (const GroupSaleModel &g : m_split->bills()) {
             for (const QString &f : billFaults(c(), m_s.station->service(), g.sale))
                 out << QStringLiteral("bill %1: %2").arg(g.no).arg(f);
             worth += linesWorth(g.sale);
             total += g.sale.get_total_amount();
-            billDiscount = billDiscount || g.sale.get_sale_discount_amount() > 0;
+            mayComeToLess = mayComeToLess || g.sale.get_sale_discount_amount() > 0;
+            const QString flags = QStringLiteral("%1%2%3")
+                                      .arg(g.sale.is_sale_use_tax_1 == true)
+                                      .arg(g.sale.is_sale_use_tax_2 == true)
+                                      .arg(g.sale.is_sale_use_tax_3 == true);
+            mayComeToLess = mayComeToLess || (taxes && *taxes != flags);
+            taxes = flags;
         }
         if (!near(worth, m_splitWorth))
             out << QStringLiteral("the split's lines are worth %1, not %2").arg(num(worth), num(m_splitWorth));
-        if (!billDiscount && total < m_splitTotal - kTolerance * std::max(1.0, m_splitTotal))
+        if (!mayComeToLess && total < m_splitTotal - kTolerance * std::max(1.0, m_splitTotal))
             out << QStringLiteral("the split's bills come to %1, less than %2").arg(num(total), num(m_splitTotal));
         return out;
     }

@@ -266,15 +266,16 @@ private Q_SLOTS:
         // A coupon stays with its bill and is held to what is left on it.
         QTest::newRow("split: 10 + 10 paid by a coupon, one line moved")
             << "new"
-            << "press 203; price 10; press 202; price 10; coupon; split; newbill; cut 0 1 0 1"
+            << "press 203; price 10; press 202; price 10; coupon; reopen; split; newbill; cut 0 1 0 1"
             << "column 0 0";
-        QTest::newRow("split: the coupon's line moved out and back") << "new"
-                                                                     << "press 203; price 10; press 202; price "
-                                                                        "10; coupon; split; newbill; cut 0 1 0 1; "
-                                                                        "cut 1 0 0 0"
-                                                                     << "column 0 0";
+        QTest::newRow("split: the coupon's line moved out and back")
+            << "new"
+            << "press 203; price 10; press 202; price "
+               "10; coupon; reopen; split; newbill; cut 0 1 0 1; "
+               "cut 1 0 0 0"
+            << "column 0 0";
         QTest::newRow("merge: a bill with a coupon into another open bill") << "new"
-                                                                            << "press 203; coupon; merge 0"
+                                                                            << "press 203; coupon; reopen; merge 0"
                                                                             << "";
 
         // A discount held to its base is saved and opened again at what it applies: the bill opens at the total

@@ -12,7 +12,6 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
-#include "core/services/sale_service/sale_coupon.h"
 
 #include <QHash>
 #include <algorithm>
@@ -275,9 +274,11 @@ void SaleSplitBillController::settleEmptyBills()
             return at >= 0 && !bills()[at].sale.get_sale_products().empty();
         });
         if (filled != newBills.end()) {
-            // The saved bill carries the new bill's lines, so no bill is created on the server for them; its
-            // coupon pays what it paid of the emptied bill, as the split showed it.
-            bills.update([&](std::vector<GroupSaleModel> &all) { sale_coupon::keepAsShown(all[billIndex(id)].sale); });
+            // The saved bill carries the new bill's lines, so no bill is created on the server for them; it is
+            // saved as the new bill showed them.
+            bills.update([&](std::vector<GroupSaleModel> &all) {
+                split_unsaved::refillAsShown(all[billIndex(id)].sale, all[billIndex(*filled)].sale);
+            });
             onRemoveBillPressed(*filled, id);
             continue;
         }

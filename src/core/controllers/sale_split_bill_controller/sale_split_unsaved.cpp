@@ -6,6 +6,7 @@
 #include "core/languages/language.h"
 #include "core/models/optional_values.h"
 #include "core/models/uuid.h"
+#include "core/services/sale_service/sale_coupon.h"
 
 #include <QHash>
 #include <cmath>
@@ -85,6 +86,20 @@ bool differs(const SaleModel &shown, const SaleModel &saved)
         ++shownCount;
     }
     return shownCount != int(saved.get_sale_products().size());
+}
+
+void refillAsShown(SaleModel &saved, const SaleModel &filled)
+{
+    saved.sale_discount_type = filled.sale_discount_type;
+    saved.sale_discount_value = filled.sale_discount_value;
+    saved.discount_code = filled.discount_code;
+    saved.discount_note = filled.discount_note;
+    // The lines take the taxes of the bill they join: those they were shown with.
+    saved.is_sale_use_tax_1 = filled.is_sale_use_tax_1;
+    saved.is_sale_use_tax_2 = filled.is_sale_use_tax_2;
+    saved.is_sale_use_tax_3 = filled.is_sale_use_tax_3;
+    sale_coupon::keepAsShown(saved);
+    sale_coupon::takeCoupon(saved, filled);
 }
 
 QCoro::Task<bool> takeUnsavedChanges(QPointer<SaleSplitBillController> split)
