@@ -241,6 +241,9 @@ public:
 
     // Saves the steps made, so that random sequences cannot pass without saving.
     int billsSaved = 0;
+    // Every reset puts back the bills and vouchers the store held at the first one (with the vouchers and the
+    // parked sales loaded then), so that what one sequence saved is not there for the next.
+    bool restoresStore = false;
 
 private:
     GuardedStation &m_s;
@@ -250,6 +253,8 @@ private:
 
     void restoreStore()
     {
+        if (!restoresStore)
+            return;
         EntityStore &store = m_s.station->bo->store();
         if (!m_storedSales) {
             // The vouchers and the parked sales are there for every sequence.

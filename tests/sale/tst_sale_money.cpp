@@ -146,6 +146,7 @@ private Q_SLOTS:
         QVERIFY(openWithoutGates(s));
         openBill = SaleController::copyOf(s.c->sale());
         driver = std::make_unique<Driver>(s);
+        driver->restoresStore = true;
     }
     void cleanup()
     {

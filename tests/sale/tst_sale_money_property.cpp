@@ -158,6 +158,7 @@ private Q_SLOTS:
     {
         QVERIFY(openWithoutGates(s));
         driver = std::make_unique<Driver>(s);
+        driver->restoresStore = true;
         const SaleTypeModel dineIn = saleTypeNamed(QStringLiteral("Dine in"));
         bills = { SaleController::copyOf(s.c->sale()),
             run(s.station->service().onCreateSale(0, dineIn, tableNamed(QStringLiteral("T3")))),

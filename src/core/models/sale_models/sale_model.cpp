@@ -184,6 +184,15 @@ bool SaleModel::holdsSpreadShares() const
     return true;
 }
 
+const std::vector<SaleProductModel> &SaleModel::spreadLines(std::vector<SaleProductModel> &scratch) const
+{
+    if (holdsSpreadShares())
+        return get_sale_products();
+    scratch = get_sale_products();
+    spreadInto(scratch);
+    return scratch;
+}
+
 void SaleModel::spreadBillDiscount(bool clearsCodes)
 {
     spreadInto(get_sale_products(), clearsCodes);

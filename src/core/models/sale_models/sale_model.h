@@ -196,6 +196,9 @@ struct SaleModel
     void spreadInto(std::vector<SaleProductModel> &lines, bool clearsCodes = false) const;
     // Every line holds the share (and, under a percent, the cleared code and note) the spread would give it.
     bool holdsSpreadShares() const;
+    // The lines as the totals count them: the bill's own when they hold their shares, else a spread copy of them
+    // in scratch. What is written or listed of the lines comes from here.
+    const std::vector<SaleProductModel> &spreadLines(std::vector<SaleProductModel> &scratch) const;
 
     // Decoded anew on every call; throw JsonError unless the text is a JSON list of objects (absent is "[]").
     std::vector<PaymentDataModel> payment_datas() const;

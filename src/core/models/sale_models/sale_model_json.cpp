@@ -136,14 +136,9 @@ template <class W> void SaleModel::writeFields(W &w) const
     w.put("temp_coupon_voucher_amount", temp_coupon_voucher_amount);
     w.list("sale_payments", sale_payments);
     w.list("histories", get_histories());
-    // The lines carry the shares the totals gave them; a list that does not hold them yet is sent spread.
-    if (holdsSpreadShares()) {
-        w.list("sale_products", get_sale_products());
-    } else {
-        std::vector<SaleProductModel> spread = get_sale_products();
-        spreadInto(spread);
-        w.list("sale_products", spread);
-    }
+    // The lines carry the shares the totals gave them.
+    std::vector<SaleProductModel> spread;
+    w.list("sale_products", spreadLines(spread));
     w.put("sale_product_data", sale_product_data);
 }
 
