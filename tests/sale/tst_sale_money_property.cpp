@@ -13,7 +13,7 @@ using namespace money;
 
 namespace {
 
-constexpr int kSequences = 40;
+constexpr int kSequences = 100;
 constexpr int kShortest = 6;
 constexpr int kLongest = 18;
 
@@ -187,7 +187,7 @@ private Q_SLOTS:
                 const int roll = rng.bounded(100);
                 if (roll < 12)
                     steps.append(randomSplit(rng));
-                else if (roll < 18)
+                else if (roll < 22)
                     steps.append(QStringLiteral("reopen"));
                 else
                     steps.append(randomStep(rng));
