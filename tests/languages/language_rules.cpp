@@ -148,6 +148,8 @@ QList<QString> allKeys()
         "discount_value_out_of_range", "number_is_not_valid",
         // discounts held within their bases, a payment below 0
         "discount_held_to_its_base", "discount_out_of_bounds_not_applied", "payment_amount_cannot_be_less_than_zero",
+        // a merge of two bills that both hold a coupon, a parked item redeemed on another station
+        "merge_bills_both_hold_a_coupon", "parked_item_was_redeemed_elsewhere",
         // messages and labels that showed their key
         "wifi_password_save_error",
         "remaining_amount_cannot_less_than_zero",
@@ -420,6 +422,9 @@ QList<QPair<QString, QString>> explicitTexts()
         {"discount_held_to_its_base", "A discount was more than what it applies to: it now takes only that amount."},
         {"discount_out_of_bounds_not_applied", "A discount of this bill is out of bounds and was not applied."},
         {"payment_amount_cannot_be_less_than_zero", "The amount cannot be less than zero."},
+        // a merge of two bills that both hold a coupon, a parked item redeemed on another station
+        {"merge_bills_both_hold_a_coupon", "Both bills hold a coupon. Remove one of them before merging."},
+        {"parked_item_was_redeemed_elsewhere", "A parked item on this bill was already redeemed on another station. Remove it and save again."},
         // messages and labels that showed their key
         {"wifi_password_save_error", "WIFI Password Save Error"},
         {"remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero."},

@@ -539,11 +539,12 @@ private:
     std::optional<SaleModel> m_taxSettingEdited;
     // The quantity the park pad gave, for the park or un-park step once the gate has passed.
     double m_parkQuantity = 0;
-    // After every change of the bill: each line's amount discount held within its sub-total, and the cashier
-    // told once when a change pushed a discount past what it applies to (a bill that is put on screen is not
-    // a change). The bill's amount discount is held by the computation itself; m_billDiscountHeld says
-    // whether it was last time.
+    // After every change of the bill: the bill discount spread into the lines, and the cashier told once when a
+    // change pushed a discount past what it applies to (a bill that is put on screen is not a change). Every
+    // discount is held by the computation itself and keeps its typed value; m_lineDiscountsHeld and
+    // m_billDiscountHeld say how it stood last time.
     void holdDiscountsWithinBases();
+    int m_lineDiscountsHeld = 0;
     bool m_billDiscountHeld = false;
     bool m_puttingSaleOnScreen = false;
     void onParkQuantityAccepted(double quantity, bool isRemove);

@@ -8,6 +8,7 @@
 #include "core/languages/language.h"
 #include "core/services/print_service/print_request.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/services/sale_service/sale_coupon.h"
 
 using namespace sale_support;
 
@@ -67,6 +68,8 @@ QCoro::Task<void> SaleController::_onDeleteBillProcess(QString note)
     copy.closed_cashier_shift_id = App::currentCashierShift.id;
     copy.closed_working_day_id = App::currentWorkingDay.id;
     copy.closed_station_id = App::currentStation.id;
+    // A deleted bill keeps no voucher use.
+    sale_coupon::dropCoupon(copy);
     auto save = onSaveSale(copy, translate(QStringLiteral("delete_bill")));
     const SaleModel saved = co_await save;
     if (!self || !isSaved(saved))

@@ -4,6 +4,7 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/controllers/sale_controllers/sale_save_post.h"
+#include "core/controllers/sale_controllers/sale_save_reads.h"
 #include "core/controllers/sale_controllers/sale_save_reconcile.h"
 
 #include "core/app/app.h"
@@ -138,6 +139,12 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
         bool mayGoOn = co_await fresh;
         if (!self)
             co_return unsavedBill();
+        if (mayGoOn) {
+            auto takes = sale_save_reads::mayUseWhatItTakes(bill, mergeSale(), title);
+            mayGoOn = co_await takes;
+            if (!self)
+                co_return unsavedBill();
+        }
         if (mayGoOn) {
             auto check = _onSubmitCheckExistMergeSale();
             mayGoOn = co_await check;

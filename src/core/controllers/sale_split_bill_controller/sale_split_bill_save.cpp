@@ -2,6 +2,7 @@
 // emptied bills refilled or deleted, and the changed bills posted one after another.
 
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
+#include "core/controllers/sale_split_bill_controller/sale_split_unsaved.h"
 #include "core/controllers/sale_split_bill_controller/split_bill_marks.h"
 
 #include "core/app/app.h"
@@ -154,6 +155,16 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
     }
     settleEmptyBills();
 
+    // The bill on screen goes with its changes not yet saved, as the split showed it.
+    auto unsaved = split_unsaved::takeUnsavedChanges(self);
+    const bool taken = co_await unsaved;
+    if (!self)
+        co_return;
+    if (!taken) {
+        isSaving = false;
+        co_return;
+    }
+
     auto reads = readTargetsBeforeSave();
     const bool mayPost = co_await reads;
     if (!self)
@@ -263,7 +274,11 @@ void SaleSplitBillController::settleEmptyBills()
             return at >= 0 && !bills()[at].sale.get_sale_products().empty();
         });
         if (filled != newBills.end()) {
-            // The saved bill carries the new bill's lines, so no bill is created on the server for them.
+            // The saved bill carries the new bill's lines, so no bill is created on the server for them; it is
+            // saved as the new bill showed them.
+            bills.update([&](std::vector<GroupSaleModel> &all) {
+                split_unsaved::refillAsShown(all[billIndex(id)].sale, all[billIndex(*filled)].sale);
+            });
             onRemoveBillPressed(*filled, id);
             continue;
         }
