@@ -36,6 +36,10 @@ unsettled::Post postOf(const QString &key, const CouponVoucherModel &sent, const
 // findSaved over a kept post.
 QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
 
+// The check of a voucher's delete whose outcome is not known: found (the voucher as the page held it) when the
+// server holds it deleted or no longer has it.
+QCoro::Task<save_check::Answer<CouponVoucherModel>> findDeleted(CouponVoucherModel voucher);
+
 // Whether a saved top-up of the voucher read now differs from the one read before: its balance, or its
 // being there at all.
 bool balancesChanged(
