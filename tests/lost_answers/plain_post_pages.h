@@ -17,19 +17,19 @@ namespace lost_answer_pages {
 
 inline const QString kCustomer = QStringLiteral("c0000001-0000-4000-8000-000000000001");
 
-inline const Json *rowOf(const BackOffice &bo, const QString &entity, const QString &id)
+inline const Json *rowOf(BackOffice &bo, const QString &entity, const QString &id)
 {
-    for (const Json &row : bo.store().collectionRows(entity)) {
+    for (const Json &row : bo.collection(entity)) {
         if (row.value("id", Json()) == Json(id.toStdString()))
             return &row;
     }
     return nullptr;
 }
 
-inline bool isDeletedRow(const BackOffice &bo, const QString &entity, const QString &id)
+inline bool isDeletedRow(BackOffice &bo, const QString &entity, const QString &id)
 {
     const Json *row = rowOf(bo, entity, id);
-    return !row || row->value("is_deleted", false) == true;
+    return !row || has(*row, "is_deleted", true);
 }
 
 inline bool saidExactly(const FakeUi &ui, const QString &message)
@@ -79,7 +79,7 @@ public:
     bool done() const override
     {
         const Json *day = rowOf(bo(), QStringLiteral("WorkingDay"), close_fixture::kDay);
-        return day && day->value("is_closed", false) == true;
+        return day && has(*day, "is_closed", true);
     }
     bool endedAsSaved() const override
     {
@@ -118,7 +118,7 @@ public:
     bool done() const override
     {
         const Json *shift = rowOf(bo(), QStringLiteral("CashierShift"), close_fixture::kShift);
-        return shift && shift->value("is_closed", false) == true;
+        return shift && has(*shift, "is_closed", true);
     }
     bool endedAsSaved() const override
     {
@@ -141,9 +141,15 @@ public:
     QStringList entities() const override { return { QStringLiteral("CashDrawerAmount") }; }
     bool prepare() override
     {
-        Json row = close_fixture::movement("Cash In", 7.25, 1);
+        Json &rows = bo().collection(QStringLiteral("CashDrawerAmount"));
+        Json row = rows.at(0);
         row["id"] = kMovement.toStdString();
-        bo().collection(QStringLiteral("CashDrawerAmount")).push_back(row);
+        row["cashier_shift_id"] = close_fixture::kShift.toStdString();
+        row["transaction_type_name"] = "Cash In";
+        row["amount"] = 7.25;
+        row["base_currency_amount"] = 7.25;
+        row["created_date"] = "2026-01-15T09:00:00.000";
+        rows.push_back(row);
         return true;
     }
     bool open() override
@@ -156,8 +162,9 @@ public:
     }
     void press() override
     {
+        // As the confirmation's "yes" does when no reason is asked for.
         if (const std::optional<CashDrawerAmountInfoModel> row = listed())
-            drawer->onDeletePressed(*row);
+            drawer->_onApiDelete(*row, QString());
     }
     bool done() const override { return isDeletedRow(bo(), QStringLiteral("CashDrawerAmount"), kMovement); }
     bool endedAsSaved() const override { return drawer && !listed() && said(ui(), "delete_success_description"); }
@@ -326,7 +333,7 @@ public:
     bool done() const override
     {
         const Json *row = rowOf(bo(), QStringLiteral("Customer"), kCustomer);
-        return row && row->value("phone_1", Json()) == Json(kPhone.toStdString());
+        return row && has(*row, "phone_1", kPhone.toStdString());
     }
     bool endedAsSaved() const override
     {
@@ -382,7 +389,7 @@ public:
     bool done() const override
     {
         const Json *bill = rowOf(bo(), QStringLiteral("Sale"), QString::fromLatin1(backoffice::kClosedBillId));
-        return bill && bill->value("guest_cover", 0) == 5;
+        return bill && has(*bill, "guest_cover", 5);
     }
     bool endedAsSaved() const override
     {

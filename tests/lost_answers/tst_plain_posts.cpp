@@ -16,6 +16,17 @@
 using namespace lost_answer_pages;
 using namespace std::chrono_literals;
 
+namespace {
+// What the page said, for a failure's message.
+QByteArray shown(const FakeUi &ui)
+{
+    QStringList out;
+    for (const FakeUi::Snack &s : ui.snackbars)
+        out << QString::number(int(s.kind)) + u' ' + s.title + QStringLiteral(": ") + s.message;
+    return out.join(QStringLiteral(" | ")).toUtf8();
+}
+} // namespace
+
 class TstPlainPosts : public QObject
 {
     Q_OBJECT
@@ -92,7 +103,7 @@ private Q_SLOTS:
             bo.setFault(QStringLiteral("*"), BackOffice::Fault::delay(150));
 
         page->press();
-        QVERIFY2(waitUntil([&] { return said(ui, "save_outcome_unknown"); }, 8000), "the page did not say so");
+        QVERIFY2(waitUntil([&] { return said(ui, "save_outcome_unknown"); }, 8000), shown(ui));
         page->press();
         QVERIFY(station->settle());
         // Posted once: the second press waits for the check.
@@ -105,7 +116,7 @@ private Q_SLOTS:
         if (loss == u"dropped") {
             QVERIFY(!page->done());
             QVERIFY(!page->endedAsSaved());
-            QCOMPARE(errors(), 1); // the post's own failure
+            QVERIFY2(errors() == 1, shown(ui)); // the post's own failure
             bo.clearFaults();
             ui.finishSnackbars();
             page->press();
@@ -118,12 +129,14 @@ private Q_SLOTS:
         if (loss == u"unreadable") {
             QVERIFY(page->done());
             QVERIFY(!page->endedAsSaved());
-            // What the check's own read answered, not that the server could not be reached.
+            // What the check's own read answered, not that the server could not be reached; no failure.
             QVERIFY(!said(ui, "save_outcome_still_unknown"));
-            const FakeUi::Snack told = ui.lastSnackbar();
-            QCOMPARE(told.kind, SnackbarKind::Error);
-            QVERIFY2(told.message.contains(QStringLiteral("503")), qPrintable(told.message));
-            QCOMPARE(errors(), 1);
+            const QString couldNotRead = translate(QStringLiteral("save_check_could_not_read"));
+            const auto told = std::count_if(ui.snackbars.cbegin(), ui.snackbars.cend(), [&](const FakeUi::Snack &s) {
+                return s.kind == SnackbarKind::Error && s.message.startsWith(couldNotRead.left(couldNotRead.indexOf(u'@')))
+                    && s.message.contains(QStringLiteral("(503 "));
+            });
+            QVERIFY2(told >= 1 && told == errors(), shown(ui));
             server.unreadableAfterPost(false);
             bo.clearFaults();
             ui.finishSnackbars();
@@ -132,13 +145,13 @@ private Q_SLOTS:
             QVERIFY(station->settle());
             QCOMPARE(server.posts(), 1);
             QVERIFY2(page->endedAsSaved(), "the read back did not end as a save");
-            QCOMPARE(errors(), 0);
+            QVERIFY2(errors() == 0, shown(ui));
             return;
         }
         QVERIFY(page->done());
         QVERIFY2(page->endedAsSaved(), "the page did not end as after a save");
         // Never a failure for a post that went through.
-        QCOMPARE(errors(), 0);
+        QVERIFY2(errors() == 0, shown(ui));
     }
 
 private:
