@@ -51,6 +51,20 @@ inline bool said(const FakeUi &ui, const QString &key)
     return false;
 }
 
+// The end of a check whose read failed (the back office answers 503): what that read answered and what is kept,
+// never that the server could not be reached.
+inline bool saidCouldNotRead(const FakeUi &ui, const QString &what = QString())
+{
+    const QString text = translate(QStringLiteral("save_check_could_not_read"));
+    const QString head = text.left(text.indexOf(u'@'));
+    for (const FakeUi::Snack &s : ui.snackbars) {
+        if (s.kind == SnackbarKind::Error && s.message.startsWith(head) && s.message.contains(QStringLiteral("(503 "))
+            && s.message.contains(what))
+            return true;
+    }
+    return false;
+}
+
 // One page that creates a record: how it is opened and filled in, its save press, how many of its records
 // the server holds, and how the page looks after a save that went through.
 class Page

@@ -118,7 +118,12 @@ private Q_SLOTS:
         QCOMPARE(server.posts(), 1);
 
         if (loss == u"unreadable-restart") {
-            QVERIFY2(said(ui, "save_outcome_still_unknown"), "the page did not say the server could not be asked");
+            // The cashier is told what the check's read answered and what is kept: its kind, amount and time.
+            const std::vector<unsettled::Post> kept = keptPosts();
+            QCOMPARE(kept.size(), std::size_t(1));
+            QVERIFY(!kept.front().label.isEmpty() && !kept.front().amount.isEmpty() && kept.front().keptAt != 0);
+            QVERIFY2(saidCouldNotRead(ui, unsettled::describe(kept.front())), "the page did not say what is kept");
+            QVERIFY(!said(ui, "save_outcome_still_unknown"));
             QCOMPARE(page->records(), before + 1);
             // The page is left and the terminal started again over the same data folder.
             bo.clearFaults();
@@ -172,7 +177,7 @@ private Q_SLOTS:
         bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
         server.unreadableAfterPost(true);
         page->press();
-        QVERIFY2(waitUntil([&] { return said(ui, "save_outcome_still_unknown"); }, 8000), "the page did not say so");
+        QVERIFY2(waitUntil([&] { return saidCouldNotRead(ui); }, 8000), "the page did not say so");
         QVERIFY(station->settle());
         server.unreadableAfterPost(false);
         bo.clearFaults();
@@ -188,6 +193,18 @@ private Q_SLOTS:
     }
 
 private:
+    // Every post kept of the kinds the pages post.
+    static std::vector<unsettled::Post> keptPosts()
+    {
+        std::vector<unsettled::Post> out;
+        for (const char *kind : { "working_day", "cashier_shift", "counted_cash", "cash_drawer", "expense", "customer",
+                 "note", "coupon_voucher", "coupon_voucher_refund" }) {
+            for (unsettled::Post &post : unsettled::all(QString::fromLatin1(kind)))
+                out.push_back(std::move(post));
+        }
+        return out;
+    }
+
     // The page of the kind, opened and filled in over its data; nothing when that failed.
     std::unique_ptr<Page> openPage(const QString &kind)
     {

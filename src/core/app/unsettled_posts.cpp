@@ -198,13 +198,17 @@ std::vector<Post> all(const QString &kind)
     return found;
 }
 
+std::optional<Post> kept(const Post &post)
+{
+    std::optional<Post> held = find(post.kind, post.key);
+    if (held && (post.id.isEmpty() ? held->body == post.body : held->id == post.id))
+        return held;
+    return std::nullopt;
+}
+
 void drop(const Post &post)
 {
-    const std::optional<Post> kept = find(post.kind, post.key);
-    if (!kept)
-        return;
-    const bool same = post.id.isEmpty() ? kept->body == post.body : kept->id == post.id;
-    if (same)
+    if (kept(post))
         store().remove(entryKey(post.kind, post.key));
 }
 

@@ -59,8 +59,10 @@ bool keep(const Post &post);
 std::optional<Post> find(const QString &kind, const QString &key);
 // Every unsettled post of a kind, oldest first.
 std::vector<Post> all(const QString &kind);
-// Drops this post (the one of its id; without an id, the one of its record with the same body); a newer post of
-// the same record stays kept.
+// This post as it is kept (the one of its id; without an id, the one of its record with the same body); nothing
+// when a newer post of the same record has taken its place, or none is kept.
+std::optional<Post> kept(const Post &post);
+// Drops this post as kept; a newer post of the same record stays kept.
 void drop(const Post &post);
 
 // What a kept post is, for the cashier: what it is, its amount and when it was kept.
@@ -157,7 +159,7 @@ QCoro::Task<save_check::Answer<T>> settle(Post post, QString title, QString fail
     auto before = App::onCloseSnackBar();
     co_await before;
     save_check::sayChecking(title);
-    const QString what = describe(post);
+    const QString what = describe(kept(post).value_or(post));
     auto reading = readBack<T>(std::move(post), std::move(check));
     save_check::Answer<T> answer = co_await reading;
     auto clearing = save_check::clearChecking();

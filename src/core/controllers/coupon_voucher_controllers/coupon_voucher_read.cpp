@@ -37,12 +37,14 @@ QCoro::Task<CouponVoucherRead> read(QString path)
     CouponVoucherRead out;
     const GETResponse r = co_await API::GET(App::localApi, path);
     out.message = r.message;
+    out.statusCode = r.statusCode;
     if (r.isSuccess) {
         try {
             out.voucher = CouponVoucherModel::fromJson(json::parse(r.content));
         } catch (const JsonError &) {
             out.voucher.reset();
             out.message = QStringLiteral("error");
+            out.statusCode = 0;
         }
     }
     co_return out;
@@ -69,7 +71,7 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel
             co_return Answer::unreadable(save_check::failureOf(0, QStringLiteral("bad_request")));
         const CouponVoucherRead r = co_await read(wholePath(id));
         if (!r.voucher && r.message != QStringLiteral("not_found"))
-            co_return Answer::unreadable(save_check::failureOf(0, r.message));
+            co_return Answer::unreadable(save_check::failureOf(r.statusCode, r.message));
         held = r.voucher;
     }
     if (!held)

@@ -15,6 +15,7 @@ struct CouponVoucherRead
 {
     std::optional<CouponVoucherModel> voucher;
     QString message = QStringLiteral("bad_request");
+    int statusCode = 0;
 };
 
 namespace coupon_voucher_read {
