@@ -277,6 +277,7 @@ class CustomerPageBase : public PlainPage
 {
 public:
     using PlainPage::PlainPage;
+    CustomerDetailController *controller() const { return page; }
     QString checkPath() const override { return QStringLiteral("customer(") + kCustomer + u')'; }
     QStringList entities() const override { return { QStringLiteral("Customer") }; }
     bool open() override
