@@ -78,7 +78,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        for (const QString &kind : { QStringLiteral("sale"), QStringLiteral("cash_drawer"), QStringLiteral("expense") }) {
+        for (const QString &kind :
+            { QStringLiteral("sale"), QStringLiteral("cash_drawer"), QStringLiteral("expense") }) {
             for (const unsettled::Post &p : unsettled::all(kind))
                 unsettled::drop(p);
         }
@@ -164,11 +165,13 @@ private Q_SLOTS:
             earlier.write("an earlier copy");
         }
         writeStore(bytes);
-        const QString keptAs = QString::fromUtf16(unsettled::kStoreName) + (field == u"cut again" ? u".json.bad.1" : u".json.bad");
+        const QString keptAs
+            = QString::fromUtf16(unsettled::kStoreName) + (field == u"cut again" ? u".json.bad.1" : u".json.bad");
 
         const QString notice = startUp();
         // Every readable post stays kept, and is the one read back; nothing in the store throws.
-        const std::optional<unsettled::Post> kept = unsettled::find(QStringLiteral("cash_drawer"), QStringLiteral("d1"));
+        const std::optional<unsettled::Post> kept
+            = unsettled::find(QStringLiteral("cash_drawer"), QStringLiteral("d1"));
         QVERIFY(kept);
         QCOMPARE(kept->body, QStringLiteral("{\"amount\":7.25}"));
         QCOMPARE(kept->id, QStringLiteral("a1"));
@@ -195,8 +198,8 @@ private Q_SLOTS:
         const unsettled::Post next { QStringLiteral("sale"), QStringLiteral("counter"), QStringLiteral("{\"id\":2}") };
         QVERIFY(unsettled::keep(next));
         QVERIFY(unsettled::find(next.kind, next.key));
-        const Answer answer = QCoro::waitFor(
-            unsettled::readBack<int>(next, []() -> QCoro::Task<Answer> { co_return Answer::of(1); }));
+        const Answer answer
+            = QCoro::waitFor(unsettled::readBack<int>(next, []() -> QCoro::Task<Answer> { co_return Answer::of(1); }));
         QVERIFY(answer.found);
         QVERIFY(!unsettled::find(next.kind, next.key));
 
@@ -223,7 +226,8 @@ private Q_SLOTS:
         const unsettled::Post older = unsettled::identified(
             { QStringLiteral("expense"), QStringLiteral("new"), QStringLiteral("{\"amount\":1}") });
         QVERIFY(unsettled::keep(older));
-        const unsettled::Post later { QStringLiteral("expense"), QStringLiteral("new"), QStringLiteral("{\"amount\":2}") };
+        const unsettled::Post later { QStringLiteral("expense"), QStringLiteral("new"),
+            QStringLiteral("{\"amount\":2}") };
         save_check::Check<int> check = [&]() -> QCoro::Task<Answer> {
             if (newer)
                 unsettled::keep(later);

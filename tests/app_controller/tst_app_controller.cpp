@@ -1,7 +1,7 @@
 #include "configured_station.h"
+#include "core/app/unsettled_posts.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/auth_controller/login_contrller.h"
-#include "core/app/unsettled_posts.h"
 #include "core/controllers/main_controller/main_controller.h"
 #include "core/languages/language.h"
 #include "core/services/load_data_service/load_data_service.h"
@@ -159,12 +159,12 @@ private Q_SLOTS:
             bo->route(QStringLiteral("CurrentBusinessBranch"),
                 [](const BackOffice::Request &) { return BackOffice::Reply::text("false"); });
         else if (failure == "branch-500")
-            bo->setFault(QStringLiteral("CurrentBusinessBranch"), {BackOffice::Fault::Kind::Status, 500});
+            bo->setFault(QStringLiteral("CurrentBusinessBranch"), { BackOffice::Fault::Kind::Status, 500 });
         else if (failure == "deep-menu")
             bo->setFault(QStringLiteral("ProductMenu"),
                 BackOffice::Fault::withStatus(200, nested_json::deepModifierReply(10000)));
         else
-            bo->setFault(QStringLiteral("ConfigData"), {BackOffice::Fault::Kind::Status, 500});
+            bo->setFault(QStringLiteral("ConfigData"), { BackOffice::Fault::Kind::Status, 500 });
 
         auto *app = Registry::instance().put<AppController>();
         QVERIFY(waitStarted(app));
@@ -247,8 +247,8 @@ private Q_SLOTS:
         const QString store = QString::fromUtf16(unsettled::kStoreName);
         const QString path = stores->dir.filePath(store + QStringLiteral(".json"));
         Json whole = Json::object();
-        whole["cash_drawer/d1"] = { { "kind", "cash_drawer" }, { "key", "d1" }, { "body", "{}" },
-            { "id", "a1" }, { "label", "cash_in" }, { "amount", "$7.25" }, { "kept", 1717200000000000LL } };
+        whole["cash_drawer/d1"] = { { "kind", "cash_drawer" }, { "key", "d1" }, { "body", "{}" }, { "id", "a1" },
+            { "label", "cash_in" }, { "amount", "$7.25" }, { "kept", 1717200000000000LL } };
         whole["expense/new"] = { { "kind", "expense" }, { "key", "new" }, { "body", "{\"amount\":3}" } };
         QByteArray text = json::dumpUtf8(whole);
         text.chop(20);

@@ -209,10 +209,7 @@ public:
             page->onDeleteCouponPressed();
     }
     bool done() const override { return isDeletedRow(bo(), QStringLiteral("CouponVoucher"), kVoucher); }
-    bool endedAsSaved() const override
-    {
-        return page && page->isChanged() && said(ui(), "coupon_number_was_deleted");
-    }
+    bool endedAsSaved() const override { return page && page->isChanged() && said(ui(), "coupon_number_was_deleted"); }
 
 private:
     QPointer<CouponVoucherAddEditTransactionController> page;
@@ -262,8 +259,8 @@ public:
     bool done() const override { return rowOf(bo(), QStringLiteral("Note"), kNote) == nullptr; }
     bool endedAsSaved() const override
     {
-        const bool listed = std::any_of(
-            page->notes().begin(), page->notes().end(), [](const NoteModel &n) { return n.id == kNote; });
+        const bool listed
+            = std::any_of(page->notes().begin(), page->notes().end(), [](const NoteModel &n) { return n.id == kNote; });
         return page && !listed
             && saidExactly(ui(), translate(QStringLiteral("delete")) + u' ' + translate(QStringLiteral("success")));
     }
@@ -394,7 +391,8 @@ public:
     }
     bool endedAsSaved() const override
     {
-        return page && page->sale().guest_cover == 5 && !histories(bo(), QStringLiteral("Change Guest Cover")).isEmpty();
+        return page && page->sale().guest_cover == 5
+            && !histories(bo(), QStringLiteral("Change Guest Cover")).isEmpty();
     }
 
 private:

@@ -47,9 +47,8 @@ private Q_SLOTS:
         // Each kind meets another damage, so every field's wrong type is met by some page.
         const char *damages[] = { "body", "kept", "context", "id", "kind", "key", "cut" };
         int n = 0;
-        for (const char *kind : { "working day", "cashier shift", "counted cash", "cash in", "cash out",
-                 "cash deposit", "expense", "customer by code", "numbered customer", "note", "open item name",
-                 "top-up", "refund" }) {
+        for (const char *kind : { "working day", "cashier shift", "counted cash", "cash in", "cash out", "cash deposit",
+                 "expense", "customer by code", "numbered customer", "note", "open item name", "top-up", "refund" }) {
             const char *damage = damages[n++ % std::size(damages)];
             QTest::addRow("%s, %s", kind, damage) << QString::fromLatin1(kind) << QString::fromLatin1(damage);
         }
@@ -142,7 +141,8 @@ private Q_SLOTS:
         QVERIFY(unsettled::keep(post));
         bo.clear();
 
-        const BillAnswer answer = QCoro::waitFor(unsettled::readBack<SaleModel>(post, [body] { return reconcileSaleSave(body); }));
+        const BillAnswer answer
+            = QCoro::waitFor(unsettled::readBack<SaleModel>(post, [body] { return reconcileSaleSave(body); }));
         QVERIFY(isNotThere(answer));
         QCOMPARE(bo.requestsTo(QStringLiteral("Sale(") + id + u')').size(), 2);
         QVERIFY(!unsettled::find(post.kind, post.key));

@@ -133,7 +133,8 @@ private Q_SLOTS:
             QVERIFY(!said(ui, "save_outcome_still_unknown"));
             const QString couldNotRead = translate(QStringLiteral("save_check_could_not_read"));
             const auto told = std::count_if(ui.snackbars.cbegin(), ui.snackbars.cend(), [&](const FakeUi::Snack &s) {
-                return s.kind == SnackbarKind::Error && s.message.startsWith(couldNotRead.left(couldNotRead.indexOf(u'@')))
+                return s.kind == SnackbarKind::Error
+                    && s.message.startsWith(couldNotRead.left(couldNotRead.indexOf(u'@')))
                     && s.message.contains(QStringLiteral("(503 "));
             });
             QVERIFY2(told >= 1 && told == errors(), shown(ui));

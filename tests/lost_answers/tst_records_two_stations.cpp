@@ -127,9 +127,8 @@ private Q_SLOTS:
             page->onValueChanged(QStringLiteral("10"));
             return ui.isDialogOpen();
         };
-        const auto count = [&bo] {
-            return countRows(bo, QStringLiteral("CouponVoucherRefund"), [](const Json &) { return true; });
-        };
+        const auto count
+            = [&bo] { return countRows(bo, QStringLiteral("CouponVoucherRefund"), [](const Json &) { return true; }); };
         // Another station's refund reaches the server as this one's does, before it is done.
         QMetaObject::Connection elsewhere;
         if (other) {
@@ -144,8 +143,7 @@ private Q_SLOTS:
         }
         QVERIFY(scan());
         API::setTimeout(600ms);
-        bo.failNext(path,
-            ours == u"dropped" ? BackOffice::Fault::drop() : BackOffice::Fault::keepThenDrop(),
+        bo.failNext(path, ours == u"dropped" ? BackOffice::Fault::drop() : BackOffice::Fault::keepThenDrop(),
             BackOffice::Method::Post);
         ui.snackbars.clear();
         page->onAcceptPressed();

@@ -193,8 +193,7 @@ std::vector<Post> all(const QString &kind)
         if (std::optional<Post> post = fromJson(name, *j); post && post->kind == kind)
             found.push_back(std::move(*post));
     }
-    std::stable_sort(
-        found.begin(), found.end(), [](const Post &a, const Post &b) { return a.keptAt < b.keptAt; });
+    std::stable_sort(found.begin(), found.end(), [](const Post &a, const Post &b) { return a.keptAt < b.keptAt; });
     return found;
 }
 
@@ -233,7 +232,8 @@ QString takeDamageNotice(const std::optional<LocalStore::Unread> &file)
     if (fileDamaged && file->opened == LocalStore::Opened::SetAside)
         lines << translate(QStringLiteral("unsettled_posts_set_aside"), { { QStringLiteral("file"), file->keptAs } });
     else if (fileDamaged)
-        lines << translate(QStringLiteral("unsettled_posts_cannot_be_read"), { { QStringLiteral("file"), file->file } });
+        lines << translate(
+            QStringLiteral("unsettled_posts_cannot_be_read"), { { QStringLiteral("file"), file->file } });
     if (!told.names.isEmpty()) {
         // Not written anywhere else, they are left in the store's own file.
         const QString where
@@ -248,7 +248,8 @@ QString takeDamageNotice(const std::optional<LocalStore::Unread> &file)
                 kept << describe(*post);
     }
     if (!kept.isEmpty())
-        lines << translate(QStringLiteral("unsettled_posts_still_kept"), { { QStringLiteral("posts"), kept.join(u"; ") } });
+        lines << translate(
+            QStringLiteral("unsettled_posts_still_kept"), { { QStringLiteral("posts"), kept.join(u"; ") } });
     return lines.join(u'\n');
 }
 
@@ -276,8 +277,8 @@ void settled(const Post &post, bool read)
         drop(post);
 }
 
-void tell(const QString &title, const QString &failureKey, bool read, bool found, const QString &failure,
-    const QString &what)
+void tell(
+    const QString &title, const QString &failureKey, bool read, bool found, const QString &failure, const QString &what)
 {
     if (found || (read && failureKey.isEmpty()))
         return;

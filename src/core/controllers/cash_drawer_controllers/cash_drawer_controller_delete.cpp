@@ -63,7 +63,8 @@ QCoro::Task<bool> CashDrawerController::_onApiDelete(CashDrawerAmountInfoModel r
     const QString title = translate(QStringLiteral("delete"));
     const QString what = title + u' ' + record.title.value_or(QString()) + u' '
         + App::currencyFormat(record.currency_id.value_or(0), record.amount);
-    const save_check::Check<CashDrawerAmountInfoModel> check = [record] { return drawer_statement::findDeleted(record); };
+    const save_check::Check<CashDrawerAmountInfoModel> check
+        = [record] { return drawer_statement::findDeleted(record); };
     // A delete of this movement whose outcome the last press could not learn is read back before it is posted again.
     auto post = plain_post::post<CashDrawerAmountInfoModel>(QStringLiteral("CashDrawerAmount/delete"),
         json::dump(record.toJson()), title, what, check, {},

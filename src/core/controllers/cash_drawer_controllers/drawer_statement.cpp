@@ -49,14 +49,16 @@ QCoro::Task<save_check::Answer<Rows>> readForCheck(QString workingDayId, QString
 QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findDeleted(CashDrawerAmountInfoModel movement)
 {
     using Answer = save_check::Answer<CashDrawerAmountInfoModel>;
-    auto reading = readForCheck(
-        App::currentWorkingDay.id.value_or(QString()), App::currentCashierShift.id.value_or(QString()));
+    auto reading
+        = readForCheck(App::currentWorkingDay.id.value_or(QString()), App::currentCashierShift.id.value_or(QString()));
     const save_check::Answer<Rows> statement = co_await reading;
     if (!statement.read)
         co_return Answer::unreadable(statement.failure);
     const QString id = movement.id.value_or(QString());
-    const bool listed = std::any_of(statement.found->begin(), statement.found->end(),
-        [&id](const CashDrawerAmountInfoModel &row) { return row.id.value_or(QString()).compare(id, Qt::CaseInsensitive) == 0; });
+    const bool listed
+        = std::any_of(statement.found->begin(), statement.found->end(), [&id](const CashDrawerAmountInfoModel &row) {
+              return row.id.value_or(QString()).compare(id, Qt::CaseInsensitive) == 0;
+          });
     co_return listed ? Answer::notThere() : Answer::of(movement);
 }
 

@@ -379,8 +379,7 @@ QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShift
         co_return std::nullopt;
     }
     // Not there, it ends as a refused count does.
-    auto check
-        = unsettled::settleKept<drawer_statement::Rows>(sent, title, QString(), drawer_statement::findKeptCount);
+    auto check = unsettled::settleKept<drawer_statement::Rows>(sent, title, QString(), drawer_statement::findKeptCount);
     const save_check::Answer<drawer_statement::Rows> answer = co_await check;
     if (answer.read && !answer.found)
         cannotClose(r.message);

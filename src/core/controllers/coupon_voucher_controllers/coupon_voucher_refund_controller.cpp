@@ -224,8 +224,8 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
         + API::encodeQueryValue(App::currentCashierShift.id.value_or(QString())) + QStringLiteral("&rf_cd_id=")
         + API::encodeQueryValue(App::currentCashierShift.cash_drawer_id.value_or(QString()))
         + QStringLiteral("&amount=") + amount_parsing::decimalText(entered);
-    unsettled::Post sent = unsettled::identified({ kRefundKind, voucherKey, path,
-        coupon_voucher_refund_check::snapshot(*whole.voucher) });
+    unsettled::Post sent = unsettled::identified(
+        { kRefundKind, voucherKey, path, coupon_voucher_refund_check::snapshot(*whole.voucher) });
     sent.label = QStringLiteral("refund");
     sent.amount = App::mainCurrencyFormat(entered) + QStringLiteral(", ") + App::getValueCouponCodeFormat(m_code);
     auto posting = unsettled::postKept(path, std::nullopt, sent);

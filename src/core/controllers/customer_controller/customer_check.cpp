@@ -16,7 +16,8 @@ bool sameEdits(const CustomerModel &a, const CustomerModel &b)
         && text(a.email) == text(b.email) && text(a.address) == text(b.address) && text(a.phone_1) == text(b.phone_1)
         && text(a.phone_2) == text(b.phone_2) && text(a.photo) == text(b.photo)
         && text(a.nationality) == text(b.nationality) && text(a.note) == text(b.note)
-        && post_match::sameMoment(a.date_of_birth, b.date_of_birth) && a.status.value_or(true) == b.status.value_or(true);
+        && post_match::sameMoment(a.date_of_birth, b.date_of_birth)
+        && a.status.value_or(true) == b.status.value_or(true);
 }
 
 } // namespace
@@ -24,14 +25,16 @@ bool sameEdits(const CustomerModel &a, const CustomerModel &b)
 QString path(const QString &id)
 {
     return QStringLiteral("customer(") + id
-        + QStringLiteral(")?$expand=customer_cards($orderby=created_date;$filter=status eq true and is_deleted eq false)");
+        + QStringLiteral(
+            ")?$expand=customer_cards($orderby=created_date;$filter=status eq true and is_deleted eq false)");
 }
 
 QCoro::Task<save_check::Answer<CustomerModel>> readNow(QString id)
 {
     // The id goes unquoted into the path: only a UUID or a number is read.
     if (!API::isSafeId(id))
-        co_return save_check::Answer<CustomerModel>::unreadable(save_check::failureOf(0, QStringLiteral("bad_request")));
+        co_return save_check::Answer<CustomerModel>::unreadable(
+            save_check::failureOf(0, QStringLiteral("bad_request")));
     co_return co_await save_check::recordAt<CustomerModel>(path(id));
 }
 

@@ -98,8 +98,9 @@ QCoro::Task<void> CustomerDetailController::_onDeleteProcess(QString reason)
     const QString id = customer.id.value_or(QString());
     const QString title = translate(QStringLiteral("delete_customer"));
     // A delete whose outcome the last press could not learn is read back before it is posted again.
-    auto posting = plain_post::post<CustomerModel>(QStringLiteral("customer/delete/") + API::encodePathSegment(id),
-        std::nullopt, title, title + QStringLiteral(" (") + customer.getCustomerName() + u')',
+    auto posting = plain_post::post<CustomerModel>(
+        QStringLiteral("customer/delete/") + API::encodePathSegment(id), std::nullopt, title,
+        title + QStringLiteral(" (") + customer.getCustomerName() + u')',
         [customer] { return customer_check::findDeleted(customer); }, {}, m_deleteNotKnown);
     const plain_post::End<CustomerModel> end = co_await posting;
     if (!self)

@@ -211,8 +211,8 @@ QCoro::Task<void> CustomerDetailController::saveEdit(CustomerModel sent, Custome
 {
     QPointer<CustomerDetailController> self(this);
     const QString title = translate(QStringLiteral("customer"));
-    const QString what = translate(QStringLiteral("edit")) + u' ' + title + QStringLiteral(" (")
-        + sent.getCustomerName() + u')';
+    const QString what
+        = translate(QStringLiteral("edit")) + u' ' + title + QStringLiteral(" (") + sent.getCustomerName() + u')';
     auto reading = customer_check::readNow(sent.id.value_or(QString()));
     const save_check::Answer<CustomerModel> now = co_await reading;
     if (!self)
@@ -247,8 +247,9 @@ QCoro::Task<void> CustomerDetailController::saveEdit(CustomerModel sent, Custome
         App::error(title, translate(QStringLiteral("customer_was_modified_on_other_devices")));
         co_return;
     }
-    auto posting = plain_post::post<CustomerModel>(QStringLiteral("customer/Save"), json::dump(sent.toJson()), title,
-        what, [sent] { return customer_check::findEdited(sent); }, unsettled::readsAs<CustomerModel>());
+    auto posting = plain_post::post<CustomerModel>(
+        QStringLiteral("customer/Save"), json::dump(sent.toJson()), title, what,
+        [sent] { return customer_check::findEdited(sent); }, unsettled::readsAs<CustomerModel>());
     const plain_post::End<CustomerModel> end = co_await posting;
     if (!self)
         co_return;

@@ -1,7 +1,7 @@
 #include "core/controllers/expense_controllers/expense_check.h"
 
-#include "core/app/post_match.h"
 #include "core/app/app.h"
+#include "core/app/post_match.h"
 #include "core/app/unsettled_earlier.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"

@@ -178,14 +178,14 @@ QCoro::Task<void> NoteController::deleteSelectedNotes()
     BusyFlag busy(this, m_isDeleting);
     Json body = Json::object();
     body["ids"] = json::write(ids);
-    const QString what = translate(QStringLiteral("delete")) + u' ' + translate(QStringLiteral("note")) + u' '
-        + getSelectedNote();
+    const QString what
+        = translate(QStringLiteral("delete")) + u' ' + translate(QStringLiteral("note")) + u' ' + getSelectedNote();
     const QStringList deleted = ids.split(u',');
     const int category = categoryNoteId();
     // A delete whose outcome the last press could not learn is read back before it is posted again.
-    auto post = plain_post::post<QStringList>(QStringLiteral("note/delete"), json::dump(body),
-        translate(QStringLiteral("note")), what, [deleted, category] { return note_save::findDeleted(deleted, category); },
-        {}, m_deleteNotKnown == ids);
+    auto post = plain_post::post<QStringList>(
+        QStringLiteral("note/delete"), json::dump(body), translate(QStringLiteral("note")), what,
+        [deleted, category] { return note_save::findDeleted(deleted, category); }, {}, m_deleteNotKnown == ids);
     const plain_post::End<QStringList> end = co_await post;
     if (!self)
         co_return;

@@ -33,8 +33,8 @@ QCoro::Task<save_check::Answer<NoteModel>> findKept(unsettled::Post post)
         co_return Answer::notThere();
     const QString text = sent->note.value_or(QString());
     const int product = sent->product_id.value_or(0);
-    QString query = categoryQuery(sent->category_note_id.value_or(0)) + QStringLiteral(" and note eq ")
-        + API::odataLiteral(text);
+    QString query
+        = categoryQuery(sent->category_note_id.value_or(0)) + QStringLiteral(" and note eq ") + API::odataLiteral(text);
     if (product != 0)
         query += QStringLiteral(" and product_id eq ") + QString::number(product);
     const save_check::Rows<NoteModel> notes = co_await save_check::readRows<NoteModel>(query);

@@ -93,8 +93,8 @@ QCoro::Task<void> SaleReceiptDetailController::onGuestCoverAcceptPressed()
     isLoading = true;
     m_guestCoverPosting = true;
     const QString title = translate(QStringLiteral("guest_cover"));
-    const QString what = title + QStringLiteral(" #") + QString::number(count) + QStringLiteral(", ")
-        + sale().order_number();
+    const QString what
+        = title + QStringLiteral(" #") + QString::number(count) + QStringLiteral(", ") + sale().order_number();
     const save_check::Check<SaleModel> check = [saleId, count] { return holdsGuestCover(saleId, count); };
     auto post = plain_post::post<SaleModel>(QStringLiteral("Sale/UpdateGuestCover/") + API::encodePathSegment(saleId)
             + QLatin1Char('/') + QString::number(count),

@@ -261,8 +261,8 @@ QCoro::Task<bool> CloseWorkingDayController::readBackClose()
 {
     QPointer<CloseWorkingDayController> self(this);
     m_saving = true;
-    auto reading
-        = plain_post::readBack<WorkingDayModel>(translate(QStringLiteral("off_working_day")), closeWhat(), closedCheck());
+    auto reading = plain_post::readBack<WorkingDayModel>(
+        translate(QStringLiteral("off_working_day")), closeWhat(), closedCheck());
     const plain_post::End<WorkingDayModel> end = co_await reading;
     if (!self)
         co_return false;
