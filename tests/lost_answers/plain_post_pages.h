@@ -100,15 +100,8 @@ public:
     bool readsItsAnswer() const override { return true; }
     bool open() override
     {
-        locator().registerInstance<IReportPrintService>(std::make_shared<close_fixture::RecordingReportPrints>());
-        if (!startInPeriod())
-            return false;
-        page = Registry::instance().put<CloseCashierShiftController>();
-        if (!waitUntil([this] { return !page->isLoading(); }, 10000))
-            return false;
-        page->onCurrencyValueChanged(0, QStringLiteral("120"));
-        ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        return true;
+        page = openShiftClose();
+        return page;
     }
     void press() override
     {

@@ -28,12 +28,7 @@ private Q_SLOTS:
         setupLocator();
         Language::setCurrent(QStringLiteral("en"));
     }
-    void init()
-    {
-        station = std::make_unique<Station>();
-        station->clock.set(DateTime::local(2026, 1, 15, 9, 30, 0, 123, 457));
-        station->bo->setKeepsOwnPrecision(true);
-    }
+    void init() { station = realServerStation(); }
     void cleanup()
     {
         station.reset();
