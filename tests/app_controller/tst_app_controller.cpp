@@ -28,6 +28,19 @@ bool waitStarted(AppController *c)
 class TstAppController : public QObject
 {
     Q_OBJECT
+    // The station's stores opened again over a store file holding `text`.
+    bool startWithStoreFile(const QString &path, const QByteArray &text)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(text);
+        f.close();
+        LocalStore::closeAll();
+        LocalStore::openAll(stores->dir.path());
+        return true;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -202,12 +215,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(bool, told);
         const QString path = stores->dir.filePath(store + QStringLiteral(".json"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        f.close();
-        LocalStore::closeAll();
-        LocalStore::openAll(stores->dir.path());
+        QVERIFY(startWithStoreFile(path, text));
 
         const auto warnings = [&] {
             return std::count_if(ui->ui.snackbars.cbegin(), ui->ui.snackbars.cend(),
@@ -252,12 +260,7 @@ private Q_SLOTS:
         whole["expense/new"] = { { "kind", "expense" }, { "key", "new" }, { "body", "{\"amount\":3}" } };
         QByteArray text = json::dumpUtf8(whole);
         text.chop(20);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        f.close();
-        LocalStore::closeAll();
-        LocalStore::openAll(stores->dir.path());
+        QVERIFY(startWithStoreFile(path, text));
 
         auto *main = Registry::instance().put<MainController>();
         QVERIFY(waitStarted(main->appController));
