@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 std::map<QString, std::unique_ptr<LocalStore>> &stores()
@@ -29,14 +31,17 @@ Json wholeEntries(const QByteArray &bytes)
     Json out = Json::object();
     if (!json::depthWithin(std::string_view(bytes.constData(), size_t(bytes.size()))))
         return out;
-    std::string key;
+    std::optional<std::string> key;
+    bool isObject = false;
     const Json::parser_callback_t keep = [&](int depth, Json::parse_event_t event, Json &parsed) {
-        if (depth == 1 && event == Json::parse_event_t::key)
+        if (depth == 0 && event == Json::parse_event_t::object_start)
+            isObject = true;
+        else if (depth == 1 && event == Json::parse_event_t::key)
             key = parsed.get<std::string>();
-        else if (depth == 1
+        else if (depth == 1 && isObject && key
             && (event == Json::parse_event_t::value || event == Json::parse_event_t::object_end
                 || event == Json::parse_event_t::array_end))
-            out[key] = parsed;
+            out[*std::exchange(key, std::nullopt)] = parsed;
         return true;
     };
     // What was read whole is in `out`; the parse itself ends where the text stops being readable.
