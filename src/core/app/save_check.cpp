@@ -16,6 +16,11 @@ QString unreadableReply()
     return translate(QStringLiteral("save_check_reply_unreadable"));
 }
 
+QString notAnId()
+{
+    return failureOf(0, QStringLiteral("bad_request"));
+}
+
 void sayChecking(const QString &title)
 {
     // Queued even behind another text: the cashier must learn that the save is not known yet.

@@ -40,6 +40,8 @@ template <class T> struct Answer
 QString failureOf(int statusCode, const QString &message);
 // What a check says of a read whose answer came but is not what was asked for.
 QString unreadableReply();
+// What a check says when the id it would read by is not one (never sent).
+QString notAnId();
 
 // "The save may have gone through. Checking with the server..." under the page's title.
 void sayChecking(const QString &title);

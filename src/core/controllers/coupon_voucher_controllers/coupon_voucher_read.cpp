@@ -68,7 +68,7 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel
         held = byNumber.found;
     } else {
         if (!API::isSafeId(id))
-            co_return Answer::unreadable(save_check::failureOf(0, QStringLiteral("bad_request")));
+            co_return Answer::unreadable(save_check::notAnId());
         const CouponVoucherRead r = co_await read(wholePath(id));
         if (!r.voucher && r.message != QStringLiteral("not_found"))
             co_return Answer::unreadable(save_check::failureOf(r.statusCode, r.message));
@@ -149,7 +149,7 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findDeleted(CouponVoucherMod
     using Answer = save_check::Answer<CouponVoucherModel>;
     const QString id = voucher.id.value_or(QString());
     if (!API::isSafeId(id))
-        co_return Answer::unreadable(save_check::failureOf(0, QStringLiteral("bad_request")));
+        co_return Answer::unreadable(save_check::notAnId());
     auto reading = save_check::recordAt<CouponVoucherModel>(wholePath(id));
     const Answer held = co_await reading;
     if (!held.read)

@@ -33,8 +33,7 @@ QCoro::Task<save_check::Answer<CustomerModel>> readNow(QString id)
 {
     // The id goes unquoted into the path: only a UUID or a number is read.
     if (!API::isSafeId(id))
-        co_return save_check::Answer<CustomerModel>::unreadable(
-            save_check::failureOf(0, QStringLiteral("bad_request")));
+        co_return save_check::Answer<CustomerModel>::unreadable(save_check::notAnId());
     co_return co_await save_check::recordAt<CustomerModel>(path(id));
 }
 

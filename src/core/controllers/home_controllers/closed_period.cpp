@@ -10,7 +10,7 @@ template <class T> QCoro::Task<save_check::Answer<T>> closed(QString query, QStr
 {
     // The id goes into the filter unquoted: anything but an id is never sent.
     if (!API::isSafeId(id))
-        co_return save_check::Answer<T>::unreadable(save_check::failureOf(0, QStringLiteral("bad_request")));
+        co_return save_check::Answer<T>::unreadable(save_check::notAnId());
     auto reading = save_check::firstRow<T>(query + id);
     save_check::Answer<T> answer = co_await reading;
     if (answer.found && answer.found->is_closed != true)

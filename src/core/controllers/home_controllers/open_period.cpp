@@ -14,7 +14,7 @@ QCoro::Task<save_check::Answer<WorkingDayModel>> openWorkingDay(StationModel sta
         // The id goes into the filter unquoted: anything but an id is refused rather than sent.
         const QString cashDrawerId = station.cash_drawer_id.value_or(QString());
         if (!API::isSafeId(cashDrawerId))
-            co_return Answer::unreadable(save_check::failureOf(0, QStringLiteral("bad_request")));
+            co_return Answer::unreadable(save_check::notAnId());
         limit = QStringLiteral(" and cash_drawer_id eq ") + cashDrawerId + QStringLiteral(" ");
     }
     const QString query
