@@ -54,12 +54,20 @@ private Q_SLOTS:
             QTest::addRow("%s, dropped before the server took it", kind)
                 << QString::fromLatin1(kind) << QStringLiteral("dropped");
         }
+        // The posts whose answer is the record: a 2xx with another body (a proxy's page) is not known either.
+        for (const char *kind : { "working day", "cashier shift", "cash in", "expense", "customer by code",
+                 "numbered customer", "note", "open item name" }) {
+            QTest::addRow("%s, committed, answered with a page that is not the record", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("not-the-record");
+            QTest::addRow("%s, not taken, answered with a page that is not the record", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("page-not-taken");
+        }
     }
     void aLostAnswerNeverDoublesTheRecord()
     {
         QFETCH(QString, kind);
         QFETCH(QString, loss);
-        const bool committed = loss != u"dropped";
+        const bool committed = loss != u"dropped" && loss != u"page-not-taken";
         std::unique_ptr<Page> page = openPage(kind);
         QVERIFY(page);
         BackOffice &bo = *station->bo;
@@ -78,6 +86,11 @@ private Q_SLOTS:
             bo.failNext(page->savePath(), BackOffice::Fault::cutBody(), BackOffice::Method::Post);
         else if (loss == u"dropped")
             bo.setFault(page->savePath(), BackOffice::Fault::drop(), BackOffice::Method::Post);
+        else if (loss == u"not-the-record")
+            bo.failNext(page->savePath(), BackOffice::Fault::keepNotTheRecord(), BackOffice::Method::Post);
+        else if (loss == u"page-not-taken")
+            bo.setFault(page->savePath(), BackOffice::Fault::withStatus(200, "<html><body>Service busy</body></html>"),
+                BackOffice::Method::Post);
         else
             bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
         if (loss == u"unreadable-restart")
