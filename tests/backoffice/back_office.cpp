@@ -203,6 +203,11 @@ BackOffice::Fault BackOffice::Fault::lateCommit()
     return ofKind(Kind::LateCommit);
 }
 
+BackOffice::Fault BackOffice::Fault::keepNotTheRecord()
+{
+    return ofKind(Kind::KeepNotTheRecord);
+}
+
 BackOffice::Fault BackOffice::Fault::malformedJson(int status)
 {
     Fault f;
@@ -420,6 +425,10 @@ void BackOffice::handle(const Request &request, std::function<void(const Reply &
     case Fault::Kind::LateCommit:
         m_lateCommits.append(request);
         drop();
+        break;
+    case Fault::Kind::KeepNotTheRecord:
+        answer(request);
+        respond({ 200, QByteArrayLiteral("<html><body>Service busy</body></html>"), "text/html" });
         break;
     case Fault::Kind::Delay: {
         const Reply reply = answer(request);

@@ -137,6 +137,10 @@ QList<QString> allKeys()
         "table_bills_could_not_be_read",
         // a post whose answer was lost, checked with the server before anything is sent again
         "save_outcome_unknown", "save_outcome_still_unknown", "save_outcome_found", "unsettled_post_not_kept",
+        // a check that could not read, a damaged note of kept saves, a customer changed or deleted elsewhere
+        "save_check_could_not_read", "save_check_reply_unreadable", "unsettled_entries_set_aside",
+        "unsettled_posts_cannot_be_read", "unsettled_posts_set_aside", "unsettled_posts_still_kept",
+        "customer_was_modified_on_other_devices", "customer_was_deleted_on_other_devices",
         // a count stored but not kept on the station, a voucher changed elsewhere before its save
         "closed_count_not_kept", "coupon_voucher_was_changed",
         // a table checked in on another station just before this one
@@ -406,6 +410,14 @@ QList<QPair<QString, QString>> explicitTexts()
         {"save_outcome_still_unknown", "The server could not be reached to check whether the save went through. Nothing was sent again; try again to check."},
         {"save_outcome_found", "The earlier save had gone through. The bill now shows what the server holds; nothing was sent this time."},
         {"unsettled_post_not_kept", "This station could not keep a note of the save it is checking: do not close or restart it before the check ends."},
+        {"customer_was_deleted_on_other_devices", "This customer was deleted on another device. Nothing was saved."},
+        {"customer_was_modified_on_other_devices", "This customer was changed on another device since it was opened. It has been read again: make the changes again and save."},
+        {"save_check_could_not_read", "The check could not read the server (@reason), so it is not known whether this went through: @what. Nothing was sent again; try again to check."},
+        {"save_check_reply_unreadable", "an answer that is not the record asked for"},
+        {"unsettled_entries_set_aside", "Notes of saves still being checked could not be read and were kept in @file: @entries. Those saves may have gone through: look for them on the server before keying them again."},
+        {"unsettled_posts_cannot_be_read", "The station's note of saves still being checked (@file) could not be read and is left as it is. Some of those saves may have gone through: look for them on the server before keying them again."},
+        {"unsettled_posts_set_aside", "The station's note of saves still being checked could not be read whole and was kept as @file. Some of those saves may have gone through: look for them on the server before keying them again."},
+        {"unsettled_posts_still_kept", "These saves are still kept and are checked before their page posts again: @posts"},
         {"closed_count_not_kept", "The counted cash is stored on the server, but this station could not keep a note of it: close the shift before leaving this page, or the count may be stored twice."},
         {"coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again."},
         // a table checked in on another station

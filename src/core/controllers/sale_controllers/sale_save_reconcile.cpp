@@ -175,7 +175,12 @@ QCoro::Task<BillAnswer> readBack(QString id)
 {
     auto read = locator().get<ISaleService>().onLoadSaleResult(std::nullopt, false, std::move(id));
     LoadSaleResult loaded = co_await read;
-    co_return loaded.isSuccess ? BillAnswer::of(std::move(loaded.sale)) : BillAnswer::unreadable();
+    if (loaded.isSuccess)
+        co_return BillAnswer::of(std::move(loaded.sale));
+    // A bill deleted elsewhere answers "not found" by its id: not there, never a read that failed.
+    if (loaded.message == QStringLiteral("not_found"))
+        co_return BillAnswer::notThere();
+    co_return BillAnswer::unreadable();
 }
 
 // The bills of the posting station's shift by the same creator and of the same sale type, of the bill's table when
