@@ -28,6 +28,7 @@ enum class Loss {
     KeptThenDropped, // committed, then the connection closed without an answer
     KeptCut, // committed, the answer of success cut halfway
     KeptLate, // committed only after the check's first read said it was not there
+    KeptNotRecord, // committed, answered 200 with a body that is not the bill (a proxy's page)
     Dropped, // the connection dropped before anything was kept
     ServerError, // a 500 with the server's message, nothing kept
     KeptUnchecked, // committed, answer lost, and the reads that would check it fail too
@@ -37,7 +38,7 @@ enum class Loss {
 inline bool isKept(Loss loss)
 {
     return loss == Loss::Kept || loss == Loss::KeptThenDropped || loss == Loss::KeptCut || loss == Loss::KeptLate
-        || loss == Loss::KeptUnchecked;
+        || loss == Loss::KeptNotRecord || loss == Loss::KeptUnchecked;
 }
 
 // The check finds the post on its own reads: the page goes on as after a success without a second press.
@@ -505,6 +506,8 @@ struct LostAnswerStation
                     fault = BackOffice::Fault::cutBody();
                 else if (loss == Loss::KeptLate)
                     fault = BackOffice::Fault::lateCommit();
+                else if (loss == Loss::KeptNotRecord)
+                    fault = BackOffice::Fault::keepThenStatus(200, QByteArrayLiteral("<html>Bad gateway</html>"));
                 else if (isKept(loss))
                     fault = BackOffice::Fault::delay(4000);
                 else if (loss == Loss::ServerError)

@@ -29,22 +29,29 @@ private Q_SLOTS:
     void init() { start(); }
     void cleanup() { stop(); }
 
-    // The server kept a post whose check could not read; the cashier leaves the page and the terminal restarts (a
-    // new controller over the same data folder). The page that would post that record again settles it first: the
-    // record is on the server once, never posted again, and the page ends as after a success.
+    // The server kept a post whose check could not read; the cashier leaves the page, and the terminal restarts (a
+    // new controller over the same data folder) or not. The page that opens next (the table plan, or the sale screen
+    // at the counter) settles it before anything is keyed and tells the cashier what became of it; the steps of its
+    // success follow then (the drawer, the kitchen tickets). The record is on the server once, the post is no longer
+    // kept, and an identical order keyed afterwards is the next customer's: a bill of its own.
     void aPostLeftUnsettledIsSettledAfterARestart_data()
     {
         QTest::addColumn<QString>("roadName");
-        QTest::newRow("saved bill: pay") << QStringLiteral("saved bill: pay");
-        QTest::newRow("saved bill: delete") << QStringLiteral("saved bill: delete");
-        QTest::newRow("check-in") << QStringLiteral("check-in");
-        // The order keyed again on a fresh screen: the bill the server kept is that order, never made twice.
-        QTest::newRow("submit") << QStringLiteral("submit");
-        QTest::newRow("counter mode: pay") << QStringLiteral("counter mode: pay");
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<QString>("then"); // what the cashier finds done: "drawer", "kitchen", "deleted", "checked in"
+        QTest::newRow("saved bill: pay") << QStringLiteral("saved bill: pay") << true << "drawer";
+        QTest::newRow("saved bill: delete") << QStringLiteral("saved bill: delete") << true << "deleted";
+        QTest::newRow("check-in") << QStringLiteral("check-in") << true << "checked in";
+        QTest::newRow("submit") << QStringLiteral("submit") << true << "kitchen";
+        QTest::newRow("counter mode: pay") << QStringLiteral("counter mode: pay") << true << "drawer";
+        QTest::newRow("counter mode: pay, page left") << QStringLiteral("counter mode: pay") << false << "drawer";
+        QTest::newRow("submit, page left") << QStringLiteral("submit") << false << "kitchen";
     }
     void aPostLeftUnsettledIsSettledAfterARestart()
     {
         QFETCH(QString, roadName);
+        QFETCH(bool, restart);
+        QFETCH(QString, then);
         noteBillsBefore();
         Road road = this->road(roadName);
         bo().clear();
@@ -54,47 +61,89 @@ private Q_SLOTS:
         settle();
         QVERIFY(c->hasUnsettledSave());
 
-        // The page is left and the terminal starts again over the same data.
+        // The page is left; the terminal may start again over the same data.
         ui().finishSnackbars();
         Registry::instance().remove<SaleController>();
         ui().reset();
         c = nullptr;
-        LocalStore::closeAll();
-        LocalStore::openAll(station->stores->dir.path());
-        QVERIFY(LocalStore::get(QString::fromUtf16(unsettled::kStoreName)).keys().size() == 1);
-
+        if (restart) {
+            LocalStore::closeAll();
+            LocalStore::openAll(station->stores->dir.path());
+            QVERIFY(LocalStore::get(QString::fromUtf16(unsettled::kStoreName)).keys().size() == 1);
+        }
         armed = false;
-        if (roadName == u"check-in") {
-            // The cashier checks the table in again from the plan: the sale screen's kept check-in is that record.
+        ui().confirms.clear();
+        const bool atTheCounter = roadName.startsWith(u"counter");
+        const bool onThePlan = roadName.startsWith(u"saved bill") || roadName == u"check-in";
+        if (onThePlan) {
             TablePlanController *plan = Registry::instance().put<TablePlanController>();
             QVERIFY(waitUntil([plan] { return !plan->isLoading(); }, 10000));
-            QVERIFY(run(plan->_onTableCheckIn(tableNamed(QStringLiteral("VIP 1")))));
-            settle();
-            QStringList checkedIn;
-            for (const Json &bill : newBills()) {
-                if (!bill["check_in_by"].is_null() && bill["sale_products"].empty())
-                    checkedIn << str(bill["id"]);
-            }
-            QCOMPARE(checkedIn.size(), 1);
-            QVERIFY(showed(SnackbarKind::Success,
-                translate(QStringLiteral("check_in")) + u' ' + translate(QStringLiteral("success"))));
         } else {
-            road = this->road(roadName);
+            c = newBillOn(atTheCounter ? QString() : QStringLiteral("T4"),
+                atTheCounter ? QStringLiteral("Takeaway") : kT1Dine);
             QVERIFY(c);
-            QVERIFY(c->hasUnsettledSave());
-            road.press();
-            settle();
-            ui().finishSnackbars();
-            if (roadName.startsWith(u"saved bill")) {
-                QCOMPARE(road.faults(), QString());
-            } else {
-                QCOMPARE(newBills().size(), 1);
-                QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found"))));
-                QCOMPARE(road.faults(), QString());
-            }
         }
+        settle();
+
+        // Told before anything is keyed, in one dialog: it went through, with its amount.
         QCOMPARE(aimedPosts, 1);
-        QVERIFY(unsettled::all(sale_posts::kBill).empty() && unsettled::all(sale_posts::kCheckIn).empty());
+        QVERIFY(!c || !c->hasUnsettledSave());
+        for (const QString &kind : sale_posts::all())
+            QVERIFY(unsettled::all(kind).empty());
+        QCOMPARE(ui().confirms.size(), 1);
+        const ConfirmRequest &told = ui().confirms.first();
+        QCOMPARE(told.title, translate(QStringLiteral("kept_bills_checked")));
+        Json record;
+        for (const Json &bill : newBills()) {
+            if (then != u"checked in" || !bill["check_in_by"].is_null())
+                record = bill;
+        }
+        if (record.is_null())
+            record = station->storedBill(kOpenBill);
+        const QString wentThrough = translate(QStringLiteral("kept_bill_saved"))
+                                        .section(QStringLiteral("@amount"), 0, 0)
+                                        .replace(QStringLiteral("@bill"),
+                                            translate(QStringLiteral("kept_bill_number"))
+                                                .replace(QStringLiteral("@number"), str(record["sale_number"])));
+        QVERIFY2(told.message.contains(wentThrough), qPrintable(told.message));
+        if (then == u"drawer") {
+            QVERIFY(waitUntil([&] { return printRequests(QStringLiteral("open_cashdrawer")) == 1; }));
+            const Json paid = atTheCounter ? newBills().value(0) : station->storedBill(kOpenBill);
+            QVERIFY(isTrue(paid, "is_closed"));
+            QVERIFY2(told.message.contains(App::mainCurrencyFormat(SaleModel::fromJson(paid).get_total_amount())),
+                qPrintable(told.message));
+        } else if (then == u"kitchen") {
+            QCOMPARE(newBills().size(), 1);
+            const QString id = str(newBills()[0]["id"]);
+            QVERIFY(waitUntil([&] { return printRequests(QStringLiteral("print_to_kitchen"), id) == 1; }));
+        } else if (then == u"deleted") {
+            QVERIFY(isTrue(station->storedBill(kOpenBill), "is_deleted"));
+        } else {
+            int checkIns = 0;
+            for (const Json &bill : newBills())
+                checkIns += bill["check_in_by"].is_null() ? 0 : 1;
+            QCOMPARE(checkIns, 1);
+        }
+        if (onThePlan)
+            return;
+
+        // The next customer keys the very same order: a new bill, never taken for the one the server kept.
+        ui().finishSnackbars();
+        const int before = int(newBills().size());
+        if (atTheCounter) {
+            addQueuedLine(c, 301);
+            c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
+            c->paymentBalance = 0.0;
+            run(c->onPaymentProcces(QStringLiteral("no_print")));
+        } else {
+            addQueuedLine(c, 101);
+            run(c->onSubmitPressed());
+        }
+        settle();
+        QCOMPARE(int(newBills().size()), before + 1);
+        QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found"))));
+        if (atTheCounter)
+            QVERIFY(waitUntil([&] { return printRequests(QStringLiteral("open_cashdrawer")) == 2; }));
     }
 
     // A saved bill's post is lost before the server kept it, while another station saves the same bill: the check

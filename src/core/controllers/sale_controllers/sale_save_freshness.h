@@ -59,7 +59,4 @@ QString skippedBillsText(const QStringList &saleNumbers);
 // Reads the station's working day with its cashier shift: both must still be open for a save to go into them.
 QCoro::Task<SaleFreshness> readWorkingPeriod();
 
-// The working period first, then the bill, the read nearest to the post.
-QCoro::Task<SaleFreshness> readBeforeSave(SaleModel known, bool isEdit);
-
 } // namespace sale_freshness
