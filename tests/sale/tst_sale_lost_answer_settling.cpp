@@ -61,12 +61,13 @@ private Q_SLOTS:
         settle();
         QVERIFY(c->hasUnsettledSave());
 
-        // The page is left; the terminal may start again over the same data.
+        // The page is left; the terminal may start again over the same data, its table plan too.
         ui().finishSnackbars();
         Registry::instance().remove<SaleController>();
         ui().reset();
         c = nullptr;
         if (restart) {
+            Registry::instance().remove<TablePlanController>();
             LocalStore::closeAll();
             LocalStore::openAll(station->stores->dir.path());
             QVERIFY(LocalStore::get(QString::fromUtf16(unsettled::kStoreName)).keys().size() == 1);

@@ -135,8 +135,14 @@ Prints of(const Json &context, const SaleModel &saved)
         return submitted(saved);
     if (after == kNewBill)
         return newBillSaved(saved, context.value("kitchen", Json(false)) == Json(true));
-    if (after == kPayment)
-        return paid(saved, context.value("print", Json(false)) == Json(true), text(context, "payment_text"));
+    if (after == kPayment) {
+        // A payment of the table plan names no text of its own: the bill's payments are the text.
+        QString paymentText = text(context, "payment_text");
+        if (!context.contains("payment_text"))
+            paymentText
+                = App::getHistorySalePaymentData(saved.sale_payments.value_or(std::vector<SalePaymentModel> {}));
+        return paid(saved, context.value("print", Json(false)) == Json(true), paymentText);
+    }
     if (after == kPrintBill)
         return printed(saved);
     if (after == kDelete)

@@ -233,11 +233,12 @@ QCoro::Task<Outcome> write(Write w)
     // 4. Not known: read back before anything else is posted.
     if (w.asking)
         w.asking(true);
-    auto settling = unsettled::settle<SaleModel>(post, w.title, failure, [post] { return check(post); });
+    auto settling = unsettled::settle<SaleModel>(
+        post, w.title, w.saysNotThere ? failure : QString(), [post] { return check(post); });
     Answer answer = co_await settling;
     if (w.asking)
         w.asking(false);
-    o.told = !answer.read || !answer.found;
+    o.told = !answer.read || (!answer.found && w.saysNotThere);
     if (!answer.read) {
         o.kind = Kind::Unknown;
     } else if (answer.found) {

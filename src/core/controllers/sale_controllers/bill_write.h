@@ -99,6 +99,9 @@ struct Write
     Json context = Json::object();
     // The failure the cashier is told when the post is refused or read back not there; empty: the server's message.
     QString failure;
+    // A road that tells its failures itself (once for a run of several bills) has nothing said when a post is read
+    // back not there.
+    bool saysNotThere = true;
     // While the server is asked about a post of this bill, the page starts no other post of it.
     std::function<void(bool)> asking;
     // A page that opened tells the cashier about its kept posts first (kept_bill_posts.h); its own repairs do not wait.

@@ -207,6 +207,8 @@ bill_write::Write TablePlanChooseBillController::paymentWrite(SaleModel listed)
     w.kind = sale_posts::kPayAll;
     w.key = sale_posts::billKey(listed.id.value_or(QString()));
     w.path = QStringLiteral("Sale/Save");
+    // A refused payment is told under "submit", as a refusal the server answered.
+    w.saysNotThere = false;
     // The working period was read before the run; each bill just before its own payment.
     w.reads.period = false;
     w.reads.bill = std::move(listed);

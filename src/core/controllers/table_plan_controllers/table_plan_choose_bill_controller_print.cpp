@@ -234,6 +234,9 @@ bill_write::Write TablePlanChooseBillController::printWrite(SaleModel listed, Re
     w.kind = sale_posts::kPrintAll;
     w.key = sale_posts::billKey(listed.id.value_or(QString()));
     w.path = QStringLiteral("Sale/Save");
+    // The run tells its first failure once it has ended.
+    w.saysNotThere = false;
+    w.context = after_save::context(after_save::kPrintBill);
     // The working period was read before the run; each bill just before its own post, as the list showed it.
     w.reads.period = false;
     w.reads.bill = std::move(listed);
