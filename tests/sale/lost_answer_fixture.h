@@ -126,6 +126,21 @@ struct LostAnswerStation
         }
         return out;
     }
+    // What the bills the server holds carry of each product (units on lines not voided, of bills not deleted), on
+    // one table or all.
+    QMap<int, double> unitsOnBills(std::optional<int> tableId = std::nullopt)
+    {
+        QMap<int, double> units;
+        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+            if (isTrue(bill, "is_deleted") || (tableId && bill["table_id"] != Json(*tableId)))
+                continue;
+            for (const Json &l : bill.value("sale_products", Json::array())) {
+                if (!isTrue(l, "is_deleted"))
+                    units[l["product_id"].get<int>()] += l["quantity"].get<double>();
+            }
+        }
+        return units;
+    }
     int printRequests(const QString &action, const QString &saleId = {})
     {
         int n = 0;

@@ -15,21 +15,6 @@ namespace {
 // Another station's line (Amok).
 constexpr int kTheirDish = 102;
 
-// What the bills the server holds, deleted ones left out, carry of each product.
-QMap<int, double> unitsOnBills(BackOffice &bo)
-{
-    QMap<int, double> units;
-    for (const Json &bill : bo.collection(QStringLiteral("Sale"))) {
-        if (isTrue(bill, "is_deleted"))
-            continue;
-        for (const Json &l : bill.value("sale_products", Json::array())) {
-            if (!isTrue(l, "is_deleted"))
-                units[l["product_id"].get<int>()] += l["quantity"].get<double>();
-        }
-    }
-    return units;
-}
-
 Json *billRow(BackOffice &bo, const QString &id)
 {
     for (Json &s : bo.collection(QStringLiteral("Sale"))) {
@@ -115,8 +100,8 @@ private Q_SLOTS:
         QCOMPARE(newBills().size(), 2);
         for (const Json &bill : newBills())
             QVERIFY(isTrue(bill, "is_closed"));
-        QVERIFY(showed(SnackbarKind::Success,
-            translate(QStringLiteral("payment")) + u' ' + translate(QStringLiteral("success"))));
+        QVERIFY(showed(
+            SnackbarKind::Success, translate(QStringLiteral("payment")) + u' ' + translate(QStringLiteral("success"))));
 
         bo().clearFaults();
         Registry::instance().remove<SaleController>();
@@ -244,7 +229,7 @@ private Q_SLOTS:
     {
         c = savedBill(kOpenBill);
         const Json source = station->storedBill(kOpenBill);
-        const QMap<int, double> before = unitsOnBills(bo());
+        const QMap<int, double> before = unitsOnBills();
         const SaleModel target = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
         QVERIFY(run(sale_merge::mergeInto(
             c, target, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 1)));
@@ -266,7 +251,7 @@ private Q_SLOTS:
         QVERIFY(!isTrue(after, "is_deleted"));
         JCOMPARE(after["status_id"], source["status_id"]);
         QCOMPARE(after["sale_products"].size(), source["sale_products"].size());
-        QCOMPARE(unitsOnBills(bo()), before);
+        QCOMPARE(unitsOnBills(), before);
         QCOMPARE(savesOf(kHeldBill), 0);
         QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_is_closed"))));
         QVERIFY(!c->mergeSale());
@@ -291,7 +276,7 @@ private Q_SLOTS:
         SaleSplitBillController *s = station->split;
         s->_onItemPressed(kOpenBill, 0);
         s->onSaleProductItemMoved(0, 0, 0, 1);
-        QMap<int, double> expected = unitsOnBills(bo());
+        QMap<int, double> expected = unitsOnBills();
         bool acted = false;
         if (theirs == u"line")
             expected[kTheirDish] += 1;
@@ -321,7 +306,7 @@ private Q_SLOTS:
         settle();
 
         QCOMPARE(savesOf(kHeldBill), 0);
-        QCOMPARE(unitsOnBills(bo()), expected);
+        QCOMPARE(unitsOnBills(), expected);
         const Json heldNow = station->storedBill(kHeldBill);
         if (theirs == u"line")
             QCOMPARE(linesOf(heldNow, kTheirDish), 1);
@@ -331,10 +316,10 @@ private Q_SLOTS:
         QVERIFY(!showed(SnackbarKind::Success,
             translate(QStringLiteral("split_bills")) + u' ' + translate(QStringLiteral("success"))));
         if (theirs != u"day closed") {
-            const QString told = translate(QStringLiteral("split_stopped_bills_saved"))
-                                     .replace(QStringLiteral("@bill"), str(held["sale_number"]))
-                                     .replace(QStringLiteral("@saved"),
-                                         u'#' + str(station->storedBill(kOpenBill)["sale_number"]));
+            const QString told
+                = translate(QStringLiteral("split_stopped_bills_saved"))
+                      .replace(QStringLiteral("@bill"), str(held["sale_number"]))
+                      .replace(QStringLiteral("@saved"), u'#' + str(station->storedBill(kOpenBill)["sale_number"]));
             QVERIFY(showed(SnackbarKind::Warning, told));
         }
     }

@@ -10,19 +10,7 @@ class TstSaleLostAnswerSettling : public QObject, public LostAnswerStation
     Q_OBJECT
 
     // What the table's open bills hold, product by product (units on bills that are not deleted).
-    QMap<int, double> tableUnits()
-    {
-        QMap<int, double> units;
-        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
-            if (isTrue(bill, "is_deleted") || bill["table_id"] != Json(tableNamed(QStringLiteral("T1")).id.value_or(0)))
-                continue;
-            for (const Json &l : bill.value("sale_products", Json::array())) {
-                if (!isTrue(l, "is_deleted"))
-                    units[l["product_id"].get<int>()] += l["quantity"].get<double>();
-            }
-        }
-        return units;
-    }
+    QMap<int, double> tableUnits() { return unitsOnBills(tableNamed(QStringLiteral("T1")).id.value_or(0)); }
 
 private Q_SLOTS:
     void initTestCase() { setupLocator(); }
@@ -80,8 +68,8 @@ private Q_SLOTS:
             TablePlanController *plan = Registry::instance().put<TablePlanController>();
             QVERIFY(waitUntil([plan] { return !plan->isLoading(); }, 10000));
         } else {
-            c = newBillOn(atTheCounter ? QString() : QStringLiteral("T4"),
-                atTheCounter ? QStringLiteral("Takeaway") : kT1Dine);
+            c = newBillOn(
+                atTheCounter ? QString() : QStringLiteral("T4"), atTheCounter ? QStringLiteral("Takeaway") : kT1Dine);
             QVERIFY(c);
         }
         settle();

@@ -94,6 +94,30 @@ QString sale_posts::tableKey(std::optional<int> tableId)
 
 namespace bill_write {
 
+Reads Reads::afterOwnPost(SaleModel posted)
+{
+    Reads reads;
+    reads.period = false;
+    reads.bill = std::move(posted);
+    reads.state = BillState::Own;
+    return reads;
+}
+
+Write Write::of(QString title, QString kind, QString key, QString path)
+{
+    Write w;
+    w.title = std::move(title);
+    w.kind = std::move(kind);
+    w.key = std::move(key);
+    w.path = std::move(path);
+    return w;
+}
+
+void Write::postsBody(QString text)
+{
+    body = [text = std::move(text)](const SaleModel &) { return std::optional<QString>(text); };
+}
+
 bool isBillKind(const QString &kind)
 {
     const std::vector<QString> &kinds = sale_posts::all();
@@ -208,7 +232,8 @@ QCoro::Task<Outcome> write(Write w)
     unsettled::Post post { w.kind, w.key, body.value_or(QString()), w.context };
     post.context["posted_at"] = json::write(clock_source::now().toLocal().toIso8601());
     const bool isBill = postsABill(w.kind);
-    auto posting = unsettled::postKept(w.path, body, post, isBill ? unsettled::IsRecord(isBillRecord) : unsettled::IsRecord());
+    auto posting
+        = unsettled::postKept(w.path, body, post, isBill ? unsettled::IsRecord(isBillRecord) : unsettled::IsRecord());
     const POSTResponse reply = co_await posting;
     Outcome o;
     o.read = std::move(fresh.bill);

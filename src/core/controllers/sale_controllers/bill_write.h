@@ -73,6 +73,10 @@ struct Reads
     OutletModel outlet;
     // Reads a road needs before the post (a voucher, a parked line, ...), each of which may refuse it.
     std::vector<std::function<QCoro::Task<SaleFreshness>()>> more;
+
+    // Before a repair of the station's own post, `posted` as the server answered it: only a save elsewhere since
+    // that post stops it (no period read: a repair only gives back what the server held).
+    static Reads afterOwnPost(SaleModel posted);
 };
 
 struct Fresh
@@ -106,6 +110,11 @@ struct Write
     std::function<void(bool)> asking;
     // A page that opened tells the cashier about its kept posts first (kept_bill_posts.h); its own repairs do not wait.
     bool waitsForKeptPosts = true;
+
+    // A write of `kind` under `key` to `path`, told under `title`; it reads the working period and nothing else.
+    static Write of(QString title, QString kind, QString key, QString path);
+    // Posts `text` whatever the reads handed over.
+    void postsBody(QString text);
 };
 
 struct Outcome
@@ -133,8 +142,8 @@ QCoro::Task<Outcome> write(Write w);
 // Step 1 alone, for a road that must know what became of a bill's kept post before it decides what to write
 // (a split's bill taken off the page): nothing when no post of `kind` and `key` was kept or it was not there (it
 // is dropped), else the outcome Earlier (found) or Unknown (the server could not be asked; the cashier was told).
-QCoro::Task<std::optional<Outcome>> settleKept(QString kind, QString key, QString title,
-    std::function<void(bool)> asking = {}, bool waitsForKeptPosts = true);
+QCoro::Task<std::optional<Outcome>> settleKept(
+    QString kind, QString key, QString title, std::function<void(bool)> asking = {}, bool waitsForKeptPosts = true);
 
 // Whether a kind is one of sale_posts'.
 bool isBillKind(const QString &kind);

@@ -94,18 +94,13 @@ QCoro::Task<bool> putMergedAwayBack(SaleModel postedAway, QString restore)
 {
     if (restore.isEmpty())
         co_return false;
-    bill_write::Write back;
-    back.title = translate(QStringLiteral("merge_bills"));
-    back.kind = sale_posts::kBill;
-    back.key = sale_posts::billKey(postedAway.id.value_or(QString()));
-    back.path = QStringLiteral("Sale/Save?is_edit=false");
+    bill_write::Write back = bill_write::Write::of(translate(QStringLiteral("merge_bills")), sale_posts::kBill,
+        sale_posts::billKey(postedAway.id.value_or(QString())), QStringLiteral("Sale/Save?is_edit=false"));
     // A repair of the station's own post: it goes also while a page tells its kept posts, and into a period
     // closed meanwhile, since it only gives back what the server held.
     back.waitsForKeptPosts = false;
-    back.reads.period = false;
-    back.reads.bill = std::move(postedAway);
-    back.reads.state = bill_write::BillState::Own;
-    back.body = [restore](const SaleModel &) { return std::optional<QString>(restore); };
+    back.reads = bill_write::Reads::afterOwnPost(std::move(postedAway));
+    back.postsBody(std::move(restore));
     auto writing = bill_write::write(std::move(back));
     const bill_write::Outcome done = co_await writing;
     co_return done.isSaved();
@@ -144,8 +139,8 @@ QCoro::Task<void> settleAll()
     }
     g_settling = false;
     App::confirmDialogBox(told.join(u'\n'), {}, translate(QStringLiteral("kept_bills_checked")),
-        QList<DialogAction> { { translate(QStringLiteral("close")), DialogAction::Role::Primary,
-            [] { App::onCloseDialog(); } } });
+        QList<DialogAction> {
+            { translate(QStringLiteral("close")), DialogAction::Role::Primary, [] { App::onCloseDialog(); } } });
 }
 
 } // namespace kept_bill_posts

@@ -3,9 +3,9 @@
 #include "core/app/controller.h"
 #include "core/app/observable.h"
 #include "core/app/unsettled_posts.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/membership_card_sale.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/extensions/responsive_screen.h"
 #include "core/models/clock.h"
 #include "core/models/product_models/menu_model.h"
@@ -33,9 +33,6 @@
 #include <vector>
 
 class CustomerController;
-namespace save_check {
-template <class T> struct Answer;
-}
 struct SaleFreshness;
 class IHistoryService;
 class ISaleService;
@@ -76,14 +73,11 @@ public:
     Observable<SaleTypeModel> oldSaleType;
     Observable<TableModel> table;
     Observable<TableModel> oldTable;
-    // The open bills the table picker showed on the table the bill was moved to (a change of table, a move, a
-    // change of sale type onto a table); read again before the save.
+    // The open bills the picker showed on the table the bill was moved to (change of table, move, sale type); read
+    // again before the save. tableBillsSeen: those the screen last counted, read again before the next check-in.
     std::optional<QStringList> movedTableSeen;
-    // The open bills of the table the screen last counted: the table a new bill's check-in goes onto is read
-    // against them.
     QStringList tableBillsSeen;
-    // The bill on screen as it was read before a merge made it the merged-away bill: put back should the target be
-    // paid elsewhere before it takes the lines.
+    // The bill on screen before a merge made it the merged-away bill: put back should the target close first.
     std::optional<SaleModel> mergeSourceAsRead;
     Observable<bool> isEdit { false };
     Observable<bool> isSubMenu { false };
@@ -144,8 +138,7 @@ public:
     // --- the whole-bill save (sale_controller_save.cpp)
     // Saves the bill as the server stores it; a bill with the all-zero id when nothing was saved.
     // Does not change sale. A call while another save is on its way posts nothing.
-    // `after` names the steps that follow the save's success (bill_after_save.h), for a page that finds the post
-    // kept later.
+    // `after` names the steps of its success (bill_after_save.h), for a page that finds the post kept later.
     QCoro::Task<SaleModel> onSaveSale(SaleModel bill, std::optional<QString> errorSnackbarTitle = std::nullopt,
         bool isCloseSaleOrder = false, Json after = Json::object());
     void onUpdateSaleSummaryInformation(SaleModel &bill) const;
@@ -153,12 +146,10 @@ public:
     // A bill post of this station whose answer was lost and that the server could not be asked about yet: the next
     // post of that bill asks again first, and the next page that opens tells the cashier (sale_save_reconcile.cpp).
     bool hasUnsettledSave() const;
-    // What names the bill's posts among the unsettled ones: its id, or the key the page gave the new bill.
+    // What names the bill's posts among the unsettled ones: its id, or the key putNewSale gave the new bill.
     QString billPostKey(const SaleModel &bill) const;
-    // Puts a new bill on screen, with a key of its own.
     void putNewSale(SaleModel bill);
-    // The reads just before a save of this bill (bill_write.h): the working period, the bill by its id, the table
-    // it was moved to.
+    // The reads just before a save (bill_write.h): the working period, the bill by its id, the table it moved to.
     bill_write::Reads saveReads(const SaleModel &bill) const;
 
     // --- the reads just before a save and before a payment (sale_save_freshness.cpp)
@@ -386,8 +377,6 @@ public:
     QCoro::Task<void> onCancelPrintBillPressed();
     void _onCancelPrintBillNote();
     QCoro::Task<void> _onCancelPrintBillProcessing(QString note);
-    // The bill on screen shown printed (status 3) or open again (status 1).
-    void showPrinted(bool printed);
 
     // --- delete bill (sale_controller_delete.cpp)
     void onDeleteSalePressed();
@@ -533,8 +522,7 @@ private:
     // A later post found the unsettled one had gone through: the screen takes the server's copy with the lines
     // added since (and a table the bill was moved to since), and says that nothing was sent this time.
     void adoptSavedCopy(const SaleModel &saved, const QString &title);
-    // The key of the new bill on screen among the unsettled posts (bill_write.h).
-    QString m_newBillKey;
+    QString m_newBillKey; // the new bill's key among the unsettled posts (bill_write.h)
 
     bool m_saveInFlight = false;
     bool m_exitInFlight = false;

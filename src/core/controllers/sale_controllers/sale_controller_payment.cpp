@@ -145,8 +145,8 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     Json choice = Json::object();
     choice["print"] = isPrint;
     choice["payment_text"] = json::write(paymentText);
-    auto save = onSaveSale(copy, translate(QStringLiteral("payment")), true,
-        after_save::context(after_save::kPayment, std::move(choice)));
+    auto save = onSaveSale(
+        copy, translate(QStringLiteral("payment")), true, after_save::context(after_save::kPayment, std::move(choice)));
     const SaleModel saved = co_await save;
     if (!self)
         co_return;

@@ -25,6 +25,15 @@ QString successText(const QString &key)
     return translate(key) + u' ' + translate(QStringLiteral("success"));
 }
 
+// The bill on screen shown printed (status 3) or open again (status 1).
+void showPrinted(SaleController &c, bool printed)
+{
+    c.sale.update([printed](SaleModel &bill) {
+        bill.is_print_invoice = printed;
+        bill.status_id = printed ? 3 : 1;
+    });
+}
+
 } // namespace
 
 // --- print bill
@@ -111,8 +120,8 @@ QCoro::Task<void> SaleController::_processPrintBill(bool isSmallScreen, ReceiptM
     copy.is_print_invoice = true;
     copy.pos_invoice = json::dump(receipt.toJson());
     const bool wasUnsaved = !isSaleSaved();
-    auto save = onSaveSale(
-        copy, translate(QStringLiteral("print_bill")), false, after_save::context(after_save::kPrintBill));
+    auto save
+        = onSaveSale(copy, translate(QStringLiteral("print_bill")), false, after_save::context(after_save::kPrintBill));
     const SaleModel saved = co_await save;
     if (!self || !isSaved(saved))
         co_return;
@@ -166,14 +175,6 @@ void SaleController::_onCancelPrintBillNote()
     });
 }
 
-void SaleController::showPrinted(bool printed)
-{
-    sale.update([printed](SaleModel &bill) {
-        bill.is_print_invoice = printed;
-        bill.status_id = printed ? 3 : 1;
-    });
-}
-
 QCoro::Task<void> SaleController::_onCancelPrintBillProcessing(QString note)
 {
     QPointer<SaleController> self(this);
@@ -195,7 +196,7 @@ QCoro::Task<void> SaleController::_onCancelPrintBillProcessing(QString note)
     choice["sale_ids"] = Json::array({ json::write(id) });
     choice["sale_number"] = json::write(sale().sale_number.value_or(QString()));
     w.context = after_save::context(after_save::kCancelPrint, std::move(choice));
-    showPrinted(false);
+    showPrinted(*this, false);
     auto writing = bill_write::write(std::move(w));
     const bill_write::Outcome written = co_await writing;
     if (!self)
@@ -203,7 +204,7 @@ QCoro::Task<void> SaleController::_onCancelPrintBillProcessing(QString note)
     using Kind = bill_write::Outcome::Kind;
     if (!written.isSaved() && written.kind != Kind::Earlier) {
         // The server still holds the bill as printed, or may: so does the screen.
-        showPrinted(true);
+        showPrinted(*this, true);
         if (written.kind == Kind::Stale) {
             auto stale = onSaleFoundStale(written.verdict, title);
             co_await stale;

@@ -108,13 +108,10 @@ bill_write::Reads SaleController::saveReads(const SaleModel &bill) const
 bill_write::Write SaleController::billWrite(QString title, QString kind, const SaleModel &bill, QString body)
 {
     QPointer<SaleController> self(this);
-    bill_write::Write w;
-    w.title = std::move(title);
-    w.kind = std::move(kind);
-    w.key = billPostKey(bill);
-    w.path = savePath(isEdit());
+    bill_write::Write w
+        = bill_write::Write::of(std::move(title), std::move(kind), billPostKey(bill), savePath(isEdit()));
     w.reads = saveReads(bill);
-    w.body = [body = std::move(body)](const SaleModel &) { return std::optional<QString>(body); };
+    w.postsBody(std::move(body));
     w.asking = [self](bool on) {
         if (self)
             self->isCheckingSaveOutcome = on;
@@ -220,9 +217,8 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
     const QString restore = mergeSourceAsRead
         ? saleService.submitSaleData(false, sourceType, sourceTable, *mergeSourceAsRead, sourceType, sourceTable)
         : QString();
-    bill_write::Write source
-        = billWrite(sourceTitle, sale_posts::kMergeSource, away,
-            saleService.submitSaleData(false, sourceType, sourceTable, away, typeName, table()));
+    bill_write::Write source = billWrite(sourceTitle, sale_posts::kMergeSource, away,
+        saleService.submitSaleData(false, sourceType, sourceTable, away, typeName, table()));
     source.reads.period = false;
     source.reads.bill.reset();
     source.reads.table.reset();

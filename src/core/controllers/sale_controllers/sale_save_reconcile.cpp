@@ -52,8 +52,8 @@ bool sameModifiers(const SaleProductModel &held, const SaleProductModel &posted)
         return true;
     const auto live = [](const SaleProductModel &line) {
         std::vector<SaleProductModifierModel> out;
-        for (const SaleProductModifierModel &m : line.sale_product_modifiers.value_or(
-                 std::vector<SaleProductModifierModel> {})) {
+        for (const SaleProductModifierModel &m :
+            line.sale_product_modifiers.value_or(std::vector<SaleProductModifierModel> {})) {
             if (m.is_deleted != true)
                 out.push_back(m);
         }
@@ -68,8 +68,8 @@ bool sameModifiers(const SaleProductModel &held, const SaleProductModel &posted)
         bool found = false;
         for (std::size_t i = 0; i < heldModifiers.size() && !found; ++i) {
             const SaleProductModifierModel &h = heldModifiers[i];
-            if (!taken[i] && sameId(h.product_modifier_id, p.product_modifier_id) && sameId(h.modifier_id, p.modifier_id)
-                && sameAmount(h.price, p.price)) {
+            if (!taken[i] && sameId(h.product_modifier_id, p.product_modifier_id)
+                && sameId(h.modifier_id, p.modifier_id) && sameAmount(h.price, p.price)) {
                 taken[i] = true;
                 found = true;
             }

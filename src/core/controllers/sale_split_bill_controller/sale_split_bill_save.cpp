@@ -6,8 +6,8 @@
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
-#include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/bill_write.h"
+#include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"

@@ -30,8 +30,8 @@ constexpr double kNone = 1e-9;
 QString kindOf(const SaleProductModel &line)
 {
     QStringList modifiers;
-    for (const SaleProductModifierModel &m : line.sale_product_modifiers.value_or(
-             std::vector<SaleProductModifierModel> {})) {
+    for (const SaleProductModifierModel &m :
+        line.sale_product_modifiers.value_or(std::vector<SaleProductModifierModel> {})) {
         if (m.is_deleted != true)
             modifiers.append(text(m.product_modifier_id) + u'/' + text(m.modifier_id));
     }
@@ -195,17 +195,10 @@ QCoro::Task<void> SaleSplitBillController::putTransitRight()
         // A bill this split made that is left without lines is not left open and empty.
         if (m_beforePress.find(p.generateId) == m_beforePress.end() && fixed[i].active_sale_products().empty())
             split_bill::setDeletedAsSplit(repaired);
-        bill_write::Write w;
-        w.title = translate(QStringLiteral("split_bills"));
-        w.kind = sale_posts::kBill;
-        w.key = sale_posts::billKey(text(p.saved.id));
-        w.path = QStringLiteral("Sale/Save?is_edit=false");
-        // A repair of this press's own post: only a save elsewhere since that post stops it.
-        w.reads.period = false;
-        w.reads.bill = p.saved;
-        w.reads.state = bill_write::BillState::Own;
-        const QString body = postBody(repaired.sale);
-        w.body = [body](const SaleModel &) { return std::optional<QString>(body); };
+        bill_write::Write w = bill_write::Write::of(translate(QStringLiteral("split_bills")), sale_posts::kBill,
+            sale_posts::billKey(text(p.saved.id)), QStringLiteral("Sale/Save?is_edit=false"));
+        w.reads = bill_write::Reads::afterOwnPost(p.saved);
+        w.postsBody(postBody(repaired.sale));
         auto writing = bill_write::write(std::move(w));
         const bill_write::Outcome written = co_await writing;
         if (!self || !saleController)

@@ -4,8 +4,8 @@
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
 #include "core/controllers/sale_split_bill_controller/split_bill_marks.h"
 
-#include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/bill_write.h"
+#include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
@@ -53,8 +53,7 @@ using split_posts::text;
 
 QString SaleSplitBillController::postKey(const GroupSaleModel &bill) const
 {
-    return isSavedBill(bill.sale) ? sale_posts::billKey(text(bill.sale.id))
-                                  : kNewSplitBill + bill.generateId;
+    return isSavedBill(bill.sale) ? sale_posts::billKey(text(bill.sale.id)) : kNewSplitBill + bill.generateId;
 }
 
 QString SaleSplitBillController::postBody(SaleModel bill) const
@@ -161,14 +160,11 @@ QCoro::Task<bill_write::Outcome> SaleSplitBillController::postSplitBill(QString 
             co_return earlier;
     }
     const GroupSaleModel *group = groupById(generateId);
-    bill_write::Write w;
-    w.title = translate(QStringLiteral("split_bills"));
-    w.kind = sale_posts::kBill;
-    w.key = group ? postKey(*group) : kNewSplitBill + generateId;
-    w.path = QStringLiteral("Sale/Save?is_edit=false");
+    bill_write::Write w = bill_write::Write::of(translate(QStringLiteral("split_bills")), sale_posts::kBill,
+        group ? postKey(*group) : kNewSplitBill + generateId, QStringLiteral("Sale/Save?is_edit=false"));
     // Each bill is read just before its own post: one changed, paid or deleted in the pause stops the split.
     w.reads.bill = bill;
-    w.body = [body](const SaleModel &) { return std::optional<QString>(body); };
+    w.postsBody(body);
     Json known = Json::array();
     for (const QString &id : splitBillIds())
         known.push_back(json::write(id));

@@ -83,7 +83,9 @@ private:
     // Changed: saved elsewhere since the list was read; left alone and named.
     enum class PayOutcome { Paid, Skipped, Changed, Failed };
     QCoro::Task<PayOutcome> payBill(SaleModel sale);
-    // The write of one listed bill's quick payment (bill_write.h): the bill read just before its post.
+    // A write of one listed bill (bill_write.h), read just before its own post.
+    bill_write::Write listedBillWrite(QString title, QString kind, SaleModel listed);
+    // The write of one listed bill's quick payment.
     bill_write::Write paymentWrite(SaleModel listed);
     // The write of one listed bill printed in `receipt`.
     bill_write::Write printWrite(SaleModel listed, ReceiptModel receipt);

@@ -202,17 +202,7 @@ QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillContro
 
 bill_write::Write TablePlanChooseBillController::paymentWrite(SaleModel listed)
 {
-    bill_write::Write w;
-    w.title = translate(QStringLiteral("payment"));
-    w.kind = sale_posts::kPayAll;
-    w.key = sale_posts::billKey(listed.id.value_or(QString()));
-    w.path = QStringLiteral("Sale/Save");
-    // A refused payment is told under "submit", as a refusal the server answered.
-    w.saysNotThere = false;
-    // The working period was read before the run; each bill just before its own payment.
-    w.reads.period = false;
-    w.reads.bill = std::move(listed);
-    w.reads.shift = App::currentCashierShift;
+    bill_write::Write w = listedBillWrite(translate(QStringLiteral("payment")), sale_posts::kPayAll, std::move(listed));
     const TableModel pressed = table();
     ISaleService *service = &saleService;
     // The bill read from the server takes a quick cash payment of its total and is saved closed.
@@ -230,6 +220,20 @@ bill_write::Write TablePlanChooseBillController::paymentWrite(SaleModel listed)
     Json choice = Json::object();
     choice["print"] = m_isPrintReceipt;
     w.context = after_save::context(after_save::kPayment, std::move(choice));
+    return w;
+}
+
+bill_write::Write TablePlanChooseBillController::listedBillWrite(QString title, QString kind, SaleModel listed)
+{
+    bill_write::Write w = bill_write::Write::of(std::move(title), std::move(kind),
+        sale_posts::billKey(listed.id.value_or(QString())), QStringLiteral("Sale/Save"));
+    // The run tells its failures itself: a refused payment under "submit", a print's once the run has ended.
+    w.saysNotThere = false;
+    // The working period was read before the run; each bill just before its own post, as the list showed it, read
+    // as opened into this station's shift.
+    w.reads.period = false;
+    w.reads.bill = std::move(listed);
+    w.reads.shift = App::currentCashierShift;
     return w;
 }
 

@@ -229,18 +229,9 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
 
 bill_write::Write TablePlanChooseBillController::printWrite(SaleModel listed, ReceiptModel receipt)
 {
-    bill_write::Write w;
-    w.title = translate(QStringLiteral("print_bill"));
-    w.kind = sale_posts::kPrintAll;
-    w.key = sale_posts::billKey(listed.id.value_or(QString()));
-    w.path = QStringLiteral("Sale/Save");
-    // The run tells its first failure once it has ended.
-    w.saysNotThere = false;
+    bill_write::Write w
+        = listedBillWrite(translate(QStringLiteral("print_bill")), sale_posts::kPrintAll, std::move(listed));
     w.context = after_save::context(after_save::kPrintBill);
-    // The working period was read before the run; each bill just before its own post, as the list showed it.
-    w.reads.period = false;
-    w.reads.bill = std::move(listed);
-    w.reads.shift = App::currentCashierShift;
     const TableModel pressed = table();
     ISaleService *service = &saleService;
     w.body = [service, pressed, receipt](const SaleModel &read) -> std::optional<QString> {
@@ -330,19 +321,15 @@ QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QStri
     for (const SaleModel &s : printed)
         ids.push_back(json::write(s.id.value_or(QString())));
 
-    bill_write::Write w;
-    w.title = title;
+    bill_write::Write w = bill_write::Write::of(
+        title, sale_posts::kCancelPrintTable, sale_posts::tableKey(table().id), QStringLiteral("GetData"));
     w.failure = QStringLiteral("there_are_some_bill_connot_cancel_print_bill");
-    w.kind = sale_posts::kCancelPrintTable;
-    w.key = sale_posts::tableKey(table().id);
-    w.path = QStringLiteral("GetData");
     Json body = Json::object();
     body["procedure_name"] = "sp_cancel_print_bill_by_table";
     const QString parameter
         = sql_literal::quoted(shift.id.value_or(QString())) + u',' + QString::number(table().id.value_or(0));
     body["procedure_parameter"] = json::write(parameter);
-    const QString text = json::dump(body);
-    w.body = [text](const SaleModel &) { return std::optional<QString>(text); };
+    w.postsBody(json::dump(body));
     // The table's printed bills are read first: one paid, deleted or no longer printed since the list showed it
     // is skipped and named; with none left, nothing is posted.
     auto left = std::make_shared<QStringList>();
@@ -372,7 +359,8 @@ QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QStri
         auto recording = after_save::printsCancelled(*left, reason);
         Q_UNUSED(recording);
         if (skipped->isEmpty())
-            App::alert(title, translate(QStringLiteral("cancel_print_bill")) + u' ' + translate(QStringLiteral("success")));
+            App::alert(
+                title, translate(QStringLiteral("cancel_print_bill")) + u' ' + translate(QStringLiteral("success")));
         else
             App::warning(title, sale_freshness::skippedBillsText(*skipped));
     } else if (written.kind == Kind::Stale && written.verdict.kind == SaleFreshness::Kind::ReadFailed) {

@@ -263,16 +263,12 @@ QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table, std::op
     // A check-in of this table whose answer was lost earlier is settled first: found, it is this check-in. Just
     // before the post the working day and shift may have been closed, or the table checked in, on another
     // station since the plan last showed it.
-    bill_write::Write w;
-    w.title = translate(QStringLiteral("check_in"));
-    w.kind = sale_posts::kCheckIn;
-    w.key = sale_posts::tableKey(table.id);
-    w.path = QStringLiteral("Sale/Save?is_edit=false");
+    bill_write::Write w = bill_write::Write::of(translate(QStringLiteral("check_in")), sale_posts::kCheckIn,
+        sale_posts::tableKey(table.id), QStringLiteral("Sale/Save?is_edit=false"));
     w.reads.table = table;
     w.reads.seen = seen;
     w.reads.outlet = currentOutlet();
-    const QString body = service.submitSaleData(false, typeName, table, sale, typeName, table);
-    w.body = [body](const SaleModel &) { return std::optional<QString>(body); };
+    w.postsBody(service.submitSaleData(false, typeName, table, sale, typeName, table));
     Json known = Json::array();
     for (const QString &id : seen)
         known.push_back(json::write(id));
