@@ -21,6 +21,7 @@
 namespace {
 
 using post_match::sameMoment;
+using BillAnswer = save_check::Answer<SaleModel>;
 
 bool sameAmount(double a, double b)
 {

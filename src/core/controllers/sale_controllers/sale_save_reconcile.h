@@ -10,24 +10,16 @@
 #include <optional>
 #include <vector>
 
-// What the server holds of a bill post whose answer was lost (a time-out, a dropped connection, a 5xx): found,
-// the bill as the server holds it (the post went through); read but not found, the same post may be sent again;
-// not read, nothing may be posted in its place yet.
-using BillAnswer = save_check::Answer<SaleModel>;
-
-inline bool isNotThere(const BillAnswer &answer)
-{
-    return answer.read && !answer.found;
-}
-
-// Reads back the bill posted as `body` (the exact text sent to "Sale/Save").
+// Reads back the bill posted as `body` (the exact text sent to "Sale/Save"): found, the bill as the server holds it
+// (the post went through); read but not found, the same post may be sent again; not read, nothing may be posted in
+// its place yet.
 // A bill with an id is read by its id: the post went through when the server stamped the bill again since this
 // station read it and holds every change the post made as posted: the bill's own fields, lines added, voided or
 // changed (quantity, price, portion, note, seat, free, discount, modifiers, park), payments added or voided.
 // A new bill is looked for among the bills of the posting station's cashier shift by the same creator (of the
 // same table when it has one), leaving out `knownIds`: one created at the same moment with the same lines and
 // payments, and the same check-in, is the bill posted.
-QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> knownIds = {});
+QCoro::Task<save_check::Answer<SaleModel>> reconcileSaleSave(QString body, std::vector<QString> knownIds = {});
 
 // Whether the server's copy of a bill already holds what the save body `body` would post: the same status, every
 // change it makes to the bill's own fields and the lines, and a payment of each type and amount it adds (a payment
