@@ -1,8 +1,7 @@
 // The roads of the sale screens that write bills, each taken through the one order of steps: a kept post blocks
-// only its own bill and is found under that bill whatever table it stands on now; the check of a lost post compares
-// every change the post made; another station acting in the pause between two posts of a merge or a split loses
-// nothing; a cancelled print whose answer is lost is read back; a bill put onto a table, and the next bill's
-// check-in, read that table first.
+// only its own bill and is found under that bill whatever table it stands on now; another station acting in the
+// pause between two posts of a merge or a split loses nothing; a cancelled print whose answer is lost is read back; a
+// bill put onto a table, and the next bill's check-in, read that table first.
 
 #include "lost_answer_fixture.h"
 
@@ -145,82 +144,6 @@ private Q_SLOTS:
         QCOMPARE(newBills().size(), 1);
         JCOMPARE(newBills()[0]["table_id"], Json(*t5.id));
         QCOMPARE(linesOf(newBills()[0], 101), 1);
-    }
-
-    // A saved bill's post drops before the server keeps it, while another station saves the same bill: the check
-    // sees the bill stamped anew, but not with this post's change, so the change is not taken for saved.
-    void everyChangeOfAPostIsChecked_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::newRow("a saved line's note") << QStringLiteral("note");
-        QTest::newRow("a saved line made free") << QStringLiteral("free");
-        QTest::newRow("a saved line's own discount") << QStringLiteral("discount");
-        QTest::newRow("a saved line's portion") << QStringLiteral("portion");
-        QTest::newRow("a modifier on a saved line") << QStringLiteral("modifier");
-        QTest::newRow("a saved line parked") << QStringLiteral("park");
-        QTest::newRow("the bill's discount") << QStringLiteral("bill discount");
-        QTest::newRow("the bill's seat") << QStringLiteral("seat");
-    }
-    void everyChangeOfAPostIsChecked()
-    {
-        QFETCH(QString, change);
-        c = savedBill(kOpenBill);
-        QVERIFY(c);
-        std::vector<SaleProductModel> &lines = c->sale.raw().get_sale_products();
-        const auto saved = std::find_if(lines.begin(), lines.end(), [](const SaleProductModel &l) {
-            return l.is_deleted != true && l.is_park != true && !uuid::isEmpty(l.id.value_or(QString()));
-        });
-        QVERIFY(saved != lines.end());
-        if (change == u"note") {
-            saved->note = QStringLiteral("no chilli");
-        } else if (change == u"free") {
-            saved->is_free = true;
-        } else if (change == u"discount") {
-            saved->sale_product_discount_value = 10;
-        } else if (change == u"portion") {
-            saved->portion_id = saved->portion_id.value_or(0) + 1000;
-        } else if (change == u"modifier") {
-            SaleProductModifierModel m;
-            m.id = uuid::kEmpty;
-            m.product_modifier_id = QStringLiteral("extra-egg");
-            m.modifier_name = QStringLiteral("Extra egg");
-            m.price = 0.5;
-            if (!saved->sale_product_modifiers)
-                saved->sale_product_modifiers.emplace();
-            saved->sale_product_modifiers->push_back(m);
-        } else if (change == u"park") {
-            saved->is_park = true;
-            saved->park_note = QStringLiteral("for tomorrow");
-        } else if (change == u"bill discount") {
-            c->sale.raw().sale_discount_value = 5;
-        } else {
-            c->sale.raw().sale_seat = QStringLiteral("A2");
-        }
-        c->sale.refresh();
-        const Json before = station->storedBill(kOpenBill);
-        bo().clear();
-        ui().snackbars.clear();
-
-        const QMetaObject::Connection other
-            = connect(&bo(), &BackOffice::requestReceived, this, [this](const BackOffice::Request &r) {
-                  if (r.method != BackOffice::Method::Post || r.path != QStringLiteral("Sale/Save"))
-                      return;
-                  bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::drop(), BackOffice::Method::Post);
-                  stampedElsewhere(*billRow(bo(), kOpenBill));
-              });
-        run(c->onSubmitPressed());
-        disconnect(other);
-        settle();
-        ui().finishSnackbars();
-
-        QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("sale_was_submited"))));
-        QVERIFY(onSaleScreen());
-        QVERIFY(ui().count(SnackbarKind::Error) > 0);
-        Json stored = station->storedBill(kOpenBill);
-        stored.erase("last_modified_date");
-        Json unchanged = before;
-        unchanged.erase("last_modified_date");
-        JCOMPARE(stored, unchanged);
     }
 
     // The bill on screen merged into the held bill; another station pays the held bill in the pause after the

@@ -136,13 +136,22 @@ private Q_SLOTS:
     }
 
     // A saved bill's post is lost before the server kept it, while another station saves the same bill: the check
-    // sees the bill stamped anew, but not with this post's change, so the change is not reported as saved.
+    // sees the bill stamped anew, but not with this post's change, so the change is not reported as saved. Every
+    // change a post makes is compared, the bill's own fields too.
     void aChangeNotOnTheServerIsNotTakenForSaved_data()
     {
         QTest::addColumn<QString>("change");
         QTest::newRow("a sent line voided") << QStringLiteral("void");
         QTest::newRow("a saved line re-quantified") << QStringLiteral("quantity");
         QTest::newRow("a saved line re-priced") << QStringLiteral("price");
+        QTest::newRow("a saved line's note") << QStringLiteral("note");
+        QTest::newRow("a saved line made free") << QStringLiteral("free");
+        QTest::newRow("a saved line's own discount") << QStringLiteral("discount");
+        QTest::newRow("a saved line's portion") << QStringLiteral("portion");
+        QTest::newRow("a modifier on a saved line") << QStringLiteral("modifier");
+        QTest::newRow("a saved line parked") << QStringLiteral("park");
+        QTest::newRow("the bill's discount") << QStringLiteral("bill discount");
+        QTest::newRow("the bill's seat") << QStringLiteral("seat");
     }
     void aChangeNotOnTheServerIsNotTakenForSaved()
     {
@@ -155,13 +164,39 @@ private Q_SLOTS:
         QVERIFY(saved != lines.end());
         const QString lineId = saved->id.value_or(QString());
         const double quantity = saved->quantity;
-        if (change == u"void")
+        if (change == u"void") {
             saved->is_deleted = true;
-        else if (change == u"quantity")
+        } else if (change == u"quantity") {
             saved->quantity = quantity + 1;
-        else
+        } else if (change == u"price") {
             saved->price = saved->price + 1;
+        } else if (change == u"note") {
+            saved->note = QStringLiteral("no chilli");
+        } else if (change == u"free") {
+            saved->is_free = true;
+        } else if (change == u"discount") {
+            saved->sale_product_discount_value = 10;
+        } else if (change == u"portion") {
+            saved->portion_id = saved->portion_id.value_or(0) + 1000;
+        } else if (change == u"modifier") {
+            SaleProductModifierModel m;
+            m.id = uuid::kEmpty;
+            m.product_modifier_id = QStringLiteral("extra-egg");
+            m.modifier_name = QStringLiteral("Extra egg");
+            m.price = 0.5;
+            if (!saved->sale_product_modifiers)
+                saved->sale_product_modifiers.emplace();
+            saved->sale_product_modifiers->push_back(m);
+        } else if (change == u"park") {
+            saved->is_park = true;
+            saved->park_note = QStringLiteral("for tomorrow");
+        } else if (change == u"bill discount") {
+            c->sale.raw().sale_discount_value = 5;
+        } else {
+            c->sale.raw().sale_seat = QStringLiteral("A2");
+        }
         c->sale.refresh();
+        Json before = station->storedBill(kOpenBill);
         bo().clear();
         ui().snackbars.clear();
 
@@ -192,6 +227,10 @@ private Q_SLOTS:
                 QCOMPARE(l["quantity"].get<double>(), quantity);
             }
         }
+        // Nothing of the post is on the server: the bill is as it was, but for the other station's stamp.
+        stored.erase("last_modified_date");
+        before.erase("last_modified_date");
+        JCOMPARE(stored, before);
     }
 
     // A new bill of the split is kept by the server, its answer lost and its check unreadable; the cashier moves one
