@@ -203,9 +203,16 @@ BackOffice::Fault BackOffice::Fault::lateCommit()
     return ofKind(Kind::LateCommit);
 }
 
+BackOffice::Fault BackOffice::Fault::keepThenStatus(int status, const QByteArray &body)
+{
+    Fault f = withStatus(status, body);
+    f.kind = Kind::KeepThenStatus;
+    return f;
+}
+
 BackOffice::Fault BackOffice::Fault::keepNotTheRecord()
 {
-    return ofKind(Kind::KeepNotTheRecord);
+    return keepThenStatus(200, QByteArrayLiteral("<html><body>Service busy</body></html>"));
 }
 
 BackOffice::Fault BackOffice::Fault::malformedJson(int status)
@@ -416,6 +423,10 @@ void BackOffice::handle(const Request &request, std::function<void(const Reply &
         answer(request);
         drop();
         break;
+    case Fault::Kind::KeepThenStatus:
+        answer(request);
+        respond({ fault->status, fault->body, "application/json; charset=utf-8" });
+        break;
     case Fault::Kind::CutBody: {
         Reply reply = answer(request);
         reply.cut = true;
@@ -425,10 +436,6 @@ void BackOffice::handle(const Request &request, std::function<void(const Reply &
     case Fault::Kind::LateCommit:
         m_lateCommits.append(request);
         drop();
-        break;
-    case Fault::Kind::KeepNotTheRecord:
-        answer(request);
-        respond({ 200, QByteArrayLiteral("<html><body>Service busy</body></html>"), "text/html" });
         break;
     case Fault::Kind::Delay: {
         const Reply reply = answer(request);

@@ -148,6 +148,11 @@ QList<QString> allKeys()
         // a bill refused because another station changed it, or closed the day or shift, since it was read
         "bills_changed_on_other_devices_skipped", "cashier_shift_was_closed_bill_not_saved",
         "this_order_was_modified_new_lines_kept", "working_day_was_closed_bill_not_saved",
+        "this_order_was_modified_read_again",
+        // bill posts kept unsettled, told when a page opens; a split stopped by a bill changed elsewhere
+        "kept_bill_new_at_counter", "kept_bill_new_on_table", "kept_bill_not_there", "kept_bill_number",
+        "kept_bill_saved", "kept_bill_still_unknown", "kept_bills_checked", "kept_merge_put_back",
+        "split_stopped_bills_saved",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // discounts held within their bases, a payment below 0
@@ -427,6 +432,17 @@ QList<QPair<QString, QString>> explicitTexts()
         {"cashier_shift_was_closed_bill_not_saved", "Cashier shift was closed on another device. The bill was not saved."},
         {"this_order_was_modified_new_lines_kept", "This order was modified on other devices and has been read again. The new items typed here are on it, not yet saved; changes to saved items and to the bill's header must be made again."},
         {"working_day_was_closed_bill_not_saved", "Working day was closed on another device. The bill was not saved."},
+        {"this_order_was_modified_read_again", "This order was modified on other devices and has been read again; changes to saved items and to the bill's header must be made again."},
+        // bill posts kept unsettled, told when a page opens; a split stopped by a bill changed elsewhere
+        {"kept_bill_new_at_counter", "A new bill at the counter"},
+        {"kept_bill_new_on_table", "A new bill on table @table"},
+        {"kept_bill_not_there", "@bill did not reach the server: key it again."},
+        {"kept_bill_number", "Bill #@number"},
+        {"kept_bill_saved", "@bill went through: @amount, saved at @time."},
+        {"kept_bill_still_unknown", "@bill may have gone through, but the server could not be asked. Check it before keying it again."},
+        {"kept_bills_checked", "Saves left unchecked"},
+        {"kept_merge_put_back", "@bill was merged into a bill that could not take its items; it has been put back as it was."},
+        {"split_stopped_bills_saved", "Bill #@bill was changed on another device while the split was saving. Nothing more was sent, and the bills have been read again. Saved: @saved"},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},

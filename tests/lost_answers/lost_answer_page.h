@@ -55,14 +55,7 @@ inline bool said(const FakeUi &ui, const QString &key)
 // never that the server could not be reached.
 inline bool saidCouldNotRead(const FakeUi &ui, const QString &what = QString())
 {
-    const QString text = translate(QStringLiteral("save_check_could_not_read"));
-    const QString head = text.left(text.indexOf(u'@'));
-    for (const FakeUi::Snack &s : ui.snackbars) {
-        if (s.kind == SnackbarKind::Error && s.message.startsWith(head) && s.message.contains(QStringLiteral("(503 "))
-            && s.message.contains(what))
-            return true;
-    }
-    return false;
+    return ui.saidCheckCouldNotRead(QStringLiteral("(503 "), what);
 }
 
 // A station of the test back office that keeps times and money as a real server does (to 1/300 s, to the cent),

@@ -6,7 +6,7 @@
 
 #include "core/app/setup_locator.h"
 #include "core/app/unsettled_posts.h"
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "lost_answer_pages.h"
@@ -132,13 +132,13 @@ private Q_SLOTS:
         QVERIFY(bill.is_object());
         bill["sale_note"] = "Posted before the answer was lost";
         const QString body = QString::fromStdString(bill.dump());
-        const unsettled::Post post = unsettled::identified(salePost(sale_posts::kBill, id.toLower(), body));
+        const unsettled::Post post = unsettled::identified({ sale_posts::kBill, id.toLower(), body });
         QVERIFY(unsettled::keep(post));
         bo.clear();
 
-        const BillAnswer answer
-            = QCoro::waitFor(unsettled::readBack<SaleModel>(post, [body] { return reconcileSaleSave(body); }));
-        QVERIFY(isNotThere(answer));
+        const save_check::Answer<SaleModel> answer
+            = QCoro::waitFor(unsettled::readBack<SaleModel>(post, [post] { return bill_write::check(post); }));
+        QVERIFY(answer.read && !answer.found);
         QCOMPARE(bo.requestsTo(QStringLiteral("Sale(") + id + u')').size(), 2);
         QVERIFY(!unsettled::find(post.kind, post.key));
     }

@@ -74,12 +74,13 @@ QCoro::Task<bool> stillParked(QString parkedId, QString title)
 
 namespace sale_save_reads {
 
-QCoro::Task<bool> mayUseWhatItTakes(SaleModel bill, std::optional<SaleModel> mergedAway, QString title)
+QCoro::Task<SaleFreshness> stillAvailable(SaleModel bill, std::optional<SaleModel> mergedAway, QString title)
 {
+    const SaleFreshness told { SaleFreshness::Kind::Told, QString() };
     if (bill.is_deleted != true && sale_coupon::holdsCoupon(bill)) {
         auto covering = voucherCovers(bill, mergedAway, title);
         if (!co_await covering)
-            co_return false;
+            co_return told;
     }
     for (const SaleProductModel &line : bill.get_sale_products()) {
         // A redeem line already saved was read before its own save.
@@ -88,9 +89,9 @@ QCoro::Task<bool> mayUseWhatItTakes(SaleModel bill, std::optional<SaleModel> mer
             continue;
         auto parked = stillParked(optional_values::text(line.park_sale_product_id), title);
         if (!co_await parked)
-            co_return false;
+            co_return told;
     }
-    co_return true;
+    co_return SaleFreshness {};
 }
 
 } // namespace sale_save_reads

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/models/sale_models/sale_model.h"
 
 #include <QCoroTask>
@@ -13,7 +14,8 @@ namespace sale_save_reads {
 
 // The voucher still covers what the coupon pays of the bill (counting back what this bill, and a bill merged away
 // from it, took from it at their last save), and no parked line that the bill redeems anew was redeemed elsewhere.
-// False when the save must not go on: the cashier was told under title and the bill stays as it is on screen.
-QCoro::Task<bool> mayUseWhatItTakes(SaleModel bill, std::optional<SaleModel> mergedAway, QString title);
+// Anything but fresh (Told) when the save must not go on: the cashier was told under title and the bill stays as it
+// is on screen.
+QCoro::Task<SaleFreshness> stillAvailable(SaleModel bill, std::optional<SaleModel> mergedAway, QString title);
 
 } // namespace sale_save_reads

@@ -121,6 +121,7 @@ QCoro::Task<bool> mergeInto(QPointer<SaleController> saleController, SaleModel t
     spreadBillDiscount(merged, true);
     saleController->historyService.mergeBillAddSaleHistory(merged, away, historyTitle);
 
+    saleController->mergeSourceAsRead = source;
     saleController->mergeSale = std::optional<SaleModel>(std::move(away));
     saleController->saleId = target.id.value_or(QString());
     saleController->replaceSale(std::move(merged));
