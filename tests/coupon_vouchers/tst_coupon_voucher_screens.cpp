@@ -145,24 +145,49 @@ private Q_SLOTS:
         }
     }
 
-    // The phone search opens in a bar drawn anew and takes the focus there: scans wait while it has it.
-    void thePhoneSearchHoldsScans()
+    // The search field tells the page itself whether it has the focus, through every drawing of the bar: the phone
+    // search takes it as it opens, and a bar drawn anew while the focus is in its field (the window menu read
+    // again, the phone search closing) drops it without walking the bar being taken down, so scans are heard again.
+    void theSearchFocusFollowsTheBarDrawnAnew_data()
     {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("large, window menu read again") << false;
+        QTest::newRow("phone, search closed") << true;
+    }
+    void theSearchFocusFollowsTheBarDrawnAnew()
+    {
+        QFETCH(bool, phone);
         QVERIFY(open(QStringLiteral("en")));
         host->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(host));
         QVERIFY(navigate(home_routes::couponVoucher));
         auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
         QVERIFY(screen);
-        host->resize(400, 800);
-        QVERIFY(QTest::qWaitFor([&] { return screen->view() && !screen->view()->filterColumn(); }, 3000));
+        CouponVoucherController *c = screen->controller();
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && !c->isLoading(); }, 8000));
+        if (phone) {
+            host->resize(400, 800);
+            QVERIFY(QTest::qWaitFor([&] { return screen->view() && !screen->view()->filterColumn(); }, 3000));
+        }
         CouponVoucherAppBarWidget *bar = screen->view()->appBar();
-        QVERIFY(!screen->controller()->searchHasFocus);
-        bar->action(QStringLiteral("search"))->tap();
-        QVERIFY(QTest::qWaitFor([&] { return bar->searchField() != nullptr; }, 3000));
-        QVERIFY(QTest::qWaitFor([&] { return screen->controller()->searchHasFocus; }, 3000));
-        bar->searchField()->lineEdit()->clearFocus();
-        QVERIFY(QTest::qWaitFor([&] { return !screen->controller()->searchHasFocus; }, 3000));
+        QVERIFY(!c->searchFocus.hasFocus());
+        if (phone) {
+            bar->action(QStringLiteral("search"))->tap();
+            QVERIFY(QTest::qWaitFor([&] { return bar->searchField() != nullptr; }, 3000));
+        } else {
+            bar->searchField()->lineEdit()->setFocus();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return c->searchFocus.hasFocus(); }, 3000));
+        QPointer<TextFieldSearchWidget> focused = bar->searchField();
+        QCOMPARE(QApplication::focusWidget(), focused->lineEdit());
+
+        if (phone)
+            c->onShowSearchPressed();
+        else
+            c->popupMenuItems.refresh();
+        QVERIFY(QTest::qWaitFor([&] { return !focused; }, 3000));
+        QVERIFY(!c->searchFocus.hasFocus());
+        QVERIFY(screen->view()->appBar()->titleWidget() || screen->view()->appBar()->searchField());
     }
 
     void theVoucherPage_data() { languages_data(); }

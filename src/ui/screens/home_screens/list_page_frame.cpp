@@ -56,6 +56,7 @@ TextFieldSearchWidget *ListPageBarRow::addSearch(const QString &name, const QStr
     o.isDebounce = true;
     o.value = keyword;
     o.background = primaryColor();
+    o.focusNode = look.focus;
     auto *field = new TextFieldSearchWidget(wide ? QStringLiteral("keyboard") : QStringLiteral("close"),
         wide ? std::move(onKeyboard) : std::move(onClose), std::move(onChanged), o, m_bar);
     field->setObjectName(name);
