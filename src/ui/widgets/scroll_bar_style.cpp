@@ -2,8 +2,11 @@
 
 #include "ui/widgets/widget_style.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <algorithm>
 
@@ -48,6 +51,46 @@ bool isScrollBarPart(QStyle::ControlElement element)
         return false;
     }
 }
+
+// A bar that follows the area's own (hidden) vertical bar and lies over the viewport's right edge.
+class FloatingScrollBar : public QScrollBar
+{
+public:
+    explicit FloatingScrollBar(QAbstractScrollArea *area) : QScrollBar(Qt::Vertical, area), m_area(area)
+    {
+        setObjectName(QStringLiteral("floatingScrollBar"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QScrollBar *source = area->verticalScrollBar();
+        connect(source, &QScrollBar::rangeChanged, this, [this] { follow(); });
+        connect(source, &QScrollBar::valueChanged, this, &QScrollBar::setValue);
+        area->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_area && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+            follow();
+        return QScrollBar::eventFilter(watched, event);
+    }
+
+private:
+    void follow()
+    {
+        const QScrollBar *source = m_area->verticalScrollBar();
+        setRange(source->minimum(), source->maximum());
+        setPageStep(source->pageStep());
+        setValue(source->value());
+        const QRect view = m_area->viewport()->geometry();
+        const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        setGeometry(view.right() + 1 - extent, view.top(), extent, view.height());
+        setVisible(source->maximum() > source->minimum());
+        raise();
+    }
+
+    QAbstractScrollArea *m_area;
+};
 
 } // namespace
 
@@ -131,4 +174,10 @@ void installScrollBarStyle()
 {
     if (!qobject_cast<ScrollBarStyle *>(QApplication::style()))
         QApplication::setStyle(new ScrollBarStyle);
+}
+
+void floatVerticalScrollBar(QAbstractScrollArea *area)
+{
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new FloatingScrollBar(area);
 }

@@ -27,3 +27,9 @@ public:
 
 // Makes it the application's style; called once at start-up, after the application object exists.
 void installScrollBarStyle();
+
+class QAbstractScrollArea;
+// Shows the area's vertical bar over the right edge of its content rather than beside it, as a sign of where
+// the content is: the content keeps the area's whole width (a grid sized for that width keeps its columns)
+// and presses on the edge still reach it; the content is dragged or wheeled. The bar is "floatingScrollBar".
+void floatVerticalScrollBar(QAbstractScrollArea *area);

@@ -9,6 +9,7 @@
 #include "ui/widgets/icons.h"
 #include "ui/widgets/image_widget.h"
 #include "ui/widgets/network_image.h"
+#include "ui/widgets/scroll_bar_style.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
 
@@ -277,6 +278,8 @@ SaleMenuListWidget::SaleMenuListWidget(std::function<void()> onBack, bool showBa
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The buttons are sized for the whole width: a bar beside them would leave room for one column less.
+    floatVerticalScrollBar(m_scroll);
     setScrollAreaSeeThrough(m_scroll);
     enableDragScroll(m_scroll);
     auto *content = new QWidget;
