@@ -145,18 +145,23 @@ private Q_SLOTS:
         }
     }
 
-    // The search field tells the page itself whether it has the focus, through every drawing of the bar: the phone
-    // search takes it as it opens, and a bar drawn anew while the focus is in its field (the window menu read
-    // again, the phone search closing) drops it without walking the bar being taken down, so scans are heard again.
+    // The search field tells the page itself whether it has the focus, through every drawing of the bar, without
+    // walking a bar being taken down: the phone search takes it as it opens; a bar drawn anew while the focus is in
+    // its field hands it to the new field (the window menu read again), or drops it when there is none (the phone
+    // search closed, the window turned narrow), and scans are heard again.
     void theSearchFocusFollowsTheBarDrawnAnew_data()
     {
         QTest::addColumn<bool>("phone");
-        QTest::newRow("large, window menu read again") << false;
-        QTest::newRow("phone, search closed") << true;
+        QTest::addColumn<QString>("then");
+        QTest::newRow("large, window menu read again") << false << "menu";
+        QTest::newRow("large, window turned narrow") << false << "narrow";
+        QTest::newRow("large, field taken down with the focus") << false << "delete";
+        QTest::newRow("phone, search closed") << true << "close";
     }
     void theSearchFocusFollowsTheBarDrawnAnew()
     {
         QFETCH(bool, phone);
+        QFETCH(QString, then);
         QVERIFY(open(QStringLiteral("en")));
         host->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(host));
@@ -181,13 +186,50 @@ private Q_SLOTS:
         QPointer<TextFieldSearchWidget> focused = bar->searchField();
         QCOMPARE(QApplication::focusWidget(), focused->lineEdit());
 
-        if (phone)
+        if (then == QStringLiteral("close"))
             c->onShowSearchPressed();
-        else
+        else if (then == QStringLiteral("menu"))
             c->popupMenuItems.refresh();
-        QVERIFY(QTest::qWaitFor([&] { return !focused; }, 3000));
-        QVERIFY(!c->searchFocus.hasFocus());
-        QVERIFY(screen->view()->appBar()->titleWidget() || screen->view()->appBar()->searchField());
+        else if (then == QStringLiteral("narrow"))
+            host->resize(400, 800);
+        else
+            delete focused.data();
+        QVERIFY(QTest::qWaitFor([&] { return !focused && screen->view(); }, 3000));
+        TextFieldSearchWidget *field = screen->view()->appBar()->searchField();
+        const bool kept = then == QStringLiteral("menu");
+        QCOMPARE(field != nullptr, kept);
+        QCOMPARE(c->searchFocus.hasFocus(), kept);
+        if (field)
+            QCOMPARE(QApplication::focusWidget(), field->lineEdit());
+    }
+
+    // The bar drawn anew while the cashier types (the window menu is read once the list has come) keeps what was
+    // typed: the new field holds the text, the cursor and the focus, and the page searches for the text once.
+    void typingCarriesOnThroughTheBarDrawnAnew()
+    {
+        QVERIFY(open(QStringLiteral("en")));
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        QVERIFY(navigate(home_routes::couponVoucher));
+        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        QVERIFY(screen);
+        CouponVoucherController *c = screen->controller();
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && !c->isLoading(); }, 8000));
+        CouponVoucherAppBarWidget *bar = screen->view()->appBar();
+        QPointer<TextFieldSearchWidget> first = bar->searchField();
+        first->lineEdit()->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return c->searchFocus.hasFocus(); }, 3000));
+        keys.typeAtPersonsPace(first->lineEdit(), QStringLiteral("CPV"));
+        first->lineEdit()->setCursorPosition(1);
+        c->popupMenuItems.refresh();
+        QVERIFY(QTest::qWaitFor([&] { return !first; }, 3000));
+        TextFieldSearchWidget *field = bar->searchField();
+        QVERIFY(field);
+        QCOMPARE(field->text(), QStringLiteral("CPV"));
+        QCOMPARE(field->lineEdit()->cursorPosition(), 1);
+        QCOMPARE(QApplication::focusWidget(), field->lineEdit());
+        QVERIFY(c->searchFocus.hasFocus());
+        QVERIFY(QTest::qWaitFor([&] { return c->keyword() == QStringLiteral("CPV"); }, 3000));
     }
 
     void theVoucherPage_data() { languages_data(); }
