@@ -36,6 +36,8 @@
 #include "ui/widgets/text_widget.h"
 #include "wait_until.h"
 
+#include "child_process.h"
+
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -142,6 +144,7 @@ private Q_SLOTS:
                 served.append(QString::fromUtf8(backOffice.readLine()).trimmed());
         });
         backOffice.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        endWithThisProcess(backOffice);
         // The first bill saved is kept at once, but its answer comes long after the terminal stopped waiting.
         backOffice.start(backOfficePath,
             { QStringLiteral("--demo"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
