@@ -234,6 +234,12 @@ protected:
             10000);
         QVERIFY2(settled, qPrintable(round + QStringLiteral(": ") + name + QStringLiteral(" stays busy")));
         QTest::qWait(30);
+        // The real window as the cashier sees it, when pictures are asked for.
+        if (!screenshotDir().isEmpty()) {
+            QString file = round + QStringLiteral(" ") + name;
+            file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+            startup->root()->grab().save(screenshotDir() + QStringLiteral("/walk_") + file + QStringLiteral(".png"));
+        }
         if (!pages.contains(name))
             pages << name;
     }
