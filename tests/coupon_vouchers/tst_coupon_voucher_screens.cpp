@@ -45,6 +45,20 @@ using namespace coupon_voucher_fixture;
 class TstCouponVoucherScreens : public QObject
 {
     Q_OBJECT
+    // The coupon page in an active window (the focus moves as on a cashier's), its list read.
+    CouponVoucherScreen *openInActiveWindow()
+    {
+        if (!open(QStringLiteral("en")))
+            return nullptr;
+        host->activateWindow();
+        if (!QTest::qWaitForWindowActive(host) || !navigate(home_routes::couponVoucher))
+            return nullptr;
+        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        if (!screen || !QTest::qWaitFor([&] { return screen->view() && !screen->controller()->isLoading(); }, 8000))
+            return nullptr;
+        return screen;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -162,14 +176,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, phone);
         QFETCH(QString, then);
-        QVERIFY(open(QStringLiteral("en")));
-        host->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(host));
-        QVERIFY(navigate(home_routes::couponVoucher));
-        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        CouponVoucherScreen *screen = openInActiveWindow();
         QVERIFY(screen);
         CouponVoucherController *c = screen->controller();
-        QVERIFY(QTest::qWaitFor([&] { return screen->view() && !c->isLoading(); }, 8000));
         if (phone) {
             host->resize(400, 800);
             QVERIFY(QTest::qWaitFor([&] { return screen->view() && !screen->view()->filterColumn(); }, 3000));
@@ -207,14 +216,9 @@ private Q_SLOTS:
     // typed: the new field holds the text, the cursor and the focus, and the page searches for the text once.
     void typingCarriesOnThroughTheBarDrawnAnew()
     {
-        QVERIFY(open(QStringLiteral("en")));
-        host->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(host));
-        QVERIFY(navigate(home_routes::couponVoucher));
-        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        CouponVoucherScreen *screen = openInActiveWindow();
         QVERIFY(screen);
         CouponVoucherController *c = screen->controller();
-        QVERIFY(QTest::qWaitFor([&] { return screen->view() && !c->isLoading(); }, 8000));
         CouponVoucherAppBarWidget *bar = screen->view()->appBar();
         QPointer<TextFieldSearchWidget> first = bar->searchField();
         first->lineEdit()->setFocus();

@@ -9,7 +9,6 @@
 //
 // The back office and the demo station set-up are named by ORLIX_BACKOFFICE and ORLIX_DEMO_STATION.
 
-#include "child_process.h"
 #include "walk_sale.h"
 
 class TstE2eWalk : public SaleWalk
@@ -49,7 +48,7 @@ class TstE2eWalk : public SaleWalk
         tap(QStringLiteral("startWorkingDayStart"));
         WALK(acceptIfAsked(QStringLiteral("start working day: confirm")));
         QVERIFY2(waitUntil([&] { return home() && home()->isWorkingDayOpened(); }, 15000),
-            qPrintable(served.mid(served.size() - 12).join(u'|') + state()));
+            qPrintable(backOffice.served.mid(backOffice.served.size() - 12).join(u'|') + state()));
         WALK(backHome(QStringLiteral("start working day: what follows")));
         QVERIFY2(
             waitUntil([&] { return ui()->currentRoute().isEmpty() && home() && home()->isWorkingDayOpened(); }, 15000),
@@ -211,25 +210,8 @@ private Q_SLOTS:
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QVERIFY(data.isValid());
-        const QString backOfficePath = qEnvironmentVariable("ORLIX_BACKOFFICE");
-        const QString demoStationPath = qEnvironmentVariable("ORLIX_DEMO_STATION");
-        QVERIFY2(!backOfficePath.isEmpty() && !demoStationPath.isEmpty(), "ORLIX_BACKOFFICE and ORLIX_DEMO_STATION");
-        connect(&backOffice, &QProcess::readyReadStandardOutput, this, [this] {
-            while (backOffice.canReadLine())
-                served.append(QString::fromUtf8(backOffice.readLine()).trimmed());
-        });
-        backOffice.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        endWithThisProcess(backOffice);
-        backOffice.start(backOfficePath,
-            { QStringLiteral("--demo"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                QStringLiteral("0") });
-        QVERIFY(backOffice.waitForStarted(10000));
-        QVERIFY(waitUntil([this] { return !served.isEmpty(); }, 15000));
-        api = served.takeFirst();
-        QProcess station;
-        station.start(demoStationPath, { QStringLiteral("--data-dir"), data.path(), QStringLiteral("--api"), api });
-        QVERIFY(station.waitForFinished(30000));
-        QCOMPARE(station.exitCode(), 0);
+        const QString failed = backOffice.start({}, data.path());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
         AppController::customerDisplayPort = 0;
         startup = std::make_unique<AppStartup>();
@@ -248,9 +230,7 @@ private Q_SLOTS:
         startup.reset();
         Registry::instance().clear();
         QTest::qWait(1500);
-        backOffice.terminate();
-        if (!backOffice.waitForFinished(5000))
-            backOffice.kill();
+        backOffice.stop();
     }
 
     void walk_data()

@@ -9,6 +9,7 @@
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/languages/language.h"
+#include "demo_back_office.h"
 #include "screenshot.h"
 #include "ui/app/app_startup.h"
 #include "ui/app/main_app.h"
@@ -104,9 +105,7 @@ inline QString namesIn(const QWidget *in)
 class WalkDriver : public QObject
 {
 protected:
-    QProcess backOffice;
-    QStringList served;
-    QString api;
+    DemoBackOffice backOffice;
     QTemporaryDir data;
     std::unique_ptr<AppStartup> startup;
     QString round; // "large, English" ...

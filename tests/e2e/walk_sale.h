@@ -21,10 +21,6 @@
 #include "ui/screens/table_plan_screens/table_plan_large_screen.h"
 #include "ui/screens/table_plan_screens/table_plan_small_screen.h"
 #include "ui/screens/table_plan_screens/table_view_widget.h"
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 class SaleWalk : public WalkDriver
 {
@@ -241,29 +237,6 @@ protected:
         QVERIFY(waitUntil([&] { return saleReady(); }, 10000));
     }
 
-    // The bill as the back office stores it, read over its own query API.
-    QJsonObject storedBill(const QString &id)
-    {
-        QNetworkAccessManager nam;
-        QNetworkRequest request(QUrl(api + QStringLiteral("Sale(") + id + QStringLiteral(")?$expand=sale_products")));
-        std::unique_ptr<QNetworkReply> reply(nam.get(request));
-        if (!waitUntil([&] { return reply->isFinished(); }, 10000))
-            return {};
-        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-        return doc.isObject() ? doc.object() : QJsonObject();
-    }
-    // Posts a body to the back office as another station would; true when it answered with success.
-    bool post(const QString &path, const QJsonObject &body)
-    {
-        QNetworkAccessManager nam;
-        QNetworkRequest request { QUrl(api + path) };
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        std::unique_ptr<QNetworkReply> reply(nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
-        if (!waitUntil([&] { return reply->isFinished(); }, 10000))
-            return false;
-        return reply->error() == QNetworkReply::NoError;
-    }
-
     // The bill is sent, opened again and a line added inside Food; another station saves the bill meanwhile, so
     // the save is refused and the bill read again with the line carried onto it: the grid shows the root of the
     // menu again, with no Back tile and every column; then the bill is paid in cash, without a receipt.
@@ -289,10 +262,11 @@ protected:
         click(named(menuGrid()->productButtons(), QStringLiteral("F03 - Fish Amok")));
         QVERIFY(waitUntil([] { return sale()->isExistItemPendingSubmit(); }, 10000));
 
-        QJsonObject theirs = storedBill(*sale()->sale().id);
+        QJsonObject theirs
+            = backOffice.read(QStringLiteral("Sale(") + *sale()->sale().id + QStringLiteral(")?$expand=sale_products"));
         QVERIFY(!theirs.isEmpty());
         theirs.insert(QStringLiteral("sale_note"), QStringLiteral("window seat"));
-        QVERIFY(post(QStringLiteral("Sale/Save"), theirs));
+        QVERIFY(backOffice.post(QStringLiteral("Sale/Save"), theirs));
         QVERIFY(waitUntil([&] { return saleScreen()->largeScreen()->submitButton()->isTapEnabled(); }, 10000));
         click(saleScreen()->largeScreen()->submitButton());
         const QString refused = t("this_order_was_modified_on_other_devices").left(20);
