@@ -158,7 +158,7 @@ private Q_SLOTS:
         c->isLoading = true;
         c->onBarcodeScanned(QStringLiteral("CPV0001"));
         c->isLoading = false;
-        c->searchHasFocus = true;
+        c->searchFocus.setHasFocus(true);
         c->onBarcodeScanned(QStringLiteral("CPV0001"));
         QVERIFY(station->settle());
         QVERIFY(station->bo->requestsTo(QStringLiteral("CouponVoucherTransaction")).isEmpty());

@@ -45,6 +45,20 @@ using namespace coupon_voucher_fixture;
 class TstCouponVoucherScreens : public QObject
 {
     Q_OBJECT
+    // The coupon page in an active window (the focus moves as on a cashier's), its list read.
+    CouponVoucherScreen *openInActiveWindow()
+    {
+        if (!open(QStringLiteral("en")))
+            return nullptr;
+        host->activateWindow();
+        if (!QTest::qWaitForWindowActive(host) || !navigate(home_routes::couponVoucher))
+            return nullptr;
+        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        if (!screen || !QTest::qWaitFor([&] { return screen->view() && !screen->controller()->isLoading(); }, 8000))
+            return nullptr;
+        return screen;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -145,24 +159,81 @@ private Q_SLOTS:
         }
     }
 
-    // The phone search opens in a bar drawn anew and takes the focus there: scans wait while it has it.
-    void thePhoneSearchHoldsScans()
+    // The search field tells the page itself whether it has the focus, through every drawing of the bar, without
+    // walking a bar being taken down: the phone search takes it as it opens; a bar drawn anew while the focus is in
+    // its field hands it to the new field (the window menu read again), or drops it when there is none (the phone
+    // search closed, the window turned narrow), and scans are heard again.
+    void theSearchFocusFollowsTheBarDrawnAnew_data()
     {
-        QVERIFY(open(QStringLiteral("en")));
-        host->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(host));
-        QVERIFY(navigate(home_routes::couponVoucher));
-        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("large, window menu read again") << false << "menu";
+        QTest::newRow("large, window turned narrow") << false << "narrow";
+        QTest::newRow("large, field taken down with the focus") << false << "delete";
+        QTest::newRow("phone, search closed") << true << "close";
+    }
+    void theSearchFocusFollowsTheBarDrawnAnew()
+    {
+        QFETCH(bool, phone);
+        QFETCH(QString, then);
+        CouponVoucherScreen *screen = openInActiveWindow();
         QVERIFY(screen);
-        host->resize(400, 800);
-        QVERIFY(QTest::qWaitFor([&] { return screen->view() && !screen->view()->filterColumn(); }, 3000));
+        CouponVoucherController *c = screen->controller();
+        if (phone) {
+            host->resize(400, 800);
+            QVERIFY(QTest::qWaitFor([&] { return screen->view() && !screen->view()->filterColumn(); }, 3000));
+        }
         CouponVoucherAppBarWidget *bar = screen->view()->appBar();
-        QVERIFY(!screen->controller()->searchHasFocus);
-        bar->action(QStringLiteral("search"))->tap();
-        QVERIFY(QTest::qWaitFor([&] { return bar->searchField() != nullptr; }, 3000));
-        QVERIFY(QTest::qWaitFor([&] { return screen->controller()->searchHasFocus; }, 3000));
-        bar->searchField()->lineEdit()->clearFocus();
-        QVERIFY(QTest::qWaitFor([&] { return !screen->controller()->searchHasFocus; }, 3000));
+        QVERIFY(!c->searchFocus.hasFocus());
+        if (phone) {
+            bar->action(QStringLiteral("search"))->tap();
+            QVERIFY(QTest::qWaitFor([&] { return bar->searchField() != nullptr; }, 3000));
+        } else {
+            bar->searchField()->lineEdit()->setFocus();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return c->searchFocus.hasFocus(); }, 3000));
+        QPointer<TextFieldSearchWidget> focused = bar->searchField();
+        QCOMPARE(QApplication::focusWidget(), focused->lineEdit());
+
+        if (then == QStringLiteral("close"))
+            c->onShowSearchPressed();
+        else if (then == QStringLiteral("menu"))
+            c->popupMenuItems.refresh();
+        else if (then == QStringLiteral("narrow"))
+            host->resize(400, 800);
+        else
+            delete focused.data();
+        QVERIFY(QTest::qWaitFor([&] { return !focused && screen->view(); }, 3000));
+        TextFieldSearchWidget *field = screen->view()->appBar()->searchField();
+        const bool kept = then == QStringLiteral("menu");
+        QCOMPARE(field != nullptr, kept);
+        QCOMPARE(c->searchFocus.hasFocus(), kept);
+        if (field)
+            QCOMPARE(QApplication::focusWidget(), field->lineEdit());
+    }
+
+    // The bar drawn anew while the cashier types (the window menu is read once the list has come) keeps what was
+    // typed: the new field holds the text, the cursor and the focus, and the page searches for the text once.
+    void typingCarriesOnThroughTheBarDrawnAnew()
+    {
+        CouponVoucherScreen *screen = openInActiveWindow();
+        QVERIFY(screen);
+        CouponVoucherController *c = screen->controller();
+        CouponVoucherAppBarWidget *bar = screen->view()->appBar();
+        QPointer<TextFieldSearchWidget> first = bar->searchField();
+        first->lineEdit()->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return c->searchFocus.hasFocus(); }, 3000));
+        keys.typeAtPersonsPace(first->lineEdit(), QStringLiteral("CPV"));
+        first->lineEdit()->setCursorPosition(1);
+        c->popupMenuItems.refresh();
+        QVERIFY(QTest::qWaitFor([&] { return !first; }, 3000));
+        TextFieldSearchWidget *field = bar->searchField();
+        QVERIFY(field);
+        QCOMPARE(field->text(), QStringLiteral("CPV"));
+        QCOMPARE(field->lineEdit()->cursorPosition(), 1);
+        QCOMPARE(QApplication::focusWidget(), field->lineEdit());
+        QVERIFY(c->searchFocus.hasFocus());
+        QVERIFY(QTest::qWaitFor([&] { return c->keyword() == QStringLiteral("CPV"); }, 3000));
     }
 
     void theVoucherPage_data() { languages_data(); }

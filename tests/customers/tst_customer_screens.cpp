@@ -12,6 +12,7 @@
 #include "core/controllers/sale_controllers/sale_membership_card_filter_controller.h"
 #include "core/models/sale_models/sale_model.h"
 #include "customer_fixture.h"
+#include "models/test_registry.h"
 #include "sale_screens/adjust_screens_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -42,7 +43,6 @@
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/window_menu_button_widget.h"
-#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -454,6 +454,24 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return sale.discounts == 1; }, 5000));
         QCOMPARE(sale.bill.discount_code, QStringLiteral("MSC_M001"));
         // The dialog closed with its controller, and the sale screen scans again.
+        QVERIFY(QTest::qWaitFor([&] { return sale.scanEnabled; }, 3000));
+    }
+
+    // The card dialog has no buttons of its own: a tap beside it closes it (a tap on it does not), and the sale
+    // screen scans again.
+    void aTapBesideTheCardDialogClosesIt()
+    {
+        FakeSale sale;
+        membership_card_sale::install(&sale);
+        QVERIFY(open(QStringLiteral("en")));
+        widgetUi->showDialog(membership_card_routes::cardDialog, {});
+        auto *dialog = qobject_cast<MembershipCardWidget *>(widgetUi->currentDialog());
+        QVERIFY(dialog);
+        QVERIFY(!sale.scanEnabled);
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(widgetUi->currentDialog(), dialog);
+        QTest::mouseClick(dialog->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentDialog() == nullptr; }, 5000));
         QVERIFY(QTest::qWaitFor([&] { return sale.scanEnabled; }, 3000));
     }
 

@@ -36,14 +36,13 @@
 #include "ui/widgets/text_widget.h"
 #include "wait_until.h"
 
+#include "demo_back_office.h"
+
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,9 +63,7 @@ class TstE2ePayment : public QObject
 {
     Q_OBJECT
 
-    QProcess backOffice;
-    QStringList served; // "METHOD target" lines of the back office, in order
-    QString api;
+    DemoBackOffice backOffice;
     QTemporaryDir data;
     std::unique_ptr<AppStartup> startup;
     double paidTotal = 0; // the total of the bill the road paid
@@ -85,7 +82,7 @@ class TstE2ePayment : public QObject
     int servedCount(const QString &prefix) const
     {
         int n = 0;
-        for (const QString &line : served) {
+        for (const QString &line : backOffice.served) {
             if (line.startsWith(prefix))
                 ++n;
         }
@@ -115,16 +112,10 @@ class TstE2ePayment : public QObject
         return plan ? plan->table(id) : nullptr;
     }
 
-    // The bill as the back office stores it, read over its own query API.
+    // The bill as the back office stores it, with its payments.
     QJsonObject storedBill(const QString &id)
     {
-        QNetworkAccessManager nam;
-        QNetworkRequest request(QUrl(api + QStringLiteral("Sale(") + id + QStringLiteral(")?$expand=sale_payments")));
-        std::unique_ptr<QNetworkReply> reply(nam.get(request));
-        if (!waitUntil([&] { return reply->isFinished(); }, 10000))
-            return {};
-        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-        return doc.isObject() ? doc.object() : QJsonObject();
+        return backOffice.read(QStringLiteral("Sale(") + id + QStringLiteral(")?$expand=sale_payments"));
     }
 
 private Q_SLOTS:
@@ -132,30 +123,13 @@ private Q_SLOTS:
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QVERIFY(data.isValid());
-        const QString backOfficePath = qEnvironmentVariable("ORLIX_BACKOFFICE");
-        const QString demoStationPath = qEnvironmentVariable("ORLIX_DEMO_STATION");
-        QVERIFY2(!backOfficePath.isEmpty() && !demoStationPath.isEmpty(), "ORLIX_BACKOFFICE and ORLIX_DEMO_STATION");
-
-        // The back office picks a free port on the loopback and prints its base address, then a line per request.
-        connect(&backOffice, &QProcess::readyReadStandardOutput, this, [this] {
-            while (backOffice.canReadLine())
-                served.append(QString::fromUtf8(backOffice.readLine()).trimmed());
-        });
-        backOffice.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // The first bill saved is kept at once, but its answer comes long after the terminal stopped waiting.
-        backOffice.start(backOfficePath,
-            { QStringLiteral("--demo"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                QStringLiteral("0"), QStringLiteral("--late-answer"), QStringLiteral("Sale/Save:8000") });
-        QVERIFY(backOffice.waitForStarted(10000));
-        QVERIFY(waitUntil([this] { return !served.isEmpty(); }, 15000));
-        api = served.takeFirst();
-        QVERIFY2(QRegularExpression(QStringLiteral("^http://127\\.0\\.0\\.1:[0-9]+/api/$")).match(api).hasMatch(),
-            qPrintable(api));
-
-        QProcess station;
-        station.start(demoStationPath, { QStringLiteral("--data-dir"), data.path(), QStringLiteral("--api"), api });
-        QVERIFY(station.waitForFinished(30000));
-        QCOMPARE(station.exitCode(), 0);
+        const QString failed
+            = backOffice.start({ QStringLiteral("--late-answer"), QStringLiteral("Sale/Save:8000") }, data.path());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^http://127\\.0\\.0\\.1:[0-9]+/api/$")).match(backOffice.api).hasMatch(),
+            qPrintable(backOffice.api));
 
         // The customer display listens on a port of its own choosing, so that runs side by side do not clash.
         AppController::customerDisplayPort = 0;
@@ -173,9 +147,7 @@ private Q_SLOTS:
         // As in the running terminal, the closed controllers are deleted and their one-second polls notice
         // and end; a test that stopped here would leave them and the coroutines they run behind.
         QTest::qWait(1500);
-        backOffice.terminate();
-        if (!backOffice.waitForFinished(5000))
-            backOffice.kill();
+        backOffice.stop();
     }
 
     void signInOpenATableOrderSubmitAndPay()
@@ -328,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(!theirs.isEmpty());
         theirs.insert(QStringLiteral("is_closed"), true);
         theirs.insert(QStringLiteral("status_id"), 4);
-        QVERIFY(post(QStringLiteral("Sale/Save"), theirs));
+        QVERIFY(backOffice.post(QStringLiteral("Sale/Save"), theirs));
 
         const int savesBefore = servedCount(QStringLiteral("POST Sale/Save"));
         addFishAmok();
@@ -394,18 +366,6 @@ private:
         QVERIFY(waitUntil(
             [this] { return saleView()->submitButton() && saleView()->submitButton()->isTapEnabled(); }, 10000));
     }
-    // Posts a body to the back office as another station would; true when it answered with success.
-    bool post(const QString &path, const QJsonObject &body)
-    {
-        QNetworkAccessManager nam;
-        QNetworkRequest request { QUrl(api + path) };
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        std::unique_ptr<QNetworkReply> reply(nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
-        if (!waitUntil([&] { return reply->isFinished(); }, 10000))
-            return false;
-        return reply->error() == QNetworkReply::NoError;
-    }
-
     SaleMenuCategoryButtonWidget *categoryButton(const QString &name) const
     {
         if (!saleView() || !saleView()->menuList())

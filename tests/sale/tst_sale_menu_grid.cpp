@@ -6,6 +6,9 @@
 #include "core/services/load_data_service/i_load_data_service.h"
 #include "sale_fixture.h"
 
+#include <QSignalSpy>
+#include <algorithm>
+
 using namespace sale_fixture;
 
 class TstSaleMenuGrid : public QObject
@@ -225,6 +228,54 @@ private Q_SLOTS:
         QCOMPARE(int(c->shortcutMenus().size()), 1);
         QCOMPARE(c->shortcutMenus()[0].id, std::optional<int>(21));
         QCOMPARE(c->defaultPriceRuleId, defaultRule);
+    }
+
+    // A save refused because another station changed the bill reads the bill again with this station's new
+    // lines carried onto it. The grid goes back to the root of the menu tree, as when the bill opened, with no
+    // way back into the menu it left, and the screens are told to draw it anew.
+    void aBillReadAgainAfterARefusalShowsTheRootMenu()
+    {
+        SaleController *c = station->openSale(kOpenBill, tableNamed(QStringLiteral("T1")), saleTypeNamed("Dine in"));
+        QVERIFY(c);
+        const QList<MenuModel> root = [c] {
+            QList<MenuModel> out;
+            for (const SaleMenuCategoryButton &b : c->renderMenuCategoryList(std::nullopt, 120).categories)
+                out.append(b.menu);
+            return out;
+        }();
+        QVERIFY(!root.isEmpty());
+        c->onMenuShortcutPressed(c->shortcutMenus().front());
+        c->onMenuCategoryPressed(root.front());
+        const MenuModel noodles = c->renderMenuCategoryList(std::nullopt, 120).categories.front().menu;
+        c->onMenuCategoryPressed(noodles);
+        QVERIFY(c->isSubMenu());
+        QCOMPARE(int(c->menuHistory.size()), 3);
+
+        // Another station saves the bill meanwhile.
+        for (Json &row : station->bo->collection(QStringLiteral("Sale"))) {
+            if (row["id"] == Json(kOpenBill.toStdString()))
+                row["last_modified_date"] = "2031-01-01T10:00:00.000";
+        }
+        addQueuedLine(c, 104);
+        QSignalSpy drawn(c, &SaleController::menuGridChanged);
+        run(c->onSubmitPressed());
+        QCOMPARE(station->fakeUi().lastSnackbar().message.left(20),
+            translate(QStringLiteral("this_order_was_modified_on_other_devices")).left(20));
+        QVERIFY(std::any_of(c->sale().get_sale_products().begin(), c->sale().get_sale_products().end(),
+            [](const SaleProductModel &l) { return l.product_id == 104; }));
+
+        QVERIFY(!c->isSubMenu());
+        QVERIFY(!c->isShortcutMenu());
+        QVERIFY(c->menuHistory.empty());
+        QCOMPARE(c->currentMenuId, c->rootMenuId());
+        QVERIFY(!drawn.isEmpty());
+        const SaleController::MenuGrid grid = c->renderMenuCategoryList(std::nullopt, 120);
+        QCOMPARE(int(grid.categories.size()), root.size());
+        for (int i = 0; i < root.size(); ++i)
+            QCOMPARE(grid.categories[i].menu.id, root[i].id);
+        // Back from the root stays there.
+        c->onBackPressed();
+        QCOMPARE(c->currentMenuId, c->rootMenuId());
     }
 
     void theGridColumnsCycleByLayout_data()

@@ -392,6 +392,27 @@ private Q_SLOTS:
         }
     }
 
+    // The sheet has no buttons but the line's operations: a tap beside it closes it and changes nothing; a tap on
+    // it does not.
+    void aTapBesideTheLineSheetClosesIt()
+    {
+        QVERIFY(openBillPage(QStringLiteral("en"), kOpenBill, QStringLiteral("T1")));
+        SaleController *c = saleController();
+        QVERIFY(QTest::qWaitFor([&] { return !billPage()->lines()->lineButtons().isEmpty(); }, 5000));
+        const SaleModel before = c->sale();
+        SaleOrderItemButtonWidget *line = billPage()->lines()->lineButtons().front();
+        QVERIFY(line->optionsButton());
+        click(line->optionsButton());
+        SaleOrderItemOptionWidget *sheet = waitSheet();
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(widgetUi->currentSheet(), sheet);
+        QTest::mouseClick(sheet->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentSheet() == nullptr; }, 5000));
+        QVERIFY(!widgetUi->currentDialog());
+        QVERIFY(c->sale().toJson() == before.toJson());
+    }
+
     void thePhoneCellSize_data()
     {
         QTest::addColumn<double>("setting");

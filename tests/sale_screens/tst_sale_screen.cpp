@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace sale_fixture;
@@ -287,6 +289,44 @@ private Q_SLOTS:
             5000));
         App::menuButtonHeight = 100;
         QCOMPARE(saleMenuButtonSize(width).height(), 100.0);
+    }
+
+    // A grid taller than its place scrolls: its bar floats over the content's right edge, so every row keeps the
+    // columns the buttons were sized for (a bar beside the content left room for one column less).
+    void aGridThatScrollsKeepsItsColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1366") << 1366;
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("800") << 800;
+    }
+    void aGridThatScrollsKeepsItsColumns()
+    {
+        QFETCH(int, width);
+        App::menuGridCount = 3;
+        App::menuButtonHeight = 200;
+        QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
+        QPointer<SaleMenuListWidget> before = view()->menuList();
+        host->resize(width, 500);
+        // The grid is drawn anew for the new size.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return view() && view()->menuList() != before && view()->menuList()->categoryButtons().size() == 4
+                    && view()->menuList()->scrollArea()->verticalScrollBar()->maximum() > 0;
+            },
+            5000));
+        QTest::qWait(50);
+        const QList<SaleMenuCategoryButtonWidget *> buttons = view()->menuList()->categoryButtons();
+        QVERIFY(buttons[1]->x() > buttons[0]->x());
+        QCOMPARE(buttons[1]->y(), buttons[0]->y());
+        QCOMPARE(buttons[2]->y(), buttons[0]->y());
+        QVERIFY(buttons[3]->y() > buttons[0]->y());
+        QCOMPARE(buttons[3]->x(), buttons[0]->x());
+        const QScrollBar *bar = view()->menuList()->findChild<QScrollBar *>(QStringLiteral("floatingScrollBar"));
+        QVERIFY(bar && bar->isVisible());
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("sale_menu_grid_scrolling_") + QString::number(width), QSize(width, 500)));
+        App::menuButtonHeight = 100;
     }
 
     void belowEightHundredThePhoneLayoutTakesOver()

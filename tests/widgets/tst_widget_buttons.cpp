@@ -1,6 +1,7 @@
 #include "core/app/app.h"
 #include "core/constants/app_colors.h"
 #include "core/languages/language.h"
+#include "models/test_registry.h"
 #include "ui/widgets/button_card_widget.h"
 #include "ui/widgets/button_tab_header_widget.h"
 #include "ui/widgets/button_widget.h"
@@ -12,11 +13,11 @@
 #include "ui/widgets/popup_menu_item_widget.h"
 #include "ui/widgets/powered_by_widget.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 #include <QFontInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 const QColor kDisabled(0xb1, 0xb1, 0xb1);
@@ -289,6 +290,32 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         TextLabelWidget label(QStringLiteral("Total:"), value);
         QCOMPARE(label.plainText(), shown);
+    }
+
+    // A finger on the text of a row or card (a label and value line, a plain text) taps the card: the text
+    // keeps neither the press nor the release. The tap goes through the window, as a real one does.
+    void aTapOnTheTextOfACardTapsTheCard_data()
+    {
+        QTest::addColumn<bool>("labelAndValue");
+        QTest::newRow("label and value") << true;
+        QTest::newRow("plain text") << false;
+    }
+    void aTapOnTheTextOfACardTapsTheCard()
+    {
+        QFETCH(bool, labelAndValue);
+        int taps = 0;
+        auto *card = new TapSurface;
+        card->setOnTap([&] { ++taps; });
+        auto *col = new QVBoxLayout(card);
+        QLabel *text = labelAndValue
+            ? static_cast<QLabel *>(new TextLabelWidget(QStringLiteral("Opened :"), QStringLiteral("admin"), {}, card))
+            : new TextWidget(QStringLiteral("Opened"), {}, card);
+        col->addWidget(text);
+        Shown s(card);
+        const QPoint at = text->mapTo(card, text->rect().center());
+        QCOMPARE(card->childAt(at), text);
+        QTest::mouseClick(card->windowHandle(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(taps, 1);
     }
 
     void textWidgetIsWhiteUnlessColoured()

@@ -64,6 +64,9 @@ TextLabelWidget::TextLabelWidget(
     : QLabel(parent), m_style(style)
 {
     setTextFormat(Qt::RichText);
+    // Rich text takes a tap's release for the links it could hold; it holds none, and the tap belongs to what
+    // the line sits on (a row, a card).
+    setTextInteractionFlags(Qt::NoTextInteraction);
     setFont(appFont(style.size));
     setWordWrap(style.wrap);
     setValue(label, value);

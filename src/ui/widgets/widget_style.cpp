@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QScroller>
 #include <QScrollerProperties>
 #include <algorithm>
@@ -87,4 +88,10 @@ void enableDragScroll(QAbstractScrollArea *area, bool overshootAlways)
         QVariant::fromValue(
             overshootAlways ? QScrollerProperties::OvershootAlwaysOn : QScrollerProperties::OvershootWhenScrollable));
     scroller->setScrollerProperties(props);
+}
+
+void setScrollAreaSeeThrough(QScrollArea *area)
+{
+    area->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport > QWidget { background: transparent; }"));
 }

@@ -96,3 +96,8 @@ void paintBoxShadow(QPainter &p, const QRectF &box, double radius, const BoxShad
 // Lets a scroll area's content be dragged with a finger or the left mouse button.
 class QAbstractScrollArea;
 void enableDragScroll(QAbstractScrollArea *area, bool overshootAlways = false);
+
+// Lets what lies under a scroll area show through it and through its content. Its scroll bars keep the
+// application's look: a style sheet that reaches a bar would draw it in a look of its own.
+class QScrollArea;
+void setScrollAreaSeeThrough(QScrollArea *area);

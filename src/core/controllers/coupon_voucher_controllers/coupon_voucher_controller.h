@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_list_controller.h"
+#include "core/controllers/widget_controllers/text_editing_controller.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 
 #include <QCoroTask>
@@ -24,8 +25,9 @@ public:
     Observable<bool> isShowSearch { false };
     Observable<QString> title { QStringLiteral("coupon") };
     Observable<QString> keyword;
-    // Whether the search field has focus; the screen keeps it, scans are ignored meanwhile.
-    bool searchHasFocus = false;
+    // The search field reports its focus here itself (whichever drawing of the bar it belongs to); scans are
+    // ignored while it has it.
+    FocusNode searchFocus;
     Observable<int> currentIndex { 0 };
     Observable<std::vector<PopupMenuItemModel>> popupMenuItems;
     Observable<int> totalDeletedCoupon { 0 };

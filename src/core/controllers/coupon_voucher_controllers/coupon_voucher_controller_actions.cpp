@@ -75,7 +75,7 @@ void CouponVoucherController::onDatePickerFilter()
 
 void CouponVoucherController::onBarcodeScanned(const QString &code)
 {
-    if (isLoading() || searchHasFocus)
+    if (isLoading() || searchFocus.hasFocus())
         return;
     _onBarcodeScannedFind(code);
     if (!keyword().isEmpty()) {

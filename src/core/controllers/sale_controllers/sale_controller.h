@@ -191,6 +191,8 @@ public:
     void onMenuCategoryPressed(const MenuModel &menu);
     void onMenuShortcutPressed(const MenuModel &menu);
     void onBackPressed();
+    // The grid at the root of the menu tree, priced by the root's rule, with no way back; the screens redraw it.
+    void showRootMenu();
     void onSearchIconPressed();
     void onChangeMenuLanguage();
     void onMenuGridCountPressed();

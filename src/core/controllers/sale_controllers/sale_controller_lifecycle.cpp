@@ -119,8 +119,7 @@ QCoro::Task<void> SaleController::onInitState()
     rootMenuId = App::rootMenuId;
     menus = App::menuList;
     App::shortcutMenuList = shortcutMenusOf(menus());
-    currentMenuId = rootMenuId();
-    priceRuleId = getMenuPriceRule(currentMenuId);
+    showRootMenu();
     loadMenuShortcut();
 
     if (args.contains(sale_routes::argSaleId))
@@ -195,8 +194,8 @@ void SaleController::_onCheckInitLoad()
     rootMenuId = App::rootMenuId;
     menus = App::menuList;
     App::shortcutMenuList = shortcutMenusOf(menus());
-    currentMenuId = rootMenuId();
-    priceRuleId = getMenuPriceRule(currentMenuId);
+    // A bill read again after a refused save starts at the root too, as its opening did.
+    showRootMenu();
     loadMenuShortcut();
 
     const SaleTypeModel named = App::getSaleType(sale().sale_type.value_or(QString()));

@@ -153,6 +153,16 @@ void SaleController::onBackPressed()
     Q_EMIT menuGridChanged();
 }
 
+void SaleController::showRootMenu()
+{
+    menuHistory.clear();
+    isShortcutMenu = false;
+    isSubMenu = false;
+    currentMenuId = rootMenuId();
+    priceRuleId = getMenuPriceRule(currentMenuId);
+    Q_EMIT menuGridChanged();
+}
+
 void SaleController::onSearchIconPressed()
 {
     isSearchVisible = !isSearchVisible();
@@ -241,15 +251,12 @@ void SaleController::onSaleChangeMenuPriceRuleAccepted(TempMenuConfig choice)
 {
     App::rootMenuId = choice.menuId;
     App::priceRuleId = choice.priceRuleId;
-    priceRuleId = choice.priceRuleId;
-    menuHistory.clear();
     std::vector<MenuModel> rootMenus;
     for (const MenuModel &m : App::menuList) {
         if (m.root_menu_id == choice.menuId)
             rootMenus.push_back(m);
     }
     menus = std::move(rootMenus);
-    currentMenuId = choice.menuId;
     rootMenuId = choice.menuId;
     std::vector<MenuModel> shortcuts;
     for (const MenuModel &m : menus()) {
@@ -258,6 +265,7 @@ void SaleController::onSaleChangeMenuPriceRuleAccepted(TempMenuConfig choice)
     }
     App::shortcutMenuList = std::move(shortcuts);
     loadMenuShortcut();
-    isSubMenu = false;
-    Q_EMIT menuGridChanged();
+    showRootMenu();
+    // The rule chosen prices the new tree, whatever its root's own.
+    priceRuleId = choice.priceRuleId;
 }

@@ -16,13 +16,10 @@
 #include "ui/widgets/widget_style.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <algorithm>
 
 CouponVoucherAppBarWidget::CouponVoucherAppBarWidget(bool large, QWidget *parent)
     : ListPageAppBarWidget(QStringLiteral("couponVoucherSearch"), QString(), parent),
@@ -35,14 +32,6 @@ CouponVoucherAppBarWidget::CouponVoucherAppBarWidget(bool large, QWidget *parent
         rebuildOn({ &c->isShowSearch, &c->title, &c->currentIndex, &c->popupMenuItems });
         // A keyword set elsewhere (a scan, the keyboard sheet) shows in the field too.
         showKeywordOf({ &c->keyword });
-        // Scans are not taken while the search field has the focus (a field being drawn anew included).
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-            if (!m_controller)
-                return;
-            const auto fields = findChildren<TextFieldSearchWidget *>(QStringLiteral("couponVoucherSearch"));
-            m_controller->searchHasFocus = now
-                && std::any_of(fields.begin(), fields.end(), [now](auto *field) { return now == field->lineEdit(); });
-        });
     }
     rebuild();
 }
@@ -66,7 +55,8 @@ QWidget *CouponVoucherAppBarWidget::draw(bool large)
         bar.addSearch(QStringLiteral("couponVoucherSearch"), c->keyword(), large,
             whileAlive(c, &CouponVoucherController::onSearchValueChange),
             whileAlive(c, &CouponVoucherController::onSearchKeyboardShow),
-            whileAlive(c, &CouponVoucherController::onShowSearchPressed), { .centred = true });
+            whileAlive(c, &CouponVoucherController::onShowSearchPressed),
+            { .centred = true, .focus = &c->searchFocus });
     };
     if (!refund && large) {
         addSearch();

@@ -7,6 +7,7 @@
 #include "core/controllers/widget_controllers/text_editing_controller.h"
 #include "core/languages/language.h"
 #include "ui/widgets/barcode_listener.h"
+#include "ui/widgets/dismiss_gestures.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_widget.h"
@@ -201,9 +202,11 @@ QString MembershipCardFaceWidget::holderText() const
 MembershipCardWidget::MembershipCardWidget(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("membershipCardWidget"));
-    // A plain dialog with round corners around the face.
+    // A plain dialog with round corners around the face; it has no buttons of its own and closes with a tap
+    // beside it.
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#membershipCardWidget { background: white; border-radius: 10px; }"));
+    new TapOutsideCloses(this);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(16, 16, 16, 16);
     QPointer<SaleMembershipCardController> c = m_controller.get();

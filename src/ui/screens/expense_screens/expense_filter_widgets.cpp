@@ -178,7 +178,7 @@ ExpenseFilterPanelWidget::ExpenseFilterPanelWidget(QWidget *parent) : QWidget(pa
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setScrollAreaSeeThrough(scroll);
     QPointer<ExpenseController> c = Registry::instance().put<ExpenseController>();
     m_form = new ExpenseFilterForm(false, [c] {
         if (c)

@@ -56,6 +56,7 @@ TextFieldSearchWidget *ListPageBarRow::addSearch(const QString &name, const QStr
     o.isDebounce = true;
     o.value = keyword;
     o.background = primaryColor();
+    o.focusNode = look.focus;
     auto *field = new TextFieldSearchWidget(wide ? QStringLiteral("keyboard") : QStringLiteral("close"),
         wide ? std::move(onKeyboard) : std::move(onClose), std::move(onChanged), o, m_bar);
     field->setObjectName(name);
@@ -138,6 +139,10 @@ void ListPageAppBarWidget::rebuild()
     if (!next)
         return;
     m_wide = wide;
+    // What the cashier was typing carries on in the new bar's field, which takes the focus before the old goes.
+    TextFieldSearchWidget *before = searchField();
+    if (auto *field = next->findChild<TextFieldSearchWidget *>(m_searchName); field && before)
+        field->takeOver(*before);
     delete m_bar.data();
     m_bar = next;
     layout()->addWidget(next);

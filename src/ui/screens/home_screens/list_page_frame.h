@@ -18,6 +18,7 @@
 #include <vector>
 
 class BottomTabBarWidget;
+class FocusNode;
 class LoadingOverlayWidget;
 class PagedListWidget;
 class QHBoxLayout;
@@ -40,6 +41,8 @@ struct ListPageSearchLook
     // Wide: centred between two stretches rather than at the bar's end.
     bool centred = false;
     bool height40 = true;
+    // Told by the field itself when it takes or loses the focus.
+    FocusNode *focus = nullptr;
 };
 
 // One drawing of a list page's app bar: a box on the theme colour with one row, filled left to right.

@@ -327,7 +327,7 @@ ReceiptFilterForm *framedForm(QWidget *owner, int tabIndex, QPointer<ReceiptList
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setScrollAreaSeeThrough(scroll);
     auto *form = new ReceiptFilterForm(tabIndex, false, [c] {
         if (c)
             c->onFilterClick();

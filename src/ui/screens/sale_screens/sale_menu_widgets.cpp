@@ -1,14 +1,15 @@
 #include "ui/screens/sale_screens/sale_menu_widgets.h"
 
-#include "core/languages/khmer_word_breaks.h"
 #include "core/app/app.h"
 #include "core/constants/app_colors.h"
 #include "core/extensions/hex_color.h"
+#include "core/languages/khmer_word_breaks.h"
 #include "core/languages/language.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/image_widget.h"
 #include "ui/widgets/network_image.h"
+#include "ui/widgets/scroll_bar_style.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
 
@@ -277,8 +278,9 @@ SaleMenuListWidget::SaleMenuListWidget(std::function<void()> onBack, bool showBa
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The buttons are sized for the whole width: a bar beside them would leave room for one column less.
+    floatVerticalScrollBar(m_scroll);
+    setScrollAreaSeeThrough(m_scroll);
     enableDragScroll(m_scroll);
     auto *content = new QWidget;
     auto *flow = new FlowLayout(content, 1, 1);

@@ -1,12 +1,12 @@
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 
-#include "core/languages/khmer_word_breaks.h"
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_order_item_controller.h"
 #include "core/extensions/hex_color.h"
+#include "core/languages/khmer_word_breaks.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "ui/widgets/icons.h"
@@ -327,8 +327,7 @@ SaleOrderItemLayoutWidget::SaleOrderItemLayoutWidget(const Params &params, QWidg
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setScrollAreaSeeThrough(m_scroll);
     enableDragScroll(m_scroll);
     auto *content = new QWidget;
     auto *list = new QVBoxLayout(content);

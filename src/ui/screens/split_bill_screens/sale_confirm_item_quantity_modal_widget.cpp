@@ -5,6 +5,7 @@
 #include "core/languages/language.h"
 #include "ui/screens/sale_screens/sale_keypad_widget.h"
 #include "ui/widgets/button_widget.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -47,7 +48,7 @@ SaleConfirmItemQuantityModalWidget::SaleConfirmItemQuantityModalWidget(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setScrollAreaSeeThrough(scroll);
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);

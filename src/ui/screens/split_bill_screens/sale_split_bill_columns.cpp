@@ -27,7 +27,7 @@ QScrollArea *splitScrollArea(Qt::Orientation orientation, QWidget *parent)
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     else
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setScrollAreaSeeThrough(area);
     return area;
 }
 

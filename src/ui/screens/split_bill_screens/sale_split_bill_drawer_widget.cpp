@@ -94,7 +94,7 @@ void SaleSplitBillDrawerWidget::rebuild()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setScrollAreaSeeThrough(scroll);
     auto *tiles = new QWidget;
     auto *flow = new FlowLayout(tiles, 8, 8);
     flow->setContentsMargins(10, 10, 10, 10);

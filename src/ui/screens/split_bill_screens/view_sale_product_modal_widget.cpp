@@ -41,7 +41,7 @@ ViewSaleProductModalWidget::ViewSaleProductModalWidget(const SaleModel &sale, QW
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setScrollAreaSeeThrough(scroll);
     enableDragScroll(scroll);
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);

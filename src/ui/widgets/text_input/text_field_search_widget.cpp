@@ -132,6 +132,21 @@ QString TextFieldSearchWidget::text() const
     return m_edit->text();
 }
 
+void TextFieldSearchWidget::takeOver(const TextFieldSearchWidget &previous)
+{
+    const QString typed = previous.text();
+    if (m_edit->text() != typed) {
+        m_edit->setText(typed);
+        if (m_options.controller)
+            m_options.controller->setText(typed);
+    }
+    m_edit->setCursorPosition(previous.m_edit->cursorPosition());
+    if (previous.m_waiting)
+        _onSearchChanged(typed);
+    if (previous.m_edit->hasFocus())
+        m_edit->setFocus(Qt::OtherFocusReason);
+}
+
 void TextFieldSearchWidget::_onSearchChanged(const QString &text)
 {
     if (!m_options.isDebounce) {
@@ -140,6 +155,7 @@ void TextFieldSearchWidget::_onSearchChanged(const QString &text)
         return;
     }
     // a newer change supersedes the wait already running
+    m_waiting = true;
     reportLater(QPointer<TextFieldSearchWidget>(this), ++m_ticket, text);
 }
 
@@ -148,6 +164,7 @@ QCoro::Task<void> TextFieldSearchWidget::reportLater(QPointer<TextFieldSearchWid
     co_await clock_source::current().sleep(std::chrono::milliseconds(debounceMs));
     if (!self || self->m_ticket != ticket)
         co_return;
+    self->m_waiting = false;
     if (self->m_onChanged)
         self->m_onChanged(text);
 }

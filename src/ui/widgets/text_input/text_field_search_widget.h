@@ -44,6 +44,9 @@ public:
 
     QString text() const;
     QLineEdit *lineEdit() const { return m_edit; }
+    // Drawn anew in the place of `previous` (its bar redrawn while the cashier types): carries on with its text,
+    // cursor and focus, and reports a text `previous` was still waiting to report.
+    void takeOver(const TextFieldSearchWidget &previous);
     QWidget *iconWidget() const { return m_icon; }
 
 private:
@@ -56,4 +59,5 @@ private:
     QLineEdit *m_edit = nullptr;
     QWidget *m_icon = nullptr;
     quint64 m_ticket = 0;
+    bool m_waiting = false; // typed text not reported yet
 };

@@ -9,6 +9,7 @@
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/filter_panel_widget.h"
 #include "ui/widgets/text_widget.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -58,7 +59,7 @@ CouponVoucherFilterWidget::CouponVoucherFilterWidget(std::function<void()> onDat
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(form);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setScrollAreaSeeThrough(scroll);
     outer->addWidget(new FilterPanelWidget(scroll, this));
     if (dates)
         connect(dates, &ObservableBase::changed, this, [this] { m_call.request(); });

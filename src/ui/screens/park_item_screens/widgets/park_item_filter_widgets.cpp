@@ -130,7 +130,7 @@ ParkListFilterPanelWidget::ParkListFilterPanelWidget(ParkListController *control
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setScrollAreaSeeThrough(scroll);
     QPointer<ParkListController> c = controller;
     m_form = new ParkListFilterForm(controller, isRedeem, false, [c] {
         if (c)

@@ -1,0 +1,340 @@
+// The sale part of the end-to-end walk: the floor plan, a table opened, the sale screen with its menu, and
+// each of its dialogs at the desktop and phone sizes; the refused save and the payment.
+
+#pragma once
+
+#include "walk_driver.h"
+
+#include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/controllers/table_plan_controllers/table_plan_controller.h"
+#include "core/models/uuid.h"
+#include "ui/screens/payment_screens/sale_payment_modal_widget.h"
+#include "ui/screens/payment_screens/sale_payment_widgets.h"
+#include "ui/screens/sale_screens/sale_large_screen.h"
+#include "ui/screens/sale_screens/sale_menu_widgets.h"
+#include "ui/screens/sale_screens/sale_order_item_option_widget.h"
+#include "ui/screens/sale_screens/sale_screen.h"
+#include "ui/screens/sale_screens/sale_screen_controls.h"
+#include "ui/screens/sale_screens/sale_small_screen.h"
+#include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
+#include "ui/screens/table_plan_screens/table_plan_large_screen.h"
+#include "ui/screens/table_plan_screens/table_plan_small_screen.h"
+#include "ui/screens/table_plan_screens/table_view_widget.h"
+
+class SaleWalk : public WalkDriver
+{
+protected:
+    static SaleController *sale() { return Registry::instance().find<SaleController>(); }
+    SaleScreen *saleScreen() const { return qobject_cast<SaleScreen *>(ui()->topScreen()); }
+    bool saleReady() const
+    {
+        return saleScreen() && sale() && !sale()->isLoading() && !ui()->topLayer()
+            && (phone ? saleScreen()->smallScreen() && saleScreen()->smallScreen()->menuList()
+                      : saleScreen()->largeScreen() && saleScreen()->largeScreen()->menuList());
+    }
+    SaleMenuListWidget *menuGrid() const
+    {
+        if (!saleScreen())
+            return nullptr;
+        return phone ? (saleScreen()->smallScreen() ? saleScreen()->smallScreen()->menuList() : nullptr)
+                     : (saleScreen()->largeScreen() ? saleScreen()->largeScreen()->menuList() : nullptr);
+    }
+    template <class B> static B *named(const QList<B *> &all, const QString &name)
+    {
+        for (B *b : all) {
+            if (b->name() == name && b->isVisible())
+                return b;
+        }
+        return nullptr;
+    }
+
+    // From home onto the floor plan, past the question about a working day run over its time.
+    void enterTablePlan()
+    {
+        tapTile(QStringLiteral("pos"));
+        QVERIFY(waitUntil(
+            [this] {
+                return ui()->currentRoute() == sale_routes::tablePlanScreen
+                    || (ui()->currentDialog() && ui()->currentDialog()->findChild<QWidget *>("confirmYes"));
+            },
+            15000));
+        if (ui()->currentRoute() != sale_routes::tablePlanScreen) {
+            expectPage(QStringLiteral("working day over its time"), QString());
+            tap(QStringLiteral("confirmYes"));
+        }
+        QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
+        auto *plan = Registry::instance().find<TablePlanController>();
+        QVERIFY(plan);
+        const QString title = translate(plan->getCurrentDiningOption());
+        expectPage(QStringLiteral("table plan"), title);
+        // Each table group, then the first again.
+        QList<TableGroupButtonWidget *> groups;
+        if (auto *large = visibleIn<TablePlanLargeScreen>(ui()->topScreen()))
+            groups = large->groupButtons();
+        else if (auto *small = visibleIn<TablePlanSmallScreen>(ui()->topScreen()))
+            groups = small->groupButtons();
+        QStringList names;
+        for (TableGroupButtonWidget *g : groups)
+            names << g->text();
+        if (!names.isEmpty())
+            names << names.first();
+        for (const QString &group : names) {
+            TableGroupButtonWidget *button = nullptr;
+            for (TableGroupButtonWidget *g : visibleIn<TablePlanLargeScreen>(ui()->topScreen())
+                    ? visibleIn<TablePlanLargeScreen>(ui()->topScreen())->groupButtons()
+                    : visibleIn<TablePlanSmallScreen>(ui()->topScreen())->groupButtons()) {
+                if (g->text() == group)
+                    button = g;
+            }
+            click(button);
+            QVERIFY(waitNetworkIdle());
+            expectPage(QStringLiteral("table plan: ") + group, title);
+        }
+    }
+
+    // A tap on a table without bills, two guests on the keypad, and the sale screen with its menu.
+    void openTable(int id, const QString &tableName)
+    {
+        QWidget *box = nullptr;
+        QVERIFY(waitUntil(
+            [&] {
+                if (auto *large = visibleIn<TablePlanLargeScreen>(ui()->topScreen()))
+                    box = large->table(id) ? large->table(id)->box() : nullptr;
+                else if (auto *small = visibleIn<TablePlanSmallScreen>(ui()->topScreen()))
+                    box = small->tile(id);
+                return box && box->isVisible();
+            },
+            15000));
+        click(box);
+        QVERIFY(waitUntil([&] { return ui()->currentDialog() && visible(QStringLiteral("guestCoverAccept")); }, 10000));
+        expectPage(QStringLiteral("guest cover"), t("guest_cover"));
+        tap(QStringLiteral("guestCoverKey_2"));
+        tap(QStringLiteral("guestCoverAccept"));
+        QVERIFY(waitUntil([&] { return saleReady(); }, 15000));
+        expectPage(QStringLiteral("sale"), tableName);
+    }
+
+    // Food, then a product of it; back to the root of the menu.
+    void addProduct(const QString &product)
+    {
+        QVERIFY(waitUntil(
+            [&] { return menuGrid() && named(menuGrid()->categoryButtons(), QStringLiteral("Food")); }, 10000));
+        click(named(menuGrid()->categoryButtons(), QStringLiteral("Food")));
+        QVERIFY(waitUntil([&] { return menuGrid() && named(menuGrid()->productButtons(), product); }, 10000));
+        const int lines = int(sale()->sale().get_sale_products().size());
+        click(named(menuGrid()->productButtons(), product));
+        QVERIFY(waitUntil([&] { return int(sale()->sale().get_sale_products().size()) > lines; }, 10000));
+        // The chips above the grid are the root's shortcut menus, whatever group is open: Drinks while in Food;
+        // a tap on it opens Drinks.
+        SaleMenuShortcurtWidget *bar
+            = phone ? saleScreen()->smallScreen()->shortcuts() : saleScreen()->largeScreen()->shortcuts();
+        QVERIFY(bar);
+        QCOMPARE(bar->chipTexts().join(u'|').simplified(), QStringLiteral("Drinks"));
+        click(bar->chips().first());
+        QVERIFY(waitUntil([&] { return sale()->currentMenuId == 3; }, 5000));
+        // Back along the way in, to the root.
+        for (int i = 0; i < 3 && menuGrid() && menuGrid()->backButton(); ++i) {
+            click(menuGrid()->backButton());
+            QTest::qWait(50);
+        }
+        QVERIFY(waitUntil([&] { return menuGrid() && !menuGrid()->backButton(); }, 5000));
+    }
+
+    // The desktop sale: the search, a line, then every bill, line and information action and every entry of
+    // the more-options menu, each looked at and closed.
+    void walkLargeSale()
+    {
+        SaleLargeScreen *view = saleScreen()->largeScreen();
+        WALK(typeIntoSearch(QStringLiteral("sale"), QStringLiteral("Amok")));
+        QVERIFY(waitUntil(
+            [&] { return menuGrid() && named(menuGrid()->productButtons(), QStringLiteral("F03 - Fish Amok")); },
+            5000));
+        view->searchField()->lineEdit()->clear();
+        sale()->searchKeyword = QString();
+        QVERIFY(waitUntil([&] { return menuGrid() && !menuGrid()->categoryButtons().isEmpty(); }, 5000));
+        WALK(addProduct(QStringLiteral("F03 - Fish Amok")));
+        // The bill's own dialogs (printing, holding and checking out leave the bill).
+        for (const QString &key : { QStringLiteral("discount_on_bill"), QStringLiteral("payment") }) {
+            if (saleScreen()->largeScreen()->billButton(key)
+                && saleScreen()->largeScreen()->billButton(key)->isTapEnabled())
+                WALK(probe(QStringLiteral("sale: ") + translate(key),
+                    [&] { click(saleScreen()->largeScreen()->billButton(key)); }));
+        }
+        QStringList items;
+        for (SaleItemOperationButtonWidget *b : saleScreen()->largeScreen()->itemButtons()) {
+            if (b->isTapEnabled())
+                items << b->property("labelKey").toString();
+        }
+        for (const QString &key : items) {
+            WALK(probe(QStringLiteral("sale: ") + translate(key), [&] {
+                SaleItemOperationButtonWidget *b = saleScreen()->largeScreen()->itemButton(key);
+                QVERIFY2(b, qPrintable(key));
+                click(b);
+            }));
+        }
+        for (const QString &link : { QStringLiteral("guestCoverLink"), QStringLiteral("orderSummaryLink"),
+                 QStringLiteral("customerCard"), QStringLiteral("couponPill") }) {
+            if (visibleIn(ui()->topScreen(), link))
+                WALK(probe(QStringLiteral("sale: ") + link, [&] { click(visibleIn(ui()->topScreen(), link)); }));
+        }
+        WALK(probeMoreOptions(QStringLiteral("sale"), sale()->moreOptions()));
+    }
+
+    // Probes each entry of the more-options menu of the page on top, but those that only switch the grid's
+    // language or columns (they would stay switched for the rounds that follow).
+    void probeMoreOptions(const QString &page, const std::vector<SaleMoreOptionModel> &options)
+    {
+        QStringList entries;
+        for (const SaleMoreOptionModel &o : options) {
+            if (o.isVisibled == true && o.key != QStringLiteral("changeMenuLanguage")
+                && o.key != QStringLiteral("changeMenuGrid"))
+                entries << o.title;
+        }
+        for (const QString &entry : entries) {
+            WALK(probe(page + QStringLiteral(" more options: ") + entry, [&] {
+                tap(QStringLiteral("more_options"));
+                choose(entry);
+            }));
+        }
+    }
+
+    // The phone sale: the menu page with its search, a line and its more options; the bill page with the bill
+    // discount, the line's sheet and each of its operations, its more options and the payment page.
+    void walkPhoneSale()
+    {
+        WALK(typeIntoSearch(QStringLiteral("sale"), QStringLiteral("Amok")));
+        WALK(addProduct(QStringLiteral("F03 - Fish Amok")));
+        WALK(probeMoreOptions(QStringLiteral("sale menu page"), sale()->getMenuOptionSaleSmallScreen()));
+
+        tap(QStringLiteral("saleSmallBillBar"));
+        QVERIFY(waitUntil([&] { return ui()->currentRoute() == sale_routes::saleOrderItemScreen; }, 10000));
+        expectPage(QStringLiteral("sale bill page"), QStringLiteral("T5"));
+        WALK(probe(
+            QStringLiteral("sale bill page: ") + t("discount_on_bill"), [&] { tap(QStringLiteral("billDiscount")); }));
+        WALK(probe(QStringLiteral("sale bill page: line options"), [&] { tap(QStringLiteral("lineOptions")); }));
+        tap(QStringLiteral("lineOptions"));
+        QVERIFY(waitUntil([&] { return visible<SaleOrderItemOptionWidget>(); }, 5000));
+        QStringList keys;
+        for (SaleItemOperationButtonWidget *b : visible<SaleOrderItemOptionWidget>()->buttons()) {
+            if (b->isTapEnabled())
+                keys << b->property("labelKey").toString();
+        }
+        WALK(closeLayer());
+        for (const QString &key : keys) {
+            WALK(probe(QStringLiteral("sale bill page, line: ") + translate(key), [&] {
+                tap(QStringLiteral("lineOptions"));
+                QVERIFY(waitUntil([&] { return visible<SaleOrderItemOptionWidget>(); }, 5000));
+                click(visible<SaleOrderItemOptionWidget>()->button(key));
+            }));
+            // An operation that changes the line only closes the sheet.
+            if (ui()->currentSheet())
+                WALK(closeLayer());
+        }
+        WALK(probeMoreOptions(QStringLiteral("sale bill page"), sale()->getMenuOptionSaleOrderItemSmallScreen()));
+        WALK(probe(QStringLiteral("sale bill page: ") + t("payment"), [&] { tap(QStringLiteral("payment")); }));
+        tap(QStringLiteral("saleOrderItemClose"));
+        QVERIFY(waitUntil([&] { return saleReady(); }, 10000));
+    }
+
+    // The bill is sent, opened again and a line added inside Food; another station saves the bill meanwhile, so
+    // the save is refused and the bill read again with the line carried onto it: the grid shows the root of the
+    // menu again, with no Back tile and every column; then the bill is paid in cash, without a receipt.
+    void refuseThenPay()
+    {
+        click(saleScreen()->largeScreen()->submitButton());
+        QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
+        TableViewWidget *table = nullptr;
+        QVERIFY(waitUntil(
+            [&] {
+                auto *plan = visibleIn<TablePlanLargeScreen>(ui()->topScreen());
+                table = plan ? plan->table(5) : nullptr;
+                return table && table->summary().billCount == 1;
+            },
+            15000));
+        click(table->box());
+        QVERIFY(waitUntil([&] { return saleReady() && !uuid::isEmpty(sale()->sale().id.value_or(QString())); }, 15000));
+        expectPage(QStringLiteral("sale: a bill sent"), QStringLiteral("T5"));
+        click(named(menuGrid()->categoryButtons(), QStringLiteral("Food")));
+        QVERIFY(waitUntil(
+            [&] { return menuGrid() && named(menuGrid()->productButtons(), QStringLiteral("F03 - Fish Amok")); },
+            10000));
+        click(named(menuGrid()->productButtons(), QStringLiteral("F03 - Fish Amok")));
+        QVERIFY(waitUntil([] { return sale()->isExistItemPendingSubmit(); }, 10000));
+
+        QJsonObject theirs
+            = backOffice.read(QStringLiteral("Sale(") + *sale()->sale().id + QStringLiteral(")?$expand=sale_products"));
+        QVERIFY(!theirs.isEmpty());
+        theirs.insert(QStringLiteral("sale_note"), QStringLiteral("window seat"));
+        QVERIFY(backOffice.post(QStringLiteral("Sale/Save"), theirs));
+        QVERIFY(waitUntil([&] { return saleScreen()->largeScreen()->submitButton()->isTapEnabled(); }, 10000));
+        click(saleScreen()->largeScreen()->submitButton());
+        const QString refused = t("this_order_was_modified_on_other_devices").left(20);
+        QVERIFY2(
+            waitUntil([&] { return ui()->currentSnackbar() && showsText(ui()->currentSnackbar(), refused); }, 15000),
+            qPrintable(textsIn(ui()->currentSnackbar())));
+        QVERIFY(waitUntil([&] { return saleReady() && sale()->isExistItemPendingSubmit(); }, 15000));
+        QVERIFY(waitUntil(
+            [&] { return menuGrid() && named(menuGrid()->categoryButtons(), QStringLiteral("Food")); }, 10000));
+        QTest::qWait(50);
+        QVERIFY2(!menuGrid()->backButton(), "the grid shows the root behind a Back tile");
+        const QList<SaleMenuCategoryButtonWidget *> root = menuGrid()->categoryButtons();
+        QVERIFY(root.size() >= 3);
+        QCOMPARE(root[2]->y(), root[0]->y());
+        pages << QStringLiteral("sale: save refused, bill read again");
+        awaitSnackbar();
+
+        click(saleScreen()->largeScreen()->billButton(QStringLiteral("payment")));
+        QVERIFY(waitUntil([this] { return qobject_cast<SalePaymentModalWidget *>(ui()->currentDialog()); }, 10000));
+        auto *dialog = qobject_cast<SalePaymentModalWidget *>(ui()->currentDialog());
+        expectPage(QStringLiteral("sale: payment"), t("payment"));
+        click(dialog->typeButton(QStringLiteral("Cash USD")));
+        QVERIFY(waitUntil([this] { return sale()->paymentBalance() == 0.0; }, 10000));
+        QVERIFY(waitUntil(
+            [&] { return dialog->paymentCards().size() == 1 && dialog->paymentCards()[0]->isVisible(); }, 10000));
+        click(dialog->actions()->withoutPrintButton());
+        QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));
+        tap(QStringLiteral("tablePlanBack"));
+        QVERIFY(waitUntil([this] { return ui()->currentRoute().isEmpty(); }, 15000));
+    }
+
+    // Leaves the sale without sending it (the question about lines not sent answered yes), and the floor plan.
+    void leaveSale()
+    {
+        QWidget *arrow
+            = visibleIn(ui()->topScreen(), phone ? QStringLiteral("saleSmallBack") : QStringLiteral("saleBack"));
+        QVERIFY(arrow);
+        click(arrow);
+        // Lines not sent yet: the question offers to send them or to leave.
+        if (waitUntil([&] { return ui()->currentDialog() && visible(QStringLiteral("confirmAction")); }, 3000)) {
+            expectPage(
+                QStringLiteral("sale: leave with lines not sent"), t("there_are_some_item_not_yet_submit_order"));
+            QAbstractButton *leave = nullptr;
+            for (QAbstractButton *b : top()->findChildren<QAbstractButton *>(QStringLiteral("confirmAction"))) {
+                if (b->text() == t("exit"))
+                    leave = b;
+            }
+            click(leave);
+        }
+        QVERIFY2(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000),
+            qPrintable(
+                ui()->currentRoute() + QStringLiteral(": ") + namesIn(top()) + QStringLiteral(" / ") + textsIn(top())));
+        tap(QStringLiteral("tablePlanBack"));
+        QVERIFY(waitUntil([this] { return ui()->currentRoute().isEmpty(); }, 15000));
+    }
+
+    void walkSale()
+    {
+        WALK(enterTablePlan());
+        WALK(openTable(5, QStringLiteral("T5")));
+        if (phone)
+            WALK(walkPhoneSale());
+        else
+            WALK(walkLargeSale());
+        // The first round sends its bill, meets a refusal and pays; the later rounds find it among the receipts.
+        if (round == QStringLiteral("large, English"))
+            WALK(refuseThenPay());
+        else
+            WALK(leaveSale());
+    }
+};
