@@ -42,13 +42,18 @@ inline bool has(const Json &row, const char *key, const Json &value)
     return it != row.end() && *it == value;
 }
 
-inline bool said(const FakeUi &ui, const QString &key)
+inline bool saidExactly(const FakeUi &ui, const QString &message)
 {
     for (const FakeUi::Snack &s : ui.snackbars) {
-        if (s.message == translate(key))
+        if (s.message == message)
             return true;
     }
     return false;
+}
+
+inline bool said(const FakeUi &ui, const QString &key)
+{
+    return saidExactly(ui, translate(key));
 }
 
 // The end of a check whose read failed (the back office answers 503): what that read answered and what is kept,
@@ -100,12 +105,37 @@ protected:
         locator().registerInstance<IReportPrintService>(std::make_shared<close_fixture::RecordingReportPrints>());
         if (!startInPeriod())
             return nullptr;
-        auto *page = Registry::instance().put<CloseCashierShiftController>();
-        if (!waitUntil([page] { return !page->isLoading(); }, 10000))
+        auto *page = loaded<CloseCashierShiftController>(10000);
+        if (!page)
             return nullptr;
         page->onCurrencyValueChanged(0, QStringLiteral("120"));
         ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
         return page;
+    }
+    // The controller of the page, put once the station is up; nothing when it did not finish loading in time.
+    template <class Controller> Controller *loaded(int timeoutMs = 5000)
+    {
+        auto *page = Registry::instance().put<Controller>();
+        return waitUntil([page] { return !page->isLoading(); }, timeoutMs) ? page : nullptr;
+    }
+    // The drawer's page in the open period, loaded.
+    CashDrawerController *openDrawer() { return startInPeriod() ? loaded<CashDrawerController>(10000) : nullptr; }
+    // The note page of the first category, loaded.
+    NoteController *openNotes()
+    {
+        if (!station.start())
+            return nullptr;
+        auto *page = Registry::instance().put<NoteController>();
+        QCoro::waitFor(page->onInitState(1, QString(), 0));
+        return page;
+    }
+    // The station started with the customer groups read, as the customer's detail page needs them.
+    bool startWithCustomerGroups()
+    {
+        if (!station.start() || !QCoro::waitFor(locator().get<ILoadDataService>().getCustomerGroupList()))
+            return false;
+        App::authUserName = QStringLiteral("admin");
+        return true;
     }
     bool startInPeriod()
     {
@@ -121,6 +151,33 @@ protected:
     }
 
     Station &station;
+};
+
+// A page whose save is the close of the shift (openShiftClose), on a Page or a page of another kind of post.
+template <class Base> class ShiftClosePage : public Base
+{
+public:
+    using Base::Base;
+    bool open() override
+    {
+        page = this->openShiftClose();
+        return page;
+    }
+    void press() override
+    {
+        if (page)
+            page->onOffShiftPressed();
+    }
+
+protected:
+    // The close page is gone and said the shift was closed.
+    bool closedTheShift() const
+    {
+        return !Registry::instance().isRegistered<CloseCashierShiftController>()
+            && said(this->ui(), "cashier_shift_was_closed");
+    }
+
+    QPointer<CloseCashierShiftController> page;
 };
 
 } // namespace lost_answer_pages

@@ -29,8 +29,8 @@ public:
     {
         if (!startInPeriod())
             return false;
-        page = Registry::instance().put<StartWorkingDayController>();
-        if (!waitUntil([this] { return !page->isLoading(); }))
+        page = loaded<StartWorkingDayController>();
+        if (!page)
             return false;
         page->onCurrencyValueChanged(0, QStringLiteral("75"));
         ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
@@ -74,8 +74,8 @@ public:
     {
         if (!startInPeriod() || !QTest::qWaitFor([] { return !App::shiftList.empty(); }, 10000))
             return false;
-        page = Registry::instance().put<StartCashierShiftController>();
-        return waitUntil([this] { return !page->isLoading(); });
+        page = loaded<StartCashierShiftController>();
+        return page;
     }
     void press() override
     {
@@ -97,23 +97,13 @@ private:
     QPointer<StartCashierShiftController> page;
 };
 
-class CountedCashPage : public Page
+class CountedCashPage : public ShiftClosePage<Page>
 {
 public:
-    using Page::Page;
+    using ShiftClosePage::ShiftClosePage;
     QString savePath() const override { return QStringLiteral("CashDrawerAmount/Multiple"); }
     QString checkPath() const override { return QStringLiteral("GetData"); }
     QStringList entities() const override { return { QStringLiteral("CashDrawerAmount") }; }
-    bool open() override
-    {
-        page = openShiftClose();
-        return page;
-    }
-    void press() override
-    {
-        if (page)
-            page->onOffShiftPressed();
-    }
     // The counted dollars of the fixture's shift: one row per stored count.
     int records() const override
     {
@@ -124,13 +114,8 @@ public:
     }
     bool endedAsSaved() const override
     {
-        return !Registry::instance().isRegistered<CloseCashierShiftController>()
-            && said(ui(), "cashier_shift_was_closed")
-            && bo().requestsTo(QStringLiteral("CashierShift/Save")).size() == 1;
+        return closedTheShift() && bo().requestsTo(QStringLiteral("CashierShift/Save")).size() == 1;
     }
-
-private:
-    QPointer<CloseCashierShiftController> page;
 };
 
 class MovementPage : public Page
@@ -145,10 +130,8 @@ public:
     QStringList entities() const override { return { QStringLiteral("CashDrawerAmount") }; }
     bool open() override
     {
-        if (!startInPeriod())
-            return false;
-        drawer = Registry::instance().put<CashDrawerController>();
-        if (!waitUntil([this] { return !drawer->isLoading(); }, 10000))
+        drawer = openDrawer();
+        if (!drawer)
             return false;
         fill();
         return ui().isDialogOpen();
@@ -260,9 +243,8 @@ public:
     QStringList entities() const override { return { QStringLiteral("Customer") }; }
     bool open() override
     {
-        if (!station.start() || !QCoro::waitFor(locator().get<ILoadDataService>().getCustomerGroupList()))
+        if (!startWithCustomerGroups())
             return false;
-        App::authUserName = QStringLiteral("admin");
         page = Registry::instance().put<CustomerDetailController>();
         page->onNameEnValueChanged(QStringLiteral("Lost Answer Guest"));
         page->onCodeValueChanged(m_code);
@@ -305,10 +287,9 @@ public:
     QStringList entities() const override { return { QStringLiteral("Note") }; }
     bool open() override
     {
-        if (!station.start())
+        page = openNotes();
+        if (!page)
             return false;
-        page = Registry::instance().put<NoteController>();
-        QCoro::waitFor(page->onInitState(1, QString(), 0));
         page->onCreateNewNotePressed();
         return ui().isDialogOpen();
     }

@@ -32,15 +32,6 @@ inline bool isDeletedRow(BackOffice &bo, const QString &entity, const QString &i
     return !row || has(*row, "is_deleted", true);
 }
 
-inline bool saidExactly(const FakeUi &ui, const QString &message)
-{
-    for (const FakeUi::Snack &s : ui.snackbars) {
-        if (s.message == message)
-            return true;
-    }
-    return false;
-}
-
 class PlainPage : public Page
 {
 public:
@@ -67,9 +58,9 @@ public:
             return false;
         bo().setProcedure(QStringLiteral("sp_get_cash_drawer_amount_info"),
             Json::array({ close_fixture::movement("Starting Amount", 100, 1), close_fixture::pendingRow(0) }));
-        page = Registry::instance().put<CloseWorkingDayController>();
         ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        return waitUntil([this] { return !page->isLoading(); }, 10000);
+        page = loaded<CloseWorkingDayController>(10000);
+        return page;
     }
     void press() override
     {
@@ -90,37 +81,20 @@ private:
     QPointer<CloseWorkingDayController> page;
 };
 
-class CloseShiftPage : public PlainPage
+class CloseShiftPage : public ShiftClosePage<PlainPage>
 {
 public:
-    using PlainPage::PlainPage;
+    using ShiftClosePage::ShiftClosePage;
     QString savePath() const override { return QStringLiteral("CashierShift/Save"); }
     QString checkPath() const override { return QStringLiteral("CashierShift"); }
     QStringList entities() const override { return { QStringLiteral("CashierShift") }; }
     bool readsItsAnswer() const override { return true; }
-    bool open() override
-    {
-        page = openShiftClose();
-        return page;
-    }
-    void press() override
-    {
-        if (page)
-            page->onOffShiftPressed();
-    }
     bool done() const override
     {
         const Json *shift = rowOf(bo(), QStringLiteral("CashierShift"), close_fixture::kShift);
         return shift && has(*shift, "is_closed", true);
     }
-    bool endedAsSaved() const override
-    {
-        return !Registry::instance().isRegistered<CloseCashierShiftController>()
-            && said(ui(), "cashier_shift_was_closed");
-    }
-
-private:
-    QPointer<CloseCashierShiftController> page;
+    bool endedAsSaved() const override { return closedTheShift(); }
 };
 
 // A cash-in of 7.25 made earlier in the shift is deleted.
@@ -147,11 +121,9 @@ public:
     }
     bool open() override
     {
-        if (!startInPeriod())
-            return false;
-        drawer = Registry::instance().put<CashDrawerController>();
+        drawer = openDrawer();
         ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        return waitUntil([this] { return !drawer->isLoading(); }, 10000) && listed();
+        return drawer && listed();
     }
     void press() override
     {
@@ -233,10 +205,9 @@ public:
     }
     bool open() override
     {
-        if (!station.start())
+        page = openNotes();
+        if (!page)
             return false;
-        page = Registry::instance().put<NoteController>();
-        QCoro::waitFor(page->onInitState(1, QString(), 0));
         ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
         for (const NoteModel &n : page->notes()) {
             if (n.id == kNote)
@@ -272,9 +243,8 @@ public:
     QStringList entities() const override { return { QStringLiteral("Customer") }; }
     bool open() override
     {
-        if (!station.start() || !QCoro::waitFor(locator().get<ILoadDataService>().getCustomerGroupList()))
+        if (!startWithCustomerGroups())
             return false;
-        App::authUserName = QStringLiteral("admin");
         QVariantMap args;
         args.insert(customer_routes::argCustomerId, kCustomer);
         args.insert(customer_routes::argNextRoute, QString());

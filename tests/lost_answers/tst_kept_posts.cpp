@@ -4,12 +4,10 @@
 // the posts still kept; the page's next press is not blocked and the record ends on the server once. A kept bill whose
 // record was deleted elsewhere (it answers "not found" by its id) is not there once a second read agrees, and ends.
 
-#include "core/app/setup_locator.h"
 #include "core/app/unsettled_posts.h"
 #include "core/controllers/sale_controllers/bill_write.h"
-#include "core/languages/language.h"
-#include "core/services/api_service/api.h"
 #include "lost_answer_pages.h"
+#include "lost_answer_test.h"
 #include "models/test_registry.h"
 #include "server_like.h"
 
@@ -17,24 +15,11 @@
 #include <memory>
 
 using namespace lost_answer_pages;
-using namespace std::chrono_literals;
 
-class TstKeptPosts : public QObject
+class TstKeptPosts : public LostAnswerTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        setupLocator();
-        Language::setCurrent(QStringLiteral("en"));
-    }
-    void init() { station = realServerStation(); }
-    void cleanup()
-    {
-        station.reset();
-        API::setTimeout(20s);
-    }
-
     void aDamagedStoreBlocksNoPage_data()
     {
         QTest::addColumn<QString>("kind");
@@ -52,11 +37,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QString, damage);
-        std::unique_ptr<Page> page = pageFor(kind, *station);
+        std::unique_ptr<Page> page = opened(pageFor(kind, *station));
         QVERIFY(page);
-        QVERIFY(page->prepare());
-        QVERIFY(page->open());
-        QVERIFY(station->settle());
         BackOffice &bo = *station->bo;
         FakeUi &ui = station->fakeUi();
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
@@ -66,12 +48,8 @@ private Q_SLOTS:
         ui.snackbars.clear();
 
         // The server never takes the post and its check cannot read: the post stays kept.
-        API::setTimeout(600ms);
         bo.setFault(page->savePath(), BackOffice::Fault::drop(), BackOffice::Method::Post);
-        server.unreadableAfterPost(true);
-        page->press();
-        QVERIFY2(waitUntil([&] { return saidCouldNotRead(ui); }, 8000), "the page did not say so");
-        QVERIFY(station->settle());
+        QVERIFY2(pressWhileUnreadable(*page, server), "the page did not say so");
         QCOMPARE(page->records(), before);
         // A post of another record, kept as well.
         unsettled::Post other { QStringLiteral("sale"), QStringLiteral("table:99"), QStringLiteral("{}") };
@@ -188,8 +166,6 @@ private:
         f.write(bytes);
         return name;
     }
-
-    std::unique_ptr<Station> station;
 };
 
 ORLIX_REGISTER_GUI_TEST(TstKeptPosts)

@@ -6,11 +6,10 @@
 // the record ends on the server once: as after a success when it was committed, and after the cashier's next try when
 // it was not.
 
-#include "core/app/setup_locator.h"
 #include "core/app/unsettled_posts.h"
-#include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "lost_answer_pages.h"
+#include "lost_answer_test.h"
 #include "models/test_registry.h"
 #include "server_like.h"
 
@@ -19,22 +18,10 @@
 using namespace lost_answer_pages;
 using namespace std::chrono_literals;
 
-class TstLostAnswers : public QObject
+class TstLostAnswers : public LostAnswerTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        setupLocator();
-        Language::setCurrent(QStringLiteral("en"));
-    }
-    void init() { station = realServerStation(); }
-    void cleanup()
-    {
-        station.reset();
-        API::setTimeout(20s);
-    }
-
     void aLostAnswerNeverDoublesTheRecord_data()
     {
         QTest::addColumn<QString>("kind");
@@ -68,7 +55,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, loss);
         const bool committed = loss != u"dropped" && loss != u"page-not-taken";
-        std::unique_ptr<Page> page = openPage(kind);
+        std::unique_ptr<Page> page = opened(pageFor(kind, *station));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
         FakeUi &ui = station->fakeUi();
@@ -171,7 +158,7 @@ private Q_SLOTS:
     void theNextTrySettlesWhatWasPosted()
     {
         QFETCH(QString, kind);
-        std::unique_ptr<Page> page = openPage(kind);
+        std::unique_ptr<Page> page = opened(pageFor(kind, *station));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
         FakeUi &ui = station->fakeUi();
@@ -180,12 +167,8 @@ private Q_SLOTS:
         ui.finishSnackbars();
         ui.snackbars.clear();
 
-        API::setTimeout(600ms);
         bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
-        server.unreadableAfterPost(true);
-        page->press();
-        QVERIFY2(waitUntil([&] { return saidCouldNotRead(ui); }, 8000), "the page did not say so");
-        QVERIFY(station->settle());
+        QVERIFY2(pressWhileUnreadable(*page, server), "the page did not say so");
         server.unreadableAfterPost(false);
         bo.clearFaults();
         ui.finishSnackbars();
@@ -212,15 +195,6 @@ private:
         return out;
     }
 
-    // The page of the kind, opened and filled in over its data; nothing when that failed.
-    std::unique_ptr<Page> openPage(const QString &kind)
-    {
-        std::unique_ptr<Page> page = pageFor(kind, *station);
-        if (!page || !page->prepare() || !page->open() || !station->settle())
-            return nullptr;
-        return page;
-    }
-
     // The terminal closed and started again: no controller, no state, the stores read again from their folder.
     void restart()
     {
@@ -229,8 +203,6 @@ private:
         LocalStore::closeAll();
         LocalStore::openAll(station->stores->dir.path());
     }
-
-    std::unique_ptr<Station> station;
 };
 
 ORLIX_REGISTER_GUI_TEST(TstLostAnswers)

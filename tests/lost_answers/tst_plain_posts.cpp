@@ -3,10 +3,9 @@
 // did not, and never a failure said for a post that went through. A check that cannot read says what its read
 // answered; the next press reads back first and posts nothing again when the post held.
 
-#include "core/app/setup_locator.h"
-#include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "lost_answer_pages.h"
+#include "lost_answer_test.h"
 #include "models/test_registry.h"
 #include "plain_post_pages.h"
 #include "server_like.h"
@@ -27,22 +26,10 @@ QByteArray shown(const FakeUi &ui)
 }
 } // namespace
 
-class TstPlainPosts : public QObject
+class TstPlainPosts : public LostAnswerTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        setupLocator();
-        Language::setCurrent(QStringLiteral("en"));
-    }
-    void init() { station = realServerStation(); }
-    void cleanup()
-    {
-        station.reset();
-        API::setTimeout(20s);
-    }
-
     void aPlainPostEndsAsTheServerDidIt_data()
     {
         QTest::addColumn<QString>("kind");
@@ -68,11 +55,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QString, loss);
-        std::unique_ptr<PlainPage> page = plainPageFor(kind, *station);
+        std::unique_ptr<PlainPage> page = opened(plainPageFor(kind, *station));
         QVERIFY(page);
-        QVERIFY(page->prepare());
-        QVERIFY(page->open());
-        QVERIFY(station->settle());
         BackOffice &bo = *station->bo;
         FakeUi &ui = station->fakeUi();
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
@@ -149,9 +133,6 @@ private Q_SLOTS:
         // Never a failure for a post that went through.
         QVERIFY2(errors() == 0, shown(ui));
     }
-
-private:
-    std::unique_ptr<Station> station;
 };
 
 ORLIX_REGISTER_GUI_TEST(TstPlainPosts)

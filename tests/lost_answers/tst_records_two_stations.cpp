@@ -4,11 +4,10 @@
 // station posted (the voucher, the amount, and the working day, shift and drawer it was posted for): another
 // station's refund in the meantime is never taken for it.
 
-#include "core/app/setup_locator.h"
-#include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "coupon_voucher_refund.h"
 #include "lost_answer_pages.h"
+#include "lost_answer_test.h"
 #include "models/test_registry.h"
 #include "plain_post_pages.h"
 
@@ -17,22 +16,10 @@
 using namespace lost_answer_pages;
 using namespace std::chrono_literals;
 
-class TstRecordsTwoStations : public QObject
+class TstRecordsTwoStations : public LostAnswerTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        setupLocator();
-        Language::setCurrent(QStringLiteral("en"));
-    }
-    void init() { station = realServerStation(); }
-    void cleanup()
-    {
-        station.reset();
-        API::setTimeout(20s);
-    }
-
     void aCustomerChangedElsewhereIsNotPostedOver_data()
     {
         QTest::addColumn<QString>("elsewhere");
@@ -164,9 +151,6 @@ private Q_SLOTS:
         QCOMPARE(count(), refunds);
         QCOMPARE(bo.requestsTo(path).size(), 2);
     }
-
-private:
-    std::unique_ptr<Station> station;
 };
 
 ORLIX_REGISTER_GUI_TEST(TstRecordsTwoStations)

@@ -111,6 +111,15 @@ struct LostAnswerStation
     BackOffice &bo() { return *station->bo; }
     FakeUi &ui() { return station->fakeUi(); }
 
+    // The split page over the fixture's open bill, whose sale screen becomes `c`; nothing when it did not open.
+    SaleSplitBillController *openSplit()
+    {
+        if (!station->openSplit())
+            return nullptr;
+        c = station->sale;
+        return station->split;
+    }
+
     void noteBillsBefore()
     {
         for (const Json &s : bo().collection(QStringLiteral("Sale")))
@@ -404,10 +413,9 @@ struct LostAnswerStation
 
     Road split()
     {
-        if (!station->openSplit())
+        SaleSplitBillController *s = openSplit();
+        if (!s)
             qFatal("the split did not open");
-        c = station->sale;
-        SaleSplitBillController *s = station->split;
         run(s->onNewBillPressed());
         s->_onItemPressed(kOpenBill, 0);
         s->onSaleProductItemMoved(0, 0, 0, 1);
@@ -552,6 +560,15 @@ struct LostAnswerStation
         armed = false;
         failsNextBillRead = false;
         bo().clearFaults();
+    }
+
+    // One press of the road whose post the server keeps, its answer lost and its check unable to read.
+    void pressKeptUnchecked(const Road &road)
+    {
+        arm(road, Loss::KeptUnchecked);
+        road.press();
+        disarm();
+        settle();
     }
 
     void start()

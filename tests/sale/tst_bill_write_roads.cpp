@@ -118,10 +118,7 @@ private Q_SLOTS:
     {
         noteBillsBefore();
         const Road road = submitNewBill(false);
-        arm(road, Loss::KeptUnchecked);
-        road.press();
-        disarm();
-        settle();
+        pressKeptUnchecked(road);
         QVERIFY(c->hasUnsettledSave());
         ui().finishSnackbars();
         ui().snackbars.clear();
@@ -194,9 +191,8 @@ private Q_SLOTS:
     void aSplitWhoseLaterBillChangesInThePauseLosesNothing()
     {
         QFETCH(QString, theirs);
-        QVERIFY(station->openSplit());
-        c = station->sale;
-        SaleSplitBillController *s = station->split;
+        SaleSplitBillController *s = openSplit();
+        QVERIFY(s);
         s->_onItemPressed(kOpenBill, 0);
         s->onSaleProductItemMoved(0, 0, 0, 1);
         QMap<int, double> expected = unitsOnBills();

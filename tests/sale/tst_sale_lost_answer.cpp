@@ -88,10 +88,7 @@ private Q_SLOTS:
     {
         const Road road = submitNewBill(false);
         noteBillsBefore();
-        arm(road, Loss::KeptUnchecked);
-        road.press();
-        disarm();
-        settle();
+        pressKeptUnchecked(road);
         QVERIFY(c->hasUnsettledSave());
         addQueuedLine(c, 201);
         ui().finishSnackbars();

@@ -43,10 +43,7 @@ private Q_SLOTS:
         noteBillsBefore();
         Road road = this->road(roadName);
         bo().clear();
-        arm(road, Loss::KeptUnchecked);
-        road.press();
-        disarm();
-        settle();
+        pressKeptUnchecked(road);
         QVERIFY(c->hasUnsettledSave());
 
         // The page is left; the terminal may start again over the same data, its table plan too.
@@ -247,9 +244,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, then);
         noteBillsBefore();
-        QVERIFY(station->openSplit());
-        c = station->sale;
-        SaleSplitBillController *s = station->split;
+        SaleSplitBillController *s = openSplit();
+        QVERIFY(s);
         const QMap<int, double> before = tableUnits();
         run(s->onNewBillPressed());
         const auto indexOfNew = [s] {
