@@ -158,12 +158,12 @@ private Q_SLOTS:
             bo->route(QStringLiteral("CurrentBusinessBranch"),
                 [](const BackOffice::Request &) { return BackOffice::Reply::text("false"); });
         else if (failure == "branch-500")
-            bo->setFault(QStringLiteral("CurrentBusinessBranch"), {BackOffice::Fault::Kind::Status, 500});
+            bo->setFault(QStringLiteral("CurrentBusinessBranch"), BackOffice::Fault::withStatus(500));
         else if (failure == "deep-menu")
             bo->setFault(QStringLiteral("ProductMenu"),
                 BackOffice::Fault::withStatus(200, nested_json::deepModifierReply(10000)));
         else
-            bo->setFault(QStringLiteral("ConfigData"), {BackOffice::Fault::Kind::Status, 500});
+            bo->setFault(QStringLiteral("ConfigData"), BackOffice::Fault::withStatus(500));
 
         auto *app = Registry::instance().put<AppController>();
         QVERIFY(waitStarted(app));

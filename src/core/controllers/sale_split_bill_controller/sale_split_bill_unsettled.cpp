@@ -13,6 +13,11 @@
 
 #include <algorithm>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace split_posts {
 
 using split_bill::isSavedBill;
@@ -175,3 +180,5 @@ QCoro::Task<std::optional<SaleModel>> SaleSplitBillController::postSplitBill(QSt
         co_return std::nullopt;
     co_return std::move(answer.found);
 }
+
+QT_WARNING_POP
