@@ -3,6 +3,7 @@
 
 #include "back_office.h"
 #include "fixture_ids.h"
+#include "row_fields.h"
 #include "sale_summaries.h"
 
 #include <QDate>
@@ -145,7 +146,8 @@ QString BackOffice::addPaidBill(const Json &payments)
         const double rate = p["exchange_rate"].is_number() && p["exchange_rate"].get<double>() > 0
             ? p["exchange_rate"].get<double>()
             : 1.0;
-        paid += (p.value("payment_amount", 0.0) - p.value("change_amount", 0.0)) / rate;
+        if (!isTrue(p, "is_deleted"))
+            paid += (p.value("payment_amount", 0.0) - p.value("change_amount", 0.0)) / rate;
         bill["sale_payments"].push_back(std::move(p));
     }
     bill["total_amount"] = paid;
