@@ -1,5 +1,6 @@
 // Posts whose outcome is not known: kept in the station's own store across a restart, settled by a read that a
-// second read must confirm before "not there" counts, and matched by one rule for times and money.
+// second read must confirm before "not there" counts, and matched by one rule for times and money. A store damaged
+// on disk keeps every post it can read and names the rest; settling a post never drops a newer one.
 
 #include "core/app/local_store.h"
 #include "core/app/post_match.h"
@@ -11,6 +12,8 @@
 #include <QLocalServer>
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +32,44 @@ class TstUnsettledPosts : public QObject
         LocalStore::openAll(dir.path());
     }
 
+    QString storePath() const { return dir.filePath(QString::fromUtf16(unsettled::kStoreName) + u".json"); }
+
+    void writeStore(const QByteArray &bytes)
+    {
+        QFile f(storePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    // The start-up of a station over the store as it is on disk: what it says of the store.
+    QString startUp()
+    {
+        LocalStore::closeAll();
+        LocalStore::openAll(dir.path());
+        std::optional<LocalStore::Unread> file;
+        for (const LocalStore::Unread &u : LocalStore::takeUnread()) {
+            if (u.file == QString::fromUtf16(unsettled::kStoreName) + u".json")
+                file = u;
+        }
+        return unsettled::takeDamageNotice(file);
+    }
+
+    static Json entry(const char *kind, const char *key, const char *body, const char *id)
+    {
+        Json j = Json::object();
+        j["kind"] = kind;
+        j["key"] = key;
+        j["body"] = body;
+        j["context"] = Json::object();
+        j["id"] = id;
+        j["label"] = "cash_in";
+        j["amount"] = "7.25";
+        j["kept"] = 1717200000000000LL;
+        return j;
+    }
+
 private Q_SLOTS:
+    void initTestCase() { Language::setCurrent(QStringLiteral("en")); }
     void init()
     {
         QVERIFY(dir.isValid());
@@ -38,12 +78,17 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        for (const QString &kind : { QStringLiteral("sale"), QStringLiteral("cash_drawer") }) {
+        for (const QString &kind :
+            { QStringLiteral("sale"), QStringLiteral("cash_drawer"), QStringLiteral("expense") }) {
             for (const unsettled::Post &p : unsettled::all(kind))
-                unsettled::drop(p.kind, p.key);
+                unsettled::drop(p);
         }
         LocalStore::closeAll();
         unsettled::setSecondReadDelay(1500ms);
+        // What a damaged store set aside goes with it.
+        for (const QString &kept : QDir(dir.path()).entryList({ QStringLiteral("*.bad*") }, QDir::Files))
+            QFile::remove(dir.filePath(kept));
+        unsettled::takeDamageNotice(std::nullopt);
     }
 
     // Leaving the page, signing out or a restart never forgets a kept post; each record has one.
@@ -65,10 +110,143 @@ private Q_SLOTS:
         QCOMPARE(unsettled::all(QStringLiteral("sale")).size(), std::size_t(1));
         QVERIFY(!unsettled::find(QStringLiteral("sale"), QStringLiteral("table:5")));
 
-        unsettled::drop(QStringLiteral("sale"), QStringLiteral("table:4"));
+        unsettled::drop(*found);
         restart();
         QVERIFY(!unsettled::find(QStringLiteral("sale"), QStringLiteral("table:4")));
         QCOMPARE(unsettled::all(QStringLiteral("cash_drawer")).size(), std::size_t(1));
+    }
+
+    // A store damaged on disk: one entry of a wrong shape, or the file cut short. Every post that can be read is
+    // kept and settles as any other; what cannot be read is set aside beside the store, named at the start-up with
+    // the posts still kept, and never reaches a page (nothing throws, nothing blocks the record it was filed under).
+    void aDamagedStoreKeepsEveryReadablePost_data()
+    {
+        QTest::addColumn<QString>("field"); // the field of the counter's entry made wrong; "cut" cuts the file
+        QTest::addColumn<QByteArray>("valueText"); // as JSON text
+        QTest::newRow("a body that is a number") << "body" << QByteArray("5");
+        QTest::newRow("a kept that is text") << "kept" << QByteArray("\"yesterday\"");
+        QTest::newRow("a kind that is a number") << "kind" << QByteArray("3");
+        QTest::newRow("a key that is a list") << "key" << QByteArray("[]");
+        QTest::newRow("a context that is text") << "context" << QByteArray("\"x\"");
+        QTest::newRow("an id that is a number") << "id" << QByteArray("7");
+        QTest::newRow("a body that is missing") << "-body" << QByteArray("null");
+        QTest::newRow("an entry that is not an object") << "*" << QByteArray("\"sale\"");
+        QTest::newRow("filed under another record") << "kind" << QByteArray("\"expense\"");
+        QTest::newRow("the file cut short") << "cut" << QByteArray("null");
+        QTest::newRow("the file cut short, an earlier copy kept") << "cut again" << QByteArray("null");
+    }
+    void aDamagedStoreKeepsEveryReadablePost()
+    {
+        QFETCH(QString, field);
+        QFETCH(QByteArray, valueText);
+        const Json value = json::parse(valueText);
+        const Json drawer = entry("cash_drawer", "d1", "{\"amount\":7.25}", "a1");
+        Json counter = entry("sale", "counter", "{\"id\":1}", "b1");
+        Json file = Json::object();
+        file["cash_drawer/d1"] = drawer;
+        const bool cut = field.startsWith(u"cut");
+        if (field == u"*")
+            counter = value;
+        else if (field.startsWith(u'-'))
+            counter.erase(field.mid(1).toStdString());
+        else if (!cut)
+            counter[field.toStdString()] = value;
+        file["sale/counter"] = counter;
+        QByteArray bytes = json::dumpUtf8(file);
+        if (cut) {
+            // A third entry, cut in the middle: the two before it are whole.
+            file["expense/new"] = entry("expense", "new", "{}", "c1");
+            bytes = json::dumpUtf8(file);
+            bytes.chop(40);
+        }
+        if (field == u"cut again") {
+            QFile earlier(storePath() + u".bad");
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("an earlier copy");
+        }
+        writeStore(bytes);
+        const QString keptAs
+            = QString::fromUtf16(unsettled::kStoreName) + (field == u"cut again" ? u".json.bad.1" : u".json.bad");
+
+        const QString notice = startUp();
+        // Every readable post stays kept, and is the one read back; nothing in the store throws.
+        const std::optional<unsettled::Post> kept
+            = unsettled::find(QStringLiteral("cash_drawer"), QStringLiteral("d1"));
+        QVERIFY(kept);
+        QCOMPARE(kept->body, QStringLiteral("{\"amount\":7.25}"));
+        QCOMPARE(kept->id, QStringLiteral("a1"));
+        const std::vector<unsettled::Post> sales = unsettled::all(QStringLiteral("sale"));
+        QCOMPARE(sales.size(), std::size_t(cut ? 1 : 0));
+        QVERIFY(unsettled::all(QStringLiteral("expense")).empty());
+        QCOMPARE(unsettled::find(QStringLiteral("sale"), QStringLiteral("counter")).has_value(), cut);
+
+        // The start-up says saves may have gone through, names what was set aside and lists what is still kept.
+        QVERIFY2(notice.contains(unsettled::describe(*kept)), qPrintable(notice));
+        QVERIFY2(notice.contains(keptAs), qPrintable(notice));
+        if (!cut)
+            QVERIFY2(notice.contains(QStringLiteral("sale/counter")), qPrintable(notice));
+        QFile aside(dir.filePath(keptAs));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        const QByteArray asideBytes = aside.readAll();
+        if (cut)
+            QCOMPARE(asideBytes, bytes);
+        else
+            QVERIFY(json::parse(asideBytes)["sale/counter"] == counter);
+        QVERIFY(unsettled::takeDamageNotice(std::nullopt).isEmpty());
+
+        // The record the entry was filed under is free: its next post is kept and settled as any other.
+        const unsettled::Post next { QStringLiteral("sale"), QStringLiteral("counter"), QStringLiteral("{\"id\":2}") };
+        QVERIFY(unsettled::keep(next));
+        QVERIFY(unsettled::find(next.kind, next.key));
+        const Answer answer
+            = QCoro::waitFor(unsettled::readBack<int>(next, []() -> QCoro::Task<Answer> { co_return Answer::of(1); }));
+        QVERIFY(answer.found);
+        QVERIFY(!unsettled::find(next.kind, next.key));
+
+        // The next start finds the store whole again, with the readable post.
+        QVERIFY(startUp().isEmpty());
+        QVERIFY(unsettled::find(QStringLiteral("cash_drawer"), QStringLiteral("d1")));
+    }
+
+    // A check that ends after a newer post of the same record was kept settles its own post only: the newer one, whose
+    // answer may be lost as well, stays kept for its own check.
+    void settlingDropsOnlyThatPost_data()
+    {
+        QTest::addColumn<QString>("answer"); // f found, n not there, u unreadable
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("found, a newer post kept meanwhile") << "f" << true;
+        QTest::newRow("not there, a newer post kept meanwhile") << "n" << true;
+        QTest::newRow("cannot read, a newer post kept meanwhile") << "u" << true;
+        QTest::newRow("found, nothing newer") << "f" << false;
+    }
+    void settlingDropsOnlyThatPost()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, newer);
+        const unsettled::Post older = unsettled::identified(
+            { QStringLiteral("expense"), QStringLiteral("new"), QStringLiteral("{\"amount\":1}") });
+        QVERIFY(unsettled::keep(older));
+        const unsettled::Post later { QStringLiteral("expense"), QStringLiteral("new"),
+            QStringLiteral("{\"amount\":2}") };
+        save_check::Check<int> check = [&]() -> QCoro::Task<Answer> {
+            if (newer)
+                unsettled::keep(later);
+            co_return answer == u"f" ? Answer::of(1) : answer == u"n" ? Answer::notThere() : Answer::unreadable();
+        };
+        QCoro::waitFor(unsettled::readBack<int>(older, check));
+        const std::optional<unsettled::Post> left = unsettled::find(older.kind, older.key);
+        if (newer) {
+            QVERIFY(left);
+            QCOMPARE(left->body, later.body);
+            QVERIFY(left->id != older.id);
+        } else {
+            QVERIFY(!left);
+        }
+        // A post handed back without its id is still told from the newer one by what was posted.
+        unsettled::Post anonymous = older;
+        anonymous.id.clear();
+        unsettled::drop(anonymous);
+        QCOMPARE(unsettled::find(older.kind, older.key).has_value(), newer);
     }
 
     // A post the station cannot write down is still kept for this run, and the cashier is told that a restart
@@ -87,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(fake.ui.snackbars.size(), 1);
         QCOMPARE(fake.ui.snackbars[0].kind, SnackbarKind::Error);
         QCOMPARE(fake.ui.snackbars[0].message, translate(QStringLiteral("unsettled_post_not_kept")));
-        unsettled::drop(post.kind, post.key);
+        unsettled::drop(post);
     }
 
     // What the reads answer in turn, what the settling comes to, how many reads it made, and whether the post

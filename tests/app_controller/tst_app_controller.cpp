@@ -1,4 +1,5 @@
 #include "configured_station.h"
+#include "core/app/unsettled_posts.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/auth_controller/login_contrller.h"
 #include "core/controllers/main_controller/main_controller.h"
@@ -27,6 +28,19 @@ bool waitStarted(AppController *c)
 class TstAppController : public QObject
 {
     Q_OBJECT
+    // The station's stores opened again over a store file holding `text`.
+    bool startWithStoreFile(const QString &path, const QByteArray &text)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(text);
+        f.close();
+        LocalStore::closeAll();
+        LocalStore::openAll(stores->dir.path());
+        return true;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -201,12 +215,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(bool, told);
         const QString path = stores->dir.filePath(store + QStringLiteral(".json"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        f.close();
-        LocalStore::closeAll();
-        LocalStore::openAll(stores->dir.path());
+        QVERIFY(startWithStoreFile(path, text));
 
         const auto warnings = [&] {
             return std::count_if(ui->ui.snackbars.cbegin(), ui->ui.snackbars.cend(),
@@ -237,6 +246,38 @@ private Q_SLOTS:
         QVERIFY(waitStarted(main->appController));
         QTest::qWait(50);
         QCOMPARE(warnings(), 0);
+    }
+
+    // The note of saves still being checked, cut short: the start-up says that saves may have gone through, where the
+    // file was kept, and lists the saves it could still read, which stay kept.
+    void aDamagedNoteOfSavesIsToldAtTheStart()
+    {
+        const QString store = QString::fromUtf16(unsettled::kStoreName);
+        const QString path = stores->dir.filePath(store + QStringLiteral(".json"));
+        Json whole = Json::object();
+        whole["cash_drawer/d1"] = { { "kind", "cash_drawer" }, { "key", "d1" }, { "body", "{}" }, { "id", "a1" },
+            { "label", "cash_in" }, { "amount", "$7.25" }, { "kept", 1717200000000000LL } };
+        whole["expense/new"] = { { "kind", "expense" }, { "key", "new" }, { "body", "{\"amount\":3}" } };
+        QByteArray text = json::dumpUtf8(whole);
+        text.chop(20);
+        QVERIFY(startWithStoreFile(path, text));
+
+        auto *main = Registry::instance().put<MainController>();
+        QVERIFY(waitStarted(main->appController));
+        QTRY_VERIFY(!ui->ui.snackbars.isEmpty());
+        const FakeUi::Snack told = ui->ui.snackbars.first();
+        QCOMPARE(told.kind, SnackbarKind::Warning);
+        const std::optional<unsettled::Post> kept
+            = unsettled::find(QStringLiteral("cash_drawer"), QStringLiteral("d1"));
+        QVERIFY(kept);
+        QVERIFY(!unsettled::find(QStringLiteral("expense"), QStringLiteral("new")));
+        QVERIFY2(told.message.contains(translate(QStringLiteral("unsettled_posts_set_aside"),
+                     { { QStringLiteral("file"), store + QStringLiteral(".json.bad") } })),
+            qPrintable(told.message));
+        QVERIFY2(told.message.contains(unsettled::describe(*kept)), qPrintable(told.message));
+        QVERIFY(!told.message.contains(translate(QStringLiteral("station_setting_file_kept_as_bad"),
+            { { QStringLiteral("file"), store + QStringLiteral(".json.bad") } })));
+        unsettled::drop(*kept);
     }
 
     // A height no screen can draw, stored by an earlier version, is not handed to the sale screens.

@@ -203,6 +203,18 @@ BackOffice::Fault BackOffice::Fault::lateCommit()
     return ofKind(Kind::LateCommit);
 }
 
+BackOffice::Fault BackOffice::Fault::keepThenStatus(int status, const QByteArray &body)
+{
+    Fault f = withStatus(status, body);
+    f.kind = Kind::KeepThenStatus;
+    return f;
+}
+
+BackOffice::Fault BackOffice::Fault::keepNotTheRecord()
+{
+    return keepThenStatus(200, QByteArrayLiteral("<html><body>Service busy</body></html>"));
+}
+
 BackOffice::Fault BackOffice::Fault::malformedJson(int status)
 {
     Fault f;
@@ -410,6 +422,10 @@ void BackOffice::handle(const Request &request, std::function<void(const Reply &
     case Fault::Kind::KeepThenDrop:
         answer(request);
         drop();
+        break;
+    case Fault::Kind::KeepThenStatus:
+        answer(request);
+        respond({ fault->status, fault->body, "application/json; charset=utf-8" });
         break;
     case Fault::Kind::CutBody: {
         Reply reply = answer(request);

@@ -81,7 +81,7 @@ public:
 
     struct Fault
     {
-        enum class Kind { Status, Delay, Drop, KeepThenDrop, MalformedJson, CutBody, LateCommit };
+        enum class Kind { Status, Delay, Drop, KeepThenDrop, MalformedJson, CutBody, LateCommit, KeepThenStatus };
         Kind kind = Kind::Status;
         int status = 500;
         QByteArray body;
@@ -103,6 +103,11 @@ public:
         // Close the connection without answering; the request is done only once the next read has been
         // answered (a server that commits a moment after the client first asks).
         static Fault lateCommit();
+        // Do the request, then answer this status and body instead of its own answer (a proxy's page, a body
+        // cut short on a closed connection, a server fault after the commit).
+        static Fault keepThenStatus(int status, const QByteArray &body);
+        // The same with a 200 and a page that is not the record.
+        static Fault keepNotTheRecord();
 
     private:
         static Fault ofKind(Kind kind);

@@ -4,6 +4,7 @@
 #include "back_office.h"
 
 #include "sale_summaries.h"
+#include "sale_uses.h"
 #include "std_text.h"
 
 #include <QDateTime>
@@ -113,7 +114,14 @@ BackOffice::Reply BackOffice::entityWrite(const Request &request, const QString 
                 Json stamped = body;
                 stamped["last_modified_date"] = nextSaleStamp().toStdString();
                 stamped["is_foc"] = sale_summaries::paidFreeOfCharge(stamped, summaryConfig());
-                return Reply::json(m_store.save(parts[0], atOwnPrecision(std::move(stamped))));
+                stamped = atOwnPrecision(std::move(stamped));
+                const std::optional<Json> before = stamped.contains("id") && !EntityStore::isEmptyId(stamped["id"])
+                    ? m_store.findById(parts[0], EntityStore::text(stamped["id"]))
+                    : std::nullopt;
+                sale_uses::bookVoucherUse(m_store, before.value_or(Json(nullptr)), stamped);
+                const Json saved = m_store.save(parts[0], std::move(stamped));
+                sale_uses::markRedeemed(m_store, saved);
+                return Reply::json(saved);
             }
             return Reply::json(m_store.save(parts[0], atOwnPrecision(body)));
         }

@@ -137,6 +137,10 @@ QList<QString> allKeys()
         "table_bills_could_not_be_read",
         // a post whose answer was lost, checked with the server before anything is sent again
         "save_outcome_unknown", "save_outcome_still_unknown", "save_outcome_found", "unsettled_post_not_kept",
+        // a check that could not read, a damaged note of kept saves, a customer changed or deleted elsewhere
+        "save_check_could_not_read", "save_check_reply_unreadable", "unsettled_entries_set_aside",
+        "unsettled_posts_cannot_be_read", "unsettled_posts_set_aside", "unsettled_posts_still_kept",
+        "customer_was_modified_on_other_devices", "customer_was_deleted_on_other_devices",
         // a count stored but not kept on the station, a voucher changed elsewhere before its save
         "closed_count_not_kept", "coupon_voucher_was_changed",
         // a table checked in on another station just before this one
@@ -144,10 +148,17 @@ QList<QString> allKeys()
         // a bill refused because another station changed it, or closed the day or shift, since it was read
         "bills_changed_on_other_devices_skipped", "cashier_shift_was_closed_bill_not_saved",
         "this_order_was_modified_new_lines_kept", "working_day_was_closed_bill_not_saved",
+        "this_order_was_modified_read_again",
+        // bill posts kept unsettled, told when a page opens; a split stopped by a bill changed elsewhere
+        "kept_bill_new_at_counter", "kept_bill_new_on_table", "kept_bill_not_there", "kept_bill_number",
+        "kept_bill_saved", "kept_bill_still_unknown", "kept_bills_checked", "kept_merge_put_back",
+        "split_stopped_bills_saved",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // discounts held within their bases, a payment below 0
         "discount_held_to_its_base", "discount_out_of_bounds_not_applied", "payment_amount_cannot_be_less_than_zero",
+        // a merge of two bills that both hold a coupon, a parked item redeemed on another station
+        "merge_bills_both_hold_a_coupon", "parked_item_was_redeemed_elsewhere",
         // messages and labels that showed their key
         "wifi_password_save_error",
         "remaining_amount_cannot_less_than_zero",
@@ -404,6 +415,14 @@ QList<QPair<QString, QString>> explicitTexts()
         {"save_outcome_still_unknown", "The server could not be reached to check whether the save went through. Nothing was sent again; try again to check."},
         {"save_outcome_found", "The earlier save had gone through. The bill now shows what the server holds; nothing was sent this time."},
         {"unsettled_post_not_kept", "This station could not keep a note of the save it is checking: do not close or restart it before the check ends."},
+        {"customer_was_deleted_on_other_devices", "This customer was deleted on another device. Nothing was saved."},
+        {"customer_was_modified_on_other_devices", "This customer was changed on another device since it was opened. It has been read again: make the changes again and save."},
+        {"save_check_could_not_read", "The check could not read the server (@reason), so it is not known whether this went through: @what. Nothing was sent again; try again to check."},
+        {"save_check_reply_unreadable", "an answer that is not the record asked for"},
+        {"unsettled_entries_set_aside", "Notes of saves still being checked could not be read and were kept in @file: @entries. Those saves may have gone through: look for them on the server before keying them again."},
+        {"unsettled_posts_cannot_be_read", "The station's note of saves still being checked (@file) could not be read and is left as it is. Some of those saves may have gone through: look for them on the server before keying them again."},
+        {"unsettled_posts_set_aside", "The station's note of saves still being checked could not be read whole and was kept as @file. Some of those saves may have gone through: look for them on the server before keying them again."},
+        {"unsettled_posts_still_kept", "These saves are still kept and are checked before their page posts again: @posts"},
         {"closed_count_not_kept", "The counted cash is stored on the server, but this station could not keep a note of it: close the shift before leaving this page, or the count may be stored twice."},
         {"coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again."},
         // a table checked in on another station
@@ -413,6 +432,17 @@ QList<QPair<QString, QString>> explicitTexts()
         {"cashier_shift_was_closed_bill_not_saved", "Cashier shift was closed on another device. The bill was not saved."},
         {"this_order_was_modified_new_lines_kept", "This order was modified on other devices and has been read again. The new items typed here are on it, not yet saved; changes to saved items and to the bill's header must be made again."},
         {"working_day_was_closed_bill_not_saved", "Working day was closed on another device. The bill was not saved."},
+        {"this_order_was_modified_read_again", "This order was modified on other devices and has been read again; changes to saved items and to the bill's header must be made again."},
+        // bill posts kept unsettled, told when a page opens; a split stopped by a bill changed elsewhere
+        {"kept_bill_new_at_counter", "A new bill at the counter"},
+        {"kept_bill_new_on_table", "A new bill on table @table"},
+        {"kept_bill_not_there", "@bill did not reach the server: key it again."},
+        {"kept_bill_number", "Bill #@number"},
+        {"kept_bill_saved", "@bill went through: @amount, saved at @time."},
+        {"kept_bill_still_unknown", "@bill may have gone through, but the server could not be asked. Check it before keying it again."},
+        {"kept_bills_checked", "Saves left unchecked"},
+        {"kept_merge_put_back", "@bill was merged into a bill that could not take its items; it has been put back as it was."},
+        {"split_stopped_bills_saved", "Bill #@bill was changed on another device while the split was saving. Nothing more was sent, and the bills have been read again. Saved: @saved"},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},
@@ -420,6 +450,9 @@ QList<QPair<QString, QString>> explicitTexts()
         {"discount_held_to_its_base", "A discount was more than what it applies to: it now takes only that amount."},
         {"discount_out_of_bounds_not_applied", "A discount of this bill is out of bounds and was not applied."},
         {"payment_amount_cannot_be_less_than_zero", "The amount cannot be less than zero."},
+        // a merge of two bills that both hold a coupon, a parked item redeemed on another station
+        {"merge_bills_both_hold_a_coupon", "Both bills hold a coupon. Remove one of them before merging."},
+        {"parked_item_was_redeemed_elsewhere", "A parked item on this bill was already redeemed on another station. Remove it and save again."},
         // messages and labels that showed their key
         {"wifi_password_save_error", "WIFI Password Save Error"},
         {"remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero."},

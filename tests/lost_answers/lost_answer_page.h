@@ -51,6 +51,23 @@ inline bool said(const FakeUi &ui, const QString &key)
     return false;
 }
 
+// The end of a check whose read failed (the back office answers 503): what that read answered and what is kept,
+// never that the server could not be reached.
+inline bool saidCouldNotRead(const FakeUi &ui, const QString &what = QString())
+{
+    return ui.saidCheckCouldNotRead(QStringLiteral("(503 "), what);
+}
+
+// A station of the test back office that keeps times and money as a real server does (to 1/300 s, to the cent),
+// its clock at a moment with microseconds, which such a server does not keep.
+inline std::unique_ptr<Station> realServerStation()
+{
+    auto station = std::make_unique<Station>();
+    station->clock.set(DateTime::local(2026, 1, 15, 9, 30, 0, 123, 457));
+    station->bo->setKeepsOwnPrecision(true);
+    return station;
+}
+
 // One page that creates a record: how it is opened and filled in, its save press, how many of its records
 // the server holds, and how the page looks after a save that went through.
 class Page
@@ -76,6 +93,20 @@ public:
 protected:
     BackOffice &bo() const { return *station.bo; }
     FakeUi &ui() const { return station.fakeUi(); }
+    // The shift's close page with 120 dollars counted, its confirmations answered yes; nothing when it did not load.
+    CloseCashierShiftController *openShiftClose()
+    {
+        // The close reports are recorded, not printed.
+        locator().registerInstance<IReportPrintService>(std::make_shared<close_fixture::RecordingReportPrints>());
+        if (!startInPeriod())
+            return nullptr;
+        auto *page = Registry::instance().put<CloseCashierShiftController>();
+        if (!waitUntil([page] { return !page->isLoading(); }, 10000))
+            return nullptr;
+        page->onCurrencyValueChanged(0, QStringLiteral("120"));
+        ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        return page;
+    }
     bool startInPeriod()
     {
         if (!station.start() || !readOpenPeriod(station))

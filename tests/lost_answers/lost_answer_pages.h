@@ -106,16 +106,8 @@ public:
     QStringList entities() const override { return { QStringLiteral("CashDrawerAmount") }; }
     bool open() override
     {
-        // The close reports are recorded, not printed.
-        locator().registerInstance<IReportPrintService>(std::make_shared<close_fixture::RecordingReportPrints>());
-        if (!startInPeriod())
-            return false;
-        page = Registry::instance().put<CloseCashierShiftController>();
-        if (!waitUntil([this] { return !page->isLoading(); }, 10000))
-            return false;
-        page->onCurrencyValueChanged(0, QStringLiteral("120"));
-        ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        return true;
+        page = openShiftClose();
+        return page;
     }
     void press() override
     {

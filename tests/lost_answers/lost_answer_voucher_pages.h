@@ -84,7 +84,7 @@ class RefundPage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("CouponVoucher/Refund"); }
-    QString checkPath() const override { return QStringLiteral("CouponVoucherTransaction/Get/CPV0001"); }
+    QString checkPath() const override { return QStringLiteral("CouponVoucher"); }
     QStringList entities() const override
     {
         return { QStringLiteral("CouponVoucherRefund"), QStringLiteral("CouponVoucher"),

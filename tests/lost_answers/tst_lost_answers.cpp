@@ -28,13 +28,7 @@ private Q_SLOTS:
         setupLocator();
         Language::setCurrent(QStringLiteral("en"));
     }
-    void init()
-    {
-        station = std::make_unique<Station>();
-        // A moment with microseconds, which a server keeping 1/300 s does not keep.
-        station->clock.set(DateTime::local(2026, 1, 15, 9, 30, 0, 123, 457));
-        station->bo->setKeepsOwnPrecision(true);
-    }
+    void init() { station = realServerStation(); }
     void cleanup()
     {
         station.reset();
@@ -60,12 +54,20 @@ private Q_SLOTS:
             QTest::addRow("%s, dropped before the server took it", kind)
                 << QString::fromLatin1(kind) << QStringLiteral("dropped");
         }
+        // The posts whose answer is the record: a 2xx with another body (a proxy's page) is not known either.
+        for (const char *kind : { "working day", "cashier shift", "cash in", "expense", "customer by code",
+                 "numbered customer", "note", "open item name" }) {
+            QTest::addRow("%s, committed, answered with a page that is not the record", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("not-the-record");
+            QTest::addRow("%s, not taken, answered with a page that is not the record", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("page-not-taken");
+        }
     }
     void aLostAnswerNeverDoublesTheRecord()
     {
         QFETCH(QString, kind);
         QFETCH(QString, loss);
-        const bool committed = loss != u"dropped";
+        const bool committed = loss != u"dropped" && loss != u"page-not-taken";
         std::unique_ptr<Page> page = openPage(kind);
         QVERIFY(page);
         BackOffice &bo = *station->bo;
@@ -84,6 +86,11 @@ private Q_SLOTS:
             bo.failNext(page->savePath(), BackOffice::Fault::cutBody(), BackOffice::Method::Post);
         else if (loss == u"dropped")
             bo.setFault(page->savePath(), BackOffice::Fault::drop(), BackOffice::Method::Post);
+        else if (loss == u"not-the-record")
+            bo.failNext(page->savePath(), BackOffice::Fault::keepNotTheRecord(), BackOffice::Method::Post);
+        else if (loss == u"page-not-taken")
+            bo.setFault(page->savePath(), BackOffice::Fault::withStatus(200, "<html><body>Service busy</body></html>"),
+                BackOffice::Method::Post);
         else
             bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
         if (loss == u"unreadable-restart")
@@ -118,7 +125,12 @@ private Q_SLOTS:
         QCOMPARE(server.posts(), 1);
 
         if (loss == u"unreadable-restart") {
-            QVERIFY2(said(ui, "save_outcome_still_unknown"), "the page did not say the server could not be asked");
+            // The cashier is told what the check's read answered and what is kept: its kind, amount and time.
+            const std::vector<unsettled::Post> kept = keptPosts();
+            QCOMPARE(kept.size(), std::size_t(1));
+            QVERIFY(!kept.front().label.isEmpty() && !kept.front().amount.isEmpty() && kept.front().keptAt != 0);
+            QVERIFY2(saidCouldNotRead(ui, unsettled::describe(kept.front())), "the page did not say what is kept");
+            QVERIFY(!said(ui, "save_outcome_still_unknown"));
             QCOMPARE(page->records(), before + 1);
             // The page is left and the terminal started again over the same data folder.
             bo.clearFaults();
@@ -172,7 +184,7 @@ private Q_SLOTS:
         bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
         server.unreadableAfterPost(true);
         page->press();
-        QVERIFY2(waitUntil([&] { return said(ui, "save_outcome_still_unknown"); }, 8000), "the page did not say so");
+        QVERIFY2(waitUntil([&] { return saidCouldNotRead(ui); }, 8000), "the page did not say so");
         QVERIFY(station->settle());
         server.unreadableAfterPost(false);
         bo.clearFaults();
@@ -188,6 +200,18 @@ private Q_SLOTS:
     }
 
 private:
+    // Every post kept of the kinds the pages post.
+    static std::vector<unsettled::Post> keptPosts()
+    {
+        std::vector<unsettled::Post> out;
+        for (const char *kind : { "working_day", "cashier_shift", "counted_cash", "cash_drawer", "expense", "customer",
+                 "note", "coupon_voucher", "coupon_voucher_refund" }) {
+            for (unsettled::Post &post : unsettled::all(QString::fromLatin1(kind)))
+                out.push_back(std::move(post));
+        }
+        return out;
+    }
+
     // The page of the kind, opened and filled in over its data; nothing when that failed.
     std::unique_ptr<Page> openPage(const QString &kind)
     {

@@ -104,7 +104,7 @@ private Q_SLOTS:
     void billTotals_data();
     void billTotals();
     void billWithoutLinesAnswersStoredTotals();
-    void billGettersRefreshTheLines();
+    void billGettersLeaveTheLines();
     void taxSwitchedOffKeepsStoredAmount();
     void totalsFollowChangesMadeInPlace();
     void orderNumber_data();
@@ -482,7 +482,9 @@ void TstSaleModelsBillTotals::billWithoutLinesAnswersStoredTotals()
     QCOMPARE(bill.get_total_cost(), 0.0);
 }
 
-void TstSaleModelsBillTotals::billGettersRefreshTheLines()
+// The bill's totals are computed from its lines without writing them: a line keeps the amounts it was read with
+// until its own getters or the writer compute them.
+void TstSaleModelsBillTotals::billGettersLeaveTheLines()
 {
     Json lineJ = lineJson(jq(kExample));
     lineJ["tax_2_amount"] = 50.0;
@@ -491,8 +493,11 @@ void TstSaleModelsBillTotals::billGettersRefreshTheLines()
     bill.get_sale_products().push_back(SaleProductModel::fromJson(lineJ));
     QVERIFY(std::abs(bill.get_total_tax_amount() - 1.92348) < kTolerance);
     const SaleProductModel &line = bill.get_sale_products().front();
-    QVERIFY(std::abs(line.tax_2_amount - 0.594) < kTolerance);
-    QCOMPARE(line.sub_total, 12.0);
+    QCOMPARE(line.tax_2_amount, 50.0);
+    QCOMPARE(line.sub_total, 50.0);
+    const Json written = bill.toJson()["sale_products"][0];
+    QVERIFY(std::abs(written["tax_2_amount"].get<double>() - 0.594) < kTolerance);
+    QCOMPARE(written["sub_total"].get<double>(), 12.0);
 
     // active_sale_products is a new list; the bill's lines stay.
     bill.get_sale_products().push_back(makeLine("{'is_deleted':true}"));

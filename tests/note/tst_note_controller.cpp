@@ -352,12 +352,13 @@ private Q_SLOTS:
             .push_back(userNote("5a000000-0000-4000-8000-000000000001", "Allergic to nuts"));
         NoteController *c = start(1, QStringLiteral("Allergic to nuts"));
         station->bo->clear();
-        station->bo->failNext(QStringLiteral("note/delete"), BackOffice::Fault::withStatus(500));
+        // Refused: a 5xx may have deleted them, and is read back (tst_plain_posts).
+        station->bo->failNext(QStringLiteral("note/delete"), BackOffice::Fault::withStatus(400));
         QCoro::waitFor(c->deleteSelectedNotes());
         FakeUi &ui = station->fakeUi();
         QCOMPARE(ui.lastSnackbar().kind, SnackbarKind::Error);
         QCOMPARE(ui.lastSnackbar().title, QStringLiteral("Error"));
-        QCOMPARE(ui.lastSnackbar().message, translate(QStringLiteral("internal_server_error")));
+        QCOMPARE(ui.lastSnackbar().message, translate(QStringLiteral("bad_request")));
         QCOMPARE(texts(c->notes()), QStringList({ "Allergic to nuts", "Birthday party", "Regular customer" }));
         QCOMPARE(texts(c->selectedNotes()), QStringList({ "Allergic to nuts" }));
         QVERIFY(station->bo->requestsTo(QStringLiteral("Note")).isEmpty()); // no re-read

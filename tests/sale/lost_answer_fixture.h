@@ -28,6 +28,7 @@ enum class Loss {
     KeptThenDropped, // committed, then the connection closed without an answer
     KeptCut, // committed, the answer of success cut halfway
     KeptLate, // committed only after the check's first read said it was not there
+    KeptNotRecord, // committed, answered 200 with a body that is not the bill (a proxy's page)
     Dropped, // the connection dropped before anything was kept
     ServerError, // a 500 with the server's message, nothing kept
     KeptUnchecked, // committed, answer lost, and the reads that would check it fail too
@@ -37,7 +38,7 @@ enum class Loss {
 inline bool isKept(Loss loss)
 {
     return loss == Loss::Kept || loss == Loss::KeptThenDropped || loss == Loss::KeptCut || loss == Loss::KeptLate
-        || loss == Loss::KeptUnchecked;
+        || loss == Loss::KeptNotRecord || loss == Loss::KeptUnchecked;
 }
 
 // The check finds the post on its own reads: the page goes on as after a success without a second press.
@@ -124,6 +125,21 @@ struct LostAnswerStation
                 out << s;
         }
         return out;
+    }
+    // What the bills the server holds carry of each product (units on lines not voided, of bills not deleted), on
+    // one table or all.
+    QMap<int, double> unitsOnBills(std::optional<int> tableId = std::nullopt)
+    {
+        QMap<int, double> units;
+        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+            if (isTrue(bill, "is_deleted") || (tableId && bill["table_id"] != Json(*tableId)))
+                continue;
+            for (const Json &l : bill.value("sale_products", Json::array())) {
+                if (!isTrue(l, "is_deleted"))
+                    units[l["product_id"].get<int>()] += l["quantity"].get<double>();
+            }
+        }
+        return units;
     }
     int printRequests(const QString &action, const QString &saleId = {})
     {
@@ -505,6 +521,8 @@ struct LostAnswerStation
                     fault = BackOffice::Fault::cutBody();
                 else if (loss == Loss::KeptLate)
                     fault = BackOffice::Fault::lateCommit();
+                else if (loss == Loss::KeptNotRecord)
+                    fault = BackOffice::Fault::keepThenStatus(200, QByteArrayLiteral("<html>Bad gateway</html>"));
                 else if (isKept(loss))
                     fault = BackOffice::Fault::delay(4000);
                 else if (loss == Loss::ServerError)

@@ -20,10 +20,14 @@
 //   coupon | uncoupon                               a voucher with credit enough applied by its code, or removed
 //   redeemed                                        a copy of the selected line as redeemed at 0 from an older park
 //   merge <n>                                       the bill merged into an open bill of the store (n-th other one)
+//   reopen                                          the bill saved (a pending merge first) and opened again
 //   split                                           the split page opens over the bill; until "endsplit" the steps
 //   cut <bill> <line> <q> <bill>                    move q of a line (0: the whole line) between bills of the split
 //   newbill | rmbill <n> | endsplit                 a bill opened in the split, a bill taken off it, the page left
 //                                                   unsaved
+//   savesplit                                       the split saved; the bill on screen is then opened again
+// Every body posted by "reopen" and "savesplit" is looked at: a deleted copy holds no coupon, a saved bill is stored
+// at what was shown, and a bill opened again is the bill saved.
 // Bill and line positions in the split are taken modulo their counts.
 
 #include "core/app/registry.h"
@@ -90,6 +94,7 @@ public:
     {
         endSplit();
         endPayments();
+        restoreStore();
         c()->payments = std::vector<SalePaymentModel> {};
         c()->quantityInput = QString();
         c()->replaceSale(SaleController::copyOf(bill));
@@ -153,6 +158,8 @@ public:
             return redeemed();
         if (op == QLatin1String("merge"))
             return merge(int(number(1)));
+        if (op == QLatin1String("reopen"))
+            return reopen();
         if (op == QLatin1String("line")) {
             if (c()->selectedSaleProductIndex() < 0)
                 return true;
@@ -232,8 +239,161 @@ public:
         return sum;
     }
 
+    // Saves the steps made, so that random sequences cannot pass without saving.
+    int billsSaved = 0;
+    // Every reset puts back the bills and vouchers the store held at the first one (with the vouchers and the
+    // parked sales loaded then), so that what one sequence saved is not there for the next.
+    bool restoresStore = false;
+
 private:
     GuardedStation &m_s;
+    // The bills and vouchers as the store held them at the first reset, so that every sequence starts from them.
+    std::optional<Json> m_storedSales;
+    std::optional<Json> m_storedVouchers;
+
+    void restoreStore()
+    {
+        if (!restoresStore)
+            return;
+        EntityStore &store = m_s.station->bo->store();
+        if (!m_storedSales) {
+            // The vouchers and the parked sales are there for every sequence.
+            loadVouchers();
+            if (!store.findById(QStringLiteral("Sale"), QString::fromLatin1(backoffice::kParkedSaleId)))
+                m_s.station->bo->loadParkedSales();
+            m_storedSales = store.rows(QStringLiteral("Sale"));
+            m_storedVouchers = store.rows(QStringLiteral("CouponVoucher"));
+            return;
+        }
+        store.rows(QStringLiteral("Sale")) = *m_storedSales;
+        store.rows(QStringLiteral("CouponVoucher")) = *m_storedVouchers;
+        // The bill on screen is read with its stamp again, as the store now holds it.
+        c()->mergeSale = std::optional<SaleModel> {};
+    }
+
+    // The bill saves posted since the request at `from`: a deleted copy (merged away, split away, deleted) holds
+    // no coupon.
+    void lookAtPosts(qsizetype from)
+    {
+        const QList<BackOffice::Request> all = m_s.station->bo->requests();
+        for (qsizetype i = from; i < all.size(); ++i) {
+            if (all[i].path != QLatin1String("Sale/Save"))
+                continue;
+            const Json body = all[i].json();
+            if (!body.is_object())
+                continue;
+            const bool deleted = body.value("is_deleted", false) == true;
+            const Json amount = body.value("coupon_voucher_amount", Json(nullptr));
+            if (deleted && amount.is_number() && amount.get<double>() > 0)
+                m_found << QStringLiteral("the deleted copy %1 was posted with a coupon of %2")
+                               .arg(QString::fromStdString(body.value("sale_number", Json("")).dump()),
+                                   num(amount.get<double>()));
+        }
+    }
+
+    // The bill of this id as the server holds it is at the total shown, and opened again it shows that total.
+    void compareStored(const QString &id, double shown, const QString &what)
+    {
+        const Json stored = m_s.station->storedBill(id);
+        if (!stored.is_object()) {
+            m_found << QStringLiteral("%1: nothing stored").arg(what);
+            return;
+        }
+        const double kept = stored.value("total_amount", Json(0.0)).get<double>();
+        if (!near(kept, shown))
+            m_found << QStringLiteral("%1: shown %2, saved %3").arg(what, num(shown), num(kept));
+    }
+
+    bool openAgain(const QString &id, double saved)
+    {
+        c()->saleId = id;
+        if (!run(c()->onLoadSale()) || !m_s.settle())
+            return false;
+        if (!near(c()->sale().get_total_amount(), saved))
+            m_found << QStringLiteral("opened again at %1, saved at %2")
+                           .arg(num(c()->sale().get_total_amount()), num(saved));
+        return true;
+    }
+
+    bool reopen()
+    {
+        endPayments();
+        if (!activeIndexes(c()).size() && !c()->isSaleSaved())
+            return true;
+        const qsizetype from = m_s.station->bo->requests().size();
+        const double shown = c()->sale().get_total_amount();
+        ui().snackbars.clear();
+        const SaleModel saved = run(c()->onSaveSale(SaleController::copyOf(c()->sale())));
+        if (!m_s.settle())
+            return false;
+        lookAtPosts(from);
+        const QString id = saved.id.value_or(QString());
+        if (uuid::isEmpty(id)) {
+            QStringList told;
+            for (const FakeUi::Snack &snack : ui().snackbars)
+                told << snack.message;
+            m_found << QStringLiteral("the bill was not saved: %1").arg(told.join(QStringLiteral(" / ")));
+            return true;
+        }
+        ++billsSaved;
+        compareStored(id, shown, QStringLiteral("the bill"));
+        return openAgain(id, shown);
+    }
+
+    // What a stored bill comes to, computed from its lines as they are stored; 0 unless it is open.
+    static double openTotal(const Json &row)
+    {
+        if (!row.is_object() || row.value("is_deleted", false) == true || row.value("is_closed", false) == true)
+            return 0.0;
+        return SaleModel::fromJson(row).get_total_amount();
+    }
+
+    // What the open bills on the server come to.
+    double storedOpenBills() const
+    {
+        double sum = 0;
+        for (const Json &row : m_s.station->bo->store().rows(QStringLiteral("Sale")))
+            sum += openTotal(row);
+        return sum;
+    }
+
+    // The split saved: the open bills on the server change by what the split's columns showed less what its saved
+    // bills held before, and the bill on screen is opened again from the server.
+    bool saveSplit()
+    {
+        double shown = 0;
+        double before = storedOpenBills();
+        for (const GroupSaleModel &g : m_split->bills()) {
+            shown += g.sale.get_total_amount();
+            if (!uuid::isEmpty(g.sale.id.value_or(QString())))
+                before -= openTotal(m_s.station->storedBill(g.sale.id.value_or(QString())));
+        }
+        for (const GroupSaleModel &g : m_split->removedBills) {
+            if (!uuid::isEmpty(g.sale.id.value_or(QString())))
+                before -= openTotal(m_s.station->storedBill(g.sale.id.value_or(QString())));
+        }
+        const QString onScreen = c()->sale().id.value_or(QString());
+        const qsizetype from = m_s.station->bo->requests().size();
+        ui().snackbars.clear();
+        run(m_split->onSavePressed());
+        if (!m_s.settle())
+            return false;
+        lookAtPosts(from);
+        const bool closed = ui().currentRoute() != sale_split_bill_screen::route;
+        endSplit();
+        if (!closed) {
+            m_found << QStringLiteral("the split was not saved");
+            return true;
+        }
+        ++billsSaved;
+        if (!near(storedOpenBills() - before, shown))
+            m_found << QStringLiteral("the split showed %1, its bills were saved at %2")
+                           .arg(num(shown), num(storedOpenBills() - before));
+        const Json stored = m_s.station->storedBill(onScreen);
+        if (!stored.is_object() || stored.value("is_deleted", false) == true)
+            return true;
+        return openAgain(onScreen, stored.value("total_amount", Json(0.0)).get<double>());
+    }
     SalePaymentController *m_payments = nullptr;
     SaleSplitBillController *m_split = nullptr;
     QStringList m_found; // what the last step broke of its own rule
@@ -244,7 +404,7 @@ private:
 
     static bool isSplitStep(const QString &op)
     {
-        for (const char *name : { "split", "cut", "newbill", "rmbill", "endsplit" }) {
+        for (const char *name : { "split", "cut", "newbill", "rmbill", "endsplit", "savesplit" }) {
             if (op == QLatin1String(name))
                 return true;
         }
@@ -293,6 +453,34 @@ private:
         return ran;
     }
 
+    void loadVouchers()
+    {
+        if (m_vouchersLoaded)
+            return;
+        if (!m_s.station->bo->store().single(QStringLiteral("CouponVoucher"), QStringLiteral("CPV1001"), {}))
+            m_s.station->bo->loadCardsAndVouchers();
+        setFeature(QStringLiteral("CPV"), true);
+        m_vouchersLoaded = true;
+    }
+
+    // A line parked on the fixture's paid sale that nothing redeemed yet, made for the step that redeems it.
+    QString freshParkedLine()
+    {
+        for (Json &row : m_s.station->bo->store().rows(QStringLiteral("Sale"))) {
+            if (row.value("id", std::string()) != backoffice::kParkedSaleId)
+                continue;
+            Json line = row["sale_products"][0];
+            const QString id = uuid::v4();
+            line["id"] = id.toStdString();
+            line["is_park"] = true;
+            line["is_deleted"] = false;
+            line["redeem_sale_product_id"] = nullptr;
+            row["sale_products"].push_back(line);
+            return id;
+        }
+        return QStringLiteral("5e000001-0000-4000-8000-000000000001");
+    }
+
     bool coupon(bool apply)
     {
         if (!apply) {
@@ -301,11 +489,7 @@ private:
             ui().confirmAnswer = FakeUi::ConfirmAnswer::Leave;
             return ran;
         }
-        if (!m_vouchersLoaded) {
-            m_s.station->bo->loadCardsAndVouchers();
-            setFeature(QStringLiteral("CPV"), true);
-            m_vouchersLoaded = true;
-        }
+        loadVouchers();
         run(c()->onApplyCouponVoucher(QStringLiteral("CPV1001")));
         couponsApplied += c()->sale().couponAmount() > 0 ? 1 : 0;
         return m_s.settle();
@@ -322,7 +506,7 @@ private:
         copy.price = 0;
         copy.is_park = false;
         copy.is_redeem_park = true;
-        copy.park_sale_product_id = QStringLiteral("5e000001-0000-4000-8000-000000000001");
+        copy.park_sale_product_id = freshParkedLine();
         copy.sale_product_discount_value = 0;
         addLine(c(), std::move(copy));
         return true;
@@ -331,6 +515,10 @@ private:
     // The merge takes every line of the bill into the target as the server holds it.
     bool merge(int n)
     {
+        // The sale screen merges a bill with lines; the server checks both bills by their saved stamps, so a bill
+        // never saved is not merged here.
+        if (!c()->isSaleSaved() || c()->sale().get_sale_products().empty())
+            return true;
         std::vector<SaleModel> targets;
         for (const Json &row : m_s.station->bo->store().rows(QStringLiteral("Sale"))) {
             const QString id = QString::fromStdString(row.value("id", std::string()));
@@ -342,6 +530,7 @@ private:
             return true;
         const SaleModel target = targets[size_t(n) % targets.size()];
         const double expected = linesWorth(c()->sale()) + linesWorth(target);
+        const double coupon = c()->sale().couponAmount();
         endPayments();
         const bool merged = run(sale_merge::mergeInto(
             c(), target, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 0));
@@ -350,6 +539,10 @@ private:
         if (merged && !near(linesWorth(c()->sale()), expected))
             m_found << QStringLiteral("the merged lines are worth %1, not %2")
                            .arg(num(linesWorth(c()->sale())), num(expected));
+        // The coupon goes with its lines: the target pays with it what the bill paid.
+        if (merged && !near(c()->sale().couponAmount(), coupon))
+            m_found << QStringLiteral("the merged bill's coupon pays %1, the bill's paid %2")
+                           .arg(num(c()->sale().couponAmount()), num(coupon));
         return true;
     }
 
@@ -360,8 +553,16 @@ private:
             endSplit();
             return true;
         }
+        if (op == QLatin1String("savesplit"))
+            return m_split ? saveSplit() : true;
         if (op == QLatin1String("split")) {
             if (m_split)
+                return true;
+            // The sale screen opens the split only over saved lines, as its button does.
+            const std::vector<SaleProductModel> active = c()->sale().active_sale_products();
+            const bool allSaved = std::all_of(active.begin(), active.end(),
+                [](const SaleProductModel &l) { return !uuid::isEmpty(l.id.value_or(QString())); });
+            if (active.empty() || !allSaved)
                 return true;
             endPayments();
             ui().navigate(sale_split_bill_screen::route, {});
@@ -409,24 +610,31 @@ private:
     }
 
     // Every bill of the split holds as a bill; the moves keep the worth of the lines, and without a bill
-    // discount anywhere the bills come to no less than they did, a coupon held to its bill being all that
-    // lowers what it pays.
+    // discount anywhere, and with the same taxes on every bill (a moved line takes those of its new bill), the
+    // bills come to no less than they did, a coupon held to its bill being all that lowers what it pays.
     QStringList splitFaults()
     {
         QStringList out;
         double worth = 0;
         double total = 0;
-        bool billDiscount = false;
+        bool mayComeToLess = false;
+        std::optional<QString> taxes;
         for (const GroupSaleModel &g : m_split->bills()) {
             for (const QString &f : billFaults(c(), m_s.station->service(), g.sale))
                 out << QStringLiteral("bill %1: %2").arg(g.no).arg(f);
             worth += linesWorth(g.sale);
             total += g.sale.get_total_amount();
-            billDiscount = billDiscount || g.sale.get_sale_discount_amount() > 0;
+            mayComeToLess = mayComeToLess || g.sale.get_sale_discount_amount() > 0;
+            const QString flags = QStringLiteral("%1%2%3")
+                                      .arg(g.sale.is_sale_use_tax_1 == true)
+                                      .arg(g.sale.is_sale_use_tax_2 == true)
+                                      .arg(g.sale.is_sale_use_tax_3 == true);
+            mayComeToLess = mayComeToLess || (taxes && *taxes != flags);
+            taxes = flags;
         }
         if (!near(worth, m_splitWorth))
             out << QStringLiteral("the split's lines are worth %1, not %2").arg(num(worth), num(m_splitWorth));
-        if (!billDiscount && total < m_splitTotal - kTolerance * std::max(1.0, m_splitTotal))
+        if (!mayComeToLess && total < m_splitTotal - kTolerance * std::max(1.0, m_splitTotal))
             out << QStringLiteral("the split's bills come to %1, less than %2").arg(num(total), num(m_splitTotal));
         return out;
     }

@@ -4,9 +4,9 @@
 // fixture's open bills, ready to take orders. Bill lines are made from the reference products.
 
 #include "core/app/setup_locator.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
-#include "core/controllers/sale_controllers/sale_save_post.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -258,10 +258,13 @@ struct OtherStation
         table.id = bill.table_id;
         table.table_name = bill.table_name;
         const QString body = service().submitSaleData(isCloseSale, type, table, bill, type, table);
-        // Kept under a kind of its own while on its way, apart from this station's posts.
-        SavePost saved
-            = run(postSaleSave(body, false, { QStringLiteral("other_station"), bill.id.value_or(QString()), body }));
-        return saved.isSuccess ? std::optional<SaleModel>(std::move(saved.sale)) : std::nullopt;
+        // Kept under a kind of its own while on its way, apart from this station's posts; it reads nothing first.
+        bill_write::Write w = bill_write::Write::of(QString(), QStringLiteral("other_station"),
+            bill.id.value_or(QString()), QStringLiteral("Sale/Save?is_edit=false"));
+        w.reads.period = false;
+        w.postsBody(body);
+        bill_write::Outcome saved = run(bill_write::write(std::move(w)));
+        return saved.isSaved() ? std::optional<SaleModel>(std::move(saved.sale)) : std::nullopt;
     }
 
     // Closes the fixture's cashier shift, as the close of a shift on that terminal leaves it on the server.

@@ -519,6 +519,9 @@ private Q_SLOTS:
         made[QStringLiteral("receipts on T6")]
             = { { QStringLiteral("bills"), 1 }, { QStringLiteral("revenue"), s.c->sale().get_total_amount() } };
         QVERIFY(settle(QStringLiteral("paid")));
+        // The server marks the parked coffee redeemed with the bill that took it: it is no longer listed as parked.
+        made[QStringLiteral("park")]
+            = { { QStringLiteral("items"), 0 }, { QStringLiteral("quantity"), 0 }, { QStringLiteral("amount"), 0 } };
 
         // A staff meal paid free of charge.
         QVERIFY(walk(QStringLiteral("T5"), QStringLiteral("press 101; pay 5 rem")));

@@ -28,6 +28,7 @@ private Q_SLOTS:
             QTest::addRow("%s, kept, then dropped", qPrintable(r)) << r << Loss::KeptThenDropped;
             QTest::addRow("%s, kept, answer cut", qPrintable(r)) << r << Loss::KeptCut;
             QTest::addRow("%s, kept after the first read", qPrintable(r)) << r << Loss::KeptLate;
+            QTest::addRow("%s, kept, answered with what is not the bill", qPrintable(r)) << r << Loss::KeptNotRecord;
             QTest::addRow("%s, dropped", qPrintable(r)) << r << Loss::Dropped;
         }
         const QStringList checked { "submit", "counter mode: pay", "saved bill: pay", "merge bill",
@@ -75,7 +76,7 @@ private Q_SLOTS:
             QCOMPARE(aimedPosts, 1);
         QCOMPARE(failed, !isFoundAtOnce(loss));
         if (isUnchecked(loss))
-            QVERIFY(showed(SnackbarKind::Error, translate(QStringLiteral("save_outcome_still_unknown"))));
+            QVERIFY(ui().saidCheckCouldNotRead());
         if (loss == Loss::ServerError)
             QVERIFY(showed(SnackbarKind::Error, QStringLiteral("Tableis locked")));
     }

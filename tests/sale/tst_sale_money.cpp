@@ -4,6 +4,7 @@
 // the row's own checks follow at the end.
 
 #include "core/languages/language.h"
+#include "core/services/api_service/api.h"
 #include "models/test_registry.h"
 #include "money_driver.h"
 
@@ -15,10 +16,37 @@ namespace {
 bool wasTold(FakeUi &ui, const QString &key)
 {
     for (const FakeUi::Snack &s : ui.snackbars) {
-        if (s.message == translate(key))
+        if (s.message.startsWith(translate(key)))
             return true;
     }
     return false;
+}
+
+QString snackbarsOf(FakeUi &ui)
+{
+    QStringList out;
+    for (const FakeUi::Snack &s : ui.snackbars)
+        out << s.message;
+    return out.join(QStringLiteral(" / "));
+}
+
+const char *const kVoucherId = "c7100001-0000-4000-8000-000000000000"; // "CPV1001"
+const char *const kParkedBeerId = "5c000011-0001-4000-8000-000000000011"; // 6 Angkor Beer, parked and paid
+
+Json &storedVoucher(SaleStation &station)
+{
+    for (Json &row : station.bo->store().rows(QStringLiteral("CouponVoucher"))) {
+        if (row.value("id", std::string()) == kVoucherId)
+            return row;
+    }
+    qFatal("no voucher CPV1001 in the store");
+}
+
+// What another station's save of its own bill posts: the server books what the body says.
+bool postFromOtherStation(const Json &body)
+{
+    const POSTResponse r = run(API::POST(App::localApi, QStringLiteral("Sale/Save?is_edit=false"), json::dump(body)));
+    return r.isSuccess;
 }
 
 // The stored row of the fixture's open bill, to put discounts on it before it is read.
@@ -118,6 +146,7 @@ private Q_SLOTS:
         QVERIFY(openWithoutGates(s));
         openBill = SaleController::copyOf(s.c->sale());
         driver = std::make_unique<Driver>(s);
+        driver->restoresStore = true;
     }
     void cleanup()
     {
@@ -153,13 +182,13 @@ private Q_SLOTS:
         // A discount that a later step pushes past its base is held at it, and the cashier is told.
         QTest::newRow("the whole 3.50 off, then the line free") << "new"
                                                                 << "press 101; line Amount 3.5; free 10"
-                                                                << "net 0 0; discount 0 0";
+                                                                << "net 0 0; discount 0 3.5";
         QTest::newRow("open bill: 7 off two, then 1.5 voided") << "open"
                                                                << "sel 0; line Amount 7; void 1.5"
                                                                << "net 0 0; discount 0 1.75; voided 5.25";
         QTest::newRow("the whole 3 off three, then a price of 0.5") << "new"
                                                                     << "press 203; qty 3; line Amount 3; price 0.5"
-                                                                    << "net 0 0; discount 0 1.5; told "
+                                                                    << "net 0 0; discount 0 3; told "
                                                                        "discount_held_to_its_base";
         QTest::newRow("2 off a large, then modified to small") << "new"
                                                                << "press 201 p1; line Amount 2; modify p0"
@@ -192,7 +221,7 @@ private Q_SLOTS:
             << "discount 0 7.5; discount 1 7.5";
         QTest::newRow("15 off 2 x 10, then 1 free") << "new"
                                                     << "press 203; qty 2; price 10; line Amount 15; free 1"
-                                                    << "discount 0 7.5; discount 1 0";
+                                                    << "discount 0 7.5; discount 1 7.5; net 1 0";
 
         // A line with its own discount takes no share of the bill's, whatever its amount now.
         QTest::newRow("a line's own 50 %, free while the bill takes 10 %, charged again")
@@ -238,16 +267,78 @@ private Q_SLOTS:
         // A coupon stays with its bill and is held to what is left on it.
         QTest::newRow("split: 10 + 10 paid by a coupon, one line moved")
             << "new"
-            << "press 203; price 10; press 202; price 10; coupon; split; newbill; cut 0 1 0 1"
+            << "press 203; price 10; press 202; price 10; coupon; reopen; split; newbill; cut 0 1 0 1"
             << "column 0 0";
-        QTest::newRow("split: the coupon's line moved out and back") << "new"
-                                                                     << "press 203; price 10; press 202; price "
-                                                                        "10; coupon; split; newbill; cut 0 1 0 1; "
-                                                                        "cut 1 0 0 0"
-                                                                     << "column 0 0";
+        QTest::newRow("split: the coupon's line moved out and back")
+            << "new"
+            << "press 203; price 10; press 202; price "
+               "10; coupon; reopen; split; newbill; cut 0 1 0 1; "
+               "cut 1 0 0 0"
+            << "column 0 0";
         QTest::newRow("merge: a bill with a coupon into another open bill") << "new"
-                                                                            << "press 203; coupon; merge 0"
+                                                                            << "press 203; coupon; reopen; merge 0"
                                                                             << "";
+
+        // A discount held to its base is saved and opened again at what it applies: the bill opens at the total
+        // it was saved with.
+        QTest::newRow("bill amount 10 on five, a quantity of 1, saved and opened again")
+            << "new"
+            << "press 105; qty 5; bill Amount 10; qty 1; reopen"
+            << "total 0; billdiscount 10";
+        QTest::newRow("bill amount 10 on five, a quantity of 0.25, saved and opened again")
+            << "new"
+            << "press 105; qty 5; bill Amount 10; qty 0.25; reopen"
+            << "total 0";
+        QTest::newRow("bill amount 10 on five, a price lowered, saved and opened again")
+            << "new"
+            << "press 105; qty 5; bill Amount 10; price 0.5; reopen"
+            << "total 0";
+        QTest::newRow("bill amount 10 on five made free, another line, saved and opened again")
+            << "new"
+            << "press 105; qty 5; bill Amount 10; free 10; press 203; reopen"
+            << "total 0";
+        QTest::newRow("open bill: bill amount 10, a line voided, saved and opened again")
+            << "open"
+            << "bill Amount 10; sel 0; void 2; reopen"
+            << "";
+        QTest::newRow("a line's 3 off three at a price of 0.5, saved and opened again")
+            << "new"
+            << "press 203; qty 3; line Amount 3; price 0.5; reopen"
+            << "net 0 0; discount 0 3";
+
+        // A line's typed discount is kept: charged again, the line is what it was.
+        QTest::newRow("5 off 2 x 10, made free and charged again") << "new"
+                                                                   << "press 203; qty 2; price 10; line Amount 5; "
+                                                                      "free 10; unfree"
+                                                                   << "net 0 15; discount 0 5";
+        QTest::newRow("5 off 2 x 10, priced 0 and 10 again") << "new"
+                                                             << "press 203; qty 2; price 10; line Amount 5; price 0; "
+                                                                "price 10"
+                                                             << "net 0 15";
+        QTest::newRow("5 off 2 x 10, one unit free and charged again")
+            << "new"
+            << "press 203; qty 2; price 10; line Amount 5; free 1; unfree"
+            << "net 0 7.5; net 1 7.5";
+
+        // The coupon goes with its lines, and the merged-away copy is posted without it.
+        QTest::newRow("merge: a bill with a coupon, saved and opened again")
+            << "new"
+            << "press 203; coupon; reopen; merge 0; reopen"
+            << "";
+
+        // A split saves what it shows: the bill on screen with its changes not yet saved, a refilled bill with the
+        // coupon it showed.
+        QTest::newRow("split over a 10 % discount not yet saved") << "open"
+                                                                  << "bill Percent 10; split; savesplit"
+                                                                  << "";
+        QTest::newRow("split over a quantity raised to 5 not yet saved") << "open"
+                                                                         << "sel 1; qty 5; split; savesplit"
+                                                                         << "";
+        QTest::newRow("split: a saved coupon bill emptied into a new bill")
+            << "open"
+            << "coupon; reopen; split; newbill; cut 0 0 0 1; cut 0 0 0 1; cut 0 0 0 1; cut 0 0 0 1; cut 0 0 0 1; "
+               "savesplit"
+            << "";
     }
     void theBillHoldsWhateverTheOrderOfSteps()
     {
@@ -312,8 +403,9 @@ private Q_SLOTS:
         QVERIFY(near(s.c->sale().get_total_amount(), due));
     }
 
-    // A discount the bill comes with that is out of bounds is not applied, and the cashier is told; one within
-    // its bounds stays. A table's amount waits for lines: an empty bill is not below 0.
+    // A discount the bill comes with that no station could have saved (a percent above 100, a value below 0) is not
+    // applied, and the cashier is told; any other stays, an amount above its base held to it as on the screen. A
+    // table's amount waits for lines: an empty bill is not below 0.
     void aDiscountOutOfBoundsIsNotApplied_data()
     {
         QTest::addColumn<QString>("source"); // "saved" bill or "line" of it, or a "table" default
@@ -325,12 +417,16 @@ private Q_SLOTS:
                                              << "Percent" << 150.0 << 0.0 << true;
         QTest::newRow("saved bill at -10 %") << "saved"
                                              << "Percent" << -10.0 << 0.0 << true;
-        QTest::newRow("saved bill amount over what can be discounted") << "saved"
-                                                                       << "Amount" << 20.0 << 0.0 << true;
+        QTest::newRow("saved bill amount over what can be discounted: held, as on the screen")
+            << "saved"
+            << "Amount" << 20.0 << 20.0 << false;
         QTest::newRow("saved bill at 10 %") << "saved"
                                             << "Percent" << 10.0 << 10.0 << false;
-        QTest::newRow("saved line amount over its sub-total") << "line"
-                                                              << "Amount" << 9.0 << 0.0 << true;
+        QTest::newRow("saved line amount over its sub-total: held, as on the screen")
+            << "line"
+            << "Amount" << 9.0 << 9.0 << false;
+        QTest::newRow("saved line amount below 0") << "line"
+                                                   << "Amount" << -1.0 << 0.0 << true;
         QTest::newRow("saved line amount within it") << "line"
                                                      << "Amount" << 7.0 << 7.0 << false;
         QTest::newRow("table at 150 %") << "table"
@@ -382,6 +478,131 @@ private Q_SLOTS:
             const double total = s.c->sale().get_total_amount();
             QVERIFY2(applied > 0 ? near(total, 0.0) : total >= 3.5, qPrintable(num(total)));
         }
+    }
+
+    // The totals are read without writing the lines: a bill whose lines hold stale shares, codes and notes gives
+    // its totals and leaves them as they were; the save body carries the shares the totals used.
+    void readingTheTotalsChangesNoLine()
+    {
+        walk(QStringLiteral("press 101; press 203; price 4; bill Percent 10"));
+        SaleModel bill = SaleController::copyOf(s.c->sale());
+        for (SaleProductModel &l : bill.get_sale_products()) {
+            l.sale_discount_value = 55;
+            l.sale_product_discount_type = QStringLiteral("Amount");
+            l.discount_code = QStringLiteral("OLD");
+            l.discount_note = QStringLiteral("stale");
+        }
+        const auto inputs = [](const SaleModel &b) {
+            QStringList out;
+            for (const SaleProductModel &l : b.get_sale_products())
+                out << QStringLiteral("%1 %2 %3 %4")
+                           .arg(num(l.sale_discount_value), l.sale_product_discount_type.value_or(QString()),
+                               l.discount_code.value_or(QString()), l.discount_note.value_or(QString()));
+            return out;
+        };
+        const QStringList before = inputs(bill);
+        const double total = bill.get_total_amount();
+        bill.get_balance();
+        bill.get_total_tax_amount();
+        bill.get_total_discount_amount();
+        bill.temp_total_amount();
+        QCOMPARE(inputs(bill), before);
+        QVERIFY(near(total, s.c->sale().get_total_amount()));
+        const Json body = bill.toJson();
+        QCOMPARE(inputs(bill), before);
+        for (const Json &l : body["sale_products"]) {
+            QVERIFY(near(l["sale_discount_value"].get<double>(), 10.0));
+            QCOMPARE(l["discount_code"].get<std::string>(), std::string());
+        }
+        QVERIFY(near(body["total_amount"].get<double>(), total));
+    }
+
+    // A voucher or a parked item taken on two stations: the second save reads it again and is refused, keeping the
+    // cashier's lines; the back office books whatever it is sent, as the real server does.
+    void aVoucherOrAParkedItemIsTakenOnce_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("one voucher applied on two stations") << "voucher";
+        QTest::newRow("one parked item redeemed on two stations") << "parked";
+    }
+    void aVoucherOrAParkedItemIsTakenOnce()
+    {
+        QFETCH(QString, what);
+        driver->reset(newBill(QStringLiteral("T3")));
+        const QString key = what == QLatin1String("voucher") ? QStringLiteral("coupon_not_enough_credit_balance")
+                                                             : QStringLiteral("parked_item_was_redeemed_elsewhere");
+        Json other = json::parse(json::dump(newBill(QStringLiteral("T6")).toJson()));
+        if (what == QLatin1String("voucher")) {
+            walk(QStringLiteral("press 203; price 10; coupon"));
+            storedVoucher(*s.station)["total_balance"] = 20.0;
+            QVERIFY(s.c->sale().couponAmount() > 10);
+            // The other station's bill takes 12 of the 20 at its save.
+            other["coupon_voucher_id"] = kVoucherId;
+            other["coupon_number"] = "CPV1001";
+            other["coupon_voucher_amount"] = 12.0;
+        } else {
+            const std::optional<Json> parked
+                = s.station->bo->store().single(QStringLiteral("SaleProduct"), QString::fromLatin1(kParkedBeerId), {});
+            QVERIFY(parked);
+            s.c->onRedeemSaleProductPressed(SaleProductModel::fromJson(*parked));
+            Json line = *parked;
+            line["id"] = uuid::kEmpty.toStdString();
+            line["is_park"] = false;
+            line["is_redeem_park"] = true;
+            line["park_sale_product_id"] = kParkedBeerId;
+            line["redeem_sale_product_id"] = nullptr;
+            other["sale_products"] = Json::array({ line });
+        }
+        QVERIFY(postFromOtherStation(other));
+        const std::size_t lines = s.c->sale().get_sale_products().size();
+        const double due = s.c->sale().get_total_amount();
+        s.ui().snackbars.clear();
+        if (what == QLatin1String("voucher")) {
+            walk(QStringLiteral("pay 1 rem"));
+            run(s.c->onPaymentProcces(QStringLiteral("no_print")));
+        } else {
+            run(s.c->onSaveSale(SaleController::copyOf(s.c->sale())));
+        }
+        QVERIFY(s.settle());
+        QVERIFY2(wasTold(s.ui(), key), qPrintable(key + QStringLiteral(": ") + snackbarsOf(s.ui())));
+        QCOMPARE(s.c->sale().get_sale_products().size(), lines);
+        QVERIFY(near(s.c->sale().get_total_amount(), due));
+        QVERIFY(s.station->saves().size() == 1);
+        if (what == QLatin1String("voucher"))
+            QVERIFY(near(storedVoucher(*s.station)["total_balance"].get<double>(), 8.0));
+    }
+
+    // A bill's coupon is on one bill at a time: a merge into a bill with a coupon of its own is refused until one is
+    // removed, and a deleted bill gives its voucher use back.
+    void aCouponIsOnOneBillAtATime()
+    {
+        walk(QStringLiteral("coupon; reopen"));
+        const double used = 500.0 - storedVoucher(*s.station)["total_balance"].get<double>();
+        QVERIFY(used > 0);
+        const QString id = s.c->sale().id.value_or(QString());
+
+        // A new bill with a coupon of its own, merged into the open bill: refused, nothing changes.
+        const SaleModel openOnServer = SaleModel::fromJson(s.station->storedBill(id));
+        driver->reset(newBill(QStringLiteral("T3")));
+        walk(QStringLiteral("press 203; coupon"));
+        const std::size_t lines = s.c->sale().get_sale_products().size();
+        s.ui().snackbars.clear();
+        QVERIFY(!run(sale_merge::mergeInto(
+            s.c, openOnServer, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 0)));
+        QVERIFY(s.settle());
+        QVERIFY(wasTold(s.ui(), QStringLiteral("merge_bills_both_hold_a_coupon")));
+        QCOMPARE(s.c->sale().get_sale_products().size(), lines);
+        QVERIFY(!s.c->mergeSale());
+
+        // The open bill deleted: its body holds no coupon, and the voucher has its balance back.
+        s.c->saleId = id;
+        QVERIFY(run(s.c->onLoadSale()));
+        run(s.c->_onDeleteBillProcess(QStringLiteral("gone")));
+        QVERIFY(s.settle());
+        const Json deleted = s.station->storedBill(id);
+        QCOMPARE(deleted.value("is_deleted", false), true);
+        QVERIFY(near(deleted.value("coupon_voucher_amount", Json(0.0)).get<double>(), 0.0));
+        QVERIFY(near(storedVoucher(*s.station)["total_balance"].get<double>(), 500.0));
     }
 };
 

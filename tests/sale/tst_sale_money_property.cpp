@@ -1,5 +1,6 @@
-// Random sequences of what a cashier can do to a bill, from fixed seeds: after every step the bill must hold
-// (money::faults). A sequence that breaks it is cut down to the fewest steps that still break it, and those are
+// Random sequences of what a cashier can do to a bill, from fixed seeds, saving it, opening it again, saving
+// splits and merges on the way: after every step the bill must hold (money::faults), and every save must store
+// what was shown. A sequence that breaks it is cut down to the fewest steps that still break it, and those are
 // what the failure prints, ready to become a row of tst_sale_money.
 
 #include "core/languages/language.h"
@@ -12,7 +13,7 @@ using namespace money;
 
 namespace {
 
-constexpr int kSequences = 40;
+constexpr int kSequences = 100;
 constexpr int kShortest = 6;
 constexpr int kLongest = 18;
 
@@ -104,7 +105,8 @@ QStringList randomSplit(QRandomGenerator &rng)
         else
             steps << QStringLiteral("rmbill %1").arg(rng.bounded(4));
     }
-    steps << QStringLiteral("endsplit");
+    // A third of the visits save the split.
+    steps << (rng.bounded(3) == 0 ? QStringLiteral("savesplit") : QStringLiteral("endsplit"));
     return steps;
 }
 
@@ -156,6 +158,7 @@ private Q_SLOTS:
     {
         QVERIFY(openWithoutGates(s));
         driver = std::make_unique<Driver>(s);
+        driver->restoresStore = true;
         const SaleTypeModel dineIn = saleTypeNamed(QStringLiteral("Dine in"));
         bills = { SaleController::copyOf(s.c->sale()),
             run(s.station->service().onCreateSale(0, dineIn, tableNamed(QStringLiteral("T3")))),
@@ -181,8 +184,11 @@ private Q_SLOTS:
             QStringList steps;
             const int length = kShortest + rng.bounded(kLongest - kShortest + 1);
             for (int i = 0; i < length; ++i) {
-                if (rng.bounded(100) < 12)
+                const int roll = rng.bounded(100);
+                if (roll < 12)
                     steps.append(randomSplit(rng));
+                else if (roll < 22)
+                    steps.append(QStringLiteral("reopen"));
                 else
                     steps.append(randomStep(rng));
             }
@@ -199,13 +205,15 @@ private Q_SLOTS:
                                  .arg(cut.join(QStringLiteral("; ")), firstFault(bill, cut))));
         }
         QVERIFY2(withLines > kSequences / 2 && withDiscounts > kSequences / 8 && withPayments > kSequences / 8
-                && driver->movesAcrossBills > kSequences / 2 && driver->couponsApplied > kSequences / 8,
-            qPrintable(QStringLiteral("lines %1, discounts %2, payments %3, moves %4, coupons %5")
+                && driver->movesAcrossBills > kSequences / 2 && driver->couponsApplied > kSequences / 8
+                && driver->billsSaved > kSequences / 4,
+            qPrintable(QStringLiteral("lines %1, discounts %2, payments %3, moves %4, coupons %5, saves %6")
                            .arg(withLines)
                            .arg(withDiscounts)
                            .arg(withPayments)
                            .arg(driver->movesAcrossBills)
-                           .arg(driver->couponsApplied)));
+                           .arg(driver->couponsApplied)
+                           .arg(driver->billsSaved)));
     }
 };
 

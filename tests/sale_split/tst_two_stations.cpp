@@ -157,13 +157,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("leaves");
         const QString changed = QStringLiteral("this_order_was_modified_new_lines_kept");
+        // Nothing new was typed: the message does not speak of new items.
+        const QString readAgain = QStringLiteral("this_order_was_modified_read_again");
         const QString closed = QStringLiteral("this_order_is_closed");
         QTest::newRow("a line added elsewhere, then submit") << "line"
                                                              << "submit" << changed << false;
         QTest::newRow("a line added elsewhere, then hold") << "line"
-                                                           << "hold" << changed << false;
+                                                           << "hold" << readAgain << false;
         QTest::newRow("a line added elsewhere, then payment") << "line"
-                                                              << "pay" << changed << false;
+                                                              << "pay" << readAgain << false;
         QTest::newRow("paid elsewhere, then submit") << "pay"
                                                      << "submit" << closed << true;
         QTest::newRow("paid elsewhere, then payment") << "pay"

@@ -124,8 +124,9 @@ private Q_SLOTS:
                                                              << "";
         QTest::newRow("paid elsewhere") << "pay"
                                         << "this_order_is_closed";
+        // Nothing was typed here: the message does not speak of new items.
         QTest::newRow("a line added elsewhere") << "line"
-                                                << "this_order_was_modified_new_lines_kept";
+                                                << "this_order_was_modified_read_again";
     }
     void cancelPrintReadsTheBillFirst()
     {

@@ -1,5 +1,7 @@
 #include "fake_ui.h"
 
+#include "core/languages/language.h"
+
 FakeUi::FakeUi() = default;
 
 FakeUi::~FakeUi()
@@ -139,4 +141,16 @@ const FakeUi::Opened *FakeUi::lastOpened(const QString &name) const
             return &*it;
     }
     return nullptr;
+}
+
+bool FakeUi::saidCheckCouldNotRead(const QString &reason, const QString &what) const
+{
+    const QString text = translate(QStringLiteral("save_check_could_not_read"));
+    const QString head = text.left(text.indexOf(u'@'));
+    for (const Snack &s : snackbars) {
+        if (s.kind == SnackbarKind::Error && s.message.startsWith(head) && s.message.contains(reason)
+            && s.message.contains(what))
+            return true;
+    }
+    return false;
 }

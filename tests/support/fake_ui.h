@@ -51,6 +51,9 @@ public:
 
     // --- recording
     QList<Snack> snackbars;          // every snackbar that was added, in order
+    // Whether an error snackbar said that a check could not read the server (with what its read answered) and that
+    // nothing was sent again; `reason` narrows it to a read that answered so ("(503 "), `what` to the post it names.
+    bool saidCheckCouldNotRead(const QString &reason = QString(), const QString &what = QString()) const;
     QList<ConfirmRequest> confirms;  // every confirmation asked
     QList<Opened> opened;            // every dialog, sheet and route opened
     QStringList routeStack() const;

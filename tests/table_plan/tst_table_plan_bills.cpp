@@ -160,7 +160,8 @@ private Q_SLOTS:
         const Json entry = bo().lastRequest(QStringLiteral("History/Save"))->json();
         QCOMPARE(str(entry["title"]), QStringLiteral("Cancel Print Bill"));
         QCOMPARE(str(entry["sale_id"]), kPrintedBill);
-        QCOMPARE(billReads(), QStringList { kPrintedBill });
+        // The printed bill is read before the call, and again for its history entry.
+        QCOMPARE(billReads(), QStringList({ kPrintedBill, kPrintedBill }));
     }
 
     void aFailedCancelPrintChangesNoBill()

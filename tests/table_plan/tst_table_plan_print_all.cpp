@@ -4,7 +4,7 @@
 #include "choose_bill_fixture.h"
 #include "core/app/local_store.h"
 #include "core/app/unsettled_posts.h"
-#include "core/controllers/sale_controllers/sale_save_post.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/services/api_service/api.h"
 #include "models/test_registry.h"
 
@@ -227,14 +227,17 @@ private Q_SLOTS:
     }
 
     // Every post of the table plan whose answer is lost, against a back office that keeps times to 1/300 s and
-    // money to the cent: answered too late, cut halfway, committed only after the check's first read, or left
-    // unchecked and the terminal restarted. The record is on the server once and the page ends as after a success.
+    // money to the cent: answered too late, cut halfway, committed only after the check's first read, answered
+    // with a body that is not the bill, or left unchecked and the terminal restarted (the plan that opens then
+    // settles it and tells the cashier, with the receipt and the drawer of its success). The record is on the
+    // server once and the page ends as after a success.
     void aLostPlanPostEndsAsAfterASuccess_data()
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("loss");
         for (const char *road : { "print all", "pay all", "check-in" }) {
-            for (const char *loss : { "answer late", "answer cut", "committed late", "unchecked, restart" })
+            for (const char *loss :
+                { "answer late", "answer cut", "committed late", "answer not the bill", "unchecked, restart" })
                 QTest::addRow("%s, %s", road, loss) << QString::fromLatin1(road) << QString::fromLatin1(loss);
         }
     }
@@ -263,6 +266,8 @@ private Q_SLOTS:
                       fault = BackOffice::Fault::cutBody();
                   else if (loss == u"committed late")
                       fault = BackOffice::Fault::lateCommit();
+                  else if (loss == u"answer not the bill")
+                      fault = BackOffice::Fault::keepThenStatus(200, QByteArrayLiteral("{\"message\":\"saved\"}"));
                   bo().failNext(QStringLiteral("Sale/Save"), fault, BackOffice::Method::Post);
                   if (loss.startsWith(u"unchecked"))
                       bo().failNext(QStringLiteral("*"), BackOffice::Fault::withStatus(503), BackOffice::Method::Get);
@@ -286,21 +291,24 @@ private Q_SLOTS:
         if (loss.startsWith(u"unchecked")) {
             // Nothing was sent again, and the cashier was told so.
             QCOMPARE(posts, 1);
-            QVERIFY(std::any_of(ui().snackbars.begin(), ui().snackbars.end(), [](const FakeUi::Snack &s) {
-                return s.message == translate(QStringLiteral("save_outcome_still_unknown"));
-            }));
-            // The terminal starts again over the same data, and the cashier presses again.
+            QVERIFY(ui().saidCheckCouldNotRead());
+            // The terminal starts again over the same data: the plan that opens settles the post before a table is
+            // pressed, and tells the cashier it went through.
             Registry::instance().remove<TablePlanChooseBillController>();
             Registry::instance().remove<TablePlanController>();
             LocalStore::closeAll();
             LocalStore::openAll(station->stores->dir.path());
-            plan = Registry::instance().put<TablePlanController>();
-            QVERIFY(QTest::qWaitFor([this] { return !plan->isLoading(); }, 10000));
             API::setTimeout(20s);
             ui().finishSnackbars();
-            press();
+            ui().confirms.clear();
+            plan = Registry::instance().put<TablePlanController>();
+            QVERIFY(QTest::qWaitFor([this] { return !plan->isLoading(); }, 10000));
+            QVERIFY(station->settle());
+            QCOMPARE(ui().confirms.size(), 1);
+            QCOMPARE(ui().confirms.first().title, translate(QStringLiteral("kept_bills_checked")));
         }
         disconnect(counting);
+        const bool restarted = loss.startsWith(u"unchecked");
 
         QCOMPARE(posts, 1);
         for (const FakeUi::Snack &s : ui().snackbars) {
@@ -310,15 +318,16 @@ private Q_SLOTS:
         }
         if (road == u"print all") {
             QCOMPARE(station->storedBill(kOpenBill)["status_id"].get<int>(), 3);
-            QCOMPARE(printed(QStringLiteral("print_request_bill")).size(), 1);
-            QCOMPARE(ui().lastSnackbar().message, translate(QStringLiteral("print_success")));
+            QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("print_request_bill")).size() == 1; }, 10000));
+            if (!restarted)
+                QCOMPARE(ui().lastSnackbar().message, translate(QStringLiteral("print_success")));
         } else if (road == u"pay all") {
             const Json stored = station->storedBill(kOpenBill);
             QCOMPARE(stored["is_closed"].get<bool>(), true);
             QCOMPARE(stored["sale_payments"].size(), size_t(1));
             QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("open_cashdrawer")).size() == 1; }, 10000));
-            QCOMPARE(printed(QStringLiteral("print_receipt")).size(), 1);
-            QCOMPARE(ui().count(SnackbarKind::Error), loss.startsWith(u"unchecked") ? 2 : 0);
+            QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("print_receipt")).size() == 1; }, 10000));
+            QCOMPARE(ui().count(SnackbarKind::Error), restarted ? 2 : 0);
         } else {
             int checkIns = 0;
             for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
@@ -326,7 +335,8 @@ private Q_SLOTS:
                     ++checkIns;
             }
             QCOMPARE(checkIns, 1);
-            QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Success);
+            if (!restarted)
+                QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Success);
         }
         QVERIFY(unsettled::all(sale_posts::kPrintAll).empty() && unsettled::all(sale_posts::kPayAll).empty()
             && unsettled::all(sale_posts::kCheckIn).empty());

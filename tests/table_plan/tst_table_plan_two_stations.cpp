@@ -68,7 +68,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // "" for none
         QTest::newRow("nobody else") << "nothing" << true << "";
         QTest::newRow("a line added elsewhere") << "line" << true << "skipped";
-        QTest::newRow("paid elsewhere") << "paid" << true << "";
+        QTest::newRow("paid elsewhere") << "paid" << true << "this_order_is_closed";
         QTest::newRow("the shift closed elsewhere")
             << "shift closed" << false << "cashier_shift_was_closed_bill_not_saved";
     }
@@ -145,6 +145,45 @@ private Q_SLOTS:
         JCOMPARE(station->storedBill(kOpenBill), theirBill);
         const QString text = message == "skipped" ? skipped(kOpenBill) : translate(message);
         QVERIFY(shown(SnackbarKind::Warning, text) || shown(SnackbarKind::Error, text));
+    }
+
+    // Both bills of T1 printed and listed; another station pays one of them before the cancel print of the table.
+    // The bills are read first: the paid one is named as left alone and gets no history entry, the other one's
+    // print is cancelled.
+    void cancelPrintOfATableReadsItsBillsFirst()
+    {
+        setSetting(21, QStringLiteral("0"));
+        for (Json &row : bo().collection(QStringLiteral("Sale"))) {
+            if (str(row["id"]) == kOpenBill || str(row["id"]) == kHeldBill) {
+                row["is_print_invoice"] = true;
+                row["status_id"] = 3;
+            }
+        }
+        bo().setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"), [this](const QString &) {
+            for (Json &row : bo().collection(QStringLiteral("Sale"))) {
+                if (row["table_id"] == Json(1) && row["is_closed"] != Json(true)) {
+                    row["is_print_invoice"] = false;
+                    row["status_id"] = 1;
+                }
+            }
+            return BackOffice::Reply::json(Json::array());
+        });
+        TablePlanChooseBillController *c
+            = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill), listed(bo(), kHeldBill) });
+        otherStationActs("paid", kHeldBill);
+        const Json theirBill = station->storedBill(kHeldBill);
+        bo().clear();
+        run(c->onCancelPrintBillPressed());
+        QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing(); }, 10000));
+        QVERIFY(station->settle());
+
+        QCOMPARE(bo().requestsTo(QStringLiteral("GetData")).size(), 1);
+        JCOMPARE(station->storedBill(kHeldBill), theirBill);
+        JCOMPARE(station->storedBill(kOpenBill)["is_print_invoice"], Json(false));
+        QVERIFY(shown(SnackbarKind::Warning, skipped(kHeldBill)));
+        QCOMPARE(ui().count(SnackbarKind::Success), 0);
+        QVERIFY(QTest::qWaitFor([&] { return bo().requestsTo(QStringLiteral("History/Save")).size() == 1; }, 5000));
+        QCOMPARE(str(bo().lastRequest(QStringLiteral("History/Save"))->json()["sale_id"]), kOpenBill);
     }
 
     // The shift closed on another station after the plan showed the table free: no check-in goes into it.

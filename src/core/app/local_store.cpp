@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 std::map<QString, std::unique_ptr<LocalStore>> &stores()
@@ -22,6 +24,30 @@ QList<LocalStore::Unread> &unread()
 
 // Kept copies of unreadable files are numbered rather than replaced; this many is more than any station has.
 constexpr int kKeptCopies = 1000;
+
+// The top-level entries of a JSON object text that were read whole before the text ended or went wrong.
+Json wholeEntries(const QByteArray &bytes)
+{
+    Json out = Json::object();
+    if (!json::depthWithin(std::string_view(bytes.constData(), size_t(bytes.size()))))
+        return out;
+    std::optional<std::string> key;
+    bool isObject = false;
+    const Json::parser_callback_t keep = [&](int depth, Json::parse_event_t event, Json &parsed) {
+        if (depth == 0 && event == Json::parse_event_t::object_start)
+            isObject = true;
+        else if (depth == 1 && event == Json::parse_event_t::key)
+            key = parsed.get<std::string>();
+        else if (depth == 1 && isObject && key
+            && (event == Json::parse_event_t::value || event == Json::parse_event_t::object_end
+                || event == Json::parse_event_t::array_end))
+            out[*std::exchange(key, std::nullopt)] = parsed;
+        return true;
+    };
+    // What was read whole is in `out`; the parse itself ends where the text stops being readable.
+    [[maybe_unused]] const Json whole = Json::parse(bytes.begin(), bytes.end(), keep, false);
+    return out;
+}
 } // namespace
 
 LocalStore::LocalStore(QString name, QString folder) : m_name(std::move(name)), m_folder(std::move(folder))
@@ -66,22 +92,50 @@ LocalStore::Opened LocalStore::open()
     if (!setAside())
         return Opened::Unreadable;
     m_unreadable = false;
+    if (m_keepsReadableEntries) {
+        m_data = wholeEntries(bytes);
+        if (!m_data.empty())
+            persist();
+    }
     return Opened::SetAside;
 }
 
-bool LocalStore::setAside()
+QString LocalStore::freeKeptPath() const
 {
     const QString path = filePath();
     for (int n = 0; n < kKeptCopies; ++n) {
         const QString kept = path + QStringLiteral(".bad") + (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
-        if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink())
-            continue;
-        if (!QFile::rename(path, kept))
-            return false;
-        m_keptAs = QFileInfo(kept).fileName();
-        return true;
+        if (!QFileInfo::exists(kept) && !QFileInfo(kept).isSymLink())
+            return kept;
     }
-    return false;
+    return QString();
+}
+
+bool LocalStore::setAside()
+{
+    const QString kept = freeKeptPath();
+    if (kept.isEmpty() || !QFile::rename(filePath(), kept))
+        return false;
+    m_keptAs = QFileInfo(kept).fileName();
+    return true;
+}
+
+QString LocalStore::keepAside(const Json &entries) const
+{
+    if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
+        return QString();
+    const QString kept = freeKeptPath();
+    if (kept.isEmpty())
+        return QString();
+    QSaveFile f(kept);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    const QByteArray bytes = json::dumpUtf8(entries);
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return QString();
+    }
+    return f.commit() ? QFileInfo(kept).fileName() : QString();
 }
 
 bool LocalStore::contains(const QString &key) const
@@ -145,6 +199,8 @@ void LocalStore::openAll(const QString &folder)
     for (const QString &name :
         { QStringLiteral("appConfig"), QStringLiteral("appSetting"), QStringLiteral("unsettledPosts") }) {
         auto store = std::make_unique<LocalStore>(name, folder);
+        // Each entry of the unsettled posts is a save that may have gone through: a damaged file keeps what it can.
+        store->setKeepsReadableEntries(name == QStringLiteral("unsettledPosts"));
         if (const Opened opened = store->open(); opened != Opened::Read)
             unread().append({ name + QStringLiteral(".json"), opened, store->keptAs() });
         stores()[name] = std::move(store);

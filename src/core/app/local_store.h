@@ -20,7 +20,9 @@ public:
     // How a store opened. Every way but Read starts an empty store: a file that is not a readable JSON
     // object is set aside as <name>.json.bad, or .bad.1, .bad.2, ... when earlier copies are there (nothing
     // lost, the next write starts a new file); a folder that cannot be made or a file that cannot be opened
-    // or set aside leaves the store unreadable, and an unreadable store never writes over its file.
+    // or set aside leaves the store unreadable, and an unreadable store never writes over its file. A store
+    // that keeps readable entries starts instead with the entries of the set-aside file that were whole (a
+    // file cut short keeps the entries before the cut).
     enum class Opened { Read, SetAside, Unreadable };
     // Opens, reading the file when it exists (no file yet is Read).
     Opened open();
@@ -29,6 +31,11 @@ public:
     QString filePath() const;
     // The name the unreadable file was set aside as; empty when none was.
     const QString &keptAs() const { return m_keptAs; }
+    // Whether a file set aside gives the store the entries of it that are whole.
+    void setKeepsReadableEntries(bool on) { m_keepsReadableEntries = on; }
+    // Writes `entries` to the next free kept name beside the store's file (as a file set aside is named) and
+    // gives that name; empty when it could not be written.
+    QString keepAside(const Json &entries) const;
 
     bool contains(const QString &key) const;
     QStringList keys() const;
@@ -63,10 +70,13 @@ private:
     bool persist();
     // Moves the unreadable file to the first free kept name; false when it cannot.
     bool setAside();
+    // The first kept name beside the store's file that is free; empty when none is.
+    QString freeKeptPath() const;
 
     QString m_name;
     QString m_folder;
     Json m_data = Json::object();
     bool m_unreadable = false;
+    bool m_keepsReadableEntries = false;
     QString m_keptAs;
 };

@@ -5,6 +5,22 @@
 
 namespace save_check {
 
+QString failureOf(int statusCode, const QString &message)
+{
+    const QString text = translate(message);
+    return statusCode > 0 ? QString::number(statusCode) + u' ' + text : text;
+}
+
+QString unreadableReply()
+{
+    return translate(QStringLiteral("save_check_reply_unreadable"));
+}
+
+QString notAnId()
+{
+    return failureOf(0, QStringLiteral("bad_request"));
+}
+
 void sayChecking(const QString &title)
 {
     // Queued even behind another text: the cashier must learn that the save is not known yet.
@@ -23,6 +39,17 @@ void sayNotFound(const QString &title, bool read, const QString &failureMessage)
         App::error(title, translate(failureMessage));
     else
         App::error(title, translate(QStringLiteral("save_outcome_still_unknown")));
+}
+
+void sayNotRead(const QString &title, const QString &failure, const QString &what)
+{
+    if (failure.isEmpty()) {
+        sayNotFound(title, false, QString());
+        return;
+    }
+    App::error(title,
+        translate(QStringLiteral("save_check_could_not_read"),
+            { { QStringLiteral("reason"), failure }, { QStringLiteral("what"), what } }));
 }
 
 } // namespace save_check

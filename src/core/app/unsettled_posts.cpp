@@ -1,12 +1,15 @@
 #include "core/app/unsettled_posts.h"
 
 #include "core/app/app.h"
-#include "core/app/local_store.h"
 #include "core/app/ui_port.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 
+#include <QFileInfo>
+#include <QStringList>
+#include <QUuid>
 #include <algorithm>
+#include <utility>
 
 namespace unsettled {
 
@@ -14,14 +17,17 @@ namespace {
 
 std::chrono::milliseconds g_secondReadDelay { 1500 };
 
-// Without the station's stores (a page run on its own) the posts are kept for this run only.
-LocalStore &store()
+// Entries set aside since the start-up last told of them: their names and the file they were kept in.
+struct SetAside
 {
-    const QString name = QString::fromUtf16(kStoreName);
-    if (LocalStore::isOpen(name))
-        return LocalStore::get(name);
-    static LocalStore inMemory(name, QString());
-    return inMemory;
+    QStringList names;
+    QStringList files;
+};
+
+SetAside &setAside()
+{
+    static SetAside s;
+    return s;
 }
 
 QString text(const Json &j)
@@ -41,28 +47,106 @@ Json toJson(const Post &post)
     j["key"] = json::write(post.key);
     j["body"] = json::write(post.body);
     j["context"] = post.context;
-    j["kept"] = clock_source::now().microsSinceEpoch();
+    j["id"] = json::write(post.id);
+    j["label"] = json::write(post.label);
+    j["amount"] = json::write(post.amount);
+    j["kept"] = post.keptAt;
     return j;
 }
 
-std::optional<Post> fromJson(const Json &j)
+bool isText(const Json &j, const char *key)
 {
-    if (!j.is_object() || !j.contains("kind") || !j.contains("key") || !j.contains("body"))
+    return j.contains(key) && j[key].is_string();
+}
+
+// Absent, null or of its type.
+bool isOptional(const Json &j, const char *key, bool (Json::*ofType)() const noexcept)
+{
+    const auto it = j.find(key);
+    return it == j.end() || it->is_null() || ((*it).*ofType)();
+}
+
+// The entry stored under `name` as a post; nothing when it is not one (a field of another type, a field
+// missing, filed under another record).
+std::optional<Post> fromJson(const QString &name, const Json &j)
+{
+    if (!j.is_object() || !isText(j, "kind") || !isText(j, "key") || !isText(j, "body")
+        || !isOptional(j, "context", &Json::is_object) || !isOptional(j, "id", &Json::is_string)
+        || !isOptional(j, "label", &Json::is_string) || !isOptional(j, "amount", &Json::is_string)
+        || !isOptional(j, "kept", &Json::is_number_integer))
         return std::nullopt;
     Post post;
     post.kind = text(j["kind"]);
     post.key = text(j["key"]);
+    if (name != entryKey(post.kind, post.key))
+        return std::nullopt;
     post.body = text(j["body"]);
     if (j.contains("context") && j["context"].is_object())
         post.context = j["context"];
+    post.id = text(j.value("id", Json()));
+    post.label = text(j.value("label", Json()));
+    post.amount = text(j.value("amount", Json()));
+    const Json kept = j.value("kept", Json());
+    post.keptAt = kept.is_number_integer() ? kept.get<qint64>() : 0;
     return post;
+}
+
+// Sets aside every entry that is not a post, and gives an id to a post kept without one, so that what the pages
+// read is always a post of their own.
+void sweep(LocalStore &s)
+{
+    Json aside = Json::object();
+    for (const QString &name : s.keys()) {
+        const std::optional<Json> j = s.read(name);
+        if (!j)
+            continue;
+        std::optional<Post> post = fromJson(name, *j);
+        if (!post) {
+            aside[name.toStdString()] = *j;
+            continue;
+        }
+        if (post->id.isEmpty()) {
+            post = identified(std::move(*post));
+            s.write(name, toJson(*post));
+        }
+    }
+    if (aside.empty())
+        return;
+    const QString file = s.keepAside(aside);
+    SetAside &told = setAside();
+    if (!file.isEmpty() && !told.files.contains(file))
+        told.files << file;
+    for (auto it = aside.begin(); it != aside.end(); ++it) {
+        const QString name = QString::fromStdString(it.key());
+        told.names << name;
+        s.remove(name);
+    }
+}
+
+// Without the station's stores (a page run on its own) the posts are kept for this run only.
+LocalStore &store()
+{
+    const QString name = QString::fromUtf16(kStoreName);
+    static LocalStore inMemory(name, QString());
+    LocalStore &s = LocalStore::isOpen(name) ? LocalStore::get(name) : inMemory;
+    sweep(s);
+    return s;
 }
 
 } // namespace
 
+Post identified(Post post)
+{
+    if (post.id.isEmpty())
+        post.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return post;
+}
+
 bool keep(const Post &post)
 {
-    const bool written = store().write(entryKey(post.kind, post.key), toJson(post));
+    Post kept = identified(post);
+    kept.keptAt = clock_source::now().microsSinceEpoch();
+    const bool written = store().write(entryKey(kept.kind, kept.key), toJson(kept));
     // Kept for this run only: a restart before the check ends would forget it, so the cashier must know.
     if (!written && ui_port::isInstalled())
         ui_port::get().showSnackbar(SnackbarKind::Error, translate(QStringLiteral("error")),
@@ -70,47 +154,103 @@ bool keep(const Post &post)
     return written;
 }
 
+void holdToRecord(POSTResponse &reply, const IsRecord &isRecord)
+{
+    if (!reply.isSuccess || !isRecord || isRecord(reply.content))
+        return;
+    reply.isSuccess = false;
+    reply.outcome = PostOutcome::Unknown;
+    reply.message = QStringLiteral("error");
+}
+
 QCoro::Task<POSTResponse> postKept(QString path, std::optional<QString> body, Post post, IsRecord isRecord)
 {
+    post = identified(std::move(post));
     keep(post);
     auto posting = API::POST(App::localApi, std::move(path), std::move(body));
     POSTResponse reply = co_await posting;
-    if (reply.isSuccess && isRecord && !isRecord(reply.content)) {
-        reply.isSuccess = false;
-        reply.outcome = PostOutcome::Unknown;
-        reply.message = QStringLiteral("error");
-    }
+    holdToRecord(reply, isRecord);
     if (!reply.isOutcomeUnknown())
-        drop(post.kind, post.key);
+        drop(post);
     co_return reply;
 }
 
 std::optional<Post> find(const QString &kind, const QString &key)
 {
-    const std::optional<Json> j = store().read(entryKey(kind, key));
-    return j ? fromJson(*j) : std::nullopt;
+    const QString name = entryKey(kind, key);
+    const std::optional<Json> j = store().read(name);
+    return j ? fromJson(name, *j) : std::nullopt;
 }
 
 std::vector<Post> all(const QString &kind)
 {
-    std::vector<std::pair<qint64, Post>> found;
-    for (const QString &k : store().keys()) {
-        const std::optional<Json> j = store().read(k);
+    std::vector<Post> found;
+    LocalStore &s = store();
+    for (const QString &name : s.keys()) {
+        const std::optional<Json> j = s.read(name);
         if (!j)
             continue;
-        if (std::optional<Post> post = fromJson(*j); post && post->kind == kind)
-            found.emplace_back(j->value("kept", qint64(0)), std::move(*post));
+        if (std::optional<Post> post = fromJson(name, *j); post && post->kind == kind)
+            found.push_back(std::move(*post));
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<Post> out;
-    for (auto &f : found)
-        out.push_back(std::move(f.second));
+    std::stable_sort(found.begin(), found.end(), [](const Post &a, const Post &b) { return a.keptAt < b.keptAt; });
+    return found;
+}
+
+std::optional<Post> kept(const Post &post)
+{
+    std::optional<Post> held = find(post.kind, post.key);
+    if (held && (post.id.isEmpty() ? held->body == post.body : held->id == post.id))
+        return held;
+    return std::nullopt;
+}
+
+void drop(const Post &post)
+{
+    if (kept(post))
+        store().remove(entryKey(post.kind, post.key));
+}
+
+QString describe(const Post &post)
+{
+    QString out = translate(post.label.isEmpty() ? post.kind : post.label);
+    if (!post.amount.isEmpty())
+        out += u' ' + post.amount;
+    if (post.keptAt != 0)
+        out += QStringLiteral(", ") + App::dateTimeFormat(DateTime::fromMicrosSinceEpoch(post.keptAt));
     return out;
 }
 
-void drop(const QString &kind, const QString &key)
+QString takeDamageNotice(const std::optional<LocalStore::Unread> &file)
 {
-    store().remove(entryKey(kind, key));
+    store(); // reads the store entry by entry first
+    SetAside told = std::exchange(setAside(), {});
+    const bool fileDamaged = file && file->opened != LocalStore::Opened::Read;
+    if (!fileDamaged && told.names.isEmpty())
+        return QString();
+    QStringList lines;
+    if (fileDamaged && file->opened == LocalStore::Opened::SetAside)
+        lines << translate(QStringLiteral("unsettled_posts_set_aside"), { { QStringLiteral("file"), file->keptAs } });
+    else if (fileDamaged)
+        lines << translate(
+            QStringLiteral("unsettled_posts_cannot_be_read"), { { QStringLiteral("file"), file->file } });
+    if (!told.names.isEmpty()) {
+        // Not written anywhere else, they are left in the store's own file.
+        const QString where
+            = told.files.isEmpty() ? QFileInfo(store().filePath()).fileName() : told.files.join(QStringLiteral(", "));
+        lines << translate(QStringLiteral("unsettled_entries_set_aside"),
+            { { QStringLiteral("file"), where }, { QStringLiteral("entries"), told.names.join(u", ") } });
+    }
+    QStringList kept;
+    for (const QString &name : store().keys()) {
+        if (const std::optional<Json> j = store().read(name))
+            if (const std::optional<Post> post = fromJson(name, *j))
+                kept << describe(*post);
+    }
+    if (!kept.isEmpty())
+        lines << translate(
+            QStringLiteral("unsettled_posts_still_kept"), { { QStringLiteral("posts"), kept.join(u"; ") } });
+    return lines.join(u'\n');
 }
 
 std::chrono::milliseconds secondReadDelay()
@@ -134,7 +274,18 @@ QCoro::Task<void> pause()
 void settled(const Post &post, bool read)
 {
     if (read)
-        drop(post.kind, post.key);
+        drop(post);
+}
+
+void tell(
+    const QString &title, const QString &failureKey, bool read, bool found, const QString &failure, const QString &what)
+{
+    if (found || (read && failureKey.isEmpty()))
+        return;
+    if (read)
+        save_check::sayNotFound(title, true, failureKey);
+    else
+        save_check::sayNotRead(title, failure, what);
 }
 
 } // namespace detail

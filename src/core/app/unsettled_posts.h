@@ -18,8 +18,13 @@
 //
 // `kind` names the record kind ("sale", "check_in", "cash_drawer", ...); `key` names the record the page would
 // post again (a bill's id, "table:<id>", "counter", a drawer, a customer code, ...). `context` holds what else the
-// check needs (known ids, the stamp read before the post, ...).
+// check needs (known ids, the stamp read before the post, ...). Each kept post carries an id of its own: settling
+// one drops that post only, never a newer post of the same record kept meanwhile.
+//
+// The store is read entry by entry: an entry that cannot be read as a post is set aside in a file of its own and
+// named at the start-up, the others stay kept; nothing in the store can throw into a page or block one.
 
+#include "core/app/local_store.h"
 #include "core/app/save_check.h"
 #include "core/models/json_codec.h"
 
@@ -38,7 +43,15 @@ struct Post
     QString key;
     QString body; // exactly what was posted
     Json context = Json::object();
+    QString id {}; // given when it is kept
+    // What the cashier is told the post is: a translation key ("cash_in", "refund", ...) and its amount as shown.
+    QString label {};
+    QString amount {};
+    qint64 keptAt = 0; // when it was kept, station time in microseconds
 };
+
+// The post with an id of its own (the one it has, else a new one), so that the page can settle that post only.
+Post identified(Post post);
 
 // Keeps (or replaces) the unsettled post of this record; false when the store could not write it (it is still
 // kept in memory for this run).
@@ -46,11 +59,37 @@ bool keep(const Post &post);
 std::optional<Post> find(const QString &kind, const QString &key);
 // Every unsettled post of a kind, oldest first.
 std::vector<Post> all(const QString &kind);
-void drop(const QString &kind, const QString &key);
+// This post as it is kept (the one of its id; without an id, the one of its record with the same body); nothing
+// when a newer post of the same record has taken its place, or none is kept.
+std::optional<Post> kept(const Post &post);
+// Drops this post as kept; a newer post of the same record stays kept.
+void drop(const Post &post);
+
+// What a kept post is, for the cashier: what it is, its amount and when it was kept.
+QString describe(const Post &post);
 
 // Whether a 2xx answer's body is the record that was posted (a body cut short, a proxy's page or a server fault after
 // the commit is not).
 using IsRecord = std::function<bool(const QString &content)>;
+
+// A reply's body read as a T; nothing when it is not one.
+template <class T> std::optional<T> recordOf(const QString &content)
+{
+    try {
+        return T::fromJson(json::parse(content));
+    } catch (const JsonError &) {
+        return std::nullopt;
+    }
+}
+
+// The answer of a post whose reply is read as a T.
+template <class T> IsRecord readsAs()
+{
+    return [](const QString &content) { return recordOf<T>(content).has_value(); };
+}
+
+// A 2xx answer whose body `isRecord` does not accept becomes an outcome not known: the server may have committed.
+void holdToRecord(POSTResponse &reply, const IsRecord &isRecord);
 
 // Posts `body` to `path` on the station's server with `post` kept while it is on its way: dropped once the server
 // answered (taken or refused), still kept when the outcome is not known. With `isRecord`, a 2xx answer whose body
@@ -60,27 +99,39 @@ QCoro::Task<POSTResponse> postKept(QString path, std::optional<QString> body, Po
 // The store's name among the station's local stores.
 inline constexpr char16_t kStoreName[] = u"unsettledPosts";
 
+// What the start-up tells the cashier when the store was not read whole: the file set aside (`file`, as the
+// station's stores reported it) or entries set aside, that those saves may have gone through, and the posts
+// still kept. Empty when there is nothing to tell; each damage is told once.
+QString takeDamageNotice(const std::optional<LocalStore::Unread> &file);
+
 // How long the second read waits after a first "not there" (a server may commit after its first answer).
 std::chrono::milliseconds secondReadDelay();
 void setSecondReadDelay(std::chrono::milliseconds delay);
 
-// Reads the record back with `check`; a first "not there" is read again a moment later. Found or not there:
-// the post is dropped from the store; not read: it stays kept. Says nothing on the screen.
+// Reads with `check`; a first "not there" is read again a moment later. Keeps nothing, says nothing.
+template <class T> QCoro::Task<save_check::Answer<T>> readTwice(save_check::Check<T> check);
+
+// Reads the record back with `check` as readTwice does. Found or not there: the post is dropped from the store;
+// not read: it stays kept. Says nothing on the screen.
 template <class T> QCoro::Task<save_check::Answer<T>> readBack(Post post, save_check::Check<T> check);
 
 // The same, as the pages show it: the save may have gone through and is being checked; once that is cleared, the
-// post's own failure (`failureKey`, translated) when it was not kept, or that nothing was sent again when the
-// server could not be asked. A found record is the page's to act on. An empty `failureKey` says nothing when the
-// record is not there (the page posts again at once).
+// post's own failure (`failureKey`, translated) when it was not kept, or, when the check could not read, what its
+// read answered and what is kept. A found record is the page's to act on. An empty `failureKey` says nothing when
+// the record is not there (the page posts again at once).
 template <class T>
 QCoro::Task<save_check::Answer<T>> settle(Post post, QString title, QString failureKey, save_check::Check<T> check);
 
 namespace detail {
 QCoro::Task<void> pause();
 void settled(const Post &post, bool read);
+// What the end of a check says: nothing when found; `failureKey` when not there; the read's failure and `what`
+// when not read.
+void tell(const QString &title, const QString &failureKey, bool read, bool found, const QString &failure,
+    const QString &what);
 } // namespace detail
 
-template <class T> QCoro::Task<save_check::Answer<T>> readBack(Post post, save_check::Check<T> check)
+template <class T> QCoro::Task<save_check::Answer<T>> readTwice(save_check::Check<T> check)
 {
     auto first = check();
     save_check::Answer<T> answer = co_await first;
@@ -90,6 +141,13 @@ template <class T> QCoro::Task<save_check::Answer<T>> readBack(Post post, save_c
         auto second = check();
         answer = co_await second;
     }
+    co_return answer;
+}
+
+template <class T> QCoro::Task<save_check::Answer<T>> readBack(Post post, save_check::Check<T> check)
+{
+    auto reading = readTwice<T>(std::move(check));
+    save_check::Answer<T> answer = co_await reading;
     detail::settled(post, answer.read);
     co_return answer;
 }
@@ -101,12 +159,12 @@ QCoro::Task<save_check::Answer<T>> settle(Post post, QString title, QString fail
     auto before = App::onCloseSnackBar();
     co_await before;
     save_check::sayChecking(title);
+    const QString what = describe(kept(post).value_or(post));
     auto reading = readBack<T>(std::move(post), std::move(check));
     save_check::Answer<T> answer = co_await reading;
     auto clearing = save_check::clearChecking();
     co_await clearing;
-    if (!answer.read || (!answer.found && !failureKey.isEmpty()))
-        save_check::sayNotFound(title, answer.read, failureKey);
+    detail::tell(title, failureKey, answer.read, answer.found.has_value(), answer.failure, what);
     co_return answer;
 }
 

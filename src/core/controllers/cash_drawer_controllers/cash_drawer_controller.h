@@ -106,5 +106,7 @@ private:
     bool m_saving = false;
     bool m_accepting = false;
     bool m_deleting = false;
+    // The movement whose delete the last press could not learn the outcome of; its next delete reads back first.
+    QString m_deleteNotKnown;
     bool m_statementRead = false;
 };

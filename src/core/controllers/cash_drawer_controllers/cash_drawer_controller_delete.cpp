@@ -1,7 +1,9 @@
 // Deleting a cash-drawer movement: the confirmation, the optional reason and the post.
 
 #include "core/app/app.h"
+#include "core/app/plain_post.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -58,13 +60,22 @@ QCoro::Task<bool> CashDrawerController::_onApiDelete(CashDrawerAmountInfoModel r
     record.deleted_date = clock_source::now();
 
     m_deleting = true;
-    auto post = API::POST(App::localApi, QStringLiteral("CashDrawerAmount/delete"), json::dump(record.toJson()));
-    const POSTResponse r = co_await post;
+    const QString title = translate(QStringLiteral("delete"));
+    const QString what = title + u' ' + record.title.value_or(QString()) + u' '
+        + App::currencyFormat(record.currency_id.value_or(0), record.amount);
+    const save_check::Check<CashDrawerAmountInfoModel> check
+        = [record] { return drawer_statement::findDeleted(record); };
+    // A delete of this movement whose outcome the last press could not learn is read back before it is posted again.
+    auto post = plain_post::post<CashDrawerAmountInfoModel>(QStringLiteral("CashDrawerAmount/delete"),
+        json::dump(record.toJson()), title, what, check, {},
+        !m_deleteNotKnown.isEmpty() && m_deleteNotKnown == record.id.value_or(QString()));
+    const plain_post::End<CashDrawerAmountInfoModel> end = co_await post;
     if (!self)
         co_return false;
     m_deleting = false;
+    m_deleteNotKnown = end.ended == plain_post::Ended::NotKnown ? record.id.value_or(QString()) : QString();
 
-    if (r.isSuccess) {
+    if (end.ended == plain_post::Ended::Done) {
         cashDrawerAmountInfos.update([&](std::vector<CashDrawerAmountInfoModel> &rows) {
             rows.erase(std::remove_if(rows.begin(), rows.end(),
                            [&](const CashDrawerAmountInfoModel &row) { return row.id == record.id; }),
@@ -73,9 +84,9 @@ QCoro::Task<bool> CashDrawerController::_onApiDelete(CashDrawerAmountInfoModel r
         historyService.deleteCashDrawerSaveHistory(record, note);
         App::alert(
             translate(QStringLiteral("delete_success")), translate(QStringLiteral("delete_success_description")));
-    } else {
-        App::error(translate(QStringLiteral("delete_error")), translate(r.message));
+    } else if (end.ended == plain_post::Ended::Failed) {
+        App::error(translate(QStringLiteral("delete_error")), translate(end.reply.message));
     }
     isLoading = false;
-    co_return r.isSuccess;
+    co_return end.ended == plain_post::Ended::Done;
 }

@@ -270,8 +270,9 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
         before.push_back(row.id.value_or(QString()));
 
     m_saving = true;
-    auto post = unsettled::postKept(QStringLiteral("CashDrawerAmount/Save"), json::dump(body.toJson()),
-        drawer_statement::movementPost(body, before));
+    const unsettled::Post sent = drawer_statement::movementPost(body, before);
+    auto post = unsettled::postKept(
+        QStringLiteral("CashDrawerAmount/Save"), sent.body, sent, unsettled::readsAs<CashDrawerAmountInfoModel>());
     const POSTResponse r = co_await post;
     if (!self)
         co_return false;
@@ -279,7 +280,7 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     if (r.isOutcomeUnknown()) {
         // The dialog goes, so the movement cannot be posted again from it; it is kept until it is settled.
         App::onCloseDialog();
-        auto check = unsettled::settleKept<CashDrawerAmountInfoModel>(drawer_statement::movementPost(body, before),
+        auto check = unsettled::settleKept<CashDrawerAmountInfoModel>(sent,
             translate(savedTitleKey(body.transaction_type_name.value_or(QString()))), QString(),
             drawer_statement::findKept);
         const save_check::Answer<CashDrawerAmountInfoModel> answer = co_await check;

@@ -29,6 +29,39 @@ QCoro::Task<std::optional<Rows>> read(QString workingDayId, QString cashierShift
     }
 }
 
+QCoro::Task<save_check::Answer<Rows>> readForCheck(QString workingDayId, QString cashierShiftId)
+{
+    using Answer = save_check::Answer<Rows>;
+    Json body = Json::object();
+    body["procedure_name"] = "sp_get_cash_drawer_amount_info";
+    body["procedure_parameter"] = json::write(
+        QString(sql_literal::quoted(workingDayId) + QStringLiteral(", ") + sql_literal::quoted(cashierShiftId)));
+    const POSTResponse r = co_await API::POST(App::localApi, QStringLiteral("GetData"), json::dump(body));
+    if (!r.isSuccess)
+        co_return Answer::unreadable(save_check::failureOf(r.statusCode, r.message));
+    try {
+        co_return Answer::of(json::listFromText<CashDrawerAmountInfoModel>(r.content));
+    } catch (const JsonError &) {
+        co_return Answer::unreadable(save_check::unreadableReply());
+    }
+}
+
+QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findDeleted(CashDrawerAmountInfoModel movement)
+{
+    using Answer = save_check::Answer<CashDrawerAmountInfoModel>;
+    auto reading
+        = readForCheck(App::currentWorkingDay.id.value_or(QString()), App::currentCashierShift.id.value_or(QString()));
+    const save_check::Answer<Rows> statement = co_await reading;
+    if (!statement.read)
+        co_return Answer::unreadable(statement.failure);
+    const QString id = movement.id.value_or(QString());
+    const bool listed
+        = std::any_of(statement.found->begin(), statement.found->end(), [&id](const CashDrawerAmountInfoModel &row) {
+              return row.id.value_or(QString()).compare(id, Qt::CaseInsensitive) == 0;
+          });
+    co_return listed ? Answer::notThere() : Answer::of(movement);
+}
+
 std::optional<CashDrawerAmountInfoModel> findMovement(
     const Rows &rows, const CashDrawerAmountModel &sent, const std::vector<QString> &before)
 {
@@ -60,8 +93,12 @@ unsettled::Post movementPost(const CashDrawerAmountModel &sent, const std::vecto
         listed.push_back(json::write(id));
     Json context = Json::object();
     context["before"] = listed;
-    return { QString::fromUtf16(kMovementKind), movementKey(sent.cash_drawer_id.value_or(QString())),
+    unsettled::Post post { QString::fromUtf16(kMovementKind), movementKey(sent.cash_drawer_id.value_or(QString())),
         json::dump(sent.toJson()), context };
+    // "Cash In" is told as the key "cash_in" is.
+    post.label = sent.transaction_type_name.value_or(QString()).toLower().replace(u' ', u'_');
+    post.amount = App::currencyFormat(sent.currency_id.value_or(0), sent.amount);
+    return unsettled::identified(std::move(post));
 }
 
 QString movementKey(const QString &cashDrawerId)
@@ -82,11 +119,11 @@ QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::P
                 before.push_back(json::str(id.get<std::string>()));
         }
     }
-    auto reading = read(sent->working_day_id.value_or(QString()), sent->cashier_shift_id.value_or(QString()));
-    const std::optional<Rows> rows = co_await reading;
-    if (!rows)
-        co_return Answer::unreadable();
-    const std::optional<CashDrawerAmountInfoModel> found = findMovement(*rows, *sent, before);
+    auto reading = readForCheck(sent->working_day_id.value_or(QString()), sent->cashier_shift_id.value_or(QString()));
+    const save_check::Answer<Rows> statement = co_await reading;
+    if (!statement.read)
+        co_return Answer::unreadable(statement.failure);
+    const std::optional<CashDrawerAmountInfoModel> found = findMovement(*statement.found, *sent, before);
     co_return found ? Answer::of(*found) : Answer::notThere();
 }
 
@@ -101,12 +138,12 @@ QCoro::Task<save_check::Answer<Rows>> findKeptCount(unsettled::Post post)
     }
     if (sent.empty())
         co_return Answer::notThere();
-    auto reading
-        = read(sent.front().working_day_id.value_or(QString()), sent.front().cashier_shift_id.value_or(QString()));
-    const std::optional<Rows> rows = co_await reading;
-    if (!rows)
-        co_return Answer::unreadable();
-    const Rows counted = countedRows(*rows);
+    auto reading = readForCheck(
+        sent.front().working_day_id.value_or(QString()), sent.front().cashier_shift_id.value_or(QString()));
+    const save_check::Answer<Rows> statement = co_await reading;
+    if (!statement.read)
+        co_return Answer::unreadable(statement.failure);
+    const Rows counted = countedRows(*statement.found);
     co_return counted.empty() ? Answer::notThere() : Answer::of(counted);
 }
 

@@ -19,6 +19,12 @@ using Rows = std::vector<CashDrawerAmountInfoModel>;
 // An empty shift id reads the day as a whole. Nothing when the read failed (the call has shown its error)
 // or the reply is not a list of rows.
 QCoro::Task<std::optional<Rows>> read(QString workingDayId, QString cashierShiftId);
+// The same read for a check: nothing is shown; a read that failed answers what it was told.
+QCoro::Task<save_check::Answer<Rows>> readForCheck(QString workingDayId, QString cashierShiftId);
+
+// The check of a movement's delete whose outcome is not known: found (the movement as it was listed) once the
+// statement of the current day and shift no longer lists it.
+QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findDeleted(CashDrawerAmountInfoModel movement);
 
 // A movement saved with an outcome that is not known, on a statement read since: known by what this station
 // set on it (type, amount, currency, creator and creation time) and by an id not among `before`, the ids

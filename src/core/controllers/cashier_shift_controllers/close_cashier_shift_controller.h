@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/app/save_check.h"
 #include "core/app/unsettled_posts.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
@@ -94,6 +95,13 @@ private:
     // Settles the kept count (the posted one, or, when none is kept, `rows` posted now and kept when its outcome
     // is not known): the rows that are stored, or nothing when they are not (what ended it is said).
     QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> storeCount(std::vector<CashDrawerAmountModel> rows);
+    // A close whose outcome is not known: what the cashier is told it is, and its check (the shift read closed).
+    QString closeWhat() const;
+    save_check::Check<CashierShiftModel> closedCheck() const;
+    // Reads back a close whose outcome the last press could not learn; true when the shift is still open.
+    QCoro::Task<bool> readBackClose();
+    // The shift closed on the server: the history, the count on the day, the page gone, the reports.
+    QCoro::Task<void> afterClosed(CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, double total);
 
     bool m_ownsCashDrawer = false;
     bool m_ownsPendingOrder = false;
@@ -103,4 +111,5 @@ private:
     double m_storedTotal = 0.0;
     // Whether the stored count is kept on the station for a close after a restart.
     bool m_countKept = true;
+    bool m_closeNotKnown = false;
 };

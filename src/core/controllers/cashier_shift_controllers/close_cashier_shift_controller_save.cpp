@@ -3,12 +3,14 @@
 #include "core/app/app.h"
 #include "core/app/local_store.h"
 #include "core/app/locator.h"
+#include "core/app/plain_post.h"
 #include "core/app/registry.h"
 #include "core/app/unsettled_earlier.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/controllers/cashier_shift_controllers/close_cashier_shift_controller.h"
+#include "core/controllers/home_controllers/closed_period.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/extensions/amount_parsing.h"
@@ -158,6 +160,12 @@ QCoro::Task<void> CloseCashierShiftController::onOffShiftPressed()
     if (m_saving || isLoading())
         co_return;
     QPointer<CloseCashierShiftController> self(this);
+    if (m_closeNotKnown) {
+        auto reading = readBackClose();
+        const bool stillOpen = co_await reading;
+        if (!self || !stillOpen)
+            co_return;
+    }
 
     // Only an open shift can be closed.
     if (!cashierShift() || uuid::isEmpty(cashierShift()->id.value_or(QString()))) {
@@ -238,29 +246,69 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
         m_countKept = rememberStoredCount(shift.id.value_or(QString()), rows, total);
     }
 
-    auto post = API::POST(App::localApi, QStringLiteral("CashierShift/Save"), json::dump(cashierShift()->toJson()));
-    const POSTResponse r = co_await post;
+    auto post = plain_post::post<CashierShiftModel>(QStringLiteral("CashierShift/Save"),
+        json::dump(cashierShift()->toJson()), translate(QStringLiteral("close_cashier_shift")), closeWhat(),
+        closedCheck(), unsettled::readsAs<CashierShiftModel>());
+    const plain_post::End<CashierShiftModel> end = co_await post;
     if (!self)
         co_return;
-    if (!r.isSuccess) {
+    m_closeNotKnown = end.ended == plain_post::Ended::NotKnown;
+    if (end.ended != plain_post::Ended::Done) {
         // A count that could not be kept on the station would be stored again by a close after a restart.
-        if (m_countKept)
-            cannotClose(r.message);
+        if (end.ended == plain_post::Ended::NotKnown) {
+            // Told by the check; the next press reads back first.
+        } else if (m_countKept)
+            cannotClose(end.reply.message);
         else
             App::error(translate(QStringLiteral("cannot_close_cashier_shift")),
-                translate(r.message) + u'\n' + translate(QStringLiteral("closed_count_not_kept")));
+                translate(end.reply.message) + u'\n' + translate(QStringLiteral("closed_count_not_kept")));
         m_saving = false;
         isLoading = false;
         co_return;
     }
+    const CashierShiftModel saved
+        = end.found.value_or(unsettled::recordOf<CashierShiftModel>(end.reply.content).value_or(*cashierShift()));
+    auto closed = afterClosed(saved, rows, total);
+    co_await closed;
+}
 
-    forgetStoredCount();
-    CashierShiftModel saved = *cashierShift();
-    try {
-        saved = CashierShiftModel::fromJson(json::parse(r.content));
-    } catch (const JsonError &) {
-        // Closed on the server; the history and the report then go by the shift as it was sent.
+QString CloseCashierShiftController::closeWhat() const
+{
+    const std::optional<CashierShiftModel> &shift = cashierShift();
+    return translate(QStringLiteral("close_cashier_shift")) + QStringLiteral(" #")
+        + (shift ? shift->cashier_shift_number.value_or(QString()) : QString());
+}
+
+save_check::Check<CashierShiftModel> CloseCashierShiftController::closedCheck() const
+{
+    const QString id = cashierShift() ? cashierShift()->id.value_or(QString()) : QString();
+    return [id] { return closed_period::closedCashierShift(id); };
+}
+
+QCoro::Task<bool> CloseCashierShiftController::readBackClose()
+{
+    QPointer<CloseCashierShiftController> self(this);
+    m_saving = true;
+    auto reading = plain_post::readBack<CashierShiftModel>(
+        translate(QStringLiteral("close_cashier_shift")), closeWhat(), closedCheck());
+    const plain_post::End<CashierShiftModel> end = co_await reading;
+    if (!self)
+        co_return false;
+    m_saving = false;
+    m_closeNotKnown = end.ended == plain_post::Ended::NotKnown;
+    if (end.ended == plain_post::Ended::Done) {
+        m_saving = true;
+        auto closed = afterClosed(*end.found, m_storedRows, m_storedTotal);
+        co_await closed;
     }
+    co_return end.ended == plain_post::Ended::Failed;
+}
+
+QCoro::Task<void> CloseCashierShiftController::afterClosed(
+    CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, double total)
+{
+    QPointer<CloseCashierShiftController> self(this);
+    forgetStoredCount();
     historyService.cashierShiftSaveHistory(true, saved, total);
     if (homeController && homeController->workingDay() && homeController->workingDay()->cash_drawer_amounts) {
         homeController->workingDay.update([&rows](std::optional<WorkingDayModel> &day) {
@@ -316,7 +364,10 @@ QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShift
     for (const CashDrawerAmountModel &row : rows)
         body.push_back(row.toJson());
     const QString text = json::dump(body);
-    auto post = unsettled::postKept(QStringLiteral("CashDrawerAmount/Multiple"), text, { kind, key, text });
+    unsettled::Post sent = unsettled::identified({ kind, key, text });
+    sent.label = QStringLiteral("close_cashier_shift_amount");
+    sent.amount = App::mainCurrencyFormat(totalAmount());
+    auto post = unsettled::postKept(QStringLiteral("CashDrawerAmount/Multiple"), text, sent);
     const POSTResponse r = co_await post;
     // The page left meanwhile: a count whose outcome is not known stays kept for the page opened next.
     if (!self)
@@ -328,8 +379,7 @@ QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShift
         co_return std::nullopt;
     }
     // Not there, it ends as a refused count does.
-    auto check = unsettled::settleKept<drawer_statement::Rows>(
-        { kind, key, text }, title, QString(), drawer_statement::findKeptCount);
+    auto check = unsettled::settleKept<drawer_statement::Rows>(sent, title, QString(), drawer_statement::findKeptCount);
     const save_check::Answer<drawer_statement::Rows> answer = co_await check;
     if (answer.read && !answer.found)
         cannotClose(r.message);

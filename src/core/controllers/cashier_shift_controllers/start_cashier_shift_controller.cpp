@@ -135,8 +135,10 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
     isLoading = true;
     cashierShift.refresh();
     const QString body = json::dump(cashierShift()->toJson());
-    auto post = unsettled::postKept(
-        QStringLiteral("CashierShift/Save"), body, open_period::postOf(open_period::kShiftKind, station, body));
+    unsettled::Post sent = unsettled::identified(open_period::postOf(open_period::kShiftKind, station, body));
+    sent.amount = shiftName.value_or(QString());
+    auto post
+        = unsettled::postKept(QStringLiteral("CashierShift/Save"), body, sent, unsettled::readsAs<CashierShiftModel>());
     const POSTResponse r = co_await post;
     if (!self)
         co_return;
@@ -155,7 +157,7 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
     m_saving = false;
     isLoading = false;
     if (r.isOutcomeUnknown()) {
-        auto check = checkSaved(open_period::postOf(open_period::kShiftKind, station, body), r.message);
+        auto check = checkSaved(sent, r.message);
         co_await check;
         co_return;
     }

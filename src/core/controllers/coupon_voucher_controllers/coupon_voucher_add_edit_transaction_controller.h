@@ -84,5 +84,7 @@ private:
     std::vector<CouponVoucherTransactionModel> m_loadedTransactions;
     bool m_loadFailed = false;
     bool m_posting = false;
+    // The last delete's outcome could not be learnt: the next one reads back first.
+    bool m_deleteNotKnown = false;
     bool m_redrawScheduled = false;
 };

@@ -1,6 +1,7 @@
 // Saving and deleting a whole voucher.
 
 #include "core/app/app.h"
+#include "core/app/plain_post.h"
 #include "core/app/unsettled_earlier.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
@@ -230,21 +231,26 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::_deleteCoupon()
         co_return;
     m_posting = true;
     QPointer<CouponVoucherAddEditTransactionController> self(this);
-    auto posting = API::POST(App::localApi,
-        QStringLiteral("CouponVoucher/delete/") + API::encodePathSegment(couponVoucher().id.value_or(QString())));
-    const POSTResponse r = co_await posting;
+    const CouponVoucherModel voucher = couponVoucher();
+    const QString title = translate(QStringLiteral("coupon"));
+    const QString what = translate(QStringLiteral("delete")) + QStringLiteral(" CODE: (") + couponNumber() + u')';
+    auto posting = plain_post::post<CouponVoucherModel>(
+        QStringLiteral("CouponVoucher/delete/") + API::encodePathSegment(voucher.id.value_or(QString())), std::nullopt,
+        title, what, [voucher] { return coupon_voucher_read::findDeleted(voucher); }, {}, m_deleteNotKnown);
+    const plain_post::End<CouponVoucherModel> end = co_await posting;
     if (!self) {
-        if (r.isSuccess || r.isOutcomeUnknown())
+        if (end.ended != plain_post::Ended::Failed)
             refreshVoucherList();
         co_return;
     }
     m_posting = false;
-    if (r.isSuccess) {
+    m_deleteNotKnown = end.ended == plain_post::Ended::NotKnown;
+    if (end.ended == plain_post::Ended::Done) {
         isChanged = true;
         backToList();
         App::alert(translate(QStringLiteral("success")), translate(QStringLiteral("coupon_number_was_deleted")));
-    } else {
-        App::error(translate(QStringLiteral("error")), translate(r.message));
+    } else if (end.ended == plain_post::Ended::Failed) {
+        App::error(translate(QStringLiteral("error")), translate(end.reply.message));
     }
 }
 

@@ -37,12 +37,14 @@ QCoro::Task<CouponVoucherRead> read(QString path)
     CouponVoucherRead out;
     const GETResponse r = co_await API::GET(App::localApi, path);
     out.message = r.message;
+    out.statusCode = r.statusCode;
     if (r.isSuccess) {
         try {
             out.voucher = CouponVoucherModel::fromJson(json::parse(r.content));
         } catch (const JsonError &) {
             out.voucher.reset();
             out.message = QStringLiteral("error");
+            out.statusCode = 0;
         }
     }
     co_return out;
@@ -62,14 +64,14 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel
     if (uuid::isEmpty(sent.id.value_or(QString()))) {
         const Answer byNumber = co_await byCode(sent.coupon_number.value_or(QString()));
         if (!byNumber.read)
-            co_return Answer::unreadable();
+            co_return byNumber;
         held = byNumber.found;
     } else {
         if (!API::isSafeId(id))
-            co_return Answer::unreadable();
+            co_return Answer::unreadable(save_check::notAnId());
         const CouponVoucherRead r = co_await read(wholePath(id));
         if (!r.voucher && r.message != QStringLiteral("not_found"))
-            co_return Answer::unreadable();
+            co_return Answer::unreadable(save_check::failureOf(r.statusCode, r.message));
         held = r.voucher;
     }
     if (!held)
@@ -113,7 +115,17 @@ unsettled::Post postOf(const QString &key, const CouponVoucherModel &sent, const
         ids.push_back(json::write(id));
     Json context = Json::object();
     context["known"] = ids;
-    return { QString::fromUtf16(kKind), key, json::dump(sent.toJson()), context };
+    unsettled::Post post { QString::fromUtf16(kKind), key, json::dump(sent.toJson()), context };
+    // Told as the top-ups it adds, with the voucher's number.
+    double added = 0.0;
+    for (const CouponVoucherTransactionModel &t : sent.get_coupon_vouchers()) {
+        if (uuid::isEmpty(t.id.value_or(QString())) && t.is_deleted != true)
+            added += t.base_top_up_amount.value_or(0.0);
+    }
+    post.label = QStringLiteral("top_up_amount");
+    post.amount = App::mainCurrencyFormat(added) + QStringLiteral(", ")
+        + App::getValueCouponCodeFormat(sent.coupon_number.value_or(QString()));
+    return unsettled::identified(std::move(post));
 }
 
 QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post post)
@@ -130,6 +142,21 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post pos
     }
     auto finding = findSaved(*sent, std::move(known));
     co_return co_await finding;
+}
+
+QCoro::Task<save_check::Answer<CouponVoucherModel>> findDeleted(CouponVoucherModel voucher)
+{
+    using Answer = save_check::Answer<CouponVoucherModel>;
+    const QString id = voucher.id.value_or(QString());
+    if (!API::isSafeId(id))
+        co_return Answer::unreadable(save_check::notAnId());
+    auto reading = save_check::recordAt<CouponVoucherModel>(wholePath(id));
+    const Answer held = co_await reading;
+    if (!held.read)
+        co_return held;
+    if (held.found && held.found->is_deleted != true)
+        co_return Answer::notThere();
+    co_return Answer::of(std::move(voucher));
 }
 
 bool balancesChanged(

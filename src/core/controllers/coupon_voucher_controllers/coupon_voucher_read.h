@@ -15,6 +15,7 @@ struct CouponVoucherRead
 {
     std::optional<CouponVoucherModel> voucher;
     QString message = QStringLiteral("bad_request");
+    int statusCode = 0;
 };
 
 namespace coupon_voucher_read {
@@ -35,6 +36,10 @@ inline constexpr char16_t kKind[] = u"coupon_voucher";
 unsettled::Post postOf(const QString &key, const CouponVoucherModel &sent, const std::vector<QString> &known);
 // findSaved over a kept post.
 QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
+
+// The check of a voucher's delete whose outcome is not known: found (the voucher as the page held it) when the
+// server holds it deleted or no longer has it.
+QCoro::Task<save_check::Answer<CouponVoucherModel>> findDeleted(CouponVoucherModel voucher);
 
 // Whether a saved top-up of the voucher read now differs from the one read before: its balance, or its
 // being there at all.

@@ -1,11 +1,12 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
 
 #include "core/app/app.h"
-#include "core/app/post_match.h"
 #include "core/app/registry.h"
 #include "core/app/save_check.h"
 #include "core/app/unsettled_earlier.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_check.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
@@ -13,7 +14,7 @@
 #include "core/services/api_service/api.h"
 
 namespace {
-const QString kRefundKind = QStringLiteral("coupon_voucher_refund");
+const QString kRefundKind = QString::fromUtf16(coupon_voucher_refund_check::kKind);
 
 double readAmount(const QString &text)
 {
@@ -192,6 +193,20 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
         m_posting = false;
         co_return;
     }
+    // Each top-up's refunds as they stand now, so that a check after a lost answer knows which grew since.
+    const QString voucherId = dialogTransaction.coupon_voucher_id.value_or(QString());
+    CouponVoucherRead whole;
+    if (API::isSafeId(voucherId)) {
+        auto wholeRead = coupon_voucher_read::read(coupon_voucher_read::wholePath(voucherId));
+        whole = co_await wholeRead;
+        if (!self)
+            co_return;
+    }
+    if (!whole.voucher) {
+        App::error(translate(QStringLiteral("refund_amount")), translate(QStringLiteral("error")));
+        m_posting = false;
+        co_return;
+    }
     dialogTransaction = *now;
     const CouponVoucherModel *voucher = &*dialogTransaction.coupon_voucher;
     refundedTotalText = App::numberFormat(voucher->total_refund_amount.value_or(0.0), QStringLiteral("###.####"));
@@ -209,11 +224,10 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
         + API::encodeQueryValue(App::currentCashierShift.id.value_or(QString())) + QStringLiteral("&rf_cd_id=")
         + API::encodeQueryValue(App::currentCashierShift.cash_drawer_id.value_or(QString()))
         + QStringLiteral("&amount=") + amount_parsing::decimalText(entered);
-    Json context = Json::object();
-    context["code"] = json::write(m_code);
-    context["refunded_before"] = voucher ? voucher->total_refund_amount.value_or(0.0) : 0.0;
-    context["amount"] = entered;
-    const unsettled::Post sent { kRefundKind, voucherKey, path, context };
+    unsettled::Post sent = unsettled::identified(
+        { kRefundKind, voucherKey, path, coupon_voucher_refund_check::snapshot(*whole.voucher) });
+    sent.label = QStringLiteral("refund");
+    sent.amount = App::mainCurrencyFormat(entered) + QStringLiteral(", ") + App::getValueCouponCodeFormat(m_code);
     auto posting = unsettled::postKept(path, std::nullopt, sent);
     const POSTResponse r = co_await posting;
     if (!self)
@@ -221,9 +235,9 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
     if (r.isOutcomeUnknown()) {
         // The dialog goes with the figures it was opened with; the next scan reads the balance afresh.
         App::onCloseDialog();
-        auto check = unsettled::settleKept<CouponVoucherTransactionModel>(
-            sent, translate(QStringLiteral("refund_amount")), r.message, findKept);
-        const save_check::Answer<CouponVoucherTransactionModel> answer = co_await check;
+        auto check = unsettled::settleKept<CouponVoucherModel>(
+            sent, translate(QStringLiteral("refund_amount")), r.message, coupon_voucher_refund_check::findKept);
+        const save_check::Answer<CouponVoucherModel> answer = co_await check;
         if (!self)
             co_return;
         if (!answer.found) {
@@ -242,9 +256,9 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
 QCoro::Task<bool> CouponVoucherRefundController::settleEarlierRefund(QString voucherId)
 {
     QPointer<CouponVoucherRefundController> self(this);
-    auto settling = unsettled::settleEarlier<CouponVoucherTransactionModel>(
-        kRefundKind, voucherId.toLower(), translate(QStringLiteral("refund_amount")), findKept);
-    const unsettled::Earlier<CouponVoucherTransactionModel> earlier = co_await settling;
+    auto settling = unsettled::settleEarlier<CouponVoucherModel>(kRefundKind, voucherId.toLower(),
+        translate(QStringLiteral("refund_amount")), coupon_voucher_refund_check::findKept);
+    const unsettled::Earlier<CouponVoucherModel> earlier = co_await settling;
     if (!self)
         co_return true;
     if (earlier.answer.found) {
@@ -281,25 +295,6 @@ QCoro::Task<std::optional<CouponVoucherTransactionModel>> CouponVoucherRefundCon
     } catch (const JsonError &) {
         co_return std::nullopt;
     }
-}
-
-QCoro::Task<save_check::Answer<CouponVoucherTransactionModel>> CouponVoucherRefundController::findKept(
-    unsettled::Post post)
-{
-    using Answer = save_check::Answer<CouponVoucherTransactionModel>;
-    const Json &c = post.context;
-    const QString code
-        = c.contains("code") && c["code"].is_string() ? json::str(c["code"].get<std::string>()) : QString();
-    const double refundedBefore = c.value("refunded_before", 0.0);
-    const double amount = c.value("amount", 0.0);
-    const std::optional<CouponVoucherTransactionModel> now = co_await readByCode(code);
-    if (!now || !now->coupon_voucher)
-        co_return Answer::unreadable();
-    // The refund went through when the voucher's refunded total grew by it.
-    const double refunded = now->coupon_voucher->total_refund_amount.value_or(0.0);
-    if (refunded > refundedBefore + amount || post_match::sameAmount(refunded, refundedBefore + amount))
-        co_return Answer::of(*now);
-    co_return Answer::notThere();
 }
 
 QCoro::Task<void> CouponVoucherRefundController::onCancelPressed()

@@ -52,9 +52,6 @@ private:
     QCoro::Task<bool> settleEarlierRefund(QString voucherId);
     // The voucher list read again, the dialog closed and the success: a refund that went through.
     QCoro::Task<void> afterRefunded();
-    // The check of a kept refund (the posted query, its code, the refunded total before it and its amount in
-    // the context): the voucher read again by the code.
-    static QCoro::Task<save_check::Answer<CouponVoucherTransactionModel>> findKept(unsettled::Post post);
 
     quint64 m_lookupSeq = 0;
     bool m_posting = false;

@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/registry.h"
+#include "core/controllers/customer_controller/customer_check.h"
 #include "core/controllers/upload_controllers/upload_controller.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
@@ -43,10 +44,7 @@ QCoro::Task<void> CustomerDetailController::onLoadCustomerData()
     if (!API::isSafeId(id))
         co_return;
     isLoading = true;
-    const QString path = QStringLiteral("customer(") + id
-        + QStringLiteral(
-            ")?$expand=customer_cards($orderby=created_date;$filter=status eq true and is_deleted eq false)");
-    auto reading = API::GET(App::localApi, path);
+    auto reading = API::GET(App::localApi, customer_check::path(id));
     const GETResponse r = co_await reading;
     if (!self)
         co_return;
@@ -55,6 +53,7 @@ QCoro::Task<void> CustomerDetailController::onLoadCustomerData()
             const CustomerModel customer = CustomerModel::fromJson(json::parse(r.content));
             currentCustomer = customer;
             editCustomer = customer;
+            m_serverCopy = customer;
         } catch (const JsonError &) {
             // an unreadable reply changes nothing, like a failed read
         }

@@ -83,6 +83,9 @@ private:
     using Field = std::optional<QString> CustomerModel::*;
     void openKeyboard(const QString &title, const QString &value, Field field);
     void setField(Field field, const QString &text);
+    // The post of an edit of a saved customer, after the customer is read again: one changed or deleted elsewhere
+    // since this page read it is not saved over.
+    QCoro::Task<void> saveEdit(CustomerModel sent, CustomerCallback onSave, bool isFromSale);
     // Everything after a save: the history, the page the save leads to, the success.
     void afterSaved(const CustomerModel &sent, const CustomerModel &saved, CustomerCallback onSave, bool isFromSale);
 
@@ -90,4 +93,10 @@ private:
     bool m_createdUpload = false;
     bool m_saving = false;
     bool m_deleting = false;
+    // The last delete's outcome could not be learnt: the next one reads back first.
+    bool m_deleteNotKnown = false;
+    // The last edit posted, while its outcome could not be learnt: found held on the next press, it is the save.
+    std::optional<CustomerModel> m_editNotKnown;
+    // The customer as this page last read or saved it: an edit is refused when the server's copy differs from it.
+    std::optional<CustomerModel> m_serverCopy;
 };

@@ -1,7 +1,9 @@
 #include "core/controllers/customer_controller/customer_detail_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/plain_post.h"
 #include "core/app/registry.h"
+#include "core/controllers/customer_controller/customer_check.h"
 #include "core/controllers/customer_controller/customer_controller.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/languages/language.h"
@@ -94,14 +96,21 @@ QCoro::Task<void> CustomerDetailController::_onDeleteProcess(QString reason)
     m_deleting = true;
     const CustomerModel customer = *currentCustomer();
     const QString id = customer.id.value_or(QString());
-    auto posting = API::POST(App::localApi, QStringLiteral("customer/delete/") + API::encodePathSegment(id));
-    const POSTResponse r = co_await posting;
+    const QString title = translate(QStringLiteral("delete_customer"));
+    // A delete whose outcome the last press could not learn is read back before it is posted again.
+    auto posting = plain_post::post<CustomerModel>(
+        QStringLiteral("customer/delete/") + API::encodePathSegment(id), std::nullopt, title,
+        title + QStringLiteral(" (") + customer.getCustomerName() + u')',
+        [customer] { return customer_check::findDeleted(customer); }, {}, m_deleteNotKnown);
+    const plain_post::End<CustomerModel> end = co_await posting;
     if (!self)
         co_return;
     m_deleting = false;
-    if (!r.isSuccess) {
+    m_deleteNotKnown = end.ended == plain_post::Ended::NotKnown;
+    if (end.ended != plain_post::Ended::Done) {
         // Shown, so the user knows the customer is still there; the confirmation stays open.
-        App::error(translate(QStringLiteral("delete_customer")), translate(r.message));
+        if (end.ended == plain_post::Ended::Failed)
+            App::error(title, translate(end.reply.message));
         co_return;
     }
     const QString name = customer.getCustomerName();

@@ -1,8 +1,10 @@
 #include "core/controllers/customer_controller/customer_detail_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/plain_post.h"
 #include "core/app/post_match.h"
 #include "core/app/unsettled_earlier.h"
+#include "core/controllers/customer_controller/customer_check.h"
 #include "core/controllers/upload_controllers/upload_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -56,10 +58,10 @@ QCoro::Task<save_check::Answer<CustomerModel>> findNewCustomer(unsettled::Post p
     const QString keyword = numbered ? sent->customer_name_en.value_or(QString()).trimmed() : code;
     const QString query = QStringLiteral("customer?keyword=") + API::encodeQueryValue(keyword)
         + QStringLiteral("&$filter=is_deleted eq false&$orderby=created_date desc&$top=20");
-    const std::optional<std::vector<CustomerModel>> rows = co_await save_check::queryRows<CustomerModel>(query);
-    if (!rows)
-        co_return Answer::unreadable();
-    for (const CustomerModel &c : *rows) {
+    const save_check::Rows<CustomerModel> read = co_await save_check::readRows<CustomerModel>(query);
+    if (!read.rows)
+        co_return Answer::unreadable(read.failure);
+    for (const CustomerModel &c : *read.rows) {
         if (!sameText(c.customer_name_en, sent->customer_name_en))
             continue;
         if (numbered ? post_match::sameMoment(c.created_date, sent->created_date)
@@ -177,31 +179,31 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
 {
     QPointer<CustomerDetailController> self(this);
     const CustomerModel sent = editCustomer();
+    if (sent.id && !uuid::isEmpty(*sent.id)) {
+        auto editing = saveEdit(sent, std::move(onSave), isFromSale);
+        co_await editing;
+        co_return;
+    }
     const QString body = json::dump(sent.toJson());
-    const bool isNew = !sent.id || uuid::isEmpty(*sent.id);
-    // Only a new customer is checked when its answer is lost: posting an edit again makes no second record.
-    auto posting = isNew ? unsettled::postKept(QStringLiteral("customer/Save"), body, { kKind, kNewKey, body })
-                         : API::POST(App::localApi, QStringLiteral("customer/Save"), body);
+    unsettled::Post kept = unsettled::identified({ kKind, kNewKey, body });
+    kept.label = QStringLiteral("add_customer");
+    kept.amount = sent.customer_name_en.value_or(QString());
+    auto posting
+        = unsettled::postKept(QStringLiteral("customer/Save"), body, kept, unsettled::readsAs<CustomerModel>());
     const POSTResponse r = co_await posting;
     if (!self)
         co_return;
-    if (isNew && r.isOutcomeUnknown()) {
+    if (r.isOutcomeUnknown()) {
         // Not found, it ends as any failed save of this form does.
-        auto check = unsettled::settleKept<CustomerModel>({ kKind, kNewKey, body },
-            translate(QStringLiteral("customer")), QStringLiteral("save_failed"), findNewCustomer);
+        auto check = unsettled::settleKept<CustomerModel>(
+            kept, translate(QStringLiteral("customer")), QStringLiteral("save_failed"), findNewCustomer);
         const save_check::Answer<CustomerModel> answer = co_await check;
         if (self && answer.found)
             afterSaved(sent, *answer.found, std::move(onSave), isFromSale);
         co_return;
     }
-    std::optional<CustomerModel> saved;
-    if (r.isSuccess) {
-        try {
-            saved = CustomerModel::fromJson(json::parse(r.content));
-        } catch (const JsonError &) {
-            saved.reset(); // a reply that is not the saved customer is not a save
-        }
-    }
+    const std::optional<CustomerModel> saved
+        = r.isSuccess ? unsettled::recordOf<CustomerModel>(r.content) : std::nullopt;
     if (!saved) {
         // The form stays open with everything typed, so the user can press save again.
         App::error(translate(QStringLiteral("customer")), translate(QStringLiteral("save_failed")));
@@ -210,9 +212,70 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
     afterSaved(sent, *saved, std::move(onSave), isFromSale);
 }
 
+QCoro::Task<void> CustomerDetailController::saveEdit(CustomerModel sent, CustomerCallback onSave, bool isFromSale)
+{
+    QPointer<CustomerDetailController> self(this);
+    const QString title = translate(QStringLiteral("customer"));
+    const QString what
+        = translate(QStringLiteral("edit")) + u' ' + title + QStringLiteral(" (") + sent.getCustomerName() + u')';
+    auto reading = customer_check::readNow(sent.id.value_or(QString()));
+    const save_check::Answer<CustomerModel> now = co_await reading;
+    if (!self)
+        co_return;
+    if (!now.read) {
+        // An edit whose outcome is not known may have gone through; any other save simply did not start.
+        if (m_editNotKnown)
+            save_check::sayNotRead(title, now.failure, what);
+        else
+            App::error(title, now.failure);
+        co_return;
+    }
+    if (customer_check::isDeleted(now)) {
+        m_editNotKnown.reset();
+        App::error(title, translate(QStringLiteral("customer_was_deleted_on_other_devices")));
+        co_return;
+    }
+    // The edit posted before, found held: that was the save.
+    if (m_editNotKnown && customer_check::holds(*now.found, *m_editNotKnown)) {
+        const CustomerModel posted = *std::exchange(m_editNotKnown, std::nullopt);
+        afterSaved(posted, *now.found, std::move(onSave), isFromSale);
+        co_return;
+    }
+    m_editNotKnown.reset();
+    if (m_serverCopy && customer_check::changedSince(*now.found, *m_serverCopy)) {
+        // The form takes the server's copy; what was typed must be typed again over it.
+        m_serverCopy = *now.found;
+        currentCustomer = *now.found;
+        CustomerModel fresh = *now.found;
+        fresh.last_modified_by = sent.last_modified_by;
+        editCustomer = fresh;
+        App::error(title, translate(QStringLiteral("customer_was_modified_on_other_devices")));
+        co_return;
+    }
+    auto posting = plain_post::post<CustomerModel>(
+        QStringLiteral("customer/Save"), json::dump(sent.toJson()), title, what,
+        [sent] { return customer_check::findEdited(sent); }, unsettled::readsAs<CustomerModel>());
+    const plain_post::End<CustomerModel> end = co_await posting;
+    if (!self)
+        co_return;
+    if (end.ended == plain_post::Ended::NotKnown) {
+        m_editNotKnown = sent;
+        co_return;
+    }
+    if (end.ended == plain_post::Ended::Failed) {
+        // The form stays open with everything typed, so the user can press save again.
+        App::error(title, translate(QStringLiteral("save_failed")));
+        co_return;
+    }
+    const CustomerModel saved
+        = end.found.value_or(unsettled::recordOf<CustomerModel>(end.reply.content).value_or(sent));
+    afterSaved(sent, saved, std::move(onSave), isFromSale);
+}
+
 void CustomerDetailController::afterSaved(
     const CustomerModel &sent, const CustomerModel &saved, CustomerCallback onSave, bool isFromSale)
 {
+    m_serverCopy = saved;
     const bool isNew = !sent.id || uuid::isEmpty(*sent.id);
     // The record names who saved it; a new one from the list carries only its creator.
     QString user = saved.last_modified_by.value_or(QString());

@@ -1,5 +1,6 @@
 #include "core/controllers/expense_controllers/expense_check.h"
 
+#include "core/app/app.h"
 #include "core/app/post_match.h"
 #include "core/app/unsettled_earlier.h"
 #include "core/models/uuid.h"
@@ -34,7 +35,10 @@ QString keyOf(const ExpenseModel &expense)
 
 unsettled::Post postOf(const ExpenseModel &sent)
 {
-    return { QString::fromUtf16(kKind), keyOf(sent), json::dump(sent.toJson()) };
+    unsettled::Post post { QString::fromUtf16(kKind), keyOf(sent), json::dump(sent.toJson()) };
+    post.label = sent.is_deleted == true ? QStringLiteral("delete_expense") : QStringLiteral("expense");
+    post.amount = App::currencyFormat(sent.currency_id.value_or(0), sent.amount);
+    return unsettled::identified(std::move(post));
 }
 
 QCoro::Task<save_check::Answer<ExpenseModel>> findKept(unsettled::Post post)
@@ -52,12 +56,12 @@ QCoro::Task<save_check::Answer<ExpenseModel>> findKept(unsettled::Post post)
         ? QString(QStringLiteral("cashier_shift_id eq ") + id + QStringLiteral(" and created_by eq ")
             + API::odataLiteral(sent->created_by.value_or(QString())))
         : QString(QStringLiteral("id eq ") + id);
-    auto reading = save_check::queryRows<ExpenseModel>(
+    auto reading = save_check::readRows<ExpenseModel>(
         QStringLiteral("Expense?$orderby=created_date desc&$top=50&$filter=") + API::encodeQueryValue(filter));
-    const std::optional<std::vector<ExpenseModel>> rows = co_await reading;
-    if (!rows)
-        co_return Answer::unreadable();
-    for (const ExpenseModel &held : *rows) {
+    const save_check::Rows<ExpenseModel> read = co_await reading;
+    if (!read.rows)
+        co_return Answer::unreadable(read.failure);
+    for (const ExpenseModel &held : *read.rows) {
         if (!holdsPosted(held, *sent))
             continue;
         if (!adding ? sameId(held.id, sent->id)

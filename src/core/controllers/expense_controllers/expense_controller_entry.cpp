@@ -352,7 +352,8 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     const QString body = json::dump(form.toJson());
 
     m_saving = true;
-    auto post = unsettled::postKept(QStringLiteral("Expense/save"), body, expense_check::postOf(form));
+    const unsettled::Post sent = expense_check::postOf(form);
+    auto post = unsettled::postKept(QStringLiteral("Expense/save"), body, sent, unsettled::readsAs<ExpenseModel>());
     const POSTResponse r = co_await post;
     if (!self)
         co_return false;
@@ -360,8 +361,7 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     if (r.isOutcomeUnknown()) {
         // The form goes, so the entry cannot be posted again from it; it is kept until it is settled.
         closeEntry(isDelete);
-        auto check = unsettled::settleKept<ExpenseModel>(
-            expense_check::postOf(form), translate(kTitle), r.message, expense_check::findKept);
+        auto check = unsettled::settleKept<ExpenseModel>(sent, translate(kTitle), r.message, expense_check::findKept);
         const save_check::Answer<ExpenseModel> answer = co_await check;
         if (!self)
             co_return false;
@@ -378,13 +378,7 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
         co_return false;
     }
 
-    ExpenseModel saved = form;
-    try {
-        saved = ExpenseModel::fromJson(json::parse(r.content));
-    } catch (const JsonError &) {
-        saved = form; // the server took it; its reply only echoes the record
-    }
-    afterSaved(form, saved, isDelete);
+    afterSaved(form, unsettled::recordOf<ExpenseModel>(r.content).value_or(form), isDelete);
     co_return true;
 }
 

@@ -14,7 +14,7 @@ QCoro::Task<save_check::Answer<WorkingDayModel>> openWorkingDay(StationModel sta
         // The id goes into the filter unquoted: anything but an id is refused rather than sent.
         const QString cashDrawerId = station.cash_drawer_id.value_or(QString());
         if (!API::isSafeId(cashDrawerId))
-            co_return Answer::unreadable();
+            co_return Answer::unreadable(save_check::notAnId());
         limit = QStringLiteral(" and cash_drawer_id eq ") + cashDrawerId + QStringLiteral(" ");
     }
     const QString query
@@ -30,7 +30,7 @@ QCoro::Task<save_check::Answer<CashierShiftModel>> openCashierShift(StationModel
     using Answer = save_check::Answer<CashierShiftModel>;
     const save_check::Answer<WorkingDayModel> day = co_await openWorkingDay(std::move(station));
     if (!day.read)
-        co_return Answer::unreadable();
+        co_return Answer::unreadable(day.failure);
     const std::optional<CashierShiftModel> shift = day.found ? openShiftOf(*day.found) : std::nullopt;
     co_return shift ? Answer::of(*shift) : Answer::notThere();
 }
@@ -56,7 +56,10 @@ unsettled::Post postOf(const char16_t *kind, const StationModel &station, const 
 {
     Json context = Json::object();
     context["station"] = station.toJson();
-    return { QString::fromUtf16(kind), keyOf(station), body, context };
+    unsettled::Post post { QString::fromUtf16(kind), keyOf(station), body, context };
+    post.label = QString::fromUtf16(kind) == QString::fromUtf16(kDayKind) ? QStringLiteral("start_working_day")
+                                                                          : QStringLiteral("start_cashier_shift");
+    return post;
 }
 
 QCoro::Task<save_check::Answer<WorkingDayModel>> findKeptDay(unsettled::Post post)

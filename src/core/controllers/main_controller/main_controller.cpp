@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/local_store.h"
 #include "core/app/registry.h"
+#include "core/app/unsettled_posts.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/languages/language.h"
 
@@ -25,7 +26,14 @@ void MainController::onInit()
 void MainController::_onWarnUnreadStores()
 {
     QStringList lines;
+    const QString unsettledFile = QString::fromUtf16(unsettled::kStoreName) + QStringLiteral(".json");
+    std::optional<LocalStore::Unread> unsettledStore;
     for (const LocalStore::Unread &store : LocalStore::takeUnread()) {
+        // The saves that may have gone through are told by the record that kept them.
+        if (store.file == unsettledFile) {
+            unsettledStore = store;
+            continue;
+        }
         if (store.opened == LocalStore::Opened::SetAside)
             lines << translate(
                 QStringLiteral("station_setting_file_kept_as_bad"), { { QStringLiteral("file"), store.keptAs } });
@@ -33,6 +41,8 @@ void MainController::_onWarnUnreadStores()
             lines << translate(
                 QStringLiteral("station_setting_file_cannot_be_read"), { { QStringLiteral("file"), store.file } });
     }
+    if (const QString notice = unsettled::takeDamageNotice(unsettledStore); !notice.isEmpty())
+        lines << notice;
     if (!lines.isEmpty())
         App::warning(translate(QStringLiteral("warning")), lines.join(QLatin1Char('\n')));
 }

@@ -83,4 +83,5 @@ private:
     bool m_searchWaiting = false;
     bool m_isNewNoteBusy = false; // one typed note at a time: a second press while one is handled is ignored
     bool m_isDeleting = false; // one delete post at a time
+    QString m_deleteNotKnown; // the ids of a delete whose outcome could not be learnt: read back first
 };

@@ -3,6 +3,7 @@
 #include "core/controllers/note_controllers/note_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/plain_post.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/note_controllers/note_save.h"
@@ -182,13 +183,22 @@ QCoro::Task<void> NoteController::deleteSelectedNotes()
     BusyFlag busy(this, m_isDeleting);
     Json body = Json::object();
     body["ids"] = json::write(ids);
-    const POSTResponse r = co_await API::POST(App::localApi, QStringLiteral("note/delete"), json::dump(body));
+    const QString what
+        = translate(QStringLiteral("delete")) + u' ' + translate(QStringLiteral("note")) + u' ' + getSelectedNote();
+    const QStringList deleted = ids.split(u',');
+    const int category = categoryNoteId();
+    // A delete whose outcome the last press could not learn is read back before it is posted again.
+    auto post = plain_post::post<QStringList>(
+        QStringLiteral("note/delete"), json::dump(body), translate(QStringLiteral("note")), what,
+        [deleted, category] { return note_save::findDeleted(deleted, category); }, {}, m_deleteNotKnown == ids);
+    const plain_post::End<QStringList> end = co_await post;
     if (!self)
         co_return;
-    if (!r.isSuccess) {
-        App::error(translate(QStringLiteral("error")), translate(r.message));
+    m_deleteNotKnown = end.ended == plain_post::Ended::NotKnown ? ids : QString();
+    if (end.ended == plain_post::Ended::Failed)
+        App::error(translate(QStringLiteral("error")), translate(end.reply.message));
+    if (end.ended != plain_post::Ended::Done)
         co_return;
-    }
     co_await onLoadNote(true);
     if (!self)
         co_return;

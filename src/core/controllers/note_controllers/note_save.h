@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/app/save_check.h"
 #include "core/models/note_models/note_model.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -23,5 +25,9 @@ struct Saved
 // dialog goes, so the note cannot be posted again from it). When `page` is gone by the time the post ends, a post
 // whose outcome is not known stays kept for the next page that saves the same note.
 QCoro::Task<Saved> save(NoteModel note, QPointer<QObject> page, std::function<void()> onUnknown = {});
+
+// The check of a delete of notes whose outcome is not known: found once none of `ids` is listed among the
+// notes of the category.
+QCoro::Task<save_check::Answer<QStringList>> findDeleted(QStringList ids, int categoryNoteId);
 
 } // namespace note_save

@@ -1,6 +1,7 @@
 // The sale receipt detail's guest count: the keypad dialog and the server's update.
 
 #include "core/app/app.h"
+#include "core/app/plain_post.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
@@ -8,6 +9,18 @@
 #include "core/services/api_service/api.h"
 
 #include <QPointer>
+
+namespace {
+// The check of a count whose outcome is not known: the bill read again holds it.
+QCoro::Task<save_check::Answer<SaleModel>> holdsGuestCover(QString saleId, int count)
+{
+    auto reading = save_check::recordAt<SaleModel>(QStringLiteral("Sale(") + saleId + u')');
+    save_check::Answer<SaleModel> bill = co_await reading;
+    if (bill.found && bill.found->guest_cover.value_or(0) != count)
+        co_return save_check::Answer<SaleModel>::notThere();
+    co_return bill;
+}
+} // namespace
 
 void SaleReceiptDetailController::onGuestCoverPressed()
 {
@@ -67,6 +80,9 @@ QCoro::Task<void> SaleReceiptDetailController::onGuestCoverAcceptPressed()
 {
     QPointer<SaleReceiptDetailController> self(this);
     App::onCloseDialog();
+    // One count at a time: a press while one is posted or checked posts nothing.
+    if (m_guestCoverPosting)
+        co_return;
     const int count = GuestCoverKeypad::parse(m_guestCoverKeypad.text());
     const QString saleId = m_guestCoverSaleId;
     if (count == sale().guest_cover.value_or(0))
@@ -75,15 +91,23 @@ QCoro::Task<void> SaleReceiptDetailController::onGuestCoverAcceptPressed()
     if (!API::isSafeId(saleId))
         co_return;
     isLoading = true;
-    auto post = API::POST(App::localApi,
-        QStringLiteral("Sale/UpdateGuestCover/") + API::encodePathSegment(saleId) + QLatin1Char('/')
-            + QString::number(count));
-    const POSTResponse r = co_await post;
+    m_guestCoverPosting = true;
+    const QString title = translate(QStringLiteral("guest_cover"));
+    const QString what
+        = title + QStringLiteral(" #") + QString::number(count) + QStringLiteral(", ") + sale().order_number();
+    const save_check::Check<SaleModel> check = [saleId, count] { return holdsGuestCover(saleId, count); };
+    auto post = plain_post::post<SaleModel>(QStringLiteral("Sale/UpdateGuestCover/") + API::encodePathSegment(saleId)
+            + QLatin1Char('/') + QString::number(count),
+        std::nullopt, title, what, check, {}, m_guestCoverNotKnown == saleId);
+    const plain_post::End<SaleModel> end = co_await post;
     if (!self)
         co_return;
     isLoading = false;
-    if (!r.isSuccess) {
-        App::error(translate(QStringLiteral("guest_cover")), translate(r.message));
+    m_guestCoverPosting = false;
+    m_guestCoverNotKnown = end.ended == plain_post::Ended::NotKnown ? saleId : QString();
+    if (end.ended != plain_post::Ended::Done) {
+        if (end.ended == plain_post::Ended::Failed)
+            App::error(title, translate(end.reply.message));
         co_return;
     }
     // The sale on screen may have been reloaded meanwhile; only the same sale takes the count.

@@ -68,8 +68,11 @@ QCoro::Task<void> SaleChangeSaleTypeController::onSaleTypePressed(SaleTypeModel 
                         const TableModel table = TableModel::fromJson(
                             json::parse(picked.value(sale_select_table_dialog::selectedTable).toString()));
                         const QString salesText = picked.value(sale_select_table_dialog::selectedSales).toString();
-                        const Json sales = json::parse(salesText.isEmpty() ? QStringLiteral("[]") : salesText);
-                        self->onTablePicked(saleType, table, sales.is_array() ? int(sales.size()) : 0);
+                        QStringList seen;
+                        for (const SaleModel &bill :
+                            json::listFromText<SaleModel>(salesText.isEmpty() ? QStringLiteral("[]") : salesText))
+                            seen.append(bill.id.value_or(QString()));
+                        self->onTablePicked(saleType, table, seen);
                     } catch (const JsonError &) {
                         // no readable table: the bill stays as it is and the dialog open
                     }
@@ -109,13 +112,16 @@ QCoro::Task<void> SaleChangeSaleTypeController::onSaleTypePressed(SaleTypeModel 
 }
 
 void SaleChangeSaleTypeController::onTablePicked(
-    const SaleTypeModel &saleType, const TableModel &table, int tableBillCount)
+    const SaleTypeModel &saleType, const TableModel &table, const QStringList &tableBills)
 {
     SaleController *sc = saleController;
     if (!sc)
         return;
+    const int tableBillCount = int(tableBills.size());
     sc->table = table;
     sc->oldTable = table;
+    // The bill goes onto that table only while no other station has put a bill on it since the picker showed it.
+    sc->movedTableSeen = tableBills;
     sc->sale.raw().table_id = table.id;
     sc->sale.raw().table_name = table.table_name;
     sc->sale.raw().sale_type = saleType.sale_type_name;

@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QStringList>
 #include <vector>
 
 class ISaleService;
@@ -31,8 +32,8 @@ public:
     // Copies of App::saleTypeList, the first whose name equals the bill's sale type marked.
     void onInitState();
     QCoro::Task<void> onSaleTypePressed(SaleTypeModel saleType);
-    // The table picked for a type that uses tables, with that table's open bills of the type.
-    void onTablePicked(const SaleTypeModel &saleType, const TableModel &table, int tableBillCount);
+    // The table picked for a type that uses tables, with the ids of that table's open bills of the type.
+    void onTablePicked(const SaleTypeModel &saleType, const TableModel &table, const QStringList &tableBills);
 
 private:
     void finish(int dialogsToClose);

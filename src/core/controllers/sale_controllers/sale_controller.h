@@ -3,9 +3,9 @@
 #include "core/app/controller.h"
 #include "core/app/observable.h"
 #include "core/app/unsettled_posts.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/membership_card_sale.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
-#include "core/controllers/sale_controllers/sale_save_post.h"
 #include "core/extensions/responsive_screen.h"
 #include "core/models/clock.h"
 #include "core/models/product_models/menu_model.h"
@@ -33,9 +33,6 @@
 #include <vector>
 
 class CustomerController;
-namespace save_check {
-template <class T> struct Answer;
-}
 struct SaleFreshness;
 class IHistoryService;
 class ISaleService;
@@ -76,8 +73,12 @@ public:
     Observable<SaleTypeModel> oldSaleType;
     Observable<TableModel> table;
     Observable<TableModel> oldTable;
-    // The open bills the table picker showed on the table the bill was moved to; read again before the save.
+    // The open bills the picker showed on the table the bill was moved to (change of table, move, sale type); read
+    // again before the save. tableBillsSeen: those the screen last counted, read again before the next check-in.
     std::optional<QStringList> movedTableSeen;
+    QStringList tableBillsSeen;
+    // The bill on screen before a merge made it the merged-away bill: put back should the target close first.
+    std::optional<SaleModel> mergeSourceAsRead;
     Observable<bool> isEdit { false };
     Observable<bool> isSubMenu { false };
     Observable<bool> isFromSaleReceipt { false };
@@ -137,14 +138,19 @@ public:
     // --- the whole-bill save (sale_controller_save.cpp)
     // Saves the bill as the server stores it; a bill with the all-zero id when nothing was saved.
     // Does not change sale. A call while another save is on its way posts nothing.
-    QCoro::Task<SaleModel> onSaveSale(
-        SaleModel bill, std::optional<QString> errorSnackbarTitle = std::nullopt, bool isCloseSaleOrder = false);
-    QCoro::Task<bool> _onSubmitCheckExistMergeSale();
+    // `after` names the steps of its success (bill_after_save.h), for a page that finds the post kept later.
+    QCoro::Task<SaleModel> onSaveSale(SaleModel bill, std::optional<QString> errorSnackbarTitle = std::nullopt,
+        bool isCloseSaleOrder = false, Json after = Json::object());
     void onUpdateSaleSummaryInformation(SaleModel &bill) const;
     bool isSaveInFlight() const { return m_saveInFlight; }
-    // A bill post of this station (a save, a merge source, a check-in) whose answer was lost and that the server
-    // could not be asked about yet: the next post of that record asks again first (sale_save_reconcile.cpp).
+    // A bill post of this station whose answer was lost and that the server could not be asked about yet: the next
+    // post of that bill asks again first, and the next page that opens tells the cashier (sale_save_reconcile.cpp).
     bool hasUnsettledSave() const;
+    // What names the bill's posts among the unsettled ones: its id, or the key putNewSale gave the new bill.
+    QString billPostKey(const SaleModel &bill) const;
+    void putNewSale(SaleModel bill);
+    // The reads just before a save (bill_write.h): the working period, the bill by its id, the table it moved to.
+    bill_write::Reads saveReads(const SaleModel &bill, const QString &title) const;
 
     // --- the reads just before a save and before a payment (sale_save_freshness.cpp)
     // False when the bill must not be saved: it changed, closed or was deleted on another station, or the
@@ -498,8 +504,13 @@ private:
     QCoro::Task<void> checkInNewSale(SaleModel bill, QString previousId);
     void leaveToTablePlan();
     QCoro::Task<void> onSaleFoundStale(SaleFreshness verdict, QString title, bool isMerge = false);
-    // Posts a save body to "Sale/Save?is_edit=".
-    QCoro::Task<SavePost> postSale(QString body, bool isEditFlag, unsettled::Post kept);
+    // A write of this bill as the sale screen posts it, with `body` as its body.
+    bill_write::Write billWrite(QString title, QString kind, const SaleModel &bill, QString body);
+    // What the screen does with the outcome of a write of the bill posted as `body`: the bill as saved, or the
+    // all-zero id when nothing was saved (the cashier has been told why).
+    QCoro::Task<SaleModel> onBillWritten(bill_write::Outcome written, QString body, QString title);
+    // A pending merge saved: the merged-away bill, then the target `target` posted as `body`.
+    QCoro::Task<SaleModel> saveMerge(SaleModel target, QString body, QString title, Json after);
     QCoro::Task<void> onChangeQuantityAccepted(double quantity);
 
     // The checks that come before both payment buttons; false when one failed (its warning shown).
@@ -508,16 +519,10 @@ private:
     QCoro::Task<void> onReceiptPicked(bool isSmallScreen, ReceiptModel receipt);
 
     // --- posts whose answer was lost (sale_save_reconcile.cpp)
-    // Keeps a post whose answer was lost as unsettled and asks the server whether it went through. While it asks,
-    // isCheckingSaveOutcome holds and the screen says so; when it did not, `failureKey` shows as a refusal would;
-    // when the server cannot be asked, the post stays kept and the screen says nothing was sent again.
-    QCoro::Task<save_check::Answer<SaleModel>> checkLostSave(unsettled::Post post, QString title, QString failureKey);
-    // Asks again about an unsettled post of this record before anything else is posted; nothing when none is kept.
-    QCoro::Task<std::optional<save_check::Answer<SaleModel>>> settleUnsettledSave(
-        QString kind, QString key, QString title);
     // A later post found the unsettled one had gone through: the screen takes the server's copy with the lines
-    // added since, and says that nothing was sent this time.
+    // added since (and a table the bill was moved to since), and says that nothing was sent this time.
     void adoptSavedCopy(const SaleModel &saved, const QString &title);
+    QString m_newBillKey; // the new bill's key among the unsettled posts (bill_write.h)
 
     bool m_saveInFlight = false;
     bool m_exitInFlight = false;
@@ -539,11 +544,12 @@ private:
     std::optional<SaleModel> m_taxSettingEdited;
     // The quantity the park pad gave, for the park or un-park step once the gate has passed.
     double m_parkQuantity = 0;
-    // After every change of the bill: each line's amount discount held within its sub-total, and the cashier
-    // told once when a change pushed a discount past what it applies to (a bill that is put on screen is not
-    // a change). The bill's amount discount is held by the computation itself; m_billDiscountHeld says
-    // whether it was last time.
+    // After every change of the bill: the bill discount spread into the lines, and the cashier told once when a
+    // change pushed a discount past what it applies to (a bill that is put on screen is not a change). Every
+    // discount is held by the computation itself and keeps its typed value; m_lineDiscountsHeld and
+    // m_billDiscountHeld say how it stood last time.
     void holdDiscountsWithinBases();
+    int m_lineDiscountsHeld = 0;
     bool m_billDiscountHeld = false;
     bool m_puttingSaleOnScreen = false;
     void onParkQuantityAccepted(double quantity, bool isRemove);

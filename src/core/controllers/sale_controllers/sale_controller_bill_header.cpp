@@ -96,6 +96,10 @@ QCoro::Task<void> SaleController::_onChangeTableSelected(TableModel picked)
 
 void SaleController::forgetTableChange()
 {
+    // A bill put onto a table by a change of its sale type has no table to go back to: its saves stay refused
+    // until the cashier chooses another table.
+    if (oldTable().id == table().id)
+        return;
     movedTableSeen.reset();
     _onChangeTableSelected(oldTable());
 }

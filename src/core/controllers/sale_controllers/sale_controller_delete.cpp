@@ -3,11 +3,13 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
+#include "core/controllers/sale_controllers/bill_after_save.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
 #include "core/languages/language.h"
 #include "core/services/print_service/print_request.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/services/sale_service/sale_coupon.h"
 
 using namespace sale_support;
 
@@ -67,17 +69,17 @@ QCoro::Task<void> SaleController::_onDeleteBillProcess(QString note)
     copy.closed_cashier_shift_id = App::currentCashierShift.id;
     copy.closed_working_day_id = App::currentWorkingDay.id;
     copy.closed_station_id = App::currentStation.id;
-    auto save = onSaveSale(copy, translate(QStringLiteral("delete_bill")));
+    // A deleted bill keeps no voucher use.
+    sale_coupon::dropCoupon(copy);
+    Json reason = Json::object();
+    reason["note"] = json::write(note);
+    auto save = onSaveSale(
+        copy, translate(QStringLiteral("delete_bill")), false, after_save::context(after_save::kDelete, reason));
     const SaleModel saved = co_await save;
     if (!self || !isSaved(saved))
         co_return;
 
-    ISaleService &service = saleService;
-    std::vector<QCoro::Task<PrintOutcome>> prints;
-    if (App::systemHasFeature(QStringLiteral("KOT")))
-        prints.push_back(service.onPrintToKitchen(saved.id.value_or(QString())));
-    if (settingIsOn(112))
-        prints.push_back(service.onPrintDeletedBill(note, saved));
+    std::vector<QCoro::Task<PrintOutcome>> prints = after_save::deleted(saved, note);
 
     auto closing = App::onCloseSnackBar();
     co_await closing;

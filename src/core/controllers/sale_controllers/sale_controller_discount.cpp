@@ -154,7 +154,12 @@ bool SaleController::onDiscountConfirm(std::optional<SaleDiscountSelectedModel> 
 void SaleController::holdDiscountsWithinBases()
 {
     SaleModel &bill = sale.raw();
-    const bool lineLowered = holdLineDiscounts(bill);
+    // The change is written into the lines: each takes its share of the bill discount as the totals give it.
+    if (!bill.holdsSpreadShares())
+        bill.spreadBillDiscount();
+    const int linesHeld = heldLineDiscounts(bill);
+    const bool lineLowered = linesHeld > m_lineDiscountsHeld;
+    m_lineDiscountsHeld = linesHeld;
     const bool billHeld = isBillDiscountHeld(bill);
     const bool billLowered = billHeld && !m_billDiscountHeld;
     m_billDiscountHeld = billHeld;

@@ -2,13 +2,15 @@
 
 #include "core/controllers/sale_controllers/sale_controller.h"
 
+#include "core/controllers/sale_controllers/bill_after_save.h"
+#include "core/controllers/sale_controllers/bill_write.h"
+
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
@@ -104,16 +106,11 @@ QCoro::Task<void> SaleController::submit(bool isSmallScreen)
     const bool printed = copy.is_print_invoice == true;
     std::vector<QCoro::Task<PrintOutcome>> prints;
     if (!printed) {
-        auto save = onSaveSale(copy);
+        auto save = onSaveSale(copy, std::nullopt, false, after_save::context(after_save::kSubmit));
         const SaleModel saved = co_await save;
         if (!self || !isSaved(saved))
             co_return;
-        const QString savedId = saved.id.value_or(QString());
-        if (App::systemHasFeature(QStringLiteral("KOT")))
-            prints.push_back(saleService.onPrintToKitchen(savedId));
-        if (App::settingValue(44) == QStringLiteral("1"))
-            prints.push_back(saleService.onPrintWaitingOrder(savedId));
-        historyService.submitOrderSaveHistory(saved);
+        prints = after_save::submitted(saved);
     }
 
     if (isEdit()) {
@@ -192,7 +189,7 @@ QCoro::Task<void> SaleController::startFreshSale(std::optional<int> guests)
     SaleModel bill = co_await create;
     if (!self)
         co_return;
-    replaceSale(std::move(bill));
+    putNewSale(std::move(bill));
     isLoadFailed = false;
 }
 
@@ -233,7 +230,9 @@ QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
         if (!printed) {
             if (copy.status_id != 3)
                 copy.status_id = 1;
-            auto save = onSaveSale(copy);
+            Json kitchen = Json::object();
+            kitchen["kitchen"] = true;
+            auto save = onSaveSale(copy, std::nullopt, false, after_save::context(after_save::kNewBill, kitchen));
             saved = co_await save;
             if (!self)
                 co_return;
@@ -242,7 +241,6 @@ QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
                 isLoading = false;
                 co_return;
             }
-            historyService.submitCreateBillSaveHistory(saved);
         }
         if (isSmallScreen) {
             if (!isSaleSaved()) {
@@ -269,21 +267,18 @@ QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
             }
         }
         if (!printed) {
-            std::vector<QCoro::Task<PrintOutcome>> prints;
-            if (App::systemHasFeature(QStringLiteral("KOT")))
-                prints.push_back(saleService.onPrintToKitchen(saved.id.value_or(QString())));
             // Not awaited: the fresh bill does not wait for the kitchen.
-            reportSubmitted(std::move(prints));
+            reportSubmitted(after_save::newBillSaved(saved, true));
         }
     } else {
         copy.is_print_invoice = false;
         copy.pos_invoice = QStringLiteral("");
         copy.status_id = 2;
-        auto save = onSaveSale(copy);
+        auto save = onSaveSale(copy, std::nullopt, false, after_save::context(after_save::kNewBill));
         saved = co_await save;
         if (!self || !isSaved(saved))
             co_return;
-        historyService.submitCreateBillSaveHistory(saved);
+        after_save::newBillSaved(saved, false);
     }
 
     saleId = uuid::kEmpty;
@@ -300,7 +295,7 @@ QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
         if (!self)
             co_return;
     } else {
-        replaceSale(std::move(fresh));
+        putNewSale(std::move(fresh));
         isLoadFailed = false;
     }
     auto count = loadTotalBill();
@@ -322,54 +317,56 @@ QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill, QString previou
     const QString typeName = saleType().sale_type_name.value_or(QString());
     const QString title = translate(QStringLiteral("error"));
 
-    // A check-in whose answer was lost earlier, and that could not be asked about, is asked about first.
-    const QString key = sale_posts::tableKey(table().id);
-    auto earlier = settleUnsettledSave(sale_posts::kCheckIn, key, title);
-    std::optional<BillAnswer> found = co_await earlier;
+    // The table is read as the plan's check-in reads it: the bill just saved, and those the screen counted, are
+    // the only ones the check-in may stand beside.
+    bill_write::Write w = billWrite(title, sale_posts::kCheckIn, bill,
+        saleService.submitSaleData(false, typeName, table(), bill, typeName, table()));
+    w.key = sale_posts::tableKey(table().id);
+    w.path = QStringLiteral("Sale/Save?is_edit=false");
+    w.reads.bill.reset();
+    w.reads.table = table();
+    w.reads.seen = QStringList(tableBillsSeen) << previousId;
+    w.reads.outlet = App::currentOutlet;
+    Json known = Json::array();
+    known.push_back(json::write(previousId));
+    w.context["known_ids"] = std::move(known);
+    auto writing = bill_write::write(std::move(w));
+    const bill_write::Outcome written = co_await writing;
     if (!self)
         co_return;
-    // No check-in goes into a working day or shift closed on another station.
-    auto period = sale_freshness::readWorkingPeriod();
-    const SaleFreshness open = co_await period;
-    if (!self)
-        co_return;
-    if (!open.isFresh()) {
-        auto stale = onSaleFoundStale(open, title);
-        co_await stale;
-        if (!self || open.kind == SaleFreshness::Kind::PeriodClosed)
-            co_return;
-        found.reset();
-    } else if (!found || isNotThere(*found)) {
-        const QString body = saleService.submitSaleData(false, typeName, table(), bill, typeName, table());
-        auto post = postSale(body, false, salePost(sale_posts::kCheckIn, key, body, { previousId }));
-        const SavePost saved = co_await post;
+
+    using Kind = bill_write::Outcome::Kind;
+    if (written.kind == Kind::Stale) {
+        // Said over the submit's own text, which is on its way.
+        auto closing = App::onCloseSnackBar();
+        co_await closing;
         if (!self)
             co_return;
-        if (saved.isSuccess) {
-            found = BillAnswer::of(saved.sale);
-        } else if (saved.isOutcomeUnknown) {
-            auto lost = checkLostSave(salePost(sale_posts::kCheckIn, key, body, { previousId }), title, saved.message);
-            found = co_await lost;
-            if (!self)
-                co_return;
-        } else {
-            App::error(title, translate(saved.message));
-            found.reset();
+        if (written.verdict.kind == SaleFreshness::Kind::PeriodClosed) {
+            auto stale = onSaleFoundStale(written.verdict, title);
+            co_await stale;
+            co_return;
         }
+        if (written.verdict.kind == SaleFreshness::Kind::ReadFailed)
+            App::error(title, translate(written.verdict.message));
+        else
+            App::warning(translate(QStringLiteral("check_in")), translate(written.verdict.message));
+    } else if (written.kind == Kind::Refused && !written.told) {
+        App::error(title, translate(written.message));
     }
-    if (found && found->found) {
-        saleId = found->found->id.value_or(uuid::kEmpty);
+    if (written.isSaved() || written.kind == Kind::Earlier) {
+        saleId = written.sale.id.value_or(uuid::kEmpty);
         isEdit = false;
         auto load = onLoadSale();
         co_await load;
-    } else {
-        saleId = previousId;
-        // A new bill just saved stays on screen as the saved bill it now is, so that it is never posted anew.
-        if (previousId != sale().id.value_or(uuid::kEmpty)) {
-            isEdit = false;
-            auto load = onLoadSale();
-            co_await load;
-        }
+        co_return;
+    }
+    saleId = previousId;
+    // A new bill just saved stays on screen as the saved bill it now is, so that it is never posted anew.
+    if (previousId != sale().id.value_or(uuid::kEmpty)) {
+        isEdit = false;
+        auto load = onLoadSale();
+        co_await load;
     }
 }
 

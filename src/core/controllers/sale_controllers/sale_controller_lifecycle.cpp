@@ -8,6 +8,7 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/customer_controller/customer_controller.h"
+#include "core/controllers/sale_controllers/kept_bill_posts.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
@@ -139,6 +140,16 @@ QCoro::Task<void> SaleController::onInitState()
     }
     saleType = routeSaleType;
     oldSaleType = routeSaleType;
+
+    // What became of the bill posts this station kept unsettled is told before anything is keyed.
+    if (hasUnsettledSave() || kept_bill_posts::isSettling()) {
+        isCheckingSaveOutcome = true;
+        auto kept = kept_bill_posts::settleAll();
+        co_await kept;
+        if (!self)
+            co_return;
+        isCheckingSaveOutcome = false;
+    }
 
     loadTotalBill();
     auto load = onLoadSale();

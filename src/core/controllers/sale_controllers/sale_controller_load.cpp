@@ -18,7 +18,7 @@ QCoro::Task<bool> SaleController::onLoadSale()
         SaleModel bill = co_await create;
         if (!self)
             co_return false;
-        replaceSale(std::move(bill));
+        putNewSale(std::move(bill));
     } else {
         std::optional<CashierShiftModel> shift;
         if (tablePlanController && tablePlanController->homeController)
@@ -53,6 +53,9 @@ QCoro::Task<void> SaleController::loadTotalBill()
     if (!self)
         co_return;
     totalBill = int(sales.size());
+    tableBillsSeen.clear();
+    for (const SaleModel &bill : sales)
+        tableBillsSeen.append(bill.id.value_or(QString()));
 }
 
 bool SaleController::isSwitchBillVisibled() const
@@ -148,7 +151,7 @@ QCoro::Task<void> SaleController::_createdNewSale()
     SaleModel bill = co_await create;
     if (!self)
         co_return;
-    replaceSale(std::move(bill));
+    putNewSale(std::move(bill));
     isLoadFailed = false;
     auto count = loadTotalBill();
     co_await count;

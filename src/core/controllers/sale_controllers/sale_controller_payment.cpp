@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
+#include "core/controllers/sale_controllers/bill_after_save.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/languages/language.h"
@@ -140,7 +141,12 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     std::vector<SalePaymentModel> &entered = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
     for (const SalePaymentModel &payment : payments())
         entered.push_back(payment);
-    auto save = onSaveSale(copy, translate(QStringLiteral("payment")), true);
+    const bool isPrint = printOption == QStringLiteral("print");
+    Json choice = Json::object();
+    choice["print"] = isPrint;
+    choice["payment_text"] = json::write(paymentText);
+    auto save = onSaveSale(
+        copy, translate(QStringLiteral("payment")), true, after_save::context(after_save::kPayment, std::move(choice)));
     const SaleModel saved = co_await save;
     if (!self)
         co_return;
@@ -157,11 +163,8 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
         co_return;
 
     // The screen may close under us from here on: keep what the rest needs.
-    ISaleService &service = saleService;
-    IHistoryService &history = historyService;
     const bool tableMode = isTableMode();
     const bool wasUnsaved = !isSaleSaved();
-    const bool isPrint = printOption == QStringLiteral("print");
     const bool editedReceipt = isEdit();
     if (tableMode) {
         replaceSale(saved);
@@ -174,17 +177,7 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
         _createdNewSale();
     }
 
-    // Recorded before the prints start: a park-item receipt's own entry clears the acting user.
-    history.paymentSaveHistory(isPrint, saved, paymentText);
-    std::vector<QCoro::Task<PrintOutcome>> prints;
-    if (App::systemHasFeature(QStringLiteral("KOT")))
-        prints.push_back(service.onPrintToKitchen(saved.id.value_or(QString())));
-    if (isPrint) {
-        prints.push_back(service.onPaymentPrint(saved));
-        if (App::settingValue(82) == QStringLiteral("1") && saved.get_is_park())
-            prints.push_back(service.onParkSlipPrint(QString(), saved, false));
-    }
-    prints.push_back(service.onOpenCashDrawer());
+    std::vector<QCoro::Task<PrintOutcome>> prints = after_save::paid(saved, isPrint, paymentText);
     // A receipt opened for editing shows the bill as now saved (the live detail when it is open).
     if (editedReceipt) {
         auto reload = Registry::instance().put<SaleReceiptDetailController>()->onInitState(saved);

@@ -3,6 +3,8 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
+#include "core/controllers/sale_controllers/bill_after_save.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
@@ -21,6 +23,15 @@ namespace {
 QString successText(const QString &key)
 {
     return translate(key) + u' ' + translate(QStringLiteral("success"));
+}
+
+// The bill on screen shown printed (status 3) or open again (status 1).
+void showPrinted(SaleController &c, bool printed)
+{
+    c.sale.update([printed](SaleModel &bill) {
+        bill.is_print_invoice = printed;
+        bill.status_id = printed ? 3 : 1;
+    });
 }
 
 } // namespace
@@ -109,16 +120,13 @@ QCoro::Task<void> SaleController::_processPrintBill(bool isSmallScreen, ReceiptM
     copy.is_print_invoice = true;
     copy.pos_invoice = json::dump(receipt.toJson());
     const bool wasUnsaved = !isSaleSaved();
-    auto save = onSaveSale(copy, translate(QStringLiteral("print_bill")));
+    auto save
+        = onSaveSale(copy, translate(QStringLiteral("print_bill")), false, after_save::context(after_save::kPrintBill));
     const SaleModel saved = co_await save;
     if (!self || !isSaved(saved))
         co_return;
 
-    ISaleService &service = saleService;
-    std::vector<QCoro::Task<PrintOutcome>> prints;
-    if (App::systemHasFeature(QStringLiteral("KOT")))
-        prints.push_back(service.onPrintToKitchen(saved.id.value_or(QString())));
-    prints.push_back(service.onRequestPrintBill(receipt, saved));
+    std::vector<QCoro::Task<PrintOutcome>> prints = after_save::printed(saved, receipt);
 
     auto closingAfterSave = App::onCloseSnackBar();
     co_await closingAfterSave;
@@ -171,32 +179,38 @@ QCoro::Task<void> SaleController::_onCancelPrintBillProcessing(QString note)
 {
     QPointer<SaleController> self(this);
     const SingleFlight flight(this, &SaleController::m_cancelPrintInFlight);
-    if (!flight.owns())
+    if (!flight.owns() || isCheckingSaveOutcome())
         co_return;
     const QString id = sale().id.value_or(QString());
     // The id goes into the path: only a saved bill's id is sent.
     if (!uuid::isUuid(id) || uuid::isEmpty(id))
         co_return;
     const QString title = translate(QStringLiteral("cancel_print_bill"));
-    // A bill paid, deleted or changed elsewhere is not cancelled blind: the reads before a save decide.
-    auto fresh = _onCheckSaleFresh(copyOf(sale()), title);
-    if (!co_await fresh || !self)
-        co_return;
-    sale.update([](SaleModel &bill) {
-        bill.is_print_invoice = false;
-        bill.status_id = 1;
-    });
-    auto post = API::POST(App::localApi, QStringLiteral("Sale/CancelPrintBill/") + id);
-    const POSTResponse reply = co_await post;
+    // A bill paid, deleted or changed elsewhere is not cancelled blind; a cancel whose answer was lost is read
+    // back: the printed state the server holds decides.
+    bill_write::Write w = billWrite(title, sale_posts::kCancelPrint, sale(), QString());
+    w.path = QStringLiteral("Sale/CancelPrintBill/") + id;
+    w.body = {};
+    Json choice = Json::object();
+    choice["note"] = json::write(note);
+    choice["sale_ids"] = Json::array({ json::write(id) });
+    choice["sale_number"] = json::write(sale().sale_number.value_or(QString()));
+    w.context = after_save::context(after_save::kCancelPrint, std::move(choice));
+    showPrinted(*this, false);
+    auto writing = bill_write::write(std::move(w));
+    const bill_write::Outcome written = co_await writing;
     if (!self)
         co_return;
-    if (!reply.isSuccess) {
-        // The server still holds the bill as printed: so does the screen.
-        sale.update([](SaleModel &bill) {
-            bill.is_print_invoice = true;
-            bill.status_id = 3;
-        });
-        App::error(title, translate(reply.message));
+    using Kind = bill_write::Outcome::Kind;
+    if (!written.isSaved() && written.kind != Kind::Earlier) {
+        // The server still holds the bill as printed, or may: so does the screen.
+        showPrinted(*this, true);
+        if (written.kind == Kind::Stale) {
+            auto stale = onSaleFoundStale(written.verdict, title);
+            co_await stale;
+        } else if (written.kind == Kind::Refused && !written.told) {
+            App::error(title, translate(written.message));
+        }
         co_return;
     }
     // The server stamps the bill on its cancel as on a save: the stamp is taken, so this station's next save
@@ -208,7 +222,7 @@ QCoro::Task<void> SaleController::_onCancelPrintBillProcessing(QString note)
     if (after.verdict.kind != SaleFreshness::Kind::ReadFailed && after.bill.id == sale().id)
         sale.update([&after](SaleModel &bill) { bill.last_modified_date = after.bill.last_modified_date; });
     sendSaleToDisplay();
-    historyService.cancelPrintBillSaveHistory(note, sale());
+    after_save::printCancelled(sale(), note);
     _loadSaleMoreOption();
     App::alert(title, successText(QStringLiteral("cancel_print_bill")));
 }

@@ -1,12 +1,17 @@
-// The whole-bill save: the reads that it is still this station's to save, the pending-merge check, the body and
-// the post to "Sale/Save".
+// The whole-bill save of the sale screens: the bill written through the one order of steps (bill_write.h), and a
+// pending merge written as two bills, the merged-away bill first.
 
+#include "core/controllers/sale_controllers/bill_after_save.h"
+#include "core/controllers/sale_controllers/bill_write.h"
+#include "core/controllers/sale_controllers/kept_bill_posts.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
-#include "core/controllers/sale_controllers/sale_save_post.h"
+#include "core/controllers/sale_controllers/sale_save_reads.h"
 #include "core/controllers/sale_controllers/sale_save_reconcile.h"
 
 #include "core/app/app.h"
+#include "core/controllers/home_controllers/home_controller.h"
+#include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -22,15 +27,9 @@ SaleModel unsavedBill()
     return bill;
 }
 
-// The server's message as the save shows it: without any ".", then translated.
-QString saveMessageKey(QString message)
+QString savePath(bool isEditFlag)
 {
-    return message.remove(u'.');
-}
-
-QString saveMessage(const QString &message)
-{
-    return translate(saveMessageKey(message));
+    return QStringLiteral("Sale/Save?is_edit=") + (isEditFlag ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 // Local time, "yyyy-MM-dd HH:mm:ss.zzz" (six fraction digits when there are microseconds).
@@ -62,41 +61,70 @@ bool answersUnchanged(const QString &answer)
     return text == QStringLiteral("0");
 }
 
-} // namespace
-
-QCoro::Task<SavePost> postSaleSave(QString body, bool isEditFlag, unsettled::Post kept)
+// The server's own check that neither bill of a merge changed since this station read them.
+QCoro::Task<SaleFreshness> neitherBillChanged(SaleModel away, SaleModel target)
 {
-    const QString path
-        = QStringLiteral("Sale/Save?is_edit=") + (isEditFlag ? QStringLiteral("true") : QStringLiteral("false"));
-    auto post = unsettled::postKept(path, body, std::move(kept));
-    const POSTResponse r = co_await post;
-    SavePost result;
-    result.message = r.message;
-    result.isOutcomeUnknown = r.isOutcomeUnknown();
-    if (!r.isSuccess)
-        co_return result;
-    try {
-        result.sale = SaleModel::fromJson(json::parse(r.content));
-    } catch (const JsonError &) {
-        result.message = QStringLiteral("error");
-        co_return result;
-    }
-    // A reply without a real bill id saved nothing the terminal can go on with.
-    if (uuid::isEmpty(result.sale.id.value_or(QString()))) {
-        result.message = QStringLiteral("error");
-        co_return result;
-    }
-    result.isSuccess = true;
-    co_return result;
+    Json bills = Json::array();
+    bills.push_back(mergeCheckEntry(away));
+    bills.push_back(mergeCheckEntry(target));
+    const QString parameter = u'\'' + QString::fromLatin1(json::dumpUtf8(bills).toBase64()) + u'\'';
+    auto ask = API::STORE_PROCEDURE(QStringLiteral("sp_check_bill_closed"), parameter);
+    const std::optional<QString> answer = co_await ask;
+    if (!answer)
+        co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
+    if (!answersUnchanged(*answer))
+        co_return SaleFreshness { SaleFreshness::Kind::Changed, QStringLiteral("there_were_some_bills_modified") };
+    co_return SaleFreshness {};
 }
 
-QCoro::Task<SavePost> SaleController::postSale(QString body, bool isEditFlag, unsettled::Post kept)
+} // namespace
+
+QString SaleController::billPostKey(const SaleModel &bill) const
 {
-    return postSaleSave(std::move(body), isEditFlag, std::move(kept));
+    return sale_posts::billKey(bill.id.value_or(uuid::kEmpty), m_newBillKey);
+}
+
+void SaleController::putNewSale(SaleModel bill)
+{
+    // A new bill is a new record: a post kept for an earlier one never stands for it.
+    m_newBillKey = sale_posts::newBillKey();
+    replaceSale(std::move(bill));
+}
+
+bill_write::Reads SaleController::saveReads(const SaleModel &bill, const QString &title) const
+{
+    bill_write::Reads reads;
+    reads.bill = bill;
+    reads.state = isEdit() ? bill_write::BillState::Edit : bill_write::BillState::Open;
+    // A bill moved to another table goes there only while no other station has put a bill on it since the
+    // picker showed it.
+    if (movedTableSeen) {
+        reads.table = table();
+        reads.seen = QStringList(*movedTableSeen) << bill.id.value_or(QString());
+        reads.outlet = App::currentOutlet;
+    }
+    // The voucher its coupon pays from and the parked lines it redeems, which another station may have used since;
+    // a bill being merged into counts back what the merged-away bill gives back at its save just before.
+    reads.more.push_back([bill, away = mergeSale(), title] { return sale_save_reads::stillAvailable(bill, away, title); });
+    return reads;
+}
+
+bill_write::Write SaleController::billWrite(QString title, QString kind, const SaleModel &bill, QString body)
+{
+    QPointer<SaleController> self(this);
+    bill_write::Write w
+        = bill_write::Write::of(std::move(title), std::move(kind), billPostKey(bill), savePath(isEdit()));
+    w.reads = saveReads(bill, title);
+    w.postsBody(std::move(body));
+    w.asking = [self](bool on) {
+        if (self)
+            self->isCheckingSaveOutcome = on;
+    };
+    return w;
 }
 
 QCoro::Task<SaleModel> SaleController::onSaveSale(
-    SaleModel bill, std::optional<QString> errorSnackbarTitle, bool isCloseSaleOrder)
+    SaleModel bill, std::optional<QString> errorSnackbarTitle, bool isCloseSaleOrder, Json after)
 {
     QPointer<SaleController> self(this);
     // One save at a time, never one while an earlier post's outcome is being asked, and never one in place of
@@ -113,135 +141,139 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
 
     const QString body = saleService.submitSaleData(isCloseSaleOrder, oldSaleType().sale_type_name.value_or(QString()),
         oldTable(), bill, saleType().sale_type_name.value_or(QString()), table());
-    const QString billKey = sale_posts::billKey(bill.id.value_or(uuid::kEmpty), table().id);
     SaleModel result = unsavedBill();
-
-    // An earlier post of this bill whose outcome is still not known is asked about before anything is posted.
-    auto earlier = settleUnsettledSave(sale_posts::kBill, billKey, title);
-    const std::optional<BillAnswer> settled = co_await earlier;
-    if (!self)
-        co_return unsavedBill();
-    if (settled && settled->found) {
-        // The same post again, or the same order keyed again on a fresh screen, goes on as after its success;
-        // anything else is left for the cashier to see.
-        if (holdsSalePost(*settled->found, body) || isSameOrderKeyedAgain(*settled->found, body)) {
-            result = *settled->found;
-            rememberSavedStamp(result);
-        } else {
-            adoptSavedCopy(*settled->found, title);
-        }
-    } else if (settled && !settled->read) {
-        // Still not known: nothing is posted in its place.
+    if (mergeSale()) {
+        auto merging = saveMerge(bill, body, title, after);
+        result = co_await merging;
     } else {
-        // Another station's change, a closed bill or a closed working period is never saved over.
-        auto fresh = _onCheckSaleFresh(bill, title);
-        bool mayGoOn = co_await fresh;
-        if (!self)
-            co_return unsavedBill();
-        if (mayGoOn) {
-            auto check = _onSubmitCheckExistMergeSale();
-            mayGoOn = co_await check;
-            if (!self)
-                co_return unsavedBill();
-        }
-        if (mayGoOn) {
-            auto post = postSale(body, isEdit(), salePost(sale_posts::kBill, billKey, body));
-            SavePost saved = co_await post;
-            if (!self)
-                co_return unsavedBill();
-            if (saved.isSuccess) {
-                result = std::move(saved.sale);
-                rememberSavedStamp(result);
-            } else if (saved.isOutcomeUnknown) {
-                auto lost
-                    = checkLostSave(salePost(sale_posts::kBill, billKey, body), title, saveMessageKey(saved.message));
-                BillAnswer answer = co_await lost;
-                if (!self)
-                    co_return unsavedBill();
-                if (answer.found) {
-                    result = std::move(*answer.found);
-                    rememberSavedStamp(result);
-                }
-            } else {
-                App::error(title, saveMessage(saved.message));
-            }
+        bill_write::Write w = billWrite(title, sale_posts::kBill, bill, body);
+        w.context = std::move(after);
+        auto writing = bill_write::write(std::move(w));
+        const bill_write::Outcome written = co_await writing;
+        if (self) {
+            auto shown = onBillWritten(written, body, title);
+            result = co_await shown;
         }
     }
+    if (!self)
+        co_return unsavedBill();
     isLoading = false;
     m_saveInFlight = false;
     co_return result;
 }
 
-QCoro::Task<bool> SaleController::_onSubmitCheckExistMergeSale()
+QCoro::Task<SaleModel> SaleController::onBillWritten(bill_write::Outcome written, QString body, QString title)
 {
     QPointer<SaleController> self(this);
-    if (!mergeSale())
-        co_return true;
-    const QString sourceId = mergeSale()->id.value_or(QString());
-    const QString title = translate(QStringLiteral("error"));
+    using Kind = bill_write::Outcome::Kind;
+    switch (written.kind) {
+    case Kind::Saved:
+        rememberSavedStamp(written.sale);
+        movedTableSeen.reset();
+        co_return written.sale;
+    case Kind::Earlier:
+        // The same post went through before: the press goes on as after its success. Anything else the page holds
+        // now is left for the cashier to see on the server's copy.
+        if (holdsSalePost(written.sale, body)) {
+            rememberSavedStamp(written.sale);
+            movedTableSeen.reset();
+            co_return written.sale;
+        }
+        adoptSavedCopy(written.sale, title);
+        co_return unsavedBill();
+    case Kind::Stale: {
+        auto stale = onSaleFoundStale(written.verdict, title);
+        co_await stale;
+        co_return unsavedBill();
+    }
+    case Kind::Refused:
+        if (!written.told)
+            App::error(title, translate(written.message));
+        co_return unsavedBill();
+    case Kind::Unknown:
+        break;
+    }
+    Q_UNUSED(self);
+    co_return unsavedBill();
+}
 
-    // The merged-away bill may already have gone through on an earlier press whose answer was lost.
-    auto earlier = settleUnsettledSave(sale_posts::kMergeSource, sourceId.toLower(), title);
-    const std::optional<BillAnswer> settled = co_await earlier;
+QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body, QString title, Json after)
+{
+    QPointer<SaleController> self(this);
+    // The target is read before the merged-away bill is posted, and again just before its own post.
+    auto before = bill_write::readFresh(saveReads(target, title));
+    const bill_write::Fresh fresh = co_await before;
     if (!self)
-        co_return false;
-    if (settled && !settled->read)
-        co_return false;
-    if (settled && settled->found) {
-        mergeSale = std::optional<SaleModel> {};
-        co_return true;
+        co_return unsavedBill();
+    if (!fresh.isFresh()) {
+        auto stale = onSaleFoundStale(fresh.verdict, title);
+        co_await stale;
+        co_return unsavedBill();
     }
 
-    Json bills = Json::array();
-    bills.push_back(mergeCheckEntry(*mergeSale()));
-    bills.push_back(mergeCheckEntry(sale()));
-    const QString parameter = u'\'' + QString::fromLatin1(json::dumpUtf8(bills).toBase64()) + u'\'';
-    auto ask = API::STORE_PROCEDURE(QStringLiteral("sp_check_bill_closed"), parameter);
-    const std::optional<QString> answer = co_await ask;
-    if (!self || !answer)
-        co_return false;
-
-    bool mayGoOn = false;
-    if (answersUnchanged(*answer)) {
-        // The emptied bill is saved first, so the server never holds its lines twice.
-        const QString body = saleService.submitSaleData(false, oldSaleType().sale_type_name.value_or(QString()),
-            oldTable(), *mergeSale(), saleType().sale_type_name.value_or(QString()), table());
-        auto post = postSale(body, isEdit(), salePost(sale_posts::kMergeSource, sourceId.toLower(), body));
-        const SavePost saved = co_await post;
-        if (!self)
-            co_return false;
-        bool isSaved = saved.isSuccess;
-        if (!isSaved && saved.isOutcomeUnknown) {
-            auto lost = checkLostSave(
-                salePost(sale_posts::kMergeSource, sourceId.toLower(), body), title, saveMessageKey(saved.message));
-            const BillAnswer answer = co_await lost;
-            if (!self)
-                co_return false;
-            isSaved = answer.found.has_value();
-        } else if (!isSaved) {
-            App::error(title, saveMessage(saved.message));
-        }
-        if (isSaved) {
-            mergeSale = std::optional<SaleModel> {};
-            mayGoOn = true;
-        }
-    } else {
-        App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("there_were_some_bills_modified")));
+    // The merged-away bill is posted first, so that the server never holds its lines twice.
+    const SaleModel away = *mergeSale();
+    const QString sourceTitle = translate(QStringLiteral("error"));
+    const TableModel sourceTable = oldTable();
+    const QString sourceType = oldSaleType().sale_type_name.value_or(QString());
+    const QString typeName = saleType().sale_type_name.value_or(QString());
+    // Should the target be paid elsewhere in the pause, the merged-away bill is put back as it was read.
+    const QString restore = mergeSourceAsRead
+        ? saleService.submitSaleData(false, sourceType, sourceTable, *mergeSourceAsRead, sourceType, sourceTable)
+        : QString();
+    bill_write::Write source = billWrite(sourceTitle, sale_posts::kMergeSource, away,
+        saleService.submitSaleData(false, sourceType, sourceTable, away, typeName, table()));
+    source.reads.period = false;
+    source.reads.bill.reset();
+    source.reads.table.reset();
+    source.reads.more.push_back([away, target] { return neitherBillChanged(away, target); });
+    Json restoreContext = Json::object();
+    restoreContext["restore"] = json::write(restore);
+    source.context = after_save::context(after_save::kMergeSource, std::move(restoreContext));
+    auto postingSource = bill_write::write(std::move(source));
+    const bill_write::Outcome sourceWritten = co_await postingSource;
+    if (!self)
+        co_return unsavedBill();
+    const bool sourceSaved = sourceWritten.isSaved() || sourceWritten.kind == bill_write::Outcome::Kind::Earlier;
+    if (sourceSaved) {
+        mergeSale = std::optional<SaleModel> {};
+    } else if (sourceWritten.kind == bill_write::Outcome::Kind::Stale) {
+        if (sourceWritten.verdict.kind == SaleFreshness::Kind::ReadFailed)
+            App::error(sourceTitle, translate(sourceWritten.verdict.message));
+        else if (sourceWritten.verdict.kind != SaleFreshness::Kind::Told)
+            App::warning(translate(QStringLiteral("warning")), translate(sourceWritten.verdict.message));
+    } else if (sourceWritten.kind == bill_write::Outcome::Kind::Refused && !sourceWritten.told) {
+        App::error(sourceTitle, translate(sourceWritten.message));
     }
     auto pause = clock_source::current().sleep(std::chrono::milliseconds(1500));
     co_await pause;
-    if (!self || !mayGoOn)
-        co_return false;
-    // The target is read again just before its own post: another station may have saved it meanwhile.
-    auto target = sale_freshness::readBill(sale(), isEdit());
-    const SaleFreshness verdict = co_await target;
+    if (!self || !sourceSaved)
+        co_return unsavedBill();
+
+    bill_write::Write own = billWrite(title, sale_posts::kBill, target, body);
+    own.context = std::move(after);
+    auto posting = bill_write::write(std::move(own));
+    const bill_write::Outcome written = co_await posting;
     if (!self)
-        co_return false;
-    if (verdict.isFresh())
-        co_return true;
-    auto stale = onSaleFoundStale(verdict, title, true);
-    co_await stale;
-    co_return false;
+        co_return unsavedBill();
+    if (written.kind == bill_write::Outcome::Kind::Stale && written.verdict.kind == SaleFreshness::Kind::Closed) {
+        // Paid or deleted elsewhere in the pause: the merged-away lines and payments go back on their own bill.
+        auto back = kept_bill_posts::putMergedAwayBack(sourceWritten.sale, restore);
+        co_await back;
+        if (!self)
+            co_return unsavedBill();
+        mergeSourceAsRead.reset();
+    }
+    if (written.kind == bill_write::Outcome::Kind::Stale) {
+        auto stale = onSaleFoundStale(written.verdict, title, true);
+        co_await stale;
+        co_return unsavedBill();
+    }
+    auto shown = onBillWritten(written, body, title);
+    SaleModel saved = co_await shown;
+    if (self && uuid::isEmpty(saved.id.value_or(QString())) == false)
+        mergeSourceAsRead.reset();
+    co_return saved;
 }
 
 void SaleController::onUpdateSaleSummaryInformation(SaleModel &bill) const

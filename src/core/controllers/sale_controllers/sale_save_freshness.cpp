@@ -3,6 +3,8 @@
 
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
 
+#include "core/controllers/sale_controllers/bill_write.h"
+
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/save_check.h"
@@ -126,37 +128,18 @@ QCoro::Task<SaleFreshness> sale_freshness::readWorkingPeriod()
     co_return verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("cashier_shift_was_closed_bill_not_saved"));
 }
 
-QCoro::Task<SaleFreshness> sale_freshness::readBeforeSave(SaleModel known, bool isEdit)
-{
-    auto period = readWorkingPeriod();
-    SaleFreshness verdict = co_await period;
-    if (!verdict.isFresh())
-        co_return verdict;
-    auto bill = readBill(std::move(known), isEdit);
-    co_return co_await bill;
-}
-
 // --- the sale screen
 
 QCoro::Task<bool> SaleController::_onCheckSaleFresh(SaleModel bill, QString title)
 {
     QPointer<SaleController> self(this);
-    const QString ownId = bill.id.value_or(QString());
-    auto reads = sale_freshness::readBeforeSave(std::move(bill), isEdit());
-    SaleFreshness verdict = co_await reads;
+    auto reads = bill_write::readFresh(saveReads(bill, title));
+    const bill_write::Fresh fresh = co_await reads;
     if (!self)
         co_return false;
-    // A bill moved to another table goes there only while no other station has put a bill on it since the
-    // picker showed it.
-    if (verdict.isFresh() && movedTableSeen && table().id != oldTable().id) {
-        auto taken = sale_freshness::readTable(App::currentOutlet, table(), QStringList(*movedTableSeen) << ownId);
-        verdict = co_await taken;
-        if (!self)
-            co_return false;
-    }
-    if (verdict.isFresh())
+    if (fresh.isFresh())
         co_return true;
-    auto stale = onSaleFoundStale(verdict, title);
+    auto stale = onSaleFoundStale(fresh.verdict, title);
     co_await stale;
     co_return false;
 }
@@ -164,6 +147,9 @@ QCoro::Task<bool> SaleController::_onCheckSaleFresh(SaleModel bill, QString titl
 QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QString title, bool isMerge)
 {
     QPointer<SaleController> self(this);
+    // The read that refused the save said why; the bill stays as it is on screen.
+    if (verdict.kind == SaleFreshness::Kind::Told)
+        co_return;
     if (verdict.kind == SaleFreshness::Kind::ReadFailed) {
         App::error(title, translate(verdict.message));
         co_return;
@@ -172,12 +158,15 @@ QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QStrin
         // The lines typed here and never saved are no part of what changed elsewhere: they go onto the fresh
         // copy, still unsaved. Changes to saved lines and to the header are not carried: the cashier makes them
         // again on what the other station saved.
-        App::warning(title, translate(QStringLiteral("this_order_was_modified_new_lines_kept")));
         std::vector<SaleProductModel> unsaved;
         for (const SaleProductModel &line : sale().get_sale_products()) {
             if (uuid::isEmpty(line.id.value_or(QString())))
                 unsaved.push_back(line);
         }
+        // The new items typed here are named only when there are some.
+        App::warning(title,
+            translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
+                                      : QStringLiteral("this_order_was_modified_new_lines_kept")));
         // A merge's payments came with the merged bill: they go along too, or that money would be on no bill.
         std::vector<SalePaymentModel> payments;
         if (isMerge || mergeSale())

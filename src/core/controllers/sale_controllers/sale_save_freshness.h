@@ -20,6 +20,7 @@ struct SaleFreshness
         PeriodClosed, // the working day or the cashier shift the save goes into is closed
         TableTaken, // the table the bill goes onto has an open bill the station did not see
         ReadFailed, // the read itself failed: nothing is saved on a guess
+        Told, // a record the bill takes (its voucher, a parked line) no longer allows it; the cashier was told
     };
     Kind kind = Kind::Fresh;
     // The translation key of what the cashier is told when the save may not go on.
@@ -58,8 +59,5 @@ QString skippedBillsText(const QStringList &saleNumbers);
 
 // Reads the station's working day with its cashier shift: both must still be open for a save to go into them.
 QCoro::Task<SaleFreshness> readWorkingPeriod();
-
-// The working period first, then the bill, the read nearest to the post.
-QCoro::Task<SaleFreshness> readBeforeSave(SaleModel known, bool isEdit);
 
 } // namespace sale_freshness

@@ -21,6 +21,7 @@
 namespace {
 
 using post_match::sameMoment;
+using BillAnswer = save_check::Answer<SaleModel>;
 
 bool sameAmount(double a, double b)
 {
@@ -32,11 +33,73 @@ bool isNewRecord(const std::optional<QString> &id)
     return uuid::isEmpty(id.value_or(QString()));
 }
 
+const QString kPercent = QStringLiteral("Percent");
+
+QString textOf(const std::optional<QString> &value)
+{
+    return value.value_or(QString());
+}
+
+bool sameId(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return textOf(a).compare(textOf(b), Qt::CaseInsensitive) == 0;
+}
+
+// The live modifiers of a line as posted: each one the server holds, priced alike. A read that did not expand
+// the modifiers (a list of bills) has none to compare.
+bool sameModifiers(const SaleProductModel &held, const SaleProductModel &posted)
+{
+    if (!held.sale_product_modifiers)
+        return true;
+    const auto live = [](const SaleProductModel &line) {
+        std::vector<SaleProductModifierModel> out;
+        for (const SaleProductModifierModel &m :
+            line.sale_product_modifiers.value_or(std::vector<SaleProductModifierModel> {})) {
+            if (m.is_deleted != true)
+                out.push_back(m);
+        }
+        return out;
+    };
+    const std::vector<SaleProductModifierModel> heldModifiers = live(held);
+    const std::vector<SaleProductModifierModel> postedModifiers = live(posted);
+    if (heldModifiers.size() != postedModifiers.size())
+        return false;
+    std::vector<bool> taken(heldModifiers.size(), false);
+    for (const SaleProductModifierModel &p : postedModifiers) {
+        bool found = false;
+        for (std::size_t i = 0; i < heldModifiers.size() && !found; ++i) {
+            const SaleProductModifierModel &h = heldModifiers[i];
+            if (!taken[i] && sameId(h.product_modifier_id, p.product_modifier_id)
+                && sameId(h.modifier_id, p.modifier_id) && sameAmount(h.price, p.price)) {
+                taken[i] = true;
+                found = true;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// What a post may change on a line besides its quantity and price: its portion, note, seat, free mark, own
+// discount, modifiers and park.
+bool sameLineChanges(const SaleProductModel &held, const SaleProductModel &posted)
+{
+    return held.portion_id == posted.portion_id && textOf(held.note) == textOf(posted.note)
+        && textOf(held.seat_number) == textOf(posted.seat_number)
+        && held.is_free.value_or(false) == posted.is_free.value_or(false)
+        && held.sale_product_discount_type.value_or(kPercent) == posted.sale_product_discount_type.value_or(kPercent)
+        && sameAmount(held.sale_product_discount_value, posted.sale_product_discount_value)
+        && held.is_park.value_or(false) == posted.is_park.value_or(false)
+        && sameMoment(held.park_expired_date, posted.park_expired_date)
+        && textOf(held.park_note) == textOf(posted.park_note) && sameModifiers(held, posted);
+}
+
 bool sameLine(const SaleProductModel &held, const SaleProductModel &posted)
 {
-    return held.product_id == posted.product_id && held.portion_id == posted.portion_id
-        && sameMoment(held.created_date, posted.created_date) && sameAmount(held.quantity, posted.quantity)
-        && sameAmount(held.price, posted.price) && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false);
+    return held.product_id == posted.product_id && sameMoment(held.created_date, posted.created_date)
+        && sameAmount(held.quantity, posted.quantity) && sameAmount(held.price, posted.price)
+        && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false) && sameLineChanges(held, posted);
 }
 
 bool samePaymentKind(const SalePaymentModel &held, const SalePaymentModel &posted)
@@ -90,8 +153,8 @@ std::vector<SalePaymentModel> livePayments(const SaleModel &bill, bool newOnly)
     return out;
 }
 
-// Each line the post carried that was saved before stands on the server as posted: voided, re-quantified or
-// re-priced alike.
+// Each line the post carried that was saved before stands on the server as posted: voided, re-quantified,
+// re-priced, re-portioned, noted, made free, discounted, modified or parked alike.
 bool holdsSavedLines(const SaleModel &held, const SaleModel &posted)
 {
     const std::vector<SaleProductModel> &heldLines = held.get_sale_products();
@@ -109,7 +172,8 @@ bool holdsSavedLines(const SaleModel &held, const SaleModel &posted)
         }
         if (same->is_deleted.value_or(false) != line.is_deleted.value_or(false)
             || (line.is_deleted != true
-                && (!sameAmount(same->quantity, line.quantity) || !sameAmount(same->price, line.price))))
+                && (!sameAmount(same->quantity, line.quantity) || !sameAmount(same->price, line.price)
+                    || !sameLineChanges(*same, line))))
             return false;
     }
     return true;
@@ -130,19 +194,40 @@ bool holdsVoidedPayments(const SaleModel &held, const SaleModel &posted)
     return true;
 }
 
-// The server holds the bill as the post left it: every change the post made (status, closed, deleted, table,
-// guests, note, customer, lines added, voided, re-quantified or re-priced, payments added or voided), compared
-// with what was posted.
+bool sameCustomer(const std::optional<QString> &held, const std::optional<QString> &posted)
+{
+    const bool none = uuid::isEmpty(posted.value_or(QString()));
+    return uuid::isEmpty(held.value_or(QString())) == none && (none || sameId(held, posted));
+}
+
+// The bill's own fields as posted: closed, deleted, table, sale type, guests, note, seat, customer, printed, the
+// bill discount, the coupon, the taxes and the check-out.
+bool holdsPostedHeader(const SaleModel &held, const SaleModel &posted)
+{
+    return held.is_closed.value_or(false) == posted.is_closed.value_or(false)
+        && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false) && held.table_id == posted.table_id
+        && textOf(held.sale_type) == textOf(posted.sale_type) && held.guest_cover == posted.guest_cover
+        && textOf(held.sale_note) == textOf(posted.sale_note) && textOf(held.sale_seat) == textOf(posted.sale_seat)
+        && sameCustomer(held.customer_id, posted.customer_id)
+        && held.is_print_invoice.value_or(false) == posted.is_print_invoice.value_or(false)
+        && held.sale_discount_type == posted.sale_discount_type
+        && sameAmount(held.sale_discount_value, posted.sale_discount_value)
+        && sameCustomer(held.coupon_voucher_id, posted.coupon_voucher_id)
+        && sameAmount(held.coupon_voucher_amount.value_or(0.0), posted.coupon_voucher_amount.value_or(0.0))
+        && held.is_sale_use_tax_1.value_or(true) == posted.is_sale_use_tax_1.value_or(true)
+        && held.is_sale_use_tax_2.value_or(true) == posted.is_sale_use_tax_2.value_or(true)
+        && held.is_sale_use_tax_3.value_or(true) == posted.is_sale_use_tax_3.value_or(true)
+        && held.is_checked_out.value_or(false) == posted.is_checked_out.value_or(false)
+        && sameMoment(held.check_out_date, posted.check_out_date);
+}
+
+// The server holds the bill as the post left it: every change the post made to the bill's own fields, its lines
+// (added, voided, or changed in any way a post can change them) and its payments (added or voided), compared with
+// what was posted.
 template <class SamePayment>
 bool holdsPostedChanges(const SaleModel &held, const SaleModel &posted, SamePayment samePaymentAs)
 {
-    return held.status_id == posted.status_id && held.is_closed.value_or(false) == posted.is_closed.value_or(false)
-        && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false) && held.table_id == posted.table_id
-        && held.guest_cover == posted.guest_cover
-        && held.sale_note.value_or(QString()) == posted.sale_note.value_or(QString())
-        && uuid::isEmpty(held.customer_id.value_or(QString())) == uuid::isEmpty(posted.customer_id.value_or(QString()))
-        && (uuid::isEmpty(posted.customer_id.value_or(QString()))
-            || held.customer_id->compare(*posted.customer_id, Qt::CaseInsensitive) == 0)
+    return held.status_id == posted.status_id && holdsPostedHeader(held, posted)
         && holdsEach(held.get_sale_products(), newLines(posted), sameLine) && holdsSavedLines(held, posted)
         && holdsEach(livePayments(held, false), livePayments(posted, true), samePaymentAs)
         && holdsVoidedPayments(held, posted);
@@ -175,7 +260,12 @@ QCoro::Task<BillAnswer> readBack(QString id)
 {
     auto read = locator().get<ISaleService>().onLoadSaleResult(std::nullopt, false, std::move(id));
     LoadSaleResult loaded = co_await read;
-    co_return loaded.isSuccess ? BillAnswer::of(std::move(loaded.sale)) : BillAnswer::unreadable();
+    if (loaded.isSuccess)
+        co_return BillAnswer::of(std::move(loaded.sale));
+    // A bill deleted elsewhere answers "not found" by its id: not there, never a read that failed.
+    if (loaded.message == QStringLiteral("not_found"))
+        co_return BillAnswer::notThere();
+    co_return BillAnswer::unreadable(save_check::failureOf(0, loaded.message));
 }
 
 // The bills of the posting station's shift by the same creator and of the same sale type, of the bill's table when
@@ -218,10 +308,11 @@ QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> kno
     const std::optional<QString> query = ownBillsQuery(*posted);
     if (!query)
         co_return BillAnswer::unreadable();
-    auto list = save_check::queryRows<SaleModel>(*query);
-    const std::optional<std::vector<SaleModel>> bills = co_await list;
-    if (!bills)
-        co_return BillAnswer::unreadable();
+    auto list = save_check::readRows<SaleModel>(*query);
+    save_check::Rows<SaleModel> read = co_await list;
+    if (!read.rows)
+        co_return BillAnswer::unreadable(std::move(read.failure));
+    const std::vector<SaleModel> *bills = &*read.rows;
     for (const SaleModel &candidate : *bills) {
         const QString id = candidate.id.value_or(QString());
         if (uuid::isEmpty(id) || std::find(knownIds.begin(), knownIds.end(), id) != knownIds.end())
@@ -235,42 +326,6 @@ QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> kno
     co_return BillAnswer::notThere();
 }
 
-QCoro::Task<BillAnswer> settleSalePost(unsettled::Post post, QString title, QString failureKey)
-{
-    std::vector<QString> knownIds;
-    for (const Json &id : post.context.value("known_ids", Json::array())) {
-        if (id.is_string())
-            knownIds.push_back(json::str(id.get<std::string>()));
-    }
-    const QString body = post.body;
-    save_check::Check<SaleModel> check = [body, knownIds]() { return reconcileSaleSave(body, knownIds); };
-    auto settling = unsettled::settle<SaleModel>(std::move(post), std::move(title), std::move(failureKey), check);
-    co_return co_await settling;
-}
-
-unsettled::Post salePost(
-    const QString &kind, const QString &key, const QString &body, const std::vector<QString> &knownIds)
-{
-    unsettled::Post post { kind, key, body };
-    Json ids = Json::array();
-    for (const QString &id : knownIds)
-        ids.push_back(json::write(id));
-    post.context["known_ids"] = std::move(ids);
-    return post;
-}
-
-QString sale_posts::billKey(const QString &billId, std::optional<int> tableId)
-{
-    if (!uuid::isEmpty(billId))
-        return billId.toLower();
-    return QStringLiteral("new:") + tableKey(tableId);
-}
-
-QString sale_posts::tableKey(std::optional<int> tableId)
-{
-    return tableId && *tableId > 0 ? QStringLiteral("table:") + QString::number(*tableId) : QStringLiteral("counter");
-}
-
 bool holdsSalePost(const SaleModel &held, const QString &body)
 {
     const std::optional<SaleModel> posted = parsedBody(body);
@@ -280,25 +335,6 @@ bool holdsSalePost(const SaleModel &held, const QString &body)
     if (isNewRecord(posted->id))
         return isPostedNewBill(held, *posted, samePaymentKind) && holdsPostedChanges(held, *posted, samePaymentKind);
     return holdsPostedChanges(held, *posted, samePaymentKind);
-}
-
-bool isSameOrderKeyedAgain(const SaleModel &held, const QString &body)
-{
-    const std::optional<SaleModel> posted = parsedBody(body);
-    if (!posted || !isNewRecord(posted->id))
-        return false;
-    const auto sameKeyedLine = [](const SaleProductModel &h, const SaleProductModel &p) {
-        return h.product_id == p.product_id && h.portion_id == p.portion_id && sameAmount(h.quantity, p.quantity)
-            && sameAmount(h.price, p.price) && h.is_deleted.value_or(false) == p.is_deleted.value_or(false);
-    };
-    const std::vector<SalePaymentModel> payments = livePayments(*posted, false);
-    return held.sale_type == posted->sale_type && held.table_id == posted->table_id
-        && held.status_id == posted->status_id && held.is_closed.value_or(false) == posted->is_closed.value_or(false)
-        && held.is_deleted.value_or(false) == posted->is_deleted.value_or(false)
-        && held.get_sale_products().size() == posted->get_sale_products().size()
-        && holdsEach(held.get_sale_products(), posted->get_sale_products(), sameKeyedLine)
-        && livePayments(held, false).size() == payments.size()
-        && holdsEach(livePayments(held, false), payments, samePaymentKind);
 }
 
 bool samePostedLine(const SaleProductModel &held, const SaleProductModel &posted)
@@ -318,34 +354,9 @@ std::vector<SaleProductModel> linesNotIn(const SaleModel &onScreen, const SaleMo
 
 // --- the sale screen while it asks
 
-QCoro::Task<BillAnswer> SaleController::checkLostSave(unsettled::Post post, QString title, QString failureKey)
-{
-    QPointer<SaleController> self(this);
-    isCheckingSaveOutcome = true;
-    auto read = settleSalePost(std::move(post), std::move(title), std::move(failureKey));
-    BillAnswer answer = co_await read;
-    if (self)
-        isCheckingSaveOutcome = false;
-    co_return answer;
-}
-
-QCoro::Task<std::optional<BillAnswer>> SaleController::settleUnsettledSave(QString kind, QString key, QString title)
-{
-    const std::optional<unsettled::Post> earlier = unsettled::find(kind, key);
-    if (!earlier)
-        co_return std::nullopt;
-    QPointer<SaleController> self(this);
-    isCheckingSaveOutcome = true;
-    auto read = settleSalePost(*earlier, std::move(title), QString());
-    BillAnswer answer = co_await read;
-    if (self)
-        isCheckingSaveOutcome = false;
-    co_return answer;
-}
-
 bool SaleController::hasUnsettledSave() const
 {
-    for (const QString &kind : { sale_posts::kBill, sale_posts::kMergeSource, sale_posts::kCheckIn }) {
+    for (const QString &kind : sale_posts::all()) {
         if (!unsettled::all(kind).empty())
             return true;
     }
@@ -357,6 +368,12 @@ void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title
     SaleModel shown = copyOf(saved);
     for (SaleProductModel &line : linesNotIn(sale(), saved))
         shown.get_sale_products().push_back(std::move(line));
+    // A table the bill was moved to since that post stays chosen: the next save takes the bill there.
+    if (movedTableSeen && table().id != saved.table_id) {
+        shown.table_id = table().id;
+        shown.table_name = table().table_name;
+        shown.table_group_name = table().table_group_name;
+    }
     saleId = shown.id.value_or(uuid::kEmpty);
     replaceSale(std::move(shown));
     App::alert(title, translate(QStringLiteral("save_outcome_found")));

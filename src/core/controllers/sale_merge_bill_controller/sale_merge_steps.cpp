@@ -13,6 +13,7 @@
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/sale_service/sale_bill_discount.h"
+#include "core/services/sale_service/sale_coupon.h"
 
 namespace sale_merge {
 
@@ -77,6 +78,7 @@ QCoro::Task<bool> mergeInto(QPointer<SaleController> saleController, SaleModel t
     if (!saleController)
         co_return false;
     SaleModel away = mergedAwayBill(saleController->sale());
+    sale_coupon::dropCoupon(away);
     saleController->onUpdateSaleSummaryInformation(away);
     const SaleModel source = SaleController::copyOf(saleController->sale());
     std::vector<SaleProductModel> lines = linesForTarget(source, target, saleController->saleService);
@@ -102,6 +104,10 @@ QCoro::Task<bool> mergeInto(QPointer<SaleController> saleController, SaleModel t
         App::warning(errorTitle, translate(QStringLiteral("this_order_is_closed")));
         co_return false;
     }
+    if (const std::optional<QString> refusal = sale_coupon::mergeRefusal(source, loaded.sale)) {
+        App::warning(errorTitle, translate(*refusal));
+        co_return false;
+    }
 
     SaleModel merged = std::move(loaded.sale);
     std::vector<SaleProductModel> &targetLines = merged.get_sale_products();
@@ -111,9 +117,11 @@ QCoro::Task<bool> mergeInto(QPointer<SaleController> saleController, SaleModel t
         merged.sale_payments = std::vector<SalePaymentModel> {};
     for (SalePaymentModel &p : payments)
         merged.sale_payments->push_back(std::move(p));
+    sale_coupon::takeCoupon(merged, source);
     spreadBillDiscount(merged, true);
     saleController->historyService.mergeBillAddSaleHistory(merged, away, historyTitle);
 
+    saleController->mergeSourceAsRead = source;
     saleController->mergeSale = std::optional<SaleModel>(std::move(away));
     saleController->saleId = target.id.value_or(QString());
     saleController->replaceSale(std::move(merged));

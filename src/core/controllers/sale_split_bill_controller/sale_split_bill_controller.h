@@ -2,7 +2,8 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
+#include "core/controllers/sale_controllers/bill_write.h"
+#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/models/sale_models/group_sale_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/services/print_service/print_request.h"
@@ -24,7 +25,8 @@ class SaleController;
 //
 // Concerns by file: sale_split_bill_controller.cpp (start, taps, bills, totals), sale_split_bill_moves.cpp
 // (moving lines and taking in the selected quantities), sale_split_bill_save.cpp (line ids and the posts),
-// sale_split_bill_freshness.cpp (the reads before the posts).
+// sale_split_bill_freshness.cpp (the reads before the posts), sale_split_bill_unsettled.cpp (the posts),
+// sale_split_bill_stop.cpp (a split stopped by a bill changed elsewhere).
 //
 // Bills are named by their generateId; positions of bills count every bill of `bills` unless a comment
 // says they count the shown columns only (what the screen reports).
@@ -108,11 +110,27 @@ private:
     // (sale_split_bill_freshness.cpp); false when nothing may be posted: the page has said why and read the
     // bills again, or left.
     QCoro::Task<bool> readTargetsBeforeSave();
-    QCoro::Task<bool> postUpdatedBills();
-    // Posts one bill of the split: the bill as the server stored it, or nothing when it was not saved. A post
-    // whose answer was lost is kept as unsettled and asked about; one found earlier as the page would post it now
-    // is taken without a second post (sale_split_bill_unsettled.cpp).
-    QCoro::Task<std::optional<SaleModel>> postSplitBill(QString generateId, QString body);
+    // The page starts again from the bills as the server holds them, saying `told`; `current` is what became of
+    // the bill on the sale screen when it must be read again (closed: both pages leave it).
+    QCoro::Task<void> readAgain(std::optional<SaleFreshness> current, QString told);
+    // How the posts of one press ended: some failed (the page keeps the rest for another press), or a bill
+    // changed elsewhere stopped them.
+    struct PostsEnd
+    {
+        bool failed = false;
+        std::optional<SaleFreshness> stoppedAt;
+        QString stoppedBill; // its sale number
+        bool stoppedIsCurrent = false;
+    };
+    QCoro::Task<PostsEnd> postUpdatedBills();
+    // Posts one bill of the split through the one order of steps (bill_write.h): read just before its own post.
+    // One found earlier as the page would post it now is taken without a second post; one found with other
+    // content takes the server's identity and is saved over (sale_split_bill_unsettled.cpp).
+    QCoro::Task<bill_write::Outcome> postSplitBill(QString generateId, SaleModel bill);
+    // A split stopped halfway by a bill changed elsewhere (sale_split_bill_stop.cpp): what this press posted is
+    // put right, the page read again, the cashier told which bills were saved.
+    QCoro::Task<void> stopSplit(SaleFreshness verdict, QString stoppedBill, bool stoppedIsCurrent);
+    QCoro::Task<void> putTransitRight();
     // Settles every kept post of the split's bills (an emptied or removed bill's too, and those an earlier split
     // left) before anything is read or posted; false when one still cannot be asked about. A bill found with other
     // content than the page would post now takes the server's identity, so it is saved over, never made twice.
@@ -125,6 +143,15 @@ private:
     // The saved bills of the split and those taken off it: none of them is a new bill found on the table.
     std::vector<QString> splitBillIds() const;
     std::map<QString, SaleModel> m_foundPosts;
+    // This press: the saved bills as the server held them before it (by generateId), and what it posted.
+    std::map<QString, SaleModel> m_beforePress;
+    struct Posted
+    {
+        QString generateId;
+        SaleModel posted;
+        SaleModel saved;
+    };
+    std::vector<Posted> m_postedThisPress;
 
     // The kitchen tickets of the bills saved so far; the success waits for them.
     std::vector<QCoro::Task<PrintOutcome>> m_kitchenPrints;

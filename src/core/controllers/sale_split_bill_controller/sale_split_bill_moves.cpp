@@ -116,6 +116,9 @@ void SaleSplitBillController::moveSaleProduct(
             targetLines.insert(targetLines.begin() + at, std::move(moving));
             target.isUpdated = true;
         }
+        // Both bills' lines take their shares of the bill discount as they now stand.
+        source.sale.spreadBillDiscount();
+        target.sale.spreadBillDiscount();
     });
     if (asks) {
         askMovedQuantity(oldItemIndex, oldListIndex, newItemIndex, newListIndex);

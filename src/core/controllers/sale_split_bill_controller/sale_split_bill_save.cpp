@@ -2,12 +2,13 @@
 // emptied bills refilled or deleted, and the changed bills posted one after another.
 
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
+#include "core/controllers/sale_split_bill_controller/sale_split_unsaved.h"
 #include "core/controllers/sale_split_bill_controller/split_bill_marks.h"
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
-#include "core/controllers/sale_controllers/sale_save_post.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -20,6 +21,8 @@ namespace {
 
 using split_bill::isSavedBill;
 using split_bill::kDeletedAsSplit;
+using split_bill::rebased;
+using split_bill::setDeletedAsSplit;
 using split_bill::text;
 
 bool hasMoved(const SaleProductModel &line)
@@ -32,39 +35,9 @@ bool isCut(const SaleProductModel &line)
     return line.quantity != line.spQuantity.value_or(0.0);
 }
 
-void setDeletedAsSplit(GroupSaleModel &group)
-{
-    group.isUpdated = true;
-    group.sale.is_deleted = true;
-    group.sale.status_id = kDeletedAsSplit;
-    group.sale.sale_note = QStringLiteral("Invoice was deleted as split order.");
-}
-
 bool isDeletedAsSplit(const SaleModel &bill)
 {
     return bill.is_deleted == true && bill.status_id == kDeletedAsSplit;
-}
-
-// A posted bill as the server holds it, its lines starting afresh as at the start of a split, so that a
-// later save (after another bill failed) sends it only when it changes again, and with its real line ids.
-SaleModel rebased(SaleModel posted, SaleModel saved)
-{
-    // A reply that leaves out the lines keeps the posted lines, with the saved id and numbers.
-    if (saved.get_sale_products().empty() && !posted.get_sale_products().empty()) {
-        posted.id = saved.id;
-        posted.sale_number = saved.sale_number;
-        posted.document_number = saved.document_number;
-        saved = std::move(posted);
-    }
-    for (SaleProductModel &line : saved.get_sale_products()) {
-        line.sale_id = saved.id;
-        line.generateId = line.id;
-        line.spQuantity = line.quantity;
-        line.oldSaleId = line.sale_id;
-        line.isRemoved = false;
-        line.selectedQuantity = 0;
-    }
-    return saved;
 }
 
 } // namespace
@@ -154,6 +127,16 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
     }
     settleEmptyBills();
 
+    // The bill on screen goes with its changes not yet saved, as the split showed it.
+    auto unsaved = split_unsaved::takeUnsavedChanges(self);
+    const bool taken = co_await unsaved;
+    if (!self)
+        co_return;
+    if (!taken) {
+        isSaving = false;
+        co_return;
+    }
+
     auto reads = readTargetsBeforeSave();
     const bool mayPost = co_await reads;
     if (!self)
@@ -163,10 +146,17 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
         co_return;
     }
 
+    m_postedThisPress.clear();
     auto posting = postUpdatedBills();
-    const bool isSuccess = co_await posting;
+    const PostsEnd posted = co_await posting;
     if (!self)
         co_return;
+    if (posted.stoppedAt) {
+        auto stopping = stopSplit(*posted.stoppedAt, posted.stoppedBill, posted.stoppedIsCurrent);
+        co_await stopping;
+        co_return;
+    }
+    const bool isSuccess = !posted.failed;
 
     isSaving = false;
     auto closing = App::onCloseSnackBar();
@@ -263,7 +253,11 @@ void SaleSplitBillController::settleEmptyBills()
             return at >= 0 && !bills()[at].sale.get_sale_products().empty();
         });
         if (filled != newBills.end()) {
-            // The saved bill carries the new bill's lines, so no bill is created on the server for them.
+            // The saved bill carries the new bill's lines, so no bill is created on the server for them; it is
+            // saved as the new bill showed them.
+            bills.update([&](std::vector<GroupSaleModel> &all) {
+                split_unsaved::refillAsShown(all[billIndex(id)].sale, all[billIndex(*filled)].sale);
+            });
             onRemoveBillPressed(*filled, id);
             continue;
         }
@@ -294,7 +288,7 @@ void SaleSplitBillController::settleEmptyBills()
     }
 }
 
-QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
+QCoro::Task<SaleSplitBillController::PostsEnd> SaleSplitBillController::postUpdatedBills()
 {
     QPointer<SaleSplitBillController> self(this);
     std::vector<std::pair<int, QString>> queue;
@@ -304,7 +298,7 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
     }
     std::stable_sort(queue.begin(), queue.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
-    bool isSuccess = true;
+    PostsEnd end;
     for (const auto &entry : queue) {
         const QString id = entry.second;
         const int at = billIndex(id);
@@ -317,34 +311,46 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
         });
         const SaleModel posted = bills()[at].sale;
         const bool wasSaved = isSavedBill(posted);
-        const QString body = postBody(posted);
-        auto post = postSplitBill(id, body);
-        const std::optional<SaleModel> reply = co_await post;
+        auto post = postSplitBill(id, posted);
+        const bill_write::Outcome written = co_await post;
         if (!self || !saleController)
-            co_return false;
+            co_return end;
 
-        if (reply) {
-            const QString savedId = text(reply->id);
+        if (written.kind == bill_write::Outcome::Kind::Stale) {
+            // Changed, paid or deleted on another station in the pause, or the period closed: nothing further is
+            // posted, and what this press posted is put right (sale_split_bill_stop.cpp).
+            end.stoppedAt = written.verdict;
+            end.stoppedBill = posted.sale_number.value_or(QString());
+            end.stoppedIsCurrent = isCurrentBill(bills()[at]);
+            end.failed = true;
+            co_return end;
+        }
+        if (written.isSaved() || written.kind == bill_write::Outcome::Kind::Earlier) {
+            const SaleModel &reply = written.sale;
+            const QString savedId = text(reply.id);
             const bool isCurrent = billIndex(id) >= 0 && isCurrentBill(bills()[billIndex(id)]);
+            m_postedThisPress.push_back({ id, posted, reply });
             bills.update([&](std::vector<GroupSaleModel> &all) {
                 const int now = billIndex(id);
                 if (now < 0)
                     return;
-                all[now].sale = rebased(posted, *reply);
+                all[now].sale = rebased(posted, reply);
                 all[now].isUpdated = false;
                 all[now].isSaved = true;
             });
             // The sale screen below shows the bill as the server now holds it.
             if (isCurrent)
-                saleController->replaceSale(*reply);
+                saleController->replaceSale(reply);
             auto beforePrint = clock_source::current().sleep(std::chrono::milliseconds(200));
             co_await beforePrint;
             if (!self || !saleController)
-                co_return false;
+                co_return end;
             if (App::systemHasFeature(QStringLiteral("KOT")))
                 m_kitchenPrints.push_back(saleService.onPrintToKitchen(savedId));
         } else {
-            isSuccess = false;
+            end.failed = true;
+            if (written.kind == bill_write::Outcome::Kind::Refused && !written.told)
+                App::error(translate(QStringLiteral("split_bills")), translate(written.message));
             // A saved bill that could not be saved stops the split: the bills after it stay as they were.
             if (wasSaved)
                 break;
@@ -352,7 +358,7 @@ QCoro::Task<bool> SaleSplitBillController::postUpdatedBills()
         auto next = clock_source::current().sleep(std::chrono::milliseconds(700));
         co_await next;
         if (!self || !saleController)
-            co_return false;
+            co_return end;
     }
-    co_return isSuccess;
+    co_return end;
 }

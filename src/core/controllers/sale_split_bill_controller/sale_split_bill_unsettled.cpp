@@ -4,8 +4,8 @@
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
 #include "core/controllers/sale_split_bill_controller/split_bill_marks.h"
 
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
-#include "core/controllers/sale_controllers/sale_save_post.h"
 #include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
@@ -58,8 +58,7 @@ using split_posts::text;
 
 QString SaleSplitBillController::postKey(const GroupSaleModel &bill) const
 {
-    return isSavedBill(bill.sale) ? sale_posts::billKey(text(bill.sale.id), std::nullopt)
-                                  : kNewSplitBill + bill.generateId;
+    return isSavedBill(bill.sale) ? sale_posts::billKey(text(bill.sale.id)) : kNewSplitBill + bill.generateId;
 }
 
 QString SaleSplitBillController::postBody(SaleModel bill) const
@@ -89,38 +88,38 @@ QCoro::Task<bool> SaleSplitBillController::settleKeptPosts()
     QPointer<SaleSplitBillController> self(this);
     const QString title = translate(QStringLiteral("split_bills"));
     // The posts of this page's bills (those taken off it too), then any left by an earlier split of the table.
-    std::vector<std::pair<QString, unsettled::Post>> kept;
+    std::vector<std::pair<QString, QString>> kept; // generateId (empty: none on the page), key
     std::vector<QString> keys;
-    const auto collect = [&](const GroupSaleModel &g) {
-        const QString key = postKey(g);
-        keys.push_back(key);
-        if (std::optional<unsettled::Post> post = unsettled::find(sale_posts::kBill, key))
-            kept.emplace_back(g.generateId, std::move(*post));
-    };
+    std::vector<const GroupSaleModel *> groups;
     for (const GroupSaleModel &g : bills())
-        collect(g);
+        groups.push_back(&g);
     for (const GroupSaleModel &g : removedBills)
-        collect(g);
-    for (unsettled::Post &post : unsettled::all(sale_posts::kBill)) {
+        groups.push_back(&g);
+    for (const GroupSaleModel *g : groups) {
+        keys.push_back(postKey(*g));
+        if (unsettled::find(sale_posts::kBill, keys.back()))
+            kept.emplace_back(g->generateId, keys.back());
+    }
+    for (const unsettled::Post &post : unsettled::all(sale_posts::kBill)) {
         if (post.key.startsWith(kNewSplitBill) && std::find(keys.begin(), keys.end(), post.key) == keys.end())
-            kept.emplace_back(QString(), std::move(post));
+            kept.emplace_back(QString(), post.key);
     }
 
-    for (auto &[generateId, post] : kept) {
-        auto settling = settleSalePost(post, title, QString());
-        const BillAnswer answer = co_await settling;
+    for (const auto &[generateId, key] : kept) {
+        auto settling = bill_write::settleKept(sale_posts::kBill, key, title);
+        const std::optional<bill_write::Outcome> settled = co_await settling;
         if (!self || !saleController)
             co_return false;
-        if (!answer.read)
+        if (settled && settled->kind == bill_write::Outcome::Kind::Unknown)
             co_return false;
         GroupSaleModel *group = generateId.isEmpty() ? nullptr : groupById(generateId);
-        if (!answer.found || !group)
+        if (!settled || !group)
             continue;
         // Found as the page would post it now: it counts as saved without a second post.
-        if (holdsSalePost(*answer.found, postBody(group->sale)))
-            m_foundPosts[generateId] = *answer.found;
+        if (holdsSalePost(settled->sale, postBody(group->sale)))
+            m_foundPosts[generateId] = settled->sale;
         else
-            takeIdentity(group->sale, *answer.found);
+            takeIdentity(group->sale, settled->sale);
         bills.refresh();
     }
     co_return true;
@@ -153,32 +152,42 @@ std::vector<QString> SaleSplitBillController::splitBillIds() const
     return ids;
 }
 
-QCoro::Task<std::optional<SaleModel>> SaleSplitBillController::postSplitBill(QString generateId, QString body)
+QCoro::Task<bill_write::Outcome> SaleSplitBillController::postSplitBill(QString generateId, SaleModel bill)
 {
     QPointer<SaleSplitBillController> self(this);
+    const QString body = postBody(bill);
     if (const auto found = m_foundPosts.find(generateId); found != m_foundPosts.end()) {
-        SaleModel saved = found->second;
+        bill_write::Outcome earlier;
+        earlier.kind = bill_write::Outcome::Kind::Earlier;
+        earlier.sale = found->second;
         m_foundPosts.erase(found);
-        if (holdsSalePost(saved, body))
-            co_return saved;
+        if (holdsSalePost(earlier.sale, body))
+            co_return earlier;
     }
     const GroupSaleModel *group = groupById(generateId);
-    const QString key = group ? postKey(*group) : kNewSplitBill + generateId;
-
-    unsettled::Post lost = salePost(sale_posts::kBill, key, body, splitBillIds());
-    auto post = postSaleSave(body, false, lost);
-    SavePost reply = co_await post;
+    bill_write::Write w = bill_write::Write::of(translate(QStringLiteral("split_bills")), sale_posts::kBill,
+        group ? postKey(*group) : kNewSplitBill + generateId, QStringLiteral("Sale/Save?is_edit=false"));
+    // Each bill is read just before its own post: one changed, paid or deleted in the pause stops the split.
+    w.reads.bill = bill;
+    w.postsBody(body);
+    Json known = Json::array();
+    for (const QString &id : splitBillIds())
+        known.push_back(json::write(id));
+    w.context["known_ids"] = std::move(known);
+    auto writing = bill_write::write(std::move(w));
+    bill_write::Outcome written = co_await writing;
     if (!self)
-        co_return std::nullopt;
-    if (reply.isSuccess)
-        co_return std::move(reply.sale);
-    if (!reply.isOutcomeUnknown)
-        co_return std::nullopt;
-    auto asking = settleSalePost(std::move(lost), translate(QStringLiteral("split_bills")), QString());
-    BillAnswer answer = co_await asking;
-    if (!self)
-        co_return std::nullopt;
-    co_return std::move(answer.found);
+        co_return written;
+    // A new bill of this split found on the server with other content than it has now: it takes the server's
+    // identity and is saved over, never made twice.
+    if (written.kind == bill_write::Outcome::Kind::Earlier && !holdsSalePost(written.sale, body)) {
+        takeIdentity(bill, written.sale);
+        if (GroupSaleModel *g = groupById(generateId))
+            takeIdentity(g->sale, written.sale);
+        auto again = postSplitBill(generateId, bill);
+        co_return co_await again;
+    }
+    co_return written;
 }
 
 QT_WARNING_POP

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/models/sale_models/group_sale_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/uuid.h"
 
 #include <QString>
 #include <optional>
 
-// What the split's save and the settling of its kept posts both read off a bill.
+// What the split's save, the settling of its kept posts and its stop share about a bill.
 namespace split_bill {
 
 // The status of a bill emptied by a split.
@@ -20,6 +21,36 @@ inline QString text(const std::optional<QString> &value)
 inline bool isSavedBill(const SaleModel &bill)
 {
     return !uuid::isEmpty(text(bill.id));
+}
+
+inline void setDeletedAsSplit(GroupSaleModel &group)
+{
+    group.isUpdated = true;
+    group.sale.is_deleted = true;
+    group.sale.status_id = kDeletedAsSplit;
+    group.sale.sale_note = QStringLiteral("Invoice was deleted as split order.");
+}
+
+// A posted bill as the server holds it, its lines starting afresh as at the start of a split, so that a
+// later save (after another bill failed) sends it only when it changes again, and with its real line ids.
+inline SaleModel rebased(SaleModel posted, SaleModel saved)
+{
+    // A reply that leaves out the lines keeps the posted lines, with the saved id and numbers.
+    if (saved.get_sale_products().empty() && !posted.get_sale_products().empty()) {
+        posted.id = saved.id;
+        posted.sale_number = saved.sale_number;
+        posted.document_number = saved.document_number;
+        saved = std::move(posted);
+    }
+    for (SaleProductModel &line : saved.get_sale_products()) {
+        line.sale_id = saved.id;
+        line.generateId = line.id;
+        line.spQuantity = line.quantity;
+        line.oldSaleId = line.sale_id;
+        line.isRemoved = false;
+        line.selectedQuantity = 0;
+    }
+    return saved;
 }
 
 } // namespace split_bill

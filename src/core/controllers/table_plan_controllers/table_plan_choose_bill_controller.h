@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/models/sale_models/receipt_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/table_models/table_model.h"
@@ -82,6 +83,12 @@ private:
     // Changed: saved elsewhere since the list was read; left alone and named.
     enum class PayOutcome { Paid, Skipped, Changed, Failed };
     QCoro::Task<PayOutcome> payBill(SaleModel sale);
+    // A write of one listed bill (bill_write.h), read just before its own post.
+    bill_write::Write listedBillWrite(QString title, QString kind, SaleModel listed);
+    // The write of one listed bill's quick payment.
+    bill_write::Write paymentWrite(SaleModel listed);
+    // The write of one listed bill printed in `receipt`.
+    bill_write::Write printWrite(SaleModel listed, ReceiptModel receipt);
     // What follows a payment the server holds: the kitchen tickets and the payment's history entry.
     void paidAsPosted(const SaleModel &posted, const SaleModel &saved);
     // The order user acts (their name, else the signed-in user's).

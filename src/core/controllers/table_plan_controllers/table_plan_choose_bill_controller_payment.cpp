@@ -4,9 +4,9 @@
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
-#include "core/controllers/sale_controllers/sale_kept_post.h"
+#include "core/controllers/sale_controllers/bill_after_save.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -104,6 +104,7 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
         payable.push_back(std::move(kept));
     bool failed = false;
     int paid = 0;
+    int gone = 0;
     QStringList changed;
     for (const SaleModel &bill : payable) {
         // A parked bill is paid only with its customer.
@@ -120,6 +121,8 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
         }
         if (outcome == PayOutcome::Changed)
             changed.append(bill.sale_number.value_or(QString()));
+        if (outcome == PayOutcome::Skipped)
+            ++gone;
         if (outcome == PayOutcome::Skipped || outcome == PayOutcome::Changed)
             continue;
         ++paid;
@@ -142,6 +145,12 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
         auto closing = App::onCloseSnackBar();
         co_await closing;
         App::warning(translate(QStringLiteral("payment_all")), sale_freshness::skippedBillsText(changed));
+    }
+    // A bill paid or deleted elsewhere since the list showed it is not paid again, and the cashier knows why.
+    if (gone > 0) {
+        auto closing = App::onCloseSnackBar();
+        co_await closing;
+        App::warning(translate(QStringLiteral("payment_all")), translate(QStringLiteral("this_order_is_closed")));
     }
     if (failed) {
         // The failed save's own error has been on screen during the pause; this one follows it.
@@ -168,36 +177,69 @@ QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillContro
     if (uuid::isEmpty(id))
         co_return PayOutcome::Failed;
     // A payment whose answer was lost earlier is settled first: found, the bill is paid and only its receipt and
-    // the drawer are missing.
-    auto earlier = settleKeptBill(sale_posts::kPayAll, id.toLower(), translate(QStringLiteral("payment")));
-    const std::optional<BillPostEnd> settled = co_await earlier;
+    // the drawer are missing. The bill is paid as the list showed it, or not at all.
+    auto writing = bill_write::write(paymentWrite(std::move(sale)));
+    const bill_write::Outcome written = co_await writing;
     if (!self)
         co_return PayOutcome::Failed;
-    if (settled && settled->kind == BillPostEnd::Kind::Unknown)
-        co_return PayOutcome::Failed;
-    if (settled && settled->isSaved()) {
-        paidAsPosted(settled->sale, settled->sale);
+    using Kind = bill_write::Outcome::Kind;
+    switch (written.kind) {
+    case Kind::Saved:
+    case Kind::Earlier:
+        paidAsPosted(written.sale, written.sale);
         co_return PayOutcome::Paid;
+    case Kind::Stale:
+        // Closed or deleted since the list was read: someone else settled it.
+        if (written.verdict.kind == SaleFreshness::Kind::Closed)
+            co_return PayOutcome::Skipped;
+        if (written.verdict.kind == SaleFreshness::Kind::Changed)
+            co_return PayOutcome::Changed;
+        co_return PayOutcome::Failed;
+    case Kind::Refused:
+        if (!written.told)
+            App::error(translate(QStringLiteral("submit")), translate(written.message));
+        co_return PayOutcome::Failed;
+    case Kind::Unknown:
+        break;
     }
-    // The bill is paid as the list showed it, or not at all.
-    auto read = sale_freshness::readBillCopy(sale, false, App::currentCashierShift);
-    BillRead found = co_await read;
-    if (!self || found.verdict.kind == SaleFreshness::Kind::ReadFailed)
-        co_return PayOutcome::Failed;
-    // Closed or deleted since the list was read: someone else settled it.
-    if (found.verdict.kind == SaleFreshness::Kind::Closed)
-        co_return PayOutcome::Skipped;
-    if (found.verdict.kind == SaleFreshness::Kind::Changed)
-        co_return PayOutcome::Changed;
-    SaleModel bill = std::move(found.bill);
-    const SalePaymentModel payment = saleService.onAddSalePaymentQuickPay(bill);
-    if (!payment.id)
-        co_return PayOutcome::Failed;
-    if (!bill.sale_payments)
-        bill.sale_payments.emplace();
-    bill.sale_payments->push_back(payment);
-    auto submit = onPaymentSubmitOrder(std::move(bill));
-    co_return co_await submit ? PayOutcome::Paid : PayOutcome::Failed;
+    co_return PayOutcome::Failed;
+}
+
+bill_write::Write TablePlanChooseBillController::paymentWrite(SaleModel listed)
+{
+    bill_write::Write w = listedBillWrite(translate(QStringLiteral("payment")), sale_posts::kPayAll, std::move(listed));
+    const TableModel pressed = table();
+    ISaleService *service = &saleService;
+    // The bill read from the server takes a quick cash payment of its total and is saved closed.
+    w.body = [service, pressed](const SaleModel &read) -> std::optional<QString> {
+        SaleModel bill = read;
+        const SalePaymentModel payment = service->onAddSalePaymentQuickPay(bill);
+        if (!payment.id)
+            return std::nullopt;
+        if (!bill.sale_payments)
+            bill.sale_payments.emplace();
+        bill.sale_payments->push_back(payment);
+        const QString typeName = bill.sale_type.value_or(QString());
+        return service->submitSaleData(true, typeName, pressed, bill, typeName, pressed);
+    };
+    Json choice = Json::object();
+    choice["print"] = m_isPrintReceipt;
+    w.context = after_save::context(after_save::kPayment, std::move(choice));
+    return w;
+}
+
+bill_write::Write TablePlanChooseBillController::listedBillWrite(QString title, QString kind, SaleModel listed)
+{
+    bill_write::Write w = bill_write::Write::of(std::move(title), std::move(kind),
+        sale_posts::billKey(listed.id.value_or(QString())), QStringLiteral("Sale/Save"));
+    // The run tells its failures itself: a refused payment under "submit", a print's once the run has ended.
+    w.saysNotThere = false;
+    // The working period was read before the run; each bill just before its own post, as the list showed it, read
+    // as opened into this station's shift.
+    w.reads.period = false;
+    w.reads.bill = std::move(listed);
+    w.reads.shift = App::currentCashierShift;
+    return w;
 }
 
 QCoro::Task<bool> TablePlanChooseBillController::onPaymentSubmitOrder(SaleModel sale)
@@ -207,21 +249,8 @@ QCoro::Task<bool> TablePlanChooseBillController::onPaymentSubmitOrder(SaleModel 
     co_await closing;
     if (!self)
         co_return false;
-    const TableModel pressed = table();
-    const QString typeName = sale.sale_type.value_or(QString());
-    const QString body = saleService.submitSaleData(true, typeName, pressed, sale, typeName, pressed);
-    const QString key = sale.id.value_or(QString()).toLower();
-    auto post = postKeptBill(
-        QStringLiteral("Sale/Save"), salePost(sale_posts::kPayAll, key, body), translate(QStringLiteral("payment")));
-    const BillPostEnd end = co_await post;
-    if (!self)
-        co_return false;
-    if (end.kind == BillPostEnd::Kind::Refused)
-        App::error(translate(QStringLiteral("submit")), translate(end.message));
-    if (!end.isSaved())
-        co_return false;
-    paidAsPosted(sale, end.sale);
-    co_return true;
+    auto pay = payBill(std::move(sale));
+    co_return co_await pay == PayOutcome::Paid;
 }
 
 void TablePlanChooseBillController::paidAsPosted(const SaleModel &posted, const SaleModel &saved)

@@ -5,9 +5,9 @@
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/note_controllers/note_routes.h"
-#include "core/controllers/sale_controllers/sale_kept_post.h"
+#include "core/controllers/sale_controllers/bill_after_save.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/extensions/sql_literal.h"
 #include "core/languages/language.h"
@@ -27,30 +27,35 @@ bool settingOn(int id)
     return App::settingValue(id) == QStringLiteral("1");
 }
 
-// A bill reloaded for printing or paying that is gone from the open bills is left alone.
-bool isOpenSaved(const SaleModel &bill)
-{
-    return !uuid::isEmpty(bill.id.value_or(QString())) && bill.is_closed != true && bill.is_deleted != true;
-}
-
 // The first failure of a run is told, unless a bill was left unchecked: that one asks for another press.
-void noteFailure(QString &told, bool &unknown, const BillPostEnd &end)
+void noteFailure(QString &told, bool &unknown, bool isUnknown, const QString &message)
 {
-    if (end.kind == BillPostEnd::Kind::Unknown) {
+    if (isUnknown) {
         unknown = true;
         told = QStringLiteral("save_outcome_still_unknown");
     } else if (!unknown && told.isEmpty()) {
-        told = end.message.isEmpty() ? QStringLiteral("error") : end.message;
+        told = message.isEmpty() ? QStringLiteral("error") : message;
     }
 }
 
-// Records the cancelled print of one bill as the server now holds it.
-QCoro::Task<void> recordCancelPrint(
-    ISaleService &service, IHistoryService &history, CashierShiftModel shift, QString saleId, QString reason)
+// Reads a table's printed bills one by one: those still printed and open are `left` to cancel, the others are
+// `skipped` by their numbers. Nothing left refuses the cancel.
+QCoro::Task<SaleFreshness> readPrinted(std::vector<SaleModel> printed, CashierShiftModel shift,
+    std::shared_ptr<QStringList> left, std::shared_ptr<QStringList> skipped)
 {
-    auto read = service.onLoadSale(shift, false, saleId);
-    const SaleModel bill = co_await read;
-    history.cancelPrintBillSaveHistory(reason, bill);
+    for (const SaleModel &listed : printed) {
+        auto read = sale_freshness::readBillCopy(listed, false, shift);
+        const BillRead copy = co_await read;
+        if (copy.verdict.kind == SaleFreshness::Kind::ReadFailed)
+            co_return copy.verdict;
+        if (copy.verdict.kind == SaleFreshness::Kind::Closed || copy.bill.is_print_invoice != true)
+            skipped->append(listed.sale_number.value_or(QString()));
+        else
+            left->append(listed.id.value_or(QString()));
+    }
+    if (left->isEmpty())
+        co_return SaleFreshness { SaleFreshness::Kind::Closed, QStringLiteral("this_order_is_closed") };
+    co_return SaleFreshness {};
 }
 
 } // namespace
@@ -132,7 +137,6 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
                 toPrint.push_back(s);
         }
     }
-    const CashierShiftModel shift = App::currentCashierShift;
     const QString title = translate(QStringLiteral("print_bill"));
     std::vector<QCoro::Task<PrintOutcome>> prints;
     QString failure;
@@ -146,59 +150,30 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
     if (!self)
         co_return;
     if (!open.isFresh()) {
-        noteFailure(failure, unknown, { BillPostEnd::Kind::Refused, {}, open.message });
+        noteFailure(failure, unknown, false, open.message);
         toPrint.clear();
     }
+    using Kind = bill_write::Outcome::Kind;
     for (const SaleModel &listed : toPrint) {
-        const QString id = listed.id.value_or(uuid::kEmpty);
-        const QString postKey = id.toLower();
         // A print whose answer was lost earlier is settled first: found, only its tickets and receipt are missing.
-        auto earlier = settleKeptBill(sale_posts::kPrintAll, postKey, title);
-        const std::optional<BillPostEnd> settled = co_await earlier;
+        auto writing = bill_write::write(printWrite(listed, receipt));
+        const bill_write::Outcome written = co_await writing;
         if (!self)
             co_return;
-        if (settled && settled->kind == BillPostEnd::Kind::Unknown) {
-            noteFailure(failure, unknown, *settled);
+        if (written.kind == Kind::Stale) {
+            if (written.verdict.kind == SaleFreshness::Kind::Closed)
+                ++gone;
+            else if (written.verdict.kind == SaleFreshness::Kind::Changed)
+                changed.append(listed.sale_number.value_or(QString()));
+            else
+                noteFailure(failure, unknown, false, written.verdict.message);
             continue;
         }
-        auto read = sale_freshness::readBillCopy(listed, false, shift);
-        BillRead loaded = co_await read;
-        if (!self)
-            co_return;
-        if (loaded.verdict.kind == SaleFreshness::Kind::ReadFailed) {
-            noteFailure(failure, unknown, { BillPostEnd::Kind::Refused, {}, loaded.verdict.message });
+        if (!written.isSaved() && written.kind != Kind::Earlier) {
+            noteFailure(failure, unknown, written.kind == Kind::Unknown, written.message);
             continue;
         }
-        SaleModel bill = std::move(loaded.bill);
-        const bool foundPrinted = settled && settled->isSaved();
-        if (!isOpenSaved(bill)) {
-            ++gone;
-            continue;
-        }
-        // A bill whose own lost print was found carries the stamp of that print.
-        if (!foundPrinted && loaded.verdict.kind == SaleFreshness::Kind::Changed) {
-            changed.append(listed.sale_number.value_or(QString()));
-            continue;
-        }
-        if (!foundPrinted) {
-            const QString typeName = bill.sale_type.value_or(QString());
-            if (kot)
-                service.requeuePrintableLines(bill, typeName, bill.table_name.value_or(QString()));
-            bill.status_id = 3;
-            bill.is_print_invoice = true;
-            // The payment receipt comes out in the layout the bill was printed with.
-            bill.pos_invoice = json::dump(receipt.toJson());
-            const QString body = service.submitSaleData(false, typeName, pressed, bill, typeName, pressed);
-            auto save
-                = postKeptBill(QStringLiteral("Sale/Save"), salePost(sale_posts::kPrintAll, postKey, body), title);
-            const BillPostEnd end = co_await save;
-            if (!self)
-                co_return;
-            if (!end.isSaved()) {
-                noteFailure(failure, unknown, end);
-                continue;
-            }
-        }
+        const SaleModel &bill = written.sale;
         markPrinted(bill.id.value_or(QString()), true);
         if (kot) {
             auto kitchen = service.onPrintToKitchen(bill.id.value_or(QString()));
@@ -250,6 +225,27 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
         co_return;
     }
     App::alert(translate(QStringLiteral("print")), translate(QStringLiteral("print_success")));
+}
+
+bill_write::Write TablePlanChooseBillController::printWrite(SaleModel listed, ReceiptModel receipt)
+{
+    bill_write::Write w
+        = listedBillWrite(translate(QStringLiteral("print_bill")), sale_posts::kPrintAll, std::move(listed));
+    w.context = after_save::context(after_save::kPrintBill);
+    const TableModel pressed = table();
+    ISaleService *service = &saleService;
+    w.body = [service, pressed, receipt](const SaleModel &read) -> std::optional<QString> {
+        SaleModel bill = read;
+        const QString typeName = bill.sale_type.value_or(QString());
+        if (App::systemHasFeature(QStringLiteral("KOT")))
+            service->requeuePrintableLines(bill, typeName, bill.table_name.value_or(QString()));
+        bill.status_id = 3;
+        bill.is_print_invoice = true;
+        // The payment receipt comes out in the layout the bill was printed with.
+        bill.pos_invoice = json::dump(receipt.toJson());
+        return service->submitSaleData(false, typeName, pressed, bill, typeName, pressed);
+    };
+    return w;
 }
 
 // --- cancel print
@@ -315,34 +311,65 @@ QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QStri
     isProcessing = true;
     QPointer<TablePlanController> plan = tablePlanController;
     const CashierShiftModel shift = App::currentCashierShift;
+    const QString title = translate(QStringLiteral("cancel_print_bill"));
+    std::vector<SaleModel> printed;
+    for (const SaleModel &s : sales()) {
+        if (s.is_print_invoice == true && s.status_id == 3)
+            printed.push_back(s);
+    }
+    Json ids = Json::array();
+    for (const SaleModel &s : printed)
+        ids.push_back(json::write(s.id.value_or(QString())));
+
+    bill_write::Write w = bill_write::Write::of(
+        title, sale_posts::kCancelPrintTable, sale_posts::tableKey(table().id), QStringLiteral("GetData"));
+    w.failure = QStringLiteral("there_are_some_bill_connot_cancel_print_bill");
     Json body = Json::object();
     body["procedure_name"] = "sp_cancel_print_bill_by_table";
     const QString parameter
         = sql_literal::quoted(shift.id.value_or(QString())) + u',' + QString::number(table().id.value_or(0));
     body["procedure_parameter"] = json::write(parameter);
-    auto post = API::POST(App::localApi, QStringLiteral("GetData"), json::dump(body));
-    const POSTResponse reply = co_await post;
+    w.postsBody(json::dump(body));
+    // The table's printed bills are read first: one paid, deleted or no longer printed since the list showed it
+    // is skipped and named; with none left, nothing is posted.
+    auto left = std::make_shared<QStringList>();
+    auto skipped = std::make_shared<QStringList>();
+    w.reads.more.push_back([printed, shift, left, skipped] { return readPrinted(printed, shift, left, skipped); });
+    Json choice = Json::object();
+    choice["note"] = json::write(reason);
+    choice["sale_ids"] = ids;
+    choice["cancelled_ids"] = ids;
+    choice["table_name"] = json::write(table().table_name.value_or(QString()));
+    w.context = after_save::context(after_save::kCancelPrints, std::move(choice));
+    auto writing = bill_write::write(std::move(w));
+    const bill_write::Outcome written = co_await writing;
     if (!self)
         co_return;
 
-    if (reply.isSuccess) {
-        QStringList cancelled;
-        for (const SaleModel &s : sales()) {
-            if (s.is_print_invoice == true && s.status_id == 3)
-                cancelled.append(s.id.value_or(QString()));
+    using Kind = bill_write::Outcome::Kind;
+    closeTopView();
+    if (written.isSaved() || written.kind == Kind::Earlier) {
+        // An earlier cancel of this table found: every bill the list showed printed is cancelled.
+        if (written.kind == Kind::Earlier) {
+            for (const SaleModel &s : printed)
+                left->append(s.id.value_or(QString()));
         }
-        for (const QString &id : cancelled) {
+        for (const QString &id : *left)
             markPrinted(id, false);
-            auto record = recordCancelPrint(saleService, historyService, shift, id, reason);
-            Q_UNUSED(record);
-        }
-        closeTopView();
-        App::alert(translate(QStringLiteral("cancel_print_bill")),
-            translate(QStringLiteral("cancel_print_bill")) + u' ' + translate(QStringLiteral("success")));
-    } else {
-        closeTopView();
-        App::error(translate(QStringLiteral("cancel_print_bill")),
-            translate(QStringLiteral("there_are_some_bill_connot_cancel_print_bill")));
+        auto recording = after_save::printsCancelled(*left, reason);
+        Q_UNUSED(recording);
+        if (skipped->isEmpty())
+            App::alert(
+                title, translate(QStringLiteral("cancel_print_bill")) + u' ' + translate(QStringLiteral("success")));
+        else
+            App::warning(title, sale_freshness::skippedBillsText(*skipped));
+    } else if (written.kind == Kind::Stale && written.verdict.kind == SaleFreshness::Kind::ReadFailed) {
+        App::error(title, translate(written.verdict.message));
+    } else if (written.kind == Kind::Stale) {
+        App::warning(title,
+            skipped->isEmpty() ? translate(written.verdict.message) : sale_freshness::skippedBillsText(*skipped));
+    } else if (!written.told) {
+        App::error(title, translate(QStringLiteral("there_are_some_bill_connot_cancel_print_bill")));
     }
     sales.refresh();
     if (plan)

@@ -5,6 +5,7 @@
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
+#include "core/controllers/sale_controllers/kept_bill_posts.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -109,6 +110,11 @@ QCoro::Task<void> TablePlanController::onInitState()
                 co_return;
         }
     }
+    // What became of the bill posts this station kept unsettled is told before a table is pressed.
+    auto kept = kept_bill_posts::settleAll();
+    co_await kept;
+    if (!self)
+        co_return;
     isLoading = false;
 }
 

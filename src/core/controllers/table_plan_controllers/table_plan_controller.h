@@ -3,7 +3,7 @@
 #include "core/app/controller.h"
 #include "core/app/observable.h"
 #include "core/controllers/home_controllers/home_controller.h"
-#include "core/controllers/sale_controllers/sale_kept_post.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/table_plan_controllers/guest_cover_keypad.h"
 #include "core/models/organisation_models/outlet_model.h"
 #include "core/models/sale_models/sale_model.h"
@@ -155,11 +155,9 @@ private:
     OutletModel currentOutlet() const;
     // Back below the plan: every page or dialog over it closes while the plan is registered.
     QCoro::Task<void> leaveClosedShift();
-    // Reads the open bills just before a check-in is posted: false, with the cashier told and the plan read
-    // again, when the table has a bill the cashier did not see.
-    QCoro::Task<bool> isTableAsSeen(TableModel table, QStringList seen);
-    // The end of a check-in's post (or of the settling of an earlier one) as the cashier is told it.
-    bool checkInEnded(const BillPostEnd &end);
+    // The end of a check-in's write as the cashier is told it; true when the table is checked in. A table found
+    // with a bill the cashier did not see is read again.
+    QCoro::Task<bool> checkInEnded(bill_write::Outcome written);
 
     // The make-order gate: the PIN dialog when the setting is "1", else the signed-in user's
     // permission; a pass records the order user and runs onPassed.

@@ -6,9 +6,8 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/ui_port.h"
-#include "core/controllers/sale_controllers/sale_kept_post.h"
+#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_save_freshness.h"
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -249,19 +248,6 @@ QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table, std::op
     m_checkInsInFlight.append(key);
     QPointer<TablePlanController> self(this);
     const QStringList seen = seenBills.value_or(billIds(getSaleList(table.id, false)));
-    const QString title = translate(QStringLiteral("check_in"));
-    const QString postKey = sale_posts::tableKey(table.id);
-
-    // An earlier check-in of this table whose answer was lost is settled first: found, it is this check-in.
-    auto earlier = settleKeptBill(sale_posts::kCheckIn, postKey, title);
-    const std::optional<BillPostEnd> settled = co_await earlier;
-    if (!self)
-        co_return false;
-    if (settled && settled->kind != BillPostEnd::Kind::Refused) {
-        m_checkInsInFlight.removeAll(key);
-        co_return checkInEnded(*settled);
-    }
-
     const QString named = table.sale_type.value_or(QString());
     const SaleTypeModel saleType = named.isEmpty() ? currentSaleType : App::getSaleType(named);
     const int guests = GuestCoverKeypad::parse(guestCover());
@@ -272,57 +258,43 @@ QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table, std::op
         co_return false;
     sale.check_in_date = toMinute(sale.created_date.value_or(clock_source::now()));
     sale.check_in_by = App::makeOrderUserName;
-    auto stillFree = isTableAsSeen(table, seen);
-    const bool isAsSeen = co_await stillFree;
-    if (!self)
-        co_return false;
-    if (!isAsSeen) {
-        m_checkInsInFlight.removeAll(key);
-        co_return false;
-    }
     const QString typeName = saleType.sale_type_name.value_or(QString());
-    const QString body = service.submitSaleData(false, typeName, table, sale, typeName, table);
-    std::vector<QString> known(seen.begin(), seen.end());
-    auto post = postKeptBill(
-        QStringLiteral("Sale/Save?is_edit=false"), salePost(sale_posts::kCheckIn, postKey, body, known), title);
-    const BillPostEnd end = co_await post;
+
+    // A check-in of this table whose answer was lost earlier is settled first: found, it is this check-in. Just
+    // before the post the working day and shift may have been closed, or the table checked in, on another
+    // station since the plan last showed it.
+    bill_write::Write w = bill_write::Write::of(translate(QStringLiteral("check_in")), sale_posts::kCheckIn,
+        sale_posts::tableKey(table.id), QStringLiteral("Sale/Save?is_edit=false"));
+    w.reads.table = table;
+    w.reads.seen = seen;
+    w.reads.outlet = currentOutlet();
+    w.postsBody(service.submitSaleData(false, typeName, table, sale, typeName, table));
+    Json known = Json::array();
+    for (const QString &id : seen)
+        known.push_back(json::write(id));
+    w.context["known_ids"] = std::move(known);
+    auto writing = bill_write::write(std::move(w));
+    const bill_write::Outcome written = co_await writing;
     if (!self)
         co_return false;
     m_checkInsInFlight.removeAll(key);
-    co_return checkInEnded(end);
+    auto ended = checkInEnded(written);
+    co_return co_await ended;
 }
 
-bool TablePlanController::checkInEnded(const BillPostEnd &end)
+QCoro::Task<bool> TablePlanController::checkInEnded(bill_write::Outcome written)
 {
-    if (end.isSaved()) {
-        App::alert(translate(QStringLiteral("check_in")),
-            translate(QStringLiteral("check_in")) + QLatin1Char(' ') + translate(QStringLiteral("success")));
-        return true;
-    }
-    // Not known: the settling said that nothing was sent again.
-    if (end.kind == BillPostEnd::Kind::Refused)
-        App::error(translate(QStringLiteral("error")), translate(end.message));
-    return false;
-}
-
-QCoro::Task<bool> TablePlanController::isTableAsSeen(TableModel table, QStringList seen)
-{
-    QPointer<TablePlanController> self(this);
-    // Just before the post: the working day and shift may have been closed, or the table checked in, on
-    // another station since the plan last showed it.
-    auto period = sale_freshness::readWorkingPeriod();
-    SaleFreshness verdict = co_await period;
-    if (!self)
-        co_return false;
-    if (verdict.isFresh()) {
-        auto read = sale_freshness::readTable(currentOutlet(), table, seen);
-        verdict = co_await read;
-        if (!self)
-            co_return false;
-    }
-    if (verdict.isFresh())
-        co_return true;
+    using Kind = bill_write::Outcome::Kind;
     const QString title = translate(QStringLiteral("check_in"));
+    if (written.isSaved() || written.kind == Kind::Earlier) {
+        App::alert(title, title + QLatin1Char(' ') + translate(QStringLiteral("success")));
+        co_return true;
+    }
+    if (written.kind == Kind::Refused && !written.told)
+        App::error(translate(QStringLiteral("error")), translate(written.message));
+    if (written.kind != Kind::Stale)
+        co_return false;
+    const SaleFreshness &verdict = written.verdict;
     if (verdict.kind == SaleFreshness::Kind::ReadFailed) {
         App::error(title, translate(verdict.message));
         co_return false;

@@ -2,10 +2,12 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/app/plain_post.h"
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
+#include "core/controllers/home_controllers/closed_period.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/controllers/widget_controllers/window_menu.h"
@@ -146,6 +148,12 @@ QCoro::Task<void> CloseWorkingDayController::onCloseWorkingDayPressed()
     co_await closing;
     if (!self || m_saving || isLoading())
         co_return;
+    if (m_closeNotKnown) {
+        auto reading = readBackClose();
+        const bool settled = co_await reading;
+        if (!self || !settled)
+            co_return;
+    }
 
     // Only an open day can be closed.
     if (uuid::isEmpty(workingDay().id.value_or(QString()))) {
@@ -222,29 +230,55 @@ QCoro::Task<void> CloseWorkingDayController::_onCloseWorkingDayPressed()
     isLoading = true;
     workingDay.refresh();
 
-    auto post = API::POST(App::localApi, QStringLiteral("WorkingDay/Save"), json::dump(workingDay().toJson()));
-    const POSTResponse r = co_await post;
+    auto post = plain_post::post<WorkingDayModel>(QStringLiteral("WorkingDay/Save"), json::dump(workingDay().toJson()),
+        translate(QStringLiteral("off_working_day")), closeWhat(), closedCheck(),
+        unsettled::readsAs<WorkingDayModel>());
+    const plain_post::End<WorkingDayModel> end = co_await post;
     if (!self)
         co_return;
-
-    if (r.isSuccess) {
-        WorkingDayModel saved = workingDay();
-        try {
-            saved = WorkingDayModel::fromJson(json::parse(r.content));
-        } catch (const JsonError &) {
-            // Closed on the server; the history and the report then go by the day as it was sent.
-        }
-        historyService.workingDaySaveHistory(0, true, saved);
-        m_saving = false;
-        isLoading = false;
-        onCancelPressed();
-        closeWorkingDayPrintReprot(saved);
-        App::alert(translate(QStringLiteral("off_working_day")), translate(QStringLiteral("working_day_was_closed")));
-        co_return;
-    }
-    App::error(translate(QStringLiteral("off_working_day")), translate(r.message));
     m_saving = false;
     isLoading = false;
+    m_closeNotKnown = end.ended == plain_post::Ended::NotKnown;
+    if (end.ended == plain_post::Ended::Done) {
+        afterClosed(end.found.value_or(unsettled::recordOf<WorkingDayModel>(end.reply.content).value_or(workingDay())));
+    } else if (end.ended == plain_post::Ended::Failed) {
+        App::error(translate(QStringLiteral("off_working_day")), translate(end.reply.message));
+    }
+}
+
+QString CloseWorkingDayController::closeWhat() const
+{
+    return translate(QStringLiteral("close_working_day")) + QStringLiteral(" #")
+        + workingDay().working_day_number.value_or(QString());
+}
+
+save_check::Check<WorkingDayModel> CloseWorkingDayController::closedCheck() const
+{
+    return [id = workingDay().id.value_or(QString())] { return closed_period::closedWorkingDay(id); };
+}
+
+QCoro::Task<bool> CloseWorkingDayController::readBackClose()
+{
+    QPointer<CloseWorkingDayController> self(this);
+    m_saving = true;
+    auto reading = plain_post::readBack<WorkingDayModel>(
+        translate(QStringLiteral("off_working_day")), closeWhat(), closedCheck());
+    const plain_post::End<WorkingDayModel> end = co_await reading;
+    if (!self)
+        co_return false;
+    m_saving = false;
+    m_closeNotKnown = end.ended == plain_post::Ended::NotKnown;
+    if (end.ended == plain_post::Ended::Done)
+        afterClosed(*end.found);
+    co_return end.ended == plain_post::Ended::Failed;
+}
+
+void CloseWorkingDayController::afterClosed(const WorkingDayModel &saved)
+{
+    historyService.workingDaySaveHistory(0, true, saved);
+    onCancelPressed();
+    closeWorkingDayPrintReprot(saved);
+    App::alert(translate(QStringLiteral("off_working_day")), translate(QStringLiteral("working_day_was_closed")));
 }
 
 void CloseWorkingDayController::closeWorkingDayPrintReprot(const WorkingDayModel &day)

@@ -233,8 +233,10 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
     workingDay.refresh();
 
     const QString body = json::dump(workingDay().toJson());
-    auto post = unsettled::postKept(
-        QStringLiteral("WorkingDay/Save"), body, open_period::postOf(open_period::kDayKind, station(), body));
+    unsettled::Post sent = unsettled::identified(open_period::postOf(open_period::kDayKind, station(), body));
+    sent.amount = App::mainCurrencyFormat(totalAmount());
+    auto post
+        = unsettled::postKept(QStringLiteral("WorkingDay/Save"), body, sent, unsettled::readsAs<WorkingDayModel>());
     const POSTResponse r = co_await post;
     if (!self)
         co_return;
@@ -252,7 +254,7 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
         co_return;
     }
     if (r.isOutcomeUnknown()) {
-        auto check = checkSaved(open_period::postOf(open_period::kDayKind, station(), body), r.message);
+        auto check = checkSaved(sent, r.message);
         co_await check;
         co_return;
     }

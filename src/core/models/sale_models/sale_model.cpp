@@ -56,10 +56,9 @@ std::vector<SaleProductModel> SaleModel::active_sale_products() const
     return out;
 }
 
-// The line sums behind the bill's totals, taken after the bill discount was spread over the lines, in one walk
-// over the active lines in which each line's amounts are computed once (and stored on the line, as its getters
-// would). Each sum adds in line order and is bounded like the getters' own sums, so the totals are the same to
-// the last bit.
+// The line sums behind the bill's totals, in one walk over the active lines in which each line's amounts are
+// computed once with the share the bill discount spreads to it. Nothing is written to the lines. Each sum adds in
+// line order and is bounded like the getters' own sums.
 struct SaleLineSums
 {
     double subTotal = 0.0;
@@ -77,7 +76,7 @@ double discountableOf(const std::vector<SaleProductModel> &lines)
     double sum = 0.0;
     for (const auto &line : lines) {
         if (!isTrue(line.is_deleted) && isTrue(line.is_allow_discount) && !line.hasOwnDiscount())
-            sum += line.get_sub_total();
+            sum += line.plainSubTotal();
     }
     return orZero(sum);
 }
@@ -89,24 +88,48 @@ double plainSaleDiscount(const SaleModel &bill, double discountable)
         return orZero(discountable * (bill.sale_discount_value / 100));
     return orZero(bill.sale_discount_value);
 }
+
+// A line that takes a share of the bill discount when there is one.
+bool takesShare(const SaleProductModel &line)
+{
+    return !line.hasOwnDiscount() && isTrue(line.is_allow_discount);
+}
 } // namespace
+
+SaleModel::Spread SaleModel::spreadOf(double discountable) const
+{
+    Spread spread;
+    spread.percent = sale_discount_type == QLatin1String("Percent");
+    spread.spreads = plainSaleDiscount(*this, discountable) > 0;
+    // The share is a percent of each line's sub-total; an amount beyond the discountable amount takes all of it
+    // and no more.
+    spread.share = std::clamp(sale_discount_value, 0.0, 100.0);
+    if (spread.spreads && !spread.percent)
+        spread.share = discountable > 0 ? saleDiscountOf(discountable) / discountable * 100 : 0.0;
+    return spread;
+}
+
+double SaleModel::shareOfLine(const SaleProductModel &line, const Spread &spread)
+{
+    return spread.spreads && takesShare(line) ? spread.share : 0.0;
+}
 
 SaleLineSums SaleModel::lineSums(bool withTaxes) const
 {
     const auto &lines = get_sale_products();
     SaleLineSums s;
     s.discountable = discountableOf(lines);
-    spreadShares(s.discountable, false);
+    const Spread spread = spreadOf(s.discountable);
     for (const auto &line : lines) {
         if (isTrue(line.is_deleted))
             continue;
-        line.computeAmounts(withTaxes);
-        s.subTotal += line.sub_total;
-        s.productDiscount += line.sale_product_discount_amount;
+        const SaleProductModel::Amounts a = line.amountsWith(shareOfLine(line, spread), true, withTaxes);
+        s.subTotal += a.subTotal;
+        s.productDiscount += a.ownDiscount;
         if (withTaxes) {
-            s.tax1 += line.tax_1_amount;
-            s.tax2 += line.tax_2_amount;
-            s.tax3 += line.tax_3_amount;
+            s.tax1 += a.tax1;
+            s.tax2 += a.tax2;
+            s.tax3 += a.tax3;
         }
     }
     s.subTotal = orZero(s.subTotal);
@@ -117,22 +140,15 @@ SaleLineSums SaleModel::lineSums(bool withTaxes) const
     return s;
 }
 
-void SaleModel::spreadShares(double discountable, bool clearsCodes) const
+void SaleModel::spreadInto(std::vector<SaleProductModel> &lines, bool clearsCodes) const
 {
-    std::vector<SaleProductModel> &lines = get_sale_products();
-    const bool percent = sale_discount_type == QLatin1String("Percent");
-    const bool spreads = plainSaleDiscount(*this, discountable) > 0;
-    // The share is a percent of each line's sub-total; an amount beyond the discountable amount takes all of it
-    // and no more.
-    double share = std::clamp(sale_discount_value, 0.0, 100.0);
-    if (spreads && !percent)
-        share = discountable > 0 ? saleDiscountOf(discountable) / discountable * 100 : 0.0;
+    const Spread spread = spreadOf(discountableOf(lines));
     for (SaleProductModel &line : lines) {
         const bool ownDiscount = line.hasOwnDiscount();
-        if (spreads && !ownDiscount && isTrue(line.is_allow_discount)) {
+        if (spread.spreads && takesShare(line)) {
             line.sale_product_discount_type = QStringLiteral("Percent");
-            line.sale_discount_value = share;
-            if (percent) {
+            line.sale_discount_value = spread.share;
+            if (spread.percent) {
                 line.discount_note = QStringLiteral("");
                 line.discount_code = QStringLiteral("");
             }
@@ -143,16 +159,43 @@ void SaleModel::spreadShares(double discountable, bool clearsCodes) const
             continue;
         line.sale_discount_value = 0;
         line.sale_discount_amount = 0;
-        if (!spreads && clearsCodes && !ownDiscount) {
+        if (!spread.spreads && clearsCodes && !ownDiscount) {
             line.discount_code = QStringLiteral("");
             line.discount_note = QStringLiteral("");
         }
     }
 }
 
-void SaleModel::spreadBillDiscount(bool clearsCodes) const
+bool SaleModel::holdsSpreadShares() const
 {
-    spreadShares(discountableOf(get_sale_products()), clearsCodes);
+    const auto &lines = get_sale_products();
+    const Spread spread = spreadOf(discountableOf(lines));
+    for (const SaleProductModel &line : lines) {
+        if (!(spread.spreads && takesShare(line))) {
+            if (line.sale_discount_value != 0)
+                return false;
+            continue;
+        }
+        if (line.sale_product_discount_type != QLatin1String("Percent") || line.sale_discount_value != spread.share)
+            return false;
+        if (spread.percent && (line.discount_note != QString() || line.discount_code != QString()))
+            return false;
+    }
+    return true;
+}
+
+const std::vector<SaleProductModel> &SaleModel::spreadLines(std::vector<SaleProductModel> &scratch) const
+{
+    if (holdsSpreadShares())
+        return get_sale_products();
+    scratch = get_sale_products();
+    spreadInto(scratch);
+    return scratch;
+}
+
+void SaleModel::spreadBillDiscount(bool clearsCodes)
+{
+    spreadInto(get_sale_products(), clearsCodes);
 }
 
 bool SaleModel::hasFiniteAmounts() const
@@ -182,7 +225,7 @@ double SaleModel::get_sub_total() const
 {
     const auto &lines = get_sale_products();
     if (!lines.empty())
-        sub_total = sumActive(lines, kAll, [](const SaleProductModel &l) { return l.get_sub_total(); });
+        sub_total = sumActive(lines, kAll, [](const SaleProductModel &l) { return l.plainSubTotal(); });
     return sub_total;
 }
 
@@ -210,7 +253,7 @@ double SaleModel::get_sale_product_discount_amount() const
     const auto &lines = get_sale_products();
     if (!lines.empty()) {
         sale_product_discount_amount
-            = sumActive(lines, kAll, [](const SaleProductModel &l) { return l.get_sale_product_discount_amount(); });
+            = sumActive(lines, kAll, [](const SaleProductModel &l) { return l.ownDiscountOf(l.plainSubTotal()); });
     }
     return sale_product_discount_amount;
 }

@@ -17,12 +17,12 @@ struct SaleProductModel;
 struct SaleLineSums;
 
 // A bill with its lines, payments and the history entries saved with it. Every total is a getter
-// (get_<field>()) over the active lines and the payments that stores its result in the field of the same
-// name; the writer goes through them, so a written bill carries fresh totals. The totals that depend on the
-// lines' discounts spread the bill discount over the lines first, and every discount is held within what it
-// applies to, so the screen, the payment checks and the save body all read one computation. A bill read without lines
-// (the server's list replies) answers its line-based totals from the values it was read with. The computed
-// fields are mutable so that the const writer can store what it sends.
+// (get_<field>()) over the active lines and the payments that stores its result in the bill's field of the same
+// name and writes nothing to the lines; the writer goes through them, so a written bill carries fresh totals. The
+// totals that depend on the lines' discounts give each line its share of the bill discount as they walk them, and
+// every discount is held within what it applies to, so the screen, the payment checks and the save body all read
+// one computation. A bill read without lines (the server's list replies) answers its line-based totals from the
+// values it was read with. The computed fields are mutable so that the const writer can store what it sends.
 struct SaleModel
 {
     std::optional<QString> id;
@@ -189,8 +189,16 @@ struct SaleModel
     // takes the share as a percent of its sub-total ("Percent" type), and every other line a share of 0, so
     // no share outlives the state it was spread from. Without a bill discount every share is 0, and a line
     // that had one loses its code and note too when clearsCodes is set (a merge: the lines came from another
-    // bill). Every total that depends on the lines runs it first.
-    void spreadBillDiscount(bool clearsCodes = false) const;
+    // bill). Run where the lines change; the totals compute each line's share themselves and write nothing, and
+    // the writer sends the lines with their shares spread.
+    void spreadBillDiscount(bool clearsCodes = false);
+    // The same spread over a list of lines (a copy of this bill's, or lines on their way to it).
+    void spreadInto(std::vector<SaleProductModel> &lines, bool clearsCodes = false) const;
+    // Every line holds the share (and, under a percent, the cleared code and note) the spread would give it.
+    bool holdsSpreadShares() const;
+    // The lines as the totals count them: the bill's own when they hold their shares, else a spread copy of them
+    // in scratch. What is written or listed of the lines comes from here.
+    const std::vector<SaleProductModel> &spreadLines(std::vector<SaleProductModel> &scratch) const;
 
     // Decoded anew on every call; throw JsonError unless the text is a JSON list of objects (absent is "[]").
     std::vector<PaymentDataModel> payment_datas() const;
@@ -199,9 +207,18 @@ struct SaleModel
 private:
     // The one list of the keys, for both writers.
     template <class W> void writeFields(W &w) const;
-    // Totals from one walk over the lines, after the spread; see sale_model.cpp.
+    // How the bill discount spreads over a discountable amount: whether it does, and the share in percent of each
+    // line's sub-total that takes one.
+    struct Spread
+    {
+        bool spreads = false;
+        bool percent = false;
+        double share = 0.0;
+    };
+    Spread spreadOf(double discountable) const;
+    static double shareOfLine(const SaleProductModel &line, const Spread &spread);
+    // Totals from one walk over the lines, each with its share; see sale_model.cpp.
     SaleLineSums lineSums(bool withTaxes) const;
-    void spreadShares(double discountable, bool clearsCodes) const;
     void storeDiscounts(const SaleLineSums *sums) const;
     void storeNetSale(const SaleLineSums *sums) const;
     void storeTaxes(const SaleLineSums &sums) const;

@@ -136,7 +136,9 @@ template <class W> void SaleModel::writeFields(W &w) const
     w.put("temp_coupon_voucher_amount", temp_coupon_voucher_amount);
     w.list("sale_payments", sale_payments);
     w.list("histories", get_histories());
-    w.list("sale_products", get_sale_products());
+    // The lines carry the shares the totals gave them.
+    std::vector<SaleProductModel> spread;
+    w.list("sale_products", spreadLines(spread));
     w.put("sale_product_data", sale_product_data);
 }
 

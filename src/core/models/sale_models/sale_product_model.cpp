@@ -43,9 +43,27 @@ double SaleProductModel::get_total_modifier_amount() const
     return total_modifier_amount;
 }
 
+double SaleProductModel::plainSubTotal() const
+{
+    if (isTrue(is_free))
+        return 0.0;
+    // The modifiers' sum as get_total_modifier_amount gives it, without storing it.
+    double unit = price + total_modifier_amount;
+    if (sale_product_modifiers && !sale_product_modifiers->empty()) {
+        double sum = 0.0;
+        for (const auto &modifier : *sale_product_modifiers) {
+            if (!isTrue(modifier.is_deleted))
+                sum += modifier.price;
+        }
+        unit = price + orZero(sum);
+    }
+    return orZero(quantity * unit);
+}
+
 double SaleProductModel::get_sub_total() const
 {
-    sub_total = isTrue(is_free) ? 0.0 : orZero(quantity * total_price());
+    get_total_modifier_amount();
+    sub_total = plainSubTotal();
     return sub_total;
 }
 
@@ -61,7 +79,12 @@ double SaleProductModel::ownDiscountOf(double subTotal) const
 
 double SaleProductModel::shareOf(double subTotal, double ownDiscount) const
 {
-    const double share = discountOf(subTotal, sale_discount_value);
+    return shareOf(subTotal, ownDiscount, sale_discount_value, isPercent(sale_product_discount_type));
+}
+
+double SaleProductModel::shareOf(double subTotal, double ownDiscount, double shareValue, bool sharePercent) const
+{
+    const double share = sharePercent ? percentOf(subTotal, shareValue) : orZero(shareValue);
     return subTotal >= 0 ? withinBase(share, subTotal - ownDiscount) : share;
 }
 
@@ -213,25 +236,49 @@ double SaleProductModel::get_total_amount() const
     return total_amount;
 }
 
-void SaleProductModel::computeAmounts(bool withTaxes) const
+SaleProductModel::Amounts SaleProductModel::amountsWith(double shareValue, bool sharePercent, bool withTaxes) const
 {
     // The getters' formulas, each amount computed once from the one before it.
-    const double subTotal = get_sub_total();
-    sale_product_discount_amount = ownDiscountOf(subTotal);
-    sale_discount_amount = shareOf(subTotal, sale_product_discount_amount);
-    total_discount_amount = orZero(sale_product_discount_amount + sale_discount_amount);
-    net_sale = orZero(subTotal - total_discount_amount);
-    profit = orZero(net_sale - cost * quantity);
+    Amounts a;
+    a.subTotal = plainSubTotal();
+    a.ownDiscount = ownDiscountOf(a.subTotal);
+    a.share = shareOf(a.subTotal, a.ownDiscount, shareValue, sharePercent);
+    a.totalDiscount = orZero(a.ownDiscount + a.share);
+    a.netSale = orZero(a.subTotal - a.totalDiscount);
+    a.profit = orZero(a.netSale - cost * quantity);
+    if (!withTaxes)
+        return a;
+    a.taxable1 = taxable1Of(a.subTotal, a.netSale);
+    a.tax1 = orZero(a.taxable1 * tax_1_rate);
+    a.taxable2 = taxable2Of(a.subTotal, a.netSale, a.tax1);
+    a.tax2 = orZero(a.taxable2 * tax_2_rate);
+    a.taxable3 = taxable3Of(a.subTotal, a.netSale, a.tax1, a.tax2);
+    a.tax3 = orZero(a.taxable3 * tax_3_rate);
+    a.totalTax = orZero(a.tax1 + a.tax2 + a.tax3);
+    a.total = orZero(a.netSale + a.totalTax);
+    return a;
+}
+
+void SaleProductModel::computeAmounts(bool withTaxes) const
+{
+    get_total_modifier_amount();
+    const Amounts a = amountsWith(sale_discount_value, isPercent(sale_product_discount_type), withTaxes);
+    sub_total = a.subTotal;
+    sale_product_discount_amount = a.ownDiscount;
+    sale_discount_amount = a.share;
+    total_discount_amount = a.totalDiscount;
+    net_sale = a.netSale;
+    profit = a.profit;
     if (!withTaxes)
         return;
-    tax_1_taxable_amount = taxable1Of(subTotal, net_sale);
-    tax_1_amount = orZero(tax_1_taxable_amount * tax_1_rate);
-    tax_2_taxable_amount = taxable2Of(subTotal, net_sale, tax_1_amount);
-    tax_2_amount = orZero(tax_2_taxable_amount * tax_2_rate);
-    tax_3_taxable_amount = taxable3Of(subTotal, net_sale, tax_1_amount, tax_2_amount);
-    tax_3_amount = orZero(tax_3_taxable_amount * tax_3_rate);
-    total_tax_amount = orZero(tax_1_amount + tax_2_amount + tax_3_amount);
-    total_amount = orZero(net_sale + total_tax_amount);
+    tax_1_taxable_amount = a.taxable1;
+    tax_1_amount = a.tax1;
+    tax_2_taxable_amount = a.taxable2;
+    tax_2_amount = a.tax2;
+    tax_3_taxable_amount = a.taxable3;
+    tax_3_amount = a.tax3;
+    total_tax_amount = a.totalTax;
+    total_amount = a.total;
 }
 
 QString SaleProductModel::product_information() const

@@ -148,9 +148,32 @@ struct SaleProductModel
     // "<name> <portion unless Normal> <modifier names>", for the history texts; not stored.
     QString product_information() const;
 
+    // The line's amounts with a given share of the bill discount (a percent of the sub-total when sharePercent,
+    // else an amount), each computed once from the one before it; nothing is stored. A bill's totals walk their
+    // lines with this, giving each line the share the bill discount spreads to it.
+    struct Amounts
+    {
+        double subTotal = 0.0;
+        double ownDiscount = 0.0;
+        double share = 0.0;
+        double totalDiscount = 0.0;
+        double netSale = 0.0;
+        double profit = 0.0;
+        double taxable1 = 0.0;
+        double tax1 = 0.0;
+        double taxable2 = 0.0;
+        double tax2 = 0.0;
+        double taxable3 = 0.0;
+        double tax3 = 0.0;
+        double totalTax = 0.0;
+        double total = 0.0;
+    };
+    Amounts amountsWith(double shareValue, bool sharePercent, bool withTaxes) const;
+    // 0 for a free line, else quantity x total price; nothing is stored.
+    double plainSubTotal() const;
+
     // Stores the sub-total, both discounts and the net sale (with withTaxes also the taxable amounts, the
-    // taxes and the total) exactly as their getters would, computing each once: a bill's totals walk
-    // their lines with this, so no amount is computed twice. Reads the fields as they are now.
+    // taxes and the total) exactly as their getters would, from the share the line holds.
     void computeAmounts(bool withTaxes) const;
 
     // The formulas the getters share with computeAmounts. discountOf is the plain amount of a value; the
@@ -159,6 +182,7 @@ struct SaleProductModel
     double discountOf(double subTotal, double value) const;
     double ownDiscountOf(double subTotal) const;
     double shareOf(double subTotal, double ownDiscount) const;
+    double shareOf(double subTotal, double ownDiscount, double shareValue, bool sharePercent) const;
     double taxable1Of(double subTotal, double netSale) const;
     double taxable2Of(double subTotal, double netSale, double tax1) const;
     double taxable3Of(double subTotal, double netSale, double tax1, double tax2) const;

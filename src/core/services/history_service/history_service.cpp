@@ -1,8 +1,8 @@
 #include "core/services/history_service/history_service.h"
 
-#include "core/models/optional_values.h"
 #include "core/app/app.h"
 #include "core/models/clock.h"
+#include "core/models/optional_values.h"
 
 #include <charconv>
 #include <chrono>
@@ -126,7 +126,9 @@ App::SaveHistoryOptions billOptions(const SaleModel &b)
 
 QString snapshot(const SaleModel &b)
 {
-    return App::getStringOfSaleProducts(b.get_sale_products());
+    // The lines with the shares the bill's totals give them.
+    std::vector<SaleProductModel> spread;
+    return App::getStringOfSaleProducts(b.spreadLines(spread));
 }
 
 void carry(SaleModel &bill, const App::HistoryRecordArgs &args)

@@ -27,19 +27,17 @@ void spreadBillDiscount(SaleModel &bill, bool clearsCodes)
     bill.spreadBillDiscount(clearsCodes);
 }
 
-bool holdLineDiscounts(SaleModel &bill)
+int heldLineDiscounts(const SaleModel &bill)
 {
-    bool lowered = false;
-    for (SaleProductModel &line : bill.get_sale_products()) {
+    int held = 0;
+    for (const SaleProductModel &line : bill.get_sale_products()) {
         if (!isActive(line) || isPercent(line.sale_product_discount_type))
             continue;
-        const double base = line.get_sub_total();
-        if (base >= 0 && line.sale_product_discount_value > base) {
-            line.sale_product_discount_value = base;
-            lowered = true;
-        }
+        const double base = line.plainSubTotal();
+        if (base >= 0 && line.sale_product_discount_value > base)
+            ++held;
     }
-    return lowered;
+    return held;
 }
 
 bool isBillDiscountHeld(const SaleModel &bill)
@@ -50,25 +48,18 @@ bool isBillDiscountHeld(const SaleModel &bill)
 
 bool dropDiscountsOutOfBounds(SaleModel &bill)
 {
+    // Only a value no station saves is dropped: an amount above its base is held by the computation, as on the
+    // screen that saved it, so the bill opens at the total it was saved with.
     bool dropped = false;
-    bool anyActive = false;
     for (SaleProductModel &line : bill.get_sale_products()) {
         if (!isActive(line))
             continue;
-        anyActive = true;
-        const bool percent = isPercent(line.sale_product_discount_type);
-        const double value = line.sale_product_discount_value;
-        const double base = line.get_sub_total();
-        if (!isValidValue(percent, value) || (!percent && base >= 0 && value > base)) {
+        if (!isValidValue(isPercent(line.sale_product_discount_type), line.sale_product_discount_value)) {
             line.sale_product_discount_value = 0;
             dropped = true;
         }
     }
-    const bool percent = bill.sale_discount_type == QLatin1String("Percent");
-    const double value = bill.sale_discount_value;
-    // A new bill has nothing to discount yet: a table's amount waits for the lines and is held to them.
-    const bool overBase = !percent && anyActive && value > bill.get_discountable_amount();
-    if (!isValidValue(percent, value) || overBase) {
+    if (!isValidValue(bill.sale_discount_type == QLatin1String("Percent"), bill.sale_discount_value)) {
         bill.sale_discount_value = 0;
         dropped = true;
     }
@@ -83,8 +74,9 @@ void shareAmountDiscount(SaleProductModel &kept, SaleProductModel *part, double 
     const double whole = kept.quantity + partQuantity;
     const double keptShare = whole > 0 ? value * (kept.quantity / whole) : 0.0;
     kept.sale_product_discount_value = keptShare;
+    // A free part keeps its share as typed and applies none of it while free: charged again, it is the part it was.
     if (part)
-        part->sale_product_discount_value = part->is_free == true ? 0.0 : value - keptShare;
+        part->sale_product_discount_value = value - keptShare;
 }
 
 void joinPart(SaleProductModel &into, const SaleProductModel &part)

@@ -1,0 +1,54 @@
+#pragma once
+
+// What follows a bill post the server took: its kitchen tickets, receipts, cash drawer and history entries. The
+// same steps follow whether the answer came at once, the post was read back after its answer was lost, or a page
+// that opened later found the post kept (kept_bill_posts.h). The print requests are started, not awaited.
+
+#include "core/models/json_codec.h"
+#include "core/models/sale_models/receipt_model.h"
+#include "core/models/sale_models/sale_model.h"
+#include "core/services/print_service/print_request.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace after_save {
+
+using Prints = std::vector<QCoro::Task<PrintOutcome>>;
+
+// The context a kept post carries to name the steps after it: what the press was, and what it chose.
+inline const char kAfter[] = "after";
+inline const QString kSubmit = QStringLiteral("submit");
+inline const QString kNewBill = QStringLiteral("new_bill");
+inline const QString kPayment = QStringLiteral("payment");
+inline const QString kPrintBill = QStringLiteral("print_bill");
+inline const QString kDelete = QStringLiteral("delete");
+inline const QString kCancelPrint = QStringLiteral("cancel_print");
+inline const QString kCancelPrints = QStringLiteral("cancel_prints");
+inline const QString kMergeSource = QStringLiteral("merge_source");
+
+// A kept post's context naming its steps; `choice` holds what the press chose (a receipt, a reason, ...).
+Json context(const QString &after, Json choice = Json::object());
+
+// Submit: the kitchen tickets, the waiting-order slip, the history.
+Prints submitted(const SaleModel &saved);
+// A bill saved to start the next one: the history, and the kitchen tickets when `kitchen`.
+Prints newBillSaved(const SaleModel &saved, bool kitchen);
+// A payment: the history, the kitchen tickets, the receipt (and a parked line's slip) when printed, the drawer.
+Prints paid(const SaleModel &saved, bool isPrint, const QString &paymentText, bool drawer = true);
+// A printed bill: the kitchen tickets and the bill in `receipt`, else in the layout it was saved with.
+Prints printed(const SaleModel &saved, const std::optional<ReceiptModel> &receipt = std::nullopt);
+// A deleted bill: the kitchen tickets and, when the station prints them, the deleted-bill slip.
+Prints deleted(const SaleModel &saved, const QString &note);
+// A cancelled print: the history entry.
+void printCancelled(const SaleModel &bill, const QString &note);
+// The cancelled prints of these bills, each recorded as the server now holds it.
+QCoro::Task<void> printsCancelled(QStringList saleIds, QString note);
+
+// The steps a kept post's context names, for the bill the server was found to hold.
+Prints of(const Json &context, const SaleModel &saved);
+
+} // namespace after_save

@@ -1,0 +1,285 @@
+#include "core/controllers/sale_controllers/bill_write.h"
+
+#include "core/app/app.h"
+#include "core/app/locator.h"
+#include "core/controllers/sale_controllers/kept_bill_posts.h"
+#include "core/controllers/sale_controllers/sale_save_reconcile.h"
+#include "core/models/clock.h"
+#include "core/models/uuid.h"
+#include "core/services/sale_service/i_sale_service.h"
+
+#include <algorithm>
+
+namespace {
+
+using Answer = save_check::Answer<SaleModel>;
+using Kind = bill_write::Outcome::Kind;
+
+bool postsABill(const QString &kind)
+{
+    return kind != sale_posts::kCancelPrint && kind != sale_posts::kCancelPrintTable;
+}
+
+// A 2xx answer of "Sale/Save" is the bill only when it reads as one with a real id.
+bool isBillRecord(const QString &content)
+{
+    try {
+        return !uuid::isEmpty(SaleModel::fromJson(json::parse(content)).id.value_or(QString()));
+    } catch (const JsonError &) {
+        return false;
+    }
+}
+
+QStringList textsOf(const Json &list)
+{
+    QStringList out;
+    if (!list.is_array())
+        return out;
+    for (const Json &item : list) {
+        if (item.is_string())
+            out.append(json::str(item.get<std::string>()));
+    }
+    return out;
+}
+
+// A cancelled print went through when the server no longer holds the bill printed.
+QCoro::Task<Answer> printCancelled(QStringList ids)
+{
+    std::optional<SaleModel> first;
+    for (const QString &id : ids) {
+        auto read = locator().get<ISaleService>().onLoadSaleResult(std::nullopt, false, id);
+        LoadSaleResult loaded = co_await read;
+        if (!loaded.isSuccess)
+            co_return Answer::unreadable();
+        if (loaded.sale.is_print_invoice == true && loaded.sale.is_closed != true && loaded.sale.is_deleted != true)
+            co_return Answer::notThere();
+        if (!first)
+            first = std::move(loaded.sale);
+    }
+    co_return Answer::of(first.value_or(SaleModel {}));
+}
+
+bill_write::Outcome outcome(Kind kind)
+{
+    bill_write::Outcome o;
+    o.kind = kind;
+    return o;
+}
+
+} // namespace
+
+const std::vector<QString> &sale_posts::all()
+{
+    static const std::vector<QString> kinds { kBill, kMergeSource, kCheckIn, kPrintAll, kPayAll, kCancelPrint,
+        kCancelPrintTable };
+    return kinds;
+}
+
+QString sale_posts::billKey(const QString &billId, const QString &newBillKey)
+{
+    if (!uuid::isEmpty(billId))
+        return billId.toLower();
+    return QStringLiteral("new:") + newBillKey;
+}
+
+QString sale_posts::newBillKey()
+{
+    return uuid::v4().toLower();
+}
+
+QString sale_posts::tableKey(std::optional<int> tableId)
+{
+    return tableId && *tableId > 0 ? QStringLiteral("table:") + QString::number(*tableId) : QStringLiteral("counter");
+}
+
+namespace bill_write {
+
+Reads Reads::afterOwnPost(SaleModel posted)
+{
+    Reads reads;
+    reads.period = false;
+    reads.bill = std::move(posted);
+    reads.state = BillState::Own;
+    return reads;
+}
+
+Write Write::of(QString title, QString kind, QString key, QString path)
+{
+    Write w;
+    w.title = std::move(title);
+    w.kind = std::move(kind);
+    w.key = std::move(key);
+    w.path = std::move(path);
+    return w;
+}
+
+void Write::postsBody(QString text)
+{
+    body = [text = std::move(text)](const SaleModel &) { return std::optional<QString>(text); };
+}
+
+bool isBillKind(const QString &kind)
+{
+    const std::vector<QString> &kinds = sale_posts::all();
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+QCoro::Task<Answer> check(unsettled::Post post)
+{
+    if (post.kind == sale_posts::kCancelPrint || post.kind == sale_posts::kCancelPrintTable) {
+        QStringList ids = textsOf(post.context.value("sale_ids", Json::array()));
+        auto read = printCancelled(std::move(ids));
+        co_return co_await read;
+    }
+    std::vector<QString> known;
+    for (const QString &id : textsOf(post.context.value("known_ids", Json::array())))
+        known.push_back(id);
+    auto reconcile = reconcileSaleSave(post.body, std::move(known));
+    co_return co_await reconcile;
+}
+
+QCoro::Task<Fresh> readFresh(Reads reads)
+{
+    Fresh fresh;
+    if (reads.period) {
+        auto period = sale_freshness::readWorkingPeriod();
+        fresh.verdict = co_await period;
+        if (!fresh.isFresh())
+            co_return fresh;
+    }
+    if (reads.bill && !uuid::isEmpty(reads.bill->id.value_or(QString()))) {
+        auto read = sale_freshness::readBillCopy(*reads.bill, reads.state != BillState::Open, reads.shift);
+        BillRead copy = co_await read;
+        fresh.bill = std::move(copy.bill);
+        fresh.verdict = std::move(copy.verdict);
+        // The station's own post left the bill deleted or closed: only another save since counts.
+        if (reads.state == BillState::Own && fresh.verdict.kind == SaleFreshness::Kind::Closed)
+            fresh.verdict = sale_freshness::sameStamp(fresh.bill.last_modified_date, reads.bill->last_modified_date)
+                ? SaleFreshness {}
+                : SaleFreshness { SaleFreshness::Kind::Changed,
+                      QStringLiteral("this_order_was_modified_on_other_devices") };
+        if (!fresh.isFresh())
+            co_return fresh;
+    }
+    if (reads.table) {
+        OutletModel outlet = reads.outlet.id ? reads.outlet : App::currentOutlet;
+        auto taken = sale_freshness::readTable(std::move(outlet), *reads.table, reads.seen);
+        fresh.verdict = co_await taken;
+        if (!fresh.isFresh())
+            co_return fresh;
+    }
+    for (auto &more : reads.more) {
+        auto read = more();
+        fresh.verdict = co_await read;
+        if (!fresh.isFresh())
+            co_return fresh;
+    }
+    co_return fresh;
+}
+
+QCoro::Task<std::optional<Outcome>> settleKept(
+    QString kind, QString key, QString title, std::function<void(bool)> asking, bool waitsForKeptPosts)
+{
+    // A page that opened is still telling the cashier about the posts it found kept: that comes first.
+    if (waitsForKeptPosts) {
+        auto opening = kept_bill_posts::whileSettling();
+        co_await opening;
+    }
+    std::optional<unsettled::Post> kept = unsettled::find(kind, key);
+    if (!kept)
+        co_return std::nullopt;
+    if (asking)
+        asking(true);
+    const unsettled::Post earlier = *kept;
+    auto settling = unsettled::settle<SaleModel>(*kept, title, QString(), [earlier] { return check(earlier); });
+    Answer answer = co_await settling;
+    if (asking)
+        asking(false);
+    if (answer.read && !answer.found)
+        co_return std::nullopt;
+    Outcome o = outcome(answer.read ? Kind::Earlier : Kind::Unknown);
+    o.told = !answer.read;
+    if (answer.found)
+        o.sale = std::move(*answer.found);
+    co_return o;
+}
+
+QCoro::Task<Outcome> write(Write w)
+{
+    // 1. An earlier post of this bill whose outcome is not known.
+    auto earlier = settleKept(w.kind, w.key, w.title, w.asking, w.waitsForKeptPosts);
+    if (std::optional<Outcome> settled = co_await earlier)
+        co_return std::move(*settled);
+
+    // 2. What the post must not overwrite.
+    auto reading = readFresh(w.reads);
+    Fresh fresh = co_await reading;
+    if (!fresh.isFresh()) {
+        Outcome o = outcome(Kind::Stale);
+        o.verdict = std::move(fresh.verdict);
+        o.read = std::move(fresh.bill);
+        co_return o;
+    }
+
+    // 3. The post; a road with no body to post for what it read posts nothing.
+    const std::optional<QString> body = w.body ? w.body(fresh.bill) : std::optional<QString> {};
+    if (w.body && !body) {
+        Outcome o = outcome(Kind::Refused);
+        o.message = QStringLiteral("error");
+        o.read = std::move(fresh.bill);
+        co_return o;
+    }
+    const bool isBill = postsABill(w.kind);
+    // Identified before it goes, so that reading it back settles this post only.
+    unsettled::Post post = unsettled::identified({ w.kind, w.key, body.value_or(QString()), w.context });
+    post.context["posted_at"] = json::write(clock_source::now().toLocal().toIso8601());
+    if (isBill) {
+        post.label = QStringLiteral("sale");
+        if (const std::optional<SaleModel> posted = unsettled::recordOf<SaleModel>(post.body))
+            post.amount = App::mainCurrencyFormat(posted->get_total_amount());
+    }
+    auto posting
+        = unsettled::postKept(w.path, body, post, isBill ? unsettled::IsRecord(isBillRecord) : unsettled::IsRecord());
+    const POSTResponse reply = co_await posting;
+    Outcome o;
+    o.read = std::move(fresh.bill);
+    o.body = body.value_or(QString());
+    if (reply.isSuccess) {
+        o.kind = Kind::Saved;
+        if (isBill)
+            o.sale = SaleModel::fromJson(json::parse(reply.content));
+        else
+            o.sale = o.read;
+        co_return o;
+    }
+    const QString failure = !w.failure.isEmpty()
+        ? w.failure
+        : QString(reply.message.isEmpty() ? QStringLiteral("error") : reply.message).remove(u'.');
+    if (!reply.isOutcomeUnknown()) {
+        o.kind = Kind::Refused;
+        o.message = failure;
+        co_return o;
+    }
+
+    // 4. Not known: read back before anything else is posted.
+    if (w.asking)
+        w.asking(true);
+    auto settling = unsettled::settle<SaleModel>(
+        post, w.title, w.saysNotThere ? failure : QString(), [post] { return check(post); });
+    Answer answer = co_await settling;
+    if (w.asking)
+        w.asking(false);
+    o.told = !answer.read || (!answer.found && w.saysNotThere);
+    if (!answer.read) {
+        o.kind = Kind::Unknown;
+    } else if (answer.found) {
+        o.kind = Kind::Saved;
+        o.sale = std::move(*answer.found);
+    } else {
+        o.kind = Kind::Refused;
+        o.message = failure;
+    }
+    co_return o;
+}
+
+} // namespace bill_write

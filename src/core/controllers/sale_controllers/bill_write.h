@@ -1,0 +1,154 @@
+#pragma once
+
+// Writing one bill to the server, in the one order of steps every road shares:
+//
+//   1. settle: a post of this bill kept unsettled earlier (its answer lost, its page left, the terminal started
+//      again) is read back first. Found, nothing is posted now; not readable, nothing may be posted in its place.
+//   2. read fresh: the working day and shift, the bill by its id, the table a new or moved bill goes onto, and
+//      whatever else the road must read before it posts. A change elsewhere refuses the post.
+//   3. post, kept among the unsettled posts while it is on its way.
+//   4. read back when the outcome is not known: a time-out, a dropped connection, a 5xx, or a 2xx whose body is
+//      not the record.
+//
+// Roads that write several bills (split, merge, pay all, print all) call it bill by bill, so that each bill is
+// read just before its own post. A road only maps the outcome to what it shows.
+
+#include "core/app/save_check.h"
+#include "core/app/unsettled_posts.h"
+#include "core/controllers/sale_controllers/sale_save_freshness.h"
+#include "core/models/organisation_models/outlet_model.h"
+#include "core/models/sale_models/sale_model.h"
+#include "core/models/table_models/table_model.h"
+#include "core/models/working_period_models/cashier_shift_model.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The record kinds of the bill posts kept as unsettled (core/app/unsettled_posts.h), and what names the bill a
+// post belongs to: a saved bill by its id, a new bill by a key of its own that follows it whatever table the page
+// shows, the next check-in of a table by the table.
+namespace sale_posts {
+inline const QString kBill = QStringLiteral("sale");
+inline const QString kMergeSource = QStringLiteral("sale_merge_source");
+inline const QString kCheckIn = QStringLiteral("check_in");
+// The table plan's roads that post a listed bill: its receipt or its payment follows only once the post is known.
+inline const QString kPrintAll = QStringLiteral("sale_print_all");
+inline const QString kPayAll = QStringLiteral("sale_pay_all");
+// A bill's print cancelled, and every printed bill of a table cancelled at once.
+inline const QString kCancelPrint = QStringLiteral("sale_cancel_print");
+inline const QString kCancelPrintTable = QStringLiteral("sale_cancel_print_table");
+
+// Every kind above, in the order a page settles them when it opens.
+const std::vector<QString> &all();
+
+// A saved bill by its id; a new bill by `newBillKey`, the key the page gave it when it was put on screen.
+QString billKey(const QString &billId, const QString &newBillKey = QString());
+// A fresh key for a new bill on a page.
+QString newBillKey();
+QString tableKey(std::optional<int> tableId);
+} // namespace sale_posts
+
+namespace bill_write {
+
+// How the bill read by its id must stand for the post to go.
+enum class BillState {
+    Open, // not closed, not deleted, not saved elsewhere since this station read it
+    Edit, // a receipt opened for editing: closed on purpose, only a change or a deletion counts
+    Own, // the station's own copy of a post it just made: only the stamp counts, deleted or closed alike
+};
+
+// What is read just before the post, in this order.
+struct Reads
+{
+    bool period = true; // the station's working day with its cashier shift
+    std::optional<SaleModel> bill; // read by its id and compared with this copy
+    BillState state = BillState::Open;
+    std::optional<CashierShiftModel> shift; // the shift the bill is read as opened into
+    std::optional<TableModel> table; // the table's open bills: any the page did not see refuses the post
+    QStringList seen; // the bills the page showed on that table
+    OutletModel outlet;
+    // Reads a road needs before the post (a voucher, a parked line, ...), each of which may refuse it.
+    std::vector<std::function<QCoro::Task<SaleFreshness>()>> more;
+
+    // Before a repair of the station's own post, `posted` as the server answered it: only a save elsewhere since
+    // that post stops it (no period read: a repair only gives back what the server held).
+    static Reads afterOwnPost(SaleModel posted);
+};
+
+struct Fresh
+{
+    SaleFreshness verdict;
+    SaleModel bill; // the server's copy when the bill was read
+    bool isFresh() const { return verdict.isFresh(); }
+};
+
+// The reads of step 2 alone, for a road that must look before it starts a write of several posts.
+QCoro::Task<Fresh> readFresh(Reads reads);
+
+struct Write
+{
+    QString title; // what the cashier is told while a post is read back, and its failure
+    QString kind; // one of sale_posts
+    QString key;
+    QString path; // "Sale/Save?is_edit=false", ...
+    Reads reads;
+    // The body to post, made from the bill the reads handed over (empty when no bill was read); none for a post
+    // without a body. A body function that gives nothing refuses the post.
+    std::function<std::optional<QString>(const SaleModel &read)> body;
+    // What else the check of the kept post, and the steps after it is found on a later page, need.
+    Json context = Json::object();
+    // The failure the cashier is told when the post is refused or read back not there; empty: the server's message.
+    QString failure;
+    // A road that tells its failures itself (once for a run of several bills) has nothing said when a post is read
+    // back not there.
+    bool saysNotThere = true;
+    // While the server is asked about a post of this bill, the page starts no other post of it.
+    std::function<void(bool)> asking;
+    // A page that opened tells the cashier about its kept posts first (kept_bill_posts.h); its own repairs do not wait.
+    bool waitsForKeptPosts = true;
+
+    // A write of `kind` under `key` to `path`, told under `title`; it reads the working period and nothing else.
+    static Write of(QString title, QString kind, QString key, QString path);
+    // Posts `text` whatever the reads handed over.
+    void postsBody(QString text);
+};
+
+struct Outcome
+{
+    enum class Kind {
+        Saved, // the server took the post (answered with the record, or read back after its answer was lost)
+        Earlier, // a post of this bill kept earlier went through: nothing was posted now
+        Refused, // the server refused, or the post was not there once read back
+        Stale, // the reads before the post refused it: nothing was posted
+        Unknown, // not known, and the server could not be asked: kept, nothing may be posted in its place
+    };
+    Kind kind = Kind::Refused;
+    SaleModel sale; // saved, earlier: the bill as the server holds it
+    SaleModel read; // the server's copy the reads handed over
+    SaleFreshness verdict; // stale: why
+    QString message; // refused: the translation key of the failure ("." removed)
+    bool told = false; // the cashier has been told (a check that found nothing, or could not read)
+    QString body; // what was posted
+
+    bool isSaved() const { return kind == Kind::Saved; }
+};
+
+QCoro::Task<Outcome> write(Write w);
+
+// Step 1 alone, for a road that must know what became of a bill's kept post before it decides what to write
+// (a split's bill taken off the page): nothing when no post of `kind` and `key` was kept or it was not there (it
+// is dropped), else the outcome Earlier (found) or Unknown (the server could not be asked; the cashier was told).
+QCoro::Task<std::optional<Outcome>> settleKept(
+    QString kind, QString key, QString title, std::function<void(bool)> asking = {}, bool waitsForKeptPosts = true);
+
+// Whether a kind is one of sale_posts'.
+bool isBillKind(const QString &kind);
+// The check of a kept post of any of sale_posts' kinds, from the post alone (its body and context), so that a
+// post kept before a restart is checked the same way.
+QCoro::Task<save_check::Answer<SaleModel>> check(unsettled::Post post);
+
+} // namespace bill_write

@@ -1,0 +1,146 @@
+#include "core/controllers/sale_controllers/kept_bill_posts.h"
+
+#include "core/app/app.h"
+#include "core/app/unsettled_posts.h"
+#include "core/controllers/sale_controllers/bill_after_save.h"
+#include "core/controllers/sale_controllers/bill_write.h"
+#include "core/languages/language.h"
+#include "core/models/uuid.h"
+
+#include <QCoroTimer>
+#include <QStringList>
+#include <chrono>
+
+namespace kept_bill_posts {
+
+namespace {
+
+bool g_settling = false;
+
+using Answer = save_check::Answer<SaleModel>;
+
+QString text(const Json &context, const char *key)
+{
+    const auto it = context.find(key);
+    return it != context.end() && it->is_string() ? json::str(it->get<std::string>()) : QString();
+}
+
+std::optional<SaleModel> postedBill(const unsettled::Post &post)
+{
+    try {
+        return SaleModel::fromJson(json::parse(post.body));
+    } catch (const JsonError &) {
+        return std::nullopt;
+    }
+}
+
+// How the cashier knows the bill: its number, else a new bill on its table or at the counter.
+QString billNamed(const unsettled::Post &post, const std::optional<SaleModel> &found)
+{
+    const std::optional<SaleModel> posted = postedBill(post);
+    QString number = found ? found->sale_number.value_or(QString()) : QString();
+    if (number.isEmpty() && posted)
+        number = posted->sale_number.value_or(QString());
+    if (number.isEmpty() && !text(post.context, "sale_number").isEmpty())
+        number = text(post.context, "sale_number");
+    if (!number.isEmpty())
+        return translate(QStringLiteral("kept_bill_number")).replace(QStringLiteral("@number"), number);
+    const QString table = posted ? posted->table_name.value_or(QString()) : text(post.context, "table_name");
+    if (table.isEmpty())
+        return translate(QStringLiteral("kept_bill_new_at_counter"));
+    return translate(QStringLiteral("kept_bill_new_on_table")).replace(QStringLiteral("@table"), table);
+}
+
+QString when(const unsettled::Post &post, const std::optional<SaleModel> &found)
+{
+    std::optional<DateTime> at = found ? found->last_modified_date : std::nullopt;
+    if (!at) {
+        const std::optional<DateTime> posted = DateTime::parse(text(post.context, "posted_at"));
+        if (posted && posted->isValid())
+            at = posted;
+    }
+    return at ? App::dateTimeFormat(at->toLocal()) : QString();
+}
+
+QCoro::Task<QString> settleOne(unsettled::Post post)
+{
+    const unsettled::Post kept = post;
+    auto reading = unsettled::readBack<SaleModel>(post, [kept] { return bill_write::check(kept); });
+    Answer answer = co_await reading;
+    const QString named = billNamed(post, answer.found);
+    if (!answer.read)
+        co_return translate(QStringLiteral("kept_bill_still_unknown")).replace(QStringLiteral("@bill"), named);
+    if (!answer.found)
+        co_return translate(QStringLiteral("kept_bill_not_there")).replace(QStringLiteral("@bill"), named);
+    const SaleModel &saved = *answer.found;
+    if (text(post.context, after_save::kAfter) == after_save::kMergeSource) {
+        auto back = putMergedAwayBack(saved, text(post.context, "restore"));
+        if (co_await back)
+            co_return translate(QStringLiteral("kept_merge_put_back")).replace(QStringLiteral("@bill"), named);
+        co_return translate(QStringLiteral("kept_bill_still_unknown")).replace(QStringLiteral("@bill"), named);
+    }
+    // The steps of its success: not awaited, the prints go out while the cashier reads.
+    after_save::Prints prints = after_save::of(post.context, saved);
+    Q_UNUSED(prints);
+    QString line = translate(QStringLiteral("kept_bill_saved")).replace(QStringLiteral("@bill"), named);
+    line.replace(QStringLiteral("@amount"), App::mainCurrencyFormat(saved.get_total_amount()));
+    line.replace(QStringLiteral("@time"), when(post, answer.found));
+    co_return line;
+}
+
+} // namespace
+
+QCoro::Task<bool> putMergedAwayBack(SaleModel postedAway, QString restore)
+{
+    if (restore.isEmpty())
+        co_return false;
+    bill_write::Write back = bill_write::Write::of(translate(QStringLiteral("merge_bills")), sale_posts::kBill,
+        sale_posts::billKey(postedAway.id.value_or(QString())), QStringLiteral("Sale/Save?is_edit=false"));
+    // A repair of the station's own post: it goes also while a page tells its kept posts, and into a period
+    // closed meanwhile, since it only gives back what the server held.
+    back.waitsForKeptPosts = false;
+    back.reads = bill_write::Reads::afterOwnPost(std::move(postedAway));
+    back.postsBody(std::move(restore));
+    auto writing = bill_write::write(std::move(back));
+    const bill_write::Outcome done = co_await writing;
+    co_return done.isSaved();
+}
+
+bool isSettling()
+{
+    return g_settling;
+}
+
+QCoro::Task<void> whileSettling()
+{
+    while (g_settling)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+}
+
+QCoro::Task<void> settleAll()
+{
+    if (g_settling) {
+        auto waiting = whileSettling();
+        co_await waiting;
+        co_return;
+    }
+    std::vector<unsettled::Post> kept;
+    for (const QString &kind : sale_posts::all()) {
+        for (unsettled::Post &post : unsettled::all(kind))
+            kept.push_back(std::move(post));
+    }
+    if (kept.empty())
+        co_return;
+    g_settling = true;
+    QStringList told;
+    for (unsettled::Post &post : kept) {
+        auto settling = settleOne(std::move(post));
+        told.append(co_await settling);
+    }
+    g_settling = false;
+    App::confirmDialogBox(told.join(u'\n'), {}, translate(QStringLiteral("kept_bills_checked")),
+        QList<DialogAction> {
+            { translate(QStringLiteral("close")), DialogAction::Role::Primary, [] { App::onCloseDialog(); } } });
+}
+
+} // namespace kept_bill_posts

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/controllers/sale_controllers/sale_save_freshness.h"
+#include "core/models/sale_models/sale_model.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+
+// What a bill takes from records other stations share, read again just before the bill is saved: the voucher its
+// coupon pays from and the parked lines it redeems. Both were read when the cashier applied them; another station
+// may have used them since, and the server books what it is sent.
+namespace sale_save_reads {
+
+// The voucher still covers what the coupon pays of the bill (counting back what this bill, and a bill merged away
+// from it, took from it at their last save), and no parked line that the bill redeems anew was redeemed elsewhere.
+// Anything but fresh (Told) when the save must not go on: the cashier was told under title and the bill stays as it
+// is on screen.
+QCoro::Task<SaleFreshness> stillAvailable(SaleModel bill, std::optional<SaleModel> mergedAway, QString title);
+
+} // namespace sale_save_reads

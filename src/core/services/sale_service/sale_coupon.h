@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/models/sale_models/sale_model.h"
+
+#include <QString>
+#include <optional>
+
+// The coupon voucher a bill holds, as it travels with the bill's lines. The server books a voucher's use from
+// the bill save bodies alone, so a bill that gives its lines away, or is deleted, must give up its coupon in the
+// same body.
+namespace sale_coupon {
+
+// The bill pays part of itself with a voucher: a voucher and an amount above 0.
+bool holdsCoupon(const SaleModel &bill);
+
+// The bill holds no coupon: no voucher, no number, an amount of 0.
+void dropCoupon(SaleModel &bill);
+
+// The coupon pinned to what it pays of the bill as it stands (held to its total); a coupon that pays nothing
+// is dropped. A bill about to take other lines keeps only what it showed.
+void keepAsShown(SaleModel &bill);
+
+// A merge of source into target: the translation key of why it may not go (both hold a coupon), or nothing.
+std::optional<QString> mergeRefusal(const SaleModel &source, const SaleModel &target);
+
+// The source's coupon goes to the target with the source's lines, at what it paid of the source.
+void takeCoupon(SaleModel &target, const SaleModel &source);
+
+} // namespace sale_coupon

@@ -1,0 +1,196 @@
+// A kept post always ends and a damaged store strands none. For each kind of record the back-office pages create, a
+// post the server never took is kept because its check could not read; the terminal stops and its store is found
+// damaged (one field of the entry of another type, or the file cut short). The start-up names what was set aside and
+// the posts still kept; the page's next press is not blocked and the record ends on the server once. A kept bill whose
+// record was deleted elsewhere (it answers "not found" by its id) is not there once a second read agrees, and ends.
+
+#include "core/app/setup_locator.h"
+#include "core/app/unsettled_posts.h"
+#include "core/controllers/sale_controllers/bill_write.h"
+#include "core/languages/language.h"
+#include "core/services/api_service/api.h"
+#include "lost_answer_pages.h"
+#include "models/test_registry.h"
+#include "server_like.h"
+
+#include <QFile>
+#include <memory>
+
+using namespace lost_answer_pages;
+using namespace std::chrono_literals;
+
+class TstKeptPosts : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setupLocator();
+        Language::setCurrent(QStringLiteral("en"));
+    }
+    void init() { station = realServerStation(); }
+    void cleanup()
+    {
+        station.reset();
+        API::setTimeout(20s);
+    }
+
+    void aDamagedStoreBlocksNoPage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("damage");
+        // Each kind meets another damage, so every field's wrong type is met by some page.
+        const char *damages[] = { "body", "kept", "context", "id", "kind", "key", "cut" };
+        int n = 0;
+        for (const char *kind : { "working day", "cashier shift", "counted cash", "cash in", "cash out", "cash deposit",
+                 "expense", "customer by code", "numbered customer", "note", "open item name", "top-up", "refund" }) {
+            const char *damage = damages[n++ % std::size(damages)];
+            QTest::addRow("%s, %s", kind, damage) << QString::fromLatin1(kind) << QString::fromLatin1(damage);
+        }
+    }
+    void aDamagedStoreBlocksNoPage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, damage);
+        std::unique_ptr<Page> page = pageFor(kind, *station);
+        QVERIFY(page);
+        QVERIFY(page->prepare());
+        QVERIFY(page->open());
+        QVERIFY(station->settle());
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        const int before = page->records();
+        bo.clear();
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+
+        // The server never takes the post and its check cannot read: the post stays kept.
+        API::setTimeout(600ms);
+        bo.setFault(page->savePath(), BackOffice::Fault::drop(), BackOffice::Method::Post);
+        server.unreadableAfterPost(true);
+        page->press();
+        QVERIFY2(waitUntil([&] { return saidCouldNotRead(ui); }, 8000), "the page did not say so");
+        QVERIFY(station->settle());
+        QCOMPARE(page->records(), before);
+        // A post of another record, kept as well.
+        unsettled::Post other { QStringLiteral("sale"), QStringLiteral("table:99"), QStringLiteral("{}") };
+        other.label = QStringLiteral("sale");
+        other.amount = QStringLiteral("$1.00");
+        QVERIFY(unsettled::keep(other));
+
+        // The terminal stops and its store is found damaged.
+        station->stop();
+        App::resetForTests();
+        LocalStore::closeAll();
+        const QString path = station->stores->dir.filePath(QString::fromUtf16(unsettled::kStoreName) + u".json");
+        const QString name = damageEntry(path, damage);
+        QVERIFY(!name.isEmpty());
+        LocalStore::openAll(station->stores->dir.path());
+        std::optional<LocalStore::Unread> file;
+        for (const LocalStore::Unread &u : LocalStore::takeUnread()) {
+            if (u.file == QString::fromUtf16(unsettled::kStoreName) + u".json")
+                file = u;
+        }
+        const QString notice = unsettled::takeDamageNotice(file);
+        const std::optional<unsettled::Post> stillKept = unsettled::find(other.kind, other.key);
+        QVERIFY(stillKept);
+        QVERIFY2(notice.contains(unsettled::describe(*stillKept)), qPrintable(notice));
+        QVERIFY2(notice.contains(damage == u"cut" ? file->keptAs : name), qPrintable(notice));
+
+        // The page's next press is not blocked: the record ends on the server once.
+        bo.clearFaults();
+        server.unreadableAfterPost(false);
+        ui.snackbars.clear();
+        QVERIFY(page->open());
+        QVERIFY(station->settle());
+        page->press();
+        QVERIFY(station->settle());
+        QCOMPARE(page->records(), before + 1);
+        QVERIFY2(page->endedAsSaved(), "the page did not end as after a save");
+        QVERIFY(unsettled::find(other.kind, other.key));
+        unsettled::drop(*stillKept);
+    }
+
+    // Another station deleted the bill whose post was kept: read by its id it answers "not found". Not there once a
+    // second read agrees, the post is dropped and the next press of that bill is free.
+    void aKeptBillDeletedElsewhereEnds()
+    {
+        QVERIFY(station->start());
+        BackOffice &bo = *station->bo;
+        bo.loadOpenBills();
+        const QString id = QString::fromLatin1(backoffice::kOpenBillId);
+        Json bill;
+        Json &sales = bo.collection(QStringLiteral("Sale"));
+        for (auto it = sales.begin(); it != sales.end(); ++it) {
+            if (it->value("id", Json()) == Json(id.toStdString())) {
+                bill = *it;
+                sales.erase(it);
+                break;
+            }
+        }
+        QVERIFY(bill.is_object());
+        bill["sale_note"] = "Posted before the answer was lost";
+        const QString body = QString::fromStdString(bill.dump());
+        const unsettled::Post post = unsettled::identified({ sale_posts::kBill, id.toLower(), body });
+        QVERIFY(unsettled::keep(post));
+        bo.clear();
+
+        const save_check::Answer<SaleModel> answer
+            = QCoro::waitFor(unsettled::readBack<SaleModel>(post, [post] { return bill_write::check(post); }));
+        QVERIFY(answer.read && !answer.found);
+        QCOMPARE(bo.requestsTo(QStringLiteral("Sale(") + id + u')').size(), 2);
+        QVERIFY(!unsettled::find(post.kind, post.key));
+    }
+
+private:
+    // Makes the page's kept entry of the store file unreadable (or cuts the file after the other entry); gives the
+    // entry's name.
+    static QString damageEntry(const QString &path, const QString &damage)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        Json store = json::parse(f.readAll());
+        f.close();
+        QString name;
+        for (auto it = store.begin(); it != store.end(); ++it) {
+            if (it.key() != "sale/table:99")
+                name = QString::fromStdString(it.key());
+        }
+        if (name.isEmpty())
+            return QString();
+        Json &entry = store[name.toStdString()];
+        QByteArray bytes;
+        if (damage == u"cut") {
+            // The other entry first and whole, the page's one cut in its middle.
+            Json ordered = Json::object();
+            ordered["sale/table:99"] = store["sale/table:99"];
+            ordered[name.toStdString()] = entry;
+            bytes = json::dumpUtf8(ordered);
+            bytes.chop(json::dumpUtf8(entry).size() / 2);
+        } else {
+            const std::string field = damage.toStdString();
+            if (field == "body" || field == "kind")
+                entry[field] = 5;
+            else if (field == "kept")
+                entry[field] = "yesterday";
+            else if (field == "context")
+                entry[field] = "x";
+            else if (field == "id")
+                entry[field] = 7;
+            else
+                entry[field] = Json::array();
+            bytes = json::dumpUtf8(store);
+        }
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        f.write(bytes);
+        return name;
+    }
+
+    std::unique_ptr<Station> station;
+};
+
+ORLIX_REGISTER_GUI_TEST(TstKeptPosts)
+#include "tst_kept_posts.moc"

@@ -1,0 +1,173 @@
+// Two stations on one record. A customer's edit reads the customer first: one changed or deleted on another station
+// since this one opened it is not posted over (its form takes the server's copy), so nothing the other station
+// saved is lost and a deleted customer does not come back. A refund whose answer is lost is found only by what this
+// station posted (the voucher, the amount, and the working day, shift and drawer it was posted for): another
+// station's refund in the meantime is never taken for it.
+
+#include "core/app/setup_locator.h"
+#include "core/languages/language.h"
+#include "core/services/api_service/api.h"
+#include "coupon_voucher_refund.h"
+#include "lost_answer_pages.h"
+#include "models/test_registry.h"
+#include "plain_post_pages.h"
+
+#include <memory>
+
+using namespace lost_answer_pages;
+using namespace std::chrono_literals;
+
+class TstRecordsTwoStations : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setupLocator();
+        Language::setCurrent(QStringLiteral("en"));
+    }
+    void init() { station = realServerStation(); }
+    void cleanup()
+    {
+        station.reset();
+        API::setTimeout(20s);
+    }
+
+    void aCustomerChangedElsewhereIsNotPostedOver_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::newRow("its phone changed on another station") << "phone";
+        QTest::newRow("deleted on another station") << "deleted";
+        QTest::newRow("nobody else") << "";
+    }
+    void aCustomerChangedElsewhereIsNotPostedOver()
+    {
+        QFETCH(QString, elsewhere);
+        EditCustomerPage page(*station);
+        QVERIFY(page.open());
+        QVERIFY(station->settle());
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        const std::string otherPhone = "011 999 888";
+        for (Json &row : bo.collection(QStringLiteral("Customer"))) {
+            if (row.value("id", Json()) != Json(kCustomer.toStdString()))
+                continue;
+            if (elsewhere == u"phone") {
+                row["phone_1"] = otherPhone;
+                row["last_modified_date"] = "2026-01-15T09:31:00.000";
+            } else if (elsewhere == u"deleted") {
+                row["is_deleted"] = true;
+            }
+        }
+        bo.clear();
+        ui.snackbars.clear();
+
+        page.press();
+        QVERIFY(station->settle());
+        const auto saves = [&bo] { return bo.requestsTo(QStringLiteral("customer/Save")).size(); };
+        if (elsewhere.isEmpty()) {
+            QCOMPARE(saves(), 1);
+            QVERIFY(page.done());
+            QVERIFY(page.endedAsSaved());
+            return;
+        }
+        QCOMPARE(saves(), 0);
+        const Json *row = rowOf(bo, QStringLiteral("Customer"), kCustomer);
+        QVERIFY(row);
+        if (elsewhere == u"deleted") {
+            QVERIFY(said(ui, "customer_was_deleted_on_other_devices"));
+            QVERIFY(has(*row, "is_deleted", true));
+            return;
+        }
+        QVERIFY(said(ui, "customer_was_modified_on_other_devices"));
+        QVERIFY(has(*row, "phone_1", otherPhone));
+        // The form shows the other station's copy; the change typed again over it is saved.
+        CustomerDetailController *form = page.controller();
+        QCOMPARE(form->editCustomer().phone_1, QString::fromStdString(otherPhone));
+        form->onPhone1ValueChanged(EditCustomerPage::kPhone);
+        page.press();
+        QVERIFY(station->settle());
+        QCOMPARE(saves(), 1);
+        QVERIFY(page.done());
+        QVERIFY(page.endedAsSaved());
+    }
+
+    void aRefundIsFoundOnlyByWhatThisStationPosted_data()
+    {
+        QTest::addColumn<QString>("ours"); // dropped, or kept with its answer lost
+        QTest::addColumn<bool>("other"); // another station refunds the same amount as ours arrives
+        QTest::addColumn<int>("refunds"); // on the server once this station's refund has ended
+        QTest::newRow("ours dropped, another station's refund meanwhile") << "dropped" << true << 2;
+        QTest::newRow("ours kept, answer lost, another station's refund before it") << "kept" << true << 2;
+        QTest::newRow("ours kept, answer lost, nobody else") << "kept" << false << 1;
+        QTest::newRow("ours dropped, nobody else") << "dropped" << false << 1;
+    }
+    void aRefundIsFoundOnlyByWhatThisStationPosted()
+    {
+        QFETCH(QString, ours);
+        QFETCH(bool, other);
+        QFETCH(int, refunds);
+        QVERIFY(coupon_voucher_fixture::startStation(*station));
+        CouponVoucherController *list = coupon_voucher_fixture::startController(*station);
+        QVERIFY(list);
+        QCoro::waitFor(list->onCurrentIndexSelected(1));
+        auto *page = Registry::instance().find<CouponVoucherRefundController>();
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        const QString path = QStringLiteral("CouponVoucher/Refund");
+        const auto scan = [&] {
+            ui.finishSnackbars();
+            QCoro::waitFor(page->onScannerRead(QStringLiteral("CPV0001")));
+            page->onValueChanged(QStringLiteral("10"));
+            return ui.isDialogOpen();
+        };
+        const auto count
+            = [&bo] { return countRows(bo, QStringLiteral("CouponVoucherRefund"), [](const Json &) { return true; }); };
+        // Another station's refund reaches the server as this one's does, before it is done.
+        QMetaObject::Connection elsewhere;
+        if (other) {
+            elsewhere = QObject::connect(&bo, &BackOffice::requestReceived, [&bo, path](const BackOffice::Request &r) {
+                if (r.path.compare(path, Qt::CaseInsensitive) != 0)
+                    return;
+                coupon_voucher_refund::apply(bo.store(),
+                    { coupon_voucher_fixture::kVoucher, QStringLiteral("da000002-0000-4000-8000-000000000002"),
+                        QStringLiteral("c5000002-0000-4000-8000-000000000002"),
+                        QStringLiteral("cd000002-0000-4000-8000-000000000002"), 10.0 });
+            });
+        }
+        QVERIFY(scan());
+        API::setTimeout(600ms);
+        bo.failNext(path, ours == u"dropped" ? BackOffice::Fault::drop() : BackOffice::Fault::keepThenDrop(),
+            BackOffice::Method::Post);
+        ui.snackbars.clear();
+        page->onAcceptPressed();
+        QVERIFY(waitUntil([&] { return said(ui, "save_outcome_unknown"); }, 8000));
+        QVERIFY(station->settle());
+        QObject::disconnect(elsewhere);
+
+        if (ours == u"kept") {
+            // Found: the page goes on as after its success, and nothing is posted again.
+            QVERIFY(said(ui, "success"));
+            QCOMPARE(count(), refunds);
+            QCOMPARE(bo.requestsTo(path).size(), 1);
+            return;
+        }
+        // Not there: the refund is not taken for done; the cashier's next try refunds it.
+        QVERIFY(!said(ui, "success"));
+        QCOMPARE(count(), other ? 1 : 0);
+        API::setTimeout(20s);
+        QVERIFY(scan());
+        page->onAcceptPressed();
+        QVERIFY(station->settle());
+        QVERIFY(said(ui, "success"));
+        QCOMPARE(count(), refunds);
+        QCOMPARE(bo.requestsTo(path).size(), 2);
+    }
+
+private:
+    std::unique_ptr<Station> station;
+};
+
+ORLIX_REGISTER_GUI_TEST(TstRecordsTwoStations)
+#include "tst_records_two_stations.moc"
