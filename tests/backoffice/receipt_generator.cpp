@@ -146,7 +146,7 @@ QString BackOffice::addPaidBill(const Json &payments)
         const double rate = p["exchange_rate"].is_number() && p["exchange_rate"].get<double>() > 0
             ? p["exchange_rate"].get<double>()
             : 1.0;
-        if (!isTrue(p, "is_deleted"))
+        if (!row_fields::isTrue(p, "is_deleted"))
             paid += (p.value("payment_amount", 0.0) - p.value("change_amount", 0.0)) / rate;
         bill["sale_payments"].push_back(std::move(p));
     }
