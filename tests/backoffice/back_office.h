@@ -30,6 +30,10 @@
 #include <memory>
 #include <optional>
 
+namespace sale_summaries {
+struct Config;
+}
+
 class BackOffice : public QObject
 {
     Q_OBJECT
@@ -187,6 +191,11 @@ public:
     // groups, the three sale types, two shifts and two customers, numbered on from the sales held. Gives the
     // number of sales added.
     int generateReceipts(int days, int perDay, const QString &lastWorkingDate = QStringLiteral("2024-06-01"));
+    // Adds a bill of the fixture's open day and shift, closed and paid with these payments: each an object with at
+    // least "payment_type_id" and "payment_amount" (and "change_amount", "currency_id", "exchange_rate" when they
+    // are not those of the payment type's currency with no change); the rest as the fixture's closed bill has it.
+    // Gives the bill's id.
+    QString addPaidBill(const Json &payments);
     // The file names of the pictures posted to "upload", in order (empty after clear()).
     QStringList uploadedFileNames() const { return m_uploads; }
     // The station setting the terminal stores for a station of this back office.
@@ -220,6 +229,8 @@ private:
     Reply getData(const Request &request);
     // The summary procedures, counted from the records held.
     void setSummaryProcedures();
+    // What the summaries read of the configuration held (currencies, payment types, tax names).
+    sale_summaries::Config summaryConfig() const;
     Reply checkWorkingDay(const Request &request);
     static bool pathMatches(const QString &rulePath, const Request &request);
     QString nextSaleStamp();

@@ -3,7 +3,6 @@
 #include "back_office.h"
 
 #include "bill_closed_check.h"
-#include "cash_drawer_statement.h"
 #include "fixture_ids.h"
 #include "std_text.h"
 
@@ -110,21 +109,6 @@ void BackOffice::loadFixtures(bool demo)
             for (const auto &[name, reply] : all.items())
                 setProcedure(toQ(name), reply);
         }
-    }
-
-    // The cash-drawer statement follows the movements stored since, so an added or deleted movement
-    // shows in the next read. The fixture keeps only the rows the server derives from sales.
-    {
-        const QString name = QStringLiteral("sp_get_cash_drawer_amount_info");
-        Json derived = Json::array();
-        if (auto it = m_procedures.find(name.toLower()); it != m_procedures.end()) {
-            const Reply fixed = it->second(QString());
-            derived = Json::parse(fixed.body.toStdString(), nullptr, false);
-        }
-        setProcedure(name, [this, derived](const QString &parameter) {
-            return Reply::json(cash_drawer_statement::answer(m_store, configData(QStringLiteral("currency")), derived,
-                QString::fromLatin1(backoffice::kWorkingDayId), parameter));
-        });
     }
 
     setSummaryProcedures();

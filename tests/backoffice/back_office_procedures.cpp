@@ -2,6 +2,7 @@
 
 #include "back_office.h"
 
+#include "cash_drawer_statement.h"
 #include "list_summaries.h"
 #include "sale_summaries.h"
 
@@ -40,24 +41,29 @@ BackOffice::Reply BackOffice::getData(const Request &request)
     return it->second(parameter);
 }
 
+sale_summaries::Config BackOffice::summaryConfig() const
+{
+    sale_summaries::Config c;
+    const Json currencies = configData(QStringLiteral("currency"));
+    if (currencies.is_array())
+        c.currencies = currencies;
+    const Json rule = Json::parse(setting(59).value_or(QString()).toStdString(), nullptr, false);
+    const Json types = configData(QStringLiteral("payment_type"));
+    for (const Json &type : types.is_array() ? types : Json::array()) {
+        if (type.value("is_foc", false) == true)
+            c.focPaymentTypes.push_back(type.value("id", 0));
+        if (type.value("payment_type_group", std::string()) == "Cash")
+            c.cashPaymentTypes.push_back(type.value("id", 0));
+    }
+    for (const char *name : { "tax_1_name", "tax_2_name", "tax_3_name" })
+        c.taxNames << (rule.is_object() ? EntityStore::text(rule.value(name, Json(nullptr))) : QString());
+    return c;
+}
+
 void BackOffice::setSummaryProcedures()
 {
     using sale_summaries::Period;
-    const auto config = [this] {
-        sale_summaries::Config c;
-        const Json currencies = configData(QStringLiteral("currency"));
-        if (currencies.is_array())
-            c.currencies = currencies;
-        const Json rule = Json::parse(setting(59).value_or(QString()).toStdString(), nullptr, false);
-        const Json types = configData(QStringLiteral("payment_type"));
-        for (const Json &type : types.is_array() ? types : Json::array()) {
-            if (type.value("is_foc", false) == true)
-                c.focPaymentTypes.push_back(type.value("id", 0));
-        }
-        for (const char *name : { "tax_1_name", "tax_2_name", "tax_3_name" })
-            c.taxNames << (rule.is_object() ? EntityStore::text(rule.value(name, Json(nullptr))) : QString());
-        return c;
-    };
+    const auto config = [this] { return summaryConfig(); };
     const auto answer = [this](const char *name, std::function<Json(const QString &)> compute) {
         setProcedure(
             QLatin1String(name), [compute](const QString &parameter) { return Reply::json(compute(parameter)); });
@@ -80,6 +86,8 @@ void BackOffice::setSummaryProcedures()
             });
         }
     }
+    answer("sp_get_cash_drawer_amount_info",
+        [this, config](const QString &p) { return cash_drawer_statement::answer(m_store, config(), p); });
     answer("sp_get_expense_summary", [this](const QString &p) { return list_summaries::expenseSummary(m_store, p); });
     answer("sp_get_park_remeed_summary", [this](const QString &p) {
         return list_summaries::parkRedeemSummary(m_store, p, QDate::currentDate().toString(Qt::ISODate));

@@ -177,8 +177,7 @@ QList<QPair<QString, QString>> splitQuery(const QByteArray &rawQuery)
 
 // --- filter -------------------------------------------------------------------------------------
 
-namespace {
-
+// A literal and the form it was written in. A filter's node holds one, so it is no type of this file alone.
 enum class Tag { Plain, Guid, Date, DateTime };
 
 struct Value
@@ -186,6 +185,8 @@ struct Value
     Json json;
     Tag tag = Tag::Plain;
 };
+
+namespace {
 
 enum class TokKind { Ident, String, Number, Guid, Date, DateTime, LParen, RParen, Comma, Equals, End };
 

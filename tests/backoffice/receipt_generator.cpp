@@ -1,14 +1,44 @@
-// Fills the receipt lists: closed and deleted sales of the fixture station's cash drawer over several days.
+// Fills the receipt lists: closed and deleted sales of the fixture station's cash drawer over several days, and
+// paid bills of the open shift with the payments a test names.
 
 #include "back_office.h"
 #include "fixture_ids.h"
+#include "row_fields.h"
+#include "sale_summaries.h"
 
 #include <QDate>
 #include <QFile>
 
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The fixture's closed bill: every field a bill carries.
+Json closedBill()
+{
+    QFile file(QStringLiteral(":/backoffice/fixtures/open_bills/Sale.json"));
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const Json &bill : Json::parse(file.readAll().toStdString(), nullptr, false)) {
+            if (bill.value("id", std::string()) == backoffice::kClosedBillId)
+                return bill;
+        }
+    }
+    return Json::object();
+}
+
+Json rowWithId(const Json &rows, const Json &id)
+{
+    for (const Json &row : rows.is_array() ? rows : Json::array()) {
+        if (row.value("id", Json(nullptr)) == id)
+            return row;
+    }
+    return Json::object();
+}
+
+} // namespace
+
 int BackOffice::generateReceipts(int days, int perDay, const QString &lastWorkingDate)
 {
-    using Json = nlohmann::ordered_json;
     const QDate last = QDate::fromString(lastWorkingDate, Qt::ISODate);
     static const char *const kGroups[][3] = { { "Main Hall", "T1", "1" }, { "Terrace", "P2", "2" } };
     static const char *const kSaleTypes[] = { "Dine in", "Takeaway", "Delivery" };
@@ -17,14 +47,7 @@ int BackOffice::generateReceipts(int days, int perDay, const QString &lastWorkin
         = { "c0000001-0000-4000-8000-000000000001", "c0000002-0000-4000-8000-000000000002" };
 
     // Every field a bill carries, from the fixture's closed bill; the lists of lines and payments emptied.
-    Json base = Json::object();
-    QFile file(QStringLiteral(":/backoffice/fixtures/open_bills/Sale.json"));
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const Json &bill : Json::parse(file.readAll().toStdString(), nullptr, false)) {
-            if (bill.value("id", std::string()) == backoffice::kClosedBillId)
-                base = bill;
-        }
-    }
+    const Json base = closedBill();
     Json &sales = m_store.rows(QStringLiteral("Sale"));
     // Numbers go on from the sales held, so a second call adds other sales.
     const int held = int(sales.size());
@@ -58,8 +81,8 @@ int BackOffice::generateReceipts(int days, int perDay, const QString &lastWorkin
             s["guest_cover"] = 1 + n % 4;
             s["sale_note"] = n % 7 == 3 ? Json("for O'Neil & Co") : Json();
             s["created_by"] = "sokha";
-            s["created_date"] = QString(date + QStringLiteral("T09:%1:00.000").arg(i % 60, 2, 10, QLatin1Char('0')))
-                                    .toStdString();
+            s["created_date"]
+                = QString(date + QStringLiteral("T09:%1:00.000").arg(i % 60, 2, 10, QLatin1Char('0'))).toStdString();
             s["is_deleted"] = deleted;
             s["deleted_by"] = deleted ? Json("manager") : Json();
             s["deleted_date"] = deleted ? Json(QString(date + QStringLiteral("T10:00:00.000")).toStdString()) : Json();
@@ -81,4 +104,61 @@ int BackOffice::generateReceipts(int days, int perDay, const QString &lastWorkin
         }
     }
     return made;
+}
+
+QString BackOffice::addPaidBill(const Json &payments)
+{
+    Json bill = closedBill();
+    const Json paymentBase = bill["sale_payments"].empty() ? Json::object() : bill["sale_payments"][0];
+    Json &sales = m_store.rows(QStringLiteral("Sale"));
+    const int n = int(sales.size()) + 1;
+    const std::string id
+        = QStringLiteral("5d%1-0000-4000-8000-000000000000").arg(n, 6, 10, QLatin1Char('0')).toStdString();
+    bill["id"] = id;
+    bill["document_number"] = QStringLiteral("INV-P%1").arg(n, 6, 10, QLatin1Char('0')).toStdString();
+    bill["sale_number"] = QStringLiteral("S-P%1").arg(n, 6, 10, QLatin1Char('0')).toStdString();
+    bill["sale_products"] = Json::array();
+    bill["sale_payments"] = Json::array();
+    const Json types = configData(QStringLiteral("payment_type"));
+    const Json currencies = configData(QStringLiteral("currency"));
+    double paid = 0;
+    int k = 0;
+    for (const Json &given : payments) {
+        const Json type = rowWithId(types, given.value("payment_type_id", Json(nullptr)));
+        const Json currency
+            = rowWithId(currencies, given.value("currency_id", type.value("currency_id", Json(nullptr))));
+        Json p = paymentBase;
+        p["id"] = id.substr(0, 24) + QStringLiteral("%1").arg(++k, 12, 10, QLatin1Char('0')).toStdString();
+        p["sale_id"] = id;
+        p["currency_id"] = currency.value("id", Json(nullptr));
+        p["currency_name_en"] = currency.value("currency_name_en", Json(nullptr));
+        p["currency_name_kh"] = currency.value("currency_name_kh", Json(nullptr));
+        p["currency_format"] = currency.value("currency_format", Json(nullptr));
+        p["exchange_rate"] = currency.value("exchange_rate", Json(1.0));
+        p["change_exchange_rate"] = currency.value("change_exchange_rate", Json(1.0));
+        p["change_amount"] = 0.0;
+        for (const char *key : { "payment_type_name_en", "payment_type_name_kh", "payment_type_group", "is_credit" })
+            p[key] = type.value(key, Json(nullptr));
+        p["is_deleted"] = false;
+        p["is_payment_from_pos"] = true;
+        for (const auto &[key, value] : given.items())
+            p[key] = value;
+        const double rate = p["exchange_rate"].is_number() && p["exchange_rate"].get<double>() > 0
+            ? p["exchange_rate"].get<double>()
+            : 1.0;
+        if (!row_fields::isTrue(p, "is_deleted"))
+            paid += (p.value("payment_amount", 0.0) - p.value("change_amount", 0.0)) / rate;
+        bill["sale_payments"].push_back(std::move(p));
+    }
+    bill["total_amount"] = paid;
+    bill["sub_total"] = paid;
+    bill["total_net_sale"] = paid;
+    bill["paid_amount"] = paid;
+    bill["balance"] = 0.0;
+    bill["tax_1_amount"] = 0.0;
+    bill["tax_2_amount"] = 0.0;
+    bill["total_tax_amount"] = 0.0;
+    bill["is_foc"] = sale_summaries::paidFreeOfCharge(bill, summaryConfig());
+    sales.push_back(std::move(bill));
+    return QString::fromStdString(id);
 }

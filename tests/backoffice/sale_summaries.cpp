@@ -41,10 +41,8 @@ bool isPaid(const Json &bill)
     return isTrue(bill, "is_closed") && !isTrue(bill, "is_deleted");
 }
 
-bool isFoc(const Json &bill, const Config &config)
+bool paidFreeOfCharge(const Json &bill, const Config &config)
 {
-    if (isTrue(bill, "is_foc"))
-        return true;
     for (const Json &p : row_fields::list(bill, "sale_payments")) {
         const int type = int(number(p, "payment_type_id"));
         if (!isTrue(p, "is_deleted")
@@ -53,6 +51,11 @@ bool isFoc(const Json &bill, const Config &config)
             return true;
     }
     return false;
+}
+
+bool isFoc(const Json &bill, const Config &config)
+{
+    return isTrue(bill, "is_foc") || paidFreeOfCharge(bill, config);
 }
 
 Json closeReceiptSummary(const EntityStore &store, const Config &config, const QString &parameter)

@@ -20,13 +20,16 @@ struct Config
     Json currencies = Json::array();
     QStringList taxNames; // the names of taxes 1 to 3; an empty name is a tax the site does not use
     std::vector<int> focPaymentTypes; // the payment types that pay a bill free of charge
+    std::vector<int> cashPaymentTypes; // the payment types paid in cash, into the drawer
 };
 
 // The bills of one working day or cashier shift, by the id the report names it with.
 std::vector<const Json *> periodBills(const EntityStore &store, Period period, const QString &id);
 // A bill that was paid: closed and not deleted.
 bool isPaid(const Json &bill);
-// A bill given free of charge: flagged so, or paid with a payment type that pays free of charge.
+// A bill paid with a payment type that pays free of charge: what the server marks "is_foc" when it is saved.
+bool paidFreeOfCharge(const Json &bill, const Config &config);
+// A bill given free of charge: flagged so, or paid free of charge.
 bool isFoc(const Json &bill, const Config &config);
 
 // "sp_get_close_receipt_summary": {"total_bill", "total_revenue", "total_foc_bill", "total_deleted_bill"} over the

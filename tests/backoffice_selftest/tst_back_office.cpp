@@ -4,72 +4,14 @@
 #include "back_office.h"
 #include "fixture_ids.h"
 
+#include "http_client.h"
+
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
-using Json = BackOffice::Json;
-
-namespace {
-
-struct Http
-{
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    int status = 0;
-    QByteArray body;
-    Json json() const { return Json::parse(body.toStdString(), nullptr, false); }
-};
-
-// One request through QNetworkAccessManager, waited for; abortAfterMs plays the client's time-out.
-Http send(QNetworkAccessManager &nam, const QString &url, const QByteArray &method = "GET", const QByteArray &body = {},
-    const QList<QPair<QByteArray, QByteArray>> &headers = {}, int abortAfterMs = 0)
-{
-    QNetworkRequest req { QUrl(url) };
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    for (const auto &[k, v] : headers)
-        req.setRawHeader(k, v);
-    std::unique_ptr<QNetworkReply> reply(nam.sendCustomRequest(req, method, body));
-    if (abortAfterMs > 0)
-        QTimer::singleShot(abortAfterMs, reply.get(), &QNetworkReply::abort);
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    Http h;
-    h.error = reply->error();
-    h.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->isOpen())
-        h.body = reply->readAll();
-    return h;
-}
-
-QString dumpOf(const Json &v)
-{
-    return QString::fromStdString(v.dump());
-}
-
-// QCOMPARE on two JSON values, shown as JSON text when they differ.
-#define JCOMPARE(actual, expected) QCOMPARE(dumpOf(Json(actual)), dumpOf(Json(expected)))
-
-QString str(const Json &v)
-{
-    return QString::fromStdString(v.get<std::string>());
-}
-
-Json decodeText(const Json &v)
-{
-    if (!v.is_string())
-        return Json(nullptr);
-    return Json::parse(v.get<std::string>(), nullptr, false);
-}
-
-} // namespace
+using namespace http_client;
 
 class TstBackOffice : public QObject
 {
@@ -383,9 +325,9 @@ void TstBackOffice::storedProcedures()
     JCOMPARE(h.json()[0]["title"], Json("Starting Amount"));
     JCOMPARE(bo->lastRequest(QStringLiteral("GetData"))->json()["procedure_parameter"],
         Json("'" + std::string(backoffice::kWorkingDayId) + "', ''"));
-    // Without the shift only the day's starting amounts are movements; the derived rows follow.
-    QCOMPARE(h.json().size(), size_t(4));
-    JCOMPARE(h.json()[2]["title"], Json("Cash Collected"));
+    // Without the shift only the day's starting amounts are movements; the pending-order count follows.
+    QCOMPARE(h.json().size(), size_t(3));
+    JCOMPARE(h.json()[2]["title"], Json("Pending Order"));
     // Another day has no movement, only its pending-order count.
     const Http other = send(*nam, url(QStringLiteral("GetData")), "POST",
         "{\"procedure_name\":\"sp_get_cash_drawer_amount_info\",\"procedure_parameter\":\"'x', 'y'\"}");

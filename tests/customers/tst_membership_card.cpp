@@ -60,8 +60,6 @@ Json card(const QString &code, const QString &expiry, const std::optional<QStrin
     return c;
 }
 
-} // namespace
-
 class TstMembershipCard : public QObject
 {
     Q_OBJECT
@@ -343,6 +341,8 @@ private:
     std::unique_ptr<Station> station;
     std::unique_ptr<FakeSale> sale;
 };
+
+} // namespace
 
 ORLIX_REGISTER_GUI_TEST(TstMembershipCard)
 #include "tst_membership_card.moc"

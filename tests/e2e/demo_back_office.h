@@ -52,7 +52,10 @@ public:
             return QStringLiteral("the back office did not start");
         api = served.takeFirst();
         QProcess station;
-        station.start(demoStationPath, { QStringLiteral("--data-dir"), dataDir, QStringLiteral("--api"), api });
+        // Made as scripts/run --demo makes it: with no printer, it prints into the folder's prints folder.
+        station.start(demoStationPath,
+            { QStringLiteral("--data-dir"), dataDir, QStringLiteral("--api"), api, QStringLiteral("--print-dir"),
+                dataDir + QStringLiteral("/prints") });
         if (!station.waitForFinished(30000) || station.exitCode() != 0)
             return QStringLiteral("the station set-up failed");
         return {};

@@ -2,7 +2,8 @@
 // against the demo back office running as its own process on 127.0.0.1, and walks the road of an order with
 // clicks on the real widgets: sign in with a PIN, open a table on the floor plan, add a product, submit (the back
 // office keeps the bill but its answer comes too late: the terminal checks and goes on, with the bill made once),
-// open the bill again, pay it, find the bill closed in the back office, and find it counted on the receipts page.
+// open the bill again, pay it (the demo station prints into its prints folder: the payment ends in its success),
+// find the bill closed in the back office, and find it counted on the receipts page.
 //
 // The back office and the demo station set-up are named by ORLIX_BACKOFFICE and ORLIX_DEMO_STATION.
 
@@ -37,6 +38,7 @@
 #include "wait_until.h"
 
 #include "demo_back_office.h"
+#include <QDir>
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -233,6 +235,13 @@ private Q_SLOTS:
         if (!screenshotDir().isEmpty())
             startup->root()->grab().save(screenshotDir() + QStringLiteral("/e2e_payment_dialog.png"));
         click(dialog->actions()->withoutPrintButton());
+        // No printer on the demo station: what it prints (here the drawer's opening) lands in its prints folder,
+        // and the payment ends with its success, not with "print_error".
+        const QString paid = translate(QStringLiteral("payment")) + u' ' + translate(QStringLiteral("success"));
+        QVERIFY2(waitUntil([&] { return snackbarText().contains(paid); }, 10000), qPrintable(snackbarText()));
+        QVERIFY(!QDir(data.filePath(QStringLiteral("prints")))
+                     .entryList({ QStringLiteral("*.json") }, QDir::Files)
+                     .isEmpty());
 
         // Back on the floor plan, the back office holds the bill closed with its payment.
         QVERIFY(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000));

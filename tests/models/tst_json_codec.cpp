@@ -268,7 +268,7 @@ void TstJsonCodec::dateTimeAcrossZoneChanges()
         }
     }
     // A wall-clock time in the spring gap and one in the autumn overlap.
-    for (const QString text :
+    for (const QString &text :
         { QStringLiteral("2024-03-31T02:30:00.000"), QStringLiteral("2024-10-27T02:30:00.000") }) {
         const QDateTime wall = QDateTime::fromString(text, format);
         QCOMPARE(DateTime::parse(text)->msecsSinceEpoch(), wall.toMSecsSinceEpoch());

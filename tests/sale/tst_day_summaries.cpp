@@ -1,8 +1,11 @@
-// A small day made through the terminal's own controllers (bills paid in two currencies, a free line, a parked line
-// and its redeem, a bill paid free of charge, a deleted bill, an expense, a voucher top-up and its refund), and every
-// summary the terminal reads of it: each moves by what the day's records add up to.
+// A small day made through the terminal's own controllers (bills paid in two currencies with change given, a free
+// line, a parked line and its redeem, a bill paid free of charge, a deleted bill, cash put into and taken out of the
+// drawer, an expense, a voucher top-up and its refund), and every summary the terminal reads of it: each moves by
+// what the day's records add up to.
 
 #include "core/app/registry.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_deleted_controller.h"
@@ -100,9 +103,17 @@ class TstDaySummaries : public QObject
         for (const QString &period : { QStringLiteral("day"), QStringLiteral("shift") }) {
             Figures &summary = made[period];
             Figures &products = made[period + QStringLiteral(" products")];
+            Figures &tab = made[period + QStringLiteral(" receipt tab")];
             if (how == u"void") {
                 summary[QStringLiteral("Void Bills")] += 1;
+                tab[QStringLiteral("void")] += 1;
                 continue;
+            }
+            if (how == u"foc") {
+                tab[QStringLiteral("foc")] += 1;
+            } else {
+                tab[QStringLiteral("orders")] += 1;
+                tab[QStringLiteral("amount")] += total;
             }
             for (const SalePaymentModel &p : s.c->payments())
                 summary[p.payment_type_name_en.value_or(QString())]
@@ -128,6 +139,16 @@ class TstDaySummaries : public QObject
             products[QStringLiteral("quantity")] += quantity - free;
             products[QStringLiteral("free quantity")] += free;
             products[QStringLiteral("amount")] += total;
+        }
+        // The cash the bill brought into the drawer: cash payments less the change given, by currency.
+        Figures &drawer = made[QStringLiteral("drawer")];
+        for (const SalePaymentModel &p : s.c->payments()) {
+            if (how == u"void" || p.payment_type_group != QStringLiteral("Cash"))
+                continue;
+            const double net = p.payment_amount.value_or(0) - p.change_amount.value_or(0);
+            drawer[cash_drawer::cashCollected] += net / p.exchange_rate.value_or(1);
+            drawer[QStringLiteral("balance")] += net / p.exchange_rate.value_or(1);
+            drawer[cash_drawer::cashCollected + QStringLiteral(" in ") + p.currency_name_en.value_or(QString())] += net;
         }
         Figures &receipts = made[QStringLiteral("receipts")];
         if (how == u"void") {
@@ -202,6 +223,36 @@ class TstDaySummaries : public QObject
         made[QStringLiteral("expense")] = { { QStringLiteral("count"), 1 }, { QStringLiteral("amount"), 2.0 } };
         for (const QString &period : { QStringLiteral("day"), QStringLiteral("shift") })
             made[period][QStringLiteral("Expense")] += 2.0;
+        return s.settle();
+    }
+
+    // Ten dollars put into the drawer and 8,200 riel (two dollars) taken out, as the drawer page adds them.
+    bool moveCash()
+    {
+        App::cashDrawerUser = App::currentUser;
+        App::cashDrawerUserName = App::currentUser.username.value_or(QString());
+        CashDrawerController *c = started<CashDrawerController>();
+        if (!c)
+            return false;
+        struct Move
+        {
+            QString type;
+            int multiplier;
+            int currencyId;
+            QString amount;
+            double dollars;
+        };
+        for (const Move &m : { Move { cash_drawer::cashIn, 1, 1, QStringLiteral("10"), 10.0 },
+                 Move { cash_drawer::cashOut, -1, 2, QStringLiteral("8200"), 2.0 } }) {
+            c->onAddCashDrawerAmount(m.type, m.multiplier);
+            c->onCurrencySeletedValueChanged(App::getCurrency(m.currencyId));
+            c->onAmountValueChanged(m.amount);
+            if (!QCoro::waitFor(c->onAcceptPressed()))
+                return false;
+            for (const QString &summary : { QStringLiteral("drawer"), QStringLiteral("day"), QStringLiteral("shift") })
+                made[summary][m.type] += m.dollars;
+            made[QStringLiteral("drawer")][QStringLiteral("balance")] += m.multiplier * m.dollars;
+        }
         return s.settle();
     }
 
@@ -339,6 +390,40 @@ class TstDaySummaries : public QObject
         return f;
     }
 
+    // The report detail's Sale Receipt tab: the bills of the day or shift as it lists them.
+    Figures receiptTab(const std::optional<QString> &shift)
+    {
+        ReportDetailController *c = report(shift);
+        if (!c)
+            return {};
+        run(c->loadSaleReceipt());
+        return { { QStringLiteral("orders"), c->totalOrder() }, { QStringLiteral("amount"), c->totalAmount() },
+            { QStringLiteral("foc"), c->totalFOC() }, { QStringLiteral("void"), c->totalVoid() } };
+    }
+
+    // The cash drawer page of the open shift: its totals, its balance, the cash collected in each currency and
+    // the pending orders.
+    Figures drawer()
+    {
+        App::cashDrawerUser = App::currentUser;
+        CashDrawerController *c = started<CashDrawerController>();
+        if (!c)
+            return {};
+        Figures f = { { cash_drawer::startingAmount, c->getTotalStartingAmount().total },
+            { cash_drawer::cashIn, c->getTotalCashIn().total }, { cash_drawer::cashOut, c->getTotalCashOut().total },
+            { cash_drawer::cashCollected, c->getTotalCashCollected().total },
+            { cash_drawer::cashDeposit, c->getTotalCashDeposit().total },
+            { QStringLiteral("balance"), c->getTotalCurrentBalance().total } };
+        for (const CashDrawerAmountInfoModel &row : c->cashDrawerAmountInfos()) {
+            if (row.transaction_type == cash_drawer::cashCollected)
+                f[cash_drawer::cashCollected + QStringLiteral(" in ") + row.currency_name.value_or(QString())]
+                    += row.amount.value_or(0);
+            if (row.title == QStringLiteral("Pending Order"))
+                f[QStringLiteral("Pending Order")] = row.amount.value_or(0);
+        }
+        return f;
+    }
+
     Figures expense(const QString &keyword = {})
     {
         ExpenseController *c = started<ExpenseController>();
@@ -391,6 +476,9 @@ class TstDaySummaries : public QObject
         all[QStringLiteral("shift")] = summary(kShift);
         all[QStringLiteral("day products")] = products(std::nullopt);
         all[QStringLiteral("shift products")] = products(kShift);
+        all[QStringLiteral("day receipt tab")] = receiptTab(std::nullopt);
+        all[QStringLiteral("shift receipt tab")] = receiptTab(kShift);
+        all[QStringLiteral("drawer")] = drawer();
         all[QStringLiteral("expense")] = expense();
         all[QStringLiteral("expense of another word")] = expense(QStringLiteral("no such word"));
         all[QStringLiteral("park")] = parked<ParkItemController>();
@@ -450,6 +538,7 @@ private Q_SLOTS:
         QVERIFY(s.station->storedBill(*saved.id).is_object());
         QVERIFY(s.station->storedBill(*saved.id).value("is_deleted", false));
 
+        QVERIFY(moveCash());
         QVERIFY(addExpense());
         QVERIFY(topUpAndRefundAVoucher());
         QVERIFY(aTopUpDeleted());
@@ -466,9 +555,9 @@ private Q_SLOTS:
     void eachSummaryMovesByWhatTheDaysRecordsAddUpTo_data()
     {
         QTest::addColumn<QString>("summary");
-        for (const char *name :
-            { "receipts", "receipts on T6", "takeaway receipts", "day", "shift", "day products", "shift products",
-                "expense", "expense of another word", "park", "redeem", "coupon", "deleted coupons" })
+        for (const char *name : { "receipts", "receipts on T6", "takeaway receipts", "day", "shift", "day products",
+                 "shift products", "day receipt tab", "shift receipt tab", "drawer", "expense",
+                 "expense of another word", "park", "redeem", "coupon", "deleted coupons" })
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void eachSummaryMovesByWhatTheDaysRecordsAddUpTo()

@@ -293,8 +293,6 @@ QList<SourceFile> readSources()
     return files;
 }
 
-} // namespace
-
 class TstUiNamesRegistered : public QObject
 {
     Q_OBJECT
@@ -364,6 +362,8 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not registered:\n") + missing.join(u'\n')));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(TstUiNamesRegistered)
 #include "tst_ui_names_registered.moc"

@@ -1,11 +1,11 @@
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
+#include "models/test_registry.h"
 #include "ui/widgets/empty_content_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/paged_list_widget.h"
 #include "ui/widgets/progress_widgets.h"
 #include "ui/widgets/tap_surface.h"
-#include "models/test_registry.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -68,7 +68,6 @@ void drag(PagedListWidget *list, QPointF from, QPointF to)
     s->handleInput(QScroller::InputRelease, to, now());
     QTRY_VERIFY(s->state() == QScroller::Inactive);
 }
-} // namespace
 
 class TstWidgetPagedList : public QObject
 {
@@ -249,6 +248,8 @@ private:
     std::unique_ptr<Owner> owner;
     PagedListWidget *list = nullptr;
 };
+
+} // namespace
 
 ORLIX_REGISTER_GUI_TEST(TstWidgetPagedList)
 #include "tst_widget_paged_list.moc"

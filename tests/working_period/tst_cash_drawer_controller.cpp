@@ -18,7 +18,7 @@ using namespace period_fixture;
 namespace {
 const QString kDay = QString::fromLatin1(backoffice::kWorkingDayId);
 const QString kShift = QString::fromLatin1(backoffice::kCashierShiftId);
-// The fixture's movements: USD (main, rate 1) and Riel (rate 4100).
+// The fixture's movements: USD (main, rate 1) and Riel (rate 4100); and the cash of the shift's paid bill (init).
 constexpr double kStarting = 100.0 + 200000.0 / 4100.0;
 constexpr double kCashIn = 20.0 + 10.0;
 constexpr double kCashOut = 5.0;
@@ -50,7 +50,13 @@ class TstCashDrawerController : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { setupLocator(); }
-    void init() { station = std::make_unique<Station>(); }
+    void init()
+    {
+        station = std::make_unique<Station>();
+        // The shift's paid bill: $180 taken in cash ($200 given, $20 back).
+        station->bo->addPaidBill(
+            Json::array({ { { "payment_type_id", 1 }, { "payment_amount", 200.0 }, { "change_amount", 20.0 } } }));
+    }
     void cleanup() { station.reset(); }
 
     void theStatementOfTheOpenDayAndShift()

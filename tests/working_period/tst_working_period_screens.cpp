@@ -10,6 +10,7 @@
 #include "core/controllers/home_controllers/home_routes.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/controllers/working_day_controllers/start_working_day_controller.h"
+#include "models/test_registry.h"
 #include "period_fixture.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
@@ -42,7 +43,6 @@
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/window_menu_button_widget.h"
-#include "models/test_registry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -342,6 +342,9 @@ private Q_SLOTS:
     void theCashDrawer()
     {
         QFETCH(QString, language);
+        // The shift's paid bill: $180 taken in cash ($200 given, $20 back), on top of the fixture's movements.
+        station->bo->addPaidBill(
+            Json::array({ { { "payment_type_id", 1 }, { "payment_amount", 200.0 }, { "change_amount", 20.0 } } }));
         QVERIFY(open(home_routes::cashDrawer, language));
         CashDrawerPageWidget *page = drawerPage();
         QVERIFY(page && page->isLarge());

@@ -294,8 +294,9 @@ QString NumberPattern::format(double value) const
     intPart = firstNonZero == std::string::npos ? std::string() : intPart.substr(firstNonZero);
     if (int(intPart.size()) < m_minInt)
         intPart.insert(0, std::size_t(m_minInt - int(intPart.size())), '0');
+    // assign, not = "0": GCC 12 at -O3 reports a false overlap in the copy of the literal.
     if (intPart.empty() && fracPart.empty())
-        intPart = "0";
+        intPart.assign(1, '0');
 
     const bool isZero
         = intPart.find_first_not_of('0') == std::string::npos && fracPart.find_first_not_of('0') == std::string::npos;

@@ -14,6 +14,11 @@
 #include <QPointer>
 #include <QStringList>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace {
 void backToList()
 {
@@ -248,3 +253,5 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::_deleteCoupon()
         App::error(translate(QStringLiteral("error")), translate(end.reply.message));
     }
 }
+
+QT_WARNING_POP

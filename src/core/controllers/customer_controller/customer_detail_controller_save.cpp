@@ -11,6 +11,11 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace {
 
 bool isBlank(const std::optional<QString> &text)
@@ -315,3 +320,5 @@ void CustomerDetailController::afterSaved(
     }
     App::alert(translate(QStringLiteral("customer")), translate(QStringLiteral("save_success")));
 }
+
+QT_WARNING_POP

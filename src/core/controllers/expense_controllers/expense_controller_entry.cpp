@@ -16,6 +16,11 @@
 
 #include <QPointer>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace {
 const QString kTitle = QStringLiteral("expense");
 
@@ -450,3 +455,5 @@ void ExpenseController::_saveHistory(const ExpenseModel &expense, const QString 
     o.currencyFormat = App::getCurrencyFormat(expense.currency_id.value_or(0));
     App::saveHistory(expense.last_modified_by, description, title, expense.expense_date, o);
 }
+
+QT_WARNING_POP

@@ -16,6 +16,11 @@
 
 #include <algorithm>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace {
 
 bool settingIsOn(int id)
@@ -530,3 +535,5 @@ QCoro::Task<void> HomeController::onUpdateDatabasePressed()
     auto update = window_menu::updateDatabase(appController, &isLoading);
     co_await std::move(update);
 }
+
+QT_WARNING_POP

@@ -15,6 +15,11 @@
 #include <algorithm>
 #include <memory>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace {
 // Holds a controller's in-flight flag up for one action; a controller gone meanwhile is left alone.
 class BusyFlag
@@ -201,3 +206,5 @@ QCoro::Task<void> NoteController::deleteSelectedNotes()
     App::alert(translate(QStringLiteral("success")),
         translate(QStringLiteral("delete")) + QStringLiteral(" ") + translate(QStringLiteral("success")));
 }
+
+QT_WARNING_POP

@@ -53,13 +53,10 @@ QString billNamed(const unsettled::Post &post, const std::optional<SaleModel> &f
 
 QString when(const unsettled::Post &post, const std::optional<SaleModel> &found)
 {
-    std::optional<DateTime> at = found ? found->last_modified_date : std::nullopt;
-    if (!at) {
-        const std::optional<DateTime> posted = DateTime::parse(text(post.context, "posted_at"));
-        if (posted && posted->isValid())
-            at = posted;
-    }
-    return at ? App::dateTimeFormat(at->toLocal()) : QString();
+    if (found && found->last_modified_date)
+        return App::dateTimeFormat(found->last_modified_date->toLocal());
+    const std::optional<DateTime> posted = DateTime::parse(text(post.context, "posted_at"));
+    return posted && posted->isValid() ? App::dateTimeFormat(posted->toLocal()) : QString();
 }
 
 QCoro::Task<QString> settleOne(unsettled::Post post)

@@ -17,6 +17,11 @@
 
 #include <memory>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 using namespace sale_support;
 
 namespace {
@@ -189,3 +194,5 @@ void SaleController::onRemoveSaleNotePressed()
     sale.refresh();
     sendSaleToDisplay();
 }
+
+QT_WARNING_POP

@@ -13,6 +13,11 @@
 
 #include <algorithm>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace split_posts {
 
 using split_bill::isSavedBill;
@@ -184,3 +189,5 @@ QCoro::Task<bill_write::Outcome> SaleSplitBillController::postSplitBill(QString 
     }
     co_return written;
 }
+
+QT_WARNING_POP

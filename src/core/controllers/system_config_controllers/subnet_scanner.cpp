@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <memory>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace {
 
 // What the parallel connects share: the hosts found so far and how many are still trying.
@@ -70,3 +75,5 @@ QCoro::Task<QStringList> scan(INetworkProbe *probe, QString subnet, quint16 port
 }
 
 } // namespace subnet_scanner
+
+QT_WARNING_POP

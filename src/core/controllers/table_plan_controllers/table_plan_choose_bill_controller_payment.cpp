@@ -19,6 +19,11 @@
 #include <algorithm>
 #include <chrono>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace {
 
 std::vector<SaleModel> keptPayments(std::optional<int> tableId, const std::vector<SaleModel> &listed)
@@ -255,3 +260,5 @@ void TablePlanChooseBillController::paidAsPosted(const SaleModel &posted, const 
     historyService.paymentSaveHistory(m_isPrintReceipt, saved,
         App::getHistorySalePaymentData(posted.sale_payments.value_or(std::vector<SalePaymentModel> {})));
 }
+
+QT_WARNING_POP

@@ -30,6 +30,11 @@
 #include <memory>
 #include <utility>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace {
 
 std::chrono::milliseconds g_timeout = std::chrono::seconds(20);
@@ -548,3 +553,5 @@ QNetworkAccessManager &API::network()
     }
     return *g_network;
 }
+
+QT_WARNING_POP

@@ -13,6 +13,11 @@
 #include <optional>
 #include <utility>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace api_exchange {
 
 namespace {
@@ -283,3 +288,5 @@ int readsInFlight()
 }
 
 } // namespace api_exchange
+
+QT_WARNING_POP

@@ -12,6 +12,11 @@
 
 #include <algorithm>
 
+// GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
+// the compiler's own and never seen by another file: the warning is false, and silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
 namespace {
 
 // Getters return a local copy: g++ 12 moves from any name given to co_return, a static member included.
@@ -515,3 +520,5 @@ QCoro::Task<bool> LoadDataService::getCustomerGroupList()
     }
     co_return true;
 }
+
+QT_WARNING_POP

@@ -101,17 +101,17 @@ QWidget *buildMergeTableDialog(const QVariantMap &args)
 
 SaleModalHeightRule billListHeightRule()
 {
-    return { 750, 500, 360, 200, 200 };
+    return { 750, 500, 360, 200, 200, std::nullopt };
 }
 
 SaleModalHeightRule tablePickerHeightRule()
 {
-    return { 750, 500, 360, 290, 190 };
+    return { 750, 500, 360, 290, 190, std::nullopt };
 }
 
 SaleModalHeightRule saleTypeHeightRule()
 {
-    return { 0, 230, 0, 0, 0 };
+    return { 0, 230, 0, 0, 0, std::nullopt };
 }
 
 QScrollArea *billMoveScrollArea(QWidget *content, Qt::Orientation orientation)

@@ -51,12 +51,12 @@ QWidget *buildTaxSettingDialog(const QVariantMap &args)
 
 SaleModalHeightRule priceRuleHeightRule()
 {
-    return { 650, 450, 200, 200, 200 };
+    return { 650, 450, 200, 200, 200, std::nullopt };
 }
 
 SaleModalHeightRule taxSettingHeightRule()
 {
-    return { 550, 270, 200, 200, 100 };
+    return { 550, 270, 200, 200, 100, std::nullopt };
 }
 
 void registerPriceRuleTaxScreens(WidgetUi &ui)

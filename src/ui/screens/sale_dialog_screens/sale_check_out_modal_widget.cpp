@@ -77,7 +77,8 @@ void SaleCheckOutModalWidget::writeMoment(std::optional<DateTime> SaleModel::*fi
 {
     const auto moment = readMoment(text);
     if (m_controller && moment) {
-        m_controller->sale.raw().*field = *moment;
+        // emplace, not =: through the member pointer GCC 12 at -O2 reports a false overflow on assignment.
+        (m_controller->sale.raw().*field).emplace(*moment);
         m_controller->sale.refresh();
     }
     // The field shows the bill's moment again, also after text that did not read.

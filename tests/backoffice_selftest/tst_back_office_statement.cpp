@@ -1,0 +1,215 @@
+// What the back office counts from the bills it holds, over real HTTP on 127.0.0.1: the cash-drawer statement's
+// "Cash Collected" rows (cash taken less the change given, by currency, of the shift's paid bills) and the
+// "Pending Order" row, and the FOC mark a bill paid free of charge gets when it is saved.
+
+#include "fixture_ids.h"
+#include "http_client.h"
+
+#include <QNetworkAccessManager>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace http_client;
+
+namespace {
+
+const QString kDay = QString::fromLatin1(backoffice::kWorkingDayId);
+const QString kShift = QString::fromLatin1(backoffice::kCashierShiftId);
+// The fixture's movements of the open day and shift: starting $100 and 200,000 riel, cash in $20 and 41,000 riel,
+// cash out $5, a deposit of 20,500 riel.
+constexpr double kMovedBalance = 100.0 + 200000.0 / 4100.0 + 20.0 + 10.0 - 5.0 - 5.0;
+constexpr std::size_t kMovements = 6;
+
+// Payments written "type:amount", "-change" after the amount when change was given, "!" at the end when the
+// payment was deleted, separated by commas: "1:20-2.5,2:41000!".
+Json paymentsOf(const QString &text)
+{
+    Json out = Json::array();
+    for (QString item : text.split(u',', Qt::SkipEmptyParts)) {
+        Json p = Json::object();
+        if (item.endsWith(u'!')) {
+            p["is_deleted"] = true;
+            item.chop(1);
+        }
+        p["payment_type_id"] = item.section(u':', 0, 0).toInt();
+        const QString amounts = item.section(u':', 1);
+        p["payment_amount"] = amounts.section(u'-', 0, 0).toDouble();
+        if (amounts.contains(u'-'))
+            p["change_amount"] = amounts.section(u'-', 1).toDouble();
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+double num(const Json &row, const char *key)
+{
+    const auto it = row.find(key);
+    return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+} // namespace
+
+class TstBackOfficeStatement : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        bo = std::make_unique<BackOffice>();
+        QVERIFY(bo->listen() != 0);
+        nam = std::make_unique<QNetworkAccessManager>();
+    }
+    void cleanup()
+    {
+        nam.reset();
+        bo.reset();
+    }
+
+    void theStatementCountsThePaidBills_data()
+    {
+        QTest::addColumn<QString>("payments"); // the payments of one bill added (see payments()); "" adds none
+        QTest::addColumn<QString>("how"); // "paid", "deleted", "open", "other shift", "other day"
+        QTest::addColumn<QString>("collected"); // currency id:amount collected in that currency, ...
+        QTest::addColumn<double>("base"); // the collected total in dollars
+        QTest::addColumn<int>("pending");
+
+        QTest::newRow("no bill") << ""
+                                 << "paid"
+                                 << "" << 0.0 << 0;
+        QTest::newRow("cash with change") << "1:20-2.5"
+                                          << "paid"
+                                          << "1:17.5" << 17.5 << 0;
+        QTest::newRow("a second currency") << "2:41000"
+                                           << "paid"
+                                           << "2:41000" << 10.0 << 0;
+        QTest::newRow("two currencies, change in riel") << "1:10,2:20500-4100"
+                                                        << "paid"
+                                                        << "1:10,2:16400" << 14.0 << 0;
+        QTest::newRow("card and free of charge are no cash") << "3:30,5:12"
+                                                             << "paid"
+                                                             << "" << 0.0 << 0;
+        QTest::newRow("a deleted payment") << "1:9!,1:5"
+                                           << "paid"
+                                           << "1:5" << 5.0 << 0;
+        QTest::newRow("a deleted bill") << "1:20"
+                                        << "deleted"
+                                        << "" << 0.0 << 0;
+        QTest::newRow("an open bill") << "1:20"
+                                      << "open"
+                                      << "" << 0.0 << 1;
+        QTest::newRow("a bill of another shift") << "1:20"
+                                                 << "other shift"
+                                                 << "" << 0.0 << 0;
+        QTest::newRow("a bill of another day") << "1:20"
+                                               << "other day"
+                                               << "" << 0.0 << 0;
+    }
+    void theStatementCountsThePaidBills()
+    {
+        QFETCH(QString, payments);
+        QFETCH(QString, how);
+        QFETCH(QString, collected);
+        QFETCH(double, base);
+        QFETCH(int, pending);
+        if (!payments.isEmpty()) {
+            const QString id = bo->addPaidBill(paymentsOf(payments));
+            for (Json &bill : bo->collection(QStringLiteral("Sale"))) {
+                if (bill.value("id", std::string()) != id.toStdString())
+                    continue;
+                if (how == u"deleted")
+                    bill["is_deleted"] = true;
+                if (how == u"open")
+                    bill["is_closed"] = false;
+                if (how == u"other shift")
+                    bill["cashier_shift_id"] = "c5000009-0000-4000-8000-000000000009";
+                if (how == u"other day")
+                    bill["working_day_id"] = "da000009-0000-4000-8000-000000000009";
+            }
+        }
+
+        const Json rows = statement(kDay, kShift);
+        QVERIFY(rows.is_array() && rows.size() >= kMovements + 1);
+        for (std::size_t i = 0; i < kMovements; ++i)
+            QVERIFY(rows[i]["transaction_type"] != Json("Cash Collected"));
+        Json seen = Json::object();
+        double balance = 0;
+        for (const Json &row : rows) {
+            balance += num(row, "base_currency_amount") * num(row, "multiplier_value");
+            if (row["transaction_type"] != Json("Cash Collected"))
+                continue;
+            // As the terminal reads a row: counted into the balance, in its currency, not for editing.
+            JCOMPARE(row["title"], Json("Cash Collected"));
+            JCOMPARE(row["multiplier_value"], Json(1));
+            JCOMPARE(row["allow_edit"], Json(false));
+            const bool dollar = row["currency_id"] == Json(1);
+            JCOMPARE(row["currency_symbol"], Json(dollar ? "$" : "៛"));
+            JCOMPARE(row["currency_name"], Json(dollar ? "US Dollar" : "Riel"));
+            JCOMPARE(row["format"], Json(dollar ? "#,##0.00" : "#,##0"));
+            JCOMPARE(row["exchange_rate"], Json(dollar ? 1.0 : 4100.0));
+            QVERIFY(row.size() == rows.back().size()); // every key of a statement row
+            seen[row["currency_id"].dump()] = row["amount"];
+        }
+        Json expected = Json::object();
+        for (const QString &item : collected.split(u',', Qt::SkipEmptyParts))
+            expected[item.section(u':', 0, 0).toStdString()] = item.section(u':', 1).toDouble();
+        JCOMPARE(seen, expected);
+        QVERIFY2(std::abs(balance - (kMovedBalance + base)) < 1e-9, qPrintable(QString::number(balance)));
+        JCOMPARE(rows.back()["title"], Json("Pending Order"));
+        QCOMPARE(num(rows.back(), "amount"), double(pending));
+    }
+
+    // A bill is marked FOC when it is saved paid with a payment type that pays free of charge, whatever the
+    // station sent; the bill list the report reads carries the mark.
+    void aBillPaidFreeOfChargeIsMarkedFoc_data()
+    {
+        QTest::addColumn<QString>("payments");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<bool>("foc");
+        QTest::newRow("free of charge") << "5:0" << false << true;
+        QTest::newRow("cash") << "1:5" << false << false;
+        QTest::newRow("the free payment deleted") << "5:0!,1:5" << false << false;
+        QTest::newRow("cash, sent as FOC") << "1:5" << true << false;
+        QTest::newRow("no payment") << "" << false << false;
+    }
+    void aBillPaidFreeOfChargeIsMarkedFoc()
+    {
+        QFETCH(QString, payments);
+        QFETCH(bool, sent);
+        QFETCH(bool, foc);
+        Json bill = Json::object();
+        bill["id"] = "00000000-0000-0000-0000-000000000000";
+        bill["working_day_id"] = kDay.toStdString();
+        bill["cashier_shift_id"] = kShift.toStdString();
+        bill["is_closed"] = true;
+        bill["is_deleted"] = false;
+        bill["is_foc"] = sent;
+        bill["sale_payments"] = paymentsOf(payments);
+        const Http saved = send(*nam, bo->baseUrl() + QStringLiteral("Sale/Save"), "POST", bill.dump().c_str());
+        QCOMPARE(saved.status, 200);
+        JCOMPARE(saved.json()["is_foc"], Json(foc));
+        const Http read = send(*nam,
+            bo->baseUrl() + QStringLiteral("sale?$filter=working_day_id eq ") + kDay + QStringLiteral(" and id eq ")
+                + str(saved.json()["id"]));
+        QCOMPARE(read.json()["value"].size(), std::size_t(1));
+        JCOMPARE(read.json()["value"][0]["is_foc"], Json(foc));
+    }
+
+private:
+    Json statement(const QString &day, const QString &shift)
+    {
+        Json body = Json::object();
+        body["procedure_name"] = "sp_get_cash_drawer_amount_info";
+        body["procedure_parameter"] = QStringLiteral("'%1', '%2'").arg(day, shift).toStdString();
+        const Http h = send(*nam, bo->baseUrl() + QStringLiteral("GetData"), "POST", body.dump().c_str());
+        return h.status == 200 ? h.json() : Json(nullptr);
+    }
+
+    std::unique_ptr<BackOffice> bo;
+    std::unique_ptr<QNetworkAccessManager> nam;
+};
+
+QTEST_GUILESS_MAIN(TstBackOfficeStatement)
+#include "tst_back_office_statement.moc"
