@@ -32,11 +32,10 @@ QCoro::Task<std::optional<Rows>> read(QString workingDayId, QString cashierShift
 QCoro::Task<save_check::Answer<Rows>> readForCheck(QString workingDayId, QString cashierShiftId)
 {
     using Answer = save_check::Answer<Rows>;
-    Json body = Json::object();
-    body["procedure_name"] = "sp_get_cash_drawer_amount_info";
-    body["procedure_parameter"] = json::write(
-        QString(sql_literal::quoted(workingDayId) + QStringLiteral(", ") + sql_literal::quoted(cashierShiftId)));
-    const POSTResponse r = co_await API::POST(App::localApi, QStringLiteral("GetData"), json::dump(body));
+    // As the statement's read, but the check keeps what failed instead of showing it.
+    const QString body = API::procedureBody(QStringLiteral("sp_get_cash_drawer_amount_info"),
+        sql_literal::quoted(workingDayId) + QStringLiteral(", ") + sql_literal::quoted(cashierShiftId));
+    const POSTResponse r = co_await API::POST(App::localApi, QStringLiteral("GetData"), body);
     if (!r.isSuccess)
         co_return Answer::unreadable(save_check::failureOf(r.statusCode, r.message));
     try {

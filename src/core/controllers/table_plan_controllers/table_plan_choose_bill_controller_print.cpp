@@ -324,12 +324,9 @@ QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QStri
     bill_write::Write w = bill_write::Write::of(
         title, sale_posts::kCancelPrintTable, sale_posts::tableKey(table().id), QStringLiteral("GetData"));
     w.failure = QStringLiteral("there_are_some_bill_connot_cancel_print_bill");
-    Json body = Json::object();
-    body["procedure_name"] = "sp_cancel_print_bill_by_table";
     const QString parameter
         = sql_literal::quoted(shift.id.value_or(QString())) + u',' + QString::number(table().id.value_or(0));
-    body["procedure_parameter"] = json::write(parameter);
-    w.postsBody(json::dump(body));
+    w.postsBody(API::procedureBody(QStringLiteral("sp_cancel_print_bill_by_table"), parameter));
     // The table's printed bills are read first: one paid, deleted or no longer printed since the list showed it
     // is skipped and named; with none left, nothing is posted.
     auto left = std::make_shared<QStringList>();

@@ -413,12 +413,17 @@ QCoro::Task<ODATAGETResponse> API::ODATA_GET_RAW(QString baseAddress, QString qu
     co_return r;
 }
 
-QCoro::Task<std::optional<QString>> API::STORE_PROCEDURE(QString procedureName, QString procedureParameter)
+QString API::procedureBody(const QString &procedureName, const QString &procedureParameter)
 {
     Json body = Json::object();
     body["procedure_name"] = json::write(procedureName);
     body["procedure_parameter"] = json::write(procedureParameter);
-    const QString text = json::dump(body);
+    return json::dump(body);
+}
+
+QCoro::Task<std::optional<QString>> API::STORE_PROCEDURE(QString procedureName, QString procedureParameter)
+{
+    const QString text = procedureBody(procedureName, procedureParameter);
     const POSTResponse r = co_await POST(App::localApi, QStringLiteral("GetData"), text);
     if (r.isSuccess)
         co_return r.content;

@@ -89,8 +89,9 @@ public:
     static QCoro::Task<ODATAGETResponse> ODATA_GET_RAW(QString baseAddress, QString query);
     // Spare bytes kept after every reply body read, so a fast parser can take it without a copy.
     static constexpr int kBodyPadding = 64;
-    // Posts {"procedure_name", "procedure_parameter"} to "GetData" under App::localApi; on failure
-    // shows the error itself and gives nothing.
+    // The body of a stored procedure's call: {"procedure_name", "procedure_parameter"}, posted to "GetData".
+    static QString procedureBody(const QString &procedureName, const QString &procedureParameter);
+    // Posts procedureBody to "GetData" under App::localApi; on failure shows the error itself and gives nothing.
     static QCoro::Task<std::optional<QString>> STORE_PROCEDURE(QString procedureName, QString procedureParameter);
     static QCoro::Task<GETResponse> CHECK_URL(QString address);
     static QCoro::Task<POSTResponse> RESIZEUPLOADIMAGE(QString address, QString filePath, QString fileName);
