@@ -3,9 +3,9 @@
 // on disk keeps every post it can read and names the rest; settling a post never drops a newer one.
 
 #include "core/app/local_store.h"
-#include "core/app/post_match.h"
-#include "core/app/unsettled_posts.h"
 #include "core/languages/language.h"
+#include "core/writes/post_match.h"
+#include "core/writes/unsettled_posts.h"
 #include "fake_ui.h"
 #include "models/test_registry.h"
 

@@ -4,8 +4,8 @@
 // the posts still kept; the page's next press is not blocked and the record ends on the server once. A kept bill whose
 // record was deleted elsewhere (it answers "not found" by its id) is not there once a second read agrees, and ends.
 
-#include "core/app/unsettled_posts.h"
-#include "core/controllers/sale_controllers/bill_write.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/unsettled_posts.h"
 #include "lost_answer_pages.h"
 #include "lost_answer_test.h"
 #include "models/test_registry.h"

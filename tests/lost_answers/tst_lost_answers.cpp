@@ -6,8 +6,8 @@
 // the record ends on the server once: as after a success when it was committed, and after the cashier's next try when
 // it was not.
 
-#include "core/app/unsettled_posts.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/unsettled_posts.h"
 #include "lost_answer_pages.h"
 #include "lost_answer_test.h"
 #include "models/test_registry.h"

@@ -5,11 +5,11 @@
 // it kept anything, a server error, and the same with the check with the server failing too.
 
 #include "core/app/local_store.h"
-#include "core/app/unsettled_posts.h"
 #include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/unsettled_posts.h"
 #include "sale_split/split_fixture.h"
 
 #include <QMap>

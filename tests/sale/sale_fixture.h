@@ -4,12 +4,12 @@
 // fixture's open bills, ready to take orders. Bill lines are made from the reference products.
 
 #include "core/app/setup_locator.h"
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_write.h"
 #include "home/home_fixture.h"
 #include "models/test_registry.h"
 

@@ -5,10 +5,10 @@
 // nothing; scans dropped while scanning is off; screenshots of both pages and the sheet in English and Khmer.
 
 #include "adjust_screens_fixture.h"
-#include "core/app/save_check.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
 #include "core/languages/language.h"
+#include "core/writes/save_check.h"
 #include "fifteen_line_bill.h"
 #include "models/test_registry.h"
 #include "sale/sale_fixture.h"

@@ -3,10 +3,10 @@
 // the submit that saves; a scanner's burst of keys as one code; the layout sizes; the bill lines and totals
 // as drawn; screenshots of a 15-line bill in English and Khmer and of the chooser.
 
-#include "core/app/save_check.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/sale_controllers/sale_order_item_controller.h"
 #include "core/languages/language.h"
+#include "core/writes/save_check.h"
 #include "fifteen_line_bill.h"
 #include "models/test_registry.h"
 #include "sale/sale_fixture.h"

@@ -3,9 +3,9 @@
 
 #include "choose_bill_fixture.h"
 #include "core/app/local_store.h"
-#include "core/app/unsettled_posts.h"
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/unsettled_posts.h"
 #include "models/test_registry.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // Deleting a cash-drawer movement: the confirmation, the optional reason and the post.
 
 #include "core/app/app.h"
-#include "core/app/plain_post.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/controllers/note_controllers/note_routes.h"
@@ -9,6 +8,7 @@
 #include "core/models/clock.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/writes/plain_post.h"
 
 #include <QPointer>
 #include <algorithm>

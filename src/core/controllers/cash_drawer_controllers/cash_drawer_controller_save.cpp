@@ -1,7 +1,6 @@
 // Adding and editing a cash-drawer movement: the gates, the dialog's fields, the checks and the post.
 
 #include "core/app/app.h"
-#include "core/app/unsettled_earlier.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
 #include "core/controllers/cash_drawer_controllers/drawer_statement.h"
@@ -12,6 +11,7 @@
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/writes/unsettled_earlier.h"
 
 #include <QPointer>
 

@@ -1,12 +1,12 @@
 #include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 
 #include "core/app/app.h"
-#include "core/app/post_match.h"
-#include "core/app/unsettled_earlier.h"
 #include "core/extensions/sql_literal.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/post_match.h"
+#include "core/writes/unsettled_earlier.h"
 
 #include <algorithm>
 #include <iterator>

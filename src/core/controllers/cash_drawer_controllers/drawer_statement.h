@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/app/save_check.h"
-#include "core/app/unsettled_posts.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -2,12 +2,12 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/save_check.h"
-#include "core/app/unsettled_posts.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QPointer>

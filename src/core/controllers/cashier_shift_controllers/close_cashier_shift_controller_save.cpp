@@ -3,9 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/local_store.h"
 #include "core/app/locator.h"
-#include "core/app/plain_post.h"
 #include "core/app/registry.h"
-#include "core/app/unsettled_earlier.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/drawer_statement.h"
@@ -20,6 +18,8 @@
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/report_print_service/i_report_print_service.h"
+#include "core/writes/plain_post.h"
+#include "core/writes/unsettled_earlier.h"
 
 namespace {
 

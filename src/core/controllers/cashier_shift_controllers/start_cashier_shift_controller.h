@@ -2,10 +2,10 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/unsettled_posts.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
 #include "core/models/working_period_models/shift_model.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/unsettled_posts.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/models/setting_models/payment_type_model.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,8 +1,6 @@
 // Saving and deleting a whole voucher.
 
 #include "core/app/app.h"
-#include "core/app/plain_post.h"
-#include "core/app/unsettled_earlier.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
@@ -10,6 +8,8 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/plain_post.h"
+#include "core/writes/unsettled_earlier.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
 
 #include "core/app/app.h"
-#include "core/app/post_match.h"
-#include "core/app/unsettled_earlier.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/post_match.h"
+#include "core/writes/unsettled_earlier.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/save_check.h"
-#include "core/app/unsettled_posts.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>

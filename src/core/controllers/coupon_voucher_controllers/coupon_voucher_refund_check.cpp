@@ -1,9 +1,9 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_check.h"
 
-#include "core/app/post_match.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/post_match.h"
 
 #include <QUrl>
 #include <QUrlQuery>

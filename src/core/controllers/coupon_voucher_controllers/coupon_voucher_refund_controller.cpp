@@ -2,8 +2,6 @@
 
 #include "core/app/app.h"
 #include "core/app/registry.h"
-#include "core/app/save_check.h"
-#include "core/app/unsettled_earlier.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_check.h"
@@ -12,6 +10,8 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_earlier.h"
 
 namespace {
 const QString kRefundKind = QString::fromUtf16(coupon_voucher_refund_check::kKind);

@@ -1,7 +1,7 @@
 #include "core/controllers/customer_controller/customer_check.h"
 
-#include "core/app/post_match.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/post_match.h"
 
 namespace customer_check {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/save_check.h"
 #include "core/models/customer_models/customer_model.h"
+#include "core/writes/save_check.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -2,10 +2,10 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/save_check.h"
 #include "core/controllers/customer_controller/customer_routes.h"
 #include "core/models/customer_models/customer_group_model.h"
 #include "core/models/customer_models/customer_model.h"
+#include "core/writes/save_check.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,7 +1,6 @@
 #include "core/controllers/customer_controller/customer_detail_controller.h"
 
 #include "core/app/app.h"
-#include "core/app/plain_post.h"
 #include "core/app/registry.h"
 #include "core/controllers/customer_controller/customer_check.h"
 #include "core/controllers/customer_controller/customer_controller.h"
@@ -9,6 +8,7 @@
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/plain_post.h"
 
 #include <QVariantMap>
 

@@ -1,15 +1,15 @@
 #include "core/controllers/customer_controller/customer_detail_controller.h"
 
 #include "core/app/app.h"
-#include "core/app/plain_post.h"
-#include "core/app/post_match.h"
-#include "core/app/unsettled_earlier.h"
 #include "core/controllers/customer_controller/customer_check.h"
 #include "core/controllers/upload_controllers/upload_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/plain_post.h"
+#include "core/writes/post_match.h"
+#include "core/writes/unsettled_earlier.h"
 
 // GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
 // the compiler's own and never seen by another file: the warning is false, and silenced here only.

@@ -1,10 +1,10 @@
 #include "core/controllers/expense_controllers/expense_check.h"
 
 #include "core/app/app.h"
-#include "core/app/post_match.h"
-#include "core/app/unsettled_earlier.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/post_match.h"
+#include "core/writes/unsettled_earlier.h"
 
 namespace expense_check {
 

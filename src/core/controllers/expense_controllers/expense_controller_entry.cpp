@@ -2,7 +2,6 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/app/unsettled_earlier.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/expense_controllers/expense_check.h"
 #include "core/controllers/expense_controllers/expense_controller.h"
@@ -13,6 +12,7 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
+#include "core/writes/unsettled_earlier.h"
 
 #include <QPointer>
 

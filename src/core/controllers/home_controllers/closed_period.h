@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/save_check.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
 #include "core/models/working_period_models/working_day_model.h"
+#include "core/writes/save_check.h"
 
 #include <QCoroTask>
 #include <QString>

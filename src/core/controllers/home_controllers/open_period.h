@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/app/save_check.h"
-#include "core/app/unsettled_posts.h"
 #include "core/models/organisation_models/station_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
 #include "core/models/working_period_models/working_day_model.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <optional>

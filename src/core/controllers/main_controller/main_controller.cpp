@@ -3,9 +3,9 @@
 #include "core/app/app.h"
 #include "core/app/local_store.h"
 #include "core/app/registry.h"
-#include "core/app/unsettled_posts.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/languages/language.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QStringList>
 #include <QTimer>

@@ -3,13 +3,13 @@
 #include "core/controllers/note_controllers/note_controller.h"
 
 #include "core/app/app.h"
-#include "core/app/plain_post.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/note_controllers/note_save.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/plain_post.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "core/controllers/note_controllers/note_save.h"
 
 #include "core/app/app.h"
-#include "core/app/unsettled_earlier.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/unsettled_earlier.h"
 
 namespace note_save {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/save_check.h"
 #include "core/models/note_models/note_model.h"
+#include "core/writes/save_check.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,12 +1,12 @@
 // The sale receipt detail's guest count: the keypad dialog and the server's update.
 
 #include "core/app/app.h"
-#include "core/app/plain_post.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/plain_post.h"
 
 #include <QPointer>
 

@@ -2,8 +2,6 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/unsettled_posts.h"
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/membership_card_sale.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
 #include "core/extensions/responsive_screen.h"
@@ -22,6 +20,8 @@
 #include "core/models/table_models/table_model.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/sale_menu_buttons.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -3,13 +3,13 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
-#include "core/controllers/sale_controllers/bill_after_save.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
 #include "core/languages/language.h"
 #include "core/services/print_service/print_request.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/sale_service/sale_coupon.h"
+#include "core/writes/bill_after_save.h"
 
 using namespace sale_support;
 

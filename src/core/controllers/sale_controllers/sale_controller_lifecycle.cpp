@@ -8,7 +8,6 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/customer_controller/customer_controller.h"
-#include "core/controllers/sale_controllers/kept_bill_posts.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
@@ -19,6 +18,7 @@
 #include "core/services/load_data_service/i_load_data_service.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/websocket_services/my_socket_service.h"
+#include "core/writes/kept_bill_posts.h"
 
 #include <cmath>
 

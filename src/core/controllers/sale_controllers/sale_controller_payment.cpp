@@ -5,13 +5,13 @@
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
-#include "core/controllers/sale_controllers/bill_after_save.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/languages/language.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/print_service/print_request.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_after_save.h"
 
 #include <QVariantList>
 

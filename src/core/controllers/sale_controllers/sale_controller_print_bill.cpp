@@ -3,16 +3,16 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
-#include "core/controllers/sale_controllers/bill_after_save.h"
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
-#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/print_service/print_request.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_after_save.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/sale_save_freshness.h"
 
 #include <chrono>
 

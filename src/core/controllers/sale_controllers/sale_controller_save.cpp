@@ -1,13 +1,13 @@
 // The whole-bill save of the sale screens: the bill written through the one order of steps (bill_write.h), and a
 // pending merge written as two bills, the merged-away bill first.
 
-#include "core/controllers/sale_controllers/bill_after_save.h"
-#include "core/controllers/sale_controllers/bill_write.h"
-#include "core/controllers/sale_controllers/kept_bill_posts.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
-#include "core/controllers/sale_controllers/sale_save_freshness.h"
-#include "core/controllers/sale_controllers/sale_save_reads.h"
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
+#include "core/writes/bill_after_save.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/kept_bill_posts.h"
+#include "core/writes/sale_save_freshness.h"
+#include "core/writes/sale_save_reads.h"
+#include "core/writes/sale_save_reconcile.h"
 
 #include "core/app/app.h"
 #include "core/controllers/home_controllers/home_controller.h"
@@ -105,7 +105,8 @@ bill_write::Reads SaleController::saveReads(const SaleModel &bill, const QString
     }
     // The voucher its coupon pays from and the parked lines it redeems, which another station may have used since;
     // a bill being merged into counts back what the merged-away bill gives back at its save just before.
-    reads.more.push_back([bill, away = mergeSale(), title] { return sale_save_reads::stillAvailable(bill, away, title); });
+    reads.more.push_back(
+        [bill, away = mergeSale(), title] { return sale_save_reads::stillAvailable(bill, away, title); });
     return reads;
 }
 

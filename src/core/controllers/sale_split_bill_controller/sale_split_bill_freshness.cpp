@@ -9,9 +9,9 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
-#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/writes/sale_save_freshness.h"
 
 QCoro::Task<bool> SaleSplitBillController::readTargetsBeforeSave()
 {

@@ -7,11 +7,11 @@
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_write.h"
 
 #include <QHash>
 #include <algorithm>

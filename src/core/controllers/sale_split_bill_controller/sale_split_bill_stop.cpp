@@ -8,11 +8,11 @@
 #include "core/controllers/sale_split_bill_controller/split_bill_marks.h"
 
 #include "core/app/app.h"
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/writes/bill_write.h"
 
 #include <QHash>
 #include <QStringList>

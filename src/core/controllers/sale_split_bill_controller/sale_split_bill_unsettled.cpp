@@ -1,15 +1,15 @@
-// The split's posts whose outcome is not known: kept as unsettled (core/app/unsettled_posts.h) and settled before
+// The split's posts whose outcome is not known: kept as unsettled (core/writes/unsettled_posts.h) and settled before
 // anything of the split is read or posted again, each compared with the body the page would post now.
 
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
 #include "core/controllers/sale_split_bill_controller/split_bill_marks.h"
 
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/sale_save_reconcile.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "core/controllers/sale_split_bill_controller/sale_split_unsaved.h"
 
 #include "core/app/app.h"
-#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
 #include "core/languages/language.h"
 #include "core/models/optional_values.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/sale_coupon.h"
+#include "core/writes/sale_save_freshness.h"
 
 #include <QHash>
 #include <cmath>

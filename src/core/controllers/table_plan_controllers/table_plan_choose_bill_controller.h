@@ -2,11 +2,11 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/models/sale_models/receipt_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/table_models/table_model.h"
 #include "core/services/print_service/print_request.h"
+#include "core/writes/bill_write.h"
 
 #include <QCoroTask>
 #include <QPointer>

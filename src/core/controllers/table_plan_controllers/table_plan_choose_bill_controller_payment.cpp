@@ -4,9 +4,6 @@
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
-#include "core/controllers/sale_controllers/bill_after_save.h"
-#include "core/controllers/sale_controllers/bill_write.h"
-#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -15,6 +12,9 @@
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_after_save.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/sale_save_freshness.h"
 
 #include <algorithm>
 #include <chrono>

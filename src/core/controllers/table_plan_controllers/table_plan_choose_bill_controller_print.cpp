@@ -5,9 +5,6 @@
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/note_controllers/note_routes.h"
-#include "core/controllers/sale_controllers/bill_after_save.h"
-#include "core/controllers/sale_controllers/bill_write.h"
-#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/extensions/sql_literal.h"
 #include "core/languages/language.h"
@@ -16,6 +13,9 @@
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_after_save.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/sale_save_freshness.h"
 
 #include <chrono>
 #include <memory>

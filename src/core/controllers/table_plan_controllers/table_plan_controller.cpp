@@ -5,10 +5,10 @@
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
-#include "core/controllers/sale_controllers/kept_bill_posts.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/kept_bill_posts.h"
 
 #include <QPointer>
 #include <algorithm>

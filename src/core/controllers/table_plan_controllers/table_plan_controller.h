@@ -3,7 +3,6 @@
 #include "core/app/controller.h"
 #include "core/app/observable.h"
 #include "core/controllers/home_controllers/home_controller.h"
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/controllers/table_plan_controllers/guest_cover_keypad.h"
 #include "core/models/organisation_models/outlet_model.h"
 #include "core/models/sale_models/sale_model.h"
@@ -12,6 +11,7 @@
 #include "core/models/table_models/table_group_model.h"
 #include "core/models/table_models/table_layout_background_model.h"
 #include "core/models/table_models/table_model.h"
+#include "core/writes/bill_write.h"
 
 #include <QCoroTask>
 #include <QPointF>

@@ -6,14 +6,14 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/ui_port.h"
-#include "core/controllers/sale_controllers/bill_write.h"
-#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/sale_save_freshness.h"
 
 #include <QPointer>
 

@@ -2,7 +2,6 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/app/plain_post.h"
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/cash_drawer_controllers/drawer_statement.h"
@@ -19,6 +18,7 @@
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/report_print_service/i_report_print_service.h"
+#include "core/writes/plain_post.h"
 
 #include <cmath>
 

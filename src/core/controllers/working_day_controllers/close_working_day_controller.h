@@ -2,9 +2,9 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/save_check.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/working_day_model.h"
+#include "core/writes/save_check.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -3,7 +3,6 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/registry.h"
-#include "core/app/unsettled_earlier.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/home_controllers/home_controller.h"
@@ -16,6 +15,7 @@
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/writes/unsettled_earlier.h"
 
 #include <QPointer>
 #include <algorithm>

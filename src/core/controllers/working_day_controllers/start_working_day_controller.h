@@ -2,11 +2,11 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
-#include "core/app/unsettled_posts.h"
 #include "core/models/organisation_models/station_model.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 #include "core/models/working_period_models/working_day_model.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>

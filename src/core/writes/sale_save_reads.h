@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/models/sale_models/sale_model.h"
+#include "core/writes/sale_save_freshness.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -7,7 +7,7 @@
 // is told what the check's read answered and that the post may have gone through; the page's next press of that
 // post reads back first.
 
-#include "core/app/unsettled_posts.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>

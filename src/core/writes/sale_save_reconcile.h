@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/app/save_check.h"
-#include "core/app/unsettled_posts.h"
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/models/sale_models/sale_model.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>

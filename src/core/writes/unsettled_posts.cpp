@@ -1,4 +1,4 @@
-#include "core/app/unsettled_posts.h"
+#include "core/writes/unsettled_posts.h"
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"

@@ -1,4 +1,4 @@
-#include "core/controllers/sale_controllers/sale_save_reads.h"
+#include "core/writes/sale_save_reads.h"
 
 #include "core/app/app.h"
 #include "core/controllers/sale_controllers/sale_apply_coupon_voucher_controller.h"

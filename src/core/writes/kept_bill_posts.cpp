@@ -1,11 +1,11 @@
-#include "core/controllers/sale_controllers/kept_bill_posts.h"
+#include "core/writes/kept_bill_posts.h"
 
 #include "core/app/app.h"
-#include "core/app/unsettled_posts.h"
-#include "core/controllers/sale_controllers/bill_after_save.h"
-#include "core/controllers/sale_controllers/bill_write.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/writes/bill_after_save.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTimer>
 #include <QStringList>

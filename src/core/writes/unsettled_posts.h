@@ -25,8 +25,8 @@
 // named at the start-up, the others stay kept; nothing in the store can throw into a page or block one.
 
 #include "core/app/local_store.h"
-#include "core/app/save_check.h"
 #include "core/models/json_codec.h"
+#include "core/writes/save_check.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/app/save_check.h"
+#include "core/writes/save_check.h"
 
 #include "core/app/app.h"
 #include "core/languages/language.h"

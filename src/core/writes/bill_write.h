@@ -13,13 +13,13 @@
 // Roads that write several bills (split, merge, pay all, print all) call it bill by bill, so that each bill is
 // read just before its own post. A road only maps the outcome to what it shows.
 
-#include "core/app/save_check.h"
-#include "core/app/unsettled_posts.h"
-#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/models/organisation_models/outlet_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/table_models/table_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
+#include "core/writes/sale_save_freshness.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -28,7 +28,7 @@
 #include <optional>
 #include <vector>
 
-// The record kinds of the bill posts kept as unsettled (core/app/unsettled_posts.h), and what names the bill a
+// The record kinds of the bill posts kept as unsettled (core/writes/unsettled_posts.h), and what names the bill a
 // post belongs to: a saved bill by its id, a new bill by a key of its own that follows it whatever table the page
 // shows, the next check-in of a table by the table.
 namespace sale_posts {

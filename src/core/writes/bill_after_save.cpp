@@ -1,4 +1,4 @@
-#include "core/controllers/sale_controllers/bill_after_save.h"
+#include "core/writes/bill_after_save.h"
 
 #include "core/app/app.h"
 #include "core/app/locator.h"

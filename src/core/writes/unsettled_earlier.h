@@ -5,7 +5,7 @@
 // that post is settled at once. Each record kind gives its check as a function of the kept post alone (its body and
 // context), so a post kept before a restart is checked the same way.
 
-#include "core/app/unsettled_posts.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "core/app/post_match.h"
+#include "core/writes/post_match.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,18 +1,15 @@
-// A bill post whose answer was lost: the reading back that tells whether it went through, and what the sale
-// screen does meanwhile (no second post of the bill while it asks, the post kept as unsettled when the server
-// cannot be asked, so that the next press asks again before anything is posted).
+// A bill post whose answer was lost: the reading back that tells whether it went through.
 
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
+#include "core/writes/sale_save_reconcile.h"
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/app/post_match.h"
-#include "core/controllers/sale_controllers/sale_controller.h"
-#include "core/controllers/sale_controllers/sale_save_freshness.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/post_match.h"
+#include "core/writes/sale_save_freshness.h"
 
 #include <algorithm>
 #include <cmath>
@@ -350,31 +347,4 @@ std::vector<SaleProductModel> linesNotIn(const SaleModel &onScreen, const SaleMo
             out.push_back(line);
     }
     return out;
-}
-
-// --- the sale screen while it asks
-
-bool SaleController::hasUnsettledSave() const
-{
-    for (const QString &kind : sale_posts::all()) {
-        if (!unsettled::all(kind).empty())
-            return true;
-    }
-    return false;
-}
-
-void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title)
-{
-    SaleModel shown = copyOf(saved);
-    for (SaleProductModel &line : linesNotIn(sale(), saved))
-        shown.get_sale_products().push_back(std::move(line));
-    // A table the bill was moved to since that post stays chosen: the next save takes the bill there.
-    if (movedTableSeen && table().id != saved.table_id) {
-        shown.table_id = table().id;
-        shown.table_name = table().table_name;
-        shown.table_group_name = table().table_group_name;
-    }
-    saleId = shown.id.value_or(uuid::kEmpty);
-    replaceSale(std::move(shown));
-    App::alert(title, translate(QStringLiteral("save_outcome_found")));
 }

@@ -1,12 +1,12 @@
-#include "core/controllers/sale_controllers/bill_write.h"
+#include "core/writes/bill_write.h"
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/controllers/sale_controllers/kept_bill_posts.h"
-#include "core/controllers/sale_controllers/sale_save_reconcile.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/kept_bill_posts.h"
+#include "core/writes/sale_save_reconcile.h"
 
 #include <algorithm>
 

@@ -1,0 +1,162 @@
+// The sale screen's side of a bill write: what it shows when the reads before a save refuse it, and how it takes
+// a copy the server already holds.
+
+#include "core/controllers/sale_controllers/sale_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
+#include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/languages/language.h"
+#include "core/models/uuid.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/sale_save_freshness.h"
+#include "core/writes/sale_save_reconcile.h"
+#include "core/writes/unsettled_posts.h"
+
+#include <QPointer>
+#include <algorithm>
+
+QCoro::Task<bool> SaleController::_onCheckSaleFresh(SaleModel bill, QString title)
+{
+    QPointer<SaleController> self(this);
+    auto reads = bill_write::readFresh(saveReads(bill, title));
+    const bill_write::Fresh fresh = co_await reads;
+    if (!self)
+        co_return false;
+    if (fresh.isFresh())
+        co_return true;
+    auto stale = onSaleFoundStale(fresh.verdict, title);
+    co_await stale;
+    co_return false;
+}
+
+QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QString title, bool isMerge)
+{
+    QPointer<SaleController> self(this);
+    // The read that refused the save said why; the bill stays as it is on screen.
+    if (verdict.kind == SaleFreshness::Kind::Told)
+        co_return;
+    if (verdict.kind == SaleFreshness::Kind::ReadFailed) {
+        App::error(title, translate(verdict.message));
+        co_return;
+    }
+    if (verdict.kind == SaleFreshness::Kind::Changed) {
+        // The lines typed here and never saved are no part of what changed elsewhere: they go onto the fresh
+        // copy, still unsaved. Changes to saved lines and to the header are not carried: the cashier makes them
+        // again on what the other station saved.
+        std::vector<SaleProductModel> unsaved;
+        for (const SaleProductModel &line : sale().get_sale_products()) {
+            if (uuid::isEmpty(line.id.value_or(QString())))
+                unsaved.push_back(line);
+        }
+        // The new items typed here are named only when there are some.
+        App::warning(title,
+            translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
+                                      : QStringLiteral("this_order_was_modified_new_lines_kept")));
+        // A merge's payments came with the merged bill: they go along too, or that money would be on no bill.
+        std::vector<SalePaymentModel> payments;
+        if (isMerge || mergeSale())
+            payments = sale().sale_payments.value_or(std::vector<SalePaymentModel> {});
+        auto reload = _onReloadSale();
+        const bool reloaded = co_await reload;
+        if (!self || !reloaded)
+            co_return;
+        sale.update([&unsaved, &payments](SaleModel &bill) {
+            for (SaleProductModel &line : unsaved) {
+                line.sale_id = bill.id;
+                bill.get_sale_products().push_back(std::move(line));
+            }
+            if (payments.empty())
+                return;
+            if (!bill.sale_payments)
+                bill.sale_payments.emplace();
+            std::vector<SalePaymentModel> &held = *bill.sale_payments;
+            for (const SalePaymentModel &p : payments) {
+                if (std::none_of(held.begin(), held.end(), [&p](const SalePaymentModel &h) { return h.id == p.id; }))
+                    held.push_back(p);
+            }
+        });
+        co_return;
+    }
+    App::warning(title, translate(verdict.message));
+    switch (verdict.kind) {
+    case SaleFreshness::Kind::Closed:
+        // A merge into a bill closed elsewhere is dropped: the merged-away bill stays as the server holds it.
+        mergeSale = std::optional<SaleModel> {};
+        leaveClosedSale();
+        break;
+    case SaleFreshness::Kind::PeriodClosed:
+        // Nothing can be saved into a closed working day or shift: the home screen starts them again.
+        sale_support::backToHomeScreen();
+        break;
+    case SaleFreshness::Kind::TableTaken:
+        // The bill stays on its own table; the cashier picks another one.
+        forgetTableChange();
+        break;
+    default:
+        break;
+    }
+}
+
+QCoro::Task<bool> SaleController::_onReloadSale()
+{
+    // The bill as the server now holds it replaces this station's copy.
+    QPointer<SaleController> self(this);
+    isLoading = true;
+    auto load = onLoadSale();
+    const bool loaded = co_await load;
+    if (!self)
+        co_return false;
+    if (loaded)
+        _onCheckInitLoad();
+    isLoading = false;
+    co_return loaded;
+}
+
+void SaleController::leaveClosedSale()
+{
+    if (isTableMode() || isEdit()) {
+        leaveToTablePlan();
+        return;
+    }
+    // At the counter the sale screen stays, with a new bill.
+    if (ui_port::isInstalled()) {
+        IUi &ui = ui_port::get();
+        while (!ui.currentRoute().isEmpty() && ui.currentRoute() != sale_routes::saleScreen)
+            ui.back();
+    }
+    _createdNewSale();
+}
+
+void SaleController::rememberSavedStamp(const SaleModel &saved)
+{
+    if (!isSaleSaved() || sale().id != saved.id || sale().last_modified_date == saved.last_modified_date)
+        return;
+    sale.update([&saved](SaleModel &bill) { bill.last_modified_date = saved.last_modified_date; });
+}
+
+bool SaleController::hasUnsettledSave() const
+{
+    for (const QString &kind : sale_posts::all()) {
+        if (!unsettled::all(kind).empty())
+            return true;
+    }
+    return false;
+}
+
+void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title)
+{
+    SaleModel shown = copyOf(saved);
+    for (SaleProductModel &line : linesNotIn(sale(), saved))
+        shown.get_sale_products().push_back(std::move(line));
+    // A table the bill was moved to since that post stays chosen: the next save takes the bill there.
+    if (movedTableSeen && table().id != saved.table_id) {
+        shown.table_id = table().id;
+        shown.table_name = table().table_name;
+        shown.table_group_name = table().table_group_name;
+    }
+    saleId = shown.id.value_or(uuid::kEmpty);
+    replaceSale(std::move(shown));
+    App::alert(title, translate(QStringLiteral("save_outcome_found")));
+}
