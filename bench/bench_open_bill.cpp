@@ -104,7 +104,7 @@ struct BackOfficeProcess
             return false;
         process.start(program,
             { QStringLiteral("--demo"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--bills"),
-                QString::number(bills) });
+                QString::number(bills), QStringLiteral("--log-requests") });
         if (!process.waitForStarted(10000) || !process.waitForReadyRead(60000))
             return false;
         base = QString::fromUtf8(process.readLine()).trimmed();

@@ -74,6 +74,23 @@ Json movementRow(const Json &stored, const Json &currencies)
     return row;
 }
 
+// An expense paid in cash out of the drawer, as a statement row that takes its amount out of the balance.
+Json expenseRow(const Json &expense, const Json &currencies)
+{
+    Json row = emptyRow();
+    for (const char *key : { "id", "amount", "base_currency_amount", "currency_id", "currency_name", "note",
+             "created_by", "created_date", "exchange_rate" })
+        row[key] = value(expense, key);
+    row["transaction_type"] = "Expense";
+    row["title"] = "Expense";
+    row["multiplier_value"] = -1;
+    row["format"] = value(expense, "currency_format");
+    row["currency_symbol"] = value(currencyOf(currencies, value(expense, "currency_id")), "symbol");
+    // Changed on the expense list, not on the drawer page.
+    row["allow_edit"] = false;
+    return row;
+}
+
 // What the paid bills brought into the drawer in one currency: the cash taken less the change given back.
 struct Collected
 {
@@ -90,10 +107,7 @@ std::map<int, Collected> collectedByCurrency(
         if (!sale_summaries::isPaid(bill) || !inStatement(bill, dayId, shiftId))
             continue;
         for (const Json &p : list(bill, "sale_payments")) {
-            const int type = int(number(p, "payment_type_id"));
-            if (isTrue(p, "is_deleted")
-                || std::find(config.cashPaymentTypes.begin(), config.cashPaymentTypes.end(), type)
-                    == config.cashPaymentTypes.end())
+            if (isTrue(p, "is_deleted") || !sale_summaries::isCash(int(number(p, "payment_type_id")), config))
                 continue;
             Collected &c = out[int(number(p, "currency_id"))];
             const double net = number(p, "payment_amount") - number(p, "change_amount");
@@ -139,6 +153,12 @@ Json answer(const EntityStore &store, const sale_summaries::Config &config, cons
     for (const Json &stored : store.collectionRows(QStringLiteral("CashDrawerAmount"))) {
         if (inStatement(stored, dayId, shiftId) && !isTrue(stored, "is_deleted"))
             movements.push_back(movementRow(stored, config.currencies));
+    }
+    // Expenses are paid out of the station's drawer: those paid in cash leave it.
+    for (const Json &expense : store.collectionRows(QStringLiteral("Expense"))) {
+        if (inStatement(expense, dayId, shiftId) && !isTrue(expense, "is_deleted")
+            && sale_summaries::isCash(int(number(expense, "paymen_type_id")), config))
+            movements.push_back(expenseRow(expense, config.currencies));
     }
     std::stable_sort(movements.begin(), movements.end(),
         [](const Json &a, const Json &b) { return text(a, "created_date") < text(b, "created_date"); });

@@ -1,10 +1,11 @@
 // orlix-backoffice: the test back office as a program, for the demo and manual runs.
 //
 //   orlix-backoffice [--host 127.0.0.1] [--port 1111] [--demo] [--products N] [--placements M] [--frozen]
-//                    [--late-answer PATH:MS] [--bills N]
+//                    [--late-answer PATH:MS] [--bills N] [--log-requests]
 //
-// Prints the base address (port 0 picks a free port; the address tells which), then one line per
-// request served ("GET Sale/Save?is_edit=false"), and serves until it is killed.
+// Prints the base address (port 0 picks a free port; the address tells which) and serves until it is killed.
+// With --log-requests it prints one line per request served after it ("GET Sale/Save?is_edit=false"): a
+// terminal's table plan reads every second, so by default the console keeps only what a newcomer needs.
 
 #include "back_office.h"
 #include "fixture_ids.h"
@@ -72,8 +73,10 @@ int main(int argc, char **argv)
     QCommandLineOption billsOption(QStringLiteral("bills"),
         QStringLiteral("Add the open bills of the fixtures and N paid bills of today, five lines each."),
         QStringLiteral("N"), QStringLiteral("0"));
+    QCommandLineOption logRequestsOption(
+        QStringLiteral("log-requests"), QStringLiteral("Print one line per request served."));
     parser.addOptions({ hostOption, portOption, demoOption, productsOption, placementsOption, frozenOption,
-        lateAnswerOption, billsOption });
+        lateAnswerOption, billsOption, logRequestsOption });
     parser.process(app);
 
     QTextStream err(stderr);
@@ -134,7 +137,9 @@ int main(int argc, char **argv)
     }
     QTextStream out(stdout);
     out << backOffice.baseUrl() << Qt::endl;
-    QObject::connect(&backOffice, &BackOffice::requestReceived, &app,
-        [&out](const BackOffice::Request &r) { out << r.methodName << ' ' << r.target() << Qt::endl; });
+    if (parser.isSet(logRequestsOption)) {
+        QObject::connect(&backOffice, &BackOffice::requestReceived, &app,
+            [&out](const BackOffice::Request &r) { out << r.methodName << ' ' << r.target() << Qt::endl; });
+    }
     return app.exec();
 }

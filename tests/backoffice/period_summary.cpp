@@ -91,7 +91,7 @@ Json periodSummary(const EntityStore &store, const Config &config, Period period
     const auto mainMoney = [&main](double amount) { return money(amount, main); };
 
     int bills = 0, focBills = 0, voidBills = 0;
-    double subTotal = 0, discount = 0, taxes[3] = { 0, 0, 0 }, grandTotal = 0;
+    double subTotal = 0, discount = 0, taxes[3] = { 0, 0, 0 }, grandTotal = 0, coupons = 0;
     struct Paid
     {
         QString name;
@@ -124,7 +124,8 @@ Json periodSummary(const EntityStore &store, const Config &config, Period period
         taxes[0] += number(*bill, "tax_1_amount");
         taxes[1] += number(*bill, "tax_2_amount");
         taxes[2] += number(*bill, "tax_3_amount");
-        grandTotal += number(*bill, "total_amount");
+        grandTotal += totalBeforeCoupon(*bill);
+        coupons += couponOf(*bill);
     }
 
     Rows rows;
@@ -144,6 +145,9 @@ Json periodSummary(const EntityStore &store, const Config &config, Period period
             = currencyOf(config.currencies, [&paid](const Json &c) { return int(number(c, "id")) == paid.currencyId; });
         rows.add("Payment", paid.name, money(paid.amount, currency.is_null() ? main : currency));
     }
+    // What coupon vouchers paid, so that the payments add up to the grand total.
+    if (coupons > 0)
+        rows.add("Payment", QStringLiteral("Coupon Voucher"), mainMoney(coupons));
 
     const QString dayId = dayOf(store, period, id);
     std::map<QString, double> moved;

@@ -58,6 +58,22 @@ bool isFoc(const Json &bill, const Config &config)
     return isTrue(bill, "is_foc") || paidFreeOfCharge(bill, config);
 }
 
+double couponOf(const Json &bill)
+{
+    return number(bill, "coupon_voucher_amount");
+}
+
+double totalBeforeCoupon(const Json &bill)
+{
+    return number(bill, "total_amount") + couponOf(bill);
+}
+
+bool isCash(int paymentTypeId, const Config &config)
+{
+    return std::find(config.cashPaymentTypes.begin(), config.cashPaymentTypes.end(), paymentTypeId)
+        != config.cashPaymentTypes.end();
+}
+
 Json closeReceiptSummary(const EntityStore &store, const Config &config, const QString &parameter)
 {
     const QStringList a = procedure_arguments::split(parameter);
@@ -80,7 +96,7 @@ Json closeReceiptSummary(const EntityStore &store, const Config &config, const Q
                 ++focBills;
             } else if (isTrue(bill, "is_closed")) {
                 ++bills;
-                revenue += number(bill, "total_amount");
+                revenue += totalBeforeCoupon(bill);
             }
         }
     }

@@ -31,14 +31,21 @@ bool isPaid(const Json &bill);
 bool paidFreeOfCharge(const Json &bill, const Config &config);
 // A bill given free of charge: flagged so, or paid free of charge.
 bool isFoc(const Json &bill, const Config &config);
+// What a coupon voucher paid of a bill. The bill is saved at what was left to pay after it ("total_amount"), the
+// coupon beside it: the sale is the two together, as its lines add up.
+double couponOf(const Json &bill);
+double totalBeforeCoupon(const Json &bill);
+// A payment type paid in cash, into (or out of) the drawer.
+bool isCash(int paymentTypeId, const Config &config);
 
 // "sp_get_close_receipt_summary": {"total_bill", "total_revenue", "total_foc_bill", "total_deleted_bill"} over the
-// bills of the receipt list's choice. Parameter: keyword, from, to, outlet id, table group, table, sale type,
-// customer id, shift name, 'json'.
+// bills of the receipt list's choice; the revenue is before the coupons. Parameter: keyword, from, to, outlet id, table
+// group, table, sale type, customer id, shift name, 'json'.
 Json closeReceiptSummary(const EntityStore &store, const Config &config, const QString &parameter);
 
 // "sp_get_close_working_day_summary" and "sp_get_close_cashier_shift_summary": rows of "group", "title", "value"
-// (formatted text) and "sort_order". Parameter: the period's id, 'json', the language.
+// (formatted text) and "sort_order"; the grand total is before the coupons, which are listed with the payments.
+// Parameter: the period's id, 'json', the language.
 Json periodSummary(const EntityStore &store, const Config &config, Period period, const QString &parameter);
 
 // The sale-product summaries: one row per product, portion and free flag of the period's paid bills; the FOC

@@ -1,6 +1,8 @@
 // What the back office counts from the bills it holds, over real HTTP on 127.0.0.1: the cash-drawer statement's
-// "Cash Collected" rows (cash taken less the change given, by currency, of the shift's paid bills) and the
-// "Pending Order" row, and the FOC mark a bill paid free of charge gets when it is saved.
+// "Cash Collected" rows (cash taken less the change given, by currency, of the shift's paid bills), the cash
+// expenses paid out of the drawer and the "Pending Order" row; the FOC mark a bill paid free of charge gets when it
+// is saved; and a coupon voucher counted as what paid part of a bill in the day's and shift's summaries and the
+// receipt list's.
 
 #include "fixture_ids.h"
 #include "http_client.h"
@@ -9,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 using namespace http_client;
@@ -21,6 +24,8 @@ const QString kShift = QString::fromLatin1(backoffice::kCashierShiftId);
 // cash out $5, a deposit of 20,500 riel.
 constexpr double kMovedBalance = 100.0 + 200000.0 / 4100.0 + 20.0 + 10.0 - 5.0 - 5.0;
 constexpr std::size_t kMovements = 6;
+// The receipt list's summary over every bill of the fixture's dates.
+const QString kEveryReceipt = QStringLiteral("N'','2024-01-01','2099-12-31','',N'',N'',N'','','','json'");
 
 // Payments written "type:amount", "-change" after the amount when change was given, "!" at the end when the
 // payment was deleted, separated by commas: "1:20-2.5,2:41000!".
@@ -47,6 +52,27 @@ double num(const Json &row, const char *key)
 {
     const auto it = row.find(key);
     return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+// The number a formatted summary value shows ("$1,204.04" is 1204.04).
+double shown(const Json &value)
+{
+    QString digits;
+    for (const QChar ch : QString::fromStdString(value.is_string() ? value.get<std::string>() : std::string())) {
+        if (ch.isDigit() || ch == u'.' || ch == u'-')
+            digits += ch;
+    }
+    return digits.toDouble();
+}
+
+// A summary's rows by "group/title", as numbers.
+std::map<QString, double> figures(const Json &rows)
+{
+    std::map<QString, double> out;
+    for (const Json &row : rows.is_array() ? rows : Json::array())
+        out[QString::fromStdString(row.value("group", std::string()) + "/" + row.value("title", std::string()))]
+            = shown(row["value"]);
+    return out;
 }
 
 } // namespace
@@ -197,7 +223,139 @@ private Q_SLOTS:
         JCOMPARE(read.json()["value"][0]["is_foc"], Json(foc));
     }
 
+    // Expenses are paid out of the station's drawer: one paid in cash lowers the statement's balance, in its
+    // currency, as a row the terminal does not offer to edit; one paid otherwise, deleted or of another shift does
+    // not.
+    void theStatementPaysCashExpensesOut_data()
+    {
+        QTest::addColumn<int>("paymentType");
+        QTest::addColumn<int>("currency");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("how"); // "kept", "deleted", "other shift"
+        QTest::addColumn<double>("paidOut"); // in dollars; 0: no row
+        QTest::newRow("dollars in cash") << 1 << 1 << 12.5 << "kept" << 12.5;
+        QTest::newRow("riel in cash") << 2 << 2 << 8200.0 << "kept" << 2.0;
+        QTest::newRow("by card: not from the drawer") << 3 << 1 << 12.5 << "kept" << 0.0;
+        QTest::newRow("deleted") << 1 << 1 << 12.5 << "deleted" << 0.0;
+        QTest::newRow("of another shift") << 1 << 1 << 12.5 << "other shift" << 0.0;
+    }
+    void theStatementPaysCashExpensesOut()
+    {
+        QFETCH(int, paymentType);
+        QFETCH(int, currency);
+        QFETCH(double, amount);
+        QFETCH(QString, how);
+        QFETCH(double, paidOut);
+        const double rate = currency == 1 ? 1.0 : 4100.0;
+        Json e = Json::object();
+        e["id"] = "e0000009-0000-4000-8000-000000000009";
+        e["working_day_id"] = kDay.toStdString();
+        e["cashier_shift_id"] = how == u"other shift" ? "c5000009-0000-4000-8000-000000000009" : kShift.toStdString();
+        e["paymen_type_id"] = paymentType;
+        e["currency_id"] = currency;
+        e["currency_format"] = currency == 1 ? "#,##0.00" : "#,##0";
+        e["amount"] = amount;
+        e["exchange_rate"] = rate;
+        e["base_currency_amount"] = amount / rate;
+        e["note"] = "ice";
+        e["created_by"] = "sokha";
+        e["created_date"] = "2024-06-01T11:00:00.000";
+        e["is_deleted"] = how == u"deleted";
+        bo->collection(QStringLiteral("Expense")).push_back(e);
+
+        const Json rows = statement(kDay, kShift);
+        QVERIFY(rows.is_array());
+        double balance = 0;
+        Json paid = Json::array();
+        for (const Json &row : rows) {
+            balance += num(row, "base_currency_amount") * num(row, "multiplier_value");
+            if (row["transaction_type"] == Json("Expense"))
+                paid.push_back(row);
+        }
+        QVERIFY2(std::abs(balance - (kMovedBalance - paidOut)) < 1e-9, qPrintable(QString::number(balance)));
+        QCOMPARE(paid.size(), std::size_t(paidOut > 0 ? 1 : 0));
+        if (paidOut == 0)
+            return;
+        const Json &row = paid[0];
+        JCOMPARE(row["title"], Json("Expense"));
+        JCOMPARE(row["multiplier_value"], Json(-1));
+        JCOMPARE(row["allow_edit"], Json(false));
+        QCOMPARE(num(row, "amount"), amount);
+        JCOMPARE(row["currency_id"], Json(currency));
+        JCOMPARE(row["currency_symbol"], Json(currency == 1 ? "$" : "៛"));
+        JCOMPARE(row["note"], Json("ice"));
+        QVERIFY(row.size() == rows.back().size()); // every key of a statement row
+        // The movements, the expenses among them, come before what the bills brought in.
+        JCOMPARE(rows.back()["title"], Json("Pending Order"));
+    }
+
+    // A coupon voucher pays part of a bill, or all of it: the bill is saved at what is left to pay, with the
+    // coupon beside it. The summaries count the bill at its total before the coupon, as the report's receipt and
+    // product tabs do, and list the coupon with the payments, so that the payments add up to the grand total.
+    void theSummariesCountACouponWithThePayments_data()
+    {
+        QTest::addColumn<double>("cash");
+        QTest::addColumn<double>("coupon");
+        QTest::newRow("paid in full by a coupon") << 0.0 << 4.04;
+        QTest::newRow("a coupon and cash") << 10.0 << 4.04;
+        QTest::newRow("cash alone") << 10.0 << 0.0;
+    }
+    void theSummariesCountACouponWithThePayments()
+    {
+        QFETCH(double, cash);
+        QFETCH(double, coupon);
+        const std::map<QString, double> day
+            = figures(procedure("sp_get_close_working_day_summary", "'" + kDay + "','json','en'"));
+        const std::map<QString, double> shift
+            = figures(procedure("sp_get_close_cashier_shift_summary", "'" + kShift + "','json','en'"));
+        const Json receipts = procedure("sp_get_close_receipt_summary", kEveryReceipt);
+        QVERIFY(!day.empty() && !shift.empty() && receipts.is_object());
+
+        const QString id = bo->addPaidBill(paymentsOf(cash > 0 ? QStringLiteral("1:%1").arg(cash) : QString()));
+        for (Json &bill : bo->collection(QStringLiteral("Sale"))) {
+            if (bill.value("id", std::string()) != id.toStdString())
+                continue;
+            bill["sub_total"] = cash + coupon;
+            bill["total_net_sale"] = cash + coupon;
+            bill["total_amount"] = cash;
+            bill["coupon_voucher_amount"] = coupon;
+            bill["coupon_number"] = coupon > 0 ? Json("CPV0001") : Json(nullptr);
+        }
+
+        for (const auto &[name, before] : { std::pair { "day", &day }, std::pair { "shift", &shift } }) {
+            const Json rows = QLatin1String(name) == u"day"
+                ? procedure("sp_get_close_working_day_summary", "'" + kDay + "','json','en'")
+                : procedure("sp_get_close_cashier_shift_summary", "'" + kShift + "','json','en'");
+            std::map<QString, double> moved = figures(rows);
+            for (auto &[title, value] : moved)
+                value -= before->count(title) ? before->at(title) : 0.0;
+            const QString where = QLatin1String(name) + QStringLiteral(": ");
+            QVERIFY2(std::abs(moved[QStringLiteral("Sale/Grand Total")] - (cash + coupon)) < 0.005,
+                qPrintable(where + QString::number(moved[QStringLiteral("Sale/Grand Total")])));
+            QVERIFY2(std::abs(moved[QStringLiteral("Sale/Sub Total")] - (cash + coupon)) < 0.005, qPrintable(where));
+            QVERIFY2(std::abs(moved[QStringLiteral("Payment/Cash USD")] - cash) < 0.005, qPrintable(where));
+            QVERIFY2(std::abs(moved[QStringLiteral("Payment/Coupon Voucher")] - coupon) < 0.005, qPrintable(where));
+            // No coupon row where no coupon paid.
+            bool listed = false;
+            for (const Json &row : rows)
+                listed = listed || row["title"] == Json("Coupon Voucher");
+            QCOMPARE(listed, coupon > 0 || before->count(QStringLiteral("Payment/Coupon Voucher")) > 0);
+        }
+        const Json after = procedure("sp_get_close_receipt_summary", kEveryReceipt);
+        QCOMPARE(num(after, "total_revenue") - num(receipts, "total_revenue"), cash + coupon);
+        QCOMPARE(num(after, "total_bill") - num(receipts, "total_bill"), 1.0);
+    }
+
 private:
+    Json procedure(const char *name, const QString &parameter)
+    {
+        Json body = Json::object();
+        body["procedure_name"] = name;
+        body["procedure_parameter"] = parameter.toStdString();
+        const Http h = send(*nam, bo->baseUrl() + QStringLiteral("GetData"), "POST", body.dump().c_str());
+        return h.status == 200 ? h.json() : Json(nullptr);
+    }
+
     Json statement(const QString &day, const QString &shift)
     {
         Json body = Json::object();

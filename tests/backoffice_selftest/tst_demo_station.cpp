@@ -1,10 +1,13 @@
 // The demo station maker (named by ORLIX_DEMO_STATION) as scripts/run --demo runs it: the data folder it writes
-// holds a configured station and, with a print folder, the station's settings that print into it.
+// holds a configured station and, with a print folder, the station's settings that print into it. And the demo back
+// office's console (ORLIX_BACKOFFICE): its address, and the requests it serves only when asked.
 
 #include "back_office.h"
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +82,48 @@ private Q_SLOTS:
                      work.filePath(QStringLiteral("file/prints")) }),
             1);
         QVERIFY(store(work.path(), "appSetting").is_null());
+    }
+
+    // A newcomer reads the address on the console; the table plan reads the server every second, so the requests
+    // are printed only when asked for.
+    void theBackOfficePrintsItsRequestsOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("by default") << QStringList {} << false;
+        QTest::newRow("asked for") << QStringList { QStringLiteral("--log-requests") } << true;
+    }
+    void theBackOfficePrintsItsRequestsOnlyWhenAsked()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, listed);
+        const QString backOffice = qEnvironmentVariable("ORLIX_BACKOFFICE");
+        QVERIFY2(QFile::exists(backOffice), "ORLIX_BACKOFFICE names the back office program");
+        QProcess p;
+        p.start(backOffice,
+            QStringList { QStringLiteral("--demo"), QStringLiteral("--port"), QStringLiteral("0") } + options);
+        QVERIFY(QTest::qWaitFor([&] { return p.canReadLine(); }, 15000));
+        const QString api = QString::fromUtf8(p.readLine()).trimmed();
+        QVERIFY2(api.startsWith(QStringLiteral("http://127.0.0.1:")) && api.endsWith(QStringLiteral("/api/")),
+            qPrintable(api));
+
+        QNetworkAccessManager nam;
+        for (int i = 0; i < 3; ++i) {
+            std::unique_ptr<QNetworkReply> reply(
+                nam.get(QNetworkRequest(QUrl(api + QStringLiteral("GetServerAPIURL")))));
+            QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+        }
+        if (listed)
+            QVERIFY(QTest::qWaitFor([&] { return p.canReadLine(); }, 5000));
+        else
+            QTest::qWait(200);
+        p.terminate();
+        QVERIFY(p.waitForFinished(5000));
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), listed ? 3 : 0);
+        for (const QString &line : lines)
+            QCOMPARE(line.trimmed(), QStringLiteral("GET GetServerAPIURL"));
     }
 
 private:

@@ -46,7 +46,7 @@ public:
             return QStringLiteral("ORLIX_BACKOFFICE and ORLIX_DEMO_STATION are not set");
         m_process.start(backOfficePath,
             QStringList { QStringLiteral("--demo"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
-                QStringLiteral("--port"), QStringLiteral("0") }
+                QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--log-requests") }
                 + options);
         if (!m_process.waitForStarted(10000) || !waitUntil([this] { return !served.isEmpty(); }, 15000))
             return QStringLiteral("the back office did not start");

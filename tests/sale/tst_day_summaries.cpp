@@ -1,8 +1,9 @@
 // A small day made through the terminal's own controllers (bills paid in two currencies with change given, a free
-// line, a parked line and its redeem, a bill paid free of charge, a deleted bill, cash put into and taken out of the
-// drawer, an expense, a voucher top-up and its refund), and every summary the terminal reads of it: each moves by
-// what the day's records add up to.
+// line, a parked line and its redeem, a bill paid in full by a coupon voucher, a bill paid free of charge, a deleted
+// bill, cash put into and taken out of the drawer, an expense paid in cash, a voucher top-up and its refund), and
+// every summary the terminal reads of it: each moves by what the day's records add up to.
 
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
@@ -91,7 +92,9 @@ class TstDaySummaries : public QObject
     void count(const QString &how)
     {
         const SaleModel &bill = s.c->sale();
-        const double total = bill.get_total_amount();
+        // A sale counts at its total before a coupon voucher, which is listed with the payments.
+        const double total = bill.temp_total_amount();
+        const double coupon = bill.couponAmount();
         double quantity = 0, free = 0;
         for (const SaleProductModel &l : bill.get_sale_products()) {
             if (l.is_deleted == true)
@@ -118,6 +121,8 @@ class TstDaySummaries : public QObject
             for (const SalePaymentModel &p : s.c->payments())
                 summary[p.payment_type_name_en.value_or(QString())]
                     += p.payment_amount.value_or(0) - p.change_amount.value_or(0);
+            if (coupon > 0)
+                summary[QStringLiteral("Coupon Voucher")] += coupon;
             if (how == u"foc") {
                 summary[QStringLiteral("FOC Bills")] += 1;
                 products[QStringLiteral("FOC quantity")] += quantity;
@@ -164,7 +169,7 @@ class TstDaySummaries : public QObject
     // Settles the bill on screen without a receipt; false when it is not stored closed.
     bool settle(const QString &how)
     {
-        if (s.c->paymentBalance() >= 0.01) {
+        if (!money_precision::isNothingInMain(s.c->paymentBalance())) {
             qWarning("%s left to pay", qPrintable(num(s.c->paymentBalance())));
             return false;
         }
@@ -221,6 +226,8 @@ class TstDaySummaries : public QObject
         if (!QCoro::waitFor(c->onSaveExpense()))
             return false;
         made[QStringLiteral("expense")] = { { QStringLiteral("count"), 1 }, { QStringLiteral("amount"), 2.0 } };
+        // Paid in cash out of the drawer.
+        made[QStringLiteral("drawer")][QStringLiteral("balance")] -= 2.0;
         for (const QString &period : { QStringLiteral("day"), QStringLiteral("shift") })
             made[period][QStringLiteral("Expense")] += 2.0;
         return s.settle();
@@ -496,6 +503,8 @@ private Q_SLOTS:
         driver = std::make_unique<Driver>(s);
         // The back office keeps a parked line redeemable until this day after its own today.
         driver->parkExpiry = DateTime::local(2099, 1, 1);
+        // The vouchers are there before the day is read, as in the demo.
+        s.station->bo->loadCardsAndVouchers();
         before = readAll();
 
         // Fried rice, a soft drink given free and an iced coffee parked for later: 3 dollars, the rest in riel.
@@ -522,6 +531,13 @@ private Q_SLOTS:
         // The server marks the parked coffee redeemed with the bill that took it: it is no longer listed as parked.
         made[QStringLiteral("park")]
             = { { QStringLiteral("items"), 0 }, { QStringLiteral("quantity"), 0 }, { QStringLiteral("amount"), 0 } };
+
+        // A meal paid in full by a coupon voucher: the bill is saved at nothing left to pay, with the coupon beside it.
+        // The payment entry opens on a balance of nothing; the cash press is refused and nothing is entered.
+        QVERIFY(walk(QStringLiteral("T2"), QStringLiteral("press 101; press 203; coupon; pay 1 rem")));
+        QVERIFY(s.c->sale().couponAmount() > 0);
+        QVERIFY(s.c->payments().empty());
+        QVERIFY(settle(QStringLiteral("paid")));
 
         // A staff meal paid free of charge.
         QVERIFY(walk(QStringLiteral("T5"), QStringLiteral("press 101; pay 5 rem")));

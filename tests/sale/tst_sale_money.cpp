@@ -3,6 +3,7 @@
 // a sequence of steps through the sale controller; after every step the bill must hold (money::faults), and
 // the row's own checks follow at the end.
 
+#include "core/app/money_precision.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "models/test_registry.h"
@@ -381,7 +382,7 @@ private Q_SLOTS:
         const double due = s.c->sale().get_total_amount();
         QString id = s.c->sale().id.value_or(QString());
         if (pays) {
-            QVERIFY(s.c->paymentBalance() < 0.01);
+            QVERIFY(money_precision::isNothingInMain(s.c->paymentBalance()));
             run(s.c->onPaymentProcces(QStringLiteral("no_print")));
             QVERIFY(s.settle());
         } else {

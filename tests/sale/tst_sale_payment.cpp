@@ -78,6 +78,9 @@ private Q_SLOTS:
         QTest::newRow("nothing left") << 0.0 << "";
         QTest::newRow("less than a cent left") << 0.005 << "";
         QTest::newRow("a cent left") << 0.01 << "remaining_amount_cannot_more_than_zero";
+        QTest::newRow("a little over half a cent left") << 0.0051 << "remaining_amount_cannot_more_than_zero";
+        QTest::newRow("10.01 less 10 left") << 10.01 - 10.0 << "remaining_amount_cannot_more_than_zero";
+        QTest::newRow("2.01 less 2 left") << 2.01 - 2.0 << "remaining_amount_cannot_more_than_zero";
         QTest::newRow("paid too much") << -0.001 << "remaining_amount_cannot_less_than_zero";
     }
     void theRemainingAmountMustBeSettled()
@@ -433,12 +436,29 @@ private Q_SLOTS:
         QVERIFY(!station->history(QStringLiteral("Payment No Print")).is_null());
     }
 
-    void aQuickPaymentPaysTheWholeTotalInMainCashAndPrints()
+    // A quick payment pays what is left in cash of the main currency: a payment the bill already holds (a
+    // receipt reopened for editing, a merge that carried its source's payment) is not paid again, else the
+    // drawer and the reports would count that cash twice.
+    void aQuickPaymentPaysTheBalanceInMainCashAndPrints_data()
     {
+        QTest::addColumn<double>("held");
+        QTest::newRow("nothing paid yet") << 0.0;
+        QTest::newRow("5 paid already") << 5.0;
+        QTest::newRow("all but a cent paid already") << -0.01;
+    }
+    void aQuickPaymentPaysTheBalanceInMainCashAndPrints()
+    {
+        QFETCH(double, held);
         SaleController *c = openBill();
         QVERIFY(c);
         c->sale.update([](SaleModel &b) { b.customer_id = QStringLiteral("c1"); });
         const double total = c->sale().get_total_amount();
+        // A negative figure: all of the total but that much.
+        const double paid = held < 0 ? total + held : held;
+        if (paid > 0) {
+            c->sale.update(
+                [paid](SaleModel &b) { b.sale_payments = std::vector<SalePaymentModel> { cashPayment(paid) }; });
+        }
         station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
         run(c->onQuickPaymentPressed());
         QCOMPARE(station->fakeUi().confirms.size(), 1);
@@ -446,10 +466,13 @@ private Q_SLOTS:
         QCOMPARE(station->fakeUi().confirms[0].message, translate(QStringLiteral("are_you_sure_to_quick_pay")));
         QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Success) == 1; }, 10000));
         QCOMPARE(station->saves().size(), 1);
-        const Json payments = station->lastSaveBody()["sale_payments"];
-        QCOMPARE(payments.size(), size_t(1));
-        QCOMPARE(payments[0]["payment_amount"].get<double>(), total);
-        JCOMPARE(payments[0]["payment_type_id"], Json(1));
+        const Json body = station->lastSaveBody();
+        const Json payments = body["sale_payments"];
+        QCOMPARE(payments.size(), size_t(paid > 0 ? 2 : 1));
+        QCOMPARE(payments.back()["payment_amount"].get<double>(), total - paid);
+        JCOMPARE(payments.back()["payment_type_id"], Json(1));
+        QCOMPARE(body["paid_amount"].get<double>(), total);
+        QCOMPARE(body["balance"].get<double>(), 0.0);
         QVERIFY(station->settle());
         QVERIFY(station->printActions().contains(QStringLiteral("print_receipt")));
     }

@@ -150,6 +150,22 @@ private Q_SLOTS:
                                                       << 20.0 << 7.5 << 0.0 << 20.0 << 7.5 << 0.0 << 1;
         QTest::newRow("nothing left to pay is refused") << 12.5 << 4100.0 << true << QStringList { "1:12.5", "1:5" }
                                                         << 1 << 12.5 << 0.0 << 0.0 << 12.5 << 0.0 << 0.0 << 1;
+        // Money is compared at half a cent: 10.01 - 10 is a cent to pay, not "nothing left" by a binary hair.
+        QTest::newRow("10.01 less 10 leaves a cent, and it is paid")
+            << 10.01 << 4100.0 << true << QStringList { "1:10", "1:0.01" } << 2 << 10.01 << 0.0 << 0.0 << 0.01 << 0.0
+            << 0.0 << 0;
+        QTest::newRow("2.01 less 2 leaves a cent, and it is paid")
+            << 2.01 << 4100.0 << true << QStringList { "1:2", "1:0.01" } << 2 << 2.01 << 0.0 << 0.0 << 0.01 << 0.0
+            << 0.0 << 0;
+        QTest::newRow("a balance of a cent is paid")
+            << 0.01 << 4100.0 << true << QStringList { "1:0.01" } << 1 << 0.01 << 0.0 << 0.0 << 0.01 << 0.0 << 0.0 << 0;
+        QTest::newRow("the last cent paid in riel") << 10.01 << 4100.0 << true << QStringList { "1:10", "2:41" } << 2
+                                                    << 10.01 << 0.0 << 0.0 << 41.0 << 0.0 << 0.0 << 0;
+        QTest::newRow("half a cent left is nothing to pay") << 0.005 << 4100.0 << true << QStringList { "1:0.005" } << 0
+                                                            << 0.0 << 0.0 << 0.005 << 0.0 << 0.0 << 0.0 << 1;
+        QTest::newRow("riel leaving under half a cent: nothing more to pay")
+            << 10.0 << 4000.0 << true << QStringList { "2:39,990", "1:1" } << 1 << 9.9975 << 0.0 << 0.0025 << 39990.0
+            << 0.0 << 0.0 << 1;
         QTest::newRow("a rate of 0 is refused")
             << 10.0 << 0.0 << true << QStringList { "2:41,000" } << 0 << 0.0 << 0.0 << 10.0 << 0.0 << 0.0 << 0.0 << 1;
         QTest::newRow("a negative rate is refused") << 10.0 << -4100.0 << true << QStringList { "2:41,000" } << 0 << 0.0
@@ -201,6 +217,40 @@ private Q_SLOTS:
             QVERIFY(std::isfinite(*payment.exchange_rate) && *payment.exchange_rate > 0);
             QCOMPARE(v(payment.created_by), QStringLiteral("sokha"));
         }
+    }
+
+    // A bill a cent above a round payment is not closed a cent short: the settle refuses until the cent is paid,
+    // then saves the bill closed with both payments.
+    void theLastCentIsPaidBeforeTheBillCloses_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("10.01 paid 10") << 10.01 << "10";
+        QTest::newRow("2.01 paid 2") << 2.01 << "2";
+    }
+    void theLastCentIsPaidBeforeTheBillCloses()
+    {
+        QFETCH(double, total);
+        QFETCH(QString, first);
+        SalePaymentController *p = startEntry(total);
+        QVERIFY(p);
+        press(p, QStringLiteral("1:") + first);
+        QCOMPARE(p->inputAmount(), QStringLiteral("0.01"));
+        run(sale->onPaymentProcces(QStringLiteral("no_print")));
+        QCOMPARE(station->saves().size(), 0);
+        QCOMPARE(warnings(QStringLiteral("remaining_amount_cannot_more_than_zero")), 1);
+
+        press(p, QStringLiteral("1:0.01"));
+        QCOMPARE(sale->payments().size(), size_t(2));
+        run(sale->onPaymentProcces(QStringLiteral("no_print")));
+        QCOMPARE(station->saves().size(), 1);
+        const Json body = station->lastSaveBody();
+        QCOMPARE(body["is_closed"].get<bool>(), true);
+        QCOMPARE(body["sale_payments"].size(), size_t(2));
+        QCOMPARE(body["sale_payments"][1]["payment_amount"].get<double>(), 0.01);
+        QCOMPARE(body["sale_payments"][1]["change_amount"].get<double>(), 0.0);
+        QCOMPARE(body["paid_amount"].get<double>(), total);
+        QCOMPARE(body["balance"].get<double>(), 0.0);
     }
 
     // The fields of a payment as the bill carries it to the back office.

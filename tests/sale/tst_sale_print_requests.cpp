@@ -279,8 +279,8 @@ private Q_SLOTS:
         QCOMPARE(shown.message, words.join(u' '));
     }
 
-    // The quick-pay payment: the whole total in cash of the main currency, by the acting user.
-    void theQuickPayPaymentIsTheWholeTotalInMainCash()
+    // The quick-pay payment: the balance in cash of the main currency, by the acting user.
+    void theQuickPayPaymentIsTheBalanceInMainCash()
     {
         SaleController *c
             = station->openSale(kOpenBill, tableNamed(QStringLiteral("T1")), saleTypeNamed(QStringLiteral("Dine in")));
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(str(p["id"]), uuid::kEmpty);
         QCOMPARE(str(p["sale_id"]), kOpenBill);
         QCOMPARE(str(p["outlet_id"]), App::currentOutlet.id.value_or(QString()));
-        QCOMPARE(p["payment_amount"].get<double>(), b.get_total_amount());
+        QCOMPARE(p["payment_amount"].get<double>(), b.get_balance());
         JCOMPARE(p["payment_type_id"], Json(1));
         JCOMPARE(p["currency_id"], Json(1));
         JCOMPARE(p["exchange_rate"], Json(1.0));

@@ -25,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The back office picks a free port on the address it listens on and prints its base address first.
-"$backoffice" --demo --host 127.0.0.1 --port 0 >"$work/backoffice.log" 2>&1 &
+"$backoffice" --demo --host 127.0.0.1 --port 0 --log-requests >"$work/backoffice.log" 2>&1 &
 bo_pid=$!
 api=""
 for _ in $(seq 1 100); do

@@ -274,6 +274,38 @@ private Q_SLOTS:
                     .contains(QStringLiteral("with print receipt")));
     }
 
+    // Each bill takes a cash payment of its balance: a payment it already holds is not paid again.
+    void payAllPaysEachBillsBalance_data()
+    {
+        QTest::addColumn<double>("held");
+        QTest::newRow("nothing paid yet") << 0.0;
+        QTest::newRow("5 paid already") << 5.0;
+    }
+    void payAllPaysEachBillsBalance()
+    {
+        QFETCH(double, held);
+        if (held > 0) {
+            Json payment = sale_fixture::cashPayment(held).toJson();
+            payment["id"] = uuid::v4().toStdString();
+            payment["sale_id"] = kOpenBill.toStdString();
+            for (Json &row : bo().store().rows(QStringLiteral("Sale"))) {
+                if (row["id"] == Json(kOpenBill.toStdString()))
+                    row["sale_payments"] = Json::array({ payment });
+            }
+        }
+        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill) });
+        run(c->onPaymentPressed());
+        ui().confirms.last().actions->at(1).onPressed();
+        QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("open_cashdrawer")).size() == 1; }, 10000));
+        const Json stored = station->storedBill(kOpenBill);
+        QCOMPARE(stored["is_closed"].get<bool>(), true);
+        const double total = stored["total_amount"].get<double>();
+        const Json &payments = stored["sale_payments"];
+        QCOMPARE(payments.size(), size_t(held > 0 ? 2 : 1));
+        QCOMPARE(payments.back()["payment_amount"].get<double>(), total - held);
+        QCOMPARE(stored["paid_amount"].get<double>(), total);
+    }
+
     // Without money taken the drawer stays shut; a user without "payment" gets no question.
     void payAllOpensTheDrawerOnlyForMoneyTaken()
     {

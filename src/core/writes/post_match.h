@@ -4,6 +4,7 @@
 // kind: a server keeps its own precision, so times match within a few milliseconds (an SQL datetime keeps
 // 1/300 s) and money within half the currency's smallest unit (a server may keep cents of an unrounded total).
 
+#include "core/app/money_precision.h"
 #include "core/models/date_time.h"
 
 #include <QString>
@@ -17,11 +18,8 @@ inline constexpr qint64 kMomentToleranceMs = 4;
 // Both absent, or both there and within the tolerance.
 bool sameMoment(const std::optional<DateTime> &a, const std::optional<DateTime> &b);
 
-// The smallest unit of a currency whose display pattern is `format` ("#,##0.00" gives 0.01, "#,##0" gives 1);
-// a cent when the pattern is not known.
-double smallestUnit(const std::optional<QString> &format = std::nullopt);
-
-// Within half the currency's smallest unit.
-bool sameAmount(double a, double b, const std::optional<QString> &currencyFormat = std::nullopt);
+// Money within half the currency's smallest unit (money_precision.h): the same rule that decides a balance.
+using money_precision::sameAmount;
+using money_precision::smallestUnit;
 
 } // namespace post_match

@@ -24,7 +24,7 @@ QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
 namespace {
 const QString kTitle = QStringLiteral("expense");
 
-bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
+bool sameIgnoringCase(const std::optional<QString> &a, const std::optional<QString> &b)
 {
     return a && b && a->compare(*b, Qt::CaseInsensitive) == 0;
 }
@@ -147,21 +147,21 @@ void ExpenseController::_onEditPress(const ExpenseModel &expense, bool fromDetai
 {
     ExpenseCategoryModel category;
     for (const ExpenseCategoryModel &c : filterCategoryList()) {
-        if (sameText(c.id, expense.expense_category_id)) {
+        if (sameIgnoringCase(c.id, expense.expense_category_id)) {
             category = c;
             break;
         }
     }
     ExpenseItemModel item;
     for (const ExpenseItemModel &i : category.expense_items.value_or(std::vector<ExpenseItemModel> {})) {
-        if (sameText(i.id, expense.expense_item_id)) {
+        if (sameIgnoringCase(i.id, expense.expense_item_id)) {
             item = i;
             break;
         }
     }
     UserModel user;
     for (const UserModel &u : App::userList) {
-        if (sameText(u.username, expense.expense_by)) {
+        if (sameIgnoringCase(u.username, expense.expense_by)) {
             user = u;
             break;
         }

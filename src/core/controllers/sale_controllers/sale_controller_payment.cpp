@@ -3,6 +3,7 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
@@ -120,7 +121,8 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
         co_return;
     if (isQuickPayment)
         paymentBalance = 0.0;
-    if (paymentBalance() >= 0.01) {
+    // Settled when what is left is nothing at the main currency's precision: half a cent settles, a cent does not.
+    if (paymentBalance() > 0 && !money_precision::isNothingInMain(paymentBalance())) {
         warn(QStringLiteral("warning"), QStringLiteral("remaining_amount_cannot_more_than_zero"));
         co_return;
     }

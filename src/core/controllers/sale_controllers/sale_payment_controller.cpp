@@ -5,6 +5,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
@@ -126,7 +127,9 @@ void SalePaymentController::recomputeTotals()
     for (const SalePaymentModel &p : saleController->payments())
         paid += inMain(p.payment_amount, p.exchange_rate);
     paidAmount = paid;
-    changeAmount = paid > dueAmount() ? paid - dueAmount() : 0.0;
+    // Less than half a cent over is no change to give, only the noise of adding doubles.
+    const double over = paid - dueAmount();
+    changeAmount = over > 0 && !money_precision::isNothingInMain(over) ? over : 0.0;
     saleController->paymentBalance = std::max(0.0, dueAmount() - paid);
     inputAmount = formattedRemaining();
 }

@@ -4,6 +4,7 @@
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
@@ -110,7 +111,7 @@ QCoro::Task<void> SalePaymentController::_onAddPayment(PaymentTypeModel type, QS
         co_return;
     }
     const double amount = *typed;
-    const bool nothingToPay = amount <= 0 || saleController->paymentBalance() <= 0.01;
+    const bool nothingToPay = amount <= 0 || money_precision::isNothingInMain(saleController->paymentBalance());
     // A credit method never takes a zero amount, whatever its is_allow_zero.
     if (nothingToPay && (type.is_credit || !type.is_allow_zero)) {
         App::warning(translate(QStringLiteral("warning")),

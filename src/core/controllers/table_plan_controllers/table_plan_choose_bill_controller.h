@@ -68,7 +68,7 @@ public:
     QCoro::Task<void> onPaymentPressed();
     // "print_bill" (true) or "not_print_bill" (false) in the pay-all confirmation.
     QCoro::Task<void> onPaymentAllConfirmed(bool isPrint);
-    // Pays one bill with a quick cash payment of its total and saves it closed; true when it was paid.
+    // Pays one bill with a quick cash payment of its balance and saves it closed; true when it was paid.
     QCoro::Task<bool> addSalePayment(SaleModel sale);
     // Saves one paid bill closed; true when the server took it.
     QCoro::Task<bool> onPaymentSubmitOrder(SaleModel sale);

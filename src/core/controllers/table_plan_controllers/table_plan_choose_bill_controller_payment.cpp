@@ -1,4 +1,4 @@
-// Paying all payable bills of a table at once, each with a quick cash payment of its total.
+// Paying all payable bills of a table at once, each with a quick cash payment of its balance.
 
 #include "core/controllers/table_plan_controllers/table_plan_choose_bill_controller.h"
 
@@ -210,7 +210,7 @@ bill_write::Write TablePlanChooseBillController::paymentWrite(SaleModel listed)
     bill_write::Write w = listedBillWrite(translate(QStringLiteral("payment")), sale_posts::kPayAll, std::move(listed));
     const TableModel pressed = table();
     ISaleService *service = &saleService;
-    // The bill read from the server takes a quick cash payment of its total and is saved closed.
+    // The bill read from the server takes a quick cash payment of its balance and is saved closed.
     w.body = [service, pressed](const SaleModel &read) -> std::optional<QString> {
         SaleModel bill = read;
         const SalePaymentModel payment = service->onAddSalePaymentQuickPay(bill);

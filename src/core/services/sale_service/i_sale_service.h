@@ -136,8 +136,8 @@ public:
     virtual QCoro::Task<PrintOutcome> onPrintCouponVoucherReceipt(CouponVoucherTransactionModel transaction) = 0;
 
     // --- payments
-    // The whole total in cash of the main currency; a payment without an id when there is no main
-    // cash payment type.
+    // The bill's balance (never a payment it already holds) in cash of the main currency; a payment without an
+    // id when there is no main cash payment type.
     virtual SalePaymentModel onAddSalePaymentQuickPay(const SaleModel &sale) = 0;
 
     // --- notes

@@ -1,10 +1,13 @@
-// The quick-pay payment: the whole total in cash of the main currency.
+// The quick-pay payment: the bill's balance in cash of the main currency. A payment the bill already holds (a
+// receipt reopened for editing, a merge that carried its source's payment) is not paid again.
 
 #include "core/services/sale_service/sale_service.h"
 
 #include "core/app/app.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
+
+#include <algorithm>
 
 SalePaymentModel SaleService::onAddSalePaymentQuickPay(const SaleModel &sale)
 {
@@ -19,8 +22,8 @@ SalePaymentModel SaleService::onAddSalePaymentQuickPay(const SaleModel &sale)
     payment.sale_id = sale.id;
     payment.outlet_id = App::currentOutlet.id;
     payment.payment_date = sale.working_date ? sale.working_date : std::optional<DateTime>(clock_source::now());
-    payment.payment_amount = sale.get_total_amount();
     payment.exchange_rate = currency && currency->exchange_rate ? *currency->exchange_rate : 1.0;
+    payment.payment_amount = std::max(0.0, sale.get_balance()) * *payment.exchange_rate;
     payment.change_exchange_rate = currency && currency->change_exchange_rate ? *currency->change_exchange_rate : 1.0;
     payment.currency_id = type->currency_id.value_or(0);
     if (currency) {
