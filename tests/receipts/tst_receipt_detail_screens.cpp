@@ -4,6 +4,7 @@
 
 #include "core/app/setup_locator.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
+#include "models/test_registry.h"
 #include "reports/report_detail_fixture.h"
 #include "reports/sale_receipt_fixture.h"
 #include "screenshot.h"
@@ -19,7 +20,6 @@
 #include "ui/widgets/icons.h"
 #include "ui/widgets/kpi_widget.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 using namespace sale_receipt_fixture;
 namespace rd = report_detail_fixture;
@@ -268,6 +268,38 @@ private Q_SLOTS:
         QVERIFY(saveScreenshots(host, QStringLiteral("sale_receipt_guest_cover_") + language));
         c->onGuestCoverCancelPressed();
         QTRY_VERIFY(!widgetUi->isDialogOpen());
+    }
+
+    // The ribbon over the card's corner says the sale's status; a closed sale that tells none (not flagged paid,
+    // unpaid or partly paid) shows no ribbon, whose empty band would cut off the branch name on a phone.
+    void theStatusRibbonOnlyWhenTheSaleTellsOne_data()
+    {
+        QTest::addColumn<bool>("paid");
+        QTest::newRow("paid") << true;
+        QTest::newRow("no status told") << false;
+    }
+    void theStatusRibbonOnlyWhenTheSaleTellsOne()
+    {
+        QFETCH(bool, paid);
+        QVERIFY(open(QStringLiteral("en")));
+        host->resize(400, 800);
+        for (Json &bill : station->bo->collection(QStringLiteral("Sale"))) {
+            if (bill.value("id", std::string()) == kClosedBill.toStdString())
+                bill["is_paid"] = paid ? Json(true) : Json(nullptr);
+        }
+        QVariantMap args;
+        args.insert(sale_receipt_detail_routes::argSale, json::dump(station->bill(kClosedBill)));
+        widgetUi->navigate(sale_receipt_detail_routes::screen, args);
+        auto *route = qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen());
+        QVERIFY(route && route->view());
+        SaleReceiptDetailController *c = route->view()->controller();
+        QVERIFY(QTest::qWaitFor([&] { return !c->isLoading() && route->view()->body(); }, 10000));
+        QTest::qWait(50);
+        QWidget *ribbon = route->view()->body()->findChild<QWidget *>(QStringLiteral("statusRibbon"));
+        QVERIFY(ribbon);
+        QCOMPARE(ribbon->isVisible(), paid);
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("sale_receipt_detail_ribbon_") + (paid ? u"paid" : u"untold"), QSize(400, 800)));
     }
 
 private:

@@ -20,7 +20,9 @@
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_widget.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 
 using namespace report_detail_fixture;
 
@@ -190,6 +192,14 @@ private Q_SLOTS:
         QCOMPARE(c->tabIndex(), 0);
         QTRY_COMPARE(
             screen->title(), translate(QStringLiteral("cashier_shift_report_detail")) + QStringLiteral(" #CS-000001"));
+        // A phone's bar shortens the name, never the number: what it shows fits it whole.
+        host->resize(400, 800);
+        const auto *shown = screen->findChild<QLabel *>(QStringLiteral("reportDetailTitle"));
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->text().endsWith(QStringLiteral(" #CS-000001"))
+            && QFontMetrics(shown->font()).horizontalAdvance(shown->text()) <= shown->width());
+        host->resize(1280, 800);
+        QTRY_COMPARE(shown->text(), screen->title());
         QTRY_VERIFY(qobject_cast<WorkingDayInformationWidget *>(screen->tabView()));
         summary = qobject_cast<WorkingDayInformationWidget *>(screen->tabView());
         QTRY_VERIFY(!summary->groupTitles().isEmpty());

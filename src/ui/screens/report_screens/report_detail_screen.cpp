@@ -17,8 +17,11 @@
 #include "ui/widgets/window_menu_button_widget.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -43,8 +46,9 @@ bool sameId(const std::optional<QString> &a, const std::optional<QString> &b)
     return a && b && a->compare(*b, Qt::CaseInsensitive) == 0;
 }
 
-// The record's number once the record of this report has loaded; until then the opener's.
-QString reportTitle(const ReportDetailController &c)
+// The report's name and " #" with the record's number once the record of this report has loaded; until then
+// the opener's.
+std::pair<QString, QString> reportTitle(const ReportDetailController &c)
 {
     std::optional<QString> number = c.reportNumber();
     if (c.cashierShiftId()) {
@@ -55,7 +59,7 @@ QString reportTitle(const ReportDetailController &c)
     }
     const QString key = c.cashierShiftId() ? QStringLiteral("cashier_shift_report_detail")
                                            : QStringLiteral("working_day_report_detail");
-    return translate(key) + QStringLiteral(" #") + number.value_or(QString());
+    return { translate(key), QStringLiteral(" #") + number.value_or(QString()) };
 }
 
 } // namespace
@@ -106,6 +110,7 @@ ReportDetailScreen::ReportDetailScreen(QWidget *parent) : QWidget(parent)
         tl->setSpacing(0);
         m_title = barText(QString(), 14, 600, titles);
         m_title->setObjectName(QStringLiteral("reportDetailTitle"));
+        m_title->installEventFilter(this);
         tl->addWidget(m_title);
         m_subtitle = barText(QString(), 11, 400, titles);
         m_subtitle->setObjectName(QStringLiteral("reportDetailTab"));
@@ -174,7 +179,21 @@ ReportDetailScreen::~ReportDetailScreen()
 
 QString ReportDetailScreen::title() const
 {
-    return m_title ? m_title->text() : QString();
+    return m_titleName + m_titleNumber;
+}
+
+void ReportDetailScreen::fitTitle()
+{
+    // A phone's bar shortens the report's name with an ellipsis, never the number nor half a glyph.
+    const QFontMetrics metrics(m_title->font());
+    const int room = m_title->width();
+    QString shown = m_titleName + m_titleNumber;
+    if (room > 0 && metrics.horizontalAdvance(shown) > room)
+        shown = metrics.elidedText(
+                    m_titleName, Qt::ElideRight, std::max(0, room - metrics.horizontalAdvance(m_titleNumber)))
+            + m_titleNumber;
+    if (m_title->text() != shown)
+        m_title->setText(shown);
 }
 
 QString ReportDetailScreen::subtitle() const
@@ -217,7 +236,8 @@ void ReportDetailScreen::redrawBar()
     if (!m_controller)
         return;
     redrawTabs();
-    m_title->setText(reportTitle(*m_controller));
+    std::tie(m_titleName, m_titleNumber) = reportTitle(*m_controller);
+    fitTitle();
     const int tab = m_controller->tabIndex();
     m_subtitle->setText(translate(m_controller->tabKeys.value(tab)));
     m_tabs->setCurrentIndex(tab);
@@ -304,5 +324,7 @@ bool ReportDetailScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow && event->type() == QEvent::Resize)
         m_redrawBody.request();
+    if (watched == m_title && event->type() == QEvent::Resize)
+        fitTitle();
     return QWidget::eventFilter(watched, event);
 }

@@ -50,6 +50,7 @@ protected:
 
 private:
     void redrawBar();
+    void fitTitle();
     void redrawTabs();
     void redrawBody();
     QWidget *workingDayDetailWidget();
@@ -57,6 +58,8 @@ private:
     QPointer<ReportDetailController> m_controller;
     BackAppBarWidget *m_appBar = nullptr;
     TextWidget *m_title = nullptr;
+    QString m_titleName; // the title is the name and the number, the name shortened where the bar is narrow
+    QString m_titleNumber;
     TextWidget *m_subtitle = nullptr;
     TapSurface *m_print = nullptr;
     TapSurface *m_reload = nullptr;

@@ -90,6 +90,8 @@ SaleSelectPortionOrModifierScreen::SaleSelectPortionOrModifierScreen(const QVari
     TextWidget::Style st;
     st.size = 18;
     st.weight = 500;
+    // Beside a phone's search field the product's name takes a second line rather than being cut.
+    st.wrap = true;
     auto *title = new TextWidget(m_title, st, bar);
     title->setObjectName(QStringLiteral("pickerTitle"));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
