@@ -19,9 +19,9 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
@@ -63,6 +63,37 @@ std::pair<QString, QString> reportTitle(const ReportDetailController &c)
 }
 
 } // namespace
+
+ReportTitleLabel::ReportTitleLabel(const TextWidget::Style &style, QWidget *parent)
+    : TextWidget(QString(), style, parent)
+{
+}
+
+void ReportTitleLabel::setTitle(const QString &name, const QString &number)
+{
+    m_number = number;
+    setText(name + number);
+    update();
+}
+
+QString ReportTitleLabel::shownText() const
+{
+    // Where the bar is too narrow the name gives way with an ellipsis, never the number nor half a glyph.
+    const QFontMetrics metrics(font());
+    const int room = contentsRect().width();
+    if (metrics.horizontalAdvance(text()) <= room)
+        return text();
+    const QString name = text().chopped(m_number.size());
+    return metrics.elidedText(name, Qt::ElideRight, std::max(0, room - metrics.horizontalAdvance(m_number))) + m_number;
+}
+
+void ReportTitleLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect(), int(alignment()), shownText());
+}
 
 void ReportDetailScreen::setReceiptsViewFactory(TabViewFactory factory)
 {
@@ -108,15 +139,23 @@ ReportDetailScreen::ReportDetailScreen(QWidget *parent) : QWidget(parent)
         auto *tl = new QVBoxLayout(titles);
         tl->setContentsMargins(0, 0, 0, 0);
         tl->setSpacing(0);
-        m_title = barText(QString(), 14, 600, titles);
+        TextWidget::Style st;
+        st.size = 14;
+        st.weight = 600;
+        st.color = Qt::white;
+        m_title = new ReportTitleLabel(st, titles);
         m_title->setObjectName(QStringLiteral("reportDetailTitle"));
-        m_title->installEventFilter(this);
         tl->addWidget(m_title);
         m_subtitle = barText(QString(), 11, 400, titles);
         m_subtitle->setObjectName(QStringLiteral("reportDetailTab"));
         tl->addWidget(m_subtitle);
-        if (row)
-            row->insertWidget(row->indexOf(caption) + 1, titles, 1, Qt::AlignVCenter);
+        if (row) {
+            const int at = row->indexOf(caption) + 1;
+            row->insertWidget(at, titles, 1, Qt::AlignVCenter);
+            // The titles take the room the bar's spacer held, not half of it.
+            if (at + 1 < row->count() && row->itemAt(at + 1)->spacerItem())
+                row->setStretch(at + 1, 0);
+        }
     }
     m_print = appBarIconButton(
         QStringLiteral("print"),
@@ -179,21 +218,12 @@ ReportDetailScreen::~ReportDetailScreen()
 
 QString ReportDetailScreen::title() const
 {
-    return m_titleName + m_titleNumber;
+    return m_title ? m_title->text() : QString();
 }
 
-void ReportDetailScreen::fitTitle()
+QString ReportDetailScreen::shownTitle() const
 {
-    // A phone's bar shortens the report's name with an ellipsis, never the number nor half a glyph.
-    const QFontMetrics metrics(m_title->font());
-    const int room = m_title->width();
-    QString shown = m_titleName + m_titleNumber;
-    if (room > 0 && metrics.horizontalAdvance(shown) > room)
-        shown = metrics.elidedText(
-                    m_titleName, Qt::ElideRight, std::max(0, room - metrics.horizontalAdvance(m_titleNumber)))
-            + m_titleNumber;
-    if (m_title->text() != shown)
-        m_title->setText(shown);
+    return m_title ? m_title->shownText() : QString();
 }
 
 QString ReportDetailScreen::subtitle() const
@@ -236,8 +266,8 @@ void ReportDetailScreen::redrawBar()
     if (!m_controller)
         return;
     redrawTabs();
-    std::tie(m_titleName, m_titleNumber) = reportTitle(*m_controller);
-    fitTitle();
+    const auto [name, number] = reportTitle(*m_controller);
+    m_title->setTitle(name, number);
     const int tab = m_controller->tabIndex();
     m_subtitle->setText(translate(m_controller->tabKeys.value(tab)));
     m_tabs->setCurrentIndex(tab);
@@ -324,7 +354,5 @@ bool ReportDetailScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow && event->type() == QEvent::Resize)
         m_redrawBody.request();
-    if (watched == m_title && event->type() == QEvent::Resize)
-        fitTitle();
     return QWidget::eventFilter(watched, event);
 }
