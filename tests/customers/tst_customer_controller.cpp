@@ -2,6 +2,7 @@
 // filter, late replies, the window menu and the add guard.
 
 #include "core/app/setup_locator.h"
+#include "core/constants/icon_codes.h"
 #include "core/controllers/customer_controller/customer_controller.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "customer_fixture.h"
@@ -201,7 +202,7 @@ private Q_SLOTS:
             station->bo->failNext(QStringLiteral("SendSyncRemoteDataRequest"), BackOffice::Fault::withStatus(status));
         PopupMenuItemModel item = c->popupMenuItems().front();
         QCOMPARE(item.key, QStringLiteral("synchronize"));
-        QCOMPARE(item.iconCode, 58927);
+        QCOMPARE(item.iconCode, icon_code::sync);
         QCoro::waitFor(c->onPopupSelected(item));
         const auto sync = station->bo->lastRequest(QStringLiteral("SendSyncRemoteDataRequest"));
         QVERIFY(sync);

@@ -363,7 +363,9 @@ private Q_SLOTS:
         const ConfirmRequest confirm = ui().confirms.last();
         QCOMPARE(confirm.title, translate(QStringLiteral("delete_customer")));
         QCOMPARE(confirm.actions->size(), 2);
-        confirm.actions->at(0).onPressed(); // yes
+        QCOMPARE(confirm.actions->at(0).label, translate(QStringLiteral("no")));
+        QCOMPARE(confirm.actions->at(1).label, translate(QStringLiteral("yes")));
+        confirm.actions->at(1).onPressed();
 
         if (setting72 == QStringLiteral("1")) {
             QVERIFY(QTest::qWaitFor([&] { return ui().lastOpened(note_screen::route) != nullptr; }, 3000));

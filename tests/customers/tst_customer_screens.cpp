@@ -361,6 +361,61 @@ private Q_SLOTS:
         QCOMPARE(route->view()->form()->field(QStringLiteral("phone_1"))->field()->text(), QStringLiteral("012 999"));
     }
 
+    // The edit form shows what the saved record holds, its gender among it, in both layouts.
+    void theEditFormShowsTheRecord_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("gender");
+        QTest::newRow("Female, English") << "en"
+                                         << "c0000001-0000-4000-8000-000000000001"
+                                         << "Sophea Lim"
+                                         << "Female";
+        QTest::newRow("Male, English") << "en"
+                                       << "c0000002-0000-4000-8000-000000000002"
+                                       << "Vanna Chea"
+                                       << "Male";
+        QTest::newRow("Male, Khmer") << "kh"
+                                     << "c0000003-0000-4000-8000-000000000003"
+                                     << "Rithy Kim"
+                                     << "Male";
+    }
+    void theEditFormShowsTheRecord()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, customer);
+        QFETCH(QString, name);
+        QFETCH(QString, gender);
+        QVERIFY(open(language));
+        QVERIFY(navigate(customer_routes::customerDetail,
+            { { customer_routes::argCustomerId, customer }, { customer_routes::argNextRoute, QString() } }));
+        auto *detail = qobject_cast<CustomerDetailScreenWidget *>(widgetUi->topScreen());
+        QVERIFY(detail);
+        QVERIFY(QTest::qWaitFor([&] { return detail->controller()->hasCustomer() && detail->view(); }, 8000));
+        detail->view()->editButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::addCustomer; }, 5000));
+        auto *route = qobject_cast<AddCustomerScreenWidget *>(widgetUi->topScreen());
+        QVERIFY(route);
+        for (const int width : { 1280, 400 }) {
+            host->resize(width, 800);
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return route->view() && route->view()->form()
+                        && route->view()->form()->field(QStringLiteral("customer_name_en"))->field()->text() == name;
+                },
+                3000));
+            QTest::qWait(0);
+            CustomerScreenDialogAddCustomer *form = route->view()->form();
+            QCOMPARE(form->genderDropdown()->comboBox()->currentText(), gender);
+            QVERIFY(form->groupDropdown()->comboBox()->currentIndex() >= 0);
+        }
+        host->resize(1280, 800);
+        QVERIFY(saveScreenshots(host, QStringLiteral("customer_form_edit_") + language));
+        // Saved untouched, the record keeps its gender.
+        QCOMPARE(route->controller()->editCustomer().gender, gender);
+    }
+
     void aNewCustomerFromTheListThenItsDelete()
     {
         QVERIFY(open(QStringLiteral("en"), [this] { station->bo->setSetting(72, QStringLiteral("0")); }));
@@ -389,8 +444,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
         const auto buttons = widgetUi->currentDialog()->findChildren<QPushButton *>(QStringLiteral("confirmAction"));
         QCOMPARE(buttons.size(), 2);
-        QCOMPARE(buttons.front()->text(), translate(QStringLiteral("yes")));
-        QTest::mouseClick(buttons.front(), Qt::LeftButton);
+        // As every confirmation stands: no on the left, yes on the right.
+        QCOMPARE(buttons.front()->text(), translate(QStringLiteral("no")));
+        QCOMPARE(buttons.back()->text(), translate(QStringLiteral("yes")));
+        QVERIFY(buttons.front()->x() < buttons.back()->x());
+        QTest::mouseClick(buttons.back(), Qt::LeftButton);
         QVERIFY(waitForRequests(*station->bo, QStringLiteral("customer/delete/") + id));
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerScreen; }, 5000));
         QVERIFY(!widgetUi->isDialogOpen());

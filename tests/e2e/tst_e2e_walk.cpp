@@ -250,6 +250,8 @@ private Q_SLOTS:
         phone = size.width() < 800;
         signedOut();
         startup->root()->resize(size);
+        QVERIFY(waitUntil([&] { return startup->root()->size() == size; }, 5000));
+        windowSize = size;
         WALK(signIn());
         WALK(walkShift());
         WALK(walkCoupon());

@@ -16,6 +16,7 @@
 #include "ui/app/widget_ui.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/icon_button_theme_widget.h"
+#include "ui/widgets/icons.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "wait_until.h"
@@ -110,6 +111,7 @@ protected:
     std::unique_ptr<AppStartup> startup;
     QString round; // "large, English" ...
     bool phone = false;
+    QSize windowSize; // the round's: no page may change it
     QStringList pages; // every page the walk opened, in order, once
 
     WidgetUi *ui() const { return startup->root()->ui(); }
@@ -221,6 +223,16 @@ protected:
             qPrintable(round + QStringLiteral(": ") + name + QStringLiteral(" has no body: ") + namesIn(top())));
         // What the page read has come, it is no longer busy, and what it draws on the next turn of the event loop is
         // drawn.
+        // The page lays itself out within the window: a page that asks for more widens the window for good.
+        QVERIFY2(startup->root()->size() == windowSize,
+            qPrintable(round + QStringLiteral(": ") + name + QStringLiteral(" made the window ")
+                + QString::number(startup->root()->width()) + QStringLiteral("x")
+                + QString::number(startup->root()->height())));
+        // Every icon drawn so far is one the icon font has (not an empty box, nor a name's letters).
+        const QStringList undrawn = takeUndrawnIcons();
+        QVERIFY2(undrawn.isEmpty(),
+            qPrintable(round + QStringLiteral(": ") + name + QStringLiteral(": the icon font has no glyph for ")
+                + undrawn.join(QStringLiteral(", "))));
         QVERIFY(waitNetworkIdle());
         const bool settled = waitUntil(
             [&] {

@@ -17,6 +17,7 @@
 #include "ui/screens/sale_screens/sale_screen.h"
 #include "ui/screens/sale_screens/sale_screen_controls.h"
 #include "ui/screens/sale_screens/sale_small_screen.h"
+#include "ui/screens/sale_screens/sale_table_box_widget.h"
 #include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
 #include "ui/screens/table_plan_screens/table_plan_large_screen.h"
 #include "ui/screens/table_plan_screens/table_plan_small_screen.h"
@@ -179,6 +180,7 @@ protected:
                 WALK(probe(QStringLiteral("sale: ") + link, [&] { click(visibleIn(ui()->topScreen(), link)); }));
         }
         WALK(probeMoreOptions(QStringLiteral("sale"), sale()->moreOptions()));
+        WALK(newNoteTakesTheTyping(QStringLiteral("sale"), sale()->moreOptions()));
     }
 
     // Probes each entry of the more-options menu of the page on top, but those that only switch the grid's
@@ -197,6 +199,47 @@ protected:
                 choose(entry);
             }));
         }
+    }
+
+    // Sale note from the more options, then "+" while the page's search field holds the focus: the dialog that
+    // opens takes what is typed next, and the search behind it stays empty.
+    void newNoteTakesTheTyping(const QString &page, const std::vector<SaleMoreOptionModel> &options)
+    {
+        QString entry;
+        for (const SaleMoreOptionModel &o : options) {
+            if (o.key == QStringLiteral("saleNote") && o.isVisibled == true)
+                entry = o.title;
+        }
+        QVERIFY2(!entry.isEmpty(), qPrintable(round + QStringLiteral(": ") + page + QStringLiteral(": no sale note")));
+        tap(QStringLiteral("more_options"));
+        WALK(choose(entry));
+        QVERIFY(waitUntil([&] { return visible(QStringLiteral("noteAdd")) != nullptr; }, 10000));
+        expectPage(page + QStringLiteral(": ") + entry, QString());
+        auto *search = visible<QLineEdit>();
+        QVERIFY(search);
+        click(search);
+        QVERIFY(waitUntil([&] { return QApplication::focusWidget() == search; }, 5000));
+        tap(QStringLiteral("noteAdd"));
+        QVERIFY(waitUntil([&] { return ui()->currentDialog() && visible(QStringLiteral("newNoteField")); }, 5000));
+        expectPage(page + QStringLiteral(": ") + t("create_new_note"), t("create_new_note"));
+        auto *field = visible(QStringLiteral("newNoteField"))->findChild<QLineEdit *>();
+        QVERIFY(field);
+        QWidget *focus = nullptr;
+        QVERIFY2(waitUntil([&] { return (focus = QApplication::focusWidget()) == field; }, 5000),
+            qPrintable(round + QStringLiteral(": the new note's field has not the focus: ")
+                + (focus ? focus->objectName() + QStringLiteral(" ")
+                            + QString::fromLatin1(focus->metaObject()->className())
+                         : QStringLiteral("nothing"))));
+        // Keys at a person's pace, where the window sends them.
+        for (const char key : QByteArrayLiteral("Cake")) {
+            QTest::keyClick(startup->root()->windowHandle(), key);
+            QTest::qWait(60);
+        }
+        QVERIFY2(waitUntil([&] { return field->text() == QStringLiteral("Cake"); }, 5000), qPrintable(field->text()));
+        QCOMPARE(search->text(), QString());
+        WALK(closeLayer());
+        QVERIFY(waitUntil([&] { return QApplication::focusWidget() == search; }, 5000));
+        WALK(back());
     }
 
     // The phone sale: the menu page with its search, a line and its more options; the bill page with the bill
@@ -298,6 +341,51 @@ protected:
         QVERIFY(waitUntil([this] { return ui()->currentRoute().isEmpty(); }, 15000));
     }
 
+    // On a phone the bill is sent and opened again from the floor plan on its bill page, whose more options now
+    // offer what a saved bill has (the split page, the merges, the change of table); each is looked at. Then
+    // another station deletes the bill, so that the table is free for the next round and the day can close.
+    void walkPhoneSentBill()
+    {
+        tap(QStringLiteral("saleSmallBillBar"));
+        QVERIFY(waitUntil([&] { return ui()->currentRoute() == sale_routes::saleOrderItemScreen; }, 10000));
+        tap(QStringLiteral("saleSubmit"));
+        QVERIFY2(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000),
+            qPrintable(state()));
+        SaleTableBoxWidget *tile = nullptr;
+        QVERIFY(waitUntil(
+            [&] {
+                auto *plan = visibleIn<TablePlanSmallScreen>(ui()->topScreen());
+                tile = plan ? plan->tile(5) : nullptr;
+                return tile && tile->summary().billCount == 1;
+            },
+            15000));
+        click(tile);
+        QVERIFY(waitUntil(
+            [&] {
+                return ui()->currentRoute() == sale_routes::saleOrderItemScreen && sale() && !sale()->isLoading()
+                    && !uuid::isEmpty(sale()->sale().id.value_or(QString()));
+            },
+            15000));
+        expectPage(QStringLiteral("sale bill page: a bill sent"), QStringLiteral("T5"));
+        WALK(probeMoreOptions(
+            QStringLiteral("sale bill page, a bill sent"), sale()->getMenuOptionSaleOrderItemSmallScreen()));
+        WALK(newNoteTakesTheTyping(
+            QStringLiteral("sale bill page, a bill sent"), sale()->getMenuOptionSaleOrderItemSmallScreen()));
+
+        QJsonObject theirs
+            = backOffice.read(QStringLiteral("Sale(") + *sale()->sale().id + QStringLiteral(")?$expand=sale_products"));
+        QVERIFY(!theirs.isEmpty());
+        theirs.insert(QStringLiteral("is_deleted"), true);
+        theirs.insert(QStringLiteral("status_id"), 5);
+        QVERIFY(backOffice.post(QStringLiteral("Sale/Save"), theirs));
+        tap(QStringLiteral("saleOrderItemClose"));
+        QVERIFY2(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000),
+            qPrintable(state()));
+        awaitSnackbar();
+        tap(QStringLiteral("tablePlanBack"));
+        QVERIFY(waitUntil([this] { return ui()->currentRoute().isEmpty(); }, 15000));
+    }
+
     // Leaves the sale without sending it (the question about lines not sent answered yes), and the floor plan.
     void leaveSale()
     {
@@ -334,6 +422,8 @@ protected:
         // The first round sends its bill, meets a refusal and pays; the later rounds find it among the receipts.
         if (round == QStringLiteral("large, English"))
             WALK(refuseThenPay());
+        else if (phone)
+            WALK(walkPhoneSentBill());
         else
             WALK(leaveSale());
     }

@@ -1,13 +1,14 @@
 #include "core/constants/app_colors.h"
 #include "core/constants/app_fonts.h"
+#include "core/constants/icon_codes.h"
 #include "core/controllers/app_controller/window_menu.h"
 #include "core/extensions/bool_parsing.h"
 #include "core/extensions/date_time_extension.h"
 #include "core/extensions/hex_color.h"
 #include "core/extensions/responsive_screen.h"
 #include "fake_platform.h"
-#include "ui/widgets/icons.h"
 #include "models/test_registry.h"
+#include "ui/widgets/icons.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -36,6 +37,10 @@ private Q_SLOTS:
     void systemFontsAreHidden();
     void khmerTextRendersInTheAppFont();
     void iconsDrawFromTheBuiltInFont();
+    void everyIconCodeIsTheGlyphItNames_data();
+    void everyIconCodeIsTheGlyphItNames();
+    void whatTheIconFontCannotDrawIsNoted_data();
+    void whatTheIconFontCannotDrawIsNoted();
 };
 
 namespace {
@@ -229,6 +234,63 @@ void TstExtensions::iconsDrawFromTheBuiltInFont()
         glyphs += run.glyphIndexes().size();
     }
     QCOMPARE(glyphs, 1);
+}
+
+// Every code point the menus give their entries: the bundled font has it, and it is the glyph the font names
+// so (a code from another icon set may be missing, an empty box, or stand for another picture).
+void TstExtensions::everyIconCodeIsTheGlyphItNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code");
+    for (const icon_code::Entry &entry : icon_code::all) {
+        const QString name = QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size()));
+        QTest::newRow(qPrintable(name)) << name << entry.code;
+    }
+}
+
+void TstExtensions::everyIconCodeIsTheGlyphItNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    QVERIFY(registerWidgetFonts());
+    const QFont font = iconFont(40);
+    const QRawFont raw = QRawFont::fromFont(font);
+    QVERIFY(raw.supportsCharacter(char32_t(code)));
+    QVERIFY(iconFontDraws(iconGlyph(char32_t(code))));
+    QVERIFY(iconFontDraws(name));
+    const QList<quint32> byCode = raw.glyphIndexesForString(iconGlyph(char32_t(code)));
+    QTextLayout layout(name, font);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(2000);
+    layout.endLayout();
+    QList<quint32> byName;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        byName += run.glyphIndexes();
+    QCOMPARE(byName, byCode);
+}
+
+// An icon text the font cannot draw is noted once where a label or a menu icon is made of it.
+void TstExtensions::whatTheIconFontCannotDrawIsNoted_data()
+{
+    QTest::addColumn<QString>("glyph");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("a name") << QStringLiteral("more_vert") << true;
+    QTest::newRow("a code point") << iconGlyph(char32_t(icon_code::print)) << true;
+    QTest::newRow("a code point of another icon set") << iconGlyph(char32_t(62158)) << false;
+    QTest::newRow("a name the font lacks") << QStringLiteral("print_outlined_x") << false;
+    QTest::newRow("two names") << QStringLiteral("print edit") << false;
+}
+
+void TstExtensions::whatTheIconFontCannotDrawIsNoted()
+{
+    QFETCH(QString, glyph);
+    QFETCH(bool, drawn);
+    QVERIFY(registerWidgetFonts());
+    takeUndrawnIcons();
+    QCOMPARE(iconFontDraws(glyph), drawn);
+    IconLabel label(glyph);
+    materialIcon(glyph, Qt::black, 24);
+    QCOMPARE(takeUndrawnIcons(), drawn ? QStringList() : QStringList { glyph });
 }
 
 ORLIX_REGISTER_GUI_TEST(TstExtensions)

@@ -7,6 +7,7 @@
 #include "core/controllers/note_controllers/note_controller.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "home/home_fixture.h"
+#include "models/test_registry.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/note_screens/new_note_dialog_widget.h"
@@ -22,9 +23,9 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoroTask>
 #include <QLineEdit>
 
@@ -214,6 +215,47 @@ private Q_SLOTS:
         QCOMPARE(view()->chips()[0]->text(), QStringLiteral("Birthday cake"));
         QVERIFY(card(QStringLiteral("Birthday cake")));
         QVERIFY(station->bo->requestsTo(QStringLiteral("Note/Save")).isEmpty());
+    }
+
+    // The page's search field holds the focus; "+" opens the dialog, which takes the keys typed next: the dialog's
+    // field fills, the search behind it does not filter. Cancelled, the search field has the focus again.
+    void theNewNoteDialogTakesTheTyping_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("large") << 1280;
+        QTest::newRow("phone") << 400;
+    }
+    void theNewNoteDialogTakesTheTyping()
+    {
+        QFETCH(int, width);
+        QVERIFY(open(QStringLiteral("en"), QString()));
+        host->resize(width, 800);
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        const QString shape = width < 800 ? QStringLiteral("notePhoneView") : QStringLiteral("noteLargeView");
+        QVERIFY(QTest::qWaitFor([&] { return view() && view()->objectName() == shape; }));
+        QTest::qWait(0);
+        QLineEdit *search = view()->appBar()->searchField()->lineEdit();
+        search->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == search; }));
+        const int cards = int(view()->cards().size());
+
+        view()->appBar()->addButton()->tap();
+        auto *dialog = qobject_cast<NewNoteDialogWidget *>(widgetUi->currentDialog());
+        QVERIFY(dialog);
+        QCOMPARE(QApplication::focusWidget(), dialog->field()->lineEdit());
+        for (const char key : QByteArrayLiteral("Cake"))
+            QTest::keyClick(host->windowHandle(), key);
+        QCOMPARE(dialog->field()->lineEdit()->text(), QStringLiteral("Cake"));
+        QCOMPARE(search->text(), QString());
+        QTest::qWait(600); // a search would have read by now
+        QCOMPARE(int(view()->cards().size()), cards);
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("note_picker_new_note_typed_") + QString::number(width), QSize(width, 800)));
+
+        dialog->cancelButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isDialogOpen(); }));
+        QCOMPARE(QApplication::focusWidget(), view()->appBar()->searchField()->lineEdit());
     }
 
 private:

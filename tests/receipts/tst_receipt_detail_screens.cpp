@@ -4,6 +4,8 @@
 
 #include "core/app/setup_locator.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
+#include "models/test_registry.h"
+
 #include "reports/report_detail_fixture.h"
 #include "reports/sale_receipt_fixture.h"
 #include "screenshot.h"
@@ -19,7 +21,11 @@
 #include "ui/widgets/icons.h"
 #include "ui/widgets/kpi_widget.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
+#include <QImage>
+#include <algorithm>
+
+#include <QImage>
+#include <algorithm>
 
 using namespace sale_receipt_fixture;
 namespace rd = report_detail_fixture;
@@ -268,6 +274,56 @@ private Q_SLOTS:
         QVERIFY(saveScreenshots(host, QStringLiteral("sale_receipt_guest_cover_") + language));
         c->onGuestCoverCancelPressed();
         QTRY_VERIFY(!widgetUi->isDialogOpen());
+    }
+
+    // The ribbon over the card's corner says the sale's status; a closed sale that tells none (not flagged paid,
+    // unpaid or partly paid) shows no ribbon, whose empty band would cut off the branch name on a phone.
+    void theStatusRibbonOnlyWhenTheSaleTellsOne_data()
+    {
+        QTest::addColumn<bool>("paid");
+        QTest::newRow("paid") << true;
+        QTest::newRow("no status told") << false;
+    }
+    void theStatusRibbonOnlyWhenTheSaleTellsOne()
+    {
+        QFETCH(bool, paid);
+        QVERIFY(open(QStringLiteral("en")));
+        host->resize(400, 800);
+        for (Json &bill : station->bo->collection(QStringLiteral("Sale"))) {
+            if (bill.value("id", std::string()) == kClosedBill.toStdString())
+                bill["is_paid"] = paid ? Json(true) : Json(nullptr);
+        }
+        QVariantMap args;
+        args.insert(sale_receipt_detail_routes::argSale, json::dump(station->bill(kClosedBill)));
+        widgetUi->navigate(sale_receipt_detail_routes::screen, args);
+        auto *route = qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen());
+        QVERIFY(route && route->view());
+        SaleReceiptDetailController *c = route->view()->controller();
+        QVERIFY(QTest::qWaitFor([&] { return !c->isLoading() && route->view()->body(); }, 10000));
+        // The body is drawn anew as the whole sale comes: the ribbon and the name are looked at in one drawing.
+        QTest::qWait(200);
+        QWidget *body = route->view()->body();
+        QVERIFY(body);
+        QWidget *ribbon = body->findChild<QWidget *>(QStringLiteral("statusRibbon"));
+        const QWidget *name = body->findChild<QWidget *>(QStringLiteral("branchName"));
+        QVERIFY(ribbon && name);
+        QCOMPARE(ribbon->isVisible(), paid);
+        // The branch name starts below the band across the corner: no pixel of the band lies in its box.
+        if (paid) {
+            QImage band(ribbon->size(), QImage::Format_ARGB32);
+            band.fill(Qt::transparent);
+            ribbon->render(&band, QPoint(), QRegion(), QWidget::DrawChildren);
+            // The ribbon lies over the card that holds the name.
+            const QWidget *card = ribbon->parentWidget();
+            const QRect box(name->mapTo(card, QPoint(0, 0)) - ribbon->pos(), name->size());
+            int covered = 0;
+            for (int y = std::max(0, box.top()); y <= std::min(band.height() - 1, box.bottom()); ++y)
+                for (int x = std::max(0, box.left()); x <= std::min(band.width() - 1, box.right()); ++x)
+                    covered += qAlpha(band.pixel(x, y)) > 0;
+            QCOMPARE(covered, 0);
+        }
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("sale_receipt_detail_ribbon_") + (paid ? u"paid" : u"untold"), QSize(400, 800)));
     }
 
 private:

@@ -20,7 +20,9 @@
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_widget.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 
 using namespace report_detail_fixture;
 
@@ -190,6 +192,19 @@ private Q_SLOTS:
         QCOMPARE(c->tabIndex(), 0);
         QTRY_COMPARE(
             screen->title(), translate(QStringLiteral("cashier_shift_report_detail")) + QStringLiteral(" #CS-000001"));
+        // A phone's bar shortens the name, never the number: what it shows fits it whole.
+        host->resize(400, 800);
+        const auto *label = screen->findChild<QLabel *>(QStringLiteral("reportDetailTitle"));
+        QVERIFY(label);
+        QTRY_VERIFY(label->width() < 300);
+        QVERIFY2(label->width() > 180, qPrintable(QString::number(label->width()))); // the bar's free room
+        QVERIFY(screen->shownTitle().endsWith(QStringLiteral(" #CS-000001")));
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(screen->shownTitle()) <= label->width(),
+            qPrintable(screen->shownTitle()));
+        QVERIFY(screen->shownTitle().size() > 20); // more of the name than its first letter
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("report_detail_title_%1_phone").arg(language), QSize(400, 800)));
+        host->resize(1280, 800);
+        QTRY_COMPARE(screen->shownTitle(), screen->title());
         QTRY_VERIFY(qobject_cast<WorkingDayInformationWidget *>(screen->tabView()));
         summary = qobject_cast<WorkingDayInformationWidget *>(screen->tabView());
         QTRY_VERIFY(!summary->groupTitles().isEmpty());

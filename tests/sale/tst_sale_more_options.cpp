@@ -2,6 +2,7 @@
 // a bill, as one truth table over the bill's states; the entries with their titles and icons; and every
 // key reaching its operation (the keys of no entry doing nothing).
 
+#include "core/constants/icon_codes.h"
 #include "core/controllers/sale_controllers/membership_card_routes.h"
 #include "core/controllers/sale_controllers/sale_bill_header_routes.h"
 #include "core/controllers/sale_controllers/sale_kitchen_message_controller.h"
@@ -162,8 +163,11 @@ private Q_SLOTS:
         }
         QCOMPARE(keys, kAll);
         QCOMPARE(icons,
-            QList<int>({ 0xEB8D, 0xF030, 0xF05F0, 0xEC02, 0xF5A4, 0xF3C5, 0xEFAE, 0xF2AB, 0xE1BB, 0xF04F1, 0xE38B,
-                0xE4E9, 0xE581, 0xF61A, 0xE67B, 0xF0D7, 0xE62F }));
+            QList<int>({ icon_code::people, icon_code::eventSeat, icon_code::eventNote, icon_code::receipt,
+                icon_code::swapHoriz, icon_code::callSplit, icon_code::mergeType, icon_code::callMerge,
+                icon_code::deleteBin, icon_code::swapVert, icon_code::accountBalanceWallet, icon_code::restaurantMenu,
+                icon_code::accountBalance, icon_code::cardMembership, icon_code::translate, icon_code::viewModule,
+                icon_code::refresh }));
         const auto titleOf = [](const std::vector<SaleMoreOptionModel> &list, const QString &key) {
             for (const SaleMoreOptionModel &o : list) {
                 if (o.key == key)

@@ -261,6 +261,11 @@ private Q_SLOTS:
         QCOMPARE(added.sale_order->id, std::optional<QString>(uuid::kEmpty));
         QCOMPARE(added.sale_order->created_date, std::optional<DateTime>(station->clock.now()));
         QCOMPARE(added.sale_id, std::optional<QString>(kHeldBill));
+        // The sale screen closed before cleared the gate's user: the ordering still names who took it, for the
+        // kitchen group's "By:".
+        QVERIFY(App::makeOrderUserName.isEmpty());
+        QCOMPARE(added.sale_order->created_by, App::currentUser.username);
+        QCOMPARE(added.created_by, App::currentUser.username);
         c = saved;
     }
 

@@ -6,6 +6,7 @@
 #include "core/constants/app_colors.h"
 #include "core/controllers/sale_controllers/sale_bill_header_routes.h"
 #include "core/controllers/sale_controllers/sale_change_sale_type_controller.h"
+#include "models/test_registry.h"
 #include "screenshot.h"
 #include "ui/screens/bill_move_screens/bill_move_screens.h"
 #include "ui/screens/bill_move_screens/sale_change_sale_type_modal_widget.h"
@@ -22,7 +23,6 @@
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
-#include "models/test_registry.h"
 
 #include <QPushButton>
 
@@ -182,6 +182,22 @@ private Q_SLOTS:
         QCOMPARE(s.dialog()->title()->text(), translate(QStringLiteral("change_table")));
         for (const SaleTableBoxWidget *t : picker->tiles())
             QCOMPARE(t->size(), QSize(tileWidth, 75));
+        // The room tabs share the picker's width, 200 wide each where there is room: none stands at its edge.
+        QTest::qWait(0);
+        const QList<TableGroupButtonWidget *> tabs = picker->tabs()->buttons();
+        QCOMPARE(tabs.size(), 2);
+        const QWidget *strip = picker->findChild<QWidget *>(QStringLiteral("tableGroupTabs"));
+        QVERIFY(strip);
+        for (const TableGroupButtonWidget *tab : tabs) {
+            const QRect at(tab->mapTo(strip, QPoint(0, 0)), tab->size());
+            QVERIFY2(at.left() >= 0 && at.right() < strip->width(),
+                qPrintable(QStringLiteral("%1: %2..%3 of %4")
+                               .arg(tab->text())
+                               .arg(at.left())
+                               .arg(at.right())
+                               .arg(strip->width())));
+            QVERIFY(tab->width() >= std::min(200, strip->width() / 2));
+        }
     }
 
     // --- table picker

@@ -410,6 +410,23 @@ private Q_SLOTS:
             },
             5000));
         QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_chooser_en_large"), QSize(1280, 800)));
+        // On a phone the search field goes under the title, which keeps the product's name whole.
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_chooser_portions_en_phone"), QSize(400, 800)));
+        host->resize(400, 800);
+        const auto *title = picker()->findChild<QLabel *>(QStringLiteral("pickerTitle"));
+        QVERIFY(title);
+        // The search field goes under the title, as wide as the bar.
+        QTRY_VERIFY(
+            picker()->searchField()->mapTo(picker(), QPoint(0, 0)).y() > title->mapTo(picker(), QPoint(0, 0)).y()
+            && picker()->searchField()->width() > 300);
+        // The title has the bar's width beside the close icon, and shows whole.
+        QTRY_VERIFY(title->width() > 300);
+        QVERIFY2(title->heightForWidth(title->width()) <= title->height(),
+            qPrintable(QStringLiteral("%1 high at %2, %3 shown")
+                           .arg(title->heightForWidth(title->width()))
+                           .arg(title->width())
+                           .arg(title->height())));
+        host->resize(1280, 800);
         click(picker()->cancelButton());
         QVERIFY(QTest::qWaitFor([&] { return picker() == nullptr; }, 5000));
 
@@ -462,7 +479,11 @@ private Q_SLOTS:
         QVERIFY2(inside.contains(field),
             qPrintable(QStringLiteral("field %1..%2 in %3").arg(field.left()).arg(field.right()).arg(inside.width())));
         QVERIFY(inside.contains(iconBox));
-        QVERIFY(field.width() <= 250);
+        // 250 wide beside the title on the large layout; on a phone under the title, the bar's width.
+        if (width > 800)
+            QVERIFY(field.width() <= 250);
+        else
+            QVERIFY(field.top() >= 56 && field.width() > 300);
         QCOMPARE(field.height(), 40);
         QVERIFY(saveScreenshotAt(host,
             QStringLiteral("sale_chooser_") + language

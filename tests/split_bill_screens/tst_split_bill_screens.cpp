@@ -257,7 +257,8 @@ private Q_SLOTS:
                 couponRows << r.section(u'|', 0, 0);
         }
         QCOMPARE(couponRows,
-            shown ? QStringList { QStringLiteral("COUPON: # ") + App::getValueCouponCodeFormat(number) } : QStringList {});
+            shown ? QStringList { QStringLiteral("COUPON: # ") + App::getValueCouponCodeFormat(number) }
+                  : QStringList {});
     }
 
     // --- the line card
@@ -511,6 +512,10 @@ private Q_SLOTS:
 
         SaleSplitBillScreen *page = pushSplit();
         QVERIFY(page);
+        // The page lays itself out within the window: a phone's window keeps its width, the columns scroll.
+        QTest::qWait(50);
+        QCOMPARE(host->width(), width);
+        QVERIFY(page->minimumSizeHint().width() <= width);
         QCOMPARE(page->isLarge(), width > 800);
         QCOMPARE(page->appBarNewBillButton()->isVisible(), width <= 800);
         QCOMPARE(page->phoneSaveButton()->isVisible(), width <= 800);

@@ -6,8 +6,8 @@
 #include "core/controllers/table_plan_controllers/table_plan_background.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
-#include "sale/sale_fixture.h"
 #include "models/test_registry.h"
+#include "sale/sale_fixture.h"
 
 #include <QSignalSpy>
 
@@ -134,6 +134,43 @@ private Q_SLOTS:
         QCOMPARE(ui().opened.size(), 2);
         QCOMPARE(arg(ui().lastOpened(table_plan_routes::sale), QStringLiteral("guestCover")).toString(),
             QStringLiteral("2"));
+    }
+
+    // The guests keyed at a table are that table's: a takeaway or delivery bill made next starts at 0 and one
+    // already made keeps its own, while the plan keeps the count keyed last.
+    void aBillWithNoTableTakesNoTablesGuests_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a new bill") << false;
+        QTest::newRow("a saved bill") << true;
+    }
+    void aBillWithNoTableTakesNoTablesGuests()
+    {
+        QFETCH(bool, saved);
+        setSetting(4, QStringLiteral("1"));
+        run(plan->onTablePressed(tableNamed(QStringLiteral("T4")), true, 0));
+        const FakeUi::Opened *keypad = ui().lastOpened(guest_cover_dialog::name);
+        QVERIFY(keypad);
+        arg(keypad, guest_cover_dialog::argOnKey).value<UiValueCallback>()(QStringLiteral("5"));
+        arg(keypad, guest_cover_dialog::argOnAccept).value<UiCallback>()();
+        QVERIFY(QTest::qWaitFor([&] { return ui().lastOpened(table_plan_routes::sale) != nullptr; }, 5000));
+        QCOMPARE(arg(ui().lastOpened(table_plan_routes::sale), QStringLiteral("guestCover")).toString(),
+            QStringLiteral("5"));
+
+        ui().reset();
+        std::optional<SaleModel> bill;
+        if (saved) {
+            bill = *std::find_if(plan->allSaleList().begin(), plan->allSaleList().end(),
+                [](const SaleModel &s) { return s.id == kTakeawayBill; });
+            QVERIFY(!bill->table_id);
+            QCOMPARE(bill->guest_cover, 2);
+        }
+        run(plan->onDeliverySalePressed(bill, false));
+        const FakeUi::Opened *sale = ui().lastOpened(table_plan_routes::sale);
+        QVERIFY(sale);
+        QCOMPARE(arg(sale, QStringLiteral("table")).toString(), tableJson(TableModel {}));
+        QCOMPARE(arg(sale, QStringLiteral("guestCover")).toString(), saved ? QStringLiteral("2") : QStringLiteral("0"));
+        QCOMPARE(plan->guestCover(), QStringLiteral("5"));
     }
 
     // One bill opens that bill: the sale screen on the large layout, its order lines on a phone.

@@ -6,17 +6,35 @@
 #include "ui/widgets/widget_style.h"
 #include "wait_until.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
 // Notes the message of every snackbar as it comes on screen: a short one may come and go between two
 // looks of a test.
+// A layer that puts the focus in a field of its choosing once it shows.
+class FocusOnShow : public QWidget
+{
+public:
+    QLineEdit *chosen = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        if (chosen)
+            chosen->setFocus();
+    }
+};
+
 class SnackbarLog : public QObject
 {
 public:
@@ -273,6 +291,81 @@ private Q_SLOTS:
                                    .arg(start)
                                    .arg(text)));
         }
+    }
+
+    // A dialog or sheet takes the keys from the page beneath, whose fields the cashier no longer sees: its first
+    // field that takes text, else the layer itself; a layer that placed the focus keeps it. Closing it gives the
+    // focus back to the page's field.
+    void aLayerTakesTheKeysAndGivesThemBack_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<QString>("holder"); // the widget with the focus while the layer is open
+        QTest::addColumn<QString>("typed"); // what it shows after typing
+        QTest::newRow("a field behind a button") << "field" << false << "layerField"
+                                                 << "ab";
+        QTest::newRow("a field on a sheet") << "field" << true << "layerField"
+                                            << "ab";
+        QTest::newRow("a field shown only") << "read-only" << false << "layerBarrier"
+                                            << "";
+        QTest::newRow("no field") << "none" << false << "layerBarrier"
+                                  << "";
+        QTest::newRow("a field the layer chose") << "own choice" << false << "layerChosen"
+                                                 << "ab";
+    }
+    void aLayerTakesTheKeysAndGivesThemBack()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, sheet);
+        QFETCH(QString, holder);
+        QFETCH(QString, typed);
+        auto *page = new QWidget;
+        auto *search = new QLineEdit(page);
+        search->setObjectName(QStringLiteral("pageSearch"));
+        ui->setRoot(page);
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        search->setFocus();
+        QVERIFY(waitUntil([&] { return QApplication::focusWidget() == search; }, 1000));
+
+        const auto build = [content](const QVariantMap &) -> QWidget * {
+            auto *box = new FocusOnShow;
+            auto *col = new QVBoxLayout(box);
+            col->addWidget(new QPushButton(QStringLiteral("OK"), box));
+            auto *field = new QLineEdit(box);
+            field->setObjectName(QStringLiteral("layerField"));
+            field->setReadOnly(content == u"read-only");
+            field->setVisible(content != u"none");
+            col->addWidget(field);
+            if (content == u"own choice") {
+                box->chosen = new QLineEdit(box);
+                box->chosen->setObjectName(QStringLiteral("layerChosen"));
+                col->addWidget(box->chosen);
+            }
+            return box;
+        };
+        if (sheet) {
+            ui->registerSheet(QStringLiteral("layer"), build);
+            ui->showBottomSheet(QStringLiteral("layer"), {});
+        } else {
+            ui->registerDialog(QStringLiteral("layer"), build);
+            ui->showDialog(QStringLiteral("layer"), {});
+        }
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), holder);
+        for (const char key : { 'a', 'b' })
+            QTest::keyClick(host->windowHandle(), key);
+        QCOMPARE(search->text(), QString());
+        if (auto *edit = qobject_cast<QLineEdit *>(focus))
+            QCOMPARE(edit->text(), typed);
+
+        if (sheet)
+            ui->closeBottomSheet();
+        else
+            ui->closeDialog();
+        QCOMPARE(QApplication::focusWidget(), search);
+        QVERIFY(!search->hasSelectedText());
     }
 
     void routesStackAndPopWithResult()

@@ -17,7 +17,7 @@ std::optional<QString> App::settingValue(int id)
 bool App::systemHasFeature(const QString &featureCode)
 {
     return std::any_of(systemFeatureList.begin(), systemFeatureList.end(),
-                       [&](const SystemFeatureModel &f) { return f.feature_code == featureCode; });
+        [&](const SystemFeatureModel &f) { return f.feature_code == featureCode; });
 }
 
 ConfigDataModel App::getConfig(const QString &configType)
@@ -26,7 +26,7 @@ ConfigDataModel App::getConfig(const QString &configType)
         if (c.config_type == configType)
             return c;
     }
-    return ConfigDataModel{};
+    return ConfigDataModel {};
 }
 
 std::optional<CurrencyModel> App::getCurrency(std::optional<int> currencyId)
@@ -37,7 +37,7 @@ std::optional<CurrencyModel> App::getCurrency(std::optional<int> currencyId)
         if (c.id == currencyId)
             return c;
     }
-    return CurrencyModel{};
+    return CurrencyModel {};
 }
 
 CurrencyModel App::mainCurrency()
@@ -46,7 +46,7 @@ CurrencyModel App::mainCurrency()
         if (c.is_main == true)
             return c;
     }
-    return CurrencyModel{};
+    return CurrencyModel {};
 }
 
 std::optional<PaymentTypeModel> App::mainPaymentType()
@@ -94,7 +94,7 @@ std::optional<SaleProductStatusModel> App::getSaleProductStatus(int statusId)
 std::optional<UnitModel> App::getUnit(int unitId)
 {
     if (unitList.empty())
-        return UnitModel{};
+        return UnitModel {};
     for (const auto &u : unitList) {
         if (u.id == unitId)
             return u;
@@ -187,6 +187,11 @@ QString App::printCloseReportLang()
     if (s == QStringLiteral("Current Login Language"))
         return currentLanguage;
     return s.value_or(QString());
+}
+
+QString App::orderTakerName()
+{
+    return !makeOrderUserName.isEmpty() ? makeOrderUserName : currentUser.username.value_or(QString());
 }
 
 QString App::getMenuLang(const std::optional<QString> &en, const std::optional<QString> &kh)

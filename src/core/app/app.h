@@ -75,6 +75,10 @@ public:
     static inline QString authUserName;
     static inline UserModel makeOrderUser;
     static inline QString makeOrderUserName;
+    // Who takes the order: the user the make-order gate let in, else the signed-in user. A bill, its lines and
+    // their ordering never go without a name (a sale screen that closes clears the gate's user, even when
+    // another sale screen has just opened).
+    static QString orderTakerName();
     static inline UserModel cashDrawerUser;
     static inline QString cashDrawerUserName;
     static inline UserModel expenseUser;
@@ -192,14 +196,14 @@ public:
     static void onCloseDialog();
     static void onCloseBottomSheet();
     static void confirmDialogBox(const QString &message, UiCallback onConfirm, const QString &title,
-                                 std::optional<QList<DialogAction>> actions = std::nullopt, bool canConfirm = true);
+        std::optional<QList<DialogAction>> actions = std::nullopt, bool canConfirm = true);
     // The same dialog with its choices one below the other, full width, each buttonHeight high.
     static void choiceDialogBox(
         const QString &message, const QString &title, const QList<DialogAction> &actions, int buttonHeight = 40);
     static QString textTranslate(const std::optional<QString> &en, const std::optional<QString> &kh);
     static std::vector<PopupMenuItemModel> windowTaskBar();
-    static bool checkUserPermission(const QString &optionName, const std::optional<UserModel> &user = std::nullopt,
-                                    bool hideAlert = false);
+    static bool checkUserPermission(
+        const QString &optionName, const std::optional<UserModel> &user = std::nullopt, bool hideAlert = false);
     static void authorized(UiCallback onAuthorized, const QString &optionName);
 
     // --- working day without shift management: the server's current day and shift for this station,
@@ -252,8 +256,7 @@ public:
     // Builds an entry and posts it to "History/Save"; completes once the server has answered.
     // Callers start it and never wait: a lost entry is not reported.
     static QCoro::Task<void> saveHistory(std::optional<QString> createdBy, std::optional<QString> description,
-                                         std::optional<QString> title, std::optional<DateTime> transactionDate,
-                                         SaveHistoryOptions options = {});
+        std::optional<QString> title, std::optional<DateTime> transactionDate, SaveHistoryOptions options = {});
     // Builds an entry for a bill's histories list, saved with the bill.
     static HistoryModel createHistoryRecord(const HistoryRecordArgs &args);
     // "- name portion modifiers x qty = total" per active line, joined by "^". Stores the lines' totals.

@@ -1,5 +1,6 @@
 #include "core/app/app.h"
 
+#include "core/constants/icon_codes.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 
@@ -61,7 +62,7 @@ ConfirmRequest baseConfirmRequest(const QString &message, const QString &title)
 } // namespace
 
 void App::confirmDialogBox(const QString &message, UiCallback onConfirm, const QString &title,
-                           std::optional<QList<DialogAction>> actions, bool canConfirm)
+    std::optional<QList<DialogAction>> actions, bool canConfirm)
 {
     if (!ui_port::isInstalled())
         return;
@@ -96,14 +97,14 @@ std::vector<PopupMenuItemModel> App::windowTaskBar()
     if (!isWindows())
         return {};
     PopupMenuItemModel minimize;
-    minimize.iconCode = 0xe931; // minimize
+    minimize.iconCode = icon_code::minimize;
     minimize.isVisable = true;
     minimize.key = QStringLiteral("minimize");
     PopupMenuItemModel exit;
-    exit.iconCode = 0xe5cd; // close
+    exit.iconCode = icon_code::close;
     exit.isVisable = true;
     exit.key = QStringLiteral("exit");
-    return {minimize, exit};
+    return { minimize, exit };
 }
 
 bool App::checkUserPermission(const QString &optionName, const std::optional<UserModel> &user, bool hideAlert)
@@ -122,14 +123,14 @@ bool App::checkUserPermission(const QString &optionName, const std::optional<Use
     }
     if (!allowed && !hideAlert)
         warning(translate(QStringLiteral("permission")),
-                translate(QStringLiteral("you_do_not_have_permission_to_perform_this_action")));
+            translate(QStringLiteral("you_do_not_have_permission_to_perform_this_action")));
     return allowed;
 }
 
 void App::authorized(UiCallback onAuthorized, const QString &optionName)
 {
     authUserName.clear();
-    authUser = UserModel{};
+    authUser = UserModel {};
     if (!ui_port::isInstalled())
         return;
     QVariantMap args;

@@ -7,10 +7,13 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -294,6 +297,7 @@ void WidgetUi::showConfirm(const ConfirmRequest &request)
 QWidget *WidgetUi::buildOverlay(QWidget *content, bool bottom, int barrierAlpha, bool wholeHost)
 {
     auto *overlay = new Barrier(m_host, barrierAlpha);
+    overlay->setObjectName(QStringLiteral("layerBarrier"));
     auto *layout = new QVBoxLayout(overlay);
     layout->setContentsMargins(bottom ? 0 : 16, 16, bottom ? 0 : 16, bottom ? 0 : 16);
     if (wholeHost) {
@@ -323,6 +327,55 @@ QWidget *WidgetUi::buildOverlay(QWidget *content, bool bottom, int barrierAlpha,
     return overlay;
 }
 
+namespace {
+
+// The first field of the layer that takes typed text, in the order it was built.
+QWidget *firstTextField(QWidget *content)
+{
+    for (QWidget *w : content->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (const auto *line = qobject_cast<QLineEdit *>(w); line && !line->isReadOnly())
+            return w;
+        if (const auto *text = qobject_cast<QTextEdit *>(w); text && !text->isReadOnly())
+            return w;
+        if (const auto *plain = qobject_cast<QPlainTextEdit *>(w); plain && !plain->isReadOnly())
+            return w;
+    }
+    return nullptr;
+}
+
+bool holdsFocus(const QWidget *layer)
+{
+    const QWidget *focus = layer->window()->focusWidget();
+    return focus && (focus == layer || layer->isAncestorOf(focus));
+}
+
+} // namespace
+
+void WidgetUi::takeFocus(QWidget *overlay, QWidget *content)
+{
+    // A dialog or sheet takes the keys from the page beneath, whose fields the cashier no longer sees: its
+    // first field that takes text, else the layer itself. A layer that placed the focus itself keeps it there.
+    if (holdsFocus(overlay))
+        return;
+    if (QWidget *field = firstTextField(content))
+        field->setFocus(Qt::OtherFocusReason);
+    else
+        overlay->setFocus(Qt::OtherFocusReason);
+}
+
+void WidgetUi::giveFocusBack(QWidget *overlay, QWidget *focusBefore)
+{
+    if (!holdsFocus(overlay))
+        return;
+    // Before the layer hides: a hidden focus would pass on like a Tab, selecting the next field's text.
+    if (focusBefore && focusBefore->isVisible() && focusBefore->isEnabled())
+        focusBefore->setFocus(Qt::OtherFocusReason);
+    else
+        overlay->window()->focusWidget()->clearFocus();
+}
+
 QCoro::Task<QVariant> WidgetUi::openLayer(
     QList<Layer> *stack, QString name, QWidget *content, bool bottom, int alpha, bool wholeHost)
 {
@@ -331,8 +384,10 @@ QCoro::Task<QVariant> WidgetUi::openLayer(
         co_return QVariant();
     }
     auto *pending = new PendingValue(this);
+    QWidget *focusBefore = m_host->window()->focusWidget();
     QWidget *overlay = buildOverlay(content, bottom, alpha, wholeHost);
-    stack->append({ name, overlay, content, pending, {} });
+    takeFocus(overlay, content);
+    stack->append({ name, overlay, content, pending, {}, focusBefore });
     const QVariant result = co_await PendingValue::wait(pending);
     co_return result;
 }
@@ -349,6 +404,7 @@ void WidgetUi::closeLayer(QList<Layer> *stack, const QVariant &result)
         }
         m_stack->setCurrentIndex(m_stack->count() - 1);
     } else if (top.overlay) {
+        giveFocusBack(top.overlay, top.focusBefore);
         top.overlay->hide();
         top.overlay->deleteLater();
     }
@@ -407,7 +463,7 @@ QCoro::Task<QVariant> WidgetUi::navigate(QString route, QVariantMap args)
     m_stack->addWidget(screen);
     m_stack->setCurrentWidget(screen);
     auto *pending = new PendingValue(this);
-    m_routes.append({ route, screen, screen, pending, args });
+    m_routes.append({ route, screen, screen, pending, args, {} });
     return PendingValue::wait(pending);
 }
 

@@ -92,6 +92,7 @@ private:
         QPointer<QWidget> content;
         QPointer<PendingValue> pending;
         QVariantMap args;
+        QPointer<QWidget> focusBefore; // a dialog or sheet hands the focus back on closing
     };
     struct Snack
     {
@@ -106,6 +107,8 @@ private:
     QCoro::Task<QVariant> openLayer(
         QList<Layer> *stack, QString name, QWidget *content, bool bottom, int alpha, bool wholeHost = false);
     void closeLayer(QList<Layer> *stack, const QVariant &result);
+    static void takeFocus(QWidget *overlay, QWidget *content);
+    static void giveFocusBack(QWidget *overlay, QWidget *focusBefore);
 
     QPointer<QWidget> m_host;
     QStackedWidget *m_stack = nullptr;

@@ -20,13 +20,20 @@ QFont iconFont(double pixelSize);
 // The text that draws the glyph of a code point (for example 58646).
 QString iconGlyph(char32_t codePoint);
 
+// Whether the icon font draws the text as one glyph of its own: a code point it has, or the name of one of its
+// glyphs. Anything else draws an empty box or the name's letters.
+bool iconFontDraws(const QString &glyph);
+// The icon texts given to IconLabel or materialIcon since the last call that the icon font cannot draw, each
+// once; a test looks at them after each screen.
+QStringList takeUndrawnIcons();
+
 // A label drawing one glyph, centred in a square of the glyph size.
 class IconLabel : public QLabel
 {
 public:
     explicit IconLabel(
         const QString &name, double size = 24, const QColor &color = QColor(0, 0, 0, 222), QWidget *parent = nullptr);
-    void setIcon(const QString &name) { setText(name); }
+    void setIcon(const QString &name);
     QString iconName() const { return text(); }
     void setColor(const QColor &color);
     QColor color() const { return m_color; }

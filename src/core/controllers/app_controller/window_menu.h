@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/observable.h"
+#include "core/constants/icon_codes.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 
 #include <QCoroTask>
@@ -16,8 +17,8 @@ class AppController;
 namespace window_menu {
 
 // Icon font code points of the two reload entries.
-inline constexpr int kUpdateMenuIcon = 0xe561; // restaurant_menu
-inline constexpr int kUpdateDatabaseIcon = 0xe627; // sync
+inline constexpr int kUpdateMenuIcon = icon_code::restaurantMenu;
+inline constexpr int kUpdateDatabaseIcon = icon_code::sync;
 
 // "update_menu", "update_database", then the entries of App::windowTaskBar.
 std::vector<PopupMenuItemModel> items();

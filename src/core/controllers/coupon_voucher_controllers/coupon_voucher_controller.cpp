@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/app/registry.h"
+#include "core/constants/icon_codes.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_deleted_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
 
@@ -44,7 +45,7 @@ QCoro::Task<void> CouponVoucherController::onInitState()
 void CouponVoucherController::loadPopupMenuItem()
 {
     PopupMenuItemModel sync;
-    sync.iconCode = kSynchronizeIcon;
+    sync.iconCode = icon_code::sync;
     sync.isVisable = true;
     sync.key = QStringLiteral("synchronize");
     std::vector<PopupMenuItemModel> items { sync };

@@ -16,7 +16,6 @@ class CouponVoucherController : public CouponVoucherListController
     Q_OBJECT
 public:
     // Material Icons "sync", the synchronize entry of the window menu.
-    static constexpr int kSynchronizeIcon = 58927;
 
     CouponVoucherController();
     ~CouponVoucherController() override;

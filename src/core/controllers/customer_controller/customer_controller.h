@@ -23,7 +23,6 @@ class CustomerController : public Controller
 public:
     static constexpr int kPageSize = 20;
     // Material Icons "sync" (58927), the synchronize entry of the window menu.
-    static constexpr int kSynchronizeIcon = 58927;
 
     CustomerController();
     ~CustomerController() override;

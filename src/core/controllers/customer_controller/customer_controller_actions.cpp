@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/constants/icon_codes.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
@@ -19,7 +20,7 @@ void CustomerController::onOpenBottomSheetClick()
 void CustomerController::loadPopupMenuItem()
 {
     PopupMenuItemModel sync;
-    sync.iconCode = kSynchronizeIcon;
+    sync.iconCode = icon_code::sync;
     sync.isVisable = true;
     sync.key = QStringLiteral("synchronize");
     std::vector<PopupMenuItemModel> items { sync };

@@ -105,6 +105,8 @@ QCoro::Task<void> CustomerDetailController::_onLoadEditCustomer()
         }
     }
     selectedCustomerGroup = group;
+    // The form shows the record's gender as it shows its group.
+    selectedGender = copy.gender;
     if (ui_port::isInstalled())
         ui_port::get().navigate(customer_routes::addCustomer, {});
     isLoading = false;

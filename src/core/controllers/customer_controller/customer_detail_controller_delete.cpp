@@ -28,9 +28,10 @@ void CustomerDetailController::showConfirmDelete()
     no.label = translate(QStringLiteral("no"));
     no.role = DialogAction::Role::Error;
     no.onPressed = [] { App::onCloseDialog(); };
-    // The dialog stays open until the delete went through, so a failure can be tried again.
+    // The dialog stays open until the delete went through, so a failure can be tried again. No on the left and
+    // yes on the right, as every confirmation stands.
     App::confirmDialogBox(translate(QStringLiteral("are_you_sure_you_want_to_delete_this_customer")), {},
-        translate(QStringLiteral("delete_customer")), QList<DialogAction> { yes, no });
+        translate(QStringLiteral("delete_customer")), QList<DialogAction> { no, yes });
 }
 
 QCoro::Task<void> CustomerDetailController::_onDeletePressed()

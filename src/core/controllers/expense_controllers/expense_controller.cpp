@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/constants/icon_codes.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
@@ -89,7 +90,7 @@ QCoro::Task<void> ExpenseController::onInitState()
         page = page() + 1;
 
     PopupMenuItemModel sync;
-    sync.iconCode = kSynchronizeIcon;
+    sync.iconCode = icon_code::sync;
     sync.isVisable = true;
     sync.key = QStringLiteral("synchronize");
     std::vector<PopupMenuItemModel> items { sync };

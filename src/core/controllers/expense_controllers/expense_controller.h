@@ -30,7 +30,6 @@ class ExpenseController : public Controller
 public:
     static constexpr int kPageSize = 20;
     // Material Icons "sync", the synchronize entry of the window menu.
-    static constexpr int kSynchronizeIcon = 58927;
     // The note category of the reasons for deleting an expense.
     static constexpr int kDeleteReasonCategory = 16;
 

@@ -82,7 +82,7 @@ void ExpenseController::showConfirmDelete(const ExpenseModel &expense)
     no.role = DialogAction::Role::Error;
     no.onPressed = [] { App::onCloseDialog(); };
     App::confirmDialogBox(translate(QStringLiteral("are_you_sure_you_want_to_delete_expense")), {},
-        translate(QStringLiteral("delete_expense")), QList<DialogAction> { yes, no });
+        translate(QStringLiteral("delete_expense")), QList<DialogAction> { no, yes }); // yes on the right, as always
 }
 
 QCoro::Task<bool> ExpenseController::_onDeleteExpense(ExpenseModel expense)

@@ -3,6 +3,7 @@
 #include "core/controllers/park_item_controllers/park_list_controller.h"
 
 #include "core/app/app.h"
+#include "core/constants/icon_codes.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
@@ -69,7 +70,7 @@ QCoro::Task<void> ParkListController::onInitState()
 void ParkListController::loadPopupMenuItem()
 {
     PopupMenuItemModel sync;
-    sync.iconCode = kSynchronizeIcon;
+    sync.iconCode = icon_code::sync;
     sync.isVisable = true;
     sync.key = QStringLiteral("synchronize");
     popupMenuItems = std::vector<PopupMenuItemModel> { sync };

@@ -29,7 +29,6 @@ class ParkListController : public Controller
 public:
     static constexpr int kPageSize = 20;
     // Material Icons "sync", the synchronize entry of the window menu.
-    static constexpr int kSynchronizeIcon = 58927;
 
     ~ParkListController() override;
 

@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/app/registry.h"
+#include "core/constants/icon_codes.h"
 #include "core/controllers/receipt_controllers/void_sale_controller.h"
 #include "core/languages/language.h"
 
@@ -129,7 +130,7 @@ QCoro::Task<void> CloseSaleController::closeSaleOnLoadMore()
 void CloseSaleController::loadPopupMenuItem()
 {
     PopupMenuItemModel sync;
-    sync.iconCode = kSynchronizeIcon;
+    sync.iconCode = icon_code::sync;
     sync.isVisable = true;
     sync.key = QStringLiteral("synchronize");
     std::vector<PopupMenuItemModel> items { sync };

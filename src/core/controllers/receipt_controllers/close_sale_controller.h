@@ -17,7 +17,6 @@ class CloseSaleController : public ReceiptListController
     Q_OBJECT
 public:
     // Material Icons "sync", the synchronize entry of the window menu.
-    static constexpr int kSynchronizeIcon = 58927;
 
     CloseSaleController();
     ~CloseSaleController() override;

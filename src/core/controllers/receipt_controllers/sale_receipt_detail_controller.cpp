@@ -1,10 +1,11 @@
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 
-#include "core/models/optional_values.h"
 #include "core/app/app.h"
 #include "core/constants/app_colors.h"
+#include "core/constants/icon_codes.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/languages/language.h"
+#include "core/models/optional_values.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 
@@ -119,10 +120,10 @@ void SaleReceiptDetailController::onPopupListLoad()
         items.push_back(item);
     };
     if (!deleted && App::currentCashierShift.id == s.closed_cashier_shift_id)
-        add(57882, isAllowEdit(), QStringLiteral("edit"));
-    add(62158, isAllowPrint(), QStringLiteral("print"));
+        add(icon_code::edit, isAllowEdit(), QStringLiteral("edit"));
+    add(icon_code::print, isAllowPrint(), QStringLiteral("print"));
     if (!deleted)
-        add(62466, true, QStringLiteral("guest_cover"));
+        add(icon_code::people, true, QStringLiteral("guest_cover"));
     for (const PopupMenuItemModel &item : App::windowTaskBar())
         items.push_back(item);
     popupMenuItems = std::move(items);

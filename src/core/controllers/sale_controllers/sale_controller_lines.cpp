@@ -299,11 +299,11 @@ SaleProductModel SaleController::onCreateNewSaleProduct(int priceRuleId, const P
     l.tax_3_rate = rate(tax.tax_3_rate, App::stationTax3Rate);
     l.is_time_charge = timeChargeProductId() && product.id == *timeChargeProductId();
     for (SaleProductModifierModel &m : modifiers)
-        m.created_by = App::makeOrderUserName;
+        m.created_by = App::orderTakerName();
     l.sale_product_modifier_name = saleService.getSaleProductModifierItems(modifiers);
     l.sale_product_modifiers = std::move(modifiers);
     l.created_date = clock_source::now();
-    l.created_by = App::makeOrderUserName;
+    l.created_by = App::orderTakerName();
     if (App::systemHasFeature(QStringLiteral("KOT"))) {
         const QString tableName = table().table_name.value_or(QString());
         const QString typeName = saleType().sale_type_name.value_or(QString());

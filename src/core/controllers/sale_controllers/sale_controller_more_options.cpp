@@ -4,6 +4,7 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
+#include "core/constants/icon_codes.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/languages/language.h"
 #include "core/services/print_service/print_request.h"
@@ -152,16 +153,17 @@ std::vector<SaleMoreOptionModel> SaleController::getMenuOptionSaleSmallScreen() 
     const auto t = [](const char *key) { return translate(QString::fromLatin1(key)); };
     std::vector<SaleMoreOptionModel> list;
     if (settingIsOn(55))
-        list.push_back(phoneEntry(QStringLiteral("redeemItem"), t("redeem"), 0xF2F4));
+        list.push_back(phoneEntry(QStringLiteral("redeemItem"), t("redeem"), icon_code::redeem));
     if (mayOpenCashDrawer())
-        list.push_back(phoneEntry(QStringLiteral("openCashDrawer"), t("open_cash_drawer"), 0xE38B));
+        list.push_back(
+            phoneEntry(QStringLiteral("openCashDrawer"), t("open_cash_drawer"), icon_code::accountBalanceWallet));
     list.push_back(phoneEntry(QStringLiteral("switchMenu"),
-        t("switch_menus") + QStringLiteral(" & ") + t("price_rules"), 0xE4E9, hasMenusToSwitch()));
+        t("switch_menus") + QStringLiteral(" & ") + t("price_rules"), icon_code::restaurantMenu, hasMenusToSwitch()));
     const QString otherLanguage = App::menuLang == QStringLiteral("en") ? t("khmer") : t("english");
     list.push_back(phoneEntry(QStringLiteral("changeMenuLanguage"),
-        t("change_menu_language") + QStringLiteral("(") + otherLanguage + QStringLiteral(")"), 0xE67B));
-    list.push_back(phoneEntry(QStringLiteral("changeMenuGrid"), t("change_menu_grid"), 0xF0D7));
-    list.push_back(phoneEntry(QStringLiteral("updateMenu"), t("update_menu"), 0xE62F));
+        t("change_menu_language") + QStringLiteral("(") + otherLanguage + QStringLiteral(")"), icon_code::translate));
+    list.push_back(phoneEntry(QStringLiteral("changeMenuGrid"), t("change_menu_grid"), icon_code::viewModule));
+    list.push_back(phoneEntry(QStringLiteral("updateMenu"), t("update_menu"), icon_code::refresh));
     return list;
 }
 

@@ -115,8 +115,8 @@ public:
     QCoro::Task<void> onGuestCoverCancelPressed();
     // The choice in the bill dialog of a table with several bills: an id, or "" for a new bill.
     QCoro::Task<void> onChooseSalePressed(QString saleId, TableModel table);
-    // The sale-screen arguments for a bill id and table (the current dining option and guest count).
-    QVariantMap saleScreenArguments(const QString &saleId, const TableModel &table) const;
+    // The sale-screen arguments for a bill id, its table and guests (with the current dining option).
+    QVariantMap saleScreenArguments(const QString &saleId, const TableModel &table, int guests) const;
 
     // --- dining options of the end drawer (table_plan_controller_options.cpp)
     QCoro::Task<void> onOptionSelectChanged(SaleTypeModel saleType);

@@ -309,23 +309,28 @@ QCoro::Task<bool> TablePlanController::checkInEnded(bill_write::Outcome written)
 
 // --- opening a bill
 
-QVariantMap TablePlanController::saleScreenArguments(const QString &saleId, const TableModel &table) const
+QVariantMap TablePlanController::saleScreenArguments(const QString &saleId, const TableModel &table, int guests) const
 {
     QVariantMap args;
     args.insert(QStringLiteral("saleId"), saleId);
     args.insert(QStringLiteral("table"), jsonText(table));
     args.insert(QStringLiteral("saleType"), json::dump(currentSaleType.toJson()));
-    args.insert(QStringLiteral("guestCover"), QString::number(GuestCoverKeypad::parse(guestCover())));
+    args.insert(QStringLiteral("guestCover"), QString::number(guests));
     return args;
 }
 
 void TablePlanController::tableToSaleScreen(const QString &saleId, const TableModel &table, bool isPhoneScreen)
 {
     const bool existing = !uuid::isEmpty(saleId);
+    // A bill with no table (takeaway, delivery) starts at 0 guests: the count keyed at the last table press
+    // belongs to that table, and stays for the plan's next one.
+    int guests = table.id ? GuestCoverKeypad::parse(guestCover()) : 0;
     if (existing) {
         for (const SaleModel &s : saleList()) {
             if (s.id == saleId && s.table_id == table.id) {
-                guestCover = QString::number(s.guest_cover.value_or(0));
+                guests = s.guest_cover.value_or(0);
+                if (table.id)
+                    guestCover = QString::number(guests);
                 break;
             }
         }
@@ -333,7 +338,7 @@ void TablePlanController::tableToSaleScreen(const QString &saleId, const TableMo
     if (!ui_port::isInstalled())
         return;
     const QString route = isPhoneScreen && existing ? table_plan_routes::saleOrderItem : table_plan_routes::sale;
-    ui_port::get().navigate(route, saleScreenArguments(existing ? saleId : uuid::kEmpty, table));
+    ui_port::get().navigate(route, saleScreenArguments(existing ? saleId : uuid::kEmpty, table, guests));
 }
 
 void TablePlanController::onSalePressed(

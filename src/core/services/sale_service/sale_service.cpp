@@ -73,10 +73,7 @@ QCoro::Task<SaleModel> SaleService::onCreateSale(
     sale.closed_cashier_shift_id = shift.id;
     sale.cashier_shift_number = shift.cashier_shift_number;
     sale.shift_name = shift.shift_name;
-    if (!App::makeOrderUserName.isEmpty())
-        sale.created_by = App::makeOrderUserName;
-    else
-        sale.created_by = App::currentUser.username.value_or(QString());
+    sale.created_by = App::orderTakerName();
     sale.table_id = table.id;
     sale.table_name = table.table_name;
     sale.old_table_name = table.table_name;

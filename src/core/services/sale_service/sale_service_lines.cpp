@@ -42,7 +42,7 @@ SaleOrderModel SaleService::getSaleOrder(const std::vector<SaleProductModel> &li
     }
     SaleOrderModel order;
     order.id = uuid::kEmpty;
-    order.created_by = App::makeOrderUserName;
+    order.created_by = App::orderTakerName();
     order.created_date = clock_source::now();
     return order;
 }

@@ -166,6 +166,9 @@ InvoiceCardWidget::InvoiceCardWidget(QWidget *parent) : QWidget(parent)
 
 void InvoiceCardWidget::setStatus(bool show, const QString &text, const QColor &color, QPoint ribbonOffset)
 {
+    // A status the sale does not tell (no text) draws no ribbon: an empty band, in the colour of the card,
+    // would only cut off the branch name it crosses.
+    show = show && !text.isEmpty() && color.isValid();
     m_showStatus = show;
     m_statusText = text;
     m_statusColor = color;

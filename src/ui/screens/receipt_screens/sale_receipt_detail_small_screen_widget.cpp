@@ -100,7 +100,7 @@ SaleReceiptDetailSmallScreenWidget::SaleReceiptDetailSmallScreenWidget(QWidget *
 
     auto *col = new QVBoxLayout(m_card);
     // The branch name starts clear of the status ribbon across the top-left corner.
-    col->setContentsMargins(12, 56, 12, 10);
+    col->setContentsMargins(12, 78, 12, 10);
     col->setSpacing(4);
 
     const BusinessBranchModel &branch = App::businessBranch;

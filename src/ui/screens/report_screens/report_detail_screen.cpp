@@ -17,8 +17,11 @@
 #include "ui/widgets/window_menu_button_widget.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -43,8 +46,9 @@ bool sameId(const std::optional<QString> &a, const std::optional<QString> &b)
     return a && b && a->compare(*b, Qt::CaseInsensitive) == 0;
 }
 
-// The record's number once the record of this report has loaded; until then the opener's.
-QString reportTitle(const ReportDetailController &c)
+// The report's name and " #" with the record's number once the record of this report has loaded; until then
+// the opener's.
+std::pair<QString, QString> reportTitle(const ReportDetailController &c)
 {
     std::optional<QString> number = c.reportNumber();
     if (c.cashierShiftId()) {
@@ -55,10 +59,41 @@ QString reportTitle(const ReportDetailController &c)
     }
     const QString key = c.cashierShiftId() ? QStringLiteral("cashier_shift_report_detail")
                                            : QStringLiteral("working_day_report_detail");
-    return translate(key) + QStringLiteral(" #") + number.value_or(QString());
+    return { translate(key), QStringLiteral(" #") + number.value_or(QString()) };
 }
 
 } // namespace
+
+ReportTitleLabel::ReportTitleLabel(const TextWidget::Style &style, QWidget *parent)
+    : TextWidget(QString(), style, parent)
+{
+}
+
+void ReportTitleLabel::setTitle(const QString &name, const QString &number)
+{
+    m_number = number;
+    setText(name + number);
+    update();
+}
+
+QString ReportTitleLabel::shownText() const
+{
+    // Where the bar is too narrow the name gives way with an ellipsis, never the number nor half a glyph.
+    const QFontMetrics metrics(font());
+    const int room = contentsRect().width();
+    if (metrics.horizontalAdvance(text()) <= room)
+        return text();
+    const QString name = text().chopped(m_number.size());
+    return metrics.elidedText(name, Qt::ElideRight, std::max(0, room - metrics.horizontalAdvance(m_number))) + m_number;
+}
+
+void ReportTitleLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect(), int(alignment()), shownText());
+}
 
 void ReportDetailScreen::setReceiptsViewFactory(TabViewFactory factory)
 {
@@ -104,14 +139,23 @@ ReportDetailScreen::ReportDetailScreen(QWidget *parent) : QWidget(parent)
         auto *tl = new QVBoxLayout(titles);
         tl->setContentsMargins(0, 0, 0, 0);
         tl->setSpacing(0);
-        m_title = barText(QString(), 14, 600, titles);
+        TextWidget::Style st;
+        st.size = 14;
+        st.weight = 600;
+        st.color = Qt::white;
+        m_title = new ReportTitleLabel(st, titles);
         m_title->setObjectName(QStringLiteral("reportDetailTitle"));
         tl->addWidget(m_title);
         m_subtitle = barText(QString(), 11, 400, titles);
         m_subtitle->setObjectName(QStringLiteral("reportDetailTab"));
         tl->addWidget(m_subtitle);
-        if (row)
-            row->insertWidget(row->indexOf(caption) + 1, titles, 1, Qt::AlignVCenter);
+        if (row) {
+            const int at = row->indexOf(caption) + 1;
+            row->insertWidget(at, titles, 1, Qt::AlignVCenter);
+            // The titles take the room the bar's spacer held, not half of it.
+            if (at + 1 < row->count() && row->itemAt(at + 1)->spacerItem())
+                row->setStretch(at + 1, 0);
+        }
     }
     m_print = appBarIconButton(
         QStringLiteral("print"),
@@ -177,6 +221,11 @@ QString ReportDetailScreen::title() const
     return m_title ? m_title->text() : QString();
 }
 
+QString ReportDetailScreen::shownTitle() const
+{
+    return m_title ? m_title->shownText() : QString();
+}
+
 QString ReportDetailScreen::subtitle() const
 {
     return m_subtitle ? m_subtitle->text() : QString();
@@ -217,7 +266,8 @@ void ReportDetailScreen::redrawBar()
     if (!m_controller)
         return;
     redrawTabs();
-    m_title->setText(reportTitle(*m_controller));
+    const auto [name, number] = reportTitle(*m_controller);
+    m_title->setTitle(name, number);
     const int tab = m_controller->tabIndex();
     m_subtitle->setText(translate(m_controller->tabKeys.value(tab)));
     m_tabs->setCurrentIndex(tab);

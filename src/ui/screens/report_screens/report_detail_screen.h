@@ -2,6 +2,7 @@
 
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "ui/app/coalesced_call.h"
+#include "ui/widgets/text_widget.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,8 +13,23 @@ class BottomTabBarWidget;
 class IndecatorWidget;
 class LoadingOverlayWidget;
 class TapSurface;
-class TextWidget;
 class QVBoxLayout;
+
+// The report's title in the bar: its text is the name and the record's number; where the bar is too narrow it
+// shows the name shortened with an ellipsis and the number whole.
+class ReportTitleLabel : public TextWidget
+{
+public:
+    explicit ReportTitleLabel(const TextWidget::Style &style, QWidget *parent = nullptr);
+    void setTitle(const QString &name, const QString &number);
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_number;
+};
 
 // The report detail of one working day or one cashier shift: the title with the tab on show under it,
 // print and reload buttons and the window menu (a spinner while busy), the tab's view in a scrolling page
@@ -32,6 +48,8 @@ public:
 
     ReportDetailController *controller() const { return m_controller; }
     QString title() const;
+    // The title as the bar can show it.
+    QString shownTitle() const;
     QString subtitle() const;
     BackAppBarWidget *appBar() const { return m_appBar; }
     TapSurface *printButton() const { return m_print; }
@@ -56,7 +74,7 @@ private:
 
     QPointer<ReportDetailController> m_controller;
     BackAppBarWidget *m_appBar = nullptr;
-    TextWidget *m_title = nullptr;
+    ReportTitleLabel *m_title = nullptr;
     TextWidget *m_subtitle = nullptr;
     TapSurface *m_print = nullptr;
     TapSurface *m_reload = nullptr;

@@ -9,16 +9,15 @@
 
 #include <QAction>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QWidgetAction>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 #include <cmath>
 #include <utility>
 
@@ -322,37 +321,6 @@ QStringList SaleAppBarTitleWidget::texts() const
 
 namespace {
 
-// The icon font in use lacks the newer code points some entries carry; those entries draw a
-// long-standing icon of the same meaning instead.
-QString moreOptionGlyph(const SaleMoreOptionModel &o)
-{
-    static const QFontMetricsF metrics(iconFont(22));
-    const char32_t code = char32_t(*o.iconCode);
-    if (metrics.inFontUcs4(code))
-        return iconGlyph(code);
-    static const QHash<QString, QString> fallback {
-        { QStringLiteral("saleNote"), QStringLiteral("event_note") },
-        { QStringLiteral("viewSaleProduct"), QStringLiteral("receipt") },
-        { QStringLiteral("changeTable"), QStringLiteral("swap_horiz") },
-        { QStringLiteral("splitBill"), QStringLiteral("call_split") },
-        { QStringLiteral("mergeBill"), QStringLiteral("merge_type") },
-        { QStringLiteral("mergeTable"), QStringLiteral("call_merge") },
-        { QStringLiteral("changeSaleType"), QStringLiteral("swap_vert") },
-        { QStringLiteral("openCashDrawer"), QStringLiteral("account_balance_wallet") },
-        { QStringLiteral("switchMenu"), QStringLiteral("restaurant_menu") },
-        { QStringLiteral("tax"), QStringLiteral("account_balance") },
-        { QStringLiteral("membership"), QStringLiteral("card_membership") },
-        { QStringLiteral("changeMenuLanguage"), QStringLiteral("translate") },
-        { QStringLiteral("changeMenuGrid"), QStringLiteral("view_module") },
-        { QStringLiteral("redeemItem"), QStringLiteral("redeem") },
-    };
-    return fallback.value(o.key, iconGlyph(code));
-}
-
-} // namespace
-
-namespace {
-
 // One entry of the more-options popup: icon, gap and title on a 48-high row with a light red line
 // under it. The row is the entry's widget, so a press on it triggers the entry and closes the popup.
 class SalePopupMenuItemWidget : public QWidget
@@ -422,7 +390,7 @@ QMenu *buildSaleMoreOptionMenu(const std::vector<SaleMoreOptionModel> &options,
         // "&" in a title ("Switch Menus & Price Rules") is text, not a shortcut mark.
         a->setText(QString(o.title).replace(u'&', QStringLiteral("&&")));
         a->setDefaultWidget(
-            new SalePopupMenuItemWidget(o.title, o.iconCode ? moreOptionGlyph(o) : QString(), a, menu));
+            new SalePopupMenuItemWidget(o.title, o.iconCode ? iconGlyph(char32_t(*o.iconCode)) : QString(), a, menu));
         menu->addAction(a);
         SaleMoreOptionModel chosen;
         chosen.key = o.key;

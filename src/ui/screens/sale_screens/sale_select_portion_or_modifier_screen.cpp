@@ -78,10 +78,21 @@ SaleSelectPortionOrModifierScreen::SaleSelectPortionOrModifierScreen(const QVari
     col->setSpacing(0);
 
     auto *bar = new TitleBar(this);
-    bar->setFixedHeight(56);
-    auto *row = new QHBoxLayout(bar);
+    auto *rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto *top = new QWidget(bar);
+    top->setFixedHeight(56);
+    auto *row = new QHBoxLayout(top);
+    m_topRow = row;
     row->setContentsMargins(4, 0, 12, 0);
     row->setSpacing(8);
+    rows->addWidget(top);
+    m_searchRow = new QWidget(bar);
+    m_searchRow->setFixedHeight(52);
+    auto *below = new QHBoxLayout(m_searchRow);
+    below->setContentsMargins(12, 0, 12, 12);
+    rows->addWidget(m_searchRow);
     // The close icon leaves everything as it is.
     m_close = appBarIconButton(
         QStringLiteral("close"), [] { App::onCloseDialog(); }, bar);
@@ -90,6 +101,8 @@ SaleSelectPortionOrModifierScreen::SaleSelectPortionOrModifierScreen(const QVari
     TextWidget::Style st;
     st.size = 18;
     st.weight = 500;
+    // A long name takes a second line rather than being cut.
+    st.wrap = true;
     auto *title = new TextWidget(m_title, st, bar);
     title->setObjectName(QStringLiteral("pickerTitle"));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -110,13 +123,9 @@ SaleSelectPortionOrModifierScreen::SaleSelectPortionOrModifierScreen(const QVari
         },
         so, bar);
     m_search->setObjectName(QStringLiteral("pickerSearch"));
-    // 250 wide where there is room; on a phone it shares the bar with the title and stays inside it.
     m_search->setFixedHeight(40);
-    m_search->setMinimumWidth(150);
-    m_search->setMaximumWidth(250);
     m_search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    row->addWidget(m_search, 2);
-    row->addStretch(1);
+    placeSearch(false);
     col->addWidget(bar);
 
     m_scroll = new QScrollArea(this);
@@ -153,6 +162,36 @@ SaleSelectPortionOrModifierScreen::SaleSelectPortionOrModifierScreen(const QVari
 }
 
 SaleSelectPortionOrModifierScreen::~SaleSelectPortionOrModifierScreen() = default;
+
+void SaleSelectPortionOrModifierScreen::placeSearch(bool below)
+{
+    // 250 wide beside the title where there is room; on a phone under it, so that the product's name has the
+    // bar's width.
+    m_searchBelow = below;
+    m_topRow->removeWidget(m_search);
+    m_searchRow->layout()->removeWidget(m_search);
+    if (QLayoutItem *gap = m_topRow->count() > 2 ? m_topRow->takeAt(2) : nullptr)
+        delete gap;
+    if (below) {
+        m_search->setMinimumWidth(0);
+        m_search->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_searchRow->layout()->addWidget(m_search);
+    } else {
+        m_search->setMinimumWidth(150);
+        m_search->setMaximumWidth(250);
+        m_topRow->addWidget(m_search, 2);
+        m_topRow->addStretch(1);
+    }
+    m_searchRow->setVisible(below);
+}
+
+void SaleSelectPortionOrModifierScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool below = width() < kSearchBesideWidth;
+    if (below != m_searchBelow)
+        placeSearch(below);
+}
 
 void SaleSelectPortionOrModifierScreen::rebuild()
 {

@@ -12,6 +12,7 @@
 
 class BoxItemWidget;
 class ButtonWidget;
+class QHBoxLayout;
 class QScrollArea;
 class SaleController;
 class TapSurface;
@@ -41,8 +42,15 @@ public:
     ButtonWidget *cancelButton() const { return m_cancel; }
     ButtonWidget *acceptButton() const { return m_accept; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Below this width the search field goes under the title.
+    static constexpr int kSearchBesideWidth = 600;
+
     void rebuild();
+    void placeSearch(bool below);
 
     PageController<SaleProductModifierController> m_modifier;
     QPointer<SaleController> m_sale;
@@ -50,6 +58,9 @@ private:
     QString m_title;
     int m_priceRuleId = 0;
     QScrollArea *m_scroll = nullptr;
+    QHBoxLayout *m_topRow = nullptr;
+    QWidget *m_searchRow = nullptr;
+    bool m_searchBelow = false;
     TextFieldSearchWidget *m_search = nullptr;
     TapSurface *m_close = nullptr;
     ButtonWidget *m_cancel = nullptr;

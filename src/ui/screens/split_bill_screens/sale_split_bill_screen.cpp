@@ -112,6 +112,10 @@ SaleSplitBillScreen::SaleSplitBillScreen(QWidget *parent) : QWidget(parent), m_c
     m_phoneSave->setFixedHeight(50);
     col->addWidget(m_phoneSave);
 
+    // Built in the phone's layout until the page knows its width: the desktop's footer row, shown, would widen
+    // a phone's window for good before the page first shows.
+    applyLayout();
+
     if (c) {
         for (ObservableBase *o : { static_cast<ObservableBase *>(&c->bills),
                  static_cast<ObservableBase *>(&c->isLoading), static_cast<ObservableBase *>(&c->isSaving) })
@@ -203,6 +207,11 @@ void SaleSplitBillScreen::close()
 void SaleSplitBillScreen::chooseLayout()
 {
     m_large = MyResponsiveScreen { double(width()), this }.getDesktop();
+    applyLayout();
+}
+
+void SaleSplitBillScreen::applyLayout()
+{
     m_barNewBill->setVisible(!m_large);
     m_cancel->setVisible(m_large);
     m_newBill->setVisible(m_large);

@@ -55,11 +55,12 @@ protected:
 
 private:
     void chooseLayout();
+    void applyLayout();
     QWidget *buildFooter();
     void close();
 
     PageController<SaleSplitBillController> m_controller;
-    bool m_large = true;
+    bool m_large = false;
     BackAppBarWidget *m_bar = nullptr;
     TapSurface *m_menu = nullptr;
     TapSurface *m_barNewBill = nullptr;

@@ -3,7 +3,9 @@
 #include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
 #include "ui/widgets/clear_layout.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <algorithm>
 
 TableGroupTabsWidget::TableGroupTabsWidget(
     Params params, std::function<void(const TableGroupModel &)> onTap, QWidget *parent)
@@ -32,9 +34,31 @@ void TableGroupTabsWidget::setGroups(const std::vector<TableGroupModel> &groups)
         return;
     for (const TableGroupModel &g : groups) {
         auto *b = new TableGroupButtonWidget(g, m_params.height, m_onTap, this, m_params.alwaysBold);
-        if (m_params.minTabWidth > 0)
-            b->setMinimumWidth(m_params.minTabWidth);
         layout()->addWidget(b);
         m_buttons.append(b);
     }
+    if (parentWidget() && !m_watchesRoom) {
+        parentWidget()->installEventFilter(this);
+        m_watchesRoom = true;
+    }
+    fitTabs();
+}
+
+void TableGroupTabsWidget::fitTabs()
+{
+    if (m_params.minTabWidth <= 0 || m_buttons.isEmpty())
+        return;
+    // The wanted width where the row has room for every tab, else an equal share of the room (a phone's
+    // dialog): no tab stands half outside it. A label longer than its share still shows whole, and scrolls.
+    const int room = parentWidget() ? parentWidget()->width() : 0;
+    const int share = room > 0 ? room / int(m_buttons.size()) : m_params.minTabWidth;
+    for (TableGroupButtonWidget *b : m_buttons)
+        b->setMinimumWidth(std::max(std::min(m_params.minTabWidth, share), b->minimumSizeHint().width()));
+}
+
+bool TableGroupTabsWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        fitTabs();
+    return QWidget::eventFilter(watched, event);
 }

@@ -19,7 +19,7 @@ public:
     struct Params
     {
         int height = 40;
-        int minTabWidth = 0;
+        int minTabWidth = 0; // where the parent (a scroll area's viewport) has room for every tab
         bool alwaysBold = false;
         bool hideSingleGroup = true; // one room needs no buttons on the plan
     };
@@ -29,10 +29,16 @@ public:
     void setGroups(const std::vector<TableGroupModel> &groups);
     QList<TableGroupButtonWidget *> buttons() const { return m_buttons; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitTabs();
+
     Params m_params;
     std::function<void(const TableGroupModel &)> m_onTap;
     QString m_key;
     bool m_built = false;
+    bool m_watchesRoom = false;
     QList<TableGroupButtonWidget *> m_buttons;
 };
