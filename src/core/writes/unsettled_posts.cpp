@@ -221,6 +221,23 @@ QString describe(const Post &post)
     return out;
 }
 
+QString setAside(const Post &post)
+{
+    LocalStore &s = store();
+    const QString name = entryKey(post.kind, post.key);
+    const std::optional<Json> entry = s.read(name);
+    if (!entry)
+        return QString();
+    Json aside = Json::object();
+    aside[name.toStdString()] = *entry;
+    const QString file = s.keepAside(aside);
+    s.remove(name);
+    // Not written anywhere else, it is named with the store's own file.
+    return translate(QStringLiteral("unsettled_entries_set_aside"),
+        { { QStringLiteral("file"), file.isEmpty() ? QFileInfo(s.filePath()).fileName() : file },
+            { QStringLiteral("entries"), name } });
+}
+
 QString takeDamageNotice(const std::optional<LocalStore::Unread> &file)
 {
     store(); // reads the store entry by entry first
