@@ -10,6 +10,7 @@
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/unsettled_posts.h"
+#include "sale/changed_elsewhere.h"
 #include "sale_split/split_fixture.h"
 
 #include <QMap>
@@ -78,82 +79,6 @@ inline bool isTrue(const Json &row, const char *key)
     return row.value(key, Json(false)) == Json(true);
 }
 
-// What another station puts on a bill: a line of its own (Amok) and a payment of its own, by ids of their own.
-inline const std::string kTheirLine = "5c0000ff-0001-4000-8000-0000000000ff";
-inline const std::string kTheirPayment = "5f0000ff-0001-4000-8000-0000000000ff";
-
-inline bool isTheirPayment(const Json &payment)
-{
-    return payment.value("id", Json()) == Json(kTheirPayment);
-}
-
-// The payments of a bill that are not deleted, the other station's left out.
-inline int ownPayments(const Json &bill)
-{
-    int n = 0;
-    for (const Json &p : bill.value("sale_payments", Json::array()))
-        n += isTheirPayment(p) || p.value("is_deleted", Json(false)) == Json(true) ? 0 : 1;
-    return n;
-}
-
-// Another station's save of `bill` as the server stores it, `what` changed and stamped anew: "guest count", "note",
-// "a line's quantity" (the line of `lineId`, else the last line not voided), "a line voided" (the same), "a line
-// added", "a payment" (part of the bill), "paid" (a payment that closes it), "a move" (to T2); anything else changes
-// the stamp alone.
-inline void changeElsewhere(Json &bill, const QString &what, const QString &lineId = QString())
-{
-    Json &lines = bill["sale_products"];
-    Json *last = nullptr;
-    for (Json &l : lines) {
-        const bool named = lineId.isEmpty() || str(l.value("id", Json())) == lineId;
-        if (named && l.value("is_deleted", Json(false)) != Json(true) && l.value("id", Json()) != Json(kTheirLine))
-            last = &l;
-    }
-    if (what == u"guest count") {
-        bill["guest_cover"] = 7;
-    } else if (what == u"note") {
-        bill["sale_note"] = "Window seat, their note";
-    } else if (what == u"a line's quantity" && last) {
-        (*last)["quantity"] = (*last)["quantity"].get<double>() + 2;
-    } else if (what == u"a line voided" && last) {
-        (*last)["is_deleted"] = true;
-    } else if (what == u"a line added") {
-        Json l = lines.empty() ? Json::object() : lines.front();
-        l["id"] = kTheirLine;
-        l["product_id"] = 102;
-        l["quantity"] = 1;
-        l["price"] = 6.5;
-        l["is_deleted"] = false;
-        l["created_by"] = "dara";
-        l["created_date"] = "2024-06-01T09:58:00.000";
-        l["sale_product_print_queues"] = Json::array();
-        l["sale_product_modifiers"] = Json::array();
-        lines.push_back(std::move(l));
-    } else if (what == u"a payment" || what == u"paid") {
-        Json p = Json::object();
-        p["id"] = kTheirPayment;
-        p["sale_id"] = bill["id"];
-        p["payment_type_id"] = 2;
-        p["currency_id"] = 1;
-        p["exchange_rate"] = 1.0;
-        p["payment_amount"] = what == u"paid" ? bill.value("total_amount", Json(1.0)) : Json(1.0);
-        p["is_deleted"] = false;
-        p["created_by"] = "dara";
-        p["created_date"] = "2024-06-01T09:58:30.000";
-        if (!bill["sale_payments"].is_array())
-            bill["sale_payments"] = Json::array();
-        bill["sale_payments"].push_back(std::move(p));
-        if (what == u"paid") {
-            bill["is_closed"] = true;
-            bill["status_id"] = 4;
-        }
-    } else if (what == u"a move") {
-        bill["table_id"] = 2;
-        bill["table_name"] = "T2";
-    }
-    bill["last_modified_date"] = "2031-01-01T10:00:00.000";
-}
-
 // Collects the faults a road finds: `check(condition, what)` notes `what` when the condition fails.
 struct Faults
 {
@@ -183,12 +108,7 @@ struct LostAnswerStation
     int aimedPosts = 0;
     bool failsNextBillRead = false; // the check's first read of bills fails, and only that read
     QList<Json> keptPosts; // the bodies of the posts the server kept, in order
-    // What another station changes on the aimed post's bill once that post reached the server, just before the next
-    // read of bills (changeElsewhere); empty: nothing.
-    QString theirs;
-    QString theirLine; // the line another station changes; empty: the last one
-    bool windowOpen = false;
-    QString aimedBill; // the aimed post's bill id (empty for a new bill)
+    ChangeInTheWindow window; // what another station changes on the aimed post's bill before it is read back
 
     BackOffice &bo() { return *station->bo; }
     FakeUi &ui() { return station->fakeUi(); }
@@ -590,17 +510,8 @@ struct LostAnswerStation
         QObject::connect(&bo(), &BackOffice::requestReceived, &bo(),
             [this, aimed = road.isAimed, loss](const BackOffice::Request &r) {
                 // Another station acts in the window between the aimed post and the read that checks it.
-                if (windowOpen && r.method == BackOffice::Method::Get && r.path.startsWith(QStringLiteral("Sale"))) {
-                    windowOpen = false;
-                    Json *bill = nullptr;
-                    for (Json &s : bo().collection(QStringLiteral("Sale"))) {
-                        const QString id = str(s["id"]);
-                        if (aimedBill.isEmpty() ? !billsBefore.contains(id) : id == aimedBill)
-                            bill = &s;
-                    }
-                    if (bill)
-                        changeElsewhere(*bill, theirs, theirLine);
-                }
+                if (window.open)
+                    window.reading(bo(), r, billsBefore);
                 // Aimed at the bill reads alone, so that no other read of the screen takes the fault first.
                 if (failsNextBillRead && r.method == BackOffice::Method::Get
                     && (r.path == QStringLiteral("Sale") || r.path.startsWith(QStringLiteral("Sale(")))) {
@@ -613,10 +524,8 @@ struct LostAnswerStation
                 const bool isAimed = aimed(r.json());
                 const bool losesAnswer = armed && isAimed;
                 aimedPosts += isAimed ? 1 : 0;
-                if (losesAnswer && aimedPosts == 1 && !theirs.isEmpty()) {
-                    windowOpen = true;
-                    aimedBill = uuid::isEmpty(str(r.json()["id"])) ? QString() : str(r.json()["id"]);
-                }
+                if (losesAnswer && aimedPosts == 1)
+                    window.posted(r.json());
                 if (!losesAnswer || isKept(loss))
                     keptPosts << r.json();
                 if (!losesAnswer)
@@ -659,7 +568,7 @@ struct LostAnswerStation
     {
         armed = false;
         failsNextBillRead = false;
-        windowOpen = false;
+        window.open = false;
         bo().clearFaults();
     }
 
@@ -678,10 +587,7 @@ struct LostAnswerStation
         QVERIFY(station->startSale());
         App::isPrintOnLocal = false; // print requests go to the back office, where they can be seen
         App::isPaymentDone = false;
-        theirs.clear();
-        theirLine.clear();
-        windowOpen = false;
-        aimedBill.clear();
+        window = ChangeInTheWindow {};
         // The answers that come late come after this deadline.
         API::setTimeout(1000ms);
         unsettled::setSecondReadDelay(200ms);

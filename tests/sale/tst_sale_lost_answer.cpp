@@ -68,7 +68,7 @@ private Q_SLOTS:
         ui().snackbars.clear();
         ui().confirms.clear();
 
-        this->theirs = theirs;
+        window.theirs = theirs;
         arm(road, loss);
         road.press();
         disarm();

@@ -71,8 +71,8 @@ private Q_SLOTS:
         bo().clear();
         // The held bill's own line is the older one another station changes.
         if (roadName == u"saved bill: submit")
-            theirLine = QStringLiteral("5c000002-0001-4000-8000-000000000002");
-        this->theirs = theirs;
+            window.theirLine = QStringLiteral("5c000002-0001-4000-8000-000000000002");
+        window.theirs = theirs;
         pressKeptUnchecked(road);
         QVERIFY(c->hasUnsettledSave());
 
@@ -252,9 +252,9 @@ private Q_SLOTS:
         if (pays)
             c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
         // Another station's change of a line is of an older line than the one changed here.
-        theirLine = QStringLiteral("5c000001-0005-4000-8000-000000000001");
+        window.theirLine = QStringLiteral("5c000001-0005-4000-8000-000000000001");
         Json before = station->storedBill(kOpenBill);
-        changeElsewhere(before, theirs, theirLine);
+        changeElsewhere(before, theirs, window.theirLine);
         bo().clear();
         ui().snackbars.clear();
 
@@ -268,7 +268,7 @@ private Q_SLOTS:
                 run(c->onSubmitPressed());
             }
         };
-        this->theirs = theirs.isEmpty() ? QStringLiteral("stamp") : theirs;
+        window.theirs = theirs.isEmpty() ? QStringLiteral("stamp") : theirs;
         arm(road, kept ? Loss::Kept : Loss::Dropped);
         road.press();
         disarm();
