@@ -4,7 +4,6 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -13,8 +12,6 @@
 #include "core/writes/sale_save_freshness.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 namespace {
 

@@ -232,7 +232,8 @@ QString setAside(const Post &post)
     aside[name.toStdString()] = *entry;
     const QString file = s.keepAside(aside);
     s.remove(name);
-    // Not written anywhere else, it is named with the store's own file.
+    // Dropped whether or not a file took it, so that it never blocks; one that no file took (a store kept in memory,
+    // a disk that failed) is named with the store it was in, as the start-up names such entries.
     return translate(QStringLiteral("unsettled_entries_set_aside"),
         { { QStringLiteral("file"), file.isEmpty() ? QFileInfo(s.filePath()).fileName() : file },
             { QStringLiteral("entries"), name } });
