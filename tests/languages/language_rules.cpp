@@ -137,6 +137,7 @@ QList<QString> allKeys()
         "table_bills_could_not_be_read",
         // a post whose answer was lost, checked with the server before anything is sent again
         "save_outcome_unknown", "save_outcome_still_unknown", "save_outcome_found", "unsettled_post_not_kept",
+        "save_outcome_found_changed_here",
         // a check that could not read, a damaged note of kept saves, a customer changed or deleted elsewhere
         "save_check_could_not_read", "save_check_reply_unreadable", "unsettled_entries_set_aside",
         "unsettled_posts_cannot_be_read", "unsettled_posts_set_aside", "unsettled_posts_still_kept",
@@ -414,6 +415,7 @@ QList<QPair<QString, QString>> explicitTexts()
         {"save_outcome_unknown", "The save may have gone through. Checking with the server..."},
         {"save_outcome_still_unknown", "The server could not be reached to check whether the save went through. Nothing was sent again; try again to check."},
         {"save_outcome_found", "The earlier save had gone through. The bill now shows what the server holds; nothing was sent this time."},
+        {"save_outcome_found_changed_here", "The earlier save had gone through; nothing was sent this time. The bill shows what the server holds, with what was changed here since that save, not yet saved: save again to keep it."},
         {"unsettled_post_not_kept", "This station could not keep a note of the save it is checking: do not close or restart it before the check ends."},
         {"customer_was_deleted_on_other_devices", "This customer was deleted on another device. Nothing was saved."},
         {"customer_was_modified_on_other_devices", "This customer was changed on another device since it was opened. It has been read again: make the changes again and save."},

@@ -51,8 +51,9 @@ private Q_SLOTS:
         bo.setFault(page->savePath(), BackOffice::Fault::drop(), BackOffice::Method::Post);
         QVERIFY2(pressWhileUnreadable(*page, server), "the page did not say so");
         QCOMPARE(page->records(), before);
-        // A post of another record, kept as well.
-        unsettled::Post other { QStringLiteral("sale"), QStringLiteral("table:99"), QStringLiteral("{}") };
+        // A post of another record, kept as well (of a kind no page here settles: a bill post that cannot be read
+        // as one is set aside when a bill page opens).
+        unsettled::Post other { QStringLiteral("other_record"), QStringLiteral("table:99"), QStringLiteral("{}") };
         other.label = QStringLiteral("sale");
         other.amount = QStringLiteral("$1.00");
         QVERIFY(unsettled::keep(other));
@@ -133,7 +134,7 @@ private:
         f.close();
         QString name;
         for (auto it = store.begin(); it != store.end(); ++it) {
-            if (it.key() != "sale/table:99")
+            if (it.key() != "other_record/table:99")
                 name = QString::fromStdString(it.key());
         }
         if (name.isEmpty())
@@ -143,7 +144,7 @@ private:
         if (damage == u"cut") {
             // The other entry first and whole, the page's one cut in its middle.
             Json ordered = Json::object();
-            ordered["sale/table:99"] = store["sale/table:99"];
+            ordered["other_record/table:99"] = store["other_record/table:99"];
             ordered[name.toStdString()] = entry;
             bytes = json::dumpUtf8(ordered);
             bytes.chop(json::dumpUtf8(entry).size() / 2);

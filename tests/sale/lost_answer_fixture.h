@@ -10,6 +10,7 @@
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/unsettled_posts.h"
+#include "sale/changed_elsewhere.h"
 #include "sale_split/split_fixture.h"
 
 #include <QMap>
@@ -107,6 +108,7 @@ struct LostAnswerStation
     int aimedPosts = 0;
     bool failsNextBillRead = false; // the check's first read of bills fails, and only that read
     QList<Json> keptPosts; // the bodies of the posts the server kept, in order
+    ChangeInTheWindow window; // what another station changes on the aimed post's bill before it is read back
 
     BackOffice &bo() { return *station->bo; }
     FakeUi &ui() { return station->fakeUi(); }
@@ -311,7 +313,7 @@ struct LostAnswerStation
             f.check(made.size() == 1, QStringLiteral("%1 bills made").arg(made.size()));
             if (made.size() == 1) {
                 f.check(isTrue(made[0], "is_closed"), QStringLiteral("not closed"));
-                f.check(made[0]["sale_payments"].size() == 1, QStringLiteral("payments taken more than once"));
+                f.check(ownPayments(made[0]) == 1, QStringLiteral("payments taken more than once"));
             }
             // At the counter the page goes on to the next bill at once: the drawer and that next bill show the
             // payment went on as after a success.
@@ -353,10 +355,12 @@ struct LostAnswerStation
                 f.check(linesOf(stored, 201) == 1, QStringLiteral("%1 new lines").arg(linesOf(stored, 201)));
                 const int adding = keptPostsAdding(id, "sale_products");
                 f.check(adding == 1, QStringLiteral("the new line added %1 times").arg(adding));
+                f.check(waitUntil([&] { return printRequests(QStringLiteral("print_to_kitchen"), id) == 1; }),
+                    QStringLiteral("%1 kitchen tickets").arg(printRequests(QStringLiteral("print_to_kitchen"), id)));
             }
             if (action == u"pay") {
                 f.check(isTrue(stored, "is_closed"), QStringLiteral("not closed"));
-                f.check(stored["sale_payments"].size() == 1, QStringLiteral("payments taken more than once"));
+                f.check(ownPayments(stored) == 1, QStringLiteral("payments taken more than once"));
                 const int adding = keptPostsAdding(id, "sale_payments");
                 f.check(adding == 1, QStringLiteral("the payment added %1 times").arg(adding));
                 f.check(App::isPaymentDone, QStringLiteral("no payment done"));
@@ -505,6 +509,9 @@ struct LostAnswerStation
         failsNextBillRead = false;
         QObject::connect(&bo(), &BackOffice::requestReceived, &bo(),
             [this, aimed = road.isAimed, loss](const BackOffice::Request &r) {
+                // Another station acts in the window between the aimed post and the read that checks it.
+                if (window.open)
+                    window.reading(bo(), r, billsBefore);
                 // Aimed at the bill reads alone, so that no other read of the screen takes the fault first.
                 if (failsNextBillRead && r.method == BackOffice::Method::Get
                     && (r.path == QStringLiteral("Sale") || r.path.startsWith(QStringLiteral("Sale(")))) {
@@ -517,6 +524,8 @@ struct LostAnswerStation
                 const bool isAimed = aimed(r.json());
                 const bool losesAnswer = armed && isAimed;
                 aimedPosts += isAimed ? 1 : 0;
+                if (losesAnswer && aimedPosts == 1)
+                    window.posted(r.json());
                 if (!losesAnswer || isKept(loss))
                     keptPosts << r.json();
                 if (!losesAnswer)
@@ -559,6 +568,7 @@ struct LostAnswerStation
     {
         armed = false;
         failsNextBillRead = false;
+        window.open = false;
         bo().clearFaults();
     }
 
@@ -577,6 +587,7 @@ struct LostAnswerStation
         QVERIFY(station->startSale());
         App::isPrintOnLocal = false; // print requests go to the back office, where they can be seen
         App::isPaymentDone = false;
+        window = ChangeInTheWindow {};
         // The answers that come late come after this deadline.
         API::setTimeout(1000ms);
         unsettled::setSecondReadDelay(200ms);

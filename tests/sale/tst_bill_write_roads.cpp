@@ -7,6 +7,8 @@
 
 #include "core/controllers/sale_controllers/sale_change_sale_type_controller.h"
 
+#include <QFileInfo>
+
 using namespace lost_answer;
 
 namespace {
@@ -129,7 +131,12 @@ private Q_SLOTS:
         run(c->onSubmitPressed());
         settle();
         ui().finishSnackbars();
-        QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found"))));
+        // Found on T4, where the server holds it: the screen says the move to T5 is not saved yet.
+        QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found"))));
+        QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found_changed_here"))));
+        QCOMPARE(newBills().size(), 1);
+        JCOMPARE(newBills()[0]["table_id"], Json(*tableNamed(QStringLiteral("T4")).id));
+        QCOMPARE(c->table().id, t5.id);
         run(c->onSubmitPressed());
         settle();
 
@@ -141,6 +148,83 @@ private Q_SLOTS:
         QCOMPARE(newBills().size(), 1);
         JCOMPARE(newBills()[0]["table_id"], Json(*t5.id));
         QCOMPARE(linesOf(newBills()[0], 101), 1);
+    }
+
+    // A kept bill post whose stored body cannot be read as a bill post (not JSON, an empty object, a list) is set
+    // aside in a file of its own and named, never a block. Met by a press, that press stops there with the notice
+    // and the next one goes on; met by the page as it opens, its dialog names it. The lost post had gone through:
+    // the bill read again holds its dish, and the dish is never carried onto it a second time.
+    void aKeptEntryThatIsNoBillPostIsSetAside_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("atOpening");
+        for (const char *body : { "not JSON {", "{}", "[]" }) {
+            QTest::addRow("%s, met by the next press", body) << QString::fromLatin1(body) << false;
+            QTest::addRow("%s, met by the page opening", body) << QString::fromLatin1(body) << true;
+        }
+    }
+    void aKeptEntryThatIsNoBillPostIsSetAside()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, atOpening);
+        noteBillsBefore();
+        const Road road = savedBillAgain(QStringLiteral("submit"));
+        pressKeptUnchecked(road);
+        QVERIFY(c->hasUnsettledSave());
+        QCOMPARE(linesOf(station->storedBill(kHeldBill), 201), 1);
+
+        LocalStore &store = LocalStore::get(QString::fromUtf16(unsettled::kStoreName));
+        QCOMPARE(store.keys().size(), 1);
+        const QString name = store.keys().first();
+        Json entry = *store.read(name);
+        entry["body"] = body.toStdString();
+        QVERIFY(store.write(name, entry));
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+        ui().confirms.clear();
+        bo().clear();
+
+        const auto named = [&name](const QString &text) { return text.contains(name) && text.contains(u".bad"); };
+        if (atOpening) {
+            Registry::instance().remove<SaleController>();
+            ui().reset();
+            c = savedBill(kHeldBill);
+            QVERIFY(c);
+            settle();
+            QCOMPARE(ui().confirms.size(), 1);
+            QVERIFY2(named(ui().confirms.first().message), qPrintable(ui().confirms.first().message));
+            ui().confirms.clear();
+        } else {
+            run(c->onSubmitPressed());
+            settle();
+            QVERIFY(station->saves().isEmpty());
+            QVERIFY(std::any_of(ui().snackbars.begin(), ui().snackbars.end(),
+                [&](const FakeUi::Snack &s) { return s.kind == SnackbarKind::Warning && named(s.message); }));
+        }
+        QVERIFY(!store.contains(name));
+        QVERIFY(!c->hasUnsettledSave());
+        QVERIFY(QFileInfo::exists(store.filePath() + QStringLiteral(".bad")));
+
+        // The next press is not blocked. The page that stayed holds a copy older than the lost post's: that press is
+        // refused and reads the bill again, which holds the dish once and takes no second one.
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+        if (!atOpening) {
+            run(c->onSubmitPressed());
+            settle();
+            QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_was_modified_read_again"))));
+            ui().finishSnackbars();
+        }
+        int onScreen = 0;
+        for (const SaleProductModel &l : c->sale().get_sale_products())
+            onScreen += l.product_id == 201 ? 1 : 0;
+        QCOMPARE(onScreen, 1);
+        run(c->onSubmitPressed());
+        settle();
+        QCOMPARE(linesOf(station->storedBill(kHeldBill), 201), 1);
+        QVERIFY(!onSaleScreen());
+        QVERIFY(waitUntil([&] { return printRequests(QStringLiteral("print_to_kitchen"), kHeldBill) == 1; }));
+        QVERIFY(newBills().isEmpty());
     }
 
     // The bill on screen merged into the held bill; another station pays the held bill in the pause after the

@@ -19,30 +19,47 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("roadName");
         QTest::addColumn<Loss>("loss");
+        // What another station changes on the bill between the post and the read that checks it (empty: nothing).
+        QTest::addColumn<QString>("theirs");
         const QStringList roads { "submit", "submit on the phone", "hold", "back, then hold", "new bill", "print bill",
             "counter mode: pay", "counter mode: pay an unrounded total", "saved bill: submit", "saved bill: pay",
             "saved bill: print", "saved bill: delete", "merge bill", "merge table", "split, then save the rest",
             "check-in" };
+        const QString none;
         for (const QString &r : roads) {
-            QTest::addRow("%s, kept", qPrintable(r)) << r << Loss::Kept;
-            QTest::addRow("%s, kept, then dropped", qPrintable(r)) << r << Loss::KeptThenDropped;
-            QTest::addRow("%s, kept, answer cut", qPrintable(r)) << r << Loss::KeptCut;
-            QTest::addRow("%s, kept after the first read", qPrintable(r)) << r << Loss::KeptLate;
-            QTest::addRow("%s, kept, answered with what is not the bill", qPrintable(r)) << r << Loss::KeptNotRecord;
-            QTest::addRow("%s, dropped", qPrintable(r)) << r << Loss::Dropped;
+            QTest::addRow("%s, kept", qPrintable(r)) << r << Loss::Kept << none;
+            QTest::addRow("%s, kept, then dropped", qPrintable(r)) << r << Loss::KeptThenDropped << none;
+            QTest::addRow("%s, kept, answer cut", qPrintable(r)) << r << Loss::KeptCut << none;
+            QTest::addRow("%s, kept after the first read", qPrintable(r)) << r << Loss::KeptLate << none;
+            QTest::addRow("%s, kept, answered with what is not the bill", qPrintable(r))
+                << r << Loss::KeptNotRecord << none;
+            QTest::addRow("%s, dropped", qPrintable(r)) << r << Loss::Dropped << none;
         }
         const QStringList checked { "submit", "counter mode: pay", "saved bill: pay", "merge bill",
             "split, then save the rest", "check-in" };
         for (const QString &r : checked) {
-            QTest::addRow("%s, kept, not checked", qPrintable(r)) << r << Loss::KeptUnchecked;
-            QTest::addRow("%s, dropped, not checked", qPrintable(r)) << r << Loss::DroppedUnchecked;
+            QTest::addRow("%s, kept, not checked", qPrintable(r)) << r << Loss::KeptUnchecked << none;
+            QTest::addRow("%s, dropped, not checked", qPrintable(r)) << r << Loss::DroppedUnchecked << none;
         }
-        QTest::addRow("submit, server error") << QStringLiteral("submit") << Loss::ServerError;
+        QTest::addRow("submit, server error") << QStringLiteral("submit") << Loss::ServerError << none;
+        // The post went through and another station touched the bill before it was read back: it is found by its
+        // own changes, a new bill by what this station gave it, wherever it stands now and whatever it holds.
+        const QStringList touched { "submit", "saved bill: submit", "saved bill: pay", "counter mode: pay" };
+        const QStringList changes { "guest count", "note", "a line's quantity", "a line voided", "a line added",
+            "a payment", "paid", "a move" };
+        for (const QString &r : touched) {
+            for (const QString &theirs : changes) {
+                QTest::addRow("%s, kept, %s elsewhere", qPrintable(r), qPrintable(theirs)) << r << Loss::Kept << theirs;
+                QTest::addRow("%s, kept, not checked, %s elsewhere", qPrintable(r), qPrintable(theirs))
+                    << r << Loss::KeptUnchecked << theirs;
+            }
+        }
     }
     void aLostAnswerNeverDoublesOrLosesTheSale()
     {
         QFETCH(QString, roadName);
         QFETCH(Loss, loss);
+        QFETCH(QString, theirs);
         noteBillsBefore();
         const Road road = this->road(roadName);
         QVERIFY(c);
@@ -51,6 +68,7 @@ private Q_SLOTS:
         ui().snackbars.clear();
         ui().confirms.clear();
 
+        window.theirs = theirs;
         arm(road, loss);
         road.press();
         disarm();
@@ -98,7 +116,8 @@ private Q_SLOTS:
         settle();
         ui().finishSnackbars();
         QCOMPARE(aimedPosts, 1);
-        QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found"))));
+        // The line added here is not on the server yet, and the screen says so.
+        QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found_changed_here"))));
         QVERIFY(onSaleScreen());
         QCOMPARE(newBills().size(), 1);
         const QString id = str(newBills()[0]["id"]);

@@ -26,23 +26,53 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("roadName");
         QTest::addColumn<bool>("restart");
-        QTest::addColumn<QString>("then"); // what the cashier finds done: "drawer", "kitchen", "deleted", "checked in"
-        QTest::newRow("saved bill: pay") << QStringLiteral("saved bill: pay") << true << "drawer";
-        QTest::newRow("saved bill: delete") << QStringLiteral("saved bill: delete") << true << "deleted";
-        QTest::newRow("check-in") << QStringLiteral("check-in") << true << "checked in";
-        QTest::newRow("submit") << QStringLiteral("submit") << true << "kitchen";
-        QTest::newRow("counter mode: pay") << QStringLiteral("counter mode: pay") << true << "drawer";
-        QTest::newRow("counter mode: pay, page left") << QStringLiteral("counter mode: pay") << false << "drawer";
-        QTest::newRow("submit, page left") << QStringLiteral("submit") << false << "kitchen";
+        // what the cashier finds done: "drawer", "kitchen" (of a new bill, or of the held bill), "deleted", "checked
+        // in"
+        QTest::addColumn<QString>("then");
+        // what another station changed on the bill after the post (empty: nothing)
+        QTest::addColumn<QString>("theirs");
+        const QString none;
+        QTest::newRow("saved bill: pay") << QStringLiteral("saved bill: pay") << true << "drawer" << none;
+        QTest::newRow("saved bill: delete") << QStringLiteral("saved bill: delete") << true << "deleted" << none;
+        QTest::newRow("check-in") << QStringLiteral("check-in") << true << "checked in" << none;
+        QTest::newRow("submit") << QStringLiteral("submit") << true << "kitchen" << none;
+        QTest::newRow("counter mode: pay") << QStringLiteral("counter mode: pay") << true << "drawer" << none;
+        QTest::newRow("counter mode: pay, page left")
+            << QStringLiteral("counter mode: pay") << false << "drawer" << none;
+        QTest::newRow("submit, page left") << QStringLiteral("submit") << false << "kitchen" << none;
+        QTest::newRow("saved bill: submit, guest count changed elsewhere")
+            << QStringLiteral("saved bill: submit") << true << "kitchen of the held bill"
+            << "guest count";
+        QTest::newRow("saved bill: submit, an older line's quantity changed elsewhere")
+            << QStringLiteral("saved bill: submit") << true << "kitchen of the held bill"
+            << "a line's quantity";
+        QTest::newRow("saved bill: submit, a line added elsewhere")
+            << QStringLiteral("saved bill: submit") << true << "kitchen of the held bill"
+            << "a line added";
+        QTest::newRow("saved bill: pay, the note changed elsewhere")
+            << QStringLiteral("saved bill: pay") << true << "drawer"
+            << "note";
+        QTest::newRow("submit, moved elsewhere") << QStringLiteral("submit") << true << "kitchen"
+                                                 << "a move";
+        QTest::newRow("submit, a line added elsewhere") << QStringLiteral("submit") << true << "kitchen"
+                                                        << "a line added";
+        QTest::newRow("counter mode: pay, its line voided elsewhere")
+            << QStringLiteral("counter mode: pay") << true << "drawer"
+            << "a line voided";
     }
     void aPostLeftUnsettledIsSettledAfterARestart()
     {
         QFETCH(QString, roadName);
         QFETCH(bool, restart);
         QFETCH(QString, then);
+        QFETCH(QString, theirs);
         noteBillsBefore();
         Road road = this->road(roadName);
         bo().clear();
+        // The held bill's own line is the older one another station changes.
+        if (roadName == u"saved bill: submit")
+            window.theirLine = QStringLiteral("5c000002-0001-4000-8000-000000000002");
+        window.theirs = theirs;
         pressKeptUnchecked(road);
         QVERIFY(c->hasUnsettledSave());
 
@@ -85,7 +115,7 @@ private Q_SLOTS:
                 record = bill;
         }
         if (record.is_null())
-            record = station->storedBill(kOpenBill);
+            record = station->storedBill(roadName == u"saved bill: submit" ? kHeldBill : kOpenBill);
         const QString wentThrough = translate(QStringLiteral("kept_bill_saved"))
                                         .section(QStringLiteral("@amount"), 0, 0)
                                         .replace(QStringLiteral("@bill"),
@@ -102,6 +132,11 @@ private Q_SLOTS:
             QCOMPARE(newBills().size(), 1);
             const QString id = str(newBills()[0]["id"]);
             QVERIFY(waitUntil([&] { return printRequests(QStringLiteral("print_to_kitchen"), id) == 1; }));
+            QCOMPARE(linesOf(newBills()[0], 101), 1);
+        } else if (then == u"kitchen of the held bill") {
+            QVERIFY(newBills().isEmpty());
+            QVERIFY(waitUntil([&] { return printRequests(QStringLiteral("print_to_kitchen"), kHeldBill) == 1; }));
+            QCOMPARE(linesOf(station->storedBill(kHeldBill), 201), 1);
         } else if (then == u"deleted") {
             QVERIFY(isTrue(station->storedBill(kOpenBill), "is_deleted"));
         } else {
@@ -132,27 +167,45 @@ private Q_SLOTS:
             QVERIFY(waitUntil([&] { return printRequests(QStringLiteral("open_cashdrawer")) == 2; }));
     }
 
-    // A saved bill's post is lost before the server kept it, while another station saves the same bill: the check
-    // sees the bill stamped anew, but not with this post's change, so the change is not reported as saved. Every
-    // change a post makes is compared, the bill's own fields too.
+    // A saved bill's post while another station saves the same bill before the check reads it. Lost before the
+    // server kept it, the check sees the bill stamped anew but not with this post's change, so the change is not
+    // reported as saved: every change a post makes is compared, the bill's own fields too. Kept by the server, it is
+    // found by its own changes, whatever the other station changed besides: nothing is posted twice, the kitchen
+    // gets the dish once, and what the other station saved stays.
     void aChangeNotOnTheServerIsNotTakenForSaved_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("a sent line voided") << QStringLiteral("void");
-        QTest::newRow("a saved line re-quantified") << QStringLiteral("quantity");
-        QTest::newRow("a saved line re-priced") << QStringLiteral("price");
-        QTest::newRow("a saved line's note") << QStringLiteral("note");
-        QTest::newRow("a saved line made free") << QStringLiteral("free");
-        QTest::newRow("a saved line's own discount") << QStringLiteral("discount");
-        QTest::newRow("a saved line's portion") << QStringLiteral("portion");
-        QTest::newRow("a modifier on a saved line") << QStringLiteral("modifier");
-        QTest::newRow("a saved line parked") << QStringLiteral("park");
-        QTest::newRow("the bill's discount") << QStringLiteral("bill discount");
-        QTest::newRow("the bill's seat") << QStringLiteral("seat");
+        QTest::addColumn<QString>("theirs"); // empty: the other station's save changed nothing this test looks at
+        QTest::addColumn<bool>("kept");
+        const QString none;
+        QTest::newRow("a sent line voided") << QStringLiteral("void") << none << false;
+        QTest::newRow("a saved line re-quantified") << QStringLiteral("quantity") << none << false;
+        QTest::newRow("a saved line re-priced") << QStringLiteral("price") << none << false;
+        QTest::newRow("a saved line's note") << QStringLiteral("note") << none << false;
+        QTest::newRow("a saved line made free") << QStringLiteral("free") << none << false;
+        QTest::newRow("a saved line's own discount") << QStringLiteral("discount") << none << false;
+        QTest::newRow("a saved line's portion") << QStringLiteral("portion") << none << false;
+        QTest::newRow("a modifier on a saved line") << QStringLiteral("modifier") << none << false;
+        QTest::newRow("a saved line parked") << QStringLiteral("park") << none << false;
+        QTest::newRow("the bill's discount") << QStringLiteral("bill discount") << none << false;
+        QTest::newRow("the bill's seat") << QStringLiteral("seat") << none << false;
+        const QStringList ours { "new line", "void", "quantity", "discount", "payment", "seat" };
+        const QStringList changes { "guest count", "note", "a line's quantity", "a line added", "a payment", "a move" };
+        for (const QString &change : ours) {
+            for (const QString &theirs : changes) {
+                QTest::addRow("%s, kept, %s elsewhere", qPrintable(change), qPrintable(theirs))
+                    << change << theirs << true;
+                QTest::addRow("%s, not kept, %s elsewhere", qPrintable(change), qPrintable(theirs))
+                    << change << theirs << false;
+            }
+        }
     }
     void aChangeNotOnTheServerIsNotTakenForSaved()
     {
         QFETCH(QString, change);
+        QFETCH(QString, theirs);
+        QFETCH(bool, kept);
+        noteBillsBefore();
         c = savedBill(kOpenBill);
         QVERIFY(c);
         std::vector<SaleProductModel> &lines = c->sale.raw().get_sale_products();
@@ -189,42 +242,90 @@ private Q_SLOTS:
             saved->park_note = QStringLiteral("for tomorrow");
         } else if (change == u"bill discount") {
             c->sale.raw().sale_discount_value = 5;
-        } else {
+        } else if (change == u"seat") {
             c->sale.raw().sale_seat = QStringLiteral("A2");
         }
         c->sale.refresh();
+        if (change == u"new line")
+            addQueuedLine(c, 204);
+        const bool pays = change == u"payment";
+        if (pays)
+            c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
+        // Another station's change of a line is of an older line than the one changed here.
+        window.theirLine = QStringLiteral("5c000001-0005-4000-8000-000000000001");
         Json before = station->storedBill(kOpenBill);
+        changeElsewhere(before, theirs, window.theirLine);
         bo().clear();
         ui().snackbars.clear();
 
-        // The post drops before it is kept; another station saves the bill meanwhile.
-        const QMetaObject::Connection other
-            = connect(&bo(), &BackOffice::requestReceived, this, [this](const BackOffice::Request &r) {
-                  if (r.method != BackOffice::Method::Post || r.path != QStringLiteral("Sale/Save"))
-                      return;
-                  bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::drop(), BackOffice::Method::Post);
-                  for (Json &s : bo().collection(QStringLiteral("Sale"))) {
-                      if (str(s["id"]) == kOpenBill) {
-                          s["last_modified_date"] = "2031-01-01T10:00:00.000";
-                      }
-                  }
-              });
-        run(c->onSubmitPressed());
-        disconnect(other);
+        // The post is kept by the server or drops before it is; another station saves the bill before the check.
+        Road road;
+        road.press = [this, pays] {
+            if (pays) {
+                c->paymentBalance = 0.0;
+                run(c->onPaymentProcces(QStringLiteral("no_print")));
+            } else {
+                run(c->onSubmitPressed());
+            }
+        };
+        window.theirs = theirs.isEmpty() ? QStringLiteral("stamp") : theirs;
+        arm(road, kept ? Loss::Kept : Loss::Dropped);
+        road.press();
+        disarm();
         settle();
         ui().finishSnackbars();
+
+        QCOMPARE(station->saves().size(), 1);
+        Json stored = station->storedBill(kOpenBill);
+        if (kept) {
+            // Found at once: the page goes on as after a success, and the post is no longer kept.
+            QCOMPARE(ui().count(SnackbarKind::Error), 0);
+            QVERIFY(!c->hasUnsettledSave());
+            if (pays) {
+                QVERIFY(isTrue(stored, "is_closed"));
+                QCOMPARE(ownPayments(stored), 1);
+                QVERIFY(waitUntil([&] { return printRequests(QStringLiteral("open_cashdrawer")) == 1; }));
+            } else {
+                QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("sale_was_submited"))));
+                QVERIFY(waitUntil([&] { return printRequests(QStringLiteral("print_to_kitchen"), kOpenBill) == 1; }));
+                QVERIFY(!onSaleScreen());
+            }
+            QCOMPARE(linesOf(stored, 204), linesOf(before, 204) + (change == u"new line" ? 1 : 0));
+            for (const Json &l : stored["sale_products"]) {
+                if (str(l["id"]) != lineId)
+                    continue;
+                QCOMPARE(isTrue(l, "is_deleted"), change == u"void");
+                QCOMPARE(l["quantity"].get<double>(), quantity + (change == u"quantity" ? 1 : 0));
+            }
+            // What the other station saved is still there.
+            for (const char *field : { "guest_cover", "sale_note", "table_id" })
+                JCOMPARE(stored[field], before[field]);
+            for (const Json &l : before["sale_products"]) {
+                if (str(l["id"]) == lineId)
+                    continue;
+                const auto held = std::find_if(stored["sale_products"].begin(), stored["sale_products"].end(),
+                    [&](const Json &s) { return s["id"] == l["id"]; });
+                QVERIFY(held != stored["sale_products"].end());
+                QCOMPARE((*held)["quantity"].get<double>(), l["quantity"].get<double>());
+                JCOMPARE(held->value("is_deleted", Json(false)), l.value("is_deleted", Json(false)));
+            }
+            for (const Json &p : before["sale_payments"]) {
+                QVERIFY(std::any_of(stored["sale_payments"].begin(), stored["sale_payments"].end(),
+                    [&](const Json &s) { return s["id"] == p["id"]; }));
+            }
+            return;
+        }
 
         QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("sale_was_submited"))));
         QVERIFY(onSaleScreen());
         QVERIFY(ui().count(SnackbarKind::Error) > 0);
-        Json stored = station->storedBill(kOpenBill);
         for (const Json &l : stored["sale_products"]) {
             if (str(l["id"]) == lineId) {
                 QVERIFY(l.value("is_deleted", Json(false)) == Json(false));
                 QCOMPARE(l["quantity"].get<double>(), quantity);
             }
         }
-        // Nothing of the post is on the server: the bill is as it was, but for the other station's stamp.
+        // Nothing of the post is on the server: the bill is as the other station left it.
         stored.erase("last_modified_date");
         before.erase("last_modified_date");
         JCOMPARE(stored, before);

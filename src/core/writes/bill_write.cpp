@@ -66,6 +66,22 @@ bill_write::Outcome outcome(Kind kind)
     return o;
 }
 
+// The copy of a saved bill this station read just before posting it, kept with the post: its check compares the
+// post's own changes with it.
+const char kReadBefore[] = "read_before";
+
+std::optional<SaleModel> readBefore(const Json &context)
+{
+    const auto it = context.find(kReadBefore);
+    if (it == context.end() || !it->is_object())
+        return std::nullopt;
+    try {
+        return SaleModel::fromJson(*it);
+    } catch (const JsonError &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 const std::vector<QString> &sale_posts::all()
@@ -124,6 +140,11 @@ bool isBillKind(const QString &kind)
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
+bool readsAsPost(const unsettled::Post &post)
+{
+    return !postsABill(post.kind) || readsAsBillPost(post.body);
+}
+
 QCoro::Task<Answer> check(unsettled::Post post)
 {
     if (post.kind == sale_posts::kCancelPrint || post.kind == sale_posts::kCancelPrintTable) {
@@ -134,7 +155,7 @@ QCoro::Task<Answer> check(unsettled::Post post)
     std::vector<QString> known;
     for (const QString &id : textsOf(post.context.value("known_ids", Json::array())))
         known.push_back(id);
-    auto reconcile = reconcileSaleSave(post.body, std::move(known));
+    auto reconcile = reconcileSaleSave(post.body, std::move(known), readBefore(post.context));
     co_return co_await reconcile;
 }
 
@@ -188,6 +209,14 @@ QCoro::Task<std::optional<Outcome>> settleKept(
     std::optional<unsettled::Post> kept = unsettled::find(kind, key);
     if (!kept)
         co_return std::nullopt;
+    // What cannot be read as the post it was is set aside and named, never a block: this press posts nothing, so
+    // that the cashier looks first; the next one goes on.
+    if (!readsAsPost(*kept)) {
+        App::warning(title, unsettled::setAside(*kept));
+        Outcome o = outcome(Kind::Unknown);
+        o.told = true;
+        co_return o;
+    }
     if (asking)
         asking(true);
     const unsettled::Post earlier = *kept;
@@ -199,6 +228,8 @@ QCoro::Task<std::optional<Outcome>> settleKept(
         co_return std::nullopt;
     Outcome o = outcome(answer.read ? Kind::Earlier : Kind::Unknown);
     o.told = !answer.read;
+    // What was posted then, so that the page can tell what it holds beyond it.
+    o.body = earlier.body;
     if (answer.found)
         o.sale = std::move(*answer.found);
     co_return o;
@@ -235,8 +266,12 @@ QCoro::Task<Outcome> write(Write w)
     post.context["posted_at"] = json::write(clock_source::now().toLocal().toIso8601());
     if (isBill) {
         post.label = QStringLiteral("sale");
-        if (const std::optional<SaleModel> posted = unsettled::recordOf<SaleModel>(post.body))
+        if (const std::optional<SaleModel> posted = unsettled::recordOf<SaleModel>(post.body)) {
             post.amount = App::mainCurrencyFormat(posted->get_total_amount());
+            const QString id = posted->id.value_or(QString());
+            if (!uuid::isEmpty(id) && id.compare(fresh.bill.id.value_or(QString()), Qt::CaseInsensitive) == 0)
+                post.context[kReadBefore] = fresh.bill.toJson();
+        }
     }
     auto posting
         = unsettled::postKept(w.path, body, post, isBill ? unsettled::IsRecord(isBillRecord) : unsettled::IsRecord());

@@ -141,14 +141,19 @@ QCoro::Task<Outcome> write(Write w);
 
 // Step 1 alone, for a road that must know what became of a bill's kept post before it decides what to write
 // (a split's bill taken off the page): nothing when no post of `kind` and `key` was kept or it was not there (it
-// is dropped), else the outcome Earlier (found) or Unknown (the server could not be asked; the cashier was told).
+// is dropped), else the outcome Earlier (found; its body is what that post sent) or Unknown (the server could not be
+// asked, or the kept post could not be read and was set aside; the cashier was told).
 QCoro::Task<std::optional<Outcome>> settleKept(
     QString kind, QString key, QString title, std::function<void(bool)> asking = {}, bool waitsForKeptPosts = true);
 
 // Whether a kind is one of sale_posts'.
 bool isBillKind(const QString &kind);
-// The check of a kept post of any of sale_posts' kinds, from the post alone (its body and context), so that a
-// post kept before a restart is checked the same way.
+// The check of a kept post of any of sale_posts' kinds, from the post alone (its body and context: the copy of the
+// bill read just before it was posted, the bills the page already knew), so that a post kept before a restart is
+// checked the same way.
 QCoro::Task<save_check::Answer<SaleModel>> check(unsettled::Post post);
+// Whether a kept post of sale_posts' kinds can be read as the post it was (its check has a bill to look for). One that
+// cannot is set aside (unsettled::setAside), never checked.
+bool readsAsPost(const unsettled::Post &post);
 
 } // namespace bill_write

@@ -61,6 +61,9 @@ QString when(const unsettled::Post &post, const std::optional<SaleModel> &found)
 
 QCoro::Task<QString> settleOne(unsettled::Post post)
 {
+    // One that cannot be read as a bill post is set aside and named, never checked again and again.
+    if (!bill_write::readsAsPost(post))
+        co_return unsettled::setAside(post);
     const unsettled::Post kept = post;
     auto reading = unsettled::readBack<SaleModel>(post, [kept] { return bill_write::check(kept); });
     Answer answer = co_await reading;

@@ -4,99 +4,30 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_post_changes.h"
 #include "core/writes/post_match.h"
 #include "core/writes/sale_save_freshness.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 namespace {
 
 using post_match::sameMoment;
 using BillAnswer = save_check::Answer<SaleModel>;
 
-bool sameAmount(double a, double b)
-{
-    return post_match::sameAmount(a, b);
-}
-
 bool isNewRecord(const std::optional<QString> &id)
 {
     return uuid::isEmpty(id.value_or(QString()));
 }
 
-const QString kPercent = QStringLiteral("Percent");
-
-QString textOf(const std::optional<QString> &value)
-{
-    return value.value_or(QString());
-}
-
-bool sameId(const std::optional<QString> &a, const std::optional<QString> &b)
-{
-    return textOf(a).compare(textOf(b), Qt::CaseInsensitive) == 0;
-}
-
-// The live modifiers of a line as posted: each one the server holds, priced alike. A read that did not expand
-// the modifiers (a list of bills) has none to compare.
-bool sameModifiers(const SaleProductModel &held, const SaleProductModel &posted)
-{
-    if (!held.sale_product_modifiers)
-        return true;
-    const auto live = [](const SaleProductModel &line) {
-        std::vector<SaleProductModifierModel> out;
-        for (const SaleProductModifierModel &m :
-            line.sale_product_modifiers.value_or(std::vector<SaleProductModifierModel> {})) {
-            if (m.is_deleted != true)
-                out.push_back(m);
-        }
-        return out;
-    };
-    const std::vector<SaleProductModifierModel> heldModifiers = live(held);
-    const std::vector<SaleProductModifierModel> postedModifiers = live(posted);
-    if (heldModifiers.size() != postedModifiers.size())
-        return false;
-    std::vector<bool> taken(heldModifiers.size(), false);
-    for (const SaleProductModifierModel &p : postedModifiers) {
-        bool found = false;
-        for (std::size_t i = 0; i < heldModifiers.size() && !found; ++i) {
-            const SaleProductModifierModel &h = heldModifiers[i];
-            if (!taken[i] && sameId(h.product_modifier_id, p.product_modifier_id)
-                && sameId(h.modifier_id, p.modifier_id) && sameAmount(h.price, p.price)) {
-                taken[i] = true;
-                found = true;
-            }
-        }
-        if (!found)
-            return false;
-    }
-    return true;
-}
-
-// What a post may change on a line besides its quantity and price: its portion, note, seat, free mark, own
-// discount, modifiers and park.
-bool sameLineChanges(const SaleProductModel &held, const SaleProductModel &posted)
-{
-    return held.portion_id == posted.portion_id && textOf(held.note) == textOf(posted.note)
-        && textOf(held.seat_number) == textOf(posted.seat_number)
-        && held.is_free.value_or(false) == posted.is_free.value_or(false)
-        && held.sale_product_discount_type.value_or(kPercent) == posted.sale_product_discount_type.value_or(kPercent)
-        && sameAmount(held.sale_product_discount_value, posted.sale_product_discount_value)
-        && held.is_park.value_or(false) == posted.is_park.value_or(false)
-        && sameMoment(held.park_expired_date, posted.park_expired_date)
-        && textOf(held.park_note) == textOf(posted.park_note) && sameModifiers(held, posted);
-}
-
 bool sameLine(const SaleProductModel &held, const SaleProductModel &posted)
 {
-    return held.product_id == posted.product_id && sameMoment(held.created_date, posted.created_date)
-        && sameAmount(held.quantity, posted.quantity) && sameAmount(held.price, posted.price)
-        && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false) && sameLineChanges(held, posted);
+    return held.product_id == posted.product_id && post_match::sameMoment(held.created_date, posted.created_date)
+        && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false)
+        && bill_changes::sameLineFields(held, posted);
 }
 
 bool samePaymentKind(const SalePaymentModel &held, const SalePaymentModel &posted)
@@ -168,9 +99,7 @@ bool holdsSavedLines(const SaleModel &held, const SaleModel &posted)
             continue;
         }
         if (same->is_deleted.value_or(false) != line.is_deleted.value_or(false)
-            || (line.is_deleted != true
-                && (!sameAmount(same->quantity, line.quantity) || !sameAmount(same->price, line.price)
-                    || !sameLineChanges(*same, line))))
+            || (line.is_deleted != true && !bill_changes::sameLineFields(*same, line)))
             return false;
     }
     return true;
@@ -191,41 +120,14 @@ bool holdsVoidedPayments(const SaleModel &held, const SaleModel &posted)
     return true;
 }
 
-bool sameCustomer(const std::optional<QString> &held, const std::optional<QString> &posted)
-{
-    const bool none = uuid::isEmpty(posted.value_or(QString()));
-    return uuid::isEmpty(held.value_or(QString())) == none && (none || sameId(held, posted));
-}
-
-// The bill's own fields as posted: closed, deleted, table, sale type, guests, note, seat, customer, printed, the
-// bill discount, the coupon, the taxes and the check-out.
-bool holdsPostedHeader(const SaleModel &held, const SaleModel &posted)
-{
-    return held.is_closed.value_or(false) == posted.is_closed.value_or(false)
-        && held.is_deleted.value_or(false) == posted.is_deleted.value_or(false) && held.table_id == posted.table_id
-        && textOf(held.sale_type) == textOf(posted.sale_type) && held.guest_cover == posted.guest_cover
-        && textOf(held.sale_note) == textOf(posted.sale_note) && textOf(held.sale_seat) == textOf(posted.sale_seat)
-        && sameCustomer(held.customer_id, posted.customer_id)
-        && held.is_print_invoice.value_or(false) == posted.is_print_invoice.value_or(false)
-        && held.sale_discount_type == posted.sale_discount_type
-        && sameAmount(held.sale_discount_value, posted.sale_discount_value)
-        && sameCustomer(held.coupon_voucher_id, posted.coupon_voucher_id)
-        && sameAmount(held.coupon_voucher_amount.value_or(0.0), posted.coupon_voucher_amount.value_or(0.0))
-        && held.is_sale_use_tax_1.value_or(true) == posted.is_sale_use_tax_1.value_or(true)
-        && held.is_sale_use_tax_2.value_or(true) == posted.is_sale_use_tax_2.value_or(true)
-        && held.is_sale_use_tax_3.value_or(true) == posted.is_sale_use_tax_3.value_or(true)
-        && held.is_checked_out.value_or(false) == posted.is_checked_out.value_or(false)
-        && sameMoment(held.check_out_date, posted.check_out_date);
-}
-
 // The server holds the bill as the post left it: every change the post made to the bill's own fields, its lines
 // (added, voided, or changed in any way a post can change them) and its payments (added or voided), compared with
 // what was posted.
 template <class SamePayment>
 bool holdsPostedChanges(const SaleModel &held, const SaleModel &posted, SamePayment samePaymentAs)
 {
-    return held.status_id == posted.status_id && holdsPostedHeader(held, posted)
-        && holdsEach(held.get_sale_products(), newLines(posted), sameLine) && holdsSavedLines(held, posted)
+    return bill_changes::sameHeader(held, posted) && holdsEach(held.get_sale_products(), newLines(posted), sameLine)
+        && holdsSavedLines(held, posted)
         && holdsEach(livePayments(held, false), livePayments(posted, true), samePaymentAs)
         && holdsVoidedPayments(held, posted);
 }
@@ -265,62 +167,99 @@ QCoro::Task<BillAnswer> readBack(QString id)
     co_return BillAnswer::unreadable(save_check::failureOf(0, loaded.message));
 }
 
-// The bills of the posting station's shift by the same creator and of the same sale type, of the bill's table when
-// it has one, with their lines and live payments.
+// The bills this station's creator made on it around the day the bill was made, with their lines and live payments:
+// wherever a bill stands now (another table, sale type or shift), it is among them.
 std::optional<QString> ownBillsQuery(const SaleModel &posted)
 {
     const QString station = posted.station_id.value_or(QString());
-    const QString shift = posted.cashier_shift_id.value_or(QString());
-    // The ids stand unquoted in the filter: anything but an id is never sent.
-    if (!API::isSafeId(station) || !API::isSafeId(shift))
+    // The id stands unquoted in the filter: anything but an id is never sent.
+    if (!API::isSafeId(station) || !posted.created_date || !posted.created_date->isValid())
         return std::nullopt;
-    QString filter = QStringLiteral("station_id eq ") + station + QStringLiteral(" and cashier_shift_id eq ") + shift
-        + QStringLiteral(" and created_by eq ") + API::odataLiteral(posted.created_by.value_or(QString()));
-    if (posted.sale_type)
-        filter += QStringLiteral(" and sale_type eq ") + API::odataLiteral(*posted.sale_type);
-    if (posted.table_id)
-        filter += QStringLiteral(" and table_id eq ") + QString::number(*posted.table_id);
+    // Bare days compare the day alone: a day either side leaves room for the server's and the station's zones.
+    const DateTime made = posted.created_date->toLocal();
+    const QString filter = QStringLiteral("station_id eq ") + station + QStringLiteral(" and created_by eq ")
+        + API::odataLiteral(posted.created_by.value_or(QString())) + QStringLiteral(" and created_date ge ")
+        + App::systemDateFormat(made.addDays(-1)) + QStringLiteral(" and created_date le ")
+        + App::systemDateFormat(made.addDays(1));
     return QStringLiteral("Sale?$expand=sale_products,sale_payments($filter=is_deleted eq false)&$filter=") + filter;
+}
+
+// Among the bills made with the posted bill's own identity (two made in the same few milliseconds by one station are
+// told apart by what they hold): the one that holds exactly what was posted, else one that holds every line and
+// payment posted, else the first.
+const SaleModel *postedNewBill(
+    const std::vector<SaleModel> &bills, const SaleModel &posted, const std::vector<QString> &knownIds)
+{
+    std::vector<const SaleModel *> made;
+    for (const SaleModel &candidate : bills) {
+        const QString id = candidate.id.value_or(QString());
+        if (uuid::isEmpty(id) || std::find(knownIds.begin(), knownIds.end(), id) != knownIds.end())
+            continue;
+        if (bill_changes::sameBillOrigin(candidate, posted))
+            made.push_back(&candidate);
+    }
+    for (const SaleModel *candidate : made) {
+        if (isPostedNewBill(*candidate, posted, samePayment))
+            return candidate;
+    }
+    for (const SaleModel *candidate : made) {
+        if (bill_changes::holdsLinesAndPayments(*candidate, posted, samePayment))
+            return candidate;
+    }
+    return made.empty() ? nullptr : made.front();
+}
+
+// Whether the server's copy of a saved bill shows the post: stamped anew since the copy it was made from, and with
+// the post's own changes against that copy (without that copy, a post kept by an older station: every change as
+// posted).
+bool showsPost(const SaleModel &held, const SaleModel &posted, const std::optional<SaleModel> &before)
+{
+    // Every save of a bill is stamped anew: an unchanged stamp means the post was not kept.
+    const std::optional<DateTime> &stamp = before ? before->last_modified_date : posted.last_modified_date;
+    if (sale_freshness::sameStamp(held.last_modified_date, stamp))
+        return false;
+    if (!before)
+        return holdsPostedChanges(held, posted, samePayment);
+    return bill_changes::read(held, posted, *before, samePayment).wentThrough();
 }
 
 } // namespace
 
-QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> knownIds)
+bool readsAsBillPost(const QString &body)
 {
     const std::optional<SaleModel> posted = parsedBody(body);
     if (!posted)
+        return false;
+    if (!isNewRecord(posted->id))
+        return API::isSafeId(*posted->id);
+    return ownBillsQuery(*posted).has_value();
+}
+
+QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> knownIds, std::optional<SaleModel> before)
+{
+    const std::optional<SaleModel> posted = parsedBody(body);
+    if (!posted || !readsAsBillPost(body))
         co_return BillAnswer::unreadable();
 
     if (!isNewRecord(posted->id)) {
         auto read = readBack(posted->id.value_or(QString()));
         BillAnswer answer = co_await read;
-        // Every save of a bill is stamped anew: an unchanged stamp means the post was not kept.
-        if (answer.found
-            && (sale_freshness::sameStamp(answer.found->last_modified_date, posted->last_modified_date)
-                || !holdsPostedChanges(*answer.found, *posted, samePayment)))
+        if (answer.found && !showsPost(*answer.found, *posted, before))
             co_return BillAnswer::notThere();
         co_return answer;
     }
 
-    const std::optional<QString> query = ownBillsQuery(*posted);
-    if (!query)
-        co_return BillAnswer::unreadable();
-    auto list = save_check::readRows<SaleModel>(*query);
+    // A new bill is found by what this station gave it when it made it, whatever it holds now and wherever it stands.
+    auto list = save_check::readRows<SaleModel>(*ownBillsQuery(*posted));
     save_check::Rows<SaleModel> read = co_await list;
     if (!read.rows)
         co_return BillAnswer::unreadable(std::move(read.failure));
-    const std::vector<SaleModel> *bills = &*read.rows;
-    for (const SaleModel &candidate : *bills) {
-        const QString id = candidate.id.value_or(QString());
-        if (uuid::isEmpty(id) || std::find(knownIds.begin(), knownIds.end(), id) != knownIds.end())
-            continue;
-        if (isPostedNewBill(candidate, *posted, samePayment)) {
-            // Read as a bill is opened, so that what follows sees it as any saved bill.
-            auto read = readBack(id);
-            co_return co_await read;
-        }
-    }
-    co_return BillAnswer::notThere();
+    const SaleModel *made = postedNewBill(*read.rows, *posted, knownIds);
+    if (!made)
+        co_return BillAnswer::notThere();
+    // Read as a bill is opened, so that what follows sees it as any saved bill.
+    auto again = readBack(made->id.value_or(QString()));
+    co_return co_await again;
 }
 
 bool holdsSalePost(const SaleModel &held, const QString &body)
@@ -334,6 +273,16 @@ bool holdsSalePost(const SaleModel &held, const QString &body)
     return holdsPostedChanges(held, *posted, samePaymentKind);
 }
 
+bool holdsSalePost(const SaleModel &held, const QString &body, const QString &earlier)
+{
+    const std::optional<SaleModel> posted = parsedBody(body);
+    const std::optional<SaleModel> before = parsedBody(earlier);
+    if (!posted || !before)
+        return holdsSalePost(held, body);
+    // A payment made again for a second press carries a time of its own.
+    return bill_changes::read(held, *posted, *before, samePaymentKind).holdsAll();
+}
+
 bool samePostedLine(const SaleProductModel &held, const SaleProductModel &posted)
 {
     return sameLine(held, posted);
@@ -342,8 +291,15 @@ bool samePostedLine(const SaleProductModel &held, const SaleProductModel &posted
 std::vector<SaleProductModel> linesNotIn(const SaleModel &onScreen, const SaleModel &saved)
 {
     std::vector<SaleProductModel> out;
+    const std::vector<SaleProductModel> &held = saved.get_sale_products();
+    std::vector<bool> taken(held.size(), false);
     for (const SaleProductModel &line : newLines(onScreen)) {
-        if (!holdsEach(saved.get_sale_products(), std::vector<SaleProductModel> { line }, sameLine))
+        bool there = false;
+        for (std::size_t i = 0; i < held.size() && !there; ++i) {
+            if (!taken[i] && bill_changes::sameOrigin(held[i], line))
+                there = taken[i] = true;
+        }
+        if (!there)
             out.push_back(line);
     }
     return out;

@@ -221,6 +221,24 @@ QString describe(const Post &post)
     return out;
 }
 
+QString setAside(const Post &post)
+{
+    LocalStore &s = store();
+    const QString name = entryKey(post.kind, post.key);
+    const std::optional<Json> entry = s.read(name);
+    if (!entry)
+        return QString();
+    Json aside = Json::object();
+    aside[name.toStdString()] = *entry;
+    const QString file = s.keepAside(aside);
+    s.remove(name);
+    // Dropped whether or not a file took it, so that it never blocks; one that no file took (a store kept in memory,
+    // a disk that failed) is named with the store it was in, as the start-up names such entries.
+    return translate(QStringLiteral("unsettled_entries_set_aside"),
+        { { QStringLiteral("file"), file.isEmpty() ? QFileInfo(s.filePath()).fileName() : file },
+            { QStringLiteral("entries"), name } });
+}
+
 QString takeDamageNotice(const std::optional<LocalStore::Unread> &file)
 {
     store(); // reads the store entry by entry first

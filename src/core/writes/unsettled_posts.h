@@ -68,6 +68,11 @@ void drop(const Post &post);
 // What a kept post is, for the cashier: what it is, its amount and when it was kept.
 QString describe(const Post &post);
 
+// Sets aside the kept entry of this post, one its record kind cannot read as the post it was, as a damaged entry of
+// the store is: written to a file of its own and dropped from the store, so it blocks nothing. Gives what the
+// cashier is told of it now (where it was kept, and that the save may have gone through); empty when none is kept.
+QString setAside(const Post &post);
+
 // Whether a 2xx answer's body is the record that was posted (a body cut short, a proxy's page or a server fault after
 // the commit is not).
 using IsRecord = std::function<bool(const QString &content)>;

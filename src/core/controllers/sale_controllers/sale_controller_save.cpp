@@ -173,9 +173,9 @@ QCoro::Task<SaleModel> SaleController::onBillWritten(bill_write::Outcome written
         movedTableSeen.reset();
         co_return written.sale;
     case Kind::Earlier:
-        // The same post went through before: the press goes on as after its success. Anything else the page holds
-        // now is left for the cashier to see on the server's copy.
-        if (holdsSalePost(written.sale, body)) {
+        // The same post went through before: the press goes on as after its success. Anything the page changed since
+        // that post is left for the cashier to see on the server's copy; what another station changed is on it.
+        if (holdsSalePost(written.sale, body, written.body)) {
             rememberSavedStamp(written.sale);
             movedTableSeen.reset();
             co_return written.sale;

@@ -43,24 +43,24 @@ QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QStrin
     }
     if (verdict.kind == SaleFreshness::Kind::Changed) {
         // The lines typed here and never saved are no part of what changed elsewhere: they go onto the fresh
-        // copy, still unsaved. Changes to saved lines and to the header are not carried: the cashier makes them
-        // again on what the other station saved.
-        std::vector<SaleProductModel> unsaved;
-        for (const SaleProductModel &line : sale().get_sale_products()) {
-            if (uuid::isEmpty(line.id.value_or(QString())))
-                unsaved.push_back(line);
-        }
-        // The new items typed here are named only when there are some.
-        App::warning(title,
-            translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
-                                      : QStringLiteral("this_order_was_modified_new_lines_kept")));
+        // copy, still unsaved, unless a post of this station put them on the server already (its answer lost): the
+        // fresh copy holds those with the origin this station gave them. Changes to saved lines and to the header
+        // are not carried: the cashier makes them again on what the other station saved.
+        const SaleModel typed = sale();
         // A merge's payments came with the merged bill: they go along too, or that money would be on no bill.
         std::vector<SalePaymentModel> payments;
         if (isMerge || mergeSale())
             payments = sale().sale_payments.value_or(std::vector<SalePaymentModel> {});
         auto reload = _onReloadSale();
         const bool reloaded = co_await reload;
-        if (!self || !reloaded)
+        if (!self)
+            co_return;
+        std::vector<SaleProductModel> unsaved = linesNotIn(typed, reloaded ? sale() : SaleModel {});
+        // The new items typed here are named only when there are some.
+        App::warning(title,
+            translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
+                                      : QStringLiteral("this_order_was_modified_new_lines_kept")));
+        if (!reloaded)
             co_return;
         sale.update([&unsaved, &payments](SaleModel &bill) {
             for (SaleProductModel &line : unsaved) {
@@ -148,15 +148,20 @@ bool SaleController::hasUnsettledSave() const
 void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title)
 {
     SaleModel shown = copyOf(saved);
-    for (SaleProductModel &line : linesNotIn(sale(), saved))
-        shown.get_sale_products().push_back(std::move(line));
+    const std::vector<SaleProductModel> typed = linesNotIn(sale(), saved);
+    for (const SaleProductModel &line : typed)
+        shown.get_sale_products().push_back(line);
     // A table the bill was moved to since that post stays chosen: the next save takes the bill there.
-    if (movedTableSeen && table().id != saved.table_id) {
+    const bool moved = movedTableSeen && table().id != saved.table_id;
+    if (moved) {
         shown.table_id = table().id;
         shown.table_name = table().table_name;
         shown.table_group_name = table().table_group_name;
     }
     saleId = shown.id.value_or(uuid::kEmpty);
     replaceSale(std::move(shown));
-    App::alert(title, translate(QStringLiteral("save_outcome_found")));
+    // What the screen shows beyond the server's copy is said to be not saved yet.
+    App::alert(title,
+        translate(typed.empty() && !moved ? QStringLiteral("save_outcome_found")
+                                          : QStringLiteral("save_outcome_found_changed_here")));
 }

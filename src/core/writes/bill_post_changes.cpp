@@ -1,0 +1,345 @@
+#include "core/writes/bill_post_changes.h"
+
+#include "core/models/uuid.h"
+#include "core/writes/post_match.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace bill_changes {
+
+namespace {
+
+using post_match::sameAmount;
+using post_match::sameMoment;
+
+const QString kPercent = QStringLiteral("Percent");
+
+QString textOf(const std::optional<QString> &value)
+{
+    return value.value_or(QString());
+}
+
+bool sameId(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return textOf(a).compare(textOf(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isNew(const std::optional<QString> &id)
+{
+    return uuid::isEmpty(textOf(id));
+}
+
+bool isVoided(const SaleProductModel &line)
+{
+    return line.is_deleted == true;
+}
+
+// No customer (or coupon) is the all-zero id as much as none at all.
+bool sameReference(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    const bool none = isNew(b);
+    return isNew(a) == none && (none || sameId(a, b));
+}
+
+// The live modifiers of a line, each one matched by its modifier and price. A read that did not expand the
+// modifiers (a list of bills) has none to compare.
+bool sameModifiers(const SaleProductModel &held, const SaleProductModel &posted)
+{
+    if (!held.sale_product_modifiers || !posted.sale_product_modifiers)
+        return true;
+    const auto live = [](const SaleProductModel &line) {
+        std::vector<SaleProductModifierModel> out;
+        for (const SaleProductModifierModel &m : *line.sale_product_modifiers) {
+            if (m.is_deleted != true)
+                out.push_back(m);
+        }
+        return out;
+    };
+    const std::vector<SaleProductModifierModel> heldModifiers = live(held);
+    const std::vector<SaleProductModifierModel> postedModifiers = live(posted);
+    if (heldModifiers.size() != postedModifiers.size())
+        return false;
+    std::vector<bool> taken(heldModifiers.size(), false);
+    for (const SaleProductModifierModel &p : postedModifiers) {
+        bool found = false;
+        for (std::size_t i = 0; i < heldModifiers.size() && !found; ++i) {
+            const SaleProductModifierModel &h = heldModifiers[i];
+            if (!taken[i] && sameId(h.product_modifier_id, p.product_modifier_id)
+                && sameId(h.modifier_id, p.modifier_id) && sameAmount(h.price, p.price)) {
+                taken[i] = true;
+                found = true;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+using LineField = bool (*)(const SaleProductModel &, const SaleProductModel &);
+using HeaderField = bool (*)(const SaleModel &, const SaleModel &);
+
+// What a post may change on a line that stays on the bill.
+const LineField kLineFields[] = {
+    [](const SaleProductModel &a, const SaleProductModel &b) { return sameAmount(a.quantity, b.quantity); },
+    [](const SaleProductModel &a, const SaleProductModel &b) { return sameAmount(a.price, b.price); },
+    [](const SaleProductModel &a, const SaleProductModel &b) { return a.portion_id == b.portion_id; },
+    [](const SaleProductModel &a, const SaleProductModel &b) { return textOf(a.note) == textOf(b.note); },
+    [](const SaleProductModel &a, const SaleProductModel &b) { return textOf(a.seat_number) == textOf(b.seat_number); },
+    [](const SaleProductModel &a, const SaleProductModel &b) {
+        return a.is_free.value_or(false) == b.is_free.value_or(false);
+    },
+    [](const SaleProductModel &a, const SaleProductModel &b) {
+        return a.sale_product_discount_type.value_or(kPercent) == b.sale_product_discount_type.value_or(kPercent)
+            && sameAmount(a.sale_product_discount_value, b.sale_product_discount_value);
+    },
+    [](const SaleProductModel &a, const SaleProductModel &b) {
+        return a.is_park.value_or(false) == b.is_park.value_or(false)
+            && sameMoment(a.park_expired_date, b.park_expired_date) && textOf(a.park_note) == textOf(b.park_note);
+    },
+    sameModifiers,
+};
+
+// What a post may change of the bill's own fields.
+const HeaderField kHeaderFields[] = {
+    [](const SaleModel &a, const SaleModel &b) { return a.status_id == b.status_id; },
+    [](const SaleModel &a, const SaleModel &b) { return a.is_closed.value_or(false) == b.is_closed.value_or(false); },
+    [](const SaleModel &a, const SaleModel &b) { return a.is_deleted.value_or(false) == b.is_deleted.value_or(false); },
+    [](const SaleModel &a, const SaleModel &b) { return a.table_id == b.table_id; },
+    [](const SaleModel &a, const SaleModel &b) { return textOf(a.sale_type) == textOf(b.sale_type); },
+    [](const SaleModel &a, const SaleModel &b) { return a.guest_cover == b.guest_cover; },
+    [](const SaleModel &a, const SaleModel &b) { return textOf(a.sale_note) == textOf(b.sale_note); },
+    [](const SaleModel &a, const SaleModel &b) { return textOf(a.sale_seat) == textOf(b.sale_seat); },
+    [](const SaleModel &a, const SaleModel &b) { return sameReference(a.customer_id, b.customer_id); },
+    [](const SaleModel &a, const SaleModel &b) {
+        return a.is_print_invoice.value_or(false) == b.is_print_invoice.value_or(false);
+    },
+    [](const SaleModel &a, const SaleModel &b) {
+        return a.sale_discount_type == b.sale_discount_type && sameAmount(a.sale_discount_value, b.sale_discount_value);
+    },
+    [](const SaleModel &a, const SaleModel &b) {
+        return sameReference(a.coupon_voucher_id, b.coupon_voucher_id)
+            && sameAmount(a.coupon_voucher_amount.value_or(0.0), b.coupon_voucher_amount.value_or(0.0));
+    },
+    [](const SaleModel &a, const SaleModel &b) {
+        return a.is_sale_use_tax_1.value_or(true) == b.is_sale_use_tax_1.value_or(true)
+            && a.is_sale_use_tax_2.value_or(true) == b.is_sale_use_tax_2.value_or(true)
+            && a.is_sale_use_tax_3.value_or(true) == b.is_sale_use_tax_3.value_or(true);
+    },
+    [](const SaleModel &a, const SaleModel &b) {
+        return a.is_checked_out.value_or(false) == b.is_checked_out.value_or(false)
+            && sameMoment(a.check_out_date, b.check_out_date);
+    },
+};
+
+enum class Seen { There, Absent, Overtaken };
+
+void note(Reading &r, Seen seen, bool own)
+{
+    switch (seen) {
+    case Seen::There:
+        ++r.there;
+        r.ownThere = r.ownThere || own;
+        break;
+    case Seen::Absent:
+        ++r.absent;
+        r.ownAbsent = r.ownAbsent || own;
+        break;
+    case Seen::Overtaken:
+        ++r.overtaken;
+        break;
+    }
+}
+
+// A field the post changed: as posted, as before, or neither.
+template <class T, class Same> Seen seenAs(const T &held, const T &posted, const T &before, Same same)
+{
+    if (same(held, posted))
+        return Seen::There;
+    return same(held, before) ? Seen::Absent : Seen::Overtaken;
+}
+
+template <class T> const T *byId(const std::vector<T> &items, const std::optional<QString> &id)
+{
+    if (isNew(id))
+        return nullptr;
+    const auto it = std::find_if(items.begin(), items.end(), [&id](const T &item) { return sameId(item.id, id); });
+    return it == items.end() ? nullptr : &*it;
+}
+
+// The first item not yet taken that `same` matches; marked taken.
+template <class T, class Same>
+const T *takeFirst(const std::vector<T> &items, std::vector<bool> &taken, const T &wanted, Same same)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!taken[i] && same(items[i], wanted)) {
+            taken[i] = true;
+            return &items[i];
+        }
+    }
+    return nullptr;
+}
+
+std::vector<SalePaymentModel> livePayments(const SaleModel &bill)
+{
+    std::vector<SalePaymentModel> out;
+    for (const SalePaymentModel &p : bill.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+        if (p.is_deleted != true)
+            out.push_back(p);
+    }
+    return out;
+}
+
+// The items of `held` that neither the post nor the copy before it names by id: those a new item can be.
+template <class T>
+std::vector<bool> namedElsewhere(const std::vector<T> &held, const std::vector<T> &a, const std::vector<T> &b)
+{
+    std::vector<bool> taken(held.size(), false);
+    for (std::size_t i = 0; i < held.size(); ++i)
+        taken[i] = byId(a, held[i].id) != nullptr || byId(b, held[i].id) != nullptr;
+    return taken;
+}
+
+// One line the post carried that was on the copy before it (`was`), as `now` (the server's line, if any) stands to it.
+void readLine(Reading &r, const SaleProductModel *now, const SaleProductModel &posted, const SaleProductModel &was)
+{
+    if (isVoided(posted)) {
+        if (!isVoided(was))
+            note(r, now && !isVoided(*now) ? Seen::Absent : Seen::There, false);
+        return;
+    }
+    // A voided line is never brought back.
+    if (isVoided(was))
+        return;
+    for (LineField same : kLineFields) {
+        if (same(posted, was))
+            continue;
+        // A line voided or taken off the bill since: its change was overtaken.
+        note(r, now && !isVoided(*now) ? seenAs(*now, posted, was, same) : Seen::Overtaken, false);
+    }
+}
+
+} // namespace
+
+bool sameOrigin(const SaleProductModel &held, const SaleProductModel &posted)
+{
+    const QString own = textOf(posted.generateId);
+    if (!uuid::isEmpty(own) && !uuid::isEmpty(textOf(held.generateId)) && !sameId(held.generateId, posted.generateId))
+        return false;
+    // Lines of two stations are never the same line, when both say which station made them.
+    if (!textOf(held.station_id).isEmpty() && !textOf(posted.station_id).isEmpty()
+        && !sameId(held.station_id, posted.station_id))
+        return false;
+    return held.product_id == posted.product_id && sameMoment(held.created_date, posted.created_date)
+        && textOf(held.created_by) == textOf(posted.created_by);
+}
+
+bool sameBillOrigin(const SaleModel &held, const SaleModel &posted)
+{
+    return sameId(held.station_id, posted.station_id) && textOf(held.created_by) == textOf(posted.created_by)
+        && sameMoment(held.created_date, posted.created_date) && textOf(held.check_in_by) == textOf(posted.check_in_by)
+        && sameMoment(held.check_in_date, posted.check_in_date);
+}
+
+bool sameLineFields(const SaleProductModel &held, const SaleProductModel &posted)
+{
+    return std::all_of(
+        std::begin(kLineFields), std::end(kLineFields), [&](LineField same) { return same(held, posted); });
+}
+
+bool sameHeader(const SaleModel &held, const SaleModel &posted)
+{
+    return std::all_of(
+        std::begin(kHeaderFields), std::end(kHeaderFields), [&](HeaderField same) { return same(held, posted); });
+}
+
+bool Reading::wentThrough() const
+{
+    if (ownThere)
+        return true;
+    if (ownAbsent)
+        return false;
+    return there > 0 || absent == 0;
+}
+
+Reading read(const SaleModel &held, const SaleModel &posted, const SaleModel &before, const SamePayment &samePayment)
+{
+    Reading r;
+    const std::vector<SaleProductModel> &heldLines = held.get_sale_products();
+    const std::vector<SaleProductModel> &postedLines = posted.get_sale_products();
+    const std::vector<SaleProductModel> &beforeLines = before.get_sale_products();
+    std::vector<bool> heldTaken = namedElsewhere(heldLines, postedLines, beforeLines);
+    std::vector<bool> beforeTaken(beforeLines.size(), false);
+
+    for (const SaleProductModel &line : postedLines) {
+        if (!isNew(line.id)) {
+            const SaleProductModel *now = byId(heldLines, line.id);
+            if (const SaleProductModel *was = byId(beforeLines, line.id))
+                readLine(r, now, line, *was);
+            else // moved in from another bill
+                note(r, now ? Seen::There : Seen::Absent, true);
+            continue;
+        }
+        const SaleProductModel *now = takeFirst(heldLines, heldTaken, line, sameOrigin);
+        // A line an earlier post of the same bill already carried unsaved: only what changed since counts.
+        const SaleProductModel *was = takeFirst(beforeLines, beforeTaken, line,
+            [](const SaleProductModel &b, const SaleProductModel &p) { return isNew(b.id) && sameOrigin(b, p); });
+        if (was && now)
+            readLine(r, now, line, *was);
+        else
+            note(r, now ? Seen::There : Seen::Absent, true);
+    }
+
+    const std::vector<SalePaymentModel> heldPayments = livePayments(held);
+    const std::vector<SalePaymentModel> beforePayments
+        = before.sale_payments.value_or(std::vector<SalePaymentModel> {});
+    const std::vector<SalePaymentModel> postedPayments
+        = posted.sale_payments.value_or(std::vector<SalePaymentModel> {});
+    std::vector<bool> heldPaymentTaken = namedElsewhere(heldPayments, postedPayments, beforePayments);
+    std::vector<bool> beforePaymentTaken(beforePayments.size(), false);
+    for (const SalePaymentModel &p : postedPayments) {
+        if (isNew(p.id)) {
+            if (p.is_deleted == true)
+                continue;
+            const auto earlier = [&samePayment](const SalePaymentModel &b, const SalePaymentModel &x) {
+                return isNew(b.id) && b.is_deleted != true && samePayment(b, x);
+            };
+            if (takeFirst(beforePayments, beforePaymentTaken, p, earlier))
+                continue;
+            note(r, takeFirst(heldPayments, heldPaymentTaken, p, samePayment) ? Seen::There : Seen::Absent, true);
+            continue;
+        }
+        const SalePaymentModel *was = byId(beforePayments, p.id);
+        if (p.is_deleted == true && was && was->is_deleted != true)
+            note(r, byId(heldPayments, p.id) ? Seen::Absent : Seen::There, false);
+    }
+
+    for (HeaderField same : kHeaderFields) {
+        if (!same(posted, before))
+            note(r, seenAs(held, posted, before, same), false);
+    }
+    return r;
+}
+
+bool holdsLinesAndPayments(const SaleModel &held, const SaleModel &posted, const SamePayment &samePayment)
+{
+    const std::vector<SaleProductModel> &heldLines = held.get_sale_products();
+    std::vector<bool> taken(heldLines.size(), false);
+    for (const SaleProductModel &line : posted.get_sale_products()) {
+        const bool there = isNew(line.id) ? takeFirst(heldLines, taken, line, sameOrigin) != nullptr
+                                          : byId(heldLines, line.id) != nullptr;
+        if (!there)
+            return false;
+    }
+    const std::vector<SalePaymentModel> heldPayments = livePayments(held);
+    std::vector<bool> paid(heldPayments.size(), false);
+    for (const SalePaymentModel &p : livePayments(posted)) {
+        if (!takeFirst(heldPayments, paid, p, samePayment))
+            return false;
+    }
+    return true;
+}
+
+} // namespace bill_changes

@@ -1,0 +1,61 @@
+#pragma once
+
+// What a post of a bill changed, and how the server's copy of that bill stands to it. A post is compared with the
+// copy it was made from (the bill this station read just before posting it, or an earlier post of the same bill), so
+// that only its own changes count: what another station changed since (another field, another line, a move, a
+// payment) is no part of it, and never makes the post look absent.
+
+#include "core/models/sale_models/sale_model.h"
+
+#include <functional>
+
+namespace bill_changes {
+
+// A line this station made, known by what it gave the line: its product, the moment it was made and who made it
+// (and an id of its own when both copies carry one). A quantity, price or void changed since leaves it the same line.
+bool sameOrigin(const SaleProductModel &held, const SaleProductModel &posted);
+
+// The bill this station made, known by what it gave the bill when it made it: its station, its creator, the moment
+// it was made and its check-in. Its table, sale type, lines and payments may have changed since.
+bool sameBillOrigin(const SaleModel &held, const SaleModel &posted);
+
+// Every field a post may change on a line that stays on the bill is alike: quantity, price, portion, note, seat, free,
+// own discount, park and modifiers.
+bool sameLineFields(const SaleProductModel &held, const SaleProductModel &posted);
+// Every field of the bill's own a post may change is alike: status, closed, deleted, table, sale type, guests, note,
+// seat, customer, printed, bill discount, coupon, taxes and check-out.
+bool sameHeader(const SaleModel &held, const SaleModel &posted);
+
+// Whether a payment the server holds is one a post carried.
+using SamePayment = std::function<bool(const SalePaymentModel &held, const SalePaymentModel &posted)>;
+
+// How the server's copy stands to the changes of one post, change by change: as posted ("there"), as before the post
+// ("absent"), or neither (changed again since: another station's later change of the same thing). Lines the post
+// added, lines it moved in from another bill and payments it added are its own: no other station can have made
+// them, so they decide before the changes any station could have made alike (a void, a quantity, a header field).
+struct Reading
+{
+    int there = 0;
+    int absent = 0;
+    int overtaken = 0;
+    bool ownThere = false;
+    bool ownAbsent = false;
+
+    // The post went through: one of its own changes is there; else none is absent while another change is there;
+    // else nothing of it is missing (a post that changed nothing, or whose changes were all changed again since).
+    bool wentThrough() const;
+    // Nothing the post changed is missing from the server's copy.
+    bool holdsAll() const { return absent == 0; }
+};
+
+// Reads the changes `posted` made to `before` in `held`, the server's copy now. New lines and payments are matched by
+// their origin; a saved line by its id, field by field (quantity, price, portion, note, seat, free, own discount,
+// modifiers, park, void); the header field by field (status, closed, deleted, table, sale type, guests, note, seat,
+// customer, printed, bill discount, coupon, taxes, check-out).
+Reading read(const SaleModel &held, const SaleModel &posted, const SaleModel &before, const SamePayment &samePayment);
+
+// Whether `held` holds every line `posted` carries (a new one by its origin, a saved one by its id, voided since or
+// not) and every payment it adds.
+bool holdsLinesAndPayments(const SaleModel &held, const SaleModel &posted, const SamePayment &samePayment);
+
+} // namespace bill_changes
