@@ -109,11 +109,12 @@ BackOffice::Reply BackOffice::entityWrite(const Request &request, const QString 
             if (!body.is_object())
                 return Reply::message(QStringLiteral("bad_request"), 400);
             // A real server stamps every save of a bill, so a station can tell that its copy is stale, and marks
-            // a bill paid free of charge as such, whatever the station sent.
+            // a bill saved closed as paid, free of charge when such a payment paid it, whatever the station sent.
             if (parts[0].compare(QLatin1String("Sale"), Qt::CaseInsensitive) == 0) {
                 Json stamped = body;
                 stamped["last_modified_date"] = nextSaleStamp().toStdString();
                 stamped["is_foc"] = sale_summaries::paidFreeOfCharge(stamped, summaryConfig());
+                stamped["is_paid"] = sale_summaries::isPaid(stamped);
                 stamped = atOwnPrecision(std::move(stamped));
                 const std::optional<Json> before = stamped.contains("id") && !EntityStore::isEmptyId(stamped["id"])
                     ? m_store.findById(parts[0], EntityStore::text(stamped["id"]))

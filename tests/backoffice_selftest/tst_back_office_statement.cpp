@@ -1,6 +1,6 @@
 // What the back office counts from the bills it holds, over real HTTP on 127.0.0.1: the cash-drawer statement's
 // "Cash Collected" rows (cash taken less the change given, by currency, of the shift's paid bills), the cash
-// expenses paid out of the drawer and the "Pending Order" row; the FOC mark a bill paid free of charge gets when it
+// expenses paid out of the drawer and the "Pending Order" row; the paid and FOC marks a bill gets when it
 // is saved; and a coupon voucher counted as what paid part of a bill in the day's and shift's summaries and the
 // receipt list's.
 
@@ -187,40 +187,50 @@ private Q_SLOTS:
         QCOMPARE(num(rows.back(), "amount"), double(pending));
     }
 
-    // A bill is marked FOC when it is saved paid with a payment type that pays free of charge, whatever the
-    // station sent; the bill list the report reads carries the mark.
-    void aBillPaidFreeOfChargeIsMarkedFoc_data()
+    // A bill saved closed is marked paid, and FOC when a payment type that pays free of charge paid it, whatever
+    // the station sent (it sends neither as the server keeps them); the bill list the report and the receipt
+    // detail read carries the marks.
+    void aBillSavedPaidIsMarkedPaidAndFoc_data()
     {
         QTest::addColumn<QString>("payments");
+        QTest::addColumn<QString>("state"); // "closed", "open", "deleted"
         QTest::addColumn<bool>("sent");
+        QTest::addColumn<bool>("paid");
         QTest::addColumn<bool>("foc");
-        QTest::newRow("free of charge") << "5:0" << false << true;
-        QTest::newRow("cash") << "1:5" << false << false;
-        QTest::newRow("the free payment deleted") << "5:0!,1:5" << false << false;
-        QTest::newRow("cash, sent as FOC") << "1:5" << true << false;
-        QTest::newRow("no payment") << "" << false << false;
+        QTest::newRow("free of charge") << "5:0" << "closed" << false << true << true;
+        QTest::newRow("cash") << "1:5" << "closed" << false << true << false;
+        QTest::newRow("the free payment deleted") << "5:0!,1:5" << "closed" << false << true << false;
+        QTest::newRow("cash, sent as FOC") << "1:5" << "closed" << true << true << false;
+        QTest::newRow("no payment") << "" << "closed" << false << true << false;
+        QTest::newRow("open, sent as paid") << "" << "open" << true << false << false;
+        QTest::newRow("deleted") << "1:5" << "deleted" << false << false << false;
     }
-    void aBillPaidFreeOfChargeIsMarkedFoc()
+    void aBillSavedPaidIsMarkedPaidAndFoc()
     {
         QFETCH(QString, payments);
+        QFETCH(QString, state);
         QFETCH(bool, sent);
+        QFETCH(bool, paid);
         QFETCH(bool, foc);
         Json bill = Json::object();
         bill["id"] = "00000000-0000-0000-0000-000000000000";
         bill["working_day_id"] = kDay.toStdString();
         bill["cashier_shift_id"] = kShift.toStdString();
-        bill["is_closed"] = true;
-        bill["is_deleted"] = false;
+        bill["is_closed"] = state != u"open";
+        bill["is_deleted"] = state == u"deleted";
         bill["is_foc"] = sent;
+        bill["is_paid"] = sent;
         bill["sale_payments"] = paymentsOf(payments);
         const Http saved = send(*nam, bo->baseUrl() + QStringLiteral("Sale/Save"), "POST", bill.dump().c_str());
         QCOMPARE(saved.status, 200);
         JCOMPARE(saved.json()["is_foc"], Json(foc));
+        JCOMPARE(saved.json()["is_paid"], Json(paid));
         const Http read = send(*nam,
             bo->baseUrl() + QStringLiteral("sale?$filter=working_day_id eq ") + kDay + QStringLiteral(" and id eq ")
                 + str(saved.json()["id"]));
         QCOMPARE(read.json()["value"].size(), std::size_t(1));
         JCOMPARE(read.json()["value"][0]["is_foc"], Json(foc));
+        JCOMPARE(read.json()["value"][0]["is_paid"], Json(paid));
     }
 
     // Expenses are paid out of the station's drawer: one paid in cash lowers the statement's balance, in its
