@@ -7,8 +7,10 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/services/sale_service/sale_coupon.h"
 #include "core/writes/bill_write.h"
 #include "core/writes/sale_save_freshness.h"
 #include "core/writes/sale_save_reconcile.h"
@@ -45,16 +47,15 @@ QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QStrin
         // The lines typed here and never saved are no part of what changed elsewhere: they go onto the fresh
         // copy, still unsaved. Changes to saved lines and to the header are not carried: the cashier makes them
         // again on what the other station saved.
+        // A merge's lines, payments and coupon came with the merged bill: they go along too, or they would be on no
+        // bill (its lines keep a redeem's own id, so they are known by the merged bill's lines).
+        const std::optional<SaleModel> source
+            = (isMerge || mergeSale()) ? mergeSourceAsRead : std::optional<SaleModel> {};
         std::vector<SaleProductModel> unsaved;
         for (const SaleProductModel &line : sale().get_sale_products()) {
-            if (uuid::isEmpty(line.id.value_or(QString())))
+            if (uuid::isEmpty(line.id.value_or(QString())) || (source && sale_merge::cameWith(line, *source)))
                 unsaved.push_back(line);
         }
-        // The new items typed here are named only when there are some.
-        App::warning(title,
-            translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
-                                      : QStringLiteral("this_order_was_modified_new_lines_kept")));
-        // A merge's payments came with the merged bill: they go along too, or that money would be on no bill.
         std::vector<SalePaymentModel> payments;
         if (isMerge || mergeSale())
             payments = sale().sale_payments.value_or(std::vector<SalePaymentModel> {});
@@ -62,11 +63,34 @@ QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QStrin
         const bool reloaded = co_await reload;
         if (!self || !reloaded)
             co_return;
-        sale.update([&unsaved, &payments](SaleModel &bill) {
+        // The fresh copy holds a coupon of its own now: the merge cannot take the merged bill's there. A merge still
+        // waiting is dropped (the merged bill stands as it was read); one whose merged bill could not be put back
+        // keeps its lines and payments here, unsaved, without that coupon.
+        bool couponRefused = false;
+        if (source && sale_coupon::mergeRefusal(*source, sale())) {
+            couponRefused = true;
+            if (mergeSale()) {
+                mergeSale = std::optional<SaleModel> {};
+                mergeSourceAsRead.reset();
+                payments.clear();
+                std::erase_if(unsaved, [&source](const SaleProductModel &l) {
+                    return sale_merge::cameWith(l, *source);
+                });
+            }
+        }
+        // The new items typed here are named only when there are some.
+        App::warning(title,
+            translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
+                                      : QStringLiteral("this_order_was_modified_new_lines_kept")));
+        if (couponRefused)
+            App::warning(title, translate(QStringLiteral("merge_bills_both_hold_a_coupon")));
+        sale.update([&unsaved, &payments, &source, couponRefused](SaleModel &bill) {
             for (SaleProductModel &line : unsaved) {
                 line.sale_id = bill.id;
                 bill.get_sale_products().push_back(std::move(line));
             }
+            if (source && !couponRefused)
+                sale_coupon::takeCoupon(bill, *source);
             if (payments.empty())
                 return;
             if (!bill.sale_payments)
