@@ -8,7 +8,6 @@
 #include "core/services/sale_service/sale_coupon.h"
 #include "core/writes/bill_after_save.h"
 
-#include <QSet>
 #include <algorithm>
 
 namespace bill_road {
@@ -154,50 +153,24 @@ QString named(const Bill &b)
     return translate(QStringLiteral("kept_bill_new_on_table")).replace(QStringLiteral("@table"), b.table);
 }
 
-QString lowered(const std::optional<QString> &id)
+// The body that puts a bill back: as read (a save replaces the bill whole, the lines the road took off or brought
+// in included); a bill the road made is deleted, without lines or coupon.
+QString putBackBody(const Bill &b)
 {
-    return id.value_or(QString()).toLower();
-}
-
-// The body that puts a bill back: as read, with the lines the road made on it voided (the server keeps every line a
-// body leaves out); a bill the road made is deleted, without lines or coupon.
-QString putBackBody(const Intent &in, const Bill &b)
-{
-    const SaleModel &posted = *b.posted;
-    if (!b.restore) {
-        SaleModel gone = posted;
-        gone.is_deleted = true;
-        gone.status_id = b.deletedStatus;
-        gone.sale_note = b.deletedNote;
-        gone.deleted_by = App::makeOrderUserName;
-        sale_coupon::dropCoupon(gone);
-        gone.get_sale_products().clear();
-        const QString type = gone.sale_type.value_or(QString());
-        TableModel table;
-        table.id = gone.table_id;
-        table.table_name = gone.table_name;
-        return locator().get<ISaleService>().submitSaleData(false, type, table, gone, type, table);
-    }
-    QSet<QString> before;
-    for (const Bill &other : in.bills) {
-        if (const std::optional<SaleModel> read = asRead(other)) {
-            for (const SaleProductModel &l : read->get_sale_products())
-                before.insert(lowered(l.id));
-        }
-    }
-    Json body = json::parse(*b.restore);
-    if (!body.contains("sale_products") || !body["sale_products"].is_array())
-        body["sale_products"] = Json::array();
-    for (const SaleProductModel &made : posted.get_sale_products()) {
-        if (uuid::isEmpty(made.id.value_or(QString())) || before.contains(lowered(made.id)) || made.is_deleted == true)
-            continue;
-        SaleProductModel voided = made;
-        voided.is_deleted = true;
-        voided.deleted_by = App::makeOrderUserName;
-        voided.deleted_note = QStringLiteral("Put back as it was: the bills were not all saved.");
-        body["sale_products"].push_back(voided.toJson());
-    }
-    return json::dump(body);
+    if (b.restore)
+        return *b.restore;
+    SaleModel gone = *b.posted;
+    gone.is_deleted = true;
+    gone.status_id = b.deletedStatus;
+    gone.sale_note = b.deletedNote;
+    gone.deleted_by = App::makeOrderUserName;
+    sale_coupon::dropCoupon(gone);
+    gone.get_sale_products().clear();
+    const QString type = gone.sale_type.value_or(QString());
+    TableModel table;
+    table.id = gone.table_id;
+    table.table_name = gone.table_name;
+    return locator().get<ISaleService>().submitSaleData(false, type, table, gone, type, table);
 }
 
 void putBackNamed(const Intent &in, Ended &e)
@@ -359,7 +332,7 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
         // A repair of the station's own post: only a change elsewhere since stops it, also into a period closed
         // meanwhile and while a page tells its kept posts, since it only gives back what the server held.
         w.reads = bill_write::Reads::afterOwnPost(*it->posted);
-        w.postsBody(putBackBody(r->intent, *it));
+        w.postsBody(putBackBody(*it));
         w.waitsForKeptPosts = false;
         w.saysNotThere = false;
         w.road = r->intent.id;

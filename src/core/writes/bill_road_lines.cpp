@@ -1,18 +1,14 @@
-// What a road of several posts leaves where, line by line and payment by payment. The server keeps every line and
-// payment a save body names under that body's bill, and every one a body leaves out where it was: so each line and
-// payment stands on the bill of the last write that named it. The writes are the bills as read, then the road's
-// posts in their order, then its put-backs; a put-back names the lines of its bill as read and voids those the road
-// made on it. A bill put back refused stays as the road's post left it: what another station did since is theirs.
+// What a road of several posts leaves where, line by line and payment by payment. A save replaces the bill whole, so
+// each bill of the road holds what its last write held: as read when the road never changed it or put it back, as
+// the road posted it when its put-back was refused (what another station did since is theirs), nothing when it is
+// deleted. What the bills held as read and no longer hold is on no bill; what they hold more is on two.
 
 #include "core/writes/bill_road.h"
 
 #include "core/app/app.h"
-#include "core/languages/language.h"
-#include "core/models/uuid.h"
 
 #include <QHash>
 #include <QSet>
-#include <cmath>
 
 namespace bill_road {
 
@@ -20,41 +16,18 @@ namespace {
 
 constexpr double kNone = 1e-6;
 
-struct Held
+// The bill as it stands now, as far as this road knows it; none when it holds nothing (deleted, or never made).
+std::optional<SaleModel> standing(const Bill &b)
 {
-    QString bill;
-    bool voided = false;
-    SaleProductModel line;
-};
-
-struct Paid
-{
-    QString bill;
-    bool voided = false;
-    SalePaymentModel payment;
-};
-
-struct Where
-{
-    std::map<QString, Held> lines; // by line id
-    std::map<QString, Paid> payments; // by payment id
-    std::map<QString, bool> deleted; // by bill: the bill itself is deleted
-
-    void write(const QString &bill, const SaleModel &copy)
-    {
-        deleted[bill] = copy.is_deleted == true;
-        for (const SaleProductModel &l : copy.get_sale_products()) {
-            const QString id = l.id.value_or(QString()).toLower();
-            if (!uuid::isEmpty(id))
-                lines[id] = { bill, l.is_deleted == true, l };
-        }
-        for (const SalePaymentModel &p : copy.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
-            const QString id = p.id.value_or(QString()).toLower();
-            if (!uuid::isEmpty(id))
-                payments[id] = { bill, p.is_deleted == true, p };
-        }
-    }
-};
+    std::optional<SaleModel> now;
+    if (b.state == State::Done || b.state == State::Lost)
+        now = b.posted;
+    else
+        now = asRead(b);
+    if (now && now->is_deleted == true)
+        return std::nullopt;
+    return now;
+}
 
 QString kindOf(const SaleProductModel &l)
 {
@@ -73,76 +46,63 @@ QString paymentName(const SalePaymentModel &p)
         + App::currencyFormat(p.currency_id.value_or(0), p.payment_amount.value_or(0.0));
 }
 
+struct Held
+{
+    QHash<QString, double> units; // by kind of line
+    QHash<QString, SaleProductModel> lines; // a line of each kind, to name it
+    std::map<QString, SalePaymentModel> payments; // by id
+    QHash<QString, int> times; // how many bills hold each payment
+
+    void add(const std::optional<SaleModel> &bill)
+    {
+        if (!bill)
+            return;
+        for (const SaleProductModel &l : bill->get_sale_products()) {
+            if (l.is_deleted == true)
+                continue;
+            units[kindOf(l)] += l.quantity;
+            lines.insert(kindOf(l), l);
+        }
+        for (const SalePaymentModel &p : bill->sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+            if (p.is_deleted == true)
+                continue;
+            payments[p.id.value_or(QString()).toLower()] = p;
+            ++times[p.id.value_or(QString()).toLower()];
+        }
+    }
+};
+
 } // namespace
 
 void countWhatIsLeft(const Intent &intent, Ended &ended)
 {
-    Where where;
-    QHash<QString, double> before;
-    QHash<QString, SaleProductModel> like;
-    QSet<QString> paidBefore;
-    QSet<QString> known;
+    Held before;
+    Held now;
     for (const Bill &b : intent.bills) {
-        const std::optional<SaleModel> read = asRead(b);
-        if (!read) {
-            where.deleted[b.name] = true;
-            continue;
-        }
-        where.write(b.name, *read);
-        for (const SaleProductModel &l : read->get_sale_products()) {
-            known.insert(l.id.value_or(QString()).toLower());
-            if (read->is_deleted == true || l.is_deleted == true)
-                continue;
-            before[kindOf(l)] += l.quantity;
-            like.insert(kindOf(l), l);
-        }
-        if (read->is_deleted != true) {
-            for (const SalePaymentModel &p : read->sale_payments.value_or(std::vector<SalePaymentModel> {})) {
-                if (p.is_deleted != true)
-                    paidBefore.insert(p.id.value_or(QString()).toLower());
-            }
-        }
+        std::optional<SaleModel> read = asRead(b);
+        if (read && read->is_deleted == true)
+            read.reset();
+        before.add(read);
+        now.add(standing(b));
     }
-    for (const Bill &b : intent.bills) {
-        if (b.state != State::Pending && b.posted)
-            where.write(b.name, *b.posted);
-    }
-    for (auto it = intent.bills.rbegin(); it != intent.bills.rend(); ++it) {
-        if (it->state != State::Back)
-            continue;
-        const std::optional<SaleModel> read = asRead(*it);
-        if (!read) {
-            where.deleted[it->name] = true;
-            continue;
-        }
-        where.write(it->name, *read);
-        // The lines the road made on it are voided by its put-back.
-        for (auto &[id, held] : where.lines) {
-            if (held.bill == it->name && !known.contains(id))
-                held.voided = true;
-        }
-    }
-
-    QHash<QString, double> now;
-    for (const auto &[id, held] : where.lines) {
-        if (held.voided || where.deleted[held.bill])
-            continue;
-        now[kindOf(held.line)] += held.line.quantity;
-        like.insert(kindOf(held.line), held.line);
-    }
-    QStringList kinds = before.keys() + now.keys();
+    QStringList kinds = before.units.keys() + now.units.keys();
     kinds.removeDuplicates();
     kinds.sort();
     for (const QString &kind : kinds) {
-        const double gap = before.value(kind) - now.value(kind);
+        const double gap = before.units.value(kind) - now.units.value(kind);
+        const SaleProductModel like = before.lines.value(kind, now.lines.value(kind));
         if (gap > kNone)
-            ended.onNoBill << lineName(like.value(kind), gap);
+            ended.onNoBill << lineName(like, gap);
         else if (gap < -kNone)
-            ended.onTwoBills << lineName(like.value(kind), -gap);
+            ended.onTwoBills << lineName(like, -gap);
     }
-    for (const auto &[id, paid] : where.payments) {
-        if (paidBefore.contains(id) && (paid.voided || where.deleted[paid.bill]))
-            ended.onNoBill << paymentName(paid.payment);
+    for (const auto &[id, paid] : before.payments) {
+        if (now.payments.find(id) == now.payments.end())
+            ended.onNoBill << paymentName(paid);
+    }
+    for (const auto &[id, paid] : now.payments) {
+        if (now.times.value(id) > 1)
+            ended.onTwoBills << paymentName(paid);
     }
 }
 
