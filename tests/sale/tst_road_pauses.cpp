@@ -128,7 +128,8 @@ class TstRoadPauses : public QObject, public LostAnswerStation
             p["sale_id"] = kTakeawayBill.toStdString();
             into["sale_payments"].push_back(p);
         }
-        voucher(bo())["total_balance"] = number(voucher(bo()), "total_balance") + number(gone, "temp_coupon_voucher_amount");
+        voucher(bo())["total_balance"]
+            = number(voucher(bo()), "total_balance") + number(gone, "temp_coupon_voucher_amount");
         gone["temp_coupon_voucher_amount"] = 0.0;
         gone["temp_coupon_voucher_id"] = nullptr;
         gone["coupon_voucher_id"] = nullptr;
@@ -349,7 +350,8 @@ private Q_SLOTS:
                     Registry::instance().remove<SaleController>();
                 } else if (way == Way::PutBackReadFails) {
                     // Kept by the server, its answer lost, and the check cannot read.
-                    bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::delay(4000), BackOffice::Method::Post);
+                    bo().failNext(
+                        QStringLiteral("Sale/Save"), BackOffice::Fault::delay(4000), BackOffice::Method::Post);
                     *failRead = true;
                 }
                 return;
@@ -375,8 +377,8 @@ private Q_SLOTS:
         ui().finishSnackbars();
 
         const QString awayNumber = QStringLiteral("S-000001");
-        const bool restarts = way == Way::LostNotThereAfterRestart || way == Way::RestartInThePause
-            || way == Way::PutBackReadFails;
+        const bool restarts
+            = way == Way::LostNotThereAfterRestart || way == Way::RestartInThePause || way == Way::PutBackReadFails;
         if (restarts) {
             if (way != Way::RestartInThePause)
                 QVERIFY2(ui().saidCheckCouldNotRead(), qPrintable(dialogs()));
@@ -391,8 +393,7 @@ private Q_SLOTS:
                 });
                 openThePlan();
                 disconnect(m_hook);
-                QVERIFY2(told(translate(QStringLiteral("road_put_back_later"))
-                                  .section(QStringLiteral("@bills"), 0, 0)),
+                QVERIFY2(told(translate(QStringLiteral("road_put_back_later")).section(QStringLiteral("@bills"), 0, 0)),
                     qPrintable(dialogs()));
                 QVERIFY2(!told(translate(QStringLiteral("kept_bill_still_unknown"))
                                    .section(QStringLiteral("@bill"), 1, 1)
@@ -433,20 +434,22 @@ private Q_SLOTS:
         if (way != Way::PutBackRefused)
             QVERIFY2(toldPutBack(awayNumber), qPrintable(dialogs()));
         if (way == Way::PeriodClosed)
-            QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))));
+            QVERIFY(
+                showed(SnackbarKind::Warning, translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))));
         if (way == Way::TargetPaid && !isSplit)
             QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_is_closed"))));
         if ((way == Way::TargetPaid || way == Way::TargetChanged) && isSplit)
             QVERIFY(showed(SnackbarKind::Warning,
-                translate(QStringLiteral("split_stopped_read_again")).replace(QStringLiteral("@bill"), QStringLiteral("S-000002"))));
+                translate(QStringLiteral("split_stopped_read_again"))
+                    .replace(QStringLiteral("@bill"), QStringLiteral("S-000002"))));
         if (way == Way::TargetChanged && !isSplit)
             QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_was_modified_new_lines_kept"))));
         if (way == Way::LostNotThere && isSplit)
             QVERIFY(toldPutBack(QStringLiteral("S-000002")));
 
         if (way == Way::PutBackRefused) {
-            QVERIFY2(told(translate(QStringLiteral("road_not_put_back")).replace(QStringLiteral("@bills"),
-                         u'#' + awayNumber)),
+            QVERIFY2(told(translate(QStringLiteral("road_not_put_back"))
+                              .replace(QStringLiteral("@bills"), u'#' + awayNumber)),
                 qPrintable(dialogs()));
             const QString lead = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
             QVERIFY2(told(lead), qPrintable(dialogs()));
@@ -463,8 +466,8 @@ private Q_SLOTS:
             for (const QString &l : lost)
                 QVERIFY2(told(l), qPrintable(l + u'\n' + dialogs()));
         }
-        QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("split_bills")) + u' '
-            + translate(QStringLiteral("success"))));
+        QVERIFY(!showed(SnackbarKind::Success,
+            translate(QStringLiteral("split_bills")) + u' ' + translate(QStringLiteral("success"))));
 
         // The merge still waits over the later bill changed elsewhere: the next save takes the merged lines, payment
         // and coupon onto the fresh copy, and every one of them is on one bill.

@@ -410,13 +410,11 @@ QString Ended::text() const
     if (!putBack.isEmpty())
         lines << translate(QStringLiteral("road_put_back")).replace(QStringLiteral("@bills"), putBack.join(sep));
     if (!notPutBack.isEmpty())
-        lines << translate(QStringLiteral("road_not_put_back"))
-                     .replace(QStringLiteral("@bills"), notPutBack.join(sep));
+        lines << translate(QStringLiteral("road_not_put_back")).replace(QStringLiteral("@bills"), notPutBack.join(sep));
     if (!onNoBill.isEmpty())
         lines << translate(QStringLiteral("road_on_no_bill")).replace(QStringLiteral("@lines"), onNoBill.join(sep));
     if (!onTwoBills.isEmpty())
-        lines << translate(QStringLiteral("road_on_two_bills"))
-                     .replace(QStringLiteral("@lines"), onTwoBills.join(sep));
+        lines << translate(QStringLiteral("road_on_two_bills")).replace(QStringLiteral("@lines"), onTwoBills.join(sep));
     if (!later.isEmpty())
         lines << translate(QStringLiteral("road_put_back_later")).replace(QStringLiteral("@bills"), later.join(sep));
     else if (kept)

@@ -29,6 +29,15 @@ std::optional<SaleModel> standing(const Bill &b)
     return now;
 }
 
+// In the station's language, else in the other one: a name is never left out.
+QString nameIn(const std::optional<QString> &en, const std::optional<QString> &kh)
+{
+    const QString name = App::textTranslate(en, kh);
+    if (!name.isEmpty())
+        return name;
+    return en.value_or(QString()).isEmpty() ? kh.value_or(QString()) : *en;
+}
+
 QString kindOf(const SaleProductModel &l)
 {
     return QString::number(l.product_id.value_or(0)) + u'/' + QString::number(l.portion_id.value_or(0));
@@ -36,13 +45,12 @@ QString kindOf(const SaleProductModel &l)
 
 QString lineName(const SaleProductModel &l, double quantity)
 {
-    return App::textTranslate(l.product_name_en, l.product_name_kh) + QStringLiteral(" \u00d7")
-        + App::numberFormat(quantity);
+    return nameIn(l.product_name_en, l.product_name_kh) + QStringLiteral(" \u00d7") + App::numberFormat(quantity);
 }
 
 QString paymentName(const SalePaymentModel &p)
 {
-    return App::textTranslate(p.payment_type_name_en, p.payment_type_name_kh) + u' '
+    return nameIn(p.payment_type_name_en, p.payment_type_name_kh) + u' '
         + App::currencyFormat(p.currency_id.value_or(0), p.payment_amount.value_or(0.0));
 }
 

@@ -178,8 +178,8 @@ QCoro::Task<Fresh> readFresh(Reads reads)
     co_return fresh;
 }
 
-QCoro::Task<std::optional<Outcome>> settleKept(QString kind, QString key, QString title,
-    std::function<void(bool)> asking, bool waitsForKeptPosts, QString road)
+QCoro::Task<std::optional<Outcome>> settleKept(
+    QString kind, QString key, QString title, std::function<void(bool)> asking, bool waitsForKeptPosts, QString road)
 {
     // A page that opened is still telling the cashier about the posts it found kept: that comes first.
     if (waitsForKeptPosts) {

@@ -73,17 +73,16 @@ QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QStrin
                 mergeSale = std::optional<SaleModel> {};
                 mergeSourceAsRead.reset();
                 payments.clear();
-                std::erase_if(unsaved, [&source](const SaleProductModel &l) {
-                    return sale_merge::cameWith(l, *source);
-                });
+                std::erase_if(
+                    unsaved, [&source](const SaleProductModel &l) { return sale_merge::cameWith(l, *source); });
             }
         }
         // The new items typed here are named only when there are some.
-        App::warning(title,
-            translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
-                                      : QStringLiteral("this_order_was_modified_new_lines_kept")));
+        QString told = translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
+                                                 : QStringLiteral("this_order_was_modified_new_lines_kept"));
         if (couponRefused)
-            App::warning(title, translate(QStringLiteral("merge_bills_both_hold_a_coupon")));
+            told += u'\n' + translate(QStringLiteral("merge_bills_both_hold_a_coupon"));
+        App::warning(title, told);
         sale.update([&unsaved, &payments, &source, couponRefused](SaleModel &bill) {
             for (SaleProductModel &line : unsaved) {
                 line.sale_id = bill.id;

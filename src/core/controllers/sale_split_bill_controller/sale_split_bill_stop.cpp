@@ -34,6 +34,12 @@ QCoro::Task<void> SaleSplitBillController::stopSplit(bill_road::Road road, Posts
     // Nothing was changed, and the refusal was told: the page stays as it is, for another press.
     if (ended.isQuiet() && (!verdict || verdict->kind == SaleFreshness::Kind::Told)) {
         isSaving = false;
+        if (verdict)
+            co_return;
+        auto closing = App::onCloseSnackBar();
+        co_await closing;
+        if (self)
+            App::error(title, translate(QStringLiteral("there_are_some_bill_connot_split")));
         co_return;
     }
     QString told;

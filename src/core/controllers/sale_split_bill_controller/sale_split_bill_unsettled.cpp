@@ -196,9 +196,8 @@ QCoro::Task<bill_write::Outcome> SaleSplitBillController::postSplitBill(
     // Each bill is read just before its own post: one changed, paid or deleted in the pause stops the split. It
     // reads what the sale screen's save reads: the voucher its coupon pays from, the parked lines it redeems.
     w.reads.bill = bill;
-    w.reads.more.push_back([bill, title, held = heldLines()] {
-        return sale_save_reads::stillAvailable(bill, std::nullopt, title, held);
-    });
+    w.reads.more.push_back(
+        [bill, title, held = heldLines()] { return sale_save_reads::stillAvailable(bill, std::nullopt, title, held); });
     w.postsBody(body);
     Json known = Json::array();
     for (const QString &id : splitBillIds())

@@ -159,9 +159,8 @@ QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QStri
     // named; with none left, nothing is posted. A bill printed since that the list did not show stops the cancel
     // of the whole table: the shown bills are cancelled one by one instead.
     auto found = std::make_shared<CancelReads>();
-    w.reads.more.push_back([printed, shift, table = table(), found] {
-        return readTableToCancel(printed, shift, table, found);
-    });
+    w.reads.more.push_back(
+        [printed, shift, table = table(), found] { return readTableToCancel(printed, shift, table, found); });
     w.reads.more.push_back([found]() -> QCoro::Task<SaleFreshness> {
         co_return found->others ? SaleFreshness { SaleFreshness::Kind::Changed, QString() } : SaleFreshness {};
     });
@@ -233,8 +232,8 @@ QCoro::Task<QStringList> TablePlanChooseBillController::cancelEachPrint(
         const QString id = listed.id.value_or(QString());
         if (!left.contains(id, Qt::CaseInsensitive) || !API::isSafeId(id))
             continue;
-        bill_write::Write w = bill_write::Write::of(title, sale_posts::kCancelPrint, sale_posts::billKey(id),
-            QStringLiteral("Sale/CancelPrintBill/") + id);
+        bill_write::Write w = bill_write::Write::of(
+            title, sale_posts::kCancelPrint, sale_posts::billKey(id), QStringLiteral("Sale/CancelPrintBill/") + id);
         w.reads.bill = listed;
         Json choice = Json::object();
         choice["note"] = json::write(reason);
