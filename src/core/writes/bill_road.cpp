@@ -136,6 +136,14 @@ std::map<QString, QPointer<QObject>> &runners()
     return r;
 }
 
+void runBy(const QString &id, QObject *page)
+{
+    auto &r = runners();
+    for (auto it = r.begin(); it != r.end();)
+        it = it->second.isNull() ? r.erase(it) : std::next(it);
+    r[id] = page;
+}
+
 bool isRun(const QString &id)
 {
     const auto it = runners().find(id);
@@ -429,7 +437,7 @@ Road Road::begin(const QString &road, QObject *page)
     r.m->intent.id = uuid::v4().toLower();
     r.m->intent.road = road;
     r.m->postId = unsettled::identified({}).id;
-    runners()[r.m->intent.id] = page;
+    runBy(r.m->intent.id, page);
     return r;
 }
 
@@ -448,12 +456,15 @@ Road Road::resume(const QString &id, QObject *page)
     r.m->intent = std::move(*in);
     r.m->postId = post->id;
     r.m->kept = true;
-    runners()[id] = page;
+    runBy(id, page);
     return r;
 }
 
 bool Road::isValid() const
 {
+    // Settled meanwhile by another write of one of its bills: what that did stands.
+    if (m && !m->gone && m->kept && !unsettled::kept(m->post()))
+        m->gone = true;
     return m && !m->gone;
 }
 

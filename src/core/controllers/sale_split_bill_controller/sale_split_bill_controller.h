@@ -140,7 +140,6 @@ private:
     // content than the page would post now takes the server's identity, so it is saved over, never made twice. A
     // post of this page's own road found saved counts as done on it.
     QCoro::Task<bool> settleKeptPosts(bill_road::Road road);
-    bool hasKeptPosts() const;
     // What names a bill's post among the unsettled ones, and the body the page would post for it now.
     QString postKey(const GroupSaleModel &bill) const;
     QString postBody(SaleModel bill) const;

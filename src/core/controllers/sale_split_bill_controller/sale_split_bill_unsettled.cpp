@@ -129,19 +129,6 @@ QCoro::Task<bool> SaleSplitBillController::settleKeptPosts(bill_road::Road road)
     co_return true;
 }
 
-bool SaleSplitBillController::hasKeptPosts() const
-{
-    for (const unsettled::Post &post : unsettled::all(sale_posts::kBill)) {
-        if (post.key.startsWith(kNewSplitBill))
-            return true;
-    }
-    for (const GroupSaleModel &g : bills()) {
-        if (isSavedBill(g.sale) && unsettled::find(sale_posts::kBill, postKey(g)))
-            return true;
-    }
-    return false;
-}
-
 std::vector<QString> SaleSplitBillController::splitBillIds() const
 {
     std::vector<QString> ids;
