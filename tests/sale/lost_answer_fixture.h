@@ -426,12 +426,10 @@ struct LostAnswerStation
         road.isAimed = [](const Json &body) { return uuid::isEmpty(str(body["id"])); };
         road.faults = [this] {
             Faults f;
-            // A new bill read back not there: the bills the split already saved were put back as they were read.
+            // A new bill read back not there: the bills the split saved before it were put back as read.
             const bool putBack = toldPutBack();
-            int made = 0;
-            for (const Json &bill : newBills())
-                made += isTrue(bill, "is_deleted") ? 0 : 1;
-            f.check(made == (putBack ? 0 : 1), QStringLiteral("%1 bills made").arg(made));
+            const QList<Json> made = newBills();
+            f.check(made.size() == (putBack ? 0 : 1), QStringLiteral("%1 bills made").arg(made.size()));
             int rice = 0;
             for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
                 if (!isTrue(bill, "is_deleted"))
@@ -448,11 +446,9 @@ struct LostAnswerStation
     bool toldPutBack()
     {
         const QString lead = translate(QStringLiteral("road_put_back")).section(QStringLiteral("@bills"), 0, 0);
-        for (const ConfirmRequest &r : ui().confirms) {
-            if (r.message.contains(lead))
-                return true;
-        }
-        return false;
+        const auto &asked = ui().confirms;
+        return std::any_of(
+            asked.begin(), asked.end(), [&](const ConfirmRequest &r) { return r.message.contains(lead); });
     }
 
     Road checkIn()

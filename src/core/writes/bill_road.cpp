@@ -314,12 +314,14 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
     e.road = r->intent.road;
     auto pending = readPending(r);
     if (!co_await pending) {
+        // It may yet finish: only a put-back already begun is named as waiting.
         e.kept = true;
-        putBackNamed(r->intent, e);
+        if (r->intent.backing)
+            putBackNamed(r->intent, e);
         co_return e;
     }
     std::vector<Bill> &bills = r->intent.bills;
-    if (!bills.empty()
+    if (!r->intent.backing && !bills.empty()
         && std::all_of(bills.begin(), bills.end(), [](const Bill &b) { return b.state == State::Done; })) {
         e.finished = true;
         for (const Bill &b : bills)
@@ -395,39 +397,6 @@ const Bill *Intent::find(const QString &name) const
             return &b;
     }
     return nullptr;
-}
-
-bool Ended::isQuiet() const
-{
-    return !finished && !kept && putBack.isEmpty() && notPutBack.isEmpty() && later.isEmpty() && onNoBill.isEmpty()
-        && onTwoBills.isEmpty();
-}
-
-QString Ended::text() const
-{
-    const QString title = translate(titleKey(road));
-    const QString sep = QStringLiteral(", ");
-    QStringList lines;
-    if (finished) {
-        lines << translate(QStringLiteral("road_finished"))
-                     .replace(QStringLiteral("@road"), title)
-                     .replace(QStringLiteral("@bills"), saved.join(sep));
-        return lines.join(u'\n');
-    }
-    lines << translate(QStringLiteral("road_not_finished")).replace(QStringLiteral("@road"), title);
-    if (!putBack.isEmpty())
-        lines << translate(QStringLiteral("road_put_back")).replace(QStringLiteral("@bills"), putBack.join(sep));
-    if (!notPutBack.isEmpty())
-        lines << translate(QStringLiteral("road_not_put_back")).replace(QStringLiteral("@bills"), notPutBack.join(sep));
-    if (!onNoBill.isEmpty())
-        lines << translate(QStringLiteral("road_on_no_bill")).replace(QStringLiteral("@lines"), onNoBill.join(sep));
-    if (!onTwoBills.isEmpty())
-        lines << translate(QStringLiteral("road_on_two_bills")).replace(QStringLiteral("@lines"), onTwoBills.join(sep));
-    if (!later.isEmpty())
-        lines << translate(QStringLiteral("road_put_back_later")).replace(QStringLiteral("@bills"), later.join(sep));
-    else if (kept)
-        lines << translate(QStringLiteral("road_still_unknown"));
-    return lines.join(u'\n');
 }
 
 Road Road::begin(const QString &road, QObject *page)

@@ -1,11 +1,13 @@
-// What a road of several posts leaves where, line by line and payment by payment. A save replaces the bill whole, so
-// each bill of the road holds what its last write held: as read when the road never changed it or put it back, as
-// the road posted it when its put-back was refused (what another station did since is theirs), nothing when it is
-// deleted. What the bills held as read and no longer hold is on no bill; what they hold more is on two.
+// What a road of several posts leaves where, line by line and payment by payment, and how the cashier is told. A save
+// replaces the bill whole, so each bill of the road holds what its last write held: as read when the road never changed
+// it or put it back, as the road posted it when its put-back was refused (what another station did since is theirs),
+// nothing when it is deleted. What the bills held as read and no longer hold is on no bill; what they hold more is on
+// two.
 
 #include "core/writes/bill_road.h"
 
 #include "core/app/app.h"
+#include "core/languages/language.h"
 
 #include <QHash>
 #include <QSet>
@@ -112,6 +114,39 @@ void countWhatIsLeft(const Intent &intent, Ended &ended)
         if (now.times.value(id) > 1)
             ended.onTwoBills << paymentName(paid);
     }
+}
+
+bool Ended::isQuiet() const
+{
+    return !finished && !kept && putBack.isEmpty() && notPutBack.isEmpty() && later.isEmpty() && onNoBill.isEmpty()
+        && onTwoBills.isEmpty();
+}
+
+QString Ended::text() const
+{
+    const QString title = translate(titleKey(road));
+    const QString sep = QStringLiteral(", ");
+    QStringList lines;
+    if (finished) {
+        lines << translate(QStringLiteral("road_finished"))
+                     .replace(QStringLiteral("@road"), title)
+                     .replace(QStringLiteral("@bills"), saved.join(sep));
+        return lines.join(u'\n');
+    }
+    lines << translate(QStringLiteral("road_not_finished")).replace(QStringLiteral("@road"), title);
+    if (!putBack.isEmpty())
+        lines << translate(QStringLiteral("road_put_back")).replace(QStringLiteral("@bills"), putBack.join(sep));
+    if (!notPutBack.isEmpty())
+        lines << translate(QStringLiteral("road_not_put_back")).replace(QStringLiteral("@bills"), notPutBack.join(sep));
+    if (!onNoBill.isEmpty())
+        lines << translate(QStringLiteral("road_on_no_bill")).replace(QStringLiteral("@lines"), onNoBill.join(sep));
+    if (!onTwoBills.isEmpty())
+        lines << translate(QStringLiteral("road_on_two_bills")).replace(QStringLiteral("@lines"), onTwoBills.join(sep));
+    if (!later.isEmpty())
+        lines << translate(QStringLiteral("road_put_back_later")).replace(QStringLiteral("@bills"), later.join(sep));
+    else if (kept)
+        lines << translate(QStringLiteral("road_still_unknown"));
+    return lines.join(u'\n');
 }
 
 } // namespace bill_road
