@@ -152,8 +152,10 @@ QList<QString> allKeys()
         "this_order_was_modified_read_again",
         // bill posts kept unsettled, told when a page opens; a split stopped by a bill changed elsewhere
         "kept_bill_new_at_counter", "kept_bill_new_on_table", "kept_bill_not_there", "kept_bill_number",
-        "kept_bill_saved", "kept_bill_still_unknown", "kept_bills_checked", "kept_merge_put_back",
-        "split_stopped_bills_saved",
+        "kept_bill_saved", "kept_bill_still_unknown", "kept_bills_checked", "split_stopped_read_again",
+        // a road of several posts that did not finish: the bills put back, and what is left on no bill
+        "road_finished", "road_not_finished", "road_not_put_back", "road_on_no_bill", "road_on_two_bills",
+        "road_put_back", "road_put_back_later", "road_still_unknown",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // discounts held within their bases, a payment below 0
@@ -443,8 +445,15 @@ QList<QPair<QString, QString>> explicitTexts()
         {"kept_bill_saved", "@bill went through: @amount, saved at @time."},
         {"kept_bill_still_unknown", "@bill may have gone through, but the server could not be asked. Check it before keying it again."},
         {"kept_bills_checked", "Saves left unchecked"},
-        {"kept_merge_put_back", "@bill was merged into a bill that could not take its items; it has been put back as it was."},
-        {"split_stopped_bills_saved", "Bill #@bill was changed on another device while the split was saving. Nothing more was sent, and the bills have been read again. Saved: @saved"},
+        {"split_stopped_read_again", "Bill #@bill was changed on another device while the split was saving. Nothing more was sent, and the bills have been read again."},
+        {"road_finished", "@road went through after all: @bills saved."},
+        {"road_not_finished", "@road did not finish."},
+        {"road_not_put_back", "Saved, but not put back, because another device changed them since: @bills."},
+        {"road_on_no_bill", "On no bill now: @lines."},
+        {"road_on_two_bills", "On two bills now: @lines."},
+        {"road_put_back", "Put back as they were: @bills."},
+        {"road_put_back_later", "Not put back yet, because the server could not be asked: @bills. This is tried again when the table plan or the sale screen opens."},
+        {"road_still_unknown", "It is not known whether every bill was saved, because the server could not be asked. This is checked again when the table plan or the sale screen opens."},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},

@@ -430,18 +430,29 @@ struct LostAnswerStation
         road.isAimed = [](const Json &body) { return uuid::isEmpty(str(body["id"])); };
         road.faults = [this] {
             Faults f;
+            // A new bill read back not there: the bills the split saved before it were put back as read.
+            const bool putBack = toldPutBack();
             const QList<Json> made = newBills();
-            f.check(made.size() == 1, QStringLiteral("%1 bills made").arg(made.size()));
+            f.check(made.size() == (putBack ? 0 : 1), QStringLiteral("%1 bills made").arg(made.size()));
             int rice = 0;
             for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
                 if (!isTrue(bill, "is_deleted"))
                     rice += linesOf(bill, 101);
             }
-            f.check(rice == 2, QStringLiteral("%1 fried rice lines").arg(rice));
+            f.check(rice == (putBack ? 1 : 2), QStringLiteral("%1 fried rice lines").arg(rice));
             f.check(ui().routeStack().isEmpty(), QStringLiteral("the split stays"));
             return f.text();
         };
         return road;
+    }
+
+    // A road of several posts told the cashier it put bills back as they were.
+    bool toldPutBack()
+    {
+        const QString lead = translate(QStringLiteral("road_put_back")).section(QStringLiteral("@bills"), 0, 0);
+        const auto &asked = ui().confirms;
+        return std::any_of(
+            asked.begin(), asked.end(), [&](const ConfirmRequest &r) { return r.message.contains(lead); });
     }
 
     Road checkIn()

@@ -263,8 +263,8 @@ private Q_SLOTS:
 
     // One fried rice of the open bill moves to the held bill of the same table. The open bill is posted first;
     // in the pause before the held bill's post another station changes the held bill or closes the day. The split
-    // stops there: the held bill is not written, the fried rice is on exactly one bill, nothing of the other
-    // station's is lost, and the cashier is told which bills were saved.
+    // stops there: the held bill is not written, the open bill is put back as it was read, the fried rice is on
+    // exactly one bill, nothing of the other station's is lost, and the cashier is told what was put back.
     void aSplitWhoseLaterBillChangesInThePauseLosesNothing_data()
     {
         QTest::addColumn<QString>("theirs");
@@ -284,6 +284,7 @@ private Q_SLOTS:
         if (theirs == u"line")
             expected[kTheirDish] += 1;
         const Json held = station->storedBill(kHeldBill);
+        const Json open = station->storedBill(kOpenBill);
         const QMetaObject::Connection meanwhile
             = connect(&bo(), &BackOffice::requestReceived, this, [this, theirs, &acted](const BackOffice::Request &r) {
                   if (acted || r.path != QStringLiteral("Sale/Save") || str(r.json()["id"]) != kOpenBill)
@@ -319,12 +320,13 @@ private Q_SLOTS:
         QVERIFY(!showed(SnackbarKind::Success,
             translate(QStringLiteral("split_bills")) + u' ' + translate(QStringLiteral("success"))));
         if (theirs != u"day closed") {
-            const QString told
-                = translate(QStringLiteral("split_stopped_bills_saved"))
-                      .replace(QStringLiteral("@bill"), str(held["sale_number"]))
-                      .replace(QStringLiteral("@saved"), u'#' + str(station->storedBill(kOpenBill)["sale_number"]));
+            const QString told = translate(QStringLiteral("split_stopped_read_again"))
+                                     .replace(QStringLiteral("@bill"), str(held["sale_number"]));
             QVERIFY(showed(SnackbarKind::Warning, told));
         }
+        // The open bill, saved before the stop, was put back as it was read, and the cashier told so.
+        QVERIFY(toldPutBack());
+        QCOMPARE(station->storedBill(kOpenBill)["sale_products"].size(), open["sale_products"].size());
     }
 
     // The answer of a cancelled print is lost: it is read back, and the printed state the server holds decides.

@@ -86,6 +86,9 @@ private Q_SLOTS:
         }
         ui().finishSnackbars();
         QCOMPARE(road.faults(), QString());
+        // A split whose new bill is read back not there at once puts back the bills it saved before it.
+        if (roadName == u"split, then save the rest")
+            QCOMPARE(toldPutBack(), loss == Loss::Dropped);
 
         // The first press said that the save may have gone through and that it was being checked.
         QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("save_outcome_unknown"))));

@@ -1,6 +1,6 @@
 // The save that ends a split, against the back office: the posts in the order of the bills' numbers with
-// the line ids the server keeps or creates, emptied bills refilled or deleted, the kitchen tickets, and a
-// failed post that keeps the split for a retry of the rest.
+// the line ids the server keeps or creates, emptied bills refilled or deleted, the kitchen tickets, a refused post
+// that puts back what the split saved before it, and a post not known that keeps the split for the rest.
 
 #include "split_fixture.h"
 
@@ -198,23 +198,25 @@ private Q_SLOTS:
 
     // --- failures
 
-    void aFailedPostKeepsTheSplitAndARetrySendsTheRest_data()
+    // A post refused (a server error, or a reply that is not the bill, read back not there) stops the split there.
+    // The bills it saved before are put back as they were read, the page reads the bills again, and the cashier is
+    // told; a new split goes as after a success. A first post refused changed nothing: the page stays as it was, and
+    // the next press sends it all.
+    void aRefusedPostPutsBackWhatTheSplitSaved_data()
     {
-        QTest::addColumn<QString>("failing"); // "new": the new bill's post; "current": the bill on screen's
+        QTest::addColumn<QString>("failing"); // "new": the new bill's post (the last); "current": the bill on screen's
         QTest::addColumn<bool>("zeroIdReply"); // the failure is a reply without a real id, else a 500
-        QTest::addColumn<int>("firstPosts");
-        QTest::addColumn<int>("retryPosts");
-        QTest::newRow("new bill, server error") << "new" << false << 3 << 1;
-        QTest::newRow("new bill, reply without id") << "new" << true << 3 << 1;
-        QTest::newRow("saved bill stops the rest") << "current" << false << 1 << 3;
+        QTest::newRow("new bill, server error") << "new" << false;
+        QTest::newRow("new bill, reply without id") << "new" << true;
+        QTest::newRow("saved bill refused first") << "current" << false;
     }
-    void aFailedPostKeepsTheSplitAndARetrySendsTheRest()
+    void aRefusedPostPutsBackWhatTheSplitSaved()
     {
         QFETCH(QString, failing);
         QFETCH(bool, zeroIdReply);
-        QFETCH(int, firstPosts);
-        QFETCH(int, retryPosts);
         BackOffice *bo = station->bo.get();
+        const Json open = station->storedBill(kOpenBill);
+        const Json held = station->storedBill(kHeldBill);
         bool failOnce = true;
         bo->route(QStringLiteral("Sale/Save"), [&](const BackOffice::Request &r) {
             const Json body = r.json();
@@ -234,38 +236,49 @@ private Q_SLOTS:
         splitThreeWays();
         SaleSplitBillController *split = station->split;
         run(split->onSavePressed());
+        QVERIFY(station->settle());
 
-        QCOMPARE(station->saves().size(), firstPosts);
-        QCOMPARE(station->fakeUi().currentRoute(), sale_split_bill_screen::route);
+        FakeUi &ui = station->fakeUi();
+        QCOMPARE(ui.currentRoute(), sale_split_bill_screen::route);
         QVERIFY(!split->isSaving());
-        const FakeUi::Snack failed = station->fakeUi().lastSnackbar();
-        QCOMPARE(failed.kind, SnackbarKind::Error);
-        QCOMPARE(failed.message, translate(QStringLiteral("there_are_some_bill_connot_split")));
+        // Every line stands on its bill as read; no new bill.
+        QCOMPARE(contents(SaleModel::fromJson(station->storedBill(kOpenBill))), contents(SaleModel::fromJson(open)));
+        QCOMPARE(contents(SaleModel::fromJson(station->storedBill(kHeldBill))), contents(SaleModel::fromJson(held)));
+        int made = 0;
+        for (const Json &bill : bo->collection(QStringLiteral("Sale")))
+            made += str(bill["id"]) != kOpenBill && bill["table_id"] == open["table_id"]
+                && bill["is_deleted"] != Json(true);
+        QCOMPARE(made, 1);
         if (failing == u"new") {
-            // The bills that were saved hold the server's lines; the sale screen shows the saved bill.
-            for (const GroupSaleModel &g : split->bills()) {
-                if (uuid::isEmpty(g.sale.id.value_or(QString())))
-                    continue;
-                QCOMPARE(g.isUpdated, std::optional<bool>(false));
-                for (const SaleProductModel &l : g.sale.get_sale_products())
-                    QVERIFY(!uuid::isEmpty(l.id.value_or(QString())));
-            }
-            QCOMPARE(contents(station->sale->sale()), contents(split->bills()[0].sale));
+            // The open and the held bill were saved, then put back; the page shows the bills as read again.
+            QCOMPARE(station->saves().size(), 5);
+            bool told = false;
+            for (const ConfirmRequest &c : ui.confirms)
+                told = told || (c.message.contains(u"#S-000001") && c.message.contains(u"#S-000002"));
+            QVERIFY(told);
+            QCOMPARE(layout(split), QStringLiteral("1[101:2 201:1 204:1 202:1 203:3] 2[103:1]"));
+            splitThreeWays();
+        } else {
+            // Nothing was saved: the split stays as the cashier left it.
+            QCOMPARE(station->saves().size(), 1);
+            const FakeUi::Snack failed = ui.lastSnackbar();
+            QCOMPARE(failed.kind, SnackbarKind::Error);
+            QCOMPARE(failed.message, translate(QStringLiteral("there_are_some_bill_connot_split")));
         }
 
         station->bo->clear();
-        station->fakeUi().finishSnackbars();
+        ui.finishSnackbars();
         run(split->onSavePressed());
-        QCOMPARE(station->saves().size(), retryPosts);
-        if (failing == u"new")
-            QCOMPARE(str(lineOf(station->saveBodies()[0], 101)["id"]), kFriedRice);
+        QCOMPARE(station->saves().size(), 3);
+        QCOMPARE(str(lineOf(station->saveBodies()[2], 101)["id"]), kFriedRice);
         QVERIFY(screensClosed());
-        QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Success);
+        QVERIFY(waitUntil([&] { return ui.lastSnackbar().kind == SnackbarKind::Success; }, 15000));
     }
 
-    // The bill on screen is saved without the soft drink moved out of it, then the held bill's post fails: the
-    // columns say which bill went through, and closing asks first. "stay" keeps the split; "save the rest"
-    // sends the held bill and the new bill only, so every line ends on a bill.
+    // The bill on screen is saved without the soft drink moved out of it, then the held bill's post is lost and the
+    // server cannot be asked about it: the columns say which bill went through, and closing asks first. "stay" keeps
+    // the split; "save the rest" asks about the held bill's post and sends the held bill and the new bill only, so
+    // every line ends on a bill.
     void closingAHalfSavedSplitAsksFirst()
     {
         BackOffice *bo = station->bo.get();
@@ -274,6 +287,9 @@ private Q_SLOTS:
             const Json body = r.json();
             if (str(body["id"]) == kHeldBill && failOnce) {
                 failOnce = false;
+                // Not known: the check that follows cannot read either.
+                bo->failNext(QStringLiteral("Sale(") + kHeldBill + u')', BackOffice::Fault::withStatus(503),
+                    BackOffice::Method::Get);
                 return BackOffice::Reply::message(QStringLiteral("internal_server_error"), 500);
             }
             return BackOffice::Reply::json(bo->store().save(QStringLiteral("Sale"), body));

@@ -35,6 +35,31 @@ int linesOf(const SaleModel &bill, int productId)
     return n;
 }
 
+const QString kVoucherId = QStringLiteral("c7100001-0000-4000-8000-000000000000");
+// The parked six Angkor Beer of the parked sale, and the line of the open bill that redeems them.
+const QString kParkedBeer = QStringLiteral("5c000011-0001-4000-8000-000000000011");
+const QString kRedeemLine = QStringLiteral("5c000001-0099-4000-8000-000000000001");
+
+Json *rowOf(BackOffice &bo, const QString &entity, const QString &id)
+{
+    for (Json &row : bo.collection(entity)) {
+        if (str(row["id"]) == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+Json *parkedBeer(BackOffice &bo)
+{
+    for (Json &bill : bo.collection(QStringLiteral("Sale"))) {
+        for (Json &l : bill["sale_products"]) {
+            if (str(l["id"]) == kParkedBeer)
+                return &l;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TstTwoStationsRoads : public QObject
@@ -237,8 +262,9 @@ private Q_SLOTS:
     }
 
     // The merged-away bill is posted first; another station saves a line on the target before the target's own
-    // post. The target is read just before that post: the other station's line stays, the merged lines come
-    // onto the fresh copy unsaved and go with the next save.
+    // post. The target is read just before that post: the other station's line stays, the merged-away bill is put
+    // back as it was read (no line on no bill while the cashier looks), the merged lines come onto the fresh copy
+    // unsaved with the merge still waiting, and the next save merges again.
     void aTargetSavedElsewhereWhileTheMergeSavesIsNotOverwritten()
     {
         c = station->openSale(kOpenBill, tableNamed(QStringLiteral("T1")), saleTypeNamed(kT1Dine));
@@ -246,10 +272,12 @@ private Q_SLOTS:
         const int moved = int(station->storedBill(kOpenBill)["sale_products"].size());
         QVERIFY(mergeIntoHeldBill());
         const int held = int(station->storedBill(kHeldBill)["sale_products"].size());
+        bool acted = false;
         const QMetaObject::Connection meanwhile
-            = connect(&bo(), &BackOffice::requestReceived, this, [this](const BackOffice::Request &r) {
-                  if (r.path != QStringLiteral("Sale/Save") || str(r.json()["id"]) != kOpenBill)
+            = connect(&bo(), &BackOffice::requestReceived, this, [this, &acted](const BackOffice::Request &r) {
+                  if (acted || r.path != QStringLiteral("Sale/Save") || str(r.json()["id"]) != kOpenBill)
                       return;
+                  acted = true;
                   for (Json &s : bo().collection(QStringLiteral("Sale"))) {
                       if (str(s["id"]) != kHeldBill)
                           continue;
@@ -265,9 +293,11 @@ private Q_SLOTS:
         QVERIFY(station->settle());
         disconnect(meanwhile);
 
-        // Only the merged-away bill was posted; the target holds the other station's line.
-        QCOMPARE(station->saves().size(), 1);
-        JCOMPARE(station->storedBill(kOpenBill)["is_deleted"], Json(true));
+        // The merged-away bill was posted, then put back as it was; the target holds the other station's line.
+        QCOMPARE(station->saves().size(), 2);
+        JCOMPARE(station->storedBill(kOpenBill)["is_deleted"], Json(false));
+        QCOMPARE(int(station->storedBill(kOpenBill)["sale_products"].size()), moved);
+        QVERIFY(c->mergeSale());
         QCOMPARE(linesOf(station->storedBill(kHeldBill), kTheirDish), 1);
         QCOMPARE(int(station->storedBill(kHeldBill)["sale_products"].size()), held + 1);
         QVERIFY(shown(SnackbarKind::Warning, QStringLiteral("this_order_was_modified_new_lines_kept")));
@@ -276,6 +306,7 @@ private Q_SLOTS:
         ui().finishSnackbars();
         run(c->onSubmitPressed());
         QVERIFY(station->settle());
+        JCOMPARE(station->storedBill(kOpenBill)["is_deleted"], Json(true));
         const Json merged = station->storedBill(kHeldBill);
         QCOMPARE(linesOf(merged, kTheirDish), 1);
         QCOMPARE(int(merged["sale_products"].size()), held + 1 + moved);
@@ -336,6 +367,202 @@ private Q_SLOTS:
         QVERIFY(onSaleScreen());
         QCOMPARE(c->sale().table_id, tableNamed(QStringLiteral("T1")).id);
         QCOMPARE(c->table().id, tableNamed(QStringLiteral("T1")).id);
+    }
+
+    // The open bill of T1 redeems the six parked beers (saved: the parked line names it as its redeem); `redeemer`
+    // is the line the server holds as the parked line's redeem.
+    void redeemsTheParkedBeers(const QString &redeemer)
+    {
+        bo().loadParkedSales();
+        SaleProductModel redeem = line(104, 2, 6);
+        redeem.id = kRedeemLine;
+        redeem.sale_id = kOpenBill;
+        redeem.is_redeem_park = true;
+        redeem.park_sale_product_id = kParkedBeer;
+        redeem.price = 0;
+        (*rowOf(bo(), QStringLiteral("Sale"), kOpenBill))["sale_products"].push_back(redeem.toJson());
+        (*parkedBeer(bo()))["redeem_sale_product_id"] = redeemer.toStdString();
+    }
+
+    // The split reads what the sale screen's save reads. The bill on screen holds a coupon not saved yet, and
+    // another station has used the voucher since; or a part of its redeem line is cut off while the parked beers
+    // were taken elsewhere; or the part cut off is of its own redeem. Refused: nothing is posted, the voucher is not
+    // overdrawn, no bill redeems the beers twice, the cashier is told. Its own redeem: the split goes.
+    void theSplitReadsWhatTheSaveReads_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message"); // "" when the split goes
+        QTest::newRow("a coupon whose voucher was used elsewhere") << "voucher"
+                                                                   << "coupon_not_enough_credit_balance";
+        QTest::newRow("a redeem cut in two, the beers taken elsewhere") << "parked elsewhere"
+                                                                        << "parked_item_was_redeemed_elsewhere";
+        QTest::newRow("its own redeem cut in two") << "own redeem"
+                                                   << "";
+    }
+    void theSplitReadsWhatTheSaveReads()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        if (what == u"voucher")
+            bo().loadCardsAndVouchers(0);
+        else
+            redeemsTheParkedBeers(
+                what == u"own redeem" ? kRedeemLine : QStringLiteral("5c000013-0009-4000-8000-000000000013"));
+        c = station->sale = station->openSale(kOpenBill, tableNamed(QStringLiteral("T1")), saleTypeNamed(kT1Dine));
+        QVERIFY(c);
+        if (what == u"voucher") {
+            // Applied on the sale screen and not saved; the other station then takes all but 2 of the voucher.
+            c->sale.update([](SaleModel &bill) {
+                bill.coupon_voucher_id = kVoucherId;
+                bill.coupon_number = QStringLiteral("CPV1001");
+                bill.coupon_voucher_amount = 5.0;
+            });
+            (*rowOf(bo(), QStringLiteral("CouponVoucher"), kVoucherId))["total_balance"] = 2.0;
+        }
+        QVERIFY(station->startSplit());
+        SaleSplitBillController *split = station->split;
+        const int beers = [&] {
+            const auto &lines = split->bills()[0].sale.get_sale_products();
+            for (int i = 0; i < int(lines.size()); ++i) {
+                if (lines[i].product_id == 104)
+                    return i;
+            }
+            return 0;
+        }();
+        // Three units of a line to the held bill: the beers, or the soft drinks.
+        const int moved = what == u"voucher" ? 4 : beers;
+        for (int i = 0; i < 3; ++i)
+            split->_onItemPressed(kOpenBill, moved);
+        split->onSaleProductItemMoved(moved, 0, 0, 1);
+        bo().clear();
+        run(split->onSavePressed());
+        QVERIFY(station->settle());
+
+        if (message.isEmpty()) {
+            QCOMPARE(station->saves().size(), 2);
+            QVERIFY(ui().routeStack().isEmpty());
+            // The beers stand on the two bills once, and the parked line still names the line it was redeemed by.
+            double redeemed = 0;
+            for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+                if (bill["is_deleted"] == Json(true))
+                    continue;
+                for (const Json &l : bill["sale_products"]) {
+                    if (l["is_redeem_park"] == Json(true) && str(l["park_sale_product_id"]) == kParkedBeer)
+                        redeemed += l["quantity"].get<double>();
+                }
+            }
+            QCOMPARE(redeemed, 6.0);
+            QCOMPARE(str((*parkedBeer(bo()))["redeem_sale_product_id"]), kRedeemLine);
+            return;
+        }
+        QVERIFY(station->saves().isEmpty());
+        QVERIFY(shown(SnackbarKind::Warning, message) || shown(SnackbarKind::Error, message) || [&] {
+            for (const FakeUi::Snack &s : ui().snackbars) {
+                if (s.message.startsWith(translate(message)))
+                    return true;
+            }
+            return false;
+        }());
+        QCOMPARE(ui().count(SnackbarKind::Success), 0);
+        if (what == u"voucher")
+            QCOMPARE((*rowOf(bo(), QStringLiteral("CouponVoucher"), kVoucherId))["total_balance"].get<double>(), 2.0);
+    }
+
+    // A bill that redeems parked beers, saved, merged into another bill: the redeem line goes over whole, keeping
+    // what the parked line knows it by, so the merge's save does not take it for a new redeem.
+    void aMergeKeepsTheRedeemItCarries()
+    {
+        redeemsTheParkedBeers(kRedeemLine);
+        c = station->openSale(kOpenBill, tableNamed(QStringLiteral("T1")), saleTypeNamed(kT1Dine));
+        QVERIFY(c);
+        QVERIFY(mergeIntoHeldBill());
+        bo().clear();
+        run(c->onSubmitPressed());
+        QVERIFY(station->settle());
+
+        QVERIFY(!shown(SnackbarKind::Warning, QStringLiteral("parked_item_was_redeemed_elsewhere")));
+        QCOMPARE(station->saves().size(), 2);
+        JCOMPARE(station->storedBill(kOpenBill)["is_deleted"], Json(true));
+        const Json merged = station->storedBill(kHeldBill);
+        int redeems = 0;
+        for (const Json &l : merged["sale_products"]) {
+            if (l["is_redeem_park"] == Json(true)) {
+                ++redeems;
+                QCOMPARE(str(l["id"]), kRedeemLine);
+            }
+        }
+        QCOMPARE(redeems, 1);
+        QCOMPARE(str((*parkedBeer(bo()))["redeem_sale_product_id"]), kRedeemLine);
+    }
+
+    // The open bill holds a saved coupon and is merged into the held bill; another station saves the held bill in
+    // the pause, with a line, or with a coupon of its own. The merged-away bill is put back; the fresh copy takes the
+    // merged lines, payments and the coupon, and the next save merges them; a target now holding a coupon of its own
+    // cannot take this one: the merge is dropped and the cashier told, and every line stays on its bill.
+    void aMergeCarriesItsCouponOntoAFreshTarget_data()
+    {
+        QTest::addColumn<bool>("theirCoupon");
+        QTest::newRow("a line added to the target") << false;
+        QTest::newRow("a coupon put on the target") << true;
+    }
+    void aMergeCarriesItsCouponOntoAFreshTarget()
+    {
+        QFETCH(bool, theirCoupon);
+        bo().loadCardsAndVouchers(0);
+        Json &open = *rowOf(bo(), QStringLiteral("Sale"), kOpenBill);
+        open["coupon_voucher_id"] = kVoucherId.toStdString();
+        open["coupon_number"] = "CPV1001";
+        open["coupon_voucher_amount"] = 1.0;
+        open["temp_coupon_voucher_id"] = kVoucherId.toStdString();
+        open["temp_coupon_voucher_amount"] = 1.0;
+        (*rowOf(bo(), QStringLiteral("CouponVoucher"), kVoucherId))["total_balance"] = 499.0;
+        c = station->openSale(kOpenBill, tableNamed(QStringLiteral("T1")), saleTypeNamed(kT1Dine));
+        QVERIFY(c);
+        const int moved = int(open["sale_products"].size());
+        QVERIFY(mergeIntoHeldBill());
+        bool acted = false;
+        const QMetaObject::Connection meanwhile = connect(
+            &bo(), &BackOffice::requestReceived, this, [this, &acted, theirCoupon](const BackOffice::Request &r) {
+                if (acted || r.path != QStringLiteral("Sale/Save") || str(r.json()["id"]) != kOpenBill)
+                    return;
+                acted = true;
+                Json &held = *rowOf(bo(), QStringLiteral("Sale"), kHeldBill);
+                if (theirCoupon) {
+                    held["coupon_voucher_id"] = "c7100003-0000-4000-8000-000000000000";
+                    held["coupon_number"] = "CPV1003";
+                    held["coupon_voucher_amount"] = 1.0;
+                } else {
+                    SaleProductModel theirs = line(kTheirDish);
+                    theirs.id = uuid::v4();
+                    theirs.sale_id = kHeldBill;
+                    held["sale_products"].push_back(theirs.toJson());
+                }
+                held["last_modified_date"] = "2024-06-01T11:00:00.000";
+            });
+        run(c->onSubmitPressed());
+        disconnect(meanwhile);
+        QVERIFY(station->settle());
+        // The merged-away bill stands as it was read, with its coupon.
+        JCOMPARE(station->storedBill(kOpenBill)["is_deleted"], Json(false));
+        QCOMPARE(str(station->storedBill(kOpenBill)["coupon_voucher_id"]), kVoucherId);
+        QCOMPARE(int(station->storedBill(kOpenBill)["sale_products"].size()), moved);
+        if (theirCoupon) {
+            QVERIFY(ui().lastSnackbar().message.endsWith(translate(QStringLiteral("merge_bills_both_hold_a_coupon"))));
+            QVERIFY(!c->mergeSale());
+            QCOMPARE(linesOf(c->sale(), 101), 0);
+            return;
+        }
+        QVERIFY(c->mergeSale());
+        QCOMPARE(c->sale().coupon_voucher_id, std::optional<QString>(kVoucherId));
+        ui().finishSnackbars();
+        run(c->onSubmitPressed());
+        QVERIFY(station->settle());
+        JCOMPARE(station->storedBill(kOpenBill)["is_deleted"], Json(true));
+        const Json merged = station->storedBill(kHeldBill);
+        QCOMPARE(str(merged["coupon_voucher_id"]), kVoucherId);
+        QCOMPARE(linesOf(merged, kTheirDish), 1);
+        // The voucher's use: once, on the bill that holds the coupon.
+        QCOMPARE((*rowOf(bo(), QStringLiteral("CouponVoucher"), kVoucherId))["total_balance"].get<double>(), 499.0);
     }
 
     // A new bill on a check-in table: the bill on screen is saved, then the shift is closed elsewhere before the

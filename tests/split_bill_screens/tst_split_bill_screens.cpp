@@ -367,8 +367,9 @@ private Q_SLOTS:
         QVERIFY(widgetUi->currentRoute() != sale_routes::saleScreen);
     }
 
-    // The second bill's post fails: the page stays with the first bill saved and each head says which bill went
-    // through. Closing asks first: "stay" keeps the page; "save the rest" posts the second bill only.
+    // The second bill's post is lost and the server cannot be asked about it: the page stays with the first bill
+    // saved and each head says which bill went through. Closing asks first: "stay" keeps the page; "save the rest"
+    // asks about the second bill's post and posts the second bill only.
     void aFailedSecondPostKeepsThePageAndTheRetryPostsTheRest()
     {
         BackOffice *bo = station->bo.get();
@@ -377,6 +378,8 @@ private Q_SLOTS:
             const Json body = r.json();
             if (str(body["id"]) == kHeldBill && failOnce) {
                 failOnce = false;
+                bo->failNext(QStringLiteral("Sale(") + kHeldBill + u')', BackOffice::Fault::withStatus(503),
+                    BackOffice::Method::Get);
                 return BackOffice::Reply::message(QStringLiteral("internal_server_error"), 500);
             }
             return BackOffice::Reply::json(bo->store().save(QStringLiteral("Sale"), body));

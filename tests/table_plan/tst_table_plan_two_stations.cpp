@@ -186,6 +186,49 @@ private Q_SLOTS:
         QCOMPARE(str(bo().lastRequest(QStringLiteral("History/Save"))->json()["sale_id"]), kOpenBill);
     }
 
+    // Only the open bill of T1 printed and listed; another station prints the held bill since. The server's cancel
+    // of the whole table would cancel that one too: every bill of the table is read first, only the open bill's
+    // print is cancelled (with its history entry), and the held bill is named as left alone.
+    void cancelPrintOfATableCancelsOnlyWhatItShowed()
+    {
+        setSetting(21, QStringLiteral("0"));
+        for (Json &row : bo().collection(QStringLiteral("Sale"))) {
+            if (str(row["id"]) == kOpenBill) {
+                row["is_print_invoice"] = true;
+                row["status_id"] = 3;
+            }
+        }
+        bo().setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"), [this](const QString &) {
+            for (Json &row : bo().collection(QStringLiteral("Sale"))) {
+                if (row["table_id"] == Json(1) && row["is_closed"] != Json(true)) {
+                    row["is_print_invoice"] = false;
+                    row["status_id"] = 1;
+                }
+            }
+            return BackOffice::Reply::json(Json::array());
+        });
+        TablePlanChooseBillController *c
+            = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill), listed(bo(), kHeldBill) });
+        for (Json &row : bo().collection(QStringLiteral("Sale"))) {
+            if (str(row["id"]) == kHeldBill) {
+                row["is_print_invoice"] = true;
+                row["status_id"] = 3;
+                row["last_modified_date"] = "2024-06-01T11:00:00.000";
+            }
+        }
+        bo().clear();
+        run(c->onCancelPrintBillPressed());
+        QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing(); }, 10000));
+        QVERIFY(station->settle());
+
+        JCOMPARE(station->storedBill(kOpenBill)["is_print_invoice"], Json(false));
+        JCOMPARE(station->storedBill(kHeldBill)["is_print_invoice"], Json(true));
+        QVERIFY(shown(SnackbarKind::Warning, skipped(kHeldBill)));
+        QCOMPARE(ui().count(SnackbarKind::Success), 0);
+        QVERIFY(QTest::qWaitFor([&] { return bo().requestsTo(QStringLiteral("History/Save")).size() == 1; }, 5000));
+        QCOMPARE(str(bo().lastRequest(QStringLiteral("History/Save"))->json()["sale_id"]), kOpenBill);
+    }
+
     // The shift closed on another station after the plan showed the table free: no check-in goes into it.
     void aCheckInIntoAShiftClosedElsewhereIsRefused()
     {

@@ -1,5 +1,6 @@
 #include "core/constants/app_colors.h"
 #include "core/languages/language.h"
+#include "core/writes/bill_road.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
 #include "ui/widgets/icons.h"
@@ -119,6 +120,56 @@ private Q_SLOTS:
             qPrintable(QStringLiteral("%1 of %2").arg(msg->height()).arg(msg->heightForWidth(msg->width()))));
         QVERIFY(saveScreenshotAt(
             host, QStringLiteral("snackbar_long_") + language + u'_' + QString::number(width), QSize(width, 800)));
+        Language::setCurrent(QStringLiteral("en"));
+    }
+
+    // What a road of several posts tells when it did not finish (bills put back, one refused, the items on no bill,
+    // one to be put back later) shows whole in its dialog, in either language, on the desktop and the phone.
+    void aRoadsMessageShowsWholeInItsDialog_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("en, large") << QStringLiteral("en") << 1280;
+        QTest::newRow("kh, large") << QStringLiteral("kh") << 1280;
+        QTest::newRow("en, phone") << QStringLiteral("en") << 400;
+        QTest::newRow("kh, phone") << QStringLiteral("kh") << 400;
+    }
+    void aRoadsMessageShowsWholeInItsDialog()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        Language::setCurrent(language);
+        host->resize(width, 800);
+        bill_road::Ended ended;
+        ended.road = bill_road::kSplit;
+        ended.putBack << QStringLiteral("#S-000002");
+        ended.notPutBack << QStringLiteral("#S-000001");
+        ended.onNoBill << QStringLiteral("Fried Rice \u00d72") << QStringLiteral("Iced Coffee \u00d71")
+                       << QStringLiteral("Cash USD $ 2.00");
+        ended.later << QStringLiteral("#S-000003");
+        ConfirmRequest r;
+        r.title = translate(QStringLiteral("split_bills"));
+        r.message = ended.text();
+        r.actions = QList<DialogAction> { { translate(QStringLiteral("close")), DialogAction::Role::Primary, [] {} } };
+        ui->showConfirm(r);
+        QWidget *dialog = ui->currentDialog();
+        QVERIFY(dialog);
+        auto *msg = dialog->findChild<QLabel *>(QStringLiteral("confirmMessage"));
+        QVERIFY(msg);
+        QVERIFY(waitUntil([&] { return msg->isVisible() && msg->width() > 0; }, 2000));
+        QCOMPARE(msg->text(), r.message);
+        const QRect onHost(dialog->mapTo(host, QPoint(0, 0)), dialog->size());
+        QVERIFY2(onHost.left() >= 0 && onHost.right() < host->width() && onHost.bottom() < host->height(),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(onHost.x())
+                           .arg(onHost.y())
+                           .arg(onHost.width())
+                           .arg(onHost.height())));
+        QVERIFY2(msg->height() >= msg->heightForWidth(msg->width()),
+            qPrintable(QStringLiteral("%1 of %2").arg(msg->height()).arg(msg->heightForWidth(msg->width()))));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("road_not_finished_") + language + u'_' + QString::number(width), QSize(width, 800)));
+        ui->closeDialog();
         Language::setCurrent(QStringLiteral("en"));
     }
 

@@ -5,6 +5,7 @@
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_road.h"
 #include "core/writes/kept_bill_posts.h"
 #include "core/writes/sale_save_reconcile.h"
 
@@ -87,7 +88,7 @@ std::optional<SaleModel> readBefore(const Json &context)
 const std::vector<QString> &sale_posts::all()
 {
     static const std::vector<QString> kinds { kBill, kMergeSource, kCheckIn, kPrintAll, kPayAll, kCancelPrint,
-        kCancelPrintTable };
+        kCancelPrintTable, kRoad };
     return kinds;
 }
 
@@ -199,12 +200,19 @@ QCoro::Task<Fresh> readFresh(Reads reads)
 }
 
 QCoro::Task<std::optional<Outcome>> settleKept(
-    QString kind, QString key, QString title, std::function<void(bool)> asking, bool waitsForKeptPosts)
+    QString kind, QString key, QString title, std::function<void(bool)> asking, bool waitsForKeptPosts, QString road)
 {
     // A page that opened is still telling the cashier about the posts it found kept: that comes first.
     if (waitsForKeptPosts) {
         auto opening = kept_bill_posts::whileSettling();
         co_await opening;
+    }
+    // A road of several posts left unfinished that changed this bill: its bills are put right first.
+    auto roads = bill_road::settleBefore(kind, key, road, title);
+    if (!co_await roads) {
+        Outcome o = outcome(Kind::Unknown);
+        o.told = true;
+        co_return o;
     }
     std::optional<unsettled::Post> kept = unsettled::find(kind, key);
     if (!kept)
@@ -238,7 +246,7 @@ QCoro::Task<std::optional<Outcome>> settleKept(
 QCoro::Task<Outcome> write(Write w)
 {
     // 1. An earlier post of this bill whose outcome is not known.
-    auto earlier = settleKept(w.kind, w.key, w.title, w.asking, w.waitsForKeptPosts);
+    auto earlier = settleKept(w.kind, w.key, w.title, w.asking, w.waitsForKeptPosts, w.road);
     if (std::optional<Outcome> settled = co_await earlier)
         co_return std::move(*settled);
 

@@ -41,6 +41,8 @@ inline const QString kPayAll = QStringLiteral("sale_pay_all");
 // A bill's print cancelled, and every printed bill of a table cancelled at once.
 inline const QString kCancelPrint = QStringLiteral("sale_cancel_print");
 inline const QString kCancelPrintTable = QStringLiteral("sale_cancel_print_table");
+// The intent of a road that writes several bills one after the other (bill_road.h): every bill it changes as read.
+inline const QString kRoad = QStringLiteral("sale_road");
 
 // Every kind above, in the order a page settles them when it opens.
 const std::vector<QString> &all();
@@ -110,6 +112,8 @@ struct Write
     std::function<void(bool)> asking;
     // A page that opened tells the cashier about its kept posts first (kept_bill_posts.h); its own repairs do not wait.
     bool waitsForKeptPosts = true;
+    // The road of several posts this write belongs to (bill_road.h): its intent is not settled before this write.
+    QString road;
 
     // A write of `kind` under `key` to `path`, told under `title`; it reads the working period and nothing else.
     static Write of(QString title, QString kind, QString key, QString path);
@@ -142,9 +146,10 @@ QCoro::Task<Outcome> write(Write w);
 // Step 1 alone, for a road that must know what became of a bill's kept post before it decides what to write
 // (a split's bill taken off the page): nothing when no post of `kind` and `key` was kept or it was not there (it
 // is dropped), else the outcome Earlier (found; its body is what that post sent) or Unknown (the server could not be
-// asked, or the kept post could not be read and was set aside; the cashier was told).
-QCoro::Task<std::optional<Outcome>> settleKept(
-    QString kind, QString key, QString title, std::function<void(bool)> asking = {}, bool waitsForKeptPosts = true);
+// asked, or the kept post could not be read and was set aside; the cashier was told). A road of several posts other
+// than `road` that changed the bill, or kept this post, is settled first.
+QCoro::Task<std::optional<Outcome>> settleKept(QString kind, QString key, QString title,
+    std::function<void(bool)> asking = {}, bool waitsForKeptPosts = true, QString road = QString());
 
 // Whether a kind is one of sale_posts'.
 bool isBillKind(const QString &kind);

@@ -4,6 +4,7 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/writes/bill_after_save.h"
+#include "core/writes/bill_road.h"
 #include "core/writes/bill_write.h"
 #include "core/writes/unsettled_posts.h"
 
@@ -73,12 +74,6 @@ QCoro::Task<QString> settleOne(unsettled::Post post)
     if (!answer.found)
         co_return translate(QStringLiteral("kept_bill_not_there")).replace(QStringLiteral("@bill"), named);
     const SaleModel &saved = *answer.found;
-    if (text(post.context, after_save::kAfter) == after_save::kMergeSource) {
-        auto back = putMergedAwayBack(saved, text(post.context, "restore"));
-        if (co_await back)
-            co_return translate(QStringLiteral("kept_merge_put_back")).replace(QStringLiteral("@bill"), named);
-        co_return translate(QStringLiteral("kept_bill_still_unknown")).replace(QStringLiteral("@bill"), named);
-    }
     // The steps of its success: not awaited, the prints go out while the cashier reads.
     after_save::Prints prints = after_save::of(post.context, saved);
     Q_UNUSED(prints);
@@ -88,23 +83,22 @@ QCoro::Task<QString> settleOne(unsettled::Post post)
     co_return line;
 }
 
-} // namespace
-
-QCoro::Task<bool> putMergedAwayBack(SaleModel postedAway, QString restore)
+// Every kept bill post but the roads' own: a post of a road still kept is settled with its road.
+std::vector<unsettled::Post> keptPosts()
 {
-    if (restore.isEmpty())
-        co_return false;
-    bill_write::Write back = bill_write::Write::of(translate(QStringLiteral("merge_bills")), sale_posts::kBill,
-        sale_posts::billKey(postedAway.id.value_or(QString())), QStringLiteral("Sale/Save?is_edit=false"));
-    // A repair of the station's own post: it goes also while a page tells its kept posts, and into a period
-    // closed meanwhile, since it only gives back what the server held.
-    back.waitsForKeptPosts = false;
-    back.reads = bill_write::Reads::afterOwnPost(std::move(postedAway));
-    back.postsBody(std::move(restore));
-    auto writing = bill_write::write(std::move(back));
-    const bill_write::Outcome done = co_await writing;
-    co_return done.isSaved();
+    std::vector<unsettled::Post> kept;
+    for (const QString &kind : sale_posts::all()) {
+        if (kind == sale_posts::kRoad)
+            continue;
+        for (unsettled::Post &post : unsettled::all(kind)) {
+            if (!bill_road::isKept(bill_road::roadOf(post)))
+                kept.push_back(std::move(post));
+        }
+    }
+    return kept;
 }
+
+} // namespace
 
 bool isSettling()
 {
@@ -124,20 +118,19 @@ QCoro::Task<void> settleAll()
         co_await waiting;
         co_return;
     }
-    std::vector<unsettled::Post> kept;
-    for (const QString &kind : sale_posts::all()) {
-        for (unsettled::Post &post : unsettled::all(kind))
-            kept.push_back(std::move(post));
-    }
-    if (kept.empty())
+    if (keptPosts().empty() && unsettled::all(sale_posts::kRoad).empty())
         co_return;
     g_settling = true;
-    QStringList told;
-    for (unsettled::Post &post : kept) {
+    // The roads of several posts first: their own posts are read back with them.
+    auto roads = bill_road::settleKept();
+    QStringList told = co_await roads;
+    for (unsettled::Post &post : keptPosts()) {
         auto settling = settleOne(std::move(post));
         told.append(co_await settling);
     }
     g_settling = false;
+    if (told.isEmpty())
+        co_return;
     App::confirmDialogBox(told.join(u'\n'), {}, translate(QStringLiteral("kept_bills_checked")),
         QList<DialogAction> {
             { translate(QStringLiteral("close")), DialogAction::Role::Primary, [] { App::onCloseDialog(); } } });

@@ -44,8 +44,9 @@ QCoro::Task<bool> voucherCovers(SaleModel bill, std::optional<SaleModel> mergedA
     co_return false;
 }
 
-// The parked line that a new redeem line names, read again; false when it was redeemed, voided or is gone.
-QCoro::Task<bool> stillParked(QString parkedId, QString title)
+// The parked line that a new redeem line names, read again; false when it was redeemed (by a line not `held`),
+// voided or is gone.
+QCoro::Task<bool> stillParked(QString parkedId, QString title, QStringList held)
 {
     if (!API::isSafeId(parkedId)) {
         App::error(title, translate(QStringLiteral("bad_request")));
@@ -64,7 +65,9 @@ QCoro::Task<bool> stillParked(QString parkedId, QString title)
         App::error(title, translate(QStringLiteral("error")));
         co_return false;
     }
-    if (found.size() == 1 && found.front().is_deleted != true && !found.front().redeem_sale_product_id)
+    if (found.size() == 1 && found.front().is_deleted != true
+        && (!found.front().redeem_sale_product_id
+            || held.contains(*found.front().redeem_sale_product_id, Qt::CaseInsensitive)))
         co_return true;
     App::warning(title, translate(QStringLiteral("parked_item_was_redeemed_elsewhere")));
     co_return false;
@@ -74,7 +77,8 @@ QCoro::Task<bool> stillParked(QString parkedId, QString title)
 
 namespace sale_save_reads {
 
-QCoro::Task<SaleFreshness> stillAvailable(SaleModel bill, std::optional<SaleModel> mergedAway, QString title)
+QCoro::Task<SaleFreshness> stillAvailable(
+    SaleModel bill, std::optional<SaleModel> mergedAway, QString title, QStringList held)
 {
     const SaleFreshness told { SaleFreshness::Kind::Told, QString() };
     if (bill.is_deleted != true && sale_coupon::holdsCoupon(bill)) {
@@ -82,12 +86,16 @@ QCoro::Task<SaleFreshness> stillAvailable(SaleModel bill, std::optional<SaleMode
         if (!co_await covering)
             co_return told;
     }
+    if (mergedAway) {
+        for (const SaleProductModel &away : mergedAway->get_sale_products())
+            held.append(optional_values::text(away.id));
+    }
     for (const SaleProductModel &line : bill.get_sale_products()) {
         // A redeem line already saved was read before its own save.
         if (line.is_deleted == true || line.is_redeem_park != true || !uuid::isEmpty(optional_values::text(line.id))
             || optional_values::text(line.park_sale_product_id).isEmpty())
             continue;
-        auto parked = stillParked(optional_values::text(line.park_sale_product_id), title);
+        auto parked = stillParked(optional_values::text(line.park_sale_product_id), title, held);
         if (!co_await parked)
             co_return told;
     }

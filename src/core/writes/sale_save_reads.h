@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What a bill takes from records other stations share, read again just before the bill is saved: the voucher its
@@ -14,8 +15,10 @@ namespace sale_save_reads {
 
 // The voucher still covers what the coupon pays of the bill (counting back what this bill, and a bill merged away
 // from it, took from it at their last save), and no parked line that the bill redeems anew was redeemed elsewhere.
-// Anything but fresh (Told) when the save must not go on: the cashier was told under title and the bill stays as it
-// is on screen.
-QCoro::Task<SaleFreshness> stillAvailable(SaleModel bill, std::optional<SaleModel> mergedAway, QString title);
+// A parked line redeemed by a line of `held` (the lines a split or merge moves, among them the one a new part of a
+// redeem line was cut from) is this bill's own redeem, not a new one. Anything but fresh (Told) when the save must
+// not go on: the cashier was told under title and the bill stays as it is on screen.
+QCoro::Task<SaleFreshness> stillAvailable(
+    SaleModel bill, std::optional<SaleModel> mergedAway, QString title, QStringList held = {});
 
 } // namespace sale_save_reads

@@ -511,8 +511,9 @@ private:
     // What the screen does with the outcome of a write of the bill posted as `body`: the bill as saved, or the
     // all-zero id when nothing was saved (the cashier has been told why).
     QCoro::Task<SaleModel> onBillWritten(bill_write::Outcome written, QString body, QString title);
-    // A pending merge saved: the merged-away bill, then the target `target` posted as `body`.
+    // A pending merge saved: the merged-away bill, then `target` as `body`, one road (sale_controller_merge_save.cpp).
     QCoro::Task<SaleModel> saveMerge(SaleModel target, QString body, QString title, Json after);
+    QString m_mergeRoad; // its intent (bill_road.h) while one of its posts is not known
     QCoro::Task<void> onChangeQuantityAccepted(double quantity);
 
     // The checks that come before both payment buttons; false when one failed (its warning shown).

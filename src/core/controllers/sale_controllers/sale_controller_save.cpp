@@ -1,5 +1,5 @@
-// The whole-bill save of the sale screens: the bill written through the one order of steps (bill_write.h), and a
-// pending merge written as two bills, the merged-away bill first.
+// The whole-bill save of the sale screens: the bill written through the one order of steps (bill_write.h); a pending
+// merge is written as a road of two bills (sale_controller_merge_save.cpp).
 
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/writes/bill_after_save.h"
@@ -30,51 +30,6 @@ SaleModel unsavedBill()
 QString savePath(bool isEditFlag)
 {
     return QStringLiteral("Sale/Save?is_edit=") + (isEditFlag ? QStringLiteral("true") : QStringLiteral("false"));
-}
-
-// Local time, "yyyy-MM-dd HH:mm:ss.zzz" (six fraction digits when there are microseconds).
-QString mergeCheckDate(const std::optional<DateTime> &date)
-{
-    if (!date || !date->isValid())
-        return QStringLiteral("null");
-    QString text = date->toLocal().toIso8601();
-    text.replace(u'T', u' ');
-    if (text.endsWith(u'Z'))
-        text.chop(1);
-    return text;
-}
-
-Json mergeCheckEntry(const SaleModel &bill)
-{
-    Json entry = Json::object();
-    entry["sale_id"] = json::write(bill.id.value_or(QStringLiteral("null")));
-    entry["last_modified_date"] = json::write(mergeCheckDate(bill.last_modified_date));
-    return entry;
-}
-
-// "0", also when the server wraps it as a JSON text.
-bool answersUnchanged(const QString &answer)
-{
-    QString text = answer.trimmed();
-    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
-        text = text.mid(1, text.size() - 2).trimmed();
-    return text == QStringLiteral("0");
-}
-
-// The server's own check that neither bill of a merge changed since this station read them.
-QCoro::Task<SaleFreshness> neitherBillChanged(SaleModel away, SaleModel target)
-{
-    Json bills = Json::array();
-    bills.push_back(mergeCheckEntry(away));
-    bills.push_back(mergeCheckEntry(target));
-    const QString parameter = u'\'' + QString::fromLatin1(json::dumpUtf8(bills).toBase64()) + u'\'';
-    auto ask = API::STORE_PROCEDURE(QStringLiteral("sp_check_bill_closed"), parameter);
-    const std::optional<QString> answer = co_await ask;
-    if (!answer)
-        co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
-    if (!answersUnchanged(*answer))
-        co_return SaleFreshness { SaleFreshness::Kind::Changed, QStringLiteral("there_were_some_bills_modified") };
-    co_return SaleFreshness {};
 }
 
 } // namespace
@@ -196,85 +151,6 @@ QCoro::Task<SaleModel> SaleController::onBillWritten(bill_write::Outcome written
     }
     Q_UNUSED(self);
     co_return unsavedBill();
-}
-
-QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body, QString title, Json after)
-{
-    QPointer<SaleController> self(this);
-    // The target is read before the merged-away bill is posted, and again just before its own post.
-    auto before = bill_write::readFresh(saveReads(target, title));
-    const bill_write::Fresh fresh = co_await before;
-    if (!self)
-        co_return unsavedBill();
-    if (!fresh.isFresh()) {
-        auto stale = onSaleFoundStale(fresh.verdict, title);
-        co_await stale;
-        co_return unsavedBill();
-    }
-
-    // The merged-away bill is posted first, so that the server never holds its lines twice.
-    const SaleModel away = *mergeSale();
-    const QString sourceTitle = translate(QStringLiteral("error"));
-    const TableModel sourceTable = oldTable();
-    const QString sourceType = oldSaleType().sale_type_name.value_or(QString());
-    const QString typeName = saleType().sale_type_name.value_or(QString());
-    // Should the target be paid elsewhere in the pause, the merged-away bill is put back as it was read.
-    const QString restore = mergeSourceAsRead
-        ? saleService.submitSaleData(false, sourceType, sourceTable, *mergeSourceAsRead, sourceType, sourceTable)
-        : QString();
-    bill_write::Write source = billWrite(sourceTitle, sale_posts::kMergeSource, away,
-        saleService.submitSaleData(false, sourceType, sourceTable, away, typeName, table()));
-    source.reads.period = false;
-    source.reads.bill.reset();
-    source.reads.table.reset();
-    source.reads.more.push_back([away, target] { return neitherBillChanged(away, target); });
-    Json restoreContext = Json::object();
-    restoreContext["restore"] = json::write(restore);
-    source.context = after_save::context(after_save::kMergeSource, std::move(restoreContext));
-    auto postingSource = bill_write::write(std::move(source));
-    const bill_write::Outcome sourceWritten = co_await postingSource;
-    if (!self)
-        co_return unsavedBill();
-    const bool sourceSaved = sourceWritten.isSaved() || sourceWritten.kind == bill_write::Outcome::Kind::Earlier;
-    if (sourceSaved) {
-        mergeSale = std::optional<SaleModel> {};
-    } else if (sourceWritten.kind == bill_write::Outcome::Kind::Stale) {
-        if (sourceWritten.verdict.kind == SaleFreshness::Kind::ReadFailed)
-            App::error(sourceTitle, translate(sourceWritten.verdict.message));
-        else if (sourceWritten.verdict.kind != SaleFreshness::Kind::Told)
-            App::warning(translate(QStringLiteral("warning")), translate(sourceWritten.verdict.message));
-    } else if (sourceWritten.kind == bill_write::Outcome::Kind::Refused && !sourceWritten.told) {
-        App::error(sourceTitle, translate(sourceWritten.message));
-    }
-    auto pause = clock_source::current().sleep(std::chrono::milliseconds(1500));
-    co_await pause;
-    if (!self || !sourceSaved)
-        co_return unsavedBill();
-
-    bill_write::Write own = billWrite(title, sale_posts::kBill, target, body);
-    own.context = std::move(after);
-    auto posting = bill_write::write(std::move(own));
-    const bill_write::Outcome written = co_await posting;
-    if (!self)
-        co_return unsavedBill();
-    if (written.kind == bill_write::Outcome::Kind::Stale && written.verdict.kind == SaleFreshness::Kind::Closed) {
-        // Paid or deleted elsewhere in the pause: the merged-away lines and payments go back on their own bill.
-        auto back = kept_bill_posts::putMergedAwayBack(sourceWritten.sale, restore);
-        co_await back;
-        if (!self)
-            co_return unsavedBill();
-        mergeSourceAsRead.reset();
-    }
-    if (written.kind == bill_write::Outcome::Kind::Stale) {
-        auto stale = onSaleFoundStale(written.verdict, title, true);
-        co_await stale;
-        co_return unsavedBill();
-    }
-    auto shown = onBillWritten(written, body, title);
-    SaleModel saved = co_await shown;
-    if (self && uuid::isEmpty(saved.id.value_or(QString())) == false)
-        mergeSourceAsRead.reset();
-    co_return saved;
 }
 
 void SaleController::onUpdateSaleSummaryInformation(SaleModel &bill) const

@@ -7,8 +7,10 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/services/sale_service/sale_coupon.h"
 #include "core/writes/bill_write.h"
 #include "core/writes/sale_save_freshness.h"
 #include "core/writes/sale_save_reconcile.h"
@@ -46,8 +48,11 @@ QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QStrin
         // copy, still unsaved, unless a post of this station put them on the server already (its answer lost): the
         // fresh copy holds those with the origin this station gave them. Changes to saved lines and to the header
         // are not carried: the cashier makes them again on what the other station saved.
+        // A merge's lines, payments and coupon came with the merged bill: they go along too, or they would be on no
+        // bill (its lines keep a redeem's own id, so they are known by the merged bill's lines).
         const SaleModel typed = sale();
-        // A merge's payments came with the merged bill: they go along too, or that money would be on no bill.
+        const std::optional<SaleModel> source
+            = (isMerge || mergeSale()) ? mergeSourceAsRead : std::optional<SaleModel> {};
         std::vector<SalePaymentModel> payments;
         if (isMerge || mergeSale())
             payments = sale().sale_payments.value_or(std::vector<SalePaymentModel> {});
@@ -56,17 +61,55 @@ QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QStrin
         if (!self)
             co_return;
         std::vector<SaleProductModel> unsaved = linesNotIn(typed, reloaded ? sale() : SaleModel {});
-        // The new items typed here are named only when there are some.
-        App::warning(title,
-            translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
-                                      : QStringLiteral("this_order_was_modified_new_lines_kept")));
-        if (!reloaded)
+        if (source) {
+            // A merged line that kept its id (a redeem's) is carried unless the fresh copy holds it already.
+            const std::vector<SaleProductModel> &held
+                = reloaded ? sale().get_sale_products() : std::vector<SaleProductModel> {};
+            for (const SaleProductModel &line : typed.get_sale_products()) {
+                const QString id = line.id.value_or(QString());
+                if (uuid::isEmpty(id) || !sale_merge::cameWith(line, *source))
+                    continue;
+                const bool isHeld = std::any_of(held.begin(), held.end(), [&id](const SaleProductModel &h) {
+                    return h.id.value_or(QString()).compare(id, Qt::CaseInsensitive) == 0;
+                });
+                if (!isHeld)
+                    unsaved.push_back(line);
+            }
+        }
+        if (!reloaded) {
+            // The new items typed here are named only when there are some.
+            App::warning(title,
+                translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
+                                          : QStringLiteral("this_order_was_modified_new_lines_kept")));
             co_return;
-        sale.update([&unsaved, &payments](SaleModel &bill) {
+        }
+        // The fresh copy holds a coupon of its own now: the merge cannot take the merged bill's there. A merge still
+        // waiting is dropped (the merged bill stands as it was read); one whose merged bill could not be put back
+        // keeps its lines and payments here, unsaved, without that coupon.
+        bool couponRefused = false;
+        if (source && sale_coupon::mergeRefusal(*source, sale())) {
+            couponRefused = true;
+            if (mergeSale()) {
+                mergeSale = std::optional<SaleModel> {};
+                mergeSourceAsRead.reset();
+                payments.clear();
+                std::erase_if(
+                    unsaved, [&source](const SaleProductModel &l) { return sale_merge::cameWith(l, *source); });
+            }
+        }
+        // The new items typed here are named only when there are some.
+        QString told = translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
+                                                 : QStringLiteral("this_order_was_modified_new_lines_kept"));
+        if (couponRefused)
+            told += u'\n' + translate(QStringLiteral("merge_bills_both_hold_a_coupon"));
+        App::warning(title, told);
+        sale.update([&unsaved, &payments, &source, couponRefused](SaleModel &bill) {
             for (SaleProductModel &line : unsaved) {
                 line.sale_id = bill.id;
                 bill.get_sale_products().push_back(std::move(line));
             }
+            if (source && !couponRefused)
+                sale_coupon::takeCoupon(bill, *source);
             if (payments.empty())
                 return;
             if (!bill.sale_payments)

@@ -59,6 +59,12 @@ std::vector<SaleProductModel> linesForTarget(const SaleModel &source, const Sale
         line.is_sale_use_tax_2 = target.is_sale_use_tax_2;
         line.is_sale_use_tax_3 = target.is_sale_use_tax_3;
         line.sale_id = target.id;
+        line.oldSaleId = source.id;
+        // A redeem is known by its line: that line moves over whole, so it is never taken for a new redeem.
+        if (line.is_redeem_park == true && !uuid::isEmpty(line.id.value_or(QString()))) {
+            lines.push_back(std::move(line));
+            continue;
+        }
         line.id = uuid::kEmpty;
         // A new line of the target: its modifiers are new as well.
         if (line.sale_product_modifiers) {
@@ -70,6 +76,18 @@ std::vector<SaleProductModel> linesForTarget(const SaleModel &source, const Sale
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+bool cameWith(const SaleProductModel &line, const SaleModel &source)
+{
+    const QString id = line.id.value_or(QString());
+    if (uuid::isEmpty(id))
+        return !uuid::isEmpty(source.id.value_or(QString())) && line.oldSaleId == source.id;
+    for (const SaleProductModel &l : source.get_sale_products()) {
+        if (l.id.value_or(QString()).compare(id, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QCoro::Task<bool> mergeInto(QPointer<SaleController> saleController, SaleModel target, QString historyTitle,

@@ -23,8 +23,13 @@ SaleModel mergedAwayBill(const SaleModel &bill);
 
 // The source's lines as new lines of the target: line statuses that send on merge go back to new (or
 // voided after submit), with kitchen queues rebuilt when the table changes and "KOT" is on; the target's
-// id and tax switches; all-zero ids for the lines and their modifiers.
+// id and tax switches; all-zero ids for the lines and their modifiers, but for a line that redeems a parked item:
+// it keeps its id, which the parked item names as its redeem, and goes over to the target as it is.
 std::vector<SaleProductModel> linesForTarget(const SaleModel &source, const SaleModel &target, ISaleService &service);
+
+// A line of the bill on screen came with the merge of `source`: a line of it that kept its id, or a new line made
+// from one of its lines.
+bool cameWith(const SaleProductModel &line, const SaleModel &source);
 
 // The whole merge into target (a bill as listed, read again from the server first). The read must succeed
 // for anything to change; otherwise the error shows under errorTitle and the bill on screen stays as it was.

@@ -5,6 +5,7 @@
 #include "core/models/sale_models/group_sale_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/services/print_service/print_request.h"
+#include "core/writes/bill_road.h"
 #include "core/writes/bill_write.h"
 #include "core/writes/sale_save_freshness.h"
 
@@ -26,7 +27,7 @@ class SaleController;
 // Concerns by file: sale_split_bill_controller.cpp (start, taps, bills, totals), sale_split_bill_moves.cpp
 // (moving lines and taking in the selected quantities), sale_split_bill_save.cpp (line ids and the posts),
 // sale_split_bill_freshness.cpp (the reads before the posts), sale_split_bill_unsettled.cpp (the posts),
-// sale_split_bill_stop.cpp (a split stopped by a bill changed elsewhere).
+// sale_split_bill_stop.cpp (a split stopped part-way: its road put back).
 //
 // Bills are named by their generateId; positions of bills count every bill of `bills` unless a comment
 // says they count the shown columns only (what the screen reports).
@@ -113,29 +114,32 @@ private:
     // The page starts again from the bills as the server holds them, saying `told`; `current` is what became of
     // the bill on the sale screen when it must be read again (closed: both pages leave it).
     QCoro::Task<void> readAgain(std::optional<SaleFreshness> current, QString told);
-    // How the posts of one press ended: some failed (the page keeps the rest for another press), or a bill
-    // changed elsewhere stopped them.
+    // How the posts of one press ended: a post refused or not known stopped them, or a bill changed elsewhere
+    // (or its reads) did.
     struct PostsEnd
     {
         bool failed = false;
+        bool unknown = false; // a post not known: the road waits, kept, for the next press
         std::optional<SaleFreshness> stoppedAt;
         QString stoppedBill; // its sale number
         bool stoppedIsCurrent = false;
     };
-    QCoro::Task<PostsEnd> postUpdatedBills();
-    // Posts one bill of the split through the one order of steps (bill_write.h): read just before its own post.
-    // One found earlier as the page would post it now is taken without a second post; one found with other
-    // content takes the server's identity and is saved over (sale_split_bill_unsettled.cpp).
-    QCoro::Task<bill_write::Outcome> postSplitBill(QString generateId, SaleModel bill);
-    // A split stopped halfway by a bill changed elsewhere (sale_split_bill_stop.cpp): what this press posted is
-    // put right, the page read again, the cashier told which bills were saved.
-    QCoro::Task<void> stopSplit(SaleFreshness verdict, QString stoppedBill, bool stoppedIsCurrent);
-    QCoro::Task<void> putTransitRight();
+    // The posts of one press, as one road of several posts (bill_road.h): every bill it posts is kept as read
+    // before the first post.
+    QCoro::Task<PostsEnd> postUpdatedBills(bill_road::Road road);
+    // Posts one bill of the split through the one order of steps (bill_write.h), with the reads the sale screen's
+    // save makes (the voucher, the parked lines): read just before its own post. One found earlier as the page
+    // would post it now is taken without a second post; one found with other content takes the server's identity
+    // and is saved over (sale_split_bill_unsettled.cpp).
+    QCoro::Task<bill_write::Outcome> postSplitBill(QString generateId, SaleModel bill, bill_road::Road road);
+    // A split stopped halfway (sale_split_bill_stop.cpp): every bill the road posted is put back as read, the page
+    // read again, the cashier told which bills were put back and what, if anything, is on no bill.
+    QCoro::Task<void> stopSplit(bill_road::Road road, PostsEnd end);
     // Settles every kept post of the split's bills (an emptied or removed bill's too, and those an earlier split
     // left) before anything is read or posted; false when one still cannot be asked about. A bill found with other
-    // content than the page would post now takes the server's identity, so it is saved over, never made twice.
-    QCoro::Task<bool> settleKeptPosts();
-    bool hasKeptPosts() const;
+    // content than the page would post now takes the server's identity, so it is saved over, never made twice. A
+    // post of this page's own road found saved counts as done on it.
+    QCoro::Task<bool> settleKeptPosts(bill_road::Road road);
     // What names a bill's post among the unsettled ones, and the body the page would post for it now.
     QString postKey(const GroupSaleModel &bill) const;
     QString postBody(SaleModel bill) const;
@@ -143,15 +147,12 @@ private:
     // The saved bills of the split and those taken off it: none of them is a new bill found on the table.
     std::vector<QString> splitBillIds() const;
     std::map<QString, SaleModel> m_foundPosts;
-    // This press: the saved bills as the server held them before it (by generateId), and what it posted.
+    // This press: the saved bills as the server held them before it (by generateId).
     std::map<QString, SaleModel> m_beforePress;
-    struct Posted
-    {
-        QString generateId;
-        SaleModel posted;
-        SaleModel saved;
-    };
-    std::vector<Posted> m_postedThisPress;
+    // The road of the last press while one of its posts is not known (bill_road.h); the next press takes it up.
+    QString m_roadId;
+    // The ids of the lines the split's bills held as read: a parked line one of them redeemed is no new redeem.
+    QStringList heldLines() const;
 
     // The kitchen tickets of the bills saved so far; the success waits for them.
     std::vector<QCoro::Task<PrintOutcome>> m_kitchenPrints;

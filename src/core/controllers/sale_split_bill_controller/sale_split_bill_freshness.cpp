@@ -82,7 +82,8 @@ QCoro::Task<void> SaleSplitBillController::readAgain(std::optional<SaleFreshness
     co_await closing;
     if (!self || !saleController)
         co_return;
-    App::warning(translate(QStringLiteral("split_bills")), told);
+    if (!told.isEmpty())
+        App::warning(translate(QStringLiteral("split_bills")), told);
     if (current) {
         auto reload = saleController->_onReloadSale();
         co_await reload;

@@ -116,8 +116,10 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
     isSaveTried = true;
     isSaving = true;
     m_foundPosts.clear();
+    // The road of an earlier press that stopped on a post it could not ask about is taken up where it stood.
+    bill_road::Road road = bill_road::Road::resume(m_roadId, this);
     // A post of an earlier press that may have gone through is settled before the bills are read or posted.
-    auto kept = settleKeptPosts();
+    auto kept = settleKeptPosts(road);
     const bool settled = co_await kept;
     if (!self)
         co_return;
@@ -146,33 +148,34 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
         co_return;
     }
 
-    m_postedThisPress.clear();
-    auto posting = postUpdatedBills();
+    if (!road.isValid())
+        road = bill_road::Road::begin(bill_road::kSplit, this);
+    m_roadId = road.id();
+    auto posting = postUpdatedBills(road);
     const PostsEnd posted = co_await posting;
     if (!self)
         co_return;
-    if (posted.stoppedAt) {
-        auto stopping = stopSplit(*posted.stoppedAt, posted.stoppedBill, posted.stoppedIsCurrent);
+    if (posted.failed && !posted.unknown) {
+        auto stopping = stopSplit(road, posted);
         co_await stopping;
         co_return;
     }
-    const bool isSuccess = !posted.failed;
 
     isSaving = false;
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (!self)
         co_return;
-    if (!isSuccess) {
-        // The split stays on screen: the bills that were saved are saved, a new press sends the rest (and first
-        // asks again about a post the server could not be asked about).
-        App::error(translate(QStringLiteral("split_bills")),
-            translate(hasKeptPosts() ? QStringLiteral("save_outcome_still_unknown")
-                                     : QStringLiteral("there_are_some_bill_connot_split")));
+    if (posted.unknown) {
+        // The split stays on screen with its road kept: a new press asks again about the post the server could not
+        // be asked about, then sends the rest.
+        App::error(translate(QStringLiteral("split_bills")), translate(QStringLiteral("save_outcome_still_unknown")));
         auto pause = clock_source::current().sleep(std::chrono::milliseconds(500));
         co_await pause;
         co_return;
     }
+    road.finish();
+    m_roadId.clear();
     std::vector<QCoro::Task<PrintOutcome>> prints = std::move(m_kitchenPrints);
     m_kitchenPrints.clear();
     if (ui_port::isInstalled()) {
@@ -288,7 +291,7 @@ void SaleSplitBillController::settleEmptyBills()
     }
 }
 
-QCoro::Task<SaleSplitBillController::PostsEnd> SaleSplitBillController::postUpdatedBills()
+QCoro::Task<SaleSplitBillController::PostsEnd> SaleSplitBillController::postUpdatedBills(bill_road::Road road)
 {
     QPointer<SaleSplitBillController> self(this);
     std::vector<std::pair<int, QString>> queue;
@@ -297,6 +300,30 @@ QCoro::Task<SaleSplitBillController::PostsEnd> SaleSplitBillController::postUpda
             queue.emplace_back(g.no, g.generateId);
     }
     std::stable_sort(queue.begin(), queue.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    // Before the first post: every bill the road writes, as the server held it (a new bill: none).
+    const QString typeName = saleController->saleType().sale_type_name.value_or(QString());
+    const TableModel table = saleController->table();
+    for (const auto &entry : queue) {
+        const int at = billIndex(entry.second);
+        if (at < 0)
+            continue;
+        const SaleModel &bill = bills()[at].sale;
+        bill_road::Bill b;
+        b.name = entry.second;
+        b.number = bill.sale_number.value_or(QString());
+        b.table = table.table_name.value_or(QString());
+        if (isSavedBill(bill)) {
+            b.id = text(bill.id);
+            const auto read = m_beforePress.find(entry.second);
+            b.restore = saleService.submitSaleData(
+                false, typeName, table, read != m_beforePress.end() ? read->second : bill, typeName, table);
+        } else {
+            b.deletedStatus = kDeletedAsSplit;
+            b.deletedNote = split_bill::kDeletedAsSplitNote;
+        }
+        road.add(std::move(b));
+    }
 
     PostsEnd end;
     for (const auto &entry : queue) {
@@ -310,26 +337,15 @@ QCoro::Task<SaleSplitBillController::PostsEnd> SaleSplitBillController::postUpda
                 bill.status_id = 1;
         });
         const SaleModel posted = bills()[at].sale;
-        const bool wasSaved = isSavedBill(posted);
-        auto post = postSplitBill(id, posted);
+        auto post = postSplitBill(id, posted, road);
         const bill_write::Outcome written = co_await post;
         if (!self || !saleController)
             co_return end;
 
-        if (written.kind == bill_write::Outcome::Kind::Stale) {
-            // Changed, paid or deleted on another station in the pause, or the period closed: nothing further is
-            // posted, and what this press posted is put right (sale_split_bill_stop.cpp).
-            end.stoppedAt = written.verdict;
-            end.stoppedBill = posted.sale_number.value_or(QString());
-            end.stoppedIsCurrent = isCurrentBill(bills()[at]);
-            end.failed = true;
-            co_return end;
-        }
         if (written.isSaved() || written.kind == bill_write::Outcome::Kind::Earlier) {
             const SaleModel &reply = written.sale;
             const QString savedId = text(reply.id);
             const bool isCurrent = billIndex(id) >= 0 && isCurrentBill(bills()[billIndex(id)]);
-            m_postedThisPress.push_back({ id, posted, reply });
             bills.update([&](std::vector<GroupSaleModel> &all) {
                 const int now = billIndex(id);
                 if (now < 0)
@@ -348,12 +364,16 @@ QCoro::Task<SaleSplitBillController::PostsEnd> SaleSplitBillController::postUpda
             if (App::systemHasFeature(QStringLiteral("KOT")))
                 m_kitchenPrints.push_back(saleService.onPrintToKitchen(savedId));
         } else {
+            // Refused, read back not there, stopped by its reads, or not known: nothing further is posted.
             end.failed = true;
-            if (written.kind == bill_write::Outcome::Kind::Refused && !written.told)
+            end.unknown = written.kind == bill_write::Outcome::Kind::Unknown;
+            end.stoppedBill = posted.sale_number.value_or(QString());
+            end.stoppedIsCurrent = isCurrentBill(bills()[at]);
+            if (written.kind == bill_write::Outcome::Kind::Stale)
+                end.stoppedAt = written.verdict;
+            else if (written.kind == bill_write::Outcome::Kind::Refused && !written.told)
                 App::error(translate(QStringLiteral("split_bills")), translate(written.message));
-            // A saved bill that could not be saved stops the split: the bills after it stay as they were.
-            if (wasSaved)
-                break;
+            co_return end;
         }
         auto next = clock_source::current().sleep(std::chrono::milliseconds(700));
         co_await next;

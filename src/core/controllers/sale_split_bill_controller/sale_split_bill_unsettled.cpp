@@ -9,6 +9,7 @@
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/writes/bill_write.h"
+#include "core/writes/sale_save_reads.h"
 #include "core/writes/sale_save_reconcile.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ GroupSaleModel *SaleSplitBillController::groupById(const QString &generateId)
     return nullptr;
 }
 
-QCoro::Task<bool> SaleSplitBillController::settleKeptPosts()
+QCoro::Task<bool> SaleSplitBillController::settleKeptPosts(bill_road::Road road)
 {
     QPointer<SaleSplitBillController> self(this);
     const QString title = translate(QStringLiteral("split_bills"));
@@ -106,7 +107,7 @@ QCoro::Task<bool> SaleSplitBillController::settleKeptPosts()
     }
 
     for (const auto &[generateId, key] : kept) {
-        auto settling = bill_write::settleKept(sale_posts::kBill, key, title);
+        auto settling = bill_write::settleKept(sale_posts::kBill, key, title, {}, true, road.id());
         const std::optional<bill_write::Outcome> settled = co_await settling;
         if (!self || !saleController)
             co_return false;
@@ -115,6 +116,9 @@ QCoro::Task<bool> SaleSplitBillController::settleKeptPosts()
         GroupSaleModel *group = generateId.isEmpty() ? nullptr : groupById(generateId);
         if (!settled || !group)
             continue;
+        // A post of this page's own road: it is done.
+        if (road.holds(generateId))
+            road.saved(generateId, settled->sale);
         // Found as the page would post it now: it counts as saved without a second post.
         if (holdsSalePost(settled->sale, postBody(group->sale)))
             m_foundPosts[generateId] = settled->sale;
@@ -123,19 +127,6 @@ QCoro::Task<bool> SaleSplitBillController::settleKeptPosts()
         bills.refresh();
     }
     co_return true;
-}
-
-bool SaleSplitBillController::hasKeptPosts() const
-{
-    for (const unsettled::Post &post : unsettled::all(sale_posts::kBill)) {
-        if (post.key.startsWith(kNewSplitBill))
-            return true;
-    }
-    for (const GroupSaleModel &g : bills()) {
-        if (isSavedBill(g.sale) && unsettled::find(sale_posts::kBill, postKey(g)))
-            return true;
-    }
-    return false;
 }
 
 std::vector<QString> SaleSplitBillController::splitBillIds() const
@@ -152,29 +143,54 @@ std::vector<QString> SaleSplitBillController::splitBillIds() const
     return ids;
 }
 
-QCoro::Task<bill_write::Outcome> SaleSplitBillController::postSplitBill(QString generateId, SaleModel bill)
+QStringList SaleSplitBillController::heldLines() const
+{
+    QStringList held;
+    const auto add = [&held](const SaleModel &bill) {
+        for (const SaleProductModel &line : bill.get_sale_products()) {
+            if (!uuid::isEmpty(text(line.id)))
+                held.append(text(line.id));
+        }
+    };
+    for (const auto &[generateId, read] : m_beforePress)
+        add(read);
+    for (const GroupSaleModel &g : bills())
+        add(g.sale);
+    for (const GroupSaleModel &g : removedBills)
+        add(g.sale);
+    return held;
+}
+
+QCoro::Task<bill_write::Outcome> SaleSplitBillController::postSplitBill(
+    QString generateId, SaleModel bill, bill_road::Road road)
 {
     QPointer<SaleSplitBillController> self(this);
+    const QString title = translate(QStringLiteral("split_bills"));
     const QString body = postBody(bill);
     if (const auto found = m_foundPosts.find(generateId); found != m_foundPosts.end()) {
         bill_write::Outcome earlier;
         earlier.kind = bill_write::Outcome::Kind::Earlier;
         earlier.sale = found->second;
         m_foundPosts.erase(found);
-        if (holdsSalePost(earlier.sale, body))
+        if (holdsSalePost(earlier.sale, body)) {
+            road.saved(generateId, earlier.sale);
             co_return earlier;
+        }
     }
     const GroupSaleModel *group = groupById(generateId);
-    bill_write::Write w = bill_write::Write::of(translate(QStringLiteral("split_bills")), sale_posts::kBill,
+    bill_write::Write w = bill_write::Write::of(title, sale_posts::kBill,
         group ? postKey(*group) : kNewSplitBill + generateId, QStringLiteral("Sale/Save?is_edit=false"));
-    // Each bill is read just before its own post: one changed, paid or deleted in the pause stops the split.
+    // Each bill is read just before its own post: one changed, paid or deleted in the pause stops the split. It
+    // reads what the sale screen's save reads: the voucher its coupon pays from, the parked lines it redeems.
     w.reads.bill = bill;
+    w.reads.more.push_back(
+        [bill, title, held = heldLines()] { return sale_save_reads::stillAvailable(bill, std::nullopt, title, held); });
     w.postsBody(body);
     Json known = Json::array();
     for (const QString &id : splitBillIds())
         known.push_back(json::write(id));
     w.context["known_ids"] = std::move(known);
-    auto writing = bill_write::write(std::move(w));
+    auto writing = road.write(generateId, std::move(w));
     bill_write::Outcome written = co_await writing;
     if (!self)
         co_return written;
@@ -184,7 +200,7 @@ QCoro::Task<bill_write::Outcome> SaleSplitBillController::postSplitBill(QString 
         takeIdentity(bill, written.sale);
         if (GroupSaleModel *g = groupById(generateId))
             takeIdentity(g->sale, written.sale);
-        auto again = postSplitBill(generateId, bill);
+        auto again = postSplitBill(generateId, bill, road);
         co_return co_await again;
     }
     co_return written;

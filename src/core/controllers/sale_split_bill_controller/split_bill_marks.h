@@ -10,8 +10,9 @@
 // What the split's save, the settling of its kept posts and its stop share about a bill.
 namespace split_bill {
 
-// The status of a bill emptied by a split.
+// The status and note of a bill emptied by a split.
 inline constexpr int kDeletedAsSplit = 7;
+inline const QString kDeletedAsSplitNote = QStringLiteral("Invoice was deleted as split order.");
 
 inline QString text(const std::optional<QString> &value)
 {
@@ -28,7 +29,7 @@ inline void setDeletedAsSplit(GroupSaleModel &group)
     group.isUpdated = true;
     group.sale.is_deleted = true;
     group.sale.status_id = kDeletedAsSplit;
-    group.sale.sale_note = QStringLiteral("Invoice was deleted as split order.");
+    group.sale.sale_note = kDeletedAsSplitNote;
 }
 
 // A posted bill as the server holds it, its lines starting afresh as at the start of a split, so that a

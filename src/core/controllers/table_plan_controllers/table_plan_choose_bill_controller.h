@@ -63,6 +63,9 @@ public:
     void _onCancelPrintBillNote();
     QCoro::Task<void> onCancelPrintNoteChosen(QString reason);
     QCoro::Task<void> _onCancelPrintBillPressed(QString reason);
+    // The print of each shown bill still printed (`left`) cancelled on its own; gives the bills cancelled.
+    QCoro::Task<QStringList> cancelEachPrint(
+        std::vector<SaleModel> printed, QStringList left, QString reason, QString title);
 
     // --- pay all (table_plan_choose_bill_controller_payment.cpp)
     QCoro::Task<void> onPaymentPressed();

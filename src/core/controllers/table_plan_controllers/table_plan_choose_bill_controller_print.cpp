@@ -1,4 +1,4 @@
-// Printing all bills of a table that are not printed yet, and cancelling the printing of all of them.
+// Printing all bills of a table that are not printed yet (their cancel: table_plan_choose_bill_controller_cancel.cpp).
 
 #include "core/controllers/table_plan_controllers/table_plan_choose_bill_controller.h"
 
@@ -36,26 +36,6 @@ void noteFailure(QString &told, bool &unknown, bool isUnknown, const QString &me
     } else if (!unknown && told.isEmpty()) {
         told = message.isEmpty() ? QStringLiteral("error") : message;
     }
-}
-
-// Reads a table's printed bills one by one: those still printed and open are `left` to cancel, the others are
-// `skipped` by their numbers. Nothing left refuses the cancel.
-QCoro::Task<SaleFreshness> readPrinted(std::vector<SaleModel> printed, CashierShiftModel shift,
-    std::shared_ptr<QStringList> left, std::shared_ptr<QStringList> skipped)
-{
-    for (const SaleModel &listed : printed) {
-        auto read = sale_freshness::readBillCopy(listed, false, shift);
-        const BillRead copy = co_await read;
-        if (copy.verdict.kind == SaleFreshness::Kind::ReadFailed)
-            co_return copy.verdict;
-        if (copy.verdict.kind == SaleFreshness::Kind::Closed || copy.bill.is_print_invoice != true)
-            skipped->append(listed.sale_number.value_or(QString()));
-        else
-            left->append(listed.id.value_or(QString()));
-    }
-    if (left->isEmpty())
-        co_return SaleFreshness { SaleFreshness::Kind::Closed, QStringLiteral("this_order_is_closed") };
-    co_return SaleFreshness {};
 }
 
 } // namespace
@@ -246,130 +226,4 @@ bill_write::Write TablePlanChooseBillController::printWrite(SaleModel listed, Re
         return service->submitSaleData(false, typeName, pressed, bill, typeName, pressed);
     };
     return w;
-}
-
-// --- cancel print
-
-QCoro::Task<void> TablePlanChooseBillController::onCancelPrintBillPressed()
-{
-    QPointer<TablePlanChooseBillController> self(this);
-    if (isProcessing())
-        co_return;
-    setOrderUserActing();
-    if (settingOn(20)) {
-        App::authorized(
-            [self] {
-                if (self)
-                    self->_onCancelPrintBillNote();
-            },
-            QStringLiteral("cancel_print_bill"));
-        co_return;
-    }
-    if (!App::checkUserPermission(QStringLiteral("cancel_print_bill")))
-        co_return;
-    _onCancelPrintBillNote();
-}
-
-void TablePlanChooseBillController::_onCancelPrintBillNote()
-{
-    if (!settingOn(21)) {
-        _onCancelPrintBillPressed(QString());
-        return;
-    }
-    QPointer<TablePlanChooseBillController> self(this);
-    auto chosen = std::make_shared<bool>(false);
-    note_screen::open(
-        8, QString(),
-        [self, chosen](const QString &reason) {
-            // One reason per opening: a second accept before the page has gone does nothing.
-            if (*chosen || !self)
-                return;
-            *chosen = true;
-            self->onCancelPrintNoteChosen(reason);
-        },
-        0, true);
-}
-
-QCoro::Task<void> TablePlanChooseBillController::onCancelPrintNoteChosen(QString reason)
-{
-    QPointer<TablePlanChooseBillController> self(this);
-    auto closing = App::onCloseSnackBar();
-    co_await closing;
-    if (ui_port::isInstalled() && ui_port::get().currentRoute() == note_screen::route)
-        ui_port::get().back();
-    if (!self)
-        co_return;
-    auto cancel = _onCancelPrintBillPressed(std::move(reason));
-    co_await cancel;
-}
-
-QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QString reason)
-{
-    QPointer<TablePlanChooseBillController> self(this);
-    if (isProcessing())
-        co_return;
-    isProcessing = true;
-    QPointer<TablePlanController> plan = tablePlanController;
-    const CashierShiftModel shift = App::currentCashierShift;
-    const QString title = translate(QStringLiteral("cancel_print_bill"));
-    std::vector<SaleModel> printed;
-    for (const SaleModel &s : sales()) {
-        if (s.is_print_invoice == true && s.status_id == 3)
-            printed.push_back(s);
-    }
-    Json ids = Json::array();
-    for (const SaleModel &s : printed)
-        ids.push_back(json::write(s.id.value_or(QString())));
-
-    bill_write::Write w = bill_write::Write::of(
-        title, sale_posts::kCancelPrintTable, sale_posts::tableKey(table().id), QStringLiteral("GetData"));
-    w.failure = QStringLiteral("there_are_some_bill_connot_cancel_print_bill");
-    const QString parameter
-        = sql_literal::quoted(shift.id.value_or(QString())) + u',' + QString::number(table().id.value_or(0));
-    w.postsBody(API::procedureBody(QStringLiteral("sp_cancel_print_bill_by_table"), parameter));
-    // The table's printed bills are read first: one paid, deleted or no longer printed since the list showed it
-    // is skipped and named; with none left, nothing is posted.
-    auto left = std::make_shared<QStringList>();
-    auto skipped = std::make_shared<QStringList>();
-    w.reads.more.push_back([printed, shift, left, skipped] { return readPrinted(printed, shift, left, skipped); });
-    Json choice = Json::object();
-    choice["note"] = json::write(reason);
-    choice["sale_ids"] = ids;
-    choice["cancelled_ids"] = ids;
-    choice["table_name"] = json::write(table().table_name.value_or(QString()));
-    w.context = after_save::context(after_save::kCancelPrints, std::move(choice));
-    auto writing = bill_write::write(std::move(w));
-    const bill_write::Outcome written = co_await writing;
-    if (!self)
-        co_return;
-
-    using Kind = bill_write::Outcome::Kind;
-    closeTopView();
-    if (written.isSaved() || written.kind == Kind::Earlier) {
-        // An earlier cancel of this table found: every bill the list showed printed is cancelled.
-        if (written.kind == Kind::Earlier) {
-            for (const SaleModel &s : printed)
-                left->append(s.id.value_or(QString()));
-        }
-        for (const QString &id : *left)
-            markPrinted(id, false);
-        auto recording = after_save::printsCancelled(*left, reason);
-        Q_UNUSED(recording);
-        if (skipped->isEmpty())
-            App::alert(
-                title, translate(QStringLiteral("cancel_print_bill")) + u' ' + translate(QStringLiteral("success")));
-        else
-            App::warning(title, sale_freshness::skippedBillsText(*skipped));
-    } else if (written.kind == Kind::Stale && written.verdict.kind == SaleFreshness::Kind::ReadFailed) {
-        App::error(title, translate(written.verdict.message));
-    } else if (written.kind == Kind::Stale) {
-        App::warning(title,
-            skipped->isEmpty() ? translate(written.verdict.message) : sale_freshness::skippedBillsText(*skipped));
-    } else if (!written.told) {
-        App::error(title, translate(QStringLiteral("there_are_some_bill_connot_cancel_print_bill")));
-    }
-    sales.refresh();
-    if (plan)
-        plan->saleList.refresh();
-    isProcessing = false;
 }

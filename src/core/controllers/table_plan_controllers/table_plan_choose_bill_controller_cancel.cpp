@@ -1,0 +1,253 @@
+// Cancelling the print of every printed bill of a table. Every open bill of the table is read first, so that only
+// what the list showed printed is cancelled: a bill paid, deleted or no longer printed since is left alone and named,
+// and so is one printed on another station since the list showed it, which the server's cancel of the whole table
+// would take too; the shown bills are then cancelled one by one.
+
+#include "core/controllers/table_plan_controllers/table_plan_choose_bill_controller.h"
+
+#include "core/app/app.h"
+#include "core/app/ui_port.h"
+#include "core/controllers/note_controllers/note_routes.h"
+#include "core/controllers/table_plan_controllers/table_plan_controller.h"
+#include "core/extensions/sql_literal.h"
+#include "core/languages/language.h"
+#include "core/services/api_service/api.h"
+#include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_after_save.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/sale_save_freshness.h"
+
+#include <memory>
+
+namespace table_cancel_print {
+
+// What the reads before the cancel found: the shown bills still printed (`left`), those left alone by their numbers
+// (`skipped`), and whether the table now holds a printed bill the list did not show (`others`).
+struct CancelReads
+{
+    QStringList left;
+    QStringList skipped;
+    bool others = false;
+};
+
+} // namespace table_cancel_print
+
+using table_cancel_print::CancelReads;
+
+namespace {
+
+bool cancelSettingOn(int id)
+{
+    return App::settingValue(id) == QStringLiteral("1");
+}
+
+bool isOpenAndPrinted(const SaleModel &bill)
+{
+    return bill.is_print_invoice == true && bill.is_closed != true && bill.is_deleted != true;
+}
+
+// Reads the shown printed bills one by one, then every open bill of the table. Nothing left refuses the cancel.
+QCoro::Task<SaleFreshness> readTableToCancel(
+    std::vector<SaleModel> printed, CashierShiftModel shift, TableModel table, std::shared_ptr<CancelReads> found)
+{
+    for (const SaleModel &listed : printed) {
+        auto read = sale_freshness::readBillCopy(listed, false, shift);
+        const BillRead copy = co_await read;
+        if (copy.verdict.kind == SaleFreshness::Kind::ReadFailed)
+            co_return copy.verdict;
+        if (copy.verdict.kind == SaleFreshness::Kind::Closed || copy.bill.is_print_invoice != true)
+            found->skipped.append(listed.sale_number.value_or(QString()));
+        else
+            found->left.append(listed.id.value_or(QString()));
+    }
+    if (found->left.isEmpty())
+        co_return SaleFreshness { SaleFreshness::Kind::Closed, QStringLiteral("this_order_is_closed") };
+    auto reading = locator().get<ISaleService>().onGetSaleListResult(App::currentOutlet, true, std::nullopt, table);
+    const SaleListResult open = co_await reading;
+    if (!open.isSuccess)
+        co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, open.message };
+    for (const SaleModel &bill : open.sales) {
+        if (bill.table_id != table.id || !isOpenAndPrinted(bill)
+            || found->left.contains(bill.id.value_or(QString()), Qt::CaseInsensitive))
+            continue;
+        found->others = true;
+        found->skipped.append(bill.sale_number.value_or(QString()));
+    }
+    co_return SaleFreshness {};
+}
+
+} // namespace
+
+QCoro::Task<void> TablePlanChooseBillController::onCancelPrintBillPressed()
+{
+    QPointer<TablePlanChooseBillController> self(this);
+    if (isProcessing())
+        co_return;
+    setOrderUserActing();
+    if (cancelSettingOn(20)) {
+        App::authorized(
+            [self] {
+                if (self)
+                    self->_onCancelPrintBillNote();
+            },
+            QStringLiteral("cancel_print_bill"));
+        co_return;
+    }
+    if (!App::checkUserPermission(QStringLiteral("cancel_print_bill")))
+        co_return;
+    _onCancelPrintBillNote();
+}
+
+void TablePlanChooseBillController::_onCancelPrintBillNote()
+{
+    if (!cancelSettingOn(21)) {
+        _onCancelPrintBillPressed(QString());
+        return;
+    }
+    QPointer<TablePlanChooseBillController> self(this);
+    auto chosen = std::make_shared<bool>(false);
+    note_screen::open(
+        8, QString(),
+        [self, chosen](const QString &reason) {
+            // One reason per opening: a second accept before the page has gone does nothing.
+            if (*chosen || !self)
+                return;
+            *chosen = true;
+            self->onCancelPrintNoteChosen(reason);
+        },
+        0, true);
+}
+
+QCoro::Task<void> TablePlanChooseBillController::onCancelPrintNoteChosen(QString reason)
+{
+    QPointer<TablePlanChooseBillController> self(this);
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (ui_port::isInstalled() && ui_port::get().currentRoute() == note_screen::route)
+        ui_port::get().back();
+    if (!self)
+        co_return;
+    auto cancel = _onCancelPrintBillPressed(std::move(reason));
+    co_await cancel;
+}
+
+QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QString reason)
+{
+    QPointer<TablePlanChooseBillController> self(this);
+    if (isProcessing())
+        co_return;
+    isProcessing = true;
+    QPointer<TablePlanController> plan = tablePlanController;
+    const CashierShiftModel shift = App::currentCashierShift;
+    const QString title = translate(QStringLiteral("cancel_print_bill"));
+    std::vector<SaleModel> printed;
+    for (const SaleModel &s : sales()) {
+        if (s.is_print_invoice == true && s.status_id == 3)
+            printed.push_back(s);
+    }
+    Json ids = Json::array();
+    for (const SaleModel &s : printed)
+        ids.push_back(json::write(s.id.value_or(QString())));
+
+    bill_write::Write w = bill_write::Write::of(
+        title, sale_posts::kCancelPrintTable, sale_posts::tableKey(table().id), QStringLiteral("GetData"));
+    w.failure = QStringLiteral("there_are_some_bill_connot_cancel_print_bill");
+    const QString parameter
+        = sql_literal::quoted(shift.id.value_or(QString())) + u',' + QString::number(table().id.value_or(0));
+    w.postsBody(API::procedureBody(QStringLiteral("sp_cancel_print_bill_by_table"), parameter));
+    // Every bill of the table is read first: a shown bill paid, deleted or no longer printed since is skipped and
+    // named; with none left, nothing is posted. A bill printed since that the list did not show stops the cancel
+    // of the whole table: the shown bills are cancelled one by one instead.
+    auto found = std::make_shared<CancelReads>();
+    w.reads.more.push_back(
+        [printed, shift, table = table(), found] { return readTableToCancel(printed, shift, table, found); });
+    w.reads.more.push_back([found]() -> QCoro::Task<SaleFreshness> {
+        co_return found->others ? SaleFreshness { SaleFreshness::Kind::Changed, QString() } : SaleFreshness {};
+    });
+    Json choice = Json::object();
+    choice["note"] = json::write(reason);
+    choice["sale_ids"] = ids;
+    choice["cancelled_ids"] = ids;
+    choice["table_name"] = json::write(table().table_name.value_or(QString()));
+    w.context = after_save::context(after_save::kCancelPrints, std::move(choice));
+    auto writing = bill_write::write(std::move(w));
+    bill_write::Outcome written = co_await writing;
+    if (!self)
+        co_return;
+
+    using Kind = bill_write::Outcome::Kind;
+    QStringList cancelled;
+    bool done = written.isSaved() || written.kind == Kind::Earlier;
+    if (written.kind == Kind::Earlier) {
+        // An earlier cancel of this table found: every bill the list showed printed is cancelled.
+        for (const SaleModel &s : printed)
+            cancelled.append(s.id.value_or(QString()));
+    } else if (written.isSaved()) {
+        cancelled = found->left;
+    } else if (written.kind == Kind::Stale && found->others) {
+        // Only what the list showed: one cancel per bill, each read again just before its own.
+        auto each = cancelEachPrint(printed, found->left, reason, title);
+        cancelled = co_await each;
+        if (!self)
+            co_return;
+        done = cancelled.size() == found->left.size();
+        if (!done)
+            written.kind = Kind::Refused;
+    }
+
+    closeTopView();
+    for (const QString &id : cancelled)
+        markPrinted(id, false);
+    if (!cancelled.isEmpty()) {
+        auto recording = after_save::printsCancelled(cancelled, reason);
+        Q_UNUSED(recording);
+    }
+    if (done) {
+        if (found->skipped.isEmpty())
+            App::alert(
+                title, translate(QStringLiteral("cancel_print_bill")) + u' ' + translate(QStringLiteral("success")));
+        else
+            App::warning(title, sale_freshness::skippedBillsText(found->skipped));
+    } else if (written.kind == Kind::Stale && written.verdict.kind == SaleFreshness::Kind::ReadFailed) {
+        App::error(title, translate(written.verdict.message));
+    } else if (written.kind == Kind::Stale) {
+        App::warning(title,
+            found->skipped.isEmpty() ? translate(written.verdict.message)
+                                     : sale_freshness::skippedBillsText(found->skipped));
+    } else if (!written.told) {
+        App::error(title, translate(QStringLiteral("there_are_some_bill_connot_cancel_print_bill")));
+    }
+    sales.refresh();
+    if (plan)
+        plan->saleList.refresh();
+    isProcessing = false;
+}
+
+QCoro::Task<QStringList> TablePlanChooseBillController::cancelEachPrint(
+    std::vector<SaleModel> printed, QStringList left, QString reason, QString title)
+{
+    QPointer<TablePlanChooseBillController> self(this);
+    QStringList cancelled;
+    for (const SaleModel &listed : printed) {
+        const QString id = listed.id.value_or(QString());
+        if (!left.contains(id, Qt::CaseInsensitive) || !API::isSafeId(id))
+            continue;
+        bill_write::Write w = bill_write::Write::of(
+            title, sale_posts::kCancelPrint, sale_posts::billKey(id), QStringLiteral("Sale/CancelPrintBill/") + id);
+        w.reads.bill = listed;
+        Json choice = Json::object();
+        choice["note"] = json::write(reason);
+        choice["sale_ids"] = Json::array({ json::write(id) });
+        choice["sale_number"] = json::write(listed.sale_number.value_or(QString()));
+        w.context = after_save::context(after_save::kCancelPrint, std::move(choice));
+        auto writing = bill_write::write(std::move(w));
+        const bill_write::Outcome written = co_await writing;
+        if (!self)
+            co_return cancelled;
+        if (written.isSaved() || written.kind == bill_write::Outcome::Kind::Earlier)
+            cancelled.append(id);
+        else if (written.kind == bill_write::Outcome::Kind::Refused && !written.told)
+            App::error(title, translate(written.message));
+    }
+    co_return cancelled;
+}

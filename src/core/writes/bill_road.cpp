@@ -1,0 +1,593 @@
+#include "core/writes/bill_road.h"
+
+#include "core/app/app.h"
+#include "core/app/locator.h"
+#include "core/languages/language.h"
+#include "core/models/uuid.h"
+#include "core/services/sale_service/i_sale_service.h"
+#include "core/services/sale_service/sale_coupon.h"
+#include "core/writes/bill_after_save.h"
+
+#include <algorithm>
+
+namespace bill_road {
+
+namespace {
+
+using Answer = save_check::Answer<SaleModel>;
+using Kind = bill_write::Outcome::Kind;
+
+const char *stateText(State s)
+{
+    switch (s) {
+    case State::Done:
+        return "done";
+    case State::Back:
+        return "back";
+    case State::Lost:
+        return "lost";
+    case State::Pending:
+        break;
+    }
+    return "pending";
+}
+
+State stateOf(const QString &text)
+{
+    if (text == u"done")
+        return State::Done;
+    if (text == u"back")
+        return State::Back;
+    if (text == u"lost")
+        return State::Lost;
+    return State::Pending;
+}
+
+QString text(const Json &j, const char *key)
+{
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? json::str(it->get<std::string>()) : QString();
+}
+
+Json billJson(const Bill &b)
+{
+    Json j = Json::object();
+    j["name"] = json::write(b.name);
+    j["id"] = json::write(b.id);
+    j["number"] = json::write(b.number);
+    j["table"] = json::write(b.table);
+    j["restore"] = json::write(b.restore);
+    j["deleted_status"] = b.deletedStatus;
+    j["deleted_note"] = json::write(b.deletedNote);
+    j["kind"] = json::write(b.kind);
+    j["key"] = json::write(b.key);
+    j["state"] = stateText(b.state);
+    j["posted"] = b.posted ? b.posted->toJson() : Json(nullptr);
+    j["back"] = b.back ? b.back->toJson() : Json(nullptr);
+    return j;
+}
+
+std::optional<SaleModel> saleOf(const Json &j, const char *key)
+{
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_object())
+        return std::nullopt;
+    return SaleModel::fromJson(*it);
+}
+
+Bill billOf(const Json &j)
+{
+    if (!j.is_object())
+        throw JsonError("a bill of a road is not an object");
+    Bill b;
+    b.name = text(j, "name");
+    b.id = text(j, "id");
+    b.number = text(j, "number");
+    b.table = text(j, "table");
+    if (j.contains("restore") && j["restore"].is_string())
+        b.restore = text(j, "restore");
+    b.deletedStatus = j.value("deleted_status", Json(0)).is_number_integer() ? j["deleted_status"].get<int>() : 0;
+    b.deletedNote = text(j, "deleted_note");
+    b.kind = text(j, "kind");
+    b.key = text(j, "key");
+    b.state = stateOf(text(j, "state"));
+    b.posted = saleOf(j, "posted");
+    b.back = saleOf(j, "back");
+    return b;
+}
+
+Json contextOf(const Intent &in)
+{
+    Json c = Json::object();
+    c["road"] = json::write(in.road);
+    Json bills = Json::array();
+    for (const Bill &b : in.bills)
+        bills.push_back(billJson(b));
+    c["bills"] = std::move(bills);
+    c["backing"] = in.backing;
+    return c;
+}
+
+// The intent a kept post holds; nothing when it cannot be read as one.
+std::optional<Intent> intentOf(const unsettled::Post &post)
+{
+    try {
+        Intent in;
+        in.id = post.key;
+        in.road = text(post.context, "road");
+        const auto bills = post.context.find("bills");
+        if (bills == post.context.end() || !bills->is_array())
+            return std::nullopt;
+        for (const Json &b : *bills)
+            in.bills.push_back(billOf(b));
+        in.backing = post.context.value("backing", Json(false)) == Json(true);
+        return in;
+    } catch (const JsonError &) {
+        return std::nullopt;
+    } catch (const Json::exception &) {
+        return std::nullopt;
+    }
+}
+
+// The pages running a road: an intent they run is theirs to settle, never the opening's.
+std::map<QString, QPointer<QObject>> &runners()
+{
+    static std::map<QString, QPointer<QObject>> r;
+    return r;
+}
+
+void runBy(const QString &id, QObject *page)
+{
+    auto &r = runners();
+    for (auto it = r.begin(); it != r.end();)
+        it = it->second.isNull() ? r.erase(it) : std::next(it);
+    r[id] = page;
+}
+
+bool isRun(const QString &id)
+{
+    const auto it = runners().find(id);
+    return it != runners().end() && !it->second.isNull();
+}
+
+// How the cashier knows a bill of a road.
+QString named(const Bill &b)
+{
+    const QString number = b.posted ? b.posted->sale_number.value_or(b.number) : b.number;
+    if (!number.isEmpty())
+        return u'#' + number;
+    if (b.table.isEmpty())
+        return translate(QStringLiteral("kept_bill_new_at_counter"));
+    return translate(QStringLiteral("kept_bill_new_on_table")).replace(QStringLiteral("@table"), b.table);
+}
+
+// The body that puts a bill back: as read (a save replaces the bill whole, the lines the road took off or brought
+// in included); a bill the road made is deleted, without lines or coupon.
+QString putBackBody(const Bill &b)
+{
+    if (b.restore)
+        return *b.restore;
+    SaleModel gone = *b.posted;
+    gone.is_deleted = true;
+    gone.status_id = b.deletedStatus;
+    gone.sale_note = b.deletedNote;
+    gone.deleted_by = App::makeOrderUserName;
+    sale_coupon::dropCoupon(gone);
+    gone.get_sale_products().clear();
+    const QString type = gone.sale_type.value_or(QString());
+    TableModel table;
+    table.id = gone.table_id;
+    table.table_name = gone.table_name;
+    return locator().get<ISaleService>().submitSaleData(false, type, table, gone, type, table);
+}
+
+void putBackNamed(const Intent &in, Ended &e)
+{
+    for (const Bill &b : in.bills) {
+        if (b.state == State::Back)
+            e.putBack << named(b);
+        else if (b.state == State::Lost)
+            e.notPutBack << named(b);
+        else if (b.state == State::Done)
+            e.later << named(b);
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+struct Running
+{
+    Intent intent;
+    QString postId;
+    bool kept = false; // written to the store at least once
+    bool gone = false; // dropped, or settled elsewhere: never kept again
+
+    ~Running()
+    {
+        const auto it = runners().find(intent.id);
+        if (it != runners().end() && it->second.isNull())
+            runners().erase(it);
+    }
+
+    unsettled::Post post() const
+    {
+        unsettled::Post p { sale_posts::kRoad, intent.id, QString(), contextOf(intent) };
+        p.id = postId;
+        p.label = titleKey(intent.road);
+        return p;
+    }
+    void save()
+    {
+        if (gone)
+            return;
+        const unsettled::Post p = post();
+        // Settled by another page meanwhile: what it did stands.
+        if (kept && !unsettled::kept(p)) {
+            gone = true;
+            return;
+        }
+        unsettled::keep(p);
+        kept = true;
+    }
+    void drop()
+    {
+        if (kept && !gone)
+            unsettled::drop(post());
+        gone = true;
+    }
+};
+
+namespace {
+
+QCoro::Task<bill_write::Outcome> write(std::shared_ptr<Running> r, QString name, bill_write::Write w)
+{
+    if (Bill *b = r->intent.find(name)) {
+        b->kind = w.kind;
+        b->key = w.key;
+        r->save();
+    }
+    w.road = r->intent.id;
+    w.context["road"] = json::write(r->intent.id);
+    auto writing = bill_write::write(std::move(w));
+    bill_write::Outcome o = co_await writing;
+    // Noted at once, whatever became of the page that asked: the intent is the road's memory.
+    if (o.isSaved() || o.kind == Kind::Earlier) {
+        if (Bill *b = r->intent.find(name)) {
+            b->state = State::Done;
+            b->posted = o.sale;
+            b->id = o.sale.id.value_or(b->id).toLower();
+            if (o.sale.sale_number)
+                b->number = *o.sale.sale_number;
+            r->save();
+        }
+    }
+    co_return o;
+}
+
+// Reads back the road's own posts whose outcome is not known; false when one still cannot be read.
+QCoro::Task<bool> readPending(std::shared_ptr<Running> r)
+{
+    bool read = true;
+    for (std::size_t i = 0; i < r->intent.bills.size(); ++i) {
+        const Bill b = r->intent.bills[i];
+        if (b.kind.isEmpty() || (b.state != State::Pending && b.state != State::Done))
+            continue;
+        const std::optional<unsettled::Post> kept = unsettled::find(b.kind, b.key);
+        if (!kept || roadOf(*kept) != r->intent.id)
+            continue;
+        const bool isPutBack = kept->context.value("put_back", Json(false)) == Json(true);
+        if (isPutBack != (b.state == State::Done))
+            continue;
+        const unsettled::Post post = *kept;
+        auto reading = unsettled::readBack<SaleModel>(post, [post] { return bill_write::check(post); });
+        const Answer answer = co_await reading;
+        if (!answer.read) {
+            read = false;
+            continue;
+        }
+        if (!answer.found)
+            continue;
+        Bill &now = r->intent.bills[i];
+        if (isPutBack) {
+            now.state = State::Back;
+            now.back = *answer.found;
+        } else {
+            now.state = State::Done;
+            now.posted = *answer.found;
+            now.id = answer.found->id.value_or(now.id).toLower();
+            // The steps of its success follow it, as for any kept post found.
+            after_save::Prints prints = after_save::of(post.context, *answer.found);
+            Q_UNUSED(prints);
+        }
+        r->save();
+    }
+    co_return read;
+}
+
+} // namespace
+
+QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
+{
+    Ended e;
+    e.road = r->intent.road;
+    auto pending = readPending(r);
+    if (!co_await pending) {
+        // It may yet finish: only a put-back already begun is named as waiting.
+        e.kept = true;
+        if (r->intent.backing)
+            putBackNamed(r->intent, e);
+        co_return e;
+    }
+    std::vector<Bill> &bills = r->intent.bills;
+    if (!r->intent.backing && !bills.empty()
+        && std::all_of(bills.begin(), bills.end(), [](const Bill &b) { return b.state == State::Done; })) {
+        e.finished = true;
+        for (const Bill &b : bills)
+            e.saved << named(b);
+        r->drop();
+        co_return e;
+    }
+
+    r->intent.backing = true;
+    r->save();
+    bool unknown = false;
+    for (auto it = bills.rbegin(); it != bills.rend(); ++it) {
+        if (it->state != State::Done || !it->posted)
+            continue;
+        const QString name = it->name;
+        bill_write::Write w = bill_write::Write::of(title, sale_posts::kBill,
+            sale_posts::billKey(it->posted->id.value_or(it->id)), QStringLiteral("Sale/Save?is_edit=false"));
+        // A repair of the station's own post: only a change elsewhere since stops it, also into a period closed
+        // meanwhile and while a page tells its kept posts, since it only gives back what the server held.
+        w.reads = bill_write::Reads::afterOwnPost(*it->posted);
+        w.postsBody(putBackBody(*it));
+        w.waitsForKeptPosts = false;
+        w.saysNotThere = false;
+        w.road = r->intent.id;
+        w.context["road"] = json::write(r->intent.id);
+        w.context["put_back"] = true;
+        it->kind = w.kind;
+        it->key = w.key;
+        r->save();
+        auto writing = bill_write::write(std::move(w));
+        const bill_write::Outcome o = co_await writing;
+        Bill *b = r->intent.find(name);
+        if (!b)
+            continue;
+        if (o.isSaved() || o.kind == Kind::Earlier) {
+            b->state = State::Back;
+            b->back = o.sale;
+            e.copies[name] = o.sale;
+        } else if (o.kind == Kind::Stale && o.verdict.kind != SaleFreshness::Kind::ReadFailed) {
+            // Changed on another station since the road's post: what it holds now is theirs.
+            b->state = State::Lost;
+        } else {
+            // Not read, refused, or not known: it stays to be put back when the server can be asked.
+            unknown = true;
+        }
+        r->save();
+    }
+    putBackNamed(r->intent, e);
+    if (unknown) {
+        e.kept = true;
+        co_return e;
+    }
+    countWhatIsLeft(r->intent, e);
+    r->drop();
+    co_return e;
+}
+
+} // namespace detail
+
+Bill *Intent::find(const QString &name)
+{
+    for (Bill &b : bills) {
+        if (b.name == name)
+            return &b;
+    }
+    return nullptr;
+}
+
+const Bill *Intent::find(const QString &name) const
+{
+    for (const Bill &b : bills) {
+        if (b.name == name)
+            return &b;
+    }
+    return nullptr;
+}
+
+Road Road::begin(const QString &road, QObject *page)
+{
+    Road r;
+    r.m = std::make_shared<detail::Running>();
+    r.m->intent.id = uuid::v4().toLower();
+    r.m->intent.road = road;
+    r.m->postId = unsettled::identified({}).id;
+    runBy(r.m->intent.id, page);
+    return r;
+}
+
+Road Road::resume(const QString &id, QObject *page)
+{
+    if (id.isEmpty())
+        return Road {};
+    const std::optional<unsettled::Post> post = unsettled::find(sale_posts::kRoad, id);
+    if (!post)
+        return Road {};
+    std::optional<Intent> in = intentOf(*post);
+    if (!in || in->backing)
+        return Road {};
+    Road r;
+    r.m = std::make_shared<detail::Running>();
+    r.m->intent = std::move(*in);
+    r.m->postId = post->id;
+    r.m->kept = true;
+    runBy(id, page);
+    return r;
+}
+
+bool Road::isValid() const
+{
+    // Settled meanwhile by another write of one of its bills: what that did stands.
+    if (m && !m->gone && m->kept && !unsettled::kept(m->post()))
+        m->gone = true;
+    return m && !m->gone;
+}
+
+QString Road::id() const
+{
+    return m ? m->intent.id : QString();
+}
+
+const Intent &Road::intent() const
+{
+    static const Intent none;
+    return m ? m->intent : none;
+}
+
+void Road::add(Bill bill)
+{
+    if (!m || m->intent.find(bill.name))
+        return;
+    bill.id = bill.id.toLower();
+    m->intent.bills.push_back(std::move(bill));
+    m->save();
+}
+
+bool Road::holds(const QString &name) const
+{
+    return m && m->intent.find(name);
+}
+
+bool Road::isDone(const QString &name) const
+{
+    const Bill *b = m ? m->intent.find(name) : nullptr;
+    return b && b->state == State::Done;
+}
+
+std::optional<SaleModel> Road::posted(const QString &name) const
+{
+    const Bill *b = m ? m->intent.find(name) : nullptr;
+    return b ? b->posted : std::nullopt;
+}
+
+QCoro::Task<bill_write::Outcome> Road::write(QString name, bill_write::Write w)
+{
+    return detail::write(m, std::move(name), std::move(w));
+}
+
+void Road::saved(const QString &name, const SaleModel &copy)
+{
+    Bill *b = m ? m->intent.find(name) : nullptr;
+    if (!b)
+        return;
+    b->state = State::Done;
+    b->posted = copy;
+    b->id = copy.id.value_or(b->id).toLower();
+    m->save();
+}
+
+void Road::finish()
+{
+    if (m)
+        m->drop();
+}
+
+QCoro::Task<Ended> Road::putBack(QString title)
+{
+    if (!m || m->gone)
+        co_return Ended {};
+    auto settling = detail::settle(m, std::move(title));
+    co_return co_await settling;
+}
+
+std::optional<SaleModel> asRead(const Bill &b)
+{
+    if (!b.restore)
+        return std::nullopt;
+    try {
+        return SaleModel::fromJson(json::parse(*b.restore));
+    } catch (const JsonError &) {
+        return std::nullopt;
+    }
+}
+
+QString titleKey(const QString &road)
+{
+    if (road == kSplit)
+        return QStringLiteral("split_bills");
+    if (road == kMove)
+        return QStringLiteral("merge_tables");
+    return QStringLiteral("merge_bills");
+}
+
+QString roadOf(const unsettled::Post &post)
+{
+    return text(post.context, "road");
+}
+
+bool isKept(const QString &id)
+{
+    return !id.isEmpty() && unsettled::find(sale_posts::kRoad, id).has_value();
+}
+
+QCoro::Task<QStringList> settleKept()
+{
+    QStringList told;
+    for (const unsettled::Post &post : unsettled::all(sale_posts::kRoad)) {
+        std::optional<Intent> in = intentOf(post);
+        if (!in || isRun(in->id))
+            continue;
+        auto r = std::make_shared<detail::Running>();
+        r->intent = std::move(*in);
+        r->postId = post.id;
+        r->kept = true;
+        auto settling = detail::settle(r, translate(titleKey(r->intent.road)));
+        const Ended ended = co_await settling;
+        if (!ended.isQuiet())
+            told << ended.text();
+    }
+    co_return told;
+}
+
+QCoro::Task<bool> settleBefore(QString kind, QString key, QString road, QString title)
+{
+    const std::optional<unsettled::Post> post = unsettled::find(kind, key);
+    const QString owner = post ? roadOf(*post) : QString();
+    for (const unsettled::Post &kept : unsettled::all(sale_posts::kRoad)) {
+        std::optional<Intent> in = intentOf(kept);
+        if (!in || in->id == road)
+            continue;
+        bool names = in->id == owner;
+        for (const Bill &b : in->bills) {
+            if (b.state == State::Pending && b.kind.isEmpty())
+                continue;
+            names = names || b.key == key || (!b.id.isEmpty() && sale_posts::billKey(b.id) == key);
+        }
+        if (!names)
+            continue;
+        auto r = std::make_shared<detail::Running>();
+        r->intent = std::move(*in);
+        r->postId = kept.id;
+        r->kept = true;
+        auto settling = detail::settle(r, title);
+        const Ended ended = co_await settling;
+        if (!ended.isQuiet())
+            tell(ended, translate(titleKey(ended.road)));
+        if (ended.kept)
+            co_return false;
+    }
+    co_return true;
+}
+
+void tell(const Ended &ended, const QString &title)
+{
+    App::confirmDialogBox(ended.text(), {}, title,
+        QList<DialogAction> {
+            { translate(QStringLiteral("close")), DialogAction::Role::Primary, [] { App::onCloseDialog(); } } });
+}
+
+} // namespace bill_road

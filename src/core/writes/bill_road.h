@@ -1,0 +1,152 @@
+#pragma once
+
+// Roads that write several bills one after the other: a merge and a move onto an occupied table (the merged-away
+// bill, a pause, the target) and a split (bill after bill). What the first posts took off one bill stands on the
+// other bills only once the last post is known, so before its first post a road keeps one intent among the
+// unsettled posts (unsettled_posts.h): every bill it changes as read, and which of its posts are done. The intent is
+// dropped once every post is known saved.
+//
+// When a later post is refused (the bill closed or changed, the period closed), read back not there, or its reads
+// fail, and at the opening after a restart while the intent is still kept, every bill the road already changed is
+// put back as read, each through the bill write as a repair of the station's own post. The cashier is told which
+// bills were saved and which were put back, and, where a put-back was refused because another station changed
+// that bill since, exactly which lines and payments are on no bill. A put-back that cannot be known yet (the server
+// could not be read) keeps the intent, and it is put right at the next opening of the table plan or the sale screen,
+// or before the next write of one of its bills.
+
+#include "core/models/sale_models/sale_model.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/unsettled_posts.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace bill_road {
+
+// The roads, as the intent names them.
+inline const QString kMerge = QStringLiteral("merge");
+inline const QString kMove = QStringLiteral("move");
+inline const QString kSplit = QStringLiteral("split");
+
+enum class State {
+    Pending, // its post is not known saved: the bill stands as read
+    Done, // the road's post of it is known saved
+    Back, // put back as read
+    Lost, // saved, and its put-back refused: another station changed it since
+};
+
+struct Bill
+{
+    QString name; // the road's own name for it: the split's column, "away", "target"
+    QString id; // empty while a bill the road makes has no id
+    QString number; // its sale number, as the cashier knows it
+    QString table; // its table's name, for a new bill
+    // The body that puts it back as read; none for a bill the road makes, which is put back deleted.
+    std::optional<QString> restore;
+    // A bill the road makes is put back deleted with this status and note.
+    int deletedStatus = 0;
+    QString deletedNote;
+    QString kind; // what its post is kept under among the unsettled posts
+    QString key;
+    State state = State::Pending;
+    std::optional<SaleModel> posted; // the server's copy after the road's post
+    std::optional<SaleModel> back; // the server's copy after its put-back
+};
+
+struct Intent
+{
+    QString id;
+    QString road;
+    std::vector<Bill> bills; // in the order of their posts
+    bool backing = false; // a put-back has begun: the road is never taken up again
+
+    Bill *find(const QString &name);
+    const Bill *find(const QString &name) const;
+};
+
+// What became of a road that did not finish as it ran, as the cashier is told it.
+struct Ended
+{
+    QString road;
+    bool finished = false; // every post was found saved after all
+    bool kept = false; // something is not known yet: the intent stays kept
+    QStringList saved; // a finished road's bills
+    QStringList putBack;
+    QStringList notPutBack; // saved, and their put-back refused
+    QStringList later; // changed, and to be put back once the server can be asked
+    QStringList onNoBill; // "Fried rice x2", "Cash USD $5.00"
+    QStringList onTwoBills;
+    std::map<QString, SaleModel> copies; // by the road's name of the bill: the server's copy after its put-back
+
+    // Nothing was changed and nothing is kept: there is nothing to tell.
+    bool isQuiet() const;
+    QString text() const;
+};
+
+namespace detail {
+struct Running;
+}
+
+// A road run by a page. Copies share one intent.
+class Road
+{
+public:
+    Road() = default;
+    // A new road of `road`, run by `page`; kept once its first bill is added.
+    static Road begin(const QString &road, QObject *page);
+    // The road this page left kept (`id`) taken up again; invalid when it is no longer kept or its put-back began.
+    static Road resume(const QString &id, QObject *page);
+
+    bool isValid() const;
+    QString id() const;
+    const Intent &intent() const;
+    // Adds a bill as read before its post and keeps the intent; a bill it already holds keeps what it held.
+    void add(Bill bill);
+    bool holds(const QString &name) const;
+    bool isDone(const QString &name) const;
+    std::optional<SaleModel> posted(const QString &name) const;
+    // The post of one of its bills through the bill write: kept as this road's, and done once known saved.
+    QCoro::Task<bill_write::Outcome> write(QString name, bill_write::Write w);
+    // A bill of the road found saved as it would be posted now: done without a post of its own.
+    void saved(const QString &name, const SaleModel &copy);
+    // Every post is known saved: the intent is dropped.
+    void finish();
+    // Puts back every bill the road changed (after a later post was refused, read back not there or could not
+    // read); the intent is dropped unless a put-back is not known yet.
+    QCoro::Task<Ended> putBack(QString title);
+
+private:
+    std::shared_ptr<detail::Running> m;
+};
+
+// A bill of a road as it was read, from the body that puts it back; none for a bill the road makes.
+std::optional<SaleModel> asRead(const Bill &b);
+
+// The translation key of a road's title ("merge_bills", "merge_tables", "split_bills").
+QString titleKey(const QString &road);
+
+// Every kept intent no page is running, settled at the opening of the table plan or the sale screen: the lines the
+// cashier is told.
+QCoro::Task<QStringList> settleKept();
+// Before a write of the bill kept under `kind` and `key`: a kept intent of another road than `road` that changed
+// it, or whose kept post this is, is settled first and told. False when it is still not known (the write waits).
+QCoro::Task<bool> settleBefore(QString kind, QString key, QString road, QString title);
+// The road a kept post belongs to (empty: none).
+QString roadOf(const unsettled::Post &post);
+// An intent of this id is kept.
+bool isKept(const QString &id);
+// Tells what became of a road under `title`, in a dialog the cashier closes.
+void tell(const Ended &ended, const QString &title);
+
+// What the start of a road and its bills now hold, line by line and payment by payment: what is on no bill and what
+// is on two (bill_road_lines.cpp).
+void countWhatIsLeft(const Intent &intent, Ended &ended);
+
+} // namespace bill_road

@@ -1,0 +1,152 @@
+// What a road of several posts leaves where, line by line and payment by payment, and how the cashier is told. A save
+// replaces the bill whole, so each bill of the road holds what its last write held: as read when the road never changed
+// it or put it back, as the road posted it when its put-back was refused (what another station did since is theirs),
+// nothing when it is deleted. What the bills held as read and no longer hold is on no bill; what they hold more is on
+// two.
+
+#include "core/writes/bill_road.h"
+
+#include "core/app/app.h"
+#include "core/languages/language.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace bill_road {
+
+namespace {
+
+constexpr double kNone = 1e-6;
+
+// The bill as it stands now, as far as this road knows it; none when it holds nothing (deleted, or never made).
+std::optional<SaleModel> standing(const Bill &b)
+{
+    std::optional<SaleModel> now;
+    if (b.state == State::Done || b.state == State::Lost)
+        now = b.posted;
+    else
+        now = asRead(b);
+    if (now && now->is_deleted == true)
+        return std::nullopt;
+    return now;
+}
+
+// In the station's language, else in the other one: a name is never left out.
+QString nameIn(const std::optional<QString> &en, const std::optional<QString> &kh)
+{
+    const QString name = App::textTranslate(en, kh);
+    if (!name.isEmpty())
+        return name;
+    return en.value_or(QString()).isEmpty() ? kh.value_or(QString()) : *en;
+}
+
+QString kindOf(const SaleProductModel &l)
+{
+    return QString::number(l.product_id.value_or(0)) + u'/' + QString::number(l.portion_id.value_or(0));
+}
+
+QString lineName(const SaleProductModel &l, double quantity)
+{
+    return nameIn(l.product_name_en, l.product_name_kh) + QStringLiteral(" \u00d7") + App::numberFormat(quantity);
+}
+
+QString paymentName(const SalePaymentModel &p)
+{
+    return nameIn(p.payment_type_name_en, p.payment_type_name_kh) + u' '
+        + App::currencyFormat(p.currency_id.value_or(0), p.payment_amount.value_or(0.0));
+}
+
+struct Held
+{
+    QHash<QString, double> units; // by kind of line
+    QHash<QString, SaleProductModel> lines; // a line of each kind, to name it
+    std::map<QString, SalePaymentModel> payments; // by id
+    QHash<QString, int> times; // how many bills hold each payment
+
+    void add(const std::optional<SaleModel> &bill)
+    {
+        if (!bill)
+            return;
+        for (const SaleProductModel &l : bill->get_sale_products()) {
+            if (l.is_deleted == true)
+                continue;
+            units[kindOf(l)] += l.quantity;
+            lines.insert(kindOf(l), l);
+        }
+        for (const SalePaymentModel &p : bill->sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+            if (p.is_deleted == true)
+                continue;
+            payments[p.id.value_or(QString()).toLower()] = p;
+            ++times[p.id.value_or(QString()).toLower()];
+        }
+    }
+};
+
+} // namespace
+
+void countWhatIsLeft(const Intent &intent, Ended &ended)
+{
+    Held before;
+    Held now;
+    for (const Bill &b : intent.bills) {
+        std::optional<SaleModel> read = asRead(b);
+        if (read && read->is_deleted == true)
+            read.reset();
+        before.add(read);
+        now.add(standing(b));
+    }
+    QStringList kinds = before.units.keys() + now.units.keys();
+    kinds.removeDuplicates();
+    kinds.sort();
+    for (const QString &kind : kinds) {
+        const double gap = before.units.value(kind) - now.units.value(kind);
+        const SaleProductModel like = before.lines.value(kind, now.lines.value(kind));
+        if (gap > kNone)
+            ended.onNoBill << lineName(like, gap);
+        else if (gap < -kNone)
+            ended.onTwoBills << lineName(like, -gap);
+    }
+    for (const auto &[id, paid] : before.payments) {
+        if (now.payments.find(id) == now.payments.end())
+            ended.onNoBill << paymentName(paid);
+    }
+    for (const auto &[id, paid] : now.payments) {
+        if (now.times.value(id) > 1)
+            ended.onTwoBills << paymentName(paid);
+    }
+}
+
+bool Ended::isQuiet() const
+{
+    return !finished && !kept && putBack.isEmpty() && notPutBack.isEmpty() && later.isEmpty() && onNoBill.isEmpty()
+        && onTwoBills.isEmpty();
+}
+
+QString Ended::text() const
+{
+    const QString title = translate(titleKey(road));
+    const QString sep = QStringLiteral(", ");
+    QStringList lines;
+    if (finished) {
+        lines << translate(QStringLiteral("road_finished"))
+                     .replace(QStringLiteral("@road"), title)
+                     .replace(QStringLiteral("@bills"), saved.join(sep));
+        return lines.join(u'\n');
+    }
+    lines << translate(QStringLiteral("road_not_finished")).replace(QStringLiteral("@road"), title);
+    if (!putBack.isEmpty())
+        lines << translate(QStringLiteral("road_put_back")).replace(QStringLiteral("@bills"), putBack.join(sep));
+    if (!notPutBack.isEmpty())
+        lines << translate(QStringLiteral("road_not_put_back")).replace(QStringLiteral("@bills"), notPutBack.join(sep));
+    if (!onNoBill.isEmpty())
+        lines << translate(QStringLiteral("road_on_no_bill")).replace(QStringLiteral("@lines"), onNoBill.join(sep));
+    if (!onTwoBills.isEmpty())
+        lines << translate(QStringLiteral("road_on_two_bills")).replace(QStringLiteral("@lines"), onTwoBills.join(sep));
+    if (!later.isEmpty())
+        lines << translate(QStringLiteral("road_put_back_later")).replace(QStringLiteral("@bills"), later.join(sep));
+    else if (kept)
+        lines << translate(QStringLiteral("road_still_unknown"));
+    return lines.join(u'\n');
+}
+
+} // namespace bill_road
