@@ -93,9 +93,8 @@ void SaleController::putNewSale(SaleModel bill)
 
 bill_write::Reads SaleController::saveReads(const SaleModel &bill, const QString &title) const
 {
-    bill_write::Reads reads;
-    reads.bill = bill;
-    reads.state = isEdit() ? bill_write::BillState::Edit : bill_write::BillState::Open;
+    bill_write::Reads reads
+        = bill_write::Reads::onScreen(bill, isEdit() ? bill_write::BillState::Edit : bill_write::BillState::Open);
     // A bill moved to another table goes there only while no other station has put a bill on it since the
     // picker showed it.
     if (movedTableSeen) {
@@ -224,9 +223,7 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
         : QString();
     bill_write::Write source = billWrite(sourceTitle, sale_posts::kMergeSource, away,
         saleService.submitSaleData(false, sourceType, sourceTable, away, typeName, table()));
-    source.reads.period = false;
-    source.reads.bill.reset();
-    source.reads.table.reset();
+    source.reads = bill_write::Reads::none();
     source.reads.more.push_back([away, target] { return neitherBillChanged(away, target); });
     Json restoreContext = Json::object();
     restoreContext["restore"] = json::write(restore);

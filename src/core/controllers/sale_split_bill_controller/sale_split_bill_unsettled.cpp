@@ -168,7 +168,7 @@ QCoro::Task<bill_write::Outcome> SaleSplitBillController::postSplitBill(QString 
     bill_write::Write w = bill_write::Write::of(translate(QStringLiteral("split_bills")), sale_posts::kBill,
         group ? postKey(*group) : kNewSplitBill + generateId, QStringLiteral("Sale/Save?is_edit=false"));
     // Each bill is read just before its own post: one changed, paid or deleted in the pause stops the split.
-    w.reads.bill = bill;
+    w.reads = bill_write::Reads::onScreen(bill);
     w.postsBody(body);
     Json known = Json::array();
     for (const QString &id : splitBillIds())
