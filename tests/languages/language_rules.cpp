@@ -153,6 +153,11 @@ QList<QString> allKeys()
         "kept_bill_new_at_counter", "kept_bill_new_on_table", "kept_bill_not_there", "kept_bill_number",
         "kept_bill_saved", "kept_bill_still_unknown", "kept_bills_checked", "kept_merge_put_back",
         "split_stopped_bills_saved",
+        // a record's save that did not reach the server, kept saves of other forms told, records changed, deleted
+        // or closed elsewhere
+        "save_not_reached_server", "save_not_kept_by_server", "kept_post_saved", "kept_post_not_there",
+        "record_was_modified_on_other_devices", "record_was_deleted_on_other_devices",
+        "cashier_shift_was_closed_not_saved", "working_day_was_closed_not_saved",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // discounts held within their bases, a payment below 0
@@ -443,6 +448,15 @@ QList<QPair<QString, QString>> explicitTexts()
         {"kept_bills_checked", "Saves left unchecked"},
         {"kept_merge_put_back", "@bill was merged into a bill that could not take its items; it has been put back as it was."},
         {"split_stopped_bills_saved", "Bill #@bill was changed on another device while the split was saving. Nothing more was sent, and the bills have been read again. Saved: @saved"},
+        // a record's save that did not reach the server, kept saves of other forms told, records changed elsewhere
+        {"save_not_reached_server", "The save did not reach the server, so nothing was saved. It may be pressed again."},
+        {"save_not_kept_by_server", "The server did not keep the save (@reason), so nothing was saved. It may be pressed again."},
+        {"kept_post_saved", "An earlier save went through: @what. It was not sent again."},
+        {"kept_post_not_there", "An earlier save did not reach the server: @what. Key it again if it is still wanted."},
+        {"record_was_modified_on_other_devices", "This was changed on another device since it was read. It has been read again: make the change again and save."},
+        {"record_was_deleted_on_other_devices", "This was deleted on another device. Nothing was saved."},
+        {"cashier_shift_was_closed_not_saved", "Cashier shift was closed on another device. Nothing was saved."},
+        {"working_day_was_closed_not_saved", "Working day was closed on another device. Nothing was saved."},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},
