@@ -92,12 +92,14 @@ bool isSettling(const QString &kind)
     return settlingKinds().contains(kind);
 }
 
-void setSettling(const QString &kind, bool on)
+Settling::Settling(QString kind) : m_kind(std::move(kind))
 {
-    if (on)
-        settlingKinds().insert(kind);
-    else
-        settlingKinds().remove(kind);
+    settlingKinds().insert(m_kind);
+}
+
+Settling::~Settling()
+{
+    settlingKinds().remove(m_kind);
 }
 
 QCoro::Task<void> whileSettling(QString kind)

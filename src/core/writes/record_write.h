@@ -141,8 +141,19 @@ bool sameId(const QString &a, const QString &b);
 QString failureOf(const POSTResponse &reply);
 // The kinds a settleOthers runs over now, so that a second waits for the first.
 bool isSettling(const QString &kind);
-void setSettling(const QString &kind, bool on);
 QCoro::Task<void> whileSettling(QString kind);
+// Marks a kind as settling for as long as it lives (a settle that ends, or whose frame goes, frees the kind).
+class Settling
+{
+public:
+    explicit Settling(QString kind);
+    ~Settling();
+    Settling(const Settling &) = delete;
+    Settling &operator=(const Settling &) = delete;
+
+private:
+    QString m_kind;
+};
 } // namespace detail
 
 template <class T> Answered<T> identifiedBy(std::optional<QString> postedId, std::function<bool(const T &)> isTheNewOne)
@@ -187,21 +198,20 @@ QCoro::Task<void> settleOthers(QString kind, QString key, QString title, unsettl
     }
     if (kept.empty())
         co_return;
-    detail::setSettling(kind, true);
+    const detail::Settling settling(kind);
     for (const unsettled::Post &post : kept) {
         // Settled meanwhile by the page that kept it.
         if (!unsettled::kept(post))
             continue;
         const QString what = unsettled::describe(post);
-        auto settling = unsettled::settle<T>(post, title, QString(), unsettled::checkFor<T>(check, post));
-        const save_check::Answer<T> answer = co_await settling;
+        auto reading = unsettled::settle<T>(post, title, QString(), unsettled::checkFor<T>(check, post));
+        const save_check::Answer<T> answer = co_await reading;
         if (!answer.read)
             continue; // told what the check's read answered; it stays kept
         detail::tellKept(title, what, answer.found.has_value());
         if (answer.found && foundEarlier)
             foundEarlier(post, *answer.found);
     }
-    detail::setSettling(kind, false);
 }
 
 template <class T> QCoro::Task<std::optional<writes::Outcome<T>>> settleKept(Write<T> w)

@@ -1,5 +1,6 @@
 #include "core/writes/records/customer_check.h"
 
+#include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/post_match.h"
 #include "core/writes/unsettled_earlier.h"
@@ -143,8 +144,8 @@ record_write::Write<CustomerModel> editWrite(const QString &title, const Custome
     auto w = record_write::Write<CustomerModel>::of(
         title, QString::fromUtf16(kEditKind), id.toLower(), QStringLiteral("customer/Save"));
     w.body = json::dump(sent.toJson());
-    w.label = QStringLiteral("edit_customer");
-    w.amount = sent.getCustomerName();
+    w.label = QStringLiteral("edit");
+    w.amount = translate(QStringLiteral("customer")) + u' ' + sent.getCustomerName();
     w.check = findEdited;
     w.answer = record_write::identifiedBy<CustomerModel>(sent.id, {});
     w.reads = record_write::Reads::ofRecord([id, read, fresh] { return readFresh(id, read, fresh); });

@@ -1,6 +1,7 @@
 #include "core/writes/records/drawer_check.h"
 
 #include "core/app/app.h"
+#include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/writes/post_match.h"
 #include "core/writes/unsettled_earlier.h"
@@ -81,8 +82,9 @@ record_write::Write<CashDrawerAmountInfoModel> deleteWrite(
     auto w = record_write::Write<CashDrawerAmountInfoModel>::of(
         title, QString::fromUtf16(kDeleteKind), text(record.id).toLower(), QStringLiteral("CashDrawerAmount/delete"));
     w.body = json::dump(record.toJson());
-    w.label = QStringLiteral("delete_") + labelOf(record.title);
-    w.amount = App::currencyFormat(record.currency_id.value_or(0), record.amount);
+    w.label = QStringLiteral("delete");
+    w.amount
+        = translate(labelOf(record.title)) + u' ' + App::currencyFormat(record.currency_id.value_or(0), record.amount);
     w.check = findDeleted;
     w.answer = record_write::answersTrue(record);
     w.reads = record_write::Reads::ofRecord(
