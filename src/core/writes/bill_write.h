@@ -113,7 +113,8 @@ struct Write
     std::function<std::optional<QString>(const SaleModel &read)> body;
     // What else the check of the kept post, and the steps after it is found on a later page, need.
     Json context = Json::object();
-    // The failure the cashier is told when the post is refused or read back not there; empty: the server's message.
+    // The failure the cashier is told when the post is refused or read back not there; empty: the server's message,
+    // or, read back not there after no answer of the server, that the save did not reach it.
     QString failure;
     // A road that tells its failures itself (once for a run of several bills) has nothing said when a post is read
     // back not there.
