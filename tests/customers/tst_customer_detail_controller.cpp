@@ -243,8 +243,11 @@ private Q_SLOTS:
         fill(c);
         station->bo->failNext(QStringLiteral("customer/Save"), BackOffice::Fault::withStatus(500));
         QCoro::waitFor(c->onSaveCustomerPressed());
+        // A 5xx may have kept it: read back not there, the server did not keep it, and it may be pressed again.
         QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Error);
-        QCOMPARE(ui().lastSnackbar().message, translate(QStringLiteral("save_failed")));
+        QCOMPARE(ui().lastSnackbar().message,
+            translate(QStringLiteral("save_not_kept_by_server"),
+                { { QStringLiteral("reason"), translate(QStringLiteral("internal_server_error")) } }));
         QCOMPARE(ui().routeStack(), QStringList { customer_routes::addCustomer });
         QCOMPARE(c->editCustomer().customer_name_en, QStringLiteral("Dara Keo"));
         QCOMPARE(c->editCustomer().customer_group_id, 2);

@@ -156,6 +156,11 @@ QList<QString> allKeys()
         // a road of several posts that did not finish: the bills put back, and what is left on no bill
         "road_finished", "road_not_finished", "road_not_put_back", "road_on_no_bill", "road_on_two_bills",
         "road_put_back", "road_put_back_later", "road_still_unknown",
+        // a record's save that did not reach the server, kept saves of other forms told, records changed, deleted
+        // or closed elsewhere
+        "save_not_reached_server", "save_not_kept_by_server", "kept_post_saved", "kept_post_not_there",
+        "record_was_modified_on_other_devices", "record_was_deleted_on_other_devices",
+        "cashier_shift_was_closed_not_saved", "working_day_was_closed_not_saved",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // discounts held within their bases, a payment below 0
@@ -454,6 +459,15 @@ QList<QPair<QString, QString>> explicitTexts()
         {"road_put_back", "Put back as they were: @bills."},
         {"road_put_back_later", "Not put back yet, because the server could not be asked: @bills. This is tried again when the table plan or the sale screen opens."},
         {"road_still_unknown", "It is not known whether every bill was saved, because the server could not be asked. This is checked again when the table plan or the sale screen opens."},
+        // a record's save that did not reach the server, kept saves of other forms told, records changed elsewhere
+        {"save_not_reached_server", "The save did not reach the server, so nothing was saved. It may be pressed again."},
+        {"save_not_kept_by_server", "The server did not keep the save (@reason), so nothing was saved. It may be pressed again."},
+        {"kept_post_saved", "An earlier save went through: @what. It was not sent again."},
+        {"kept_post_not_there", "An earlier save did not reach the server: @what. Key it again if it is still wanted."},
+        {"record_was_modified_on_other_devices", "This was changed on another device since it was read. It has been read again: make the change again and save."},
+        {"record_was_deleted_on_other_devices", "This was deleted on another device. Nothing was saved."},
+        {"cashier_shift_was_closed_not_saved", "Cashier shift was closed on another device. Nothing was saved."},
+        {"working_day_was_closed_not_saved", "Working day was closed on another device. Nothing was saved."},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},

@@ -51,9 +51,31 @@ inline bool saidExactly(const FakeUi &ui, const QString &message)
     return false;
 }
 
+// What the page said, for a failure's message.
+inline QByteArray shownOn(const FakeUi &ui)
+{
+    QStringList out;
+    for (const FakeUi::Snack &s : ui.snackbars)
+        out << QString::number(int(s.kind)) + u' ' + s.title + QStringLiteral(": ") + s.message;
+    return out.join(QStringLiteral(" | ")).toUtf8();
+}
+
 inline bool said(const FakeUi &ui, const QString &key)
 {
     return saidExactly(ui, translate(key));
+}
+
+// The page said the save went through: its own success, or, when a post kept earlier was found, that the earlier
+// save went through (which takes the place of the page's own success).
+inline bool saidSaved(const FakeUi &ui, const QString &key)
+{
+    const QString kept = translate(QStringLiteral("kept_post_saved"));
+    const QString prefix = kept.left(kept.indexOf(u'@'));
+    for (const FakeUi::Snack &s : ui.snackbars) {
+        if (s.message == translate(key) || (s.kind == SnackbarKind::Success && s.message.startsWith(prefix)))
+            return true;
+    }
+    return false;
 }
 
 // The end of a check whose read failed (the back office answers 503): what that read answered and what is kept,
@@ -95,8 +117,34 @@ public:
     virtual int records() const = 0;
     virtual bool endedAsSaved() const = 0;
 
+    // A new record of the page is kept under the key its form was given when it opened: a form opened afresh (after
+    // a restart too) is another record, and the page reads the kept post back and tells it when the form opens.
+    virtual bool keyedPerForm() const { return false; }
+    // The cashier leaves the form of a kept post and keys a different record in a form opened afresh, then saves it.
+    virtual void pressAnotherAfresh() { }
+    // That other record on the server, and the page after its save.
+    virtual int otherRecords() const { return 0; }
+    virtual bool endedAsSavedOther() const { return false; }
+
 protected:
     BackOffice &bo() const { return *station.bo; }
+    // The cashier keys a form opened afresh: what its opening told has been read and is gone.
+    void keying()
+    {
+        station.settle();
+        ui().finishSnackbars();
+        m_keyedAt = ui().snackbars.size();
+    }
+    // Said since the cashier keyed the form opened afresh.
+    bool saidSinceKeying(const char *key) const
+    {
+        const QString text = translate(QString::fromLatin1(key));
+        for (qsizetype i = m_keyedAt; i < ui().snackbars.size(); ++i) {
+            if (ui().snackbars[i].message == text)
+                return true;
+        }
+        return false;
+    }
     FakeUi &ui() const { return station.fakeUi(); }
     // The shift's close page with 120 dollars counted, its confirmations answered yes; nothing when it did not load.
     CloseCashierShiftController *openShiftClose()
@@ -151,6 +199,7 @@ protected:
     }
 
     Station &station;
+    qsizetype m_keyedAt = 0;
 };
 
 // A page whose save is the close of the shift (openShiftClose), on a Page or a page of another kind of post.
@@ -174,7 +223,7 @@ protected:
     bool closedTheShift() const
     {
         return !Registry::instance().isRegistered<CloseCashierShiftController>()
-            && said(this->ui(), "cashier_shift_was_closed");
+            && saidSaved(this->ui(), "cashier_shift_was_closed");
     }
 
     QPointer<CloseCashierShiftController> page;

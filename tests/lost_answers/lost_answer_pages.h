@@ -47,7 +47,8 @@ public:
     }
     bool endedAsSaved() const override
     {
-        return !Registry::instance().isRegistered<StartWorkingDayController>() && said(ui(), "working_day_was_started")
+        return !Registry::instance().isRegistered<StartWorkingDayController>()
+            && saidSaved(ui(), "working_day_was_started")
             && !histories(bo(), QStringLiteral("Start Working Day")).isEmpty();
     }
 
@@ -90,7 +91,7 @@ public:
     bool endedAsSaved() const override
     {
         return !Registry::instance().isRegistered<StartCashierShiftController>()
-            && said(ui(), "cashier_shift_was_started");
+            && saidSaved(ui(), "cashier_shift_was_started");
     }
 
 private:
@@ -141,34 +142,56 @@ public:
         if (drawer)
             drawer->onAcceptPressed();
     }
+    // The dialog stays while its post is not known: pressed again, else opened again.
     void retry() override
     {
-        fill();
+        if (!ui().isDialogOpen())
+            fill(m_type, m_multiplier, m_amount);
         press();
     }
-    int records() const override
+    int records() const override { return rowsOf(m_type, m_amount); }
+    bool endedAsSaved() const override { return endedWith(m_type, m_amount, saidSaved(ui(), "success")); }
+    bool keyedPerForm() const override { return true; }
+    // A cash-in of 9.75 in a dialog opened afresh: the earlier dialog's post is told as it opens, and read while
+    // the cashier keys.
+    void pressAnotherAfresh() override
     {
-        const Json type = m_type.toStdString();
-        const double amount = m_amount;
-        return countRows(bo(), QStringLiteral("CashDrawerAmount"),
-            [&](const Json &r) { return has(r, "transaction_type_name", type) && has(r, "amount", amount); });
+        if (ui().isDialogOpen())
+            drawer->onClosePressed();
+        fill(QStringLiteral("Cash In"), 1, kOther);
+        keying();
+        press();
     }
-    bool endedAsSaved() const override
+    int otherRecords() const override { return rowsOf(QStringLiteral("Cash In"), kOther); }
+    bool endedAsSavedOther() const override
     {
-        if (!drawer || ui().isDialogOpen() || !said(ui(), "success"))
-            return false;
-        int listed = 0;
-        for (const CashDrawerAmountInfoModel &row : drawer->cashDrawerAmountInfos())
-            listed += row.transaction_type == m_type && row.amount == m_amount ? 1 : 0;
-        return listed == 1;
+        return endedWith(QStringLiteral("Cash In"), kOther, saidSinceKeying("success"));
     }
 
 private:
-    void fill()
+    static constexpr double kOther = 9.75;
+    void fill(const QString &type, int multiplier, double amount)
     {
-        drawer->onAddCashDrawerAmount(m_type, m_multiplier);
+        drawer->onAddCashDrawerAmount(type, multiplier);
         drawer->onCurrencySeletedValueChanged(App::currencyList.front());
-        drawer->onAmountValueChanged(QString::number(m_amount));
+        drawer->onAmountValueChanged(QString::number(amount));
+    }
+    void fill() { fill(m_type, m_multiplier, m_amount); }
+    int rowsOf(const QString &type, double amount) const
+    {
+        const Json name = type.toStdString();
+        return countRows(bo(), QStringLiteral("CashDrawerAmount"),
+            [&](const Json &r) { return has(r, "transaction_type_name", name) && has(r, "amount", amount); });
+    }
+    // The dialog is gone, the save was told a success, and the drawer lists the movement once.
+    bool endedWith(const QString &type, double amount, bool told) const
+    {
+        if (!drawer || ui().isDialogOpen() || !told)
+            return false;
+        int listed = 0;
+        for (const CashDrawerAmountInfoModel &row : drawer->cashDrawerAmountInfos())
+            listed += row.transaction_type == type && row.amount == amount ? 1 : 0;
+        return listed == 1;
     }
 
     QString m_type;
@@ -199,28 +222,31 @@ public:
         if (page)
             page->onSaveExpense();
     }
+    // The form stays while its post is not known: pressed again, else opened again.
     void retry() override
     {
-        fill();
+        if (!formOpen())
+            fill();
         press();
     }
-    int records() const override
+    int records() const override { return rowsOf(6.75); }
+    bool endedAsSaved() const override { return endedWith(6.75, saidSaved(ui(), "save_success")); }
+    bool keyedPerForm() const override { return true; }
+    // An expense of 20.00 in a form opened afresh.
+    void pressAnotherAfresh() override
     {
-        return countRows(bo(), QStringLiteral("Expense"), [](const Json &e) { return has(e, "amount", 6.75); });
+        if (formOpen())
+            ui().back();
+        fill(QStringLiteral("20.00"));
+        keying();
+        press();
     }
-    // The form is gone, the save was a success, and the list shows the expense once.
-    bool endedAsSaved() const override
-    {
-        if (!page || ui().routeStack().contains(expense_routes::addScreen) || !said(ui(), "save_success"))
-            return false;
-        int listed = 0;
-        for (const ExpenseModel &e : page->expenseList())
-            listed += e.amount == 6.75 ? 1 : 0;
-        return listed == 1;
-    }
+    int otherRecords() const override { return rowsOf(20.0); }
+    bool endedAsSavedOther() const override { return endedWith(20.0, saidSinceKeying("save_success")); }
 
 private:
-    void fill()
+    bool formOpen() const { return ui().routeStack().contains(expense_routes::addScreen); }
+    void fill(const QString &amount = QStringLiteral("6.75"))
     {
         page->onAddExpensePress();
         const ExpenseCategoryModel category = App::expenseCategoryList.front();
@@ -228,7 +254,21 @@ private:
         page->onExpenseItemAddSeletedValueChanged(category.expense_items->front());
         page->onExpensePaymentTypeSeletedValueChanged(App::paymentTypeList.front());
         page->onSelectUserAddExpense(App::currentUser);
-        page->onAmountValueChanged(QStringLiteral("6.75"));
+        page->onAmountValueChanged(amount);
+    }
+    int rowsOf(double amount) const
+    {
+        return countRows(bo(), QStringLiteral("Expense"), [amount](const Json &e) { return has(e, "amount", amount); });
+    }
+    // The form is gone, the save was told a success, and the list shows the expense once.
+    bool endedWith(double amount, bool told) const
+    {
+        if (!page || formOpen() || !told)
+            return false;
+        int listed = 0;
+        for (const ExpenseModel &e : page->expenseList())
+            listed += e.amount == amount ? 1 : 0;
+        return listed == 1;
     }
 
     QPointer<ExpenseController> page;
@@ -245,10 +285,7 @@ public:
     {
         if (!startWithCustomerGroups())
             return false;
-        page = Registry::instance().put<CustomerDetailController>();
-        page->onNameEnValueChanged(QStringLiteral("Lost Answer Guest"));
-        page->onCodeValueChanged(m_code);
-        page->onCustomerGroupSeletedValueChanged(App::customerGroupList.front());
+        fill(QStringLiteral("Lost Answer Guest"), m_code);
         return true;
     }
     void press() override
@@ -256,24 +293,45 @@ public:
         if (page)
             page->onSaveCustomerPressed();
     }
-    void tryAgain() override
-    {
-        if (page)
-            page->onNameEnValueChanged(QStringLiteral("Lost Answer Guest Jr"));
-        press();
-    }
-    int records() const override
-    {
-        return countRows(bo(), QStringLiteral("Customer"),
-            [](const Json &c) { return c.value("customer_name_en", std::string()).starts_with("Lost Answer Guest"); });
-    }
+    int records() const override { return rowsNamed("Lost Answer Guest"); }
     bool endedAsSaved() const override
     {
-        return page && page->currentCustomer() && !uuid::isEmpty(page->currentCustomer()->id.value_or(uuid::kEmpty))
-            && said(ui(), "save_success");
+        return endedAs(QStringLiteral("Lost Answer Guest")) && saidSaved(ui(), "save_success");
+    }
+    bool keyedPerForm() const override { return true; }
+    // Another customer (another name, and another code when one is typed) in a form opened afresh.
+    void pressAnotherAfresh() override
+    {
+        Registry::instance().remove<CustomerDetailController>();
+        fill(QStringLiteral("Fresh Form Guest"), m_code.isEmpty() ? QString() : QStringLiteral("LA-8"));
+        keying();
+        press();
+    }
+    int otherRecords() const override { return rowsNamed("Fresh Form Guest"); }
+    bool endedAsSavedOther() const override
+    {
+        return endedAs(QStringLiteral("Fresh Form Guest")) && saidSinceKeying("save_success");
     }
 
 private:
+    void fill(const QString &name, const QString &code)
+    {
+        page = Registry::instance().put<CustomerDetailController>();
+        page->onNameEnValueChanged(name);
+        page->onCodeValueChanged(code);
+        page->onCustomerGroupSeletedValueChanged(App::customerGroupList.front());
+    }
+    int rowsNamed(const char *name) const
+    {
+        return countRows(bo(), QStringLiteral("Customer"),
+            [name](const Json &c) { return c.value("customer_name_en", std::string()).starts_with(name); });
+    }
+    bool endedAs(const QString &name) const
+    {
+        return page && page->currentCustomer() && !uuid::isEmpty(page->currentCustomer()->id.value_or(uuid::kEmpty))
+            && page->currentCustomer()->customer_name_en == name;
+    }
+
     QString m_code;
     QPointer<CustomerDetailController> page;
 };
@@ -298,23 +356,42 @@ public:
         if (page)
             page->onNewNoteSaved(QStringLiteral("Leave at the door"));
     }
+    // The dialog stays while its post is not known: pressed again, else opened again.
     void retry() override
     {
-        page->onCreateNewNotePressed();
+        if (!ui().isDialogOpen())
+            page->onCreateNewNotePressed();
         press();
     }
-    int records() const override
-    {
-        return countRows(
-            bo(), QStringLiteral("Note"), [](const Json &n) { return has(n, "note", "Leave at the door"); });
-    }
+    int records() const override { return rowsOf("Leave at the door"); }
     bool endedAsSaved() const override
     {
-        return page && !ui().isDialogOpen() && page->selectedTexts() == QStringList({ "Leave at the door" })
-            && said(ui(), "success");
+        return page && !ui().isDialogOpen() && page->selectedTexts().contains(QStringLiteral("Leave at the door"))
+            && saidSaved(ui(), "success");
+    }
+    bool keyedPerForm() const override { return true; }
+    // Another text in a dialog opened afresh.
+    void pressAnotherAfresh() override
+    {
+        if (ui().isDialogOpen())
+            App::onCloseDialog();
+        page->onCreateNewNotePressed();
+        keying();
+        page->onNewNoteSaved(QStringLiteral("Ring the bell"));
+    }
+    int otherRecords() const override { return rowsOf("Ring the bell"); }
+    bool endedAsSavedOther() const override
+    {
+        return page && !ui().isDialogOpen() && page->selectedTexts().contains(QStringLiteral("Ring the bell"))
+            && saidSinceKeying("success");
     }
 
 private:
+    int rowsOf(const char *text) const
+    {
+        return countRows(bo(), QStringLiteral("Note"), [text](const Json &n) { return has(n, "note", text); });
+    }
+
     QPointer<NoteController> page;
 };
 
@@ -340,25 +417,35 @@ public:
         if (!m_busy)
             accept();
     }
-    int records() const override
-    {
-        return countRows(bo(), QStringLiteral("Note"), [](const Json &n) {
-            return has(n, "category_note_id", SaleOpenItemController::openItemCategory)
-                && has(n, "note", "Soup of the day");
-        });
-    }
+    int records() const override { return rowsOf("Soup of the day"); }
     bool endedAsSaved() const override { return m_saved && !m_busy; }
+    // Another open item's name, as the next open item's accept saves it.
+    void pressAnotherAfresh() override
+    {
+        if (!m_busy)
+            accept(QStringLiteral("Catch of the day"), &m_savedOther);
+    }
+    int otherRecords() const override { return rowsOf("Catch of the day"); }
+    bool endedAsSavedOther() const override { return m_savedOther && !m_busy; }
 
 private:
-    QCoro::Task<void> accept()
+    int rowsOf(const char *name) const
+    {
+        return countRows(bo(), QStringLiteral("Note"), [name](const Json &n) {
+            return has(n, "category_note_id", SaleOpenItemController::openItemCategory) && has(n, "note", name);
+        });
+    }
+    QCoro::Task<void> accept(QString name = QStringLiteral("Soup of the day"), bool *saved = nullptr)
     {
         m_busy = true;
-        m_saved = co_await SaleOpenItemController::saveName(401, QStringLiteral("Soup of the day"), m_screen.data());
+        const bool done = co_await SaleOpenItemController::saveName(401, name, m_screen.data());
+        *(saved ? saved : &m_saved) = done;
         m_busy = false;
     }
 
     bool m_busy = false;
     bool m_saved = false;
+    bool m_savedOther = false;
     QPointer<SaleOpenItemController> m_screen; // the open item page, gone with the station's controllers
 };
 

@@ -32,34 +32,52 @@ public:
     {
         if (!coupon_voucher_fixture::startStation(station) || !coupon_voucher_fixture::startController(station))
             return false;
-        page = Registry::instance().put<CouponVoucherAddEditTransactionController>(QStringLiteral("LA1"), kVoucher);
-        if (!waitUntil([this] { return !page->isLoading(); }, 8000) || !station.settle())
-            return false;
-        page->onAddNewTransactionPressed();
-        type(QStringLiteral("50"));
-        // 70 as the page opens first; more once the first 50 went through.
-        return page->couponVoucher().total_balance >= 70.0;
+        return openPage(QStringLiteral("50"));
     }
     void press() override
     {
         if (page)
             page->onSavePressed();
     }
-    void tryAgain() override
-    {
-        type(QStringLiteral("60"));
-        press();
-    }
-    // The voucher's top-ups beyond the two it had.
+    // The voucher's top-ups of 50 (it had two of 10).
     int records() const override
     {
         return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
-            return has(t, "coupon_voucher_id", kVoucher.toStdString());
-        }) - 2;
+            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
+        });
     }
     bool endedAsSaved() const override { return page && page->isChanged() && !page->isPosting(); }
+    bool keyedPerForm() const override { return true; }
+    // A top-up of 60 on the voucher's page opened afresh.
+    void pressAnotherAfresh() override
+    {
+        Registry::instance().remove<CouponVoucherAddEditTransactionController>();
+        if (!openPage(QStringLiteral("60")))
+            return;
+        keying();
+        press();
+    }
+    int otherRecords() const override
+    {
+        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
+            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 60.0);
+        });
+    }
+    bool endedAsSavedOther() const override { return endedAsSaved(); }
 
 private:
+    // The voucher's page with a new top-up of `amount` typed.
+    bool openPage(const QString &amount)
+    {
+        page = Registry::instance().put<CouponVoucherAddEditTransactionController>(QStringLiteral("LA1"), kVoucher);
+        if (!waitUntil([this] { return !page->isLoading(); }, 8000) || !station.settle())
+            return false;
+        page->onAddNewTransactionPressed();
+        type(amount);
+        // 70 as the page opens first; more once the first 50 went through.
+        return page->couponVoucher().total_balance >= 70.0;
+    }
+
     // The amount of the top-up not yet saved, typed into its row.
     void type(const QString &amount)
     {
@@ -78,11 +96,11 @@ private:
     QPointer<CouponVoucherAddEditTransactionController> page;
 };
 
-// The fixture voucher "CPV0001" holds 50, all of it refunded.
+// The fixture voucher "CPV0001" holds 50: all of it refunded, or `amount` of it.
 class RefundPage : public Page
 {
 public:
-    using Page::Page;
+    explicit RefundPage(Station &s, QString amount = QStringLiteral("50")) : Page(s), m_amount(std::move(amount)) { }
     QString savePath() const override { return QStringLiteral("CouponVoucher/Refund"); }
     QString checkPath() const override { return QStringLiteral("CouponVoucher"); }
     QStringList entities() const override
@@ -114,31 +132,55 @@ public:
         if (scan())
             press();
     }
-    int records() const override { return refunds(); }
+    // The refunds of the amount this page refunds.
+    int records() const override
+    {
+        const double amount = m_amount.toDouble();
+        return countRows(
+            bo(), QStringLiteral("CouponVoucherRefund"), [amount](const Json &r) { return has(r, "amount", amount); });
+    }
     // The dialog is gone, and a scan now finds no credit left.
     bool endedAsSaved() const override
     {
-        if (!page || ui().isDialogOpen() || !said(ui(), "success"))
+        if (!page || ui().isDialogOpen() || !saidSaved(ui(), "success"))
             return false;
         const int dialogs = ui().opened.size();
         QCoro::waitFor(page->onScannerRead(QStringLiteral("CPV0001")));
         return ui().opened.size() == dialogs
             && ui().lastSnackbar().message == translate(QStringLiteral("coupon_not_enough_credit_balance"));
     }
+    bool keyedPerForm() const override { return true; }
+    // A refund of 15 in a dialog opened afresh by the next scan.
+    void pressAnotherAfresh() override
+    {
+        if (ui().isDialogOpen())
+            App::onCloseDialog();
+        if (!scan(QStringLiteral("15")))
+            return;
+        keying();
+        press();
+    }
+    int otherRecords() const override
+    {
+        return countRows(
+            bo(), QStringLiteral("CouponVoucherRefund"), [](const Json &r) { return has(r, "amount", 15.0); });
+    }
+    bool endedAsSavedOther() const override { return page && !ui().isDialogOpen() && saidSinceKeying("success"); }
 
 private:
     int refunds() const
     {
         return countRows(bo(), QStringLiteral("CouponVoucherRefund"), [](const Json &) { return true; });
     }
-    bool scan() const
+    bool scan(const QString &amount = QString()) const
     {
         ui().finishSnackbars();
         QCoro::waitFor(page->onScannerRead(QStringLiteral("CPV0001")));
-        page->onValueChanged(QStringLiteral("50"));
+        page->onValueChanged(amount.isEmpty() ? m_amount : amount);
         return ui().isDialogOpen();
     }
 
+    QString m_amount;
     QPointer<CouponVoucherRefundController> page;
 };
 

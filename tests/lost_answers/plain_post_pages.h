@@ -74,7 +74,8 @@ public:
     }
     bool endedAsSaved() const override
     {
-        return !Registry::instance().isRegistered<CloseWorkingDayController>() && said(ui(), "working_day_was_closed");
+        return !Registry::instance().isRegistered<CloseWorkingDayController>()
+            && saidSaved(ui(), "working_day_was_closed");
     }
 
 private:
@@ -132,7 +133,7 @@ public:
             drawer->_onApiDelete(*row, QString());
     }
     bool done() const override { return isDeletedRow(bo(), QStringLiteral("CashDrawerAmount"), kMovement); }
-    bool endedAsSaved() const override { return drawer && !listed() && said(ui(), "delete_success_description"); }
+    bool endedAsSaved() const override { return drawer && !listed() && saidSaved(ui(), "delete_success_description"); }
 
 private:
     std::optional<CashDrawerAmountInfoModel> listed() const
@@ -174,7 +175,10 @@ public:
             page->onDeleteCouponPressed();
     }
     bool done() const override { return isDeletedRow(bo(), QStringLiteral("CouponVoucher"), kVoucher); }
-    bool endedAsSaved() const override { return page && page->isChanged() && said(ui(), "coupon_number_was_deleted"); }
+    bool endedAsSaved() const override
+    {
+        return page && page->isChanged() && saidSaved(ui(), "coupon_number_was_deleted");
+    }
 
 private:
     QPointer<CouponVoucherAddEditTransactionController> page;
@@ -226,7 +230,8 @@ public:
         const bool listed
             = std::any_of(page->notes().begin(), page->notes().end(), [](const NoteModel &n) { return n.id == kNote; });
         return page && !listed
-            && saidExactly(ui(), translate(QStringLiteral("delete")) + u' ' + translate(QStringLiteral("success")));
+            && (saidExactly(ui(), translate(QStringLiteral("delete")) + u' ' + translate(QStringLiteral("success")))
+                || saidSaved(ui(), QStringLiteral("delete_success")));
     }
 
 private:
@@ -267,7 +272,7 @@ public:
             page->_onDeleteProcess(QString());
     }
     bool done() const override { return isDeletedRow(bo(), QStringLiteral("Customer"), kCustomer); }
-    bool endedAsSaved() const override { return said(ui(), "delete_customer_success"); }
+    bool endedAsSaved() const override { return saidSaved(ui(), "delete_customer_success"); }
 };
 
 // The customer's phone is changed on its edit form.
@@ -299,7 +304,7 @@ public:
     bool endedAsSaved() const override
     {
         return page && page->currentCustomer() && page->currentCustomer()->phone_1 == kPhone
-            && said(ui(), "save_success");
+            && saidSaved(ui(), "save_success");
     }
 };
 

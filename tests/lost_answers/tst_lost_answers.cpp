@@ -1,10 +1,11 @@
 // A save whose answer is lost never doubles a record. For each kind of record the back-office pages create, on a
 // back office that keeps times and money as a real server does (to 1/300 s, to the cent), the post either commits
-// and its answer is lost (late, the connection dropped, the body cut), commits only after the check's first read,
-// commits while the check cannot read the server (the page is then left and the terminal restarted over the same data
-// folder), or is dropped before the server took it. The page says it is checking, a press meanwhile posts nothing, and
-// the record ends on the server once: as after a success when it was committed, and after the cashier's next try when
-// it was not.
+// and its answer is lost (late, the connection dropped, the body cut, a 2xx that is not the record), commits only
+// after the check's first read, commits while the check cannot read the server (the page is then left and the
+// terminal restarted over the same data folder), or never reaches the server (dropped, or a gateway's 2xx). The page
+// says it is checking, a press meanwhile posts nothing, and the record ends on the server once: as after a success
+// when it was committed, and after the cashier's next try when it was not. A record keyed in a form opened afresh is
+// never taken for a kept one: both end on the server, each told truly.
 
 #include "core/services/api_service/api.h"
 #include "core/writes/unsettled_posts.h"
@@ -49,12 +50,20 @@ private Q_SLOTS:
             QTest::addRow("%s, not taken, answered with a page that is not the record", kind)
                 << QString::fromLatin1(kind) << QStringLiteral("page-not-taken");
         }
+        // A 2xx in JSON that does not carry the posted record's identity (an empty object, a gateway's message) is no
+        // answer of the record: not known, it is read back.
+        for (const char *kind : { "working day", "cashier shift", "counted cash", "cash in", "cash out", "cash deposit",
+                 "expense", "customer by code", "numbered customer", "note", "open item name", "top-up", "refund" }) {
+            QTest::addRow("%s, committed, answered {}", kind) << QString::fromLatin1(kind) << QStringLiteral("empty");
+            QTest::addRow("%s, not taken, answered with a JSON message", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("queued");
+        }
     }
     void aLostAnswerNeverDoublesTheRecord()
     {
         QFETCH(QString, kind);
         QFETCH(QString, loss);
-        const bool committed = loss != u"dropped" && loss != u"page-not-taken";
+        const bool committed = loss != u"dropped" && loss != u"page-not-taken" && loss != u"queued";
         std::unique_ptr<Page> page = opened(pageFor(kind, *station));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
@@ -78,6 +87,11 @@ private Q_SLOTS:
         else if (loss == u"page-not-taken")
             bo.setFault(page->savePath(), BackOffice::Fault::withStatus(200, "<html><body>Service busy</body></html>"),
                 BackOffice::Method::Post);
+        else if (loss == u"empty")
+            bo.failNext(page->savePath(), BackOffice::Fault::keepThenStatus(200, "{}"), BackOffice::Method::Post);
+        else if (loss == u"queued")
+            bo.setFault(page->savePath(), BackOffice::Fault::withStatus(200, R"({"message":"queued"})"),
+                BackOffice::Method::Post);
         else
             bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
         if (loss == u"unreadable-restart")
@@ -87,21 +101,19 @@ private Q_SLOTS:
 
         if (loss == u"left-on-its-way") {
             // Kept by the server, and the terminal closes before any answer: the post it kept on its way is
-            // settled by the next press of a new page, never posted twice.
+            // settled when the page is opened again (or at its next press), never posted twice.
             bo.clearFaults();
             API::setTimeout(1500ms);
             bo.failNext(page->savePath(), BackOffice::Fault::delay(4000), BackOffice::Method::Post);
             page->press();
             QVERIFY(waitUntil([&] { return server.posts() == 1; }, 8000));
+            const std::vector<unsettled::Post> kept = keptPosts();
+            QCOMPARE(kept.size(), std::size_t(1));
             restart();
             QVERIFY(page->open());
             QTest::qWait(1700); // the abandoned request reaches its deadline, with no page to go on
             QVERIFY(station->settle());
-            page->press();
-            QVERIFY(station->settle());
-            QCOMPARE(server.posts(), 1);
-            QCOMPARE(page->records(), before + 1);
-            QVERIFY2(page->endedAsSaved(), "the page did not end as after a save");
+            endsOnceAfterRestart(*page, server, kept.front(), before);
             return;
         }
         page->press();
@@ -125,29 +137,32 @@ private Q_SLOTS:
             restart();
             QVERIFY(page->open());
             QVERIFY(station->settle());
-            page->press();
-            QVERIFY(station->settle());
-            QCOMPARE(server.posts(), 1);
+            endsOnceAfterRestart(*page, server, kept.front(), before);
+            return;
         }
         if (committed) {
             QCOMPARE(page->records(), before + 1);
-            QVERIFY2(page->endedAsSaved(), "the page did not end as after a save");
+            QVERIFY2(page->endedAsSaved(), shownOn(ui));
             QVERIFY(station->settle());
             QCOMPARE(page->records(), before + 1);
             return;
         }
         QCOMPARE(page->records(), before);
+        // The check read the server and found nothing: the save did not reach it, and may be pressed again.
+        QVERIFY2(said(ui, "save_not_reached_server"), "the page did not say the save did not reach the server");
+        QVERIFY(!said(ui, "you_are_no_internet_connection"));
         bo.clearFault(page->savePath());
         ui.finishSnackbars();
         page->retry();
         QVERIFY(station->settle());
         QCOMPARE(page->records(), before + 1);
-        QVERIFY2(page->endedAsSaved(), "the page did not end as after a save");
+        QVERIFY2(page->endedAsSaved(), shownOn(ui));
     }
 
-    // While the check cannot read, the cashier tries again on the page: a new dialog of the drawer or the expense
-    // page, a form corrected (another name, a top-up of 60 for the 50 posted). The kept post is settled first and
-    // compared with what was posted: found, the page goes on as after its success and nothing else is posted.
+    // While the check cannot read, the cashier tries again on the same form (it stays while its post is not known;
+    // a refund's dialog goes, and the next scan reads the refund back). The kept post is settled first and compared
+    // with what was posted: found, the cashier is told it went through, the page goes on as after its success and
+    // nothing else is posted.
     void theNextTrySettlesWhatWasPosted_data()
     {
         QTest::addColumn<QString>("kind");
@@ -178,11 +193,80 @@ private Q_SLOTS:
         QVERIFY(station->settle());
         QCOMPARE(server.posts(), 1);
         QCOMPARE(page->records(), before + 1);
-        QVERIFY2(page->endedAsSaved(), "the page did not end as after a save");
+        QVERIFY2(page->endedAsSaved(), shownOn(ui));
         QVERIFY(!said(ui, "coupon_voucher_was_changed"));
     }
 
+    // A kept post blocks only the next post of its own form. The cashier leaves the form of a post the check could
+    // not read and keys a different record in a form opened afresh: the kept post is read back and told (it went
+    // through), and the new record is posted at once. Both are on the server once, each told truly.
+    void aRecordKeyedAfreshIsNeverTakenForTheKeptOne_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : { "cash in", "cash out", "cash deposit", "expense", "customer by code",
+                 "numbered customer", "note", "open item name", "top-up", "refund" })
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void aRecordKeyedAfreshIsNeverTakenForTheKeptOne()
+    {
+        QFETCH(QString, kind);
+        // A refund of part of the voucher, so that another can follow.
+        std::unique_ptr<Page> page = opened(
+            kind == u"refund" ? std::make_unique<RefundPage>(*station, QStringLiteral("20")) : pageFor(kind, *station));
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        const int before = page->records();
+        const int othersBefore = page->otherRecords();
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+
+        bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
+        QVERIFY2(pressWhileUnreadable(*page, server), "the page did not say so");
+        const std::vector<unsettled::Post> kept = keptPosts();
+        QCOMPARE(kept.size(), std::size_t(1));
+        server.unreadableAfterPost(false);
+        bo.clearFaults();
+        API::setTimeout(std::chrono::seconds(20));
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+
+        page->pressAnotherAfresh();
+        QVERIFY(station->settle());
+        QVERIFY2(server.posts() == 2, shownOn(ui));
+        QCOMPARE(page->records(), before + 1);
+        QCOMPARE(page->otherRecords(), othersBefore + 1);
+        QVERIFY2(saidKeptSaved(ui, kept.front()), "the cashier was not told the kept post went through");
+        QVERIFY2(page->endedAsSavedOther(), shownOn(ui));
+        QVERIFY(keptPosts().empty());
+    }
+
 private:
+    static bool saidKeptSaved(const FakeUi &ui, const unsettled::Post &post)
+    {
+        return saidExactly(ui,
+            translate(QStringLiteral("kept_post_saved"), { { QStringLiteral("what"), unsettled::describe(post) } }));
+    }
+
+    // After the restart, the page opened again: the kept post is read back, told and taken as saved, and nothing is
+    // posted again. A page that keys a new record per form tells it when the form opens (the form is another
+    // record); the others settle it at the next press.
+    void endsOnceAfterRestart(Page &page, ServerLike &server, const unsettled::Post &kept, int before)
+    {
+        if (!page.keyedPerForm()) {
+            page.press();
+            QVERIFY(station->settle());
+        }
+        QCOMPARE(server.posts(), 1);
+        QCOMPARE(page.records(), before + 1);
+        if (page.keyedPerForm())
+            QVERIFY2(saidKeptSaved(station->fakeUi(), kept), "the opening did not tell the kept post went through");
+        else
+            QVERIFY2(page.endedAsSaved(), shownOn(station->fakeUi()));
+        QVERIFY(keptPosts().empty());
+    }
+
     // Every post kept of the kinds the pages post.
     static std::vector<unsettled::Post> keptPosts()
     {

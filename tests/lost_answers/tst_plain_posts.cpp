@@ -1,6 +1,7 @@
-// A close, a delete, a customer's edit or a guest count whose answer is lost ends as the server did it: done when
-// it did (found on the check's first read, or on the second when the server commits late), a failure only when it
-// did not, and never a failure said for a post that went through. A check that cannot read says what its read
+// A close, a delete, a customer's edit or a guest count whose answer is lost (or whose 2xx is not its answer) ends as
+// the server did it: done when it did (found on the check's first read, or on the second when the server commits
+// late), a failure only when it did not (it did not reach the server), and never a failure said for a post that went
+// through. A check that cannot read says what its read
 // answered; the next press reads back first and posts nothing again when the post held.
 
 #include "core/services/api_service/api.h"
@@ -50,6 +51,14 @@ private Q_SLOTS:
         for (const char *kind : { "close working day", "close cashier shift", "edit a customer" })
             QTest::addRow("%s, done, answered with a page that is not the record", kind)
                 << QString::fromLatin1(kind) << QStringLiteral("not-the-record");
+        // A 2xx in JSON that is not what the post answers (the record it saved, or `true` for a delete or a count)
+        // is not known either: read back, never taken for done.
+        for (const char *kind : { "close working day", "close cashier shift", "delete a cash in", "delete a voucher",
+                 "delete a note", "delete a customer", "edit a customer", "guest cover" }) {
+            QTest::addRow("%s, done, answered {}", kind) << QString::fromLatin1(kind) << QStringLiteral("empty");
+            QTest::addRow("%s, not done, answered with a JSON message", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("queued");
+        }
     }
     void aPlainPostEndsAsTheServerDidIt()
     {
@@ -75,6 +84,10 @@ private Q_SLOTS:
             bo.failNext(page->savePath(), BackOffice::Fault::keepNotTheRecord(), post);
         else if (loss == u"dropped")
             bo.failNext(page->savePath(), BackOffice::Fault::drop(), post);
+        else if (loss == u"empty")
+            bo.failNext(page->savePath(), BackOffice::Fault::keepThenStatus(200, "{}"), post);
+        else if (loss == u"queued")
+            bo.failNext(page->savePath(), BackOffice::Fault::withStatus(200, R"({"message":"queued"})"), post);
         else
             bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), post);
         server.unreadableAfterPost(loss == u"unreadable");
@@ -92,10 +105,11 @@ private Q_SLOTS:
                 [](const FakeUi::Snack &s) { return s.kind == SnackbarKind::Error; });
         };
 
-        if (loss == u"dropped") {
+        if (loss == u"dropped" || loss == u"queued") {
             QVERIFY(!page->done());
             QVERIFY(!page->endedAsSaved());
-            QVERIFY2(errors() == 1, shown(ui)); // the post's own failure
+            // Read back not there: it did not reach the server, and may be pressed again.
+            QVERIFY2(errors() == 1 && said(ui, "save_not_reached_server"), shown(ui));
             bo.clearFaults();
             ui.finishSnackbars();
             page->press();
@@ -124,7 +138,7 @@ private Q_SLOTS:
             page->press();
             QVERIFY(station->settle());
             QCOMPARE(server.posts(), 1);
-            QVERIFY2(page->endedAsSaved(), "the read back did not end as a save");
+            QVERIFY2(page->endedAsSaved(), shown(ui));
             QVERIFY2(errors() == 0, shown(ui));
             return;
         }

@@ -1,6 +1,8 @@
 // Two stations on one record. A customer's edit reads the customer first: one changed or deleted on another station
 // since this one opened it is not posted over (its form takes the server's copy), so nothing the other station
-// saved is lost and a deleted customer does not come back. A refund whose answer is lost is found only by what this
+// saved is lost and a deleted customer does not come back. The same holds for an expense's or a drawer movement's
+// edit and delete, and for a shift's close (closed elsewhere, no second count and no second close); the day's close
+// posts back no movement of the day. A refund whose answer is lost is found only by what this
 // station posted (the voucher, the amount, and the working day, shift and drawer it was posted for): another
 // station's refund in the meantime is never taken for it.
 
@@ -10,6 +12,7 @@
 #include "lost_answer_test.h"
 #include "models/test_registry.h"
 #include "plain_post_pages.h"
+#include "two_station_pages.h"
 
 #include <memory>
 
@@ -77,6 +80,97 @@ private Q_SLOTS:
         QCOMPARE(saves(), 1);
         QVERIFY(page.done());
         QVERIFY(page.endedAsSaved());
+    }
+
+    void anEditDeleteOrCloseNeverWritesOverAChangeItDidNotSee_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("elsewhere"); // what another station did after this one read the record
+        for (const char *record : { "expense edit", "expense delete", "cash in edit", "cash in delete" }) {
+            QTest::addRow("%s, changed elsewhere", record) << QString::fromLatin1(record) << "changed";
+            QTest::addRow("%s, deleted elsewhere", record) << QString::fromLatin1(record) << "deleted";
+            QTest::addRow("%s, nobody else", record) << QString::fromLatin1(record) << "";
+        }
+        QTest::newRow("shift close, closed elsewhere") << "shift close"
+                                                       << "closed";
+        QTest::newRow("shift close, nobody else") << "shift close"
+                                                  << "";
+    }
+    void anEditDeleteOrCloseNeverWritesOverAChangeItDidNotSee()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, elsewhere);
+        std::unique_ptr<OverPage> page;
+        if (record.startsWith(u"expense"))
+            page = std::make_unique<ExpenseOverPage>(*station, record.endsWith(u"delete"));
+        else if (record.startsWith(u"cash in"))
+            page = std::make_unique<MovementOverPage>(*station, record.endsWith(u"delete"));
+        else
+            page = std::make_unique<ShiftCloseOverPage>(*station);
+        page = opened(std::move(page));
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        if (!elsewhere.isEmpty())
+            page->elsewhere(elsewhere);
+        bo.clear();
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+
+        page->press();
+        QVERIFY(station->settle());
+        int posts = 0;
+        for (const QString &path : page->savePaths())
+            posts += bo.requestsTo(path).size();
+        if (elsewhere.isEmpty()) {
+            QVERIFY(posts >= 1);
+            QVERIFY2(page->done(), "the post did not hold");
+            return;
+        }
+        // Nothing posted, the cashier told why, and the server holds what the other station left.
+        QCOMPARE(posts, 0);
+        QVERIFY2(said(ui, page->told(elsewhere)), "the cashier was not told");
+        QVERIFY2(page->heldAsElsewhere(elsewhere), "the other station's change was written over");
+    }
+
+    // The day's close posts the day closed, without the movements the home screen read when the page opened: a
+    // cash-out deleted or corrected on another station since stays as that station left it.
+    void theDaysCloseNeverPostsBackAMovement_data()
+    {
+        QTest::addColumn<bool>("deleted"); // else corrected to 7.00
+        QTest::newRow("a cash-out deleted elsewhere") << true;
+        QTest::newRow("a cash-out corrected elsewhere") << false;
+    }
+    void theDaysCloseNeverPostsBackAMovement()
+    {
+        QFETCH(bool, deleted);
+        CloseDayPage page(*station);
+        QVERIFY(page.prepare() && page.open());
+        QVERIFY(station->settle());
+        BackOffice &bo = *station->bo;
+        Json *cashOut = nullptr;
+        for (Json &row : bo.collection(QStringLiteral("CashDrawerAmount"))) {
+            if (has(row, "transaction_type_name", "Cash Out"))
+                cashOut = &row;
+        }
+        QVERIFY(cashOut);
+        const QString id = QString::fromStdString((*cashOut)["id"].get<std::string>());
+        if (deleted)
+            (*cashOut)["is_deleted"] = true;
+        else
+            (*cashOut)["amount"] = 7.0;
+        bo.clear();
+
+        page.press();
+        QVERIFY(station->settle());
+        QVERIFY(page.done());
+        const QList<BackOffice::Request> saves = bo.requestsTo(QStringLiteral("WorkingDay/Save"));
+        QCOMPARE(saves.size(), 1);
+        QVERIFY(!saves.front().json().contains("cash_drawer_amounts"));
+        QVERIFY(!saves.front().json().contains("cashier_shifts"));
+        const Json *row = rowOf(bo, QStringLiteral("CashDrawerAmount"), id);
+        QVERIFY(row);
+        QVERIFY(deleted ? has(*row, "is_deleted", true) : has(*row, "amount", 7.0) && !has(*row, "is_deleted", true));
     }
 
     void aRefundIsFoundOnlyByWhatThisStationPosted_data()

@@ -171,7 +171,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("committed");
         QTest::addColumn<QString>("firstRun"); // "printed", or the failure the first run ends with
         QTest::newRow("saved, answer lost") << "delay" << true << "printed";
-        QTest::newRow("dropped before saving") << "drop" << false << "you_are_no_internet_connection";
+        QTest::newRow("dropped before saving") << "drop" << false << "save_not_reached_server";
         QTest::newRow("saved, answer lost, read back fails")
             << "delay, unreadable" << true << "save_outcome_still_unknown";
     }

@@ -6,6 +6,8 @@
 #include "choose_bill_fixture.h"
 #include "models/test_registry.h"
 
+#include <QTimer>
+
 using namespace choose_bill_fixture;
 
 namespace {
@@ -108,6 +110,53 @@ private Q_SLOTS:
         else
             QCOMPARE(ui().count(SnackbarKind::Warning), 0);
         QCOMPARE(ui().count(SnackbarKind::Error), 0);
+    }
+
+    // The shift is closed on another station while pay all runs, just after its first bill was paid: each bill reads
+    // the period before its own post, so the second is not paid into the closed shift, the drawer does not open for
+    // the closed shift, and the cashier is told. Print all stops the same way.
+    void aRunStopsAtAShiftClosedBetweenItsBills_data()
+    {
+        QTest::addColumn<bool>("pay"); // else print
+        QTest::newRow("pay all") << true;
+        QTest::newRow("print all") << false;
+    }
+    void aRunStopsAtAShiftClosedBetweenItsBills()
+    {
+        QFETCH(bool, pay);
+        setSetting(18, layouts(1));
+        // The second bill of the run: one to pay, or one not printed yet.
+        const QString second = pay ? kPrintedBill : kHeldBill;
+        TablePlanChooseBillController *c
+            = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill), listed(bo(), second) });
+        plan->tableSaleList = std::vector<SaleModel> { listed(bo(), kOpenBill), listed(bo(), second) };
+        const Json secondBefore = station->storedBill(second);
+        // The first bill's post reaches the server, then the other station closes the shift.
+        const QMetaObject::Connection closing
+            = QObject::connect(&bo(), &BackOffice::requestReceived, [this](const BackOffice::Request &r) {
+                  if (r.path.startsWith(QStringLiteral("Sale/Save"), Qt::CaseInsensitive))
+                      QTimer::singleShot(0, [this] { OtherStation::closeShift(bo()); });
+              });
+        bo().clear();
+        if (pay) {
+            run(c->onPaymentPressed());
+            ui().confirms.last().actions->at(1).onPressed();
+        } else {
+            run(c->onPrinBillPressed());
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing(); }, 10000));
+        QVERIFY(station->settle());
+        QObject::disconnect(closing);
+
+        QCOMPARE(station->saves().size(), 1);
+        JCOMPARE(station->storedBill(second), secondBefore);
+        if (pay) {
+            JCOMPARE(station->storedBill(kOpenBill)["is_closed"], Json(true));
+            QCOMPARE(printed(QStringLiteral("open_cashdrawer")).size(), 0);
+        }
+        const QString told = translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"));
+        QVERIFY(shown(SnackbarKind::Warning, told) || shown(SnackbarKind::Error, told));
+        QCOMPARE(shown(SnackbarKind::Success, translate(QStringLiteral("print_success"))), false);
     }
 
     void printAllPrintsOnlyWhatTheListShowed_data()

@@ -594,7 +594,11 @@ private Q_SLOTS:
         const CashDrawerAmountInfoModel cashOut = *firstOfType(c, cash_drawer::cashOut);
         QVERIFY(!wait(c->_onApiDelete(cashOut, QString())));
         QVERIFY(rowWithId(c, cashOut.id.value_or(QString())));
-        QCOMPARE(station->fakeUi().lastSnackbar().title, translate(QStringLiteral("delete_error")));
+        // Read back still listed: the server did not keep the delete.
+        QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Error);
+        QCOMPARE(station->fakeUi().lastSnackbar().message,
+            translate(QStringLiteral("save_not_kept_by_server"),
+                { { QStringLiteral("reason"), translate(QStringLiteral("internal_server_error")) } }));
     }
 
     void theOnScreenKeyboards()

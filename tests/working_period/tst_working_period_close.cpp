@@ -53,10 +53,10 @@ private Q_SLOTS:
         QCOMPARE(text(d, "closed_station_id"), QString::fromLatin1(backoffice::kStationId));
         QCOMPARE(text(d, "closed_station_name_en"), QStringLiteral("Cashier 1"));
         QCOMPARE(text(d, "working_day_number"), QStringLiteral("WD-000001"));
-        // The day goes whole, with what the home screen loaded of it.
-        QCOMPARE(d["cashier_shifts"].size(), station->home()->workingDay()->cashier_shifts->size());
-        QCOMPARE(d["cash_drawer_amounts"].size(), station->home()->workingDay()->cash_drawer_amounts->size());
-        QVERIFY(!d["cash_drawer_amounts"].empty());
+        // The day goes without the movements and shifts the home screen loaded of it: the close changes none of them.
+        QVERIFY(!station->home()->workingDay()->cash_drawer_amounts->empty());
+        QVERIFY(!d.contains("cash_drawer_amounts"));
+        QVERIFY(!d.contains("cashier_shifts"));
 
         QVERIFY(text(station->history(QStringLiteral("Close Working Day")), "description")
                     .startsWith(QStringLiteral("User admin close working day (#WD-000001)")));

@@ -184,8 +184,11 @@ private Q_SLOTS:
         station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
         wait(c->onOffShiftPressed());
         QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Error) == 1; }, 5000));
-        QCOMPARE(station->fakeUi().lastSnackbar().title, translate(QStringLiteral("cannot_close_cashier_shift")));
-        QCOMPARE(station->fakeUi().lastSnackbar().message, translate(QStringLiteral("internal_server_error")));
+        // Read back not stored: the server did not keep the count, and nothing more is posted.
+        QCOMPARE(station->fakeUi().lastSnackbar().title, translate(QStringLiteral("close_cashier_shift")));
+        QCOMPARE(station->fakeUi().lastSnackbar().message,
+            translate(QStringLiteral("save_not_kept_by_server"),
+                { { QStringLiteral("reason"), translate(QStringLiteral("internal_server_error")) } }));
         QVERIFY(posted(*station->bo, QStringLiteral("CashierShift/Save")).isEmpty());
         QVERIFY(!c->isLoading() && !c->isClosedAmountStored());
         QCOMPARE(int(c->closedAmounts().size()), 2);

@@ -7,6 +7,7 @@
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/writes/bill_road.h"
 #include "core/writes/kept_bill_posts.h"
+#include "core/writes/post_match.h"
 #include "core/writes/sale_save_reconcile.h"
 
 #include <algorithm>
@@ -21,14 +22,21 @@ bool postsABill(const QString &kind)
     return kind != sale_posts::kCancelPrint && kind != sale_posts::kCancelPrintTable;
 }
 
-// A 2xx answer of "Sale/Save" is the bill only when it reads as one with a real id.
-bool isBillRecord(const QString &content)
+// A 2xx answer of "Sale/Save" is the bill posted only when it reads as one with its identity: a saved bill's id,
+// or a new id with the creation this station gave the new bill (its moment and sale type).
+bool isBillRecord(const QString &content, const std::optional<SaleModel> &posted)
 {
-    try {
-        return !uuid::isEmpty(SaleModel::fromJson(json::parse(content)).id.value_or(QString()));
-    } catch (const JsonError &) {
+    const std::optional<SaleModel> answered = unsettled::recordOf<SaleModel>(content);
+    if (!answered || !posted)
         return false;
-    }
+    const QString id = answered->id.value_or(QString());
+    if (uuid::isEmpty(id))
+        return false;
+    const QString postedId = posted->id.value_or(QString());
+    if (!uuid::isEmpty(postedId))
+        return id.compare(postedId, Qt::CaseInsensitive) == 0;
+    return post_match::sameMoment(answered->created_date, posted->created_date)
+        && answered->sale_type.value_or(QString()) == posted->sale_type.value_or(QString());
 }
 
 QStringList textsOf(const Json &list)
@@ -111,18 +119,62 @@ QString sale_posts::tableKey(std::optional<int> tableId)
 
 namespace bill_write {
 
-Reads Reads::afterOwnPost(SaleModel posted)
+Reads Reads::none()
 {
     Reads reads;
     reads.period = false;
-    reads.bill = std::move(posted);
-    reads.state = BillState::Own;
+    return reads;
+}
+
+Reads Reads::ofPeriod()
+{
+    return Reads {};
+}
+
+Reads Reads::onScreen(SaleModel bill, BillState state)
+{
+    Reads reads;
+    reads.bill = std::move(bill);
+    reads.state = state;
+    return reads;
+}
+
+Reads Reads::listed(SaleModel bill)
+{
+    Reads reads = onScreen(std::move(bill));
+    reads.shift = App::currentCashierShift;
+    return reads;
+}
+
+Reads Reads::ontoTable(TableModel table, QStringList seen, OutletModel outlet)
+{
+    Reads reads;
+    reads.table = std::move(table);
+    reads.seen = std::move(seen);
+    reads.outlet = std::move(outlet);
+    return reads;
+}
+
+Reads Reads::andOntoTable(TableModel table, QStringList seen, OutletModel outlet) const
+{
+    Reads reads = *this;
+    reads.table = std::move(table);
+    reads.seen = std::move(seen);
+    reads.outlet = std::move(outlet);
+    return reads;
+}
+
+Reads Reads::afterOwnPost(SaleModel posted)
+{
+    Reads reads = onScreen(std::move(posted), BillState::Own);
+    reads.period = false;
     return reads;
 }
 
 Write Write::of(QString title, QString kind, QString key, QString path)
 {
     Write w;
+    w.reads = Reads::ofPeriod();
     w.title = std::move(title);
     w.kind = std::move(kind);
     w.key = std::move(key);
@@ -274,15 +326,16 @@ QCoro::Task<Outcome> write(Write w)
     post.context["posted_at"] = json::write(clock_source::now().toLocal().toIso8601());
     if (isBill) {
         post.label = QStringLiteral("sale");
-        if (const std::optional<SaleModel> posted = unsettled::recordOf<SaleModel>(post.body)) {
-            post.amount = App::mainCurrencyFormat(posted->get_total_amount());
-            const QString id = posted->id.value_or(QString());
+        if (const std::optional<SaleModel> sent = unsettled::recordOf<SaleModel>(post.body)) {
+            post.amount = App::mainCurrencyFormat(sent->get_total_amount());
+            const QString id = sent->id.value_or(QString());
             if (!uuid::isEmpty(id) && id.compare(fresh.bill.id.value_or(QString()), Qt::CaseInsensitive) == 0)
                 post.context[kReadBefore] = fresh.bill.toJson();
         }
     }
-    auto posting
-        = unsettled::postKept(w.path, body, post, isBill ? unsettled::IsRecord(isBillRecord) : unsettled::IsRecord());
+    const std::optional<SaleModel> posted = isBill ? unsettled::recordOf<SaleModel>(post.body) : std::nullopt;
+    const unsettled::IsRecord isRecord = [posted](const QString &content) { return isBillRecord(content, posted); };
+    auto posting = unsettled::postKept(w.path, body, post, isBill ? isRecord : unsettled::IsRecord());
     const POSTResponse reply = co_await posting;
     Outcome o;
     o.read = std::move(fresh.bill);
@@ -304,11 +357,15 @@ QCoro::Task<Outcome> write(Write w)
         co_return o;
     }
 
-    // 4. Not known: read back before anything else is posted.
+    // 4. Not known: read back before anything else is posted. Not there, the post did not reach the server.
     if (w.asking)
         w.asking(true);
+    // A road's own failure, else the server's fault it answered; without an answer of the server, it did not reach it.
+    const bool serverFault = reply.statusCode >= 500 && reply.statusCode < 600;
+    const QString notReached
+        = !w.failure.isEmpty() || serverFault ? failure : QStringLiteral("save_not_reached_server");
     auto settling = unsettled::settle<SaleModel>(
-        post, w.title, w.saysNotThere ? failure : QString(), [post] { return check(post); });
+        post, w.title, w.saysNotThere ? notReached : QString(), [post] { return check(post); });
     Answer answer = co_await settling;
     if (w.asking)
         w.asking(false);
@@ -320,7 +377,7 @@ QCoro::Task<Outcome> write(Write w)
         o.sale = std::move(*answer.found);
     } else {
         o.kind = Kind::Refused;
-        o.message = failure;
+        o.message = notReached;
     }
     co_return o;
 }

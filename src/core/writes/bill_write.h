@@ -20,6 +20,7 @@
 #include "core/writes/sale_save_freshness.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
+#include "core/writes/write_outcome.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -63,7 +64,7 @@ enum class BillState {
     Own, // the station's own copy of a post it just made: only the stamp counts, deleted or closed alike
 };
 
-// What is read just before the post, in this order.
+// What is read just before the post, in this order. Each road names its reads by one of the constructors below.
 struct Reads
 {
     bool period = true; // the station's working day with its cashier shift
@@ -76,6 +77,19 @@ struct Reads
     // Reads a road needs before the post (a voucher, a parked line, ...), each of which may refuse it.
     std::vector<std::function<QCoro::Task<SaleFreshness>()>> more;
 
+    // Nothing but what the road adds to `more`.
+    static Reads none();
+    // The working day and shift the bill goes into, and nothing else (a new bill).
+    static Reads ofPeriod();
+    // A bill on a screen: the period, and the bill by its id as `state` asks.
+    static Reads onScreen(SaleModel bill, BillState state = BillState::Open);
+    // A bill of a table's list written by a run over the list (pay all, print all): the period before each bill,
+    // and the bill as the list showed it, read as opened into this station's shift.
+    static Reads listed(SaleModel bill);
+    // A new bill onto a table: the period, and the table's open bills, of which the page saw `seen`.
+    static Reads ontoTable(TableModel table, QStringList seen, OutletModel outlet);
+    // These reads, and the open bills of the table a bill is moved onto, of which the page saw `seen`.
+    Reads andOntoTable(TableModel table, QStringList seen, OutletModel outlet) const;
     // Before a repair of the station's own post, `posted` as the server answered it: only a save elsewhere since
     // that post stops it (no period read: a repair only gives back what the server held).
     static Reads afterOwnPost(SaleModel posted);
@@ -103,7 +117,8 @@ struct Write
     std::function<std::optional<QString>(const SaleModel &read)> body;
     // What else the check of the kept post, and the steps after it is found on a later page, need.
     Json context = Json::object();
-    // The failure the cashier is told when the post is refused or read back not there; empty: the server's message.
+    // The failure the cashier is told when the post is refused or read back not there; empty: the server's message,
+    // or, read back not there after no answer of the server, that the save did not reach it.
     QString failure;
     // A road that tells its failures itself (once for a run of several bills) has nothing said when a post is read
     // back not there.
@@ -115,31 +130,15 @@ struct Write
     // The road of several posts this write belongs to (bill_road.h): its intent is not settled before this write.
     QString road;
 
-    // A write of `kind` under `key` to `path`, told under `title`; it reads the working period and nothing else.
+    // A write of `kind` under `key` to `path`, told under `title`; it reads the working period and nothing else
+    // until its road names its reads.
     static Write of(QString title, QString kind, QString key, QString path);
     // Posts `text` whatever the reads handed over.
     void postsBody(QString text);
 };
 
-struct Outcome
-{
-    enum class Kind {
-        Saved, // the server took the post (answered with the record, or read back after its answer was lost)
-        Earlier, // a post of this bill kept earlier went through: nothing was posted now
-        Refused, // the server refused, or the post was not there once read back
-        Stale, // the reads before the post refused it: nothing was posted
-        Unknown, // not known, and the server could not be asked: kept, nothing may be posted in its place
-    };
-    Kind kind = Kind::Refused;
-    SaleModel sale; // saved, earlier: the bill as the server holds it
-    SaleModel read; // the server's copy the reads handed over
-    SaleFreshness verdict; // stale: why
-    QString message; // refused: the translation key of the failure ("." removed)
-    bool told = false; // the cashier has been told (a check that found nothing, or could not read)
-    QString body; // what was posted
-
-    bool isSaved() const { return kind == Kind::Saved; }
-};
+// What a write ended in, as every record's write ends (write_outcome.h); the bill is `sale`.
+using Outcome = writes::Outcome<SaleModel>;
 
 QCoro::Task<Outcome> write(Write w);
 

@@ -7,6 +7,7 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/sale_coupon.h"
+#include "core/writes/post_match.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ QCoro::Task<bool> voucherCovers(SaleModel bill, std::optional<SaleModel> mergedA
         && !isSameRecord(bill.temp_coupon_voucher_id, voucher->id))
         credit += mergedAway->temp_coupon_voucher_amount.value_or(0.0);
     // The server keeps money to the cent.
-    if (voucher && credit + 0.005 >= bill.couponAmount())
+    if (voucher && (credit >= bill.couponAmount() || post_match::sameAmount(credit, bill.couponAmount())))
         co_return true;
     App::warning(translate(QStringLiteral("coupon")),
         translate(QStringLiteral("coupon_not_enough_credit_balance")) + u'\n'

@@ -21,6 +21,13 @@ QString notAnId()
     return failureOf(0, QStringLiteral("bad_request"));
 }
 
+QString notThere(int statusCode, const QString &reply)
+{
+    if (statusCode >= 500 && statusCode < 600)
+        return translate(QStringLiteral("save_not_kept_by_server"), { { QStringLiteral("reason"), reply } });
+    return translate(QStringLiteral("save_not_reached_server"));
+}
+
 void sayChecking(const QString &title)
 {
     // Queued even behind another text: the cashier must learn that the save is not known yet.

@@ -42,6 +42,10 @@ QString failureOf(int statusCode, const QString &message);
 QString unreadableReply();
 // What a check says when the id it would read by is not one (never sent).
 QString notAnId();
+// What the cashier is told when a check read the server and the post is not there: after a fault the server
+// answered (5xx, its message translated in `reply`) it did not keep the save; after no answer, or an answer that was
+// not the record, the save did not reach the server. Either way it may be pressed again.
+QString notThere(int statusCode, const QString &reply);
 
 // "The save may have gone through. Checking with the server..." under the page's title.
 void sayChecking(const QString &title);

@@ -2,22 +2,20 @@
 
 // Posts whose outcome is not known (a time-out, a connection dropped after the request left, a 5xx, a 2xx whose
 // body was cut): the server may have committed them. Each is kept in the station's own local store until it is
-// settled, so leaving the page, signing out or a restart never forgets it. How a page uses it:
+// settled, so leaving the page, signing out or a restart never forgets it. The writes use it (bill_write.h,
+// record_write.h), in this order:
 //
-//   1. Before it posts a record, the page looks for an unsettled post of that record:
-//          if (auto earlier = unsettled::find(kind, key)) -> settle it first; never post while one is kept.
+//   1. Before a record is posted, an unsettled post of that record is looked for and settled first; nothing is
+//      posted while one is kept and cannot be read.
 //   2. The record is posted through postKept, which keeps it first, with exactly the body posted, so that a page
 //      left, a sign-out or a restart while it is on its way still finds it; an answer (taken or refused) drops it,
-//      a post whose outcome is not known stays kept:
-//          POSTResponse r = co_await unsettled::postKept(path, body, { kind, key, body, context });
-//   3. Then it is settled (the page's check reads the record back, matching it with post_match):
-//          Answer<T> a = co_await unsettled::settle<T>(post, title, failureKey, check);
-//      found: the record is dropped from the store and the page goes on as after a success (ids taken, prints,
-//      drawer, close); not there (a second read a moment later agrees): dropped, the same post may go again;
-//      not read: kept, the page stays blocked and the next press settles it again.
+//      a post whose outcome is not known stays kept.
+//   3. Then it is settled (the kind's check reads the record back, matching it with post_match): found, the record
+//      is dropped from the store and the page goes on as after a success; not there (a second read a moment later
+//      agrees): dropped, the same post may go again; not read: kept, and the next press settles it again.
 //
-// `kind` names the record kind ("sale", "check_in", "cash_drawer", ...); `key` names the record the page would
-// post again (a bill's id, "table:<id>", "counter", a drawer, a customer code, ...). `context` holds what else the
+// `kind` names the record kind ("sale", "check_in", "cash_drawer", ...); `key` names the record: a bill's or a
+// record's id, a new record's form ("form:<uuid>"), a table, a drawer's open day, ... `context` holds what else the
 // check needs (known ids, the stamp read before the post, ...). Each kept post carries an id of its own: settling
 // one drops that post only, never a newer post of the same record kept meanwhile.
 //
@@ -85,12 +83,6 @@ template <class T> std::optional<T> recordOf(const QString &content)
     } catch (const JsonError &) {
         return std::nullopt;
     }
-}
-
-// The answer of a post whose reply is read as a T.
-template <class T> IsRecord readsAs()
-{
-    return [](const QString &content) { return recordOf<T>(content).has_value(); };
 }
 
 // A 2xx answer whose body `isRecord` does not accept becomes an outcome not known: the server may have committed.

@@ -7,7 +7,9 @@
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
+#include "core/writes/sale_save_freshness.h"
 #include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -96,17 +98,24 @@ private:
     QCoro::Task<bool> checkAndSave();
     // Reads the statement again into the list; false (the list kept) when the read failed.
     QCoro::Task<bool> readStatementAgain();
-    // Settles a movement of this drawer whose outcome is not known before another is posted. Nothing when the
-    // post may go on; else nothing is posted now and the press ends as the earlier one did: saved (found and
-    // taken as saved) or not (the server could not be asked).
-    QCoro::Task<std::optional<bool>> settleEarlierMovement();
-    // Everything after a saved movement: the list, the success, the history.
-    QCoro::Task<bool> afterSaved(CashDrawerAmountInfoModel record, CashDrawerAmountModel body, QString reply);
+    // The drawer's balance read again just before cash is taken out: over it, the cashier is told and nothing is
+    // posted.
+    QCoro::Task<SaleFreshness> readBalanceFor(CashDrawerAmountInfoModel record, double oldBase);
+    // Everything after a saved movement (under `savedId` when its answer named it): the list, the success, the
+    // history.
+    QCoro::Task<bool> afterSaved(
+        CashDrawerAmountInfoModel record, CashDrawerAmountModel body, std::optional<QString> savedId);
+    // Another dialog's movement, kept with its outcome unknown, found on the drawer.
+    void keptFound(const unsettled::Post &post);
 
     bool m_saving = false;
     bool m_accepting = false;
     bool m_deleting = false;
-    // The movement whose delete the last press could not learn the outcome of; its next delete reads back first.
-    QString m_deleteNotKnown;
+    // The key of the new movement's dialog, given when it opened: its post is kept under it.
+    QString m_formKey;
+    // The movement as the statement listed it, before an edit: the server's row must still be it.
+    std::optional<CashDrawerAmountInfoModel> m_listedCopy;
+    // The edited movement's amount before the edit, in the main currency.
+    double m_oldBaseAmount = 0.0;
     bool m_statementRead = false;
 };

@@ -2,13 +2,13 @@
 
 #include "core/app/app.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
-#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
-#include "core/writes/plain_post.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/drawer_check.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -55,27 +55,23 @@ QCoro::Task<bool> CashDrawerController::_onApiDelete(CashDrawerAmountInfoModel r
     if (m_deleting)
         co_return false; // the first delete is still on its way
     QPointer<CashDrawerController> self(this);
+    const CashDrawerAmountInfoModel listed = record;
     record.deleted_by
         = !App::authUserName.isEmpty() ? App::authUserName : App::currentUser.username.value_or(QString());
     record.deleted_date = clock_source::now();
 
+    // The movement is read on the statement just before the delete: changed or deleted elsewhere, nothing is posted.
+    // A delete of it kept with its outcome unknown is read back first.
     m_deleting = true;
-    const QString title = translate(QStringLiteral("delete"));
-    const QString what = title + u' ' + record.title.value_or(QString()) + u' '
-        + App::currencyFormat(record.currency_id.value_or(0), record.amount);
-    const save_check::Check<CashDrawerAmountInfoModel> check
-        = [record] { return drawer_statement::findDeleted(record); };
-    // A delete of this movement whose outcome the last press could not learn is read back before it is posted again.
-    auto post = plain_post::post<CashDrawerAmountInfoModel>(QStringLiteral("CashDrawerAmount/delete"),
-        json::dump(record.toJson()), title, what, check, {},
-        !m_deleteNotKnown.isEmpty() && m_deleteNotKnown == record.id.value_or(QString()));
-    const plain_post::End<CashDrawerAmountInfoModel> end = co_await post;
+    auto writing
+        = record_write::write(drawer_check::deleteWrite(translate(QStringLiteral("delete")), record, listed), this);
+    const writes::Outcome<CashDrawerAmountInfoModel> written = co_await writing;
     if (!self)
         co_return false;
     m_deleting = false;
-    m_deleteNotKnown = end.ended == plain_post::Ended::NotKnown ? record.id.value_or(QString()) : QString();
 
-    if (end.ended == plain_post::Ended::Done) {
+    using Kind = writes::Ended;
+    if (written.wentThrough()) {
         cashDrawerAmountInfos.update([&](std::vector<CashDrawerAmountInfoModel> &rows) {
             rows.erase(std::remove_if(rows.begin(), rows.end(),
                            [&](const CashDrawerAmountInfoModel &row) { return row.id == record.id; }),
@@ -84,9 +80,15 @@ QCoro::Task<bool> CashDrawerController::_onApiDelete(CashDrawerAmountInfoModel r
         historyService.deleteCashDrawerSaveHistory(record, note);
         App::alert(
             translate(QStringLiteral("delete_success")), translate(QStringLiteral("delete_success_description")));
-    } else if (end.ended == plain_post::Ended::Failed) {
-        App::error(translate(QStringLiteral("delete_error")), translate(end.reply.message));
+    } else if (written.kind == Kind::Stale) {
+        App::error(translate(QStringLiteral("delete_error")), translate(written.verdict.message));
+        auto reload = getCashDrawerAmountInfo();
+        co_await reload;
+        if (!self)
+            co_return false;
+    } else if (written.kind == Kind::Refused && !written.told) {
+        App::error(translate(QStringLiteral("delete_error")), translate(written.message));
     }
     isLoading = false;
-    co_return end.ended == plain_post::Ended::Done;
+    co_return written.wentThrough();
 }

@@ -3,7 +3,6 @@
 #include "core/app/app.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
-#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -11,7 +10,8 @@
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
-#include "core/writes/unsettled_earlier.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/drawer_check.h"
 
 #include <QPointer>
 
@@ -90,6 +90,16 @@ void CashDrawerController::_onAddCashDrawerAmount(
     record.old_amount = 0.0;
     cashDrawerAmount = record;
     this->onSavePressed = std::move(onSavePressed);
+    // A new dialog: a new movement, whatever was kept of earlier ones. Those are read back and told first.
+    m_formKey = record_write::formKey();
+    m_listedCopy.reset();
+    QPointer<CashDrawerController> self(this);
+    record_write::settleOthers<CashDrawerAmountInfoModel>(QString::fromUtf16(drawer_check::kMovementKind), m_formKey,
+        translate(savedTitleKey(title)), drawer_check::findKept, {},
+        [self](const unsettled::Post &post, const CashDrawerAmountInfoModel &) {
+            if (self)
+                self->keptFound(post);
+        });
     if (!ui_port::isInstalled())
         return;
     QVariantMap args;
@@ -127,6 +137,8 @@ void CashDrawerController::onEditPressed(const CashDrawerAmountInfoModel &record
         }
     }
     cashDrawerAmount = copy;
+    // What the edit is compared with on the server just before its post.
+    m_listedCopy = record;
     onSavePressed = nullptr;
     if (!ui_port::isInstalled())
         return;
@@ -159,14 +171,6 @@ QCoro::Task<bool> CashDrawerController::checkAndSave()
     if (!self || m_saving)
         co_return false;
 
-    // A movement of this drawer whose outcome is not known is settled before another is posted.
-    auto earlier = settleEarlierMovement();
-    const std::optional<bool> settled = co_await earlier;
-    if (!self)
-        co_return false;
-    if (settled)
-        co_return *settled;
-
     if (!currency()) {
         warn(QStringLiteral("add_cash_in"), QStringLiteral("please_choose_currency"));
         co_return false;
@@ -184,47 +188,27 @@ QCoro::Task<bool> CashDrawerController::checkAndSave()
             cash_drawer::rateNotSetMessage(App::textTranslate(chosen.currency_name_en, chosen.currency_name_kh)));
         co_return false;
     }
-
-    // Cash taken out is held to the drawer's balance as it stands now, not as it was read when the page
-    // opened: another station may share the drawer.
-    if (record.multiplier_value.value_or(0) < 0) {
-        auto reread = readStatementAgain();
-        const bool read = co_await reread;
-        if (!self || !read || !cashDrawerAmount())
-            co_return false;
-    }
-
-    // The amount before an edit is in the movement's own currency: converted by its rate before it is
-    // given back to the balance.
-    const double balance
-        = getTotalCurrentBalance().total + amount_parsing::toBaseAmount(record.old_amount, record.exchange_rate);
     const double amount = record.amount.value_or(0.0);
-    const double wanted = amount_parsing::toBaseAmount(amount, chosen.exchange_rate);
-    if (balance < wanted && record.multiplier_value.value_or(0) < 0) {
-        const QString title = translate(cash_drawer::titleKey(record.title.value_or(QString())));
-        App::warning(title,
-            translate(
-                QStringLiteral("cash_cannot_greater_than_current_balance"), { { QStringLiteral("title"), title } }));
+    if (amount <= 0) {
+        warn(QStringLiteral("add_cash_in"), QStringLiteral("amount_cannot_zero"));
         co_return false;
     }
-
-    if (amount > 0) {
-        if (!record.id || record.id->isEmpty())
-            record.id = uuid::kEmpty;
-        record.currency_id = chosen.id;
-        record.currency_name = chosen.currency_name_en;
-        record.currency_symbol = chosen.symbol;
-        record.exchange_rate = chosen.exchange_rate;
-        record.format = chosen.currency_format;
-        record.base_currency_amount = amount_parsing::toBaseAmount(amount, chosen.exchange_rate);
-        record.transaction_type = record.title;
-        record.allow_edit = true;
-        auto save = apiOnSave();
-        const bool saved = co_await save;
-        co_return saved;
-    }
-    warn(QStringLiteral("add_cash_in"), QStringLiteral("amount_cannot_zero"));
-    co_return false;
+    if (!record.id || record.id->isEmpty())
+        record.id = uuid::kEmpty;
+    // The amount before an edit is in the movement's own currency: converted by its rate before it is given back
+    // to the balance.
+    m_oldBaseAmount = amount_parsing::toBaseAmount(record.old_amount, record.exchange_rate);
+    record.currency_id = chosen.id;
+    record.currency_name = chosen.currency_name_en;
+    record.currency_symbol = chosen.symbol;
+    record.exchange_rate = chosen.exchange_rate;
+    record.format = chosen.currency_format;
+    record.base_currency_amount = amount_parsing::toBaseAmount(amount, chosen.exchange_rate);
+    record.transaction_type = record.title;
+    record.allow_edit = true;
+    auto save = apiOnSave();
+    const bool saved = co_await save;
+    co_return saved;
 }
 
 CashDrawerAmountModel CashDrawerController::saveBody(const CashDrawerAmountInfoModel &record) const
@@ -258,6 +242,24 @@ CashDrawerAmountModel CashDrawerController::saveBody(const CashDrawerAmountInfoM
     return body;
 }
 
+QCoro::Task<SaleFreshness> CashDrawerController::readBalanceFor(CashDrawerAmountInfoModel record, double oldBase)
+{
+    QPointer<CashDrawerController> self(this);
+    auto reread = readStatementAgain();
+    const bool read = co_await reread;
+    if (!self || !read)
+        co_return record_write::told();
+    const double balance = getTotalCurrentBalance().total + oldBase;
+    if (balance < record.base_currency_amount.value_or(0.0)) {
+        const QString title = translate(cash_drawer::titleKey(record.title.value_or(QString())));
+        App::warning(title,
+            translate(
+                QStringLiteral("cash_cannot_greater_than_current_balance"), { { QStringLiteral("title"), title } }));
+        co_return record_write::told();
+    }
+    co_return SaleFreshness {};
+}
+
 QCoro::Task<bool> CashDrawerController::apiOnSave()
 {
     if (m_saving || !cashDrawerAmount())
@@ -269,104 +271,89 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     for (const CashDrawerAmountInfoModel &row : cashDrawerAmountInfos())
         before.push_back(row.id.value_or(QString()));
 
+    // One order for the write: this dialog's kept post settled (those of other dialogs told), the period, an edited
+    // movement and, for cash taken out, the drawer's balance read just before the post; the post; a read back when
+    // its outcome is not known. The dialog stays until the outcome is known.
     m_saving = true;
-    const unsettled::Post sent = drawer_statement::movementPost(body, before);
-    auto post = unsettled::postKept(
-        QStringLiteral("CashDrawerAmount/Save"), sent.body, sent, unsettled::readsAs<CashDrawerAmountInfoModel>());
-    const POSTResponse r = co_await post;
+    const QString title = translate(savedTitleKey(body.transaction_type_name.value_or(QString())));
+    auto fresh = std::make_shared<std::optional<CashDrawerAmountInfoModel>>();
+    record_write::Write<CashDrawerAmountInfoModel> w
+        = drawer_check::movementWrite(title, body, m_formKey, before, m_listedCopy, fresh);
+    // Cash taken out is held to the drawer's balance as it stands now: another station may share the drawer.
+    if (record.multiplier_value.value_or(0) < 0)
+        w.reads = std::move(w.reads).then([self, record, oldBase = m_oldBaseAmount] {
+            return self ? self->readBalanceFor(record, oldBase)
+                        : []() -> QCoro::Task<SaleFreshness> { co_return record_write::told(); }();
+        });
+    w.foundEarlier = [self](const unsettled::Post &post, const CashDrawerAmountInfoModel &) {
+        if (self)
+            self->keptFound(post);
+    };
+    auto writing = record_write::write(std::move(w), this);
+    const writes::Outcome<CashDrawerAmountInfoModel> written = co_await writing;
     if (!self)
         co_return false;
+    m_saving = false;
 
-    if (r.isOutcomeUnknown()) {
-        // The dialog goes, so the movement cannot be posted again from it; it is kept until it is settled.
+    using Kind = writes::Ended;
+    switch (written.kind) {
+    case Kind::Saved:
+    case Kind::Earlier: {
         App::onCloseDialog();
-        auto check = unsettled::settleKept<CashDrawerAmountInfoModel>(sent,
-            translate(savedTitleKey(body.transaction_type_name.value_or(QString()))), QString(),
-            drawer_statement::findKept);
-        const save_check::Answer<CashDrawerAmountInfoModel> answer = co_await check;
-        if (!self)
-            co_return false;
-        m_saving = false;
-        // Not there, it ends as a refused movement does.
-        if (answer.read && !answer.found)
-            App::error(translate(QStringLiteral("cash_in_add_error")), translate(r.message));
-        if (!answer.found) {
-            isLoading = false;
-            co_return false;
-        }
-        record.id = answer.found->id;
-        auto done = afterSaved(record, body, QString());
+        const CashDrawerAmountModel sent = unsettled::recordOf<CashDrawerAmountModel>(written.body).value_or(body);
+        CashDrawerAmountInfoModel saved = written.kind == Kind::Earlier ? written.record : record;
+        saved.title = sent.transaction_type_name;
+        auto done = afterSaved(saved, sent, written.kind == Kind::Saved ? written.record.id : std::nullopt);
         co_return co_await done;
     }
-    m_saving = false;
-    if (!r.isSuccess) {
-        App::error(translate(QStringLiteral("cash_in_add_error")), translate(r.message));
-        isLoading = false;
-        co_return false;
+    case Kind::Stale:
+        if (written.verdict.kind != SaleFreshness::Kind::Told)
+            App::error(translate(QStringLiteral("cash_in_add_error")), translate(written.verdict.message));
+        // Changed or deleted elsewhere: the dialog goes and the statement shows what the server holds now.
+        if (written.verdict.kind == SaleFreshness::Kind::Changed
+            || written.verdict.kind == SaleFreshness::Kind::Closed) {
+            App::onCloseDialog();
+            auto reload = getCashDrawerAmountInfo();
+            co_await reload;
+        }
+        break;
+    case Kind::Refused:
+        if (!written.told)
+            App::error(translate(QStringLiteral("cash_in_add_error")), translate(written.message));
+        break;
+    case Kind::Unknown:
+        break;
     }
-    App::onCloseDialog();
-    auto done = afterSaved(record, body, r.content);
-    co_return co_await done;
+    if (self)
+        isLoading = false;
+    co_return false;
 }
 
-QCoro::Task<std::optional<bool>> CashDrawerController::settleEarlierMovement()
+void CashDrawerController::keptFound(const unsettled::Post &post)
 {
-    QPointer<CashDrawerController> self(this);
-    const QString key = drawer_statement::movementKey(App::currentWorkingDay.cash_drawer_id.value_or(QString()));
-    const QString kind = QString::fromUtf16(drawer_statement::kMovementKind);
-    const std::optional<unsettled::Post> kept = unsettled::find(kind, key);
-    if (!kept)
-        co_return std::nullopt;
-    const std::optional<CashDrawerAmountModel> sent = unsettled::bodyAs<CashDrawerAmountModel>(*kept);
-    const QString type = sent ? sent->transaction_type_name.value_or(QString()) : QString();
-    m_saving = true;
-    auto settling = unsettled::settleEarlier<CashDrawerAmountInfoModel>(
-        kind, key, translate(savedTitleKey(type)), drawer_statement::findKept);
-    const unsettled::Earlier<CashDrawerAmountInfoModel> earlier = co_await settling;
-    if (!self)
-        co_return false;
-    m_saving = false;
-    if (!earlier.answer.found || !sent)
-        co_return earlier.blocks() ? std::optional<bool>(false) : std::nullopt;
-    // The earlier movement is on the drawer: the page goes on as after its save, and this one is not posted.
-    App::onCloseDialog();
-    CashDrawerAmountInfoModel record = *earlier.answer.found;
-    record.title = sent->transaction_type_name;
-    auto done = afterSaved(record, *sent, QString());
-    co_return co_await done;
+    // Another dialog's movement, kept with its outcome unknown, is on the drawer: its history, and the statement
+    // read again.
+    if (const std::optional<CashDrawerAmountModel> sent = unsettled::recordOf<CashDrawerAmountModel>(post.body))
+        historyService.addCashDrawerSaveHistory(*sent);
+    getCashDrawerAmountInfo();
 }
 
 QCoro::Task<bool> CashDrawerController::afterSaved(
-    CashDrawerAmountInfoModel record, CashDrawerAmountModel body, QString reply)
+    CashDrawerAmountInfoModel record, CashDrawerAmountModel body, std::optional<QString> savedId)
 {
     QPointer<CashDrawerController> self(this);
     const bool adding = uuid::isEmpty(body.id.value_or(QString()));
-    if (adding && reply.isEmpty()) {
+    if (adding && savedId && !uuid::isEmpty(*savedId)) {
+        record.id = savedId;
+        cashDrawerAmount.raw()->id = savedId;
+        cashDrawerAmountInfos.update([&](std::vector<CashDrawerAmountInfoModel> &rows) { rows.push_back(record); });
+    } else if (adding) {
         // Found by a check: the statement read again shows it.
         auto reload = getCashDrawerAmountInfo();
         co_await reload;
         if (!self)
             co_return true;
-    } else if (adding) {
-        std::optional<QString> savedId;
-        try {
-            savedId = CashDrawerAmountInfoModel::fromJson(json::parse(reply)).id;
-        } catch (const JsonError &) {
-            savedId.reset();
-        }
-        if (savedId && !uuid::isEmpty(*savedId)) {
-            record.id = savedId;
-            cashDrawerAmount.raw()->id = savedId;
-            cashDrawerAmountInfos.update([&](std::vector<CashDrawerAmountInfoModel> &rows) { rows.push_back(record); });
-        } else {
-            // Saved, but the reply does not say under which id: read the statement again rather than show
-            // a row that could be neither edited nor deleted.
-            auto reload = getCashDrawerAmountInfo();
-            co_await reload;
-            if (!self)
-                co_return true;
-        }
-    } else if (!adding && !reply.isEmpty()) {
+    } else {
         cashDrawerAmountInfos.update([&](std::vector<CashDrawerAmountInfoModel> &rows) {
             for (CashDrawerAmountInfoModel &row : rows) {
                 if (row.id == record.id)

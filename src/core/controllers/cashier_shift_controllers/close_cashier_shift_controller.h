@@ -6,7 +6,7 @@
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
-#include "core/writes/save_check.h"
+#include "core/writes/record_write.h"
 #include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
@@ -95,11 +95,13 @@ private:
     // Settles the kept count (the posted one, or, when none is kept, `rows` posted now and kept when its outcome
     // is not known): the rows that are stored, or nothing when they are not (what ended it is said).
     QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> storeCount(std::vector<CashDrawerAmountModel> rows);
-    // A close whose outcome is not known: what the cashier is told it is, and its check (the shift read closed).
-    QString closeWhat() const;
-    save_check::Check<CashierShiftModel> closedCheck() const;
-    // Reads back a close whose outcome the last press could not learn; true when the shift is still open.
-    QCoro::Task<bool> readBackClose();
+    // The close of the shift as the page holds it.
+    record_write::Write<CashierShiftModel> closeWrite() const;
+    // A close of this shift kept with its outcome unknown is read back first; false when the page must stop there.
+    QCoro::Task<bool> settleKeptClose();
+    // The reads before the count or the close refused it: a shift closed on another station is told and the
+    // page goes.
+    void closedElsewhere(const SaleFreshness &verdict);
     // The shift closed on the server: the history, the count on the day, the page gone, the reports.
     QCoro::Task<void> afterClosed(CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, double total);
 
@@ -111,5 +113,4 @@ private:
     double m_storedTotal = 0.0;
     // Whether the stored count is kept on the station for a close after a restart.
     bool m_countKept = true;
-    bool m_closeNotKnown = false;
 };

@@ -6,9 +6,7 @@
 #include "core/app/registry.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
-#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/controllers/cashier_shift_controllers/close_cashier_shift_controller.h"
-#include "core/controllers/home_controllers/closed_period.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/extensions/amount_parsing.h"
@@ -18,8 +16,9 @@
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/report_print_service/i_report_print_service.h"
-#include "core/writes/plain_post.h"
-#include "core/writes/unsettled_earlier.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/drawer_check.h"
+#include "core/writes/records/period_check.h"
 
 namespace {
 
@@ -160,10 +159,10 @@ QCoro::Task<void> CloseCashierShiftController::onOffShiftPressed()
     if (m_saving || isLoading())
         co_return;
     QPointer<CloseCashierShiftController> self(this);
-    if (m_closeNotKnown) {
-        auto reading = readBackClose();
-        const bool stillOpen = co_await reading;
-        if (!self || !stillOpen)
+    if (cashierShift()) {
+        auto kept = settleKeptClose();
+        const bool goesOn = co_await kept;
+        if (!self || !goesOn)
             co_return;
     }
 
@@ -246,62 +245,66 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
         m_countKept = rememberStoredCount(shift.id.value_or(QString()), rows, total);
     }
 
-    auto post = plain_post::post<CashierShiftModel>(QStringLiteral("CashierShift/Save"),
-        json::dump(cashierShift()->toJson()), translate(QStringLiteral("close_cashier_shift")), closeWhat(),
-        closedCheck(), unsettled::readsAs<CashierShiftModel>());
-    const plain_post::End<CashierShiftModel> end = co_await post;
+    // The shift is read first: closed on another station, nothing is posted.
+    auto writing = record_write::write(closeWrite(), this);
+    const writes::Outcome<CashierShiftModel> written = co_await writing;
     if (!self)
         co_return;
-    m_closeNotKnown = end.ended == plain_post::Ended::NotKnown;
-    if (end.ended != plain_post::Ended::Done) {
-        // A count that could not be kept on the station would be stored again by a close after a restart.
-        if (end.ended == plain_post::Ended::NotKnown) {
-            // Told by the check; the next press reads back first.
-        } else if (m_countKept)
-            cannotClose(end.reply.message);
-        else
-            App::error(translate(QStringLiteral("cannot_close_cashier_shift")),
-                translate(end.reply.message) + u'\n' + translate(QStringLiteral("closed_count_not_kept")));
+    if (!written.wentThrough()) {
+        if (written.kind == writes::Ended::Stale)
+            closedElsewhere(written.verdict);
+        else if (written.kind == writes::Ended::Refused && !written.told) {
+            // A count that could not be kept on the station would be stored again by a close after a restart.
+            if (m_countKept)
+                cannotClose(written.message);
+            else
+                App::error(translate(QStringLiteral("cannot_close_cashier_shift")),
+                    translate(written.message) + u'\n' + translate(QStringLiteral("closed_count_not_kept")));
+        }
         m_saving = false;
         isLoading = false;
         co_return;
     }
     const CashierShiftModel saved
-        = end.found.value_or(unsettled::recordOf<CashierShiftModel>(end.reply.content).value_or(*cashierShift()));
+        = uuid::isEmpty(written.record.id.value_or(QString())) ? *cashierShift() : written.record;
     auto closed = afterClosed(saved, rows, total);
     co_await closed;
 }
 
-QString CloseCashierShiftController::closeWhat() const
+record_write::Write<CashierShiftModel> CloseCashierShiftController::closeWrite() const
 {
-    const std::optional<CashierShiftModel> &shift = cashierShift();
-    return translate(QStringLiteral("close_cashier_shift")) + QStringLiteral(" #")
-        + (shift ? shift->cashier_shift_number.value_or(QString()) : QString());
+    return period_check::shiftCloseWrite(
+        translate(QStringLiteral("close_cashier_shift")), cashierShift().value_or(CashierShiftModel {}));
 }
 
-save_check::Check<CashierShiftModel> CloseCashierShiftController::closedCheck() const
+void CloseCashierShiftController::closedElsewhere(const SaleFreshness &verdict)
 {
-    const QString id = cashierShift() ? cashierShift()->id.value_or(QString()) : QString();
-    return [id] { return closed_period::closedCashierShift(id); };
+    App::error(translate(QStringLiteral("cannot_close_cashier_shift")), translate(verdict.message));
+    // The shift another station closed is not this page's to close: the page goes.
+    if (verdict.kind == SaleFreshness::Kind::PeriodClosed) {
+        forgetStoredCount();
+        App::onCloseDialog();
+        if (ui_port::isInstalled())
+            ui_port::get().back();
+        Registry::instance().remove<CloseCashierShiftController>();
+    }
 }
 
-QCoro::Task<bool> CloseCashierShiftController::readBackClose()
+QCoro::Task<bool> CloseCashierShiftController::settleKeptClose()
 {
     QPointer<CloseCashierShiftController> self(this);
     m_saving = true;
-    auto reading = plain_post::readBack<CashierShiftModel>(
-        translate(QStringLiteral("close_cashier_shift")), closeWhat(), closedCheck());
-    const plain_post::End<CashierShiftModel> end = co_await reading;
+    auto settling = record_write::settleKept(closeWrite());
+    const std::optional<writes::Outcome<CashierShiftModel>> earlier = co_await settling;
     if (!self)
         co_return false;
     m_saving = false;
-    m_closeNotKnown = end.ended == plain_post::Ended::NotKnown;
-    if (end.ended == plain_post::Ended::Done) {
+    if (earlier && earlier->wentThrough()) {
         m_saving = true;
-        auto closed = afterClosed(*end.found, m_storedRows, m_storedTotal);
+        auto closed = afterClosed(earlier->record, m_storedRows, m_storedTotal);
         co_await closed;
     }
-    co_return end.ended == plain_post::Ended::Failed;
+    co_return !earlier.has_value();
 }
 
 QCoro::Task<void> CloseCashierShiftController::afterClosed(
@@ -336,7 +339,7 @@ std::optional<unsettled::Post> CloseCashierShiftController::keptCount() const
     if (!cashierShift())
         return std::nullopt;
     return unsettled::find(
-        QString::fromUtf16(drawer_statement::kCountKind), cashierShift()->id.value_or(QString()).toLower());
+        QString::fromUtf16(drawer_check::kCountKind), cashierShift()->id.value_or(QString()).toLower());
 }
 
 QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShiftController::storeCount(
@@ -344,46 +347,31 @@ QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShift
 {
     using Rows = std::vector<CashDrawerAmountModel>;
     QPointer<CloseCashierShiftController> self(this);
-    const QString title = translate(QStringLiteral("close_cashier_shift"));
-    const QString kind = QString::fromUtf16(drawer_statement::kCountKind);
-    const QString key = cashierShift() ? cashierShift()->id.value_or(QString()).toLower() : QString();
-    // The count sent before may be stored: it is posted again only when it is not on the statement.
-    auto settling = unsettled::settleEarlier<drawer_statement::Rows>(kind, key, title, drawer_statement::findKeptCount);
-    const unsettled::Earlier<drawer_statement::Rows> earlier = co_await settling;
-    if (earlier.answer.found) {
+    const QString shiftId = cashierShift() ? cashierShift()->id.value_or(QString()) : QString();
+    // The count sent before may be stored: it is posted again only when it is not on the statement. The shift is
+    // read first: closed on another station, no count is stored.
+    auto writing
+        = record_write::write(drawer_check::countWrite(translate(QStringLiteral("close_cashier_shift")), rows, shiftId,
+                                  App::mainCurrencyFormat(totalAmount()), period_check::shiftStillOpen(shiftId)),
+            this);
+    const writes::Outcome<drawer_check::Rows> written = co_await writing;
+    // The page left meanwhile: a count whose outcome is not known stays kept for the page opened next.
+    if (!self)
+        co_return std::nullopt;
+    if (written.kind == writes::Ended::Earlier) {
         try {
-            co_return json::listFromText<CashDrawerAmountModel>(earlier.post->body);
+            co_return json::listFromText<CashDrawerAmountModel>(written.body);
         } catch (const JsonError &) {
             co_return rows;
         }
     }
-    if (earlier.blocks() || !self)
-        co_return std::nullopt;
-
-    Json body = Json::array();
-    for (const CashDrawerAmountModel &row : rows)
-        body.push_back(row.toJson());
-    const QString text = json::dump(body);
-    unsettled::Post sent = unsettled::identified({ kind, key, text });
-    sent.label = QStringLiteral("close_cashier_shift_amount");
-    sent.amount = App::mainCurrencyFormat(totalAmount());
-    auto post = unsettled::postKept(QStringLiteral("CashDrawerAmount/Multiple"), text, sent);
-    const POSTResponse r = co_await post;
-    // The page left meanwhile: a count whose outcome is not known stays kept for the page opened next.
-    if (!self)
-        co_return std::nullopt;
-    if (r.isSuccess)
+    if (written.isSaved())
         co_return rows;
-    if (!r.isOutcomeUnknown()) {
-        cannotClose(r.message);
-        co_return std::nullopt;
-    }
-    // Not there, it ends as a refused count does.
-    auto check = unsettled::settleKept<drawer_statement::Rows>(sent, title, QString(), drawer_statement::findKeptCount);
-    const save_check::Answer<drawer_statement::Rows> answer = co_await check;
-    if (answer.read && !answer.found)
-        cannotClose(r.message);
-    co_return answer.found ? std::optional<Rows>(rows) : std::nullopt;
+    if (written.kind == writes::Ended::Stale)
+        closedElsewhere(written.verdict);
+    else if (written.kind == writes::Ended::Refused && !written.told)
+        cannotClose(written.message);
+    co_return std::optional<Rows> {};
 }
 
 void CloseCashierShiftController::onCloseCashierShiftPrint(const CashierShiftModel &shift)

@@ -5,7 +5,6 @@
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
-#include "core/controllers/home_controllers/open_period.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -13,7 +12,8 @@
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
-#include "core/writes/unsettled_earlier.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/period_check.h"
 
 #include <QPointer>
 #include <chrono>
@@ -100,30 +100,29 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
     if (m_saving || !cashierShift())
         co_return;
     QPointer<StartCashierShiftController> self(this);
-    // A start whose outcome is not known is checked again, never posted again.
     const StationModel station = homeController->appController->station();
+    const QString title = translate(QStringLiteral("start_cashier_shift"));
+    // A start whose outcome is not known is checked again, never posted again.
     m_saving = true;
     isLoading = true;
-    auto settling = unsettled::settleEarlier<CashierShiftModel>(QString::fromUtf16(open_period::kShiftKind),
-        open_period::keyOf(station), translate(QStringLiteral("start_cashier_shift")), open_period::findKeptShift);
-    const unsettled::Earlier<CashierShiftModel> earlier = co_await settling;
+    auto settling = record_write::settleKept(period_check::shiftStartWrite(title, *cashierShift(), station));
+    const std::optional<writes::Outcome<CashierShiftModel>> earlier = co_await settling;
     if (!self)
         co_return;
-    if (earlier.answer.found) {
-        auto started = afterStarted(*earlier.answer.found);
+    if (earlier && earlier->wentThrough()) {
+        auto started = afterStarted(earlier->record);
         co_await started;
         co_return;
     }
     m_saving = false;
     isLoading = false;
-    if (earlier.blocks())
+    if (earlier)
         co_return;
     cashierShift.raw()->open_amount = 0.0;
     note = noteText;
     cashierShift.raw()->open_note = note();
     if (!selectedShift()) {
-        App::warning(translate(QStringLiteral("start_cashier_shift")),
-            translate(QStringLiteral("please_select_a_shift_to_continue")));
+        App::warning(title, translate(QStringLiteral("please_select_a_shift_to_continue")));
         co_return;
     }
     std::optional<QString> shiftName = selectedShift()->shift_name;
@@ -134,53 +133,20 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
     m_saving = true;
     isLoading = true;
     cashierShift.refresh();
-    const QString body = json::dump(cashierShift()->toJson());
-    unsettled::Post sent = unsettled::identified(open_period::postOf(open_period::kShiftKind, station, body));
-    sent.amount = shiftName.value_or(QString());
-    auto post
-        = unsettled::postKept(QStringLiteral("CashierShift/Save"), body, sent, unsettled::readsAs<CashierShiftModel>());
-    const POSTResponse r = co_await post;
+    auto writing = record_write::write(period_check::shiftStartWrite(title, *cashierShift(), station), this);
+    const writes::Outcome<CashierShiftModel> written = co_await writing;
     if (!self)
         co_return;
-
-    if (r.isSuccess) {
-        CashierShiftModel saved = *cashierShift();
-        try {
-            saved = CashierShiftModel::fromJson(json::parse(r.content));
-        } catch (const JsonError &) {
-            // The shift is saved; the history then names it as it was sent.
-        }
-        auto started = afterStarted(saved);
+    if (written.wentThrough()) {
+        auto started
+            = afterStarted(uuid::isEmpty(written.record.id.value_or(QString())) ? *cashierShift() : written.record);
         co_await started;
         co_return;
     }
     m_saving = false;
     isLoading = false;
-    if (r.isOutcomeUnknown()) {
-        auto check = checkSaved(sent, r.message);
-        co_await check;
-        co_return;
-    }
-    App::error(translate(QStringLiteral("start_cashier_shift")), translate(r.message));
-}
-
-QCoro::Task<void> StartCashierShiftController::checkSaved(unsettled::Post post, QString failureMessage)
-{
-    QPointer<StartCashierShiftController> self(this);
-    m_saving = true;
-    isLoading = true;
-    auto check = unsettled::settleKept<CashierShiftModel>(
-        std::move(post), translate(QStringLiteral("start_cashier_shift")), failureMessage, open_period::findKeptShift);
-    const save_check::Answer<CashierShiftModel> answer = co_await check;
-    if (!self)
-        co_return;
-    if (answer.found) {
-        auto started = afterStarted(*answer.found);
-        co_await started;
-        co_return;
-    }
-    m_saving = false;
-    isLoading = false;
+    if (written.kind == writes::Ended::Refused && !written.told)
+        App::error(title, translate(written.message));
 }
 
 QCoro::Task<void> StartCashierShiftController::afterStarted(CashierShiftModel saved)

@@ -5,7 +5,6 @@
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
 #include "core/models/working_period_models/shift_model.h"
-#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -44,8 +43,6 @@ public:
 
 private:
     QCoro::Task<void> start();
-    // Reads whether a start whose outcome is not known opened a shift; a shift found is taken as started.
-    QCoro::Task<void> checkSaved(unsettled::Post post, QString failureMessage);
     // Everything after the shift is open: its history entry, the page closed, the success shown.
     QCoro::Task<void> afterStarted(CashierShiftModel saved);
 

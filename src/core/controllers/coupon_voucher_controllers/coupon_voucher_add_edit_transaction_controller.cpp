@@ -11,6 +11,8 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/voucher_check.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -76,6 +78,21 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onInitState()
         const DateTime to = list ? list->toDate() : coupon_voucher_dates::workingDate();
         CouponVoucherRead whole;
         CouponVoucherRead shown;
+        // A save of this voucher another page kept with its outcome unknown is read back and told first, so that the
+        // page shows what the server holds.
+        CouponVoucherModel voucher;
+        voucher.id = id;
+        auto settling = record_write::settleOthers<CouponVoucherModel>(
+            QString::fromUtf16(voucher_check::kKind), m_formKey, translate(QStringLiteral("coupon")),
+            voucher_check::findKept,
+            [voucher](const unsettled::Post &post) { return voucher_check::isOfVoucher(post, voucher); },
+            [self](const unsettled::Post &, const CouponVoucherModel &) {
+                if (self)
+                    self->isChanged = true;
+            });
+        co_await settling;
+        if (!self)
+            co_return;
         // The id goes into the query unquoted, so only an id is read.
         if (API::isSafeId(id)) {
             const QString key = coupon_voucher_read::wholePath(id);

@@ -4,7 +4,7 @@
 #include "core/app/observable.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/models/setting_models/payment_type_model.h"
-#include "core/writes/unsettled_posts.h"
+#include "core/writes/record_write.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -61,15 +61,11 @@ private:
     static void refreshVoucherList();
     QString saveTitle() const;
     void afterSaved();
-    // Reads the voucher again before its balances are written back; when a saved one changed since the page
-    // read it, the page reads it again (keeping the top-ups typed and not saved) and says so: false.
-    QCoro::Task<bool> isUnchangedSinceLoad();
-    // Keeps a save whose outcome is not known and reads whether it went through; one that did is taken as saved.
-    QCoro::Task<void> checkSaved(unsettled::Post sent, QString failureMessage);
-    // The voucher as it is posted now, with the ids of its saved top-ups.
-    unsettled::Post keptPost() const;
-    // The voucher a kept save is kept under: a saved one by its id, a new one by its code.
-    QString keptKey() const;
+    // Reads a saved voucher again before its balances are written back; when it changed since the page read it, the
+    // page reads it again (keeping the top-ups typed and not saved) and says so: the post is refused.
+    QCoro::Task<SaleFreshness> readUnchanged();
+    // The voucher as it is posted now, with the ids of its saved top-ups, kept under this page's key.
+    record_write::Write<CouponVoucherModel> saveWrite();
     bool isSavedVoucher() const;
     bool hasUsedOrExpired() const;
     void scheduleRedraw();
@@ -84,7 +80,7 @@ private:
     std::vector<CouponVoucherTransactionModel> m_loadedTransactions;
     bool m_loadFailed = false;
     bool m_posting = false;
-    // The last delete's outcome could not be learnt: the next one reads back first.
-    bool m_deleteNotKnown = false;
+    // The key of this page's save, given when it opened: a save kept under it is this page's.
+    QString m_formKey = record_write::formKey();
     bool m_redrawScheduled = false;
 };

@@ -8,8 +8,8 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
-#include "core/writes/plain_post.h"
-#include "core/writes/unsettled_earlier.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/voucher_check.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -43,15 +43,15 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     co_await closing;
     if (!self)
         co_return;
-    // A save of this voucher whose outcome is not known is settled before it is posted again, by what was posted.
-    auto settling = unsettled::settleEarlier<CouponVoucherModel>(
-        QString::fromUtf16(coupon_voucher_read::kKind), keptKey(), saveTitle(), coupon_voucher_read::findKept);
-    const unsettled::Earlier<CouponVoucherModel> earlier = co_await settling;
+    // A save of this page whose outcome is not known is settled before anything is checked, by what was posted:
+    // found, it was the save.
+    auto settling = record_write::settleKept(saveWrite());
+    const std::optional<writes::Outcome<CouponVoucherModel>> earlier = co_await settling;
     if (!self)
         co_return;
-    if (earlier.blocks()) {
+    if (earlier) {
         m_posting = false;
-        if (earlier.answer.found)
+        if (earlier->wentThrough())
             afterSaved();
         co_return;
     }
@@ -103,37 +103,24 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
             + negatives.join(QStringLiteral("\n")));
         co_return;
     }
-    // The balances are written back whole: a voucher that paid a bill elsewhere since the page read it must
-    // not get its old balances back.
-    if (isSavedVoucher()) {
-        auto checking = isUnchangedSinceLoad();
-        const bool unchanged = co_await checking;
-        if (!self)
-            co_return;
-        if (!unchanged) {
-            m_posting = false;
-            co_return;
-        }
-    }
-    // What is posted is what a check compares with, whatever the page shows by then.
-    const unsettled::Post sent = keptPost();
-    auto posting = unsettled::postKept(QStringLiteral("CouponVoucher/save"), sent.body, sent);
-    const POSTResponse r = co_await posting;
+    // What is posted is what a check compares with, whatever the page shows by then. The balances are written back
+    // whole: a voucher that paid a bill elsewhere since the page read it must not get its old balances back, so a
+    // saved one is read again just before the post.
+    auto writing = record_write::write(saveWrite(), this);
+    const writes::Outcome<CouponVoucherModel> written = co_await writing;
     if (!self) {
         // The page was left meanwhile: the list still shows what may have changed.
-        if (r.isSuccess || r.isOutcomeUnknown())
+        if (written.wentThrough() || written.kind == writes::Ended::Unknown)
             refreshVoucherList();
         co_return;
     }
     m_posting = false;
-    if (r.isSuccess) {
+    if (written.wentThrough())
         afterSaved();
-    } else if (r.isOutcomeUnknown()) {
-        auto check = checkSaved(sent, r.message);
-        co_await check;
-    } else {
-        App::error(saveTitle(), translate(r.message));
-    }
+    else if (written.kind == writes::Ended::Stale && written.verdict.kind != SaleFreshness::Kind::Told)
+        App::error(saveTitle(), translate(written.verdict.message));
+    else if (written.kind == writes::Ended::Refused && !written.told)
+        App::error(saveTitle(), translate(written.message));
 }
 
 void CouponVoucherAddEditTransactionController::afterSaved()
@@ -142,19 +129,21 @@ void CouponVoucherAddEditTransactionController::afterSaved()
     backToList();
 }
 
-QCoro::Task<bool> CouponVoucherAddEditTransactionController::isUnchangedSinceLoad()
+QCoro::Task<SaleFreshness> CouponVoucherAddEditTransactionController::readUnchanged()
 {
+    if (!isSavedVoucher())
+        co_return SaleFreshness {};
     QPointer<CouponVoucherAddEditTransactionController> self(this);
     auto reading = coupon_voucher_read::read(coupon_voucher_read::wholePath(couponVoucher().id.value_or(QString())));
     const CouponVoucherRead now = co_await reading;
     if (!self)
-        co_return false;
+        co_return record_write::told();
     if (!now.voucher) {
         App::error(saveTitle(), translate(now.message));
-        co_return false;
+        co_return record_write::told();
     }
     if (!coupon_voucher_read::balancesChanged(m_loadedTransactions, now.voucher->get_coupon_vouchers()))
-        co_return true;
+        co_return SaleFreshness {};
     // Read again, with the top-ups typed here and not yet saved kept on the page.
     std::vector<CouponVoucherTransactionModel> typed;
     for (const CouponVoucherTransactionModel &t : couponVoucher().get_coupon_vouchers()) {
@@ -165,7 +154,7 @@ QCoro::Task<bool> CouponVoucherAddEditTransactionController::isUnchangedSinceLoa
     auto reload = onInitState();
     co_await reload;
     if (!self)
-        co_return false;
+        co_return record_write::told();
     if (canSave()) {
         for (CouponVoucherTransactionModel &t : typed)
             couponVoucher.raw().get_coupon_vouchers().push_back(std::move(t));
@@ -173,40 +162,28 @@ QCoro::Task<bool> CouponVoucherAddEditTransactionController::isUnchangedSinceLoa
         couponVoucher.refresh();
     }
     App::warning(saveTitle(), translate(QStringLiteral("coupon_voucher_was_changed")));
-    co_return false;
+    co_return record_write::told();
 }
 
-QString CouponVoucherAddEditTransactionController::keptKey() const
-{
-    return isSavedVoucher() ? couponVoucher().id.value_or(QString()).toLower()
-                            : QStringLiteral("code:") + couponNumber().trimmed().toLower();
-}
-
-unsettled::Post CouponVoucherAddEditTransactionController::keptPost() const
+record_write::Write<CouponVoucherModel> CouponVoucherAddEditTransactionController::saveWrite()
 {
     std::vector<QString> known;
     for (const CouponVoucherTransactionModel *t : everyTransaction()) {
         if (!uuid::isEmpty(t->id.value_or(QString())))
             known.push_back(*t->id);
     }
-    return coupon_voucher_read::postOf(keptKey(), couponVoucher(), known);
-}
-
-QCoro::Task<void> CouponVoucherAddEditTransactionController::checkSaved(unsettled::Post sent, QString failureMessage)
-{
     QPointer<CouponVoucherAddEditTransactionController> self(this);
-    m_posting = true;
-    auto check = unsettled::settleKept<CouponVoucherModel>(
-        std::move(sent), saveTitle(), failureMessage, coupon_voucher_read::findKept);
-    const save_check::Answer<CouponVoucherModel> answer = co_await check;
-    if (!self) {
-        if (answer.found)
-            refreshVoucherList();
-        co_return;
-    }
-    m_posting = false;
-    if (answer.found)
-        afterSaved();
+    record_write::Write<CouponVoucherModel> w
+        = voucher_check::saveWrite(saveTitle(), couponVoucher(), m_formKey, known, [self] {
+              return self ? self->readUnchanged()
+                          : []() -> QCoro::Task<SaleFreshness> { co_return record_write::told(); }();
+          });
+    // Another page's save of this voucher, found: the list beneath is read again when this page goes.
+    w.foundEarlier = [self](const unsettled::Post &, const CouponVoucherModel &) {
+        if (self)
+            self->isChanged = true;
+    };
+    return w;
 }
 
 QCoro::Task<void> CouponVoucherAddEditTransactionController::onDeleteCouponPressed()
@@ -231,26 +208,22 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::_deleteCoupon()
         co_return;
     m_posting = true;
     QPointer<CouponVoucherAddEditTransactionController> self(this);
-    const CouponVoucherModel voucher = couponVoucher();
-    const QString title = translate(QStringLiteral("coupon"));
-    const QString what = translate(QStringLiteral("delete")) + QStringLiteral(" CODE: (") + couponNumber() + u')';
-    auto posting = plain_post::post<CouponVoucherModel>(
-        QStringLiteral("CouponVoucher/delete/") + API::encodePathSegment(voucher.id.value_or(QString())), std::nullopt,
-        title, what, [voucher] { return coupon_voucher_read::findDeleted(voucher); }, {}, m_deleteNotKnown);
-    const plain_post::End<CouponVoucherModel> end = co_await posting;
+    // A delete of this voucher kept with its outcome unknown is read back before it is posted again.
+    auto writing
+        = record_write::write(voucher_check::deleteWrite(translate(QStringLiteral("coupon")), couponVoucher()), this);
+    const writes::Outcome<CouponVoucherModel> written = co_await writing;
     if (!self) {
-        if (end.ended != plain_post::Ended::Failed)
+        if (written.kind != writes::Ended::Refused)
             refreshVoucherList();
         co_return;
     }
     m_posting = false;
-    m_deleteNotKnown = end.ended == plain_post::Ended::NotKnown;
-    if (end.ended == plain_post::Ended::Done) {
+    if (written.wentThrough()) {
         isChanged = true;
         backToList();
         App::alert(translate(QStringLiteral("success")), translate(QStringLiteral("coupon_number_was_deleted")));
-    } else if (end.ended == plain_post::Ended::Failed) {
-        App::error(translate(QStringLiteral("error")), translate(end.reply.message));
+    } else if (written.kind == writes::Ended::Refused && !written.told) {
+        App::error(translate(QStringLiteral("error")), translate(written.message));
     }
 }
 

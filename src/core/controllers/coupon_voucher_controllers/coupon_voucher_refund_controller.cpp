@@ -4,18 +4,15 @@
 #include "core/app/registry.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_check.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
-#include "core/writes/save_check.h"
-#include "core/writes/unsettled_earlier.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/refund_check.h"
 
 namespace {
-const QString kRefundKind = QString::fromUtf16(coupon_voucher_refund_check::kKind);
-
 double readAmount(const QString &text)
 {
     return amount_parsing::parseDecimal(text).value_or(0.0);
@@ -81,7 +78,7 @@ QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
     App::onCloseDialog();
     const quint64 seq = ++m_lookupSeq;
     auto reading = readByCode(code);
-    const std::optional<CouponVoucherTransactionModel> transaction = co_await reading;
+    std::optional<CouponVoucherTransactionModel> transaction = co_await reading;
     // A later scan has taken this one's place.
     if (!self || seq != m_lookupSeq || m_posting)
         co_return;
@@ -91,15 +88,20 @@ QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
                 { { QStringLiteral("code"), App::getValueCouponCodeFormat(code) } }));
         co_return;
     }
-    // A refund of this voucher whose outcome is not known is settled before the dialog offers another.
+    // The refunds of this voucher kept with their outcome unknown are read back and told before the dialog offers
+    // another: one found is on the voucher, whose figures are read again.
     m_posting = true;
-    auto settling = settleEarlierRefund(transaction->coupon_voucher_id.value_or(QString()));
-    const bool blocked = co_await settling;
+    auto settling = settleKeptRefunds(transaction->coupon_voucher_id.value_or(QString()));
+    const bool found = co_await settling;
     if (!self)
         co_return;
     m_posting = false;
-    if (blocked)
-        co_return;
+    if (found) {
+        auto again = readByCode(code);
+        transaction = co_await again;
+        if (!self || seq != m_lookupSeq || m_posting || !transaction)
+            co_return;
+    }
     if (transaction->base_current_balance.value_or(0.0) > 0) {
         m_code = code;
         onTransactionPressed(*transaction);
@@ -111,6 +113,8 @@ QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
 void CouponVoucherRefundController::onTransactionPressed(const CouponVoucherTransactionModel &transaction)
 {
     dialogTransaction = transaction;
+    // A new dialog: a new refund, whatever was kept of earlier ones.
+    m_formKey = record_write::formKey();
     double refunded = 0.0;
     if (transaction.coupon_voucher)
         refunded = transaction.coupon_voucher->total_refund_amount.value_or(0.0);
@@ -161,16 +165,6 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
     co_await closing;
     if (!self)
         co_return;
-    // A refund of this voucher whose outcome is not known is settled before another is posted.
-    const QString voucherKey = dialogTransaction.coupon_voucher_id.value_or(QString()).toLower();
-    auto settling = settleEarlierRefund(voucherKey);
-    const bool blocked = co_await settling;
-    if (!self)
-        co_return;
-    if (blocked) {
-        m_posting = false;
-        co_return;
-    }
     const double entered = readAmount(amountText);
     if (entered + readAmount(refundedTotalText) < 0) {
         m_posting = false;
@@ -224,60 +218,73 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
         + API::encodeQueryValue(App::currentCashierShift.id.value_or(QString())) + QStringLiteral("&rf_cd_id=")
         + API::encodeQueryValue(App::currentCashierShift.cash_drawer_id.value_or(QString()))
         + QStringLiteral("&amount=") + amount_parsing::decimalText(entered);
-    unsettled::Post sent = unsettled::identified(
-        { kRefundKind, voucherKey, path, coupon_voucher_refund_check::snapshot(*whole.voucher) });
-    sent.label = QStringLiteral("refund");
-    sent.amount = App::mainCurrencyFormat(entered) + QStringLiteral(", ") + App::getValueCouponCodeFormat(m_code);
-    auto posting = unsettled::postKept(path, std::nullopt, sent);
-    const POSTResponse r = co_await posting;
+    const QString amount
+        = App::mainCurrencyFormat(entered) + QStringLiteral(", ") + App::getValueCouponCodeFormat(m_code);
+    record_write::Write<CouponVoucherModel> w = refund_check::refundWrite(
+        translate(QStringLiteral("refund_amount")), path, *whole.voucher, m_formKey, amount);
+    w.foundEarlier = [self](const unsettled::Post &, const CouponVoucherModel &) {
+        if (self)
+            self->refreshList();
+    };
+    auto writing = record_write::write(std::move(w), this);
+    const writes::Outcome<CouponVoucherModel> written = co_await writing;
     if (!self)
         co_return;
-    if (r.isOutcomeUnknown()) {
-        // The dialog goes with the figures it was opened with; the next scan reads the balance afresh.
-        App::onCloseDialog();
-        auto check = unsettled::settleKept<CouponVoucherModel>(
-            sent, translate(QStringLiteral("refund_amount")), r.message, coupon_voucher_refund_check::findKept);
-        const save_check::Answer<CouponVoucherModel> answer = co_await check;
-        if (!self)
-            co_return;
-        if (!answer.found) {
-            m_posting = false;
-            co_return;
-        }
-    } else if (!r.isSuccess) {
-        App::warning(translate(QStringLiteral("refund_amount")), translate(r.message));
-        m_posting = false;
-        co_return;
-    }
-    auto done = afterRefunded();
-    co_await done;
-}
-
-QCoro::Task<bool> CouponVoucherRefundController::settleEarlierRefund(QString voucherId)
-{
-    QPointer<CouponVoucherRefundController> self(this);
-    auto settling = unsettled::settleEarlier<CouponVoucherModel>(kRefundKind, voucherId.toLower(),
-        translate(QStringLiteral("refund_amount")), coupon_voucher_refund_check::findKept);
-    const unsettled::Earlier<CouponVoucherModel> earlier = co_await settling;
-    if (!self)
-        co_return true;
-    if (earlier.answer.found) {
+    if (written.wentThrough()) {
         auto done = afterRefunded();
         co_await done;
+        co_return;
     }
-    co_return earlier.blocks();
+    m_posting = false;
+    if (written.kind == writes::Ended::Unknown) {
+        // The dialog goes with the figures it was opened with; the next scan reads the refund back and the balance
+        // afresh.
+        App::onCloseDialog();
+    } else if (written.kind == writes::Ended::Stale) {
+        App::warning(translate(QStringLiteral("refund_amount")), translate(written.verdict.message));
+    } else if (!written.told) {
+        App::warning(translate(QStringLiteral("refund_amount")), translate(written.message));
+    }
+}
+
+QCoro::Task<bool> CouponVoucherRefundController::settleKeptRefunds(QString voucherId)
+{
+    QPointer<CouponVoucherRefundController> self(this);
+    auto found = std::make_shared<bool>(false);
+    auto settling = record_write::settleOthers<CouponVoucherModel>(
+        QString::fromUtf16(refund_check::kKind), QString(), translate(QStringLiteral("refund_amount")),
+        refund_check::findKept,
+        [voucherId](const unsettled::Post &post) { return refund_check::isOfVoucher(post, voucherId); },
+        [found](const unsettled::Post &, const CouponVoucherModel &) { *found = true; });
+    co_await settling;
+    if (!self)
+        co_return false;
+    if (*found) {
+        // The page goes on as after that refund's success.
+        auto refresh = refreshList();
+        co_await refresh;
+        if (self)
+            App::alert(translate(QStringLiteral("refund_amount")), translate(QStringLiteral("success")));
+    }
+    co_return *found;
+}
+
+QCoro::Task<void> CouponVoucherRefundController::refreshList()
+{
+    if (!couponVoucherController)
+        co_return;
+    setBusy(true);
+    auto refresh = couponVoucherController->couponVoucherOnRefresh();
+    co_await refresh;
 }
 
 QCoro::Task<void> CouponVoucherRefundController::afterRefunded()
 {
     QPointer<CouponVoucherRefundController> self(this);
-    if (couponVoucherController) {
-        setBusy(true);
-        auto refresh = couponVoucherController->couponVoucherOnRefresh();
-        co_await refresh;
-        if (!self)
-            co_return;
-    }
+    auto refresh = refreshList();
+    co_await refresh;
+    if (!self)
+        co_return;
     App::onCloseDialog();
     App::alert(translate(QStringLiteral("refund_amount")), translate(QStringLiteral("success")));
     m_posting = false;

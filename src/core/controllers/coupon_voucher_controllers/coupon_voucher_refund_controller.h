@@ -46,14 +46,15 @@ private:
     void setBusy(bool on);
     // The transaction of a scanned code with its voucher; nothing when it cannot be read.
     static QCoro::Task<std::optional<CouponVoucherTransactionModel>> readByCode(QString code);
-    // Settles a refund of the voucher whose outcome is not known before another is offered or posted: true when
-    // nothing may be posted now (it went through and the page went on as after its success, or the server could
-    // not be asked).
-    QCoro::Task<bool> settleEarlierRefund(QString voucherId);
+    // Settles the refunds of the voucher kept with their outcome unknown and tells what became of each: true when
+    // one went through (the page went on as after its success).
+    QCoro::Task<bool> settleKeptRefunds(QString voucherId);
+    QCoro::Task<void> refreshList();
     // The voucher list read again, the dialog closed and the success: a refund that went through.
     QCoro::Task<void> afterRefunded();
 
     quint64 m_lookupSeq = 0;
     bool m_posting = false;
     QString m_code; // the code the dialog was opened for
+    QString m_formKey; // the key of the dialog's refund, given when it opened
 };

@@ -3,10 +3,10 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/registry.h"
-#include "core/controllers/customer_controller/customer_check.h"
 #include "core/controllers/upload_controllers/upload_controller.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
+#include "core/writes/records/customer_check.h"
 
 CustomerDetailController::CustomerDetailController(QVariantMap arguments) : m_arguments(std::move(arguments))
 {
@@ -19,8 +19,16 @@ CustomerDetailController::~CustomerDetailController() = default;
 void CustomerDetailController::onInit()
 {
     Controller::onInit();
-    if (m_arguments.isEmpty())
+    if (m_arguments.isEmpty()) {
+        // A new customer's form: the customers earlier forms kept with their outcome unknown are read back and told
+        // before anything is keyed. None of them is this form's customer.
+        record_write::settleOthers<CustomerModel>(QString::fromUtf16(customer_check::kNewKind), m_formKey,
+            translate(QStringLiteral("customer")), customer_check::findNewCustomer, {},
+            [](const unsettled::Post &post, const CustomerModel &found) {
+                saveAddHistory(unsettled::recordOf<CustomerModel>(post.body).value_or(found), found);
+            });
         return;
+    }
     nextRoute = m_arguments.value(customer_routes::argNextRoute).toString();
     if (uploadController)
         uploadController->pickedPath = m_arguments.value(customer_routes::argImageFilePath).toString();

@@ -5,7 +5,7 @@
 #include "core/controllers/customer_controller/customer_routes.h"
 #include "core/models/customer_models/customer_group_model.h"
 #include "core/models/customer_models/customer_model.h"
-#include "core/writes/save_check.h"
+#include "core/writes/record_write.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -88,15 +88,15 @@ private:
     QCoro::Task<void> saveEdit(CustomerModel sent, CustomerCallback onSave, bool isFromSale);
     // Everything after a save: the history, the page the save leads to, the success.
     void afterSaved(const CustomerModel &sent, const CustomerModel &saved, CustomerCallback onSave, bool isFromSale);
+    // The history of a new customer found saved for a form that is gone.
+    static void saveAddHistory(const CustomerModel &sent, const CustomerModel &saved);
 
     QVariantMap m_arguments;
     bool m_createdUpload = false;
     bool m_saving = false;
     bool m_deleting = false;
-    // The last delete's outcome could not be learnt: the next one reads back first.
-    bool m_deleteNotKnown = false;
-    // The last edit posted, while its outcome could not be learnt: found held on the next press, it is the save.
-    std::optional<CustomerModel> m_editNotKnown;
+    // The key of a new customer's form, given when it opened: its post is kept under it.
+    QString m_formKey = record_write::formKey();
     // The customer as this page last read or saved it: an edit is refused when the server's copy differs from it.
     std::optional<CustomerModel> m_serverCopy;
 };

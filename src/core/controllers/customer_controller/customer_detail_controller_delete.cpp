@@ -2,13 +2,13 @@
 
 #include "core/app/app.h"
 #include "core/app/registry.h"
-#include "core/controllers/customer_controller/customer_check.h"
 #include "core/controllers/customer_controller/customer_controller.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/api_service/api.h"
-#include "core/writes/plain_post.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/customer_check.h"
 
 #include <QVariantMap>
 
@@ -98,20 +98,16 @@ QCoro::Task<void> CustomerDetailController::_onDeleteProcess(QString reason)
     const CustomerModel customer = *currentCustomer();
     const QString id = customer.id.value_or(QString());
     const QString title = translate(QStringLiteral("delete_customer"));
-    // A delete whose outcome the last press could not learn is read back before it is posted again.
-    auto posting = plain_post::post<CustomerModel>(
-        QStringLiteral("customer/delete/") + API::encodePathSegment(id), std::nullopt, title,
-        title + QStringLiteral(" (") + customer.getCustomerName() + u')',
-        [customer] { return customer_check::findDeleted(customer); }, {}, m_deleteNotKnown);
-    const plain_post::End<CustomerModel> end = co_await posting;
+    // A delete of this customer kept with its outcome unknown is read back before it is posted again.
+    auto writing = record_write::write(customer_check::deleteWrite(title, customer), this);
+    const writes::Outcome<CustomerModel> written = co_await writing;
     if (!self)
         co_return;
     m_deleting = false;
-    m_deleteNotKnown = end.ended == plain_post::Ended::NotKnown;
-    if (end.ended != plain_post::Ended::Done) {
+    if (!written.wentThrough()) {
         // Shown, so the user knows the customer is still there; the confirmation stays open.
-        if (end.ended == plain_post::Ended::Failed)
-            App::error(title, translate(end.reply.message));
+        if (written.kind == writes::Ended::Refused && !written.told)
+            App::error(title, translate(written.message));
         co_return;
     }
     const QString name = customer.getCustomerName();

@@ -1,15 +1,14 @@
 #include "core/controllers/customer_controller/customer_detail_controller.h"
 
 #include "core/app/app.h"
-#include "core/controllers/customer_controller/customer_check.h"
 #include "core/controllers/upload_controllers/upload_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
-#include "core/writes/plain_post.h"
 #include "core/writes/post_match.h"
-#include "core/writes/unsettled_earlier.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/customer_check.h"
 
 // GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
 // the compiler's own and never seen by another file: the warning is false, and silenced here only.
@@ -35,42 +34,6 @@ struct FlagGuard
     }
 };
 
-bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
-{
-    return a.value_or(QString()).trimmed().compare(b.value_or(QString()).trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-const QString kKind = QStringLiteral("customer");
-// A new customer posted with an outcome that is not known is the station's one kept new customer: the form
-// settles it before it posts another.
-const QString kNewKey = QStringLiteral("new");
-
-// The check of a kept new customer: the customer by the code typed for it, or, when the server numbers it
-// ("New"), by its name and the creation time this station gave it; always as it was posted.
-QCoro::Task<save_check::Answer<CustomerModel>> findNewCustomer(unsettled::Post post)
-{
-    using Answer = save_check::Answer<CustomerModel>;
-    const std::optional<CustomerModel> sent = unsettled::bodyAs<CustomerModel>(post);
-    if (!sent)
-        co_return Answer::notThere();
-    const QString code = sent->customer_code.value_or(QString()).trimmed();
-    const bool numbered = code.isEmpty() || code == QStringLiteral("New");
-    const QString keyword = numbered ? sent->customer_name_en.value_or(QString()).trimmed() : code;
-    const QString query = QStringLiteral("customer?keyword=") + API::encodeQueryValue(keyword)
-        + QStringLiteral("&$filter=is_deleted eq false&$orderby=created_date desc&$top=20");
-    const save_check::Rows<CustomerModel> read = co_await save_check::readRows<CustomerModel>(query);
-    if (!read.rows)
-        co_return Answer::unreadable(read.failure);
-    for (const CustomerModel &c : *read.rows) {
-        if (!sameText(c.customer_name_en, sent->customer_name_en))
-            continue;
-        if (numbered ? post_match::sameMoment(c.created_date, sent->created_date)
-                     : sameText(c.customer_code, sent->customer_code))
-            co_return Answer::of(c);
-    }
-    co_return Answer::notThere();
-}
-
 } // namespace
 
 QString CustomerDetailController::uploadFileName(const DateTime &at, const QString &fileName)
@@ -94,19 +57,20 @@ QCoro::Task<void> CustomerDetailController::onSaveCustomerPressed(CustomerCallba
     co_await closing;
     if (!self)
         co_return;
-    // A new customer whose outcome is not known is settled before another is posted: found, it is the save.
+    // A new customer of this form whose outcome is not known is settled before anything is asked: found, it is the
+    // save.
     if (!editCustomer().id || uuid::isEmpty(*editCustomer().id)) {
-        auto settling = unsettled::settleEarlier<CustomerModel>(
-            kKind, kNewKey, translate(QStringLiteral("customer")), findNewCustomer);
-        const unsettled::Earlier<CustomerModel> earlier = co_await settling;
+        auto settling = record_write::settleKept(
+            customer_check::newWrite(translate(QStringLiteral("customer")), editCustomer(), m_formKey));
+        const std::optional<writes::Outcome<CustomerModel>> earlier = co_await settling;
         if (!self)
             co_return;
-        if (earlier.answer.found) {
-            const CustomerModel sent = unsettled::bodyAs<CustomerModel>(*earlier.post).value_or(*earlier.answer.found);
-            afterSaved(sent, *earlier.answer.found, std::move(onSave), isFromSale);
+        if (earlier && earlier->wentThrough()) {
+            const CustomerModel sent = unsettled::recordOf<CustomerModel>(earlier->body).value_or(earlier->record);
+            afterSaved(sent, earlier->record, std::move(onSave), isFromSale);
             co_return;
         }
-        if (earlier.blocks())
+        if (earlier)
             co_return;
     }
     // A name typed and then cleared counts as no name.
@@ -184,92 +148,82 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
         co_await editing;
         co_return;
     }
-    const QString body = json::dump(sent.toJson());
-    unsettled::Post kept = unsettled::identified({ kKind, kNewKey, body });
-    kept.label = QStringLiteral("add_customer");
-    kept.amount = sent.customer_name_en.value_or(QString());
-    auto posting
-        = unsettled::postKept(QStringLiteral("customer/Save"), body, kept, unsettled::readsAs<CustomerModel>());
-    const POSTResponse r = co_await posting;
+    record_write::Write<CustomerModel> w
+        = customer_check::newWrite(translate(QStringLiteral("customer")), sent, m_formKey);
+    // Another form's customer kept with its outcome unknown and found: its history; it goes onto no bill.
+    w.foundEarlier = [](const unsettled::Post &post, const CustomerModel &found) {
+        saveAddHistory(unsettled::recordOf<CustomerModel>(post.body).value_or(found), found);
+    };
+    auto writing = record_write::write(std::move(w), this);
+    const writes::Outcome<CustomerModel> written = co_await writing;
     if (!self)
         co_return;
-    if (r.isOutcomeUnknown()) {
-        // Not found, it ends as any failed save of this form does.
-        auto check = unsettled::settleKept<CustomerModel>(
-            kept, translate(QStringLiteral("customer")), QStringLiteral("save_failed"), findNewCustomer);
-        const save_check::Answer<CustomerModel> answer = co_await check;
-        if (self && answer.found)
-            afterSaved(sent, *answer.found, std::move(onSave), isFromSale);
+    if (written.wentThrough()) {
+        const CustomerModel posted = unsettled::recordOf<CustomerModel>(written.body).value_or(sent);
+        afterSaved(posted, written.record, std::move(onSave), isFromSale);
         co_return;
     }
-    const std::optional<CustomerModel> saved
-        = r.isSuccess ? unsettled::recordOf<CustomerModel>(r.content) : std::nullopt;
-    if (!saved) {
-        // The form stays open with everything typed, so the user can press save again.
+    // The form stays open with everything typed, so the user can press save again.
+    if (written.kind == writes::Ended::Refused && !written.told)
         App::error(translate(QStringLiteral("customer")), translate(QStringLiteral("save_failed")));
-        co_return;
-    }
-    afterSaved(sent, *saved, std::move(onSave), isFromSale);
 }
 
 QCoro::Task<void> CustomerDetailController::saveEdit(CustomerModel sent, CustomerCallback onSave, bool isFromSale)
 {
     QPointer<CustomerDetailController> self(this);
     const QString title = translate(QStringLiteral("customer"));
-    const QString what
-        = translate(QStringLiteral("edit")) + u' ' + title + QStringLiteral(" (") + sent.getCustomerName() + u')';
-    auto reading = customer_check::readNow(sent.id.value_or(QString()));
-    const save_check::Answer<CustomerModel> now = co_await reading;
+    // The customer is read first: changed or deleted elsewhere since this page read it, nothing is posted. An edit
+    // of it kept with its outcome unknown is read back first: found held, it was the save.
+    auto fresh = std::make_shared<std::optional<CustomerModel>>();
+    auto writing = record_write::write(customer_check::editWrite(title, sent, m_serverCopy, fresh), this);
+    const writes::Outcome<CustomerModel> written = co_await writing;
     if (!self)
         co_return;
-    if (!now.read) {
-        // An edit whose outcome is not known may have gone through; any other save simply did not start.
-        if (m_editNotKnown)
-            save_check::sayNotRead(title, now.failure, what);
-        else
-            App::error(title, now.failure);
-        co_return;
+    using Kind = writes::Ended;
+    switch (written.kind) {
+    case Kind::Saved:
+    case Kind::Earlier: {
+        const CustomerModel posted = unsettled::recordOf<CustomerModel>(written.body).value_or(sent);
+        afterSaved(posted, uuid::isEmpty(written.record.id.value_or(QString())) ? posted : written.record,
+            std::move(onSave), isFromSale);
+        break;
     }
-    if (customer_check::isDeleted(now)) {
-        m_editNotKnown.reset();
-        App::error(title, translate(QStringLiteral("customer_was_deleted_on_other_devices")));
-        co_return;
-    }
-    // The edit posted before, found held: that was the save.
-    if (m_editNotKnown && customer_check::holds(*now.found, *m_editNotKnown)) {
-        const CustomerModel posted = *std::exchange(m_editNotKnown, std::nullopt);
-        afterSaved(posted, *now.found, std::move(onSave), isFromSale);
-        co_return;
-    }
-    m_editNotKnown.reset();
-    if (m_serverCopy && customer_check::changedSince(*now.found, *m_serverCopy)) {
-        // The form takes the server's copy; what was typed must be typed again over it.
-        m_serverCopy = *now.found;
-        currentCustomer = *now.found;
-        CustomerModel fresh = *now.found;
-        fresh.last_modified_by = sent.last_modified_by;
-        editCustomer = fresh;
-        App::error(title, translate(QStringLiteral("customer_was_modified_on_other_devices")));
-        co_return;
-    }
-    auto posting = plain_post::post<CustomerModel>(
-        QStringLiteral("customer/Save"), json::dump(sent.toJson()), title, what,
-        [sent] { return customer_check::findEdited(sent); }, unsettled::readsAs<CustomerModel>());
-    const plain_post::End<CustomerModel> end = co_await posting;
-    if (!self)
-        co_return;
-    if (end.ended == plain_post::Ended::NotKnown) {
-        m_editNotKnown = sent;
-        co_return;
-    }
-    if (end.ended == plain_post::Ended::Failed) {
+    case Kind::Stale:
+        if (written.verdict.kind == SaleFreshness::Kind::Changed && *fresh) {
+            // The form takes the server's copy; what was typed must be typed again over it.
+            m_serverCopy = **fresh;
+            currentCustomer = **fresh;
+            CustomerModel copy = **fresh;
+            copy.last_modified_by = sent.last_modified_by;
+            editCustomer = copy;
+        }
+        App::error(title, translate(written.verdict.message));
+        break;
+    case Kind::Refused:
         // The form stays open with everything typed, so the user can press save again.
-        App::error(title, translate(QStringLiteral("save_failed")));
-        co_return;
+        if (!written.told)
+            App::error(title, translate(QStringLiteral("save_failed")));
+        break;
+    case Kind::Unknown:
+        break;
     }
-    const CustomerModel saved
-        = end.found.value_or(unsettled::recordOf<CustomerModel>(end.reply.content).value_or(sent));
-    afterSaved(sent, saved, std::move(onSave), isFromSale);
+}
+
+void CustomerDetailController::saveAddHistory(const CustomerModel &sent, const CustomerModel &saved)
+{
+    Q_UNUSED(sent);
+    QString user = saved.created_by.value_or(QString());
+    if (user.isEmpty())
+        user = App::authUserName;
+    const QString name = saved.getCustomerName();
+    const QString id = saved.id.value_or(QString());
+    App::SaveHistoryOptions history;
+    history.customerId = id;
+    history.note = QString();
+    history.documentNumber = name;
+    history.url = QStringLiteral("customer/") + id;
+    App::saveHistory(user, QStringLiteral("User ") + user + QStringLiteral(" create new customer (") + name + u')',
+        QStringLiteral("Add Customer"), clock_source::now(), history);
 }
 
 void CustomerDetailController::afterSaved(
@@ -277,6 +231,9 @@ void CustomerDetailController::afterSaved(
 {
     m_serverCopy = saved;
     const bool isNew = !sent.id || uuid::isEmpty(*sent.id);
+    // A new customer keyed on this page after this one is a new record.
+    if (isNew)
+        m_formKey = record_write::formKey();
     // The record names who saved it; a new one from the list carries only its creator.
     QString user = saved.last_modified_by.value_or(QString());
     if (user.isEmpty())

@@ -11,6 +11,8 @@
 #include "core/models/expense_models/expense_model.h"
 #include "core/models/setting_models/payment_type_model.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
+#include "core/writes/sale_save_freshness.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -117,7 +119,7 @@ public:
     void _onAddExpensePress(ExpenseModel expense);
     void _clearFormData();
     void onEditPresed(const ExpenseModel &expense, bool isFromDetail = false);
-    void _onEditPress(const ExpenseModel &expense, bool isFromDetail);
+    void _onEditPress(const ExpenseModel &expense, bool isFromDetail, bool navigate = true);
     void onItemReferenceValueChanged(const QString &text);
     void onItemReferenceKeyboardPressed(const QString &title, const QString &text);
     void onExpenseCaetgoryAddSeletedValueChanged(const ExpenseCategoryModel &category);
@@ -152,14 +154,23 @@ private:
     static ExpenseModel markDeleted(ExpenseModel expense, const QString &deletedBy);
     // Closes what the entry was made in: the form, or the delete's confirmation or reason page.
     void closeEntry(bool isDelete);
-    // Everything after a save that went through: the list, the history, the form closed (when it is still
-    // open) and the detail of the saved expense.
-    void afterSaved(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete, bool formOpen = true);
+    // Everything after a save that went through: the list, the history, the form closed and the detail of the saved
+    // expense.
+    void afterSaved(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete);
+    void saveHistoryOf(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete);
+    // A save refused by the reads before it: changed elsewhere (the form takes the server's copy) or deleted there.
+    void staleRecord(const SaleFreshness &verdict, const std::optional<ExpenseModel> &fresh, bool isDelete);
+    // Another form's expense kept with its outcome unknown, found on the server: its history and the list.
+    void keptFound(const unsettled::Post &post, const ExpenseModel &found);
 
     PagedListLoader m_list;
     ListSummaryLoader m_summary { this };
     bool m_saving = false;
     bool m_reasonOpen = false;
+    // The key of the new expense's form, given when it opened: its post is kept under it.
+    QString m_formKey;
+    // The expense as this station read it, before an edit or a delete: the server's copy must still be it.
+    std::optional<ExpenseModel> m_readCopy;
     // Where the delete being sent came from, so a success closes that page.
     enum class DeleteSource { None, Confirm, Reason };
     DeleteSource m_deleteSource = DeleteSource::None;

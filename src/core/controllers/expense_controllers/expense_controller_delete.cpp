@@ -89,6 +89,8 @@ QCoro::Task<bool> ExpenseController::_onDeleteExpense(ExpenseModel expense)
 {
     if (m_saving)
         co_return false;
+    // The delete is compared on the server with the copy this station listed.
+    m_readCopy = expense;
     editingExpense = std::move(expense);
     auto save = onSaveExpense(true);
     const bool saved = co_await save;

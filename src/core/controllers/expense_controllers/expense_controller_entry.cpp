@@ -3,7 +3,6 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
-#include "core/controllers/expense_controllers/expense_check.h"
 #include "core/controllers/expense_controllers/expense_controller.h"
 #include "core/controllers/expense_controllers/expense_routes.h"
 #include "core/extensions/amount_parsing.h"
@@ -12,7 +11,8 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
-#include "core/writes/unsettled_earlier.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/expense_check.h"
 
 #include <QPointer>
 
@@ -115,6 +115,16 @@ void ExpenseController::_onAddExpensePress(ExpenseModel expense)
     expense.id = uuid::kEmpty;
     oldAmount = 0.0;
     editingExpense = expense;
+    // A new form: a new record, whatever was kept of earlier forms. Those are read back and told before anything is
+    // keyed.
+    m_formKey = record_write::formKey();
+    m_readCopy.reset();
+    QPointer<ExpenseController> self(this);
+    record_write::settleOthers<ExpenseModel>(QString::fromUtf16(expense_check::kKind), m_formKey, translate(kTitle),
+        expense_check::findKept, {}, [self](const unsettled::Post &post, const ExpenseModel &found) {
+            if (self)
+                self->keptFound(post, found);
+        });
     if (!ui_port::isInstalled())
         return;
     // A fresh list under the form, and so under the detail page that follows the save.
@@ -143,7 +153,7 @@ void ExpenseController::onEditPresed(const ExpenseModel &expense, bool isFromDet
         edit();
 }
 
-void ExpenseController::_onEditPress(const ExpenseModel &expense, bool fromDetail)
+void ExpenseController::_onEditPress(const ExpenseModel &expense, bool fromDetail, bool navigate)
 {
     ExpenseCategoryModel category;
     for (const ExpenseCategoryModel &c : filterCategoryList()) {
@@ -179,8 +189,10 @@ void ExpenseController::_onEditPress(const ExpenseModel &expense, bool fromDetai
     formPaymentType = paymentType;
     oldAmount = expense.amount;
     editingExpense = expense;
+    // What the edit is compared with on the server just before its post.
+    m_readCopy = expense;
     isFromDetail = fromDetail;
-    if (ui_port::isInstalled())
+    if (navigate && ui_port::isInstalled())
         ui_port::get().navigate(expense_routes::addScreen, {});
 }
 
@@ -302,21 +314,6 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     if (m_saving || !editingExpense())
         co_return false; // a second press while the first is on its way
     QPointer<ExpenseController> self(this);
-    // An expense of this form whose outcome is not known is settled before it is posted again.
-    m_saving = true;
-    auto settling = unsettled::settleEarlier<ExpenseModel>(QString::fromUtf16(expense_check::kKind),
-        expense_check::keyOf(*editingExpense()), translate(kTitle), expense_check::findKept);
-    const unsettled::Earlier<ExpenseModel> earlier = co_await settling;
-    if (!self)
-        co_return false;
-    m_saving = false;
-    if (earlier.answer.found) {
-        const ExpenseModel sent = unsettled::bodyAs<ExpenseModel>(*earlier.post).value_or(*earlier.answer.found);
-        afterSaved(sent, *earlier.answer.found, sent.is_deleted == true);
-        co_return true;
-    }
-    if (earlier.blocks() || !editingExpense())
-        co_return false;
     if (!isDelete) {
         if (const auto failure = firstFailure(*editingExpense())) {
             App::warning(translate(kTitle), translate(*failure));
@@ -335,12 +332,16 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     }
 
     const QString userName = saveUserName();
+    const bool adding = uuid::isEmpty(editingExpense()->id.value_or(QString()));
+    const DateTime now = clock_source::now();
     auto stamp = [&](ExpenseModel &e) {
         stampContext(e);
         e.last_modified_by = userName;
-        // The creator is written once, on the first save.
-        if (uuid::isEmpty(e.id.value_or(QString())))
+        // The creator is written once, on the first save; a change is stamped so that other stations see it.
+        if (adding)
             e.created_by = userName;
+        else
+            e.last_modified_date = now;
         e.get_base_currency_amount();
     };
     // A delete works on its own copy: the listed record never carries deletion fields that were not sent.
@@ -349,43 +350,87 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     else
         editRecord(stamp);
     const ExpenseModel form = *editingExpense();
-    const QString body = json::dump(form.toJson());
 
+    // The post goes in the one order of a write: this form's kept post settled (others told), the period and a
+    // saved expense read fresh, the post, and a read back when its outcome is not known. The form stays meanwhile.
     m_saving = true;
-    const unsettled::Post sent = expense_check::postOf(form);
-    auto post = unsettled::postKept(QStringLiteral("Expense/save"), body, sent, unsettled::readsAs<ExpenseModel>());
-    const POSTResponse r = co_await post;
+    auto fresh = std::make_shared<std::optional<ExpenseModel>>();
+    record_write::Write<ExpenseModel> w = expense_check::writeOf(translate(kTitle), form, m_formKey, m_readCopy, fresh);
+    w.foundEarlier = [self](const unsettled::Post &post, const ExpenseModel &found) {
+        if (self)
+            self->keptFound(post, found);
+    };
+    auto writing = record_write::write(std::move(w), this);
+    const writes::Outcome<ExpenseModel> written = co_await writing;
     if (!self)
         co_return false;
-
-    if (r.isOutcomeUnknown()) {
-        // The form goes, so the entry cannot be posted again from it; it is kept until it is settled.
-        closeEntry(isDelete);
-        auto check = unsettled::settleKept<ExpenseModel>(sent, translate(kTitle), r.message, expense_check::findKept);
-        const save_check::Answer<ExpenseModel> answer = co_await check;
-        if (!self)
-            co_return false;
-        m_saving = false;
-        if (!answer.found)
-            co_return false;
-        afterSaved(form, *answer.found, isDelete, false);
-        co_return true;
-    }
     m_saving = false;
 
-    if (!r.isSuccess) {
-        App::warning(translate(kTitle), translate(r.message));
-        co_return false;
+    using Kind = writes::Ended;
+    switch (written.kind) {
+    case Kind::Saved:
+        afterSaved(form, uuid::isEmpty(written.record.id.value_or(QString())) ? form : written.record, isDelete);
+        co_return true;
+    case Kind::Earlier: {
+        const ExpenseModel sent = unsettled::recordOf<ExpenseModel>(written.body).value_or(written.record);
+        afterSaved(sent, written.record, sent.is_deleted == true);
+        co_return true;
     }
-
-    afterSaved(form, unsettled::recordOf<ExpenseModel>(r.content).value_or(form), isDelete);
-    co_return true;
+    case Kind::Stale:
+        staleRecord(written.verdict, *fresh, isDelete);
+        co_return false;
+    case Kind::Refused:
+        if (!written.told)
+            App::warning(translate(kTitle), translate(written.message));
+        co_return false;
+    case Kind::Unknown:
+        break;
+    }
+    co_return false;
 }
 
-void ExpenseController::afterSaved(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete, bool formOpen)
+void ExpenseController::staleRecord(
+    const SaleFreshness &verdict, const std::optional<ExpenseModel> &fresh, bool isDelete)
+{
+    App::error(translate(kTitle), translate(verdict.message));
+    if (verdict.kind == SaleFreshness::Kind::Changed && fresh && !isDelete) {
+        // The form takes the server's copy; what was typed must be typed again over it.
+        m_readCopy = *fresh;
+        ExpenseModel copy = *fresh;
+        _onEditPress(copy, isFromDetail, false);
+    } else if (verdict.kind == SaleFreshness::Kind::Closed || verdict.kind == SaleFreshness::Kind::Changed) {
+        // Deleted elsewhere, or a delete of a copy changed since: the list shows what the server holds now.
+        closeEntry(isDelete);
+    }
+    expenseOnRefresh();
+}
+
+void ExpenseController::keptFound(const unsettled::Post &post, const ExpenseModel &found)
+{
+    const std::optional<ExpenseModel> sent = unsettled::bodyAs<ExpenseModel>(post);
+    if (!sent)
+        return;
+    saveHistoryOf(*sent, found, sent->is_deleted == true);
+    expenseOnRefresh();
+}
+
+void ExpenseController::afterSaved(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete)
 {
     expenseOnRefresh();
+    saveHistoryOf(form, saved, isDelete);
+    closeEntry(isDelete);
+    if (isDelete) {
+        expenseOnRefresh();
+    } else {
+        selectedExpense = saved;
+        if (!isFromDetail && ui_port::isInstalled())
+            ui_port::get().navigate(expense_routes::detailScreen, {});
+    }
+    App::alert(translate(kTitle), translate(QStringLiteral("save_success")));
+}
 
+void ExpenseController::saveHistoryOf(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete)
+{
     const QString name = form.last_modified_by.value_or(QString());
     const QString reference = form.reference_number.value_or(QString());
     const QString shift = App::currentCashierShift.shift_name.value_or(QString());
@@ -412,17 +457,6 @@ void ExpenseController::afterSaved(const ExpenseModel &form, const ExpenseModel 
                 + QStringLiteral(", amount: ") + amount + QStringLiteral(" ") + old + QStringLiteral(", shift: ")
                 + shift + QStringLiteral(", note: ") + saved.note.value_or(QString()) + QStringLiteral("."));
     }
-
-    if (formOpen)
-        closeEntry(isDelete);
-    if (isDelete) {
-        expenseOnRefresh();
-    } else {
-        selectedExpense = saved;
-        if (!isFromDetail && ui_port::isInstalled())
-            ui_port::get().navigate(expense_routes::detailScreen, {});
-    }
-    App::alert(translate(kTitle), translate(QStringLiteral("save_success")));
 }
 
 void ExpenseController::closeEntry(bool isDelete)

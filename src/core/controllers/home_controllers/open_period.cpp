@@ -35,45 +35,6 @@ QCoro::Task<save_check::Answer<CashierShiftModel>> openCashierShift(StationModel
     co_return shift ? Answer::of(*shift) : Answer::notThere();
 }
 
-namespace {
-StationModel stationOf(const unsettled::Post &post)
-{
-    try {
-        return StationModel::fromJson(post.context.value("station", Json::object()));
-    } catch (const JsonError &) {
-        return StationModel {};
-    }
-}
-} // namespace
-
-QString keyOf(const StationModel &station)
-{
-    return station.is_order_station.value_or(false) ? QStringLiteral("order_station")
-                                                    : station.cash_drawer_id.value_or(QString()).toLower();
-}
-
-unsettled::Post postOf(const char16_t *kind, const StationModel &station, const QString &body)
-{
-    Json context = Json::object();
-    context["station"] = station.toJson();
-    unsettled::Post post { QString::fromUtf16(kind), keyOf(station), body, context };
-    post.label = QString::fromUtf16(kind) == QString::fromUtf16(kDayKind) ? QStringLiteral("start_working_day")
-                                                                          : QStringLiteral("start_cashier_shift");
-    return post;
-}
-
-QCoro::Task<save_check::Answer<WorkingDayModel>> findKeptDay(unsettled::Post post)
-{
-    auto reading = openWorkingDay(stationOf(post));
-    co_return co_await reading;
-}
-
-QCoro::Task<save_check::Answer<CashierShiftModel>> findKeptShift(unsettled::Post post)
-{
-    auto reading = openCashierShift(stationOf(post));
-    co_return co_await reading;
-}
-
 std::optional<CashierShiftModel> openShiftOf(const WorkingDayModel &day)
 {
     if (!day.cashier_shifts)

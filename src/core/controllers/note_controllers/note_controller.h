@@ -83,5 +83,6 @@ private:
     bool m_searchWaiting = false;
     bool m_isNewNoteBusy = false; // one typed note at a time: a second press while one is handled is ignored
     bool m_isDeleting = false; // one delete post at a time
-    QString m_deleteNotKnown; // the ids of a delete whose outcome could not be learnt: read back first
+    // The key of the new note's dialog, given when it opened: its post is kept under it.
+    QString m_formKey;
 };

@@ -9,7 +9,8 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
-#include "core/writes/plain_post.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/note_check.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -56,7 +57,11 @@ void NoteController::onCreateNewNotePressed(std::optional<QString> title)
         if (self)
             self->onNewNoteSaved(text.toString());
     })));
+    // A new dialog: a new note, whatever earlier dialogs kept. Those are read back and told before anything is typed.
+    m_formKey = record_write::formKey();
     ui_port::get().showDialog(new_note_dialog::name, args);
+    record_write::settleOthers<NoteModel>(
+        QString::fromUtf16(note_check::kKind), m_formKey, translate(QStringLiteral("note")), note_check::findKept, {});
 }
 
 QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNewNoteAcceptPressed(QString text)
@@ -94,12 +99,8 @@ QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNoteAndSavePressed
     note.category_note_id = categoryNoteId();
     note.note = text;
     note.product_id = 0;
-    // The dialog goes when the outcome is not known, so the note cannot be posted again from it.
-    auto closed = std::make_shared<bool>(false);
-    auto saving = note_save::save(note, this, [closed] {
-        App::onCloseDialog();
-        *closed = true;
-    });
+    // The dialog stays while the outcome is not known: pressed again, the kept post is read back first.
+    auto saving = note_save::save(note, this, m_formKey);
     const note_save::Saved saved = co_await saving;
     if (!self)
         co_return std::nullopt;
@@ -110,8 +111,7 @@ QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNoteAndSavePressed
     }
     if (!saved.note)
         co_return std::nullopt;
-    if (!*closed)
-        App::onCloseDialog();
+    App::onCloseDialog();
     App::alert(translate(QStringLiteral("note")), translate(QStringLiteral("success")));
     co_return saved.note;
 }
@@ -181,23 +181,16 @@ QCoro::Task<void> NoteController::deleteSelectedNotes()
         co_return;
     QPointer<NoteController> self(this);
     BusyFlag busy(this, m_isDeleting);
-    Json body = Json::object();
-    body["ids"] = json::write(ids);
-    const QString what
-        = translate(QStringLiteral("delete")) + u' ' + translate(QStringLiteral("note")) + u' ' + getSelectedNote();
-    const QStringList deleted = ids.split(u',');
-    const int category = categoryNoteId();
-    // A delete whose outcome the last press could not learn is read back before it is posted again.
-    auto post = plain_post::post<QStringList>(
-        QStringLiteral("note/delete"), json::dump(body), translate(QStringLiteral("note")), what,
-        [deleted, category] { return note_save::findDeleted(deleted, category); }, {}, m_deleteNotKnown == ids);
-    const plain_post::End<QStringList> end = co_await post;
+    const QString what = translate(QStringLiteral("note")) + u' ' + getSelectedNote();
+    // A delete of these notes kept with its outcome unknown is read back before it is posted again.
+    auto writing = record_write::write(
+        note_check::deleteWrite(translate(QStringLiteral("note")), ids.split(u','), categoryNoteId(), what), this);
+    const writes::Outcome<QStringList> written = co_await writing;
     if (!self)
         co_return;
-    m_deleteNotKnown = end.ended == plain_post::Ended::NotKnown ? ids : QString();
-    if (end.ended == plain_post::Ended::Failed)
-        App::error(translate(QStringLiteral("error")), translate(end.reply.message));
-    if (end.ended != plain_post::Ended::Done)
+    if (written.kind == writes::Ended::Refused && !written.told)
+        App::error(translate(QStringLiteral("error")), translate(written.message));
+    if (!written.wentThrough())
         co_return;
     co_await onLoadNote(true);
     if (!self)

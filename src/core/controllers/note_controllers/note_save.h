@@ -1,33 +1,27 @@
 #pragma once
 
 #include "core/models/note_models/note_model.h"
-#include "core/writes/save_check.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
-#include <functional>
 #include <optional>
 
-// The one save of a new note, from the note page or as an open item's name. A note whose post has an outcome
-// that is not known is kept until it is settled, under its category, product and text: the same note is
-// settled before it is posted again, so an answer lost never saves it twice.
+// The one save of a new note, from the note page or as an open item's name, through the record write
+// (core/writes/records/note_check.h): a note whose post has an outcome that is not known is kept until it is
+// settled, so an answer lost never saves it twice.
 namespace note_save {
 
 struct Saved
 {
     std::optional<NoteModel> note; // the note as saved (or found), when it is
-    bool checked = false; // an outcome that was not known was read back: the page reads its notes again
+    bool checked = false; // a post kept earlier, or one whose outcome was not known, was read back: the page reads
+                          // its notes again
 };
 
-// A refusal says its message; `onUnknown` runs when the outcome is not known, before the check (the note page's
-// dialog goes, so the note cannot be posted again from it). When `page` is gone by the time the post ends, a post
-// whose outcome is not known stays kept for the next page that saves the same note.
-QCoro::Task<Saved> save(NoteModel note, QPointer<QObject> page, std::function<void()> onUnknown = {});
-
-// The check of a delete of notes whose outcome is not known: found once none of `ids` is listed among the
-// notes of the category.
-QCoro::Task<save_check::Answer<QStringList>> findDeleted(QStringList ids, int categoryNoteId);
+// A refusal says its message. `formKey` is the key the note's dialog was given when it opened (none for an open
+// item's name). When `page` is gone by the time the post ends, a post whose outcome is not known stays kept for the
+// next page that saves a note.
+QCoro::Task<Saved> save(NoteModel note, QPointer<QObject> page, QString formKey = QString());
 
 } // namespace note_save

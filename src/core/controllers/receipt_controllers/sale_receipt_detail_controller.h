@@ -99,8 +99,6 @@ public:
 private:
     GuestCoverKeypad m_guestCoverKeypad;
     QString m_guestCoverSaleId;
-    // The bill whose count the last press could not learn the outcome of: its next count reads back first.
-    QString m_guestCoverNotKnown;
     bool m_guestCoverPosting = false;
     quint64 m_historySeq = 0;
 };

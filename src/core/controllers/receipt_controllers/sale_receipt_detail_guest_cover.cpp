@@ -6,20 +6,29 @@
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
-#include "core/writes/plain_post.h"
+#include "core/writes/record_write.h"
 
 #include <QPointer>
 
 namespace {
+
+const QString kGuestCoverKind = QStringLiteral("guest_cover");
+
 // The check of a count whose outcome is not known: the bill read again holds it.
-QCoro::Task<save_check::Answer<SaleModel>> holdsGuestCover(QString saleId, int count)
+QCoro::Task<save_check::Answer<SaleModel>> holdsGuestCover(unsettled::Post post)
 {
+    const Json id = post.context.value("sale_id", Json());
+    const Json count = post.context.value("guest_cover", Json());
+    const QString saleId = id.is_string() ? json::str(id.get<std::string>()) : QString();
+    if (!API::isSafeId(saleId) || !count.is_number_integer())
+        co_return save_check::Answer<SaleModel>::notThere();
     auto reading = save_check::recordAt<SaleModel>(QStringLiteral("Sale(") + saleId + u')');
     save_check::Answer<SaleModel> bill = co_await reading;
-    if (bill.found && bill.found->guest_cover.value_or(0) != count)
+    if (bill.found && bill.found->guest_cover.value_or(0) != count.get<int>())
         co_return save_check::Answer<SaleModel>::notThere();
     co_return bill;
 }
+
 } // namespace
 
 void SaleReceiptDetailController::onGuestCoverPressed()
@@ -93,32 +102,38 @@ QCoro::Task<void> SaleReceiptDetailController::onGuestCoverAcceptPressed()
     isLoading = true;
     m_guestCoverPosting = true;
     const QString title = translate(QStringLiteral("guest_cover"));
-    const QString what
-        = title + QStringLiteral(" #") + QString::number(count) + QStringLiteral(", ") + sale().order_number();
-    const save_check::Check<SaleModel> check = [saleId, count] { return holdsGuestCover(saleId, count); };
-    auto post = plain_post::post<SaleModel>(QStringLiteral("Sale/UpdateGuestCover/") + API::encodePathSegment(saleId)
-            + QLatin1Char('/') + QString::number(count),
-        std::nullopt, title, what, check, {}, m_guestCoverNotKnown == saleId);
-    const plain_post::End<SaleModel> end = co_await post;
+    // A count of this bill kept with its outcome unknown is read back before another is posted.
+    auto w = record_write::Write<SaleModel>::of(title, kGuestCoverKind, saleId.toLower(),
+        QStringLiteral("Sale/UpdateGuestCover/") + API::encodePathSegment(saleId) + QLatin1Char('/')
+            + QString::number(count));
+    w.context["sale_id"] = json::write(saleId);
+    w.context["guest_cover"] = count;
+    w.label = QStringLiteral("guest_cover");
+    w.amount = QStringLiteral("#") + QString::number(count) + QStringLiteral(", ") + sale().order_number();
+    w.check = holdsGuestCover;
+    w.answer = record_write::answersTrue(sale());
+    auto writing = record_write::write(std::move(w), this);
+    const writes::Outcome<SaleModel> written = co_await writing;
     if (!self)
         co_return;
     isLoading = false;
     m_guestCoverPosting = false;
-    m_guestCoverNotKnown = end.ended == plain_post::Ended::NotKnown ? saleId : QString();
-    if (end.ended != plain_post::Ended::Done) {
-        if (end.ended == plain_post::Ended::Failed)
-            App::error(title, translate(end.reply.message));
+    if (!written.wentThrough()) {
+        if (written.kind == writes::Ended::Refused && !written.told)
+            App::error(title, translate(written.message));
         co_return;
     }
-    // The sale on screen may have been reloaded meanwhile; only the same sale takes the count.
+    // The sale on screen may have been reloaded meanwhile; only the same sale takes the count. A count kept earlier
+    // that went through is the one the bill holds.
     if (sale().id != saleId)
         co_return;
+    const int held = written.kind == writes::Ended::Earlier ? written.sale.guest_cover.value_or(count) : count;
     SaleModel s = sale();
-    s.guest_cover = count;
+    s.guest_cover = held;
     const QString user
         = !App::makeOrderUserName.isEmpty() ? App::makeOrderUserName : App::currentUser.username.value_or(QString());
     QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was change guest cover to #")
-        + QString::number(count) + QStringLiteral(" on Bill# ") + s.document_number.value_or(QString())
+        + QString::number(held) + QStringLiteral(" on Bill# ") + s.document_number.value_or(QString())
         + QLatin1Char('(') + s.sale_number.value_or(QString()) + QLatin1Char(')');
     if (!s.table_name.value_or(QString()).isEmpty())
         sentence += QStringLiteral(", Table #") + *s.table_name;

@@ -323,10 +323,7 @@ QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill, QString previou
         saleService.submitSaleData(false, typeName, table(), bill, typeName, table()));
     w.key = sale_posts::tableKey(table().id);
     w.path = QStringLiteral("Sale/Save?is_edit=false");
-    w.reads.bill.reset();
-    w.reads.table = table();
-    w.reads.seen = QStringList(tableBillsSeen) << previousId;
-    w.reads.outlet = App::currentOutlet;
+    w.reads = bill_write::Reads::ontoTable(table(), QStringList(tableBillsSeen) << previousId, App::currentOutlet);
     Json known = Json::array();
     known.push_back(json::write(previousId));
     w.context["known_ids"] = std::move(known);

@@ -135,9 +135,7 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
         // The merged-away bill is posted first, so that the server never holds its lines twice.
         bill_write::Write source = billWrite(sourceTitle, sale_posts::kMergeSource, away,
             saleService.submitSaleData(false, sourceType, sourceTable, away, typeName, table()));
-        source.reads.period = false;
-        source.reads.bill.reset();
-        source.reads.table.reset();
+        source.reads = bill_write::Reads::none();
         source.reads.more.push_back([away, target] { return neitherBillChanged(away, target); });
         source.context = after_save::context(after_save::kMergeSource);
         auto postingSource = road.write(kMergedAway, std::move(source));

@@ -48,16 +48,13 @@ void SaleController::putNewSale(SaleModel bill)
 
 bill_write::Reads SaleController::saveReads(const SaleModel &bill, const QString &title) const
 {
-    bill_write::Reads reads;
-    reads.bill = bill;
-    reads.state = isEdit() ? bill_write::BillState::Edit : bill_write::BillState::Open;
+    bill_write::Reads reads
+        = bill_write::Reads::onScreen(bill, isEdit() ? bill_write::BillState::Edit : bill_write::BillState::Open);
     // A bill moved to another table goes there only while no other station has put a bill on it since the
     // picker showed it.
-    if (movedTableSeen) {
-        reads.table = table();
-        reads.seen = QStringList(*movedTableSeen) << bill.id.value_or(QString());
-        reads.outlet = App::currentOutlet;
-    }
+    if (movedTableSeen)
+        reads = reads.andOntoTable(
+            table(), QStringList(*movedTableSeen) << bill.id.value_or(QString()), App::currentOutlet);
     // The voucher its coupon pays from and the parked lines it redeems, which another station may have used since;
     // a bill being merged into counts back what the merged-away bill gives back at its save just before.
     reads.more.push_back(

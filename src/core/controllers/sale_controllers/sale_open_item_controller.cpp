@@ -10,6 +10,8 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/note_check.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -145,15 +147,22 @@ QCoro::Task<void> SaleOpenItemController::deleteMarkedNotes(int productId)
         co_return;
     QPointer<SaleOpenItemController> self(this);
     m_isDeleting = true;
-    Json body = Json::object();
-    body["ids"] = json::write(ids.join(u','));
-    auto posting = API::POST(App::localApi, QStringLiteral("note/delete"), json::dump(body));
-    const POSTResponse r = co_await posting;
+    QStringList texts;
+    for (const NoteModel &n : filteredNotes()) {
+        if (n.is_selected && n.id)
+            texts.append(n.note.value_or(QString()));
+    }
+    // A delete of these names kept with its outcome unknown is read back before it is posted again.
+    auto writing = record_write::write(note_check::deleteWrite(translate(QStringLiteral("note")), ids, openItemCategory,
+                                           translate(QStringLiteral("note")) + u' ' + texts.join(QStringLiteral(", "))),
+        this);
+    const writes::Outcome<QStringList> written = co_await writing;
     if (!self)
         co_return;
     m_isDeleting = false;
-    if (!r.isSuccess) {
-        App::error(translate(QStringLiteral("error")), translate(r.message));
+    if (!written.wentThrough()) {
+        if (written.kind == writes::Ended::Refused && !written.told)
+            App::error(translate(QStringLiteral("error")), translate(written.message));
         co_return;
     }
     onInitState(productId); // not awaited: the message shows while the names are read again

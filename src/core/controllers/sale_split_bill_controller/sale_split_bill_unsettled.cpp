@@ -182,7 +182,7 @@ QCoro::Task<bill_write::Outcome> SaleSplitBillController::postSplitBill(
         group ? postKey(*group) : kNewSplitBill + generateId, QStringLiteral("Sale/Save?is_edit=false"));
     // Each bill is read just before its own post: one changed, paid or deleted in the pause stops the split. It
     // reads what the sale screen's save reads: the voucher its coupon pays from, the parked lines it redeems.
-    w.reads.bill = bill;
+    w.reads = bill_write::Reads::onScreen(bill);
     w.reads.more.push_back(
         [bill, title, held = heldLines()] { return sale_save_reads::stillAvailable(bill, std::nullopt, title, held); });
     w.postsBody(body);

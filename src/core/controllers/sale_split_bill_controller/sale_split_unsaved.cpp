@@ -6,17 +6,17 @@
 #include "core/models/optional_values.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/sale_coupon.h"
+#include "core/writes/post_match.h"
 #include "core/writes/sale_save_freshness.h"
 
 #include <QHash>
-#include <cmath>
 
 namespace {
 
 // The server keeps money to the cent: a difference below half a cent is no change.
 bool sameAmount(double a, double b)
 {
-    return std::abs(a - b) < 0.005;
+    return post_match::sameAmount(a, b);
 }
 
 bool sameAmount(const std::optional<double> &a, const std::optional<double> &b)

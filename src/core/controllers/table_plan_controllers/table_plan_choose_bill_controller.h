@@ -84,7 +84,8 @@ public:
 
 private:
     // Changed: saved elsewhere since the list was read; left alone and named.
-    enum class PayOutcome { Paid, Skipped, Changed, Failed };
+    // PeriodClosed: the working day or shift was closed on another station; nothing more is paid.
+    enum class PayOutcome { Paid, Skipped, Changed, Failed, PeriodClosed };
     QCoro::Task<PayOutcome> payBill(SaleModel sale);
     // A write of one listed bill (bill_write.h), read just before its own post.
     bill_write::Write listedBillWrite(QString title, QString kind, SaleModel listed);
@@ -106,4 +107,6 @@ private:
 
     bool m_isPrintReceipt = false;
     std::vector<QCoro::Task<PrintOutcome>> m_prints;
+    // Why the last bill found its working day or shift closed (the translation key).
+    QString m_periodClosed;
 };

@@ -234,7 +234,7 @@ QCoro::Task<QStringList> TablePlanChooseBillController::cancelEachPrint(
             continue;
         bill_write::Write w = bill_write::Write::of(
             title, sale_posts::kCancelPrint, sale_posts::billKey(id), QStringLiteral("Sale/CancelPrintBill/") + id);
-        w.reads.bill = listed;
+        w.reads = bill_write::Reads::onScreen(listed);
         Json choice = Json::object();
         choice["note"] = json::write(reason);
         choice["sale_ids"] = Json::array({ json::write(id) });

@@ -80,18 +80,6 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
     m_prints.clear();
     ISaleService &service = saleService;
 
-    // Nothing is paid into a working day or shift closed on another station.
-    auto period = sale_freshness::readWorkingPeriod();
-    const SaleFreshness open = co_await period;
-    if (!self)
-        co_return;
-    if (!open.isFresh()) {
-        isProcessing = false;
-        closeTopView();
-        App::warning(translate(QStringLiteral("payment_all")), translate(open.message));
-        co_return;
-    }
-
     std::vector<SaleModel> payable;
     for (const SaleModel &s : sales()) {
         if (s.status_id == 1 || s.status_id == 3
@@ -103,6 +91,9 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
     for (SaleModel &kept : keptPayments(table().id, payable))
         payable.push_back(std::move(kept));
     bool failed = false;
+    // Nothing is paid into a working day or shift closed on another station: each bill reads the period just
+    // before its own post, and a period found closed ends the run.
+    QString periodClosed;
     int paid = 0;
     int gone = 0;
     QStringList changed;
@@ -117,6 +108,10 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
             co_return;
         if (outcome == PayOutcome::Failed) {
             failed = true;
+            break;
+        }
+        if (outcome == PayOutcome::PeriodClosed) {
+            periodClosed = m_periodClosed;
             break;
         }
         if (outcome == PayOutcome::Changed)
@@ -137,10 +132,15 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
     isProcessing = false;
     std::vector<QCoro::Task<PrintOutcome>> prints = std::move(m_prints);
     m_prints.clear();
-    // The drawer opens only for money taken.
-    if (paid > 0)
+    // The drawer opens only for money taken, and never for a shift closed meanwhile.
+    if (paid > 0 && periodClosed.isEmpty())
         prints.push_back(service.onOpenCashDrawer());
     closeTopView();
+    if (!periodClosed.isEmpty()) {
+        auto closing = App::onCloseSnackBar();
+        co_await closing;
+        App::warning(translate(QStringLiteral("payment_all")), translate(periodClosed));
+    }
     if (!changed.isEmpty()) {
         auto closing = App::onCloseSnackBar();
         co_await closing;
@@ -194,6 +194,10 @@ QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillContro
             co_return PayOutcome::Skipped;
         if (written.verdict.kind == SaleFreshness::Kind::Changed)
             co_return PayOutcome::Changed;
+        if (written.verdict.kind == SaleFreshness::Kind::PeriodClosed) {
+            m_periodClosed = written.verdict.message;
+            co_return PayOutcome::PeriodClosed;
+        }
         co_return PayOutcome::Failed;
     case Kind::Refused:
         if (!written.told)
@@ -234,11 +238,9 @@ bill_write::Write TablePlanChooseBillController::listedBillWrite(QString title, 
         sale_posts::billKey(listed.id.value_or(QString())), QStringLiteral("Sale/Save"));
     // The run tells its failures itself: a refused payment under "submit", a print's once the run has ended.
     w.saysNotThere = false;
-    // The working period was read before the run; each bill just before its own post, as the list showed it, read
-    // as opened into this station's shift.
-    w.reads.period = false;
-    w.reads.bill = std::move(listed);
-    w.reads.shift = App::currentCashierShift;
+    // The working period and each bill just before its own post, the bill as the list showed it, read as opened
+    // into this station's shift.
+    w.reads = bill_write::Reads::listed(std::move(listed));
     return w;
 }
 

@@ -125,14 +125,6 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
     // Bills left alone: changed elsewhere since the list was read (named), closed or deleted there.
     QStringList changed;
     int gone = 0;
-    auto period = sale_freshness::readWorkingPeriod();
-    const SaleFreshness open = co_await period;
-    if (!self)
-        co_return;
-    if (!open.isFresh()) {
-        noteFailure(failure, unknown, false, open.message);
-        toPrint.clear();
-    }
     using Kind = bill_write::Outcome::Kind;
     for (const SaleModel &listed : toPrint) {
         // A print whose answer was lost earlier is settled first: found, only its tickets and receipt are missing.
@@ -147,6 +139,9 @@ QCoro::Task<void> TablePlanChooseBillController::_onPrinBillPressed(ReceiptModel
                 changed.append(listed.sale_number.value_or(QString()));
             else
                 noteFailure(failure, unknown, false, written.verdict.message);
+            // The working day or shift was closed on another station: no bill after it is printed.
+            if (written.verdict.kind == SaleFreshness::Kind::PeriodClosed)
+                break;
             continue;
         }
         if (!written.isSaved() && written.kind != Kind::Earlier) {

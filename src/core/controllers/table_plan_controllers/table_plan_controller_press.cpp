@@ -265,9 +265,7 @@ QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table, std::op
     // station since the plan last showed it.
     bill_write::Write w = bill_write::Write::of(translate(QStringLiteral("check_in")), sale_posts::kCheckIn,
         sale_posts::tableKey(table.id), QStringLiteral("Sale/Save?is_edit=false"));
-    w.reads.table = table;
-    w.reads.seen = seen;
-    w.reads.outlet = currentOutlet();
+    w.reads = bill_write::Reads::ontoTable(table, seen, currentOutlet());
     w.postsBody(service.submitSaleData(false, typeName, table, sale, typeName, table));
     Json known = Json::array();
     for (const QString &id : seen)

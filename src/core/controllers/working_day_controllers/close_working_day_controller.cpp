@@ -6,7 +6,6 @@
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/cash_drawer_controllers/drawer_statement.h"
 #include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
-#include "core/controllers/home_controllers/closed_period.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/controllers/widget_controllers/window_menu.h"
@@ -18,7 +17,8 @@
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/report_print_service/i_report_print_service.h"
-#include "core/writes/plain_post.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/period_check.h"
 
 #include <cmath>
 
@@ -148,12 +148,10 @@ QCoro::Task<void> CloseWorkingDayController::onCloseWorkingDayPressed()
     co_await closing;
     if (!self || m_saving || isLoading())
         co_return;
-    if (m_closeNotKnown) {
-        auto reading = readBackClose();
-        const bool settled = co_await reading;
-        if (!self || !settled)
-            co_return;
-    }
+    auto kept = settleKeptClose();
+    const bool goesOn = co_await kept;
+    if (!self || !goesOn)
+        co_return;
 
     // Only an open day can be closed.
     if (uuid::isEmpty(workingDay().id.value_or(QString()))) {
@@ -230,47 +228,50 @@ QCoro::Task<void> CloseWorkingDayController::_onCloseWorkingDayPressed()
     isLoading = true;
     workingDay.refresh();
 
-    auto post = plain_post::post<WorkingDayModel>(QStringLiteral("WorkingDay/Save"), json::dump(workingDay().toJson()),
-        translate(QStringLiteral("off_working_day")), closeWhat(), closedCheck(),
-        unsettled::readsAs<WorkingDayModel>());
-    const plain_post::End<WorkingDayModel> end = co_await post;
+    // The day is read first: closed on another station, nothing is posted.
+    auto writing = record_write::write(closeWrite(), this);
+    const writes::Outcome<WorkingDayModel> written = co_await writing;
     if (!self)
         co_return;
     m_saving = false;
     isLoading = false;
-    m_closeNotKnown = end.ended == plain_post::Ended::NotKnown;
-    if (end.ended == plain_post::Ended::Done) {
-        afterClosed(end.found.value_or(unsettled::recordOf<WorkingDayModel>(end.reply.content).value_or(workingDay())));
-    } else if (end.ended == plain_post::Ended::Failed) {
-        App::error(translate(QStringLiteral("off_working_day")), translate(end.reply.message));
+    if (written.wentThrough()) {
+        WorkingDayModel saved = uuid::isEmpty(written.record.id.value_or(QString())) ? workingDay() : written.record;
+        // Not posted, the movements and shifts are the day's as the page read them.
+        if (!saved.cash_drawer_amounts)
+            saved.cash_drawer_amounts = workingDay().cash_drawer_amounts;
+        if (!saved.cashier_shifts)
+            saved.cashier_shifts = workingDay().cashier_shifts;
+        afterClosed(saved);
+    } else if (written.kind == writes::Ended::Stale) {
+        App::error(translate(QStringLiteral("off_working_day")), translate(written.verdict.message));
+        if (written.verdict.kind == SaleFreshness::Kind::PeriodClosed)
+            onCancelPressed();
+    } else if (written.kind == writes::Ended::Refused && !written.told) {
+        App::error(translate(QStringLiteral("off_working_day")), translate(written.message));
     }
 }
 
-QString CloseWorkingDayController::closeWhat() const
+record_write::Write<WorkingDayModel> CloseWorkingDayController::closeWrite() const
 {
-    return translate(QStringLiteral("close_working_day")) + QStringLiteral(" #")
-        + workingDay().working_day_number.value_or(QString());
+    Json body = workingDay().toJson();
+    body.erase("cash_drawer_amounts");
+    body.erase("cashier_shifts");
+    return period_check::dayCloseWrite(translate(QStringLiteral("off_working_day")), workingDay(), json::dump(body));
 }
 
-save_check::Check<WorkingDayModel> CloseWorkingDayController::closedCheck() const
-{
-    return [id = workingDay().id.value_or(QString())] { return closed_period::closedWorkingDay(id); };
-}
-
-QCoro::Task<bool> CloseWorkingDayController::readBackClose()
+QCoro::Task<bool> CloseWorkingDayController::settleKeptClose()
 {
     QPointer<CloseWorkingDayController> self(this);
     m_saving = true;
-    auto reading = plain_post::readBack<WorkingDayModel>(
-        translate(QStringLiteral("off_working_day")), closeWhat(), closedCheck());
-    const plain_post::End<WorkingDayModel> end = co_await reading;
+    auto settling = record_write::settleKept(closeWrite());
+    const std::optional<writes::Outcome<WorkingDayModel>> earlier = co_await settling;
     if (!self)
         co_return false;
     m_saving = false;
-    m_closeNotKnown = end.ended == plain_post::Ended::NotKnown;
-    if (end.ended == plain_post::Ended::Done)
-        afterClosed(*end.found);
-    co_return end.ended == plain_post::Ended::Failed;
+    if (earlier && earlier->wentThrough())
+        afterClosed(earlier->record);
+    co_return !earlier.has_value();
 }
 
 void CloseWorkingDayController::afterClosed(const WorkingDayModel &saved)

@@ -4,7 +4,7 @@
 #include "core/app/observable.h"
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/working_day_model.h"
-#include "core/writes/save_check.h"
+#include "core/writes/record_write.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -65,15 +65,15 @@ private:
     QCoro::Task<bool> readPendingOrders();
     // The question the pending orders ask for; "yes" closes the day.
     void askToClose();
-    // A close whose outcome is not known: what the cashier is told it is, and its check (the day read closed).
-    QString closeWhat() const;
-    save_check::Check<WorkingDayModel> closedCheck() const;
-    // Reads back a close whose outcome the last press could not learn; true when the day is still open.
-    QCoro::Task<bool> readBackClose();
+    // The close of the day as the page holds it. Its body leaves out the day's movements and shifts: the close
+    // changes none of them, and a copy read when the page opened would put back what was deleted or corrected
+    // elsewhere since.
+    record_write::Write<WorkingDayModel> closeWrite() const;
+    // A close of this day kept with its outcome unknown is read back first; false when the page must stop there.
+    QCoro::Task<bool> settleKeptClose();
     void afterClosed(const WorkingDayModel &saved);
 
     bool m_pendingUnknown = false;
     double m_askedCount = 0.0; // the pending orders the question on screen was asked for
     bool m_saving = false;
-    bool m_closeNotKnown = false;
 };

@@ -6,7 +6,6 @@
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/home_controllers/home_controller.h"
-#include "core/controllers/home_controllers/open_period.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
@@ -15,7 +14,8 @@
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
-#include "core/writes/unsettled_earlier.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/period_check.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -219,46 +219,32 @@ QCoro::Task<void> StartWorkingDayController::onStartWorkingDayPressed()
         App::mainCurrencyFormat(totalAmount()));
 }
 
+record_write::Write<WorkingDayModel> StartWorkingDayController::startWrite() const
+{
+    return period_check::dayStartWrite(translate(QStringLiteral("start_working_day")), workingDay(), station(),
+        App::mainCurrencyFormat(totalAmount()));
+}
+
 QCoro::Task<void> StartWorkingDayController::_onSave()
 {
     if (m_saving)
         co_return;
     QPointer<StartWorkingDayController> self(this);
-    auto earlier = settleEarlier();
-    const bool blocked = co_await earlier;
-    if (!self || blocked)
-        co_return;
     m_saving = true;
     isLoading = true;
     workingDay.refresh();
-
-    const QString body = json::dump(workingDay().toJson());
-    unsettled::Post sent = unsettled::identified(open_period::postOf(open_period::kDayKind, station(), body));
-    sent.amount = App::mainCurrencyFormat(totalAmount());
-    auto post
-        = unsettled::postKept(QStringLiteral("WorkingDay/Save"), body, sent, unsettled::readsAs<WorkingDayModel>());
-    const POSTResponse r = co_await post;
+    auto writing = record_write::write(startWrite(), this);
+    const writes::Outcome<WorkingDayModel> written = co_await writing;
     if (!self)
         co_return;
     m_saving = false;
     isLoading = false;
-
-    if (r.isSuccess) {
-        WorkingDayModel saved = workingDay();
-        try {
-            saved = WorkingDayModel::fromJson(json::parse(r.content));
-        } catch (const JsonError &) {
-            // The day is saved; the history then names it as it was sent.
-        }
-        afterStarted(saved);
+    if (written.wentThrough()) {
+        afterStarted(uuid::isEmpty(written.record.id.value_or(QString())) ? workingDay() : written.record);
         co_return;
     }
-    if (r.isOutcomeUnknown()) {
-        auto check = checkSaved(sent, r.message);
-        co_await check;
-        co_return;
-    }
-    App::error(translate(QStringLiteral("start_working_day")), translate(r.message));
+    if (written.kind == writes::Ended::Refused && !written.told)
+        App::error(translate(QStringLiteral("start_working_day")), translate(written.message));
 }
 
 StationModel StartWorkingDayController::station() const
@@ -271,32 +257,15 @@ QCoro::Task<bool> StartWorkingDayController::settleEarlier()
     QPointer<StartWorkingDayController> self(this);
     m_saving = true;
     isLoading = true;
-    auto settling = unsettled::settleEarlier<WorkingDayModel>(QString::fromUtf16(open_period::kDayKind),
-        open_period::keyOf(station()), translate(QStringLiteral("start_working_day")), open_period::findKeptDay);
-    const unsettled::Earlier<WorkingDayModel> earlier = co_await settling;
+    auto settling = record_write::settleKept(startWrite());
+    const std::optional<writes::Outcome<WorkingDayModel>> earlier = co_await settling;
     if (!self)
         co_return true;
     m_saving = false;
     isLoading = false;
-    if (earlier.answer.found)
-        afterStarted(*earlier.answer.found);
-    co_return earlier.blocks();
-}
-
-QCoro::Task<void> StartWorkingDayController::checkSaved(unsettled::Post post, QString failureMessage)
-{
-    QPointer<StartWorkingDayController> self(this);
-    m_saving = true;
-    isLoading = true;
-    auto check = unsettled::settleKept<WorkingDayModel>(
-        std::move(post), translate(QStringLiteral("start_working_day")), failureMessage, open_period::findKeptDay);
-    const save_check::Answer<WorkingDayModel> answer = co_await check;
-    if (!self)
-        co_return;
-    m_saving = false;
-    isLoading = false;
-    if (answer.found)
-        afterStarted(*answer.found);
+    if (earlier && earlier->wentThrough())
+        afterStarted(earlier->record);
+    co_return earlier.has_value();
 }
 
 void StartWorkingDayController::afterStarted(const WorkingDayModel &saved)

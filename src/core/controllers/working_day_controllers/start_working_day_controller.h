@@ -6,7 +6,7 @@
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 #include "core/models/working_period_models/working_day_model.h"
-#include "core/writes/unsettled_posts.h"
+#include "core/writes/record_write.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -56,8 +56,8 @@ private:
     // The amount rule of a row; fromField also copies the note and tells the page.
     void applyAmount(int row, const QString &text, bool fromField);
     void copyNote();
-    // Keeps a start whose outcome is not known and reads whether the day is open; one found is taken as started.
-    QCoro::Task<void> checkSaved(unsettled::Post post, QString failureMessage);
+    // The write of the day as the page holds it.
+    record_write::Write<WorkingDayModel> startWrite() const;
     // Settles a kept start of this station's drawer before another is posted: true when nothing may be posted
     // now (the day was found and taken as started, or the server could not be asked).
     QCoro::Task<bool> settleEarlier();

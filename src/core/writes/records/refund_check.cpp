@@ -1,14 +1,15 @@
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_check.h"
+#include "core/writes/records/refund_check.h"
 
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/post_match.h"
+#include "core/writes/unsettled_earlier.h"
 
 #include <QUrl>
 #include <QUrlQuery>
 
-namespace coupon_voucher_refund_check {
+namespace refund_check {
 
 namespace {
 
@@ -23,8 +24,14 @@ double number(const Json &j, const char *key)
     return it != j.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
-} // namespace
+// What was posted: the path with its query (a refund has no body).
+QString postedPath(const unsettled::Post &post)
+{
+    const auto it = post.context.find("path");
+    return it != post.context.end() && it->is_string() ? json::str(it->get<std::string>()) : post.body;
+}
 
+// What the check needs of the voucher as read at the press: its refunded total and each top-up's refunded amount.
 Json snapshot(const CouponVoucherModel &voucher)
 {
     Json refunded = Json::object();
@@ -36,11 +43,36 @@ Json snapshot(const CouponVoucherModel &voucher)
     return out;
 }
 
+} // namespace
+
+record_write::Write<CouponVoucherModel> refundWrite(const QString &title, const QString &path,
+    const CouponVoucherModel &voucher, const QString &formKey, const QString &amount)
+{
+    auto w = record_write::Write<CouponVoucherModel>::of(title, QString::fromUtf16(kKind), formKey, path);
+    w.context = snapshot(voucher);
+    w.context["path"] = json::write(path);
+    w.context["voucher_id"] = json::write(voucher.id.value_or(QString()).toLower());
+    w.label = QStringLiteral("refund");
+    w.amount = amount;
+    w.check = findKept;
+    w.answer = record_write::answersTrue(voucher);
+    w.reads = record_write::Reads::intoPeriod();
+    const QString voucherId = voucher.id.value_or(QString());
+    w.others = [voucherId](const unsettled::Post &post) { return isOfVoucher(post, voucherId); };
+    return w;
+}
+
+bool isOfVoucher(const unsettled::Post &post, const QString &voucherId)
+{
+    const QUrlQuery posted(QUrl(postedPath(post)).query());
+    return same(posted.queryItemValue(QStringLiteral("id")), voucherId);
+}
+
 QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post post)
 {
     using Answer = save_check::Answer<CouponVoucherModel>;
     // What this station posted: the voucher, the amount and the marks of its day, shift and drawer.
-    const QUrlQuery posted(QUrl(post.body).query());
+    const QUrlQuery posted(QUrl(postedPath(post)).query());
     const QString voucherId = posted.queryItemValue(QStringLiteral("id"));
     const QString day = posted.queryItemValue(QStringLiteral("rf_wd_id"));
     const QString shift = posted.queryItemValue(QStringLiteral("rf_cs_id"));
@@ -70,4 +102,4 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post pos
     co_return Answer::notThere();
 }
 
-} // namespace coupon_voucher_refund_check
+} // namespace refund_check

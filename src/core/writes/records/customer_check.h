@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/models/customer_models/customer_model.h"
+#include "core/writes/record_write.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// A customer's writes (a new one, an edit, a delete) and what a customer page reads back of the server: the
+// customer as it is now, whether it changed since the page read it, and the checks of a post whose outcome is not
+// known.
+namespace customer_check {
+
+inline constexpr char16_t kNewKind[] = u"customer";
+inline constexpr char16_t kEditKind[] = u"customer_edit";
+inline constexpr char16_t kDeleteKind[] = u"customer_delete";
+
+// A new customer `sent` to "customer/Save", kept under its form's key.
+record_write::Write<CustomerModel> newWrite(const QString &title, const CustomerModel &sent, const QString &formKey);
+// An edit `sent` of a saved customer, kept under its id: the customer read first and compared with `read`, the copy
+// the page read (the server's copy handed over in `fresh`).
+record_write::Write<CustomerModel> editWrite(const QString &title, const CustomerModel &sent,
+    const std::optional<CustomerModel> &read, std::shared_ptr<std::optional<CustomerModel>> fresh);
+// The customer read by its id just before an edit: deleted, or changed since `read` (the copy the page read), refuses
+// the post. The server's copy goes into `fresh`.
+QCoro::Task<SaleFreshness> readFresh(
+    QString id, std::optional<CustomerModel> read, std::shared_ptr<std::optional<CustomerModel>> fresh);
+// The delete of `customer` ("customer/delete/" and its id).
+record_write::Write<CustomerModel> deleteWrite(const QString &title, const CustomerModel &customer);
+
+// The check of a kept new customer: the customer by the code typed for it, or, when the server numbers it ("New"),
+// by its name and the creation time this station gave it; always as it was posted.
+QCoro::Task<save_check::Answer<CustomerModel>> findNewCustomer(unsettled::Post post);
+
+// The read of one customer by its id, with its membership cards.
+QString path(const QString &id);
+// The customer as the server holds it now ("not there" when it answers that it has none).
+QCoro::Task<save_check::Answer<CustomerModel>> readNow(QString id);
+// Gone or deleted.
+bool isDeleted(const save_check::Answer<CustomerModel> &now);
+
+// Whether the server's copy differs from the one the page read, in what a person edits or in its stamp.
+bool changedSince(const CustomerModel &now, const CustomerModel &read);
+// Whether the server's copy holds what an edit posted.
+bool holds(const CustomerModel &now, const CustomerModel &sent);
+
+// Found (as the server holds it) when the customer holds the posted edit.
+QCoro::Task<save_check::Answer<CustomerModel>> findEdited(unsettled::Post post);
+// Found (the customer as the page held it) when the server holds it deleted or no longer has it.
+QCoro::Task<save_check::Answer<CustomerModel>> findDeleted(unsettled::Post post);
+
+} // namespace customer_check

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
+#include "core/models/working_period_models/cash_drawer_amount_info_model.h"
+#include "core/models/working_period_models/cash_drawer_amount_model.h"
+#include "core/writes/record_write.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The writes of the cash drawer: a movement added or edited, a movement deleted, and the cash counted at a shift's
+// close; what is read before each, what its answer must carry, and the checks of a post whose outcome is not known.
+namespace drawer_check {
+
+using drawer_statement::Rows;
+
+inline constexpr char16_t kMovementKind[] = u"cash_drawer";
+inline constexpr char16_t kDeleteKind[] = u"cash_drawer_delete";
+inline constexpr char16_t kCountKind[] = u"counted_cash";
+
+// A movement `sent` to "CashDrawerAmount/Save": a new one under its form's key, with the ids the statement listed
+// before it (`before`); an edit under its id, read first and compared with the row as listed (`listed`), the
+// server's row handed over in `fresh`.
+record_write::Write<CashDrawerAmountInfoModel> movementWrite(const QString &title, const CashDrawerAmountModel &sent,
+    const QString &formKey, const std::vector<QString> &before, const std::optional<CashDrawerAmountInfoModel> &listed,
+    std::shared_ptr<std::optional<CashDrawerAmountInfoModel>> fresh);
+
+// A movement deleted ("CashDrawerAmount/delete" of its whole record), read first and compared with the row as
+// listed. `what` is what the cashier is told it is.
+record_write::Write<CashDrawerAmountInfoModel> deleteWrite(
+    const QString &title, const CashDrawerAmountInfoModel &record, const CashDrawerAmountInfoModel &listed);
+
+// The movement on the statement of the current day and shift, compared with the row as this station listed it: no
+// longer listed (deleted elsewhere) or changed in its amount, currency, note or deposit refuses the post.
+QCoro::Task<SaleFreshness> readFresh(
+    CashDrawerAmountInfoModel listed, std::shared_ptr<std::optional<CashDrawerAmountInfoModel>> fresh);
+
+// A movement saved with an outcome that is not known, on a statement read since: known by what this station set on
+// it (type, amount, currency, creator and creation time) and by an id not among `before`, the ids listed before the
+// save; an edit by its id and new amount.
+std::optional<CashDrawerAmountInfoModel> findMovement(
+    const Rows &rows, const CashDrawerAmountModel &sent, const std::vector<QString> &before);
+// The check of a kept movement: the statement of its day and shift read again and the movement looked for.
+QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post);
+// The check of a kept delete: found (the movement as it was listed) once the statement no longer lists it.
+QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findDeleted(unsettled::Post post);
+
+// The counted rows of a shift's close to "CashDrawerAmount/Multiple", kept under the shift. The shift is read first:
+// closed elsewhere, nothing is counted (`shiftRead`).
+record_write::Write<Rows> countWrite(const QString &title, const std::vector<CashDrawerAmountModel> &rows,
+    const QString &cashierShiftId, const QString &amount, record_write::Read shiftRead);
+// The check of a kept count: the shift's statement holds counted rows.
+QCoro::Task<save_check::Answer<Rows>> findKeptCount(unsettled::Post post);
+
+} // namespace drawer_check

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/models/note_models/note_model.h"
+#include "core/writes/record_write.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
+
+#include <QCoroTask>
+#include <QStringList>
+
+// The writes of notes (a note's text, an open item's name) and of a delete of notes, and the checks of a post whose
+// outcome is not known.
+namespace note_check {
+
+inline constexpr char16_t kKind[] = u"note";
+inline constexpr char16_t kDeleteKind[] = u"note_delete";
+
+// A new note to "Note/Save", kept under the key its dialog was given when it opened. An open item's name, saved as
+// its line is added, has no dialog of its own: it is kept under its product and text, the name it stands for.
+record_write::Write<NoteModel> newWrite(const QString &title, const NoteModel &note, const QString &formKey);
+// A delete of the notes `ids` (of `categoryNoteId`) to "note/delete", kept under the ids.
+record_write::Write<QStringList> deleteWrite(
+    const QString &title, const QStringList &ids, int categoryNoteId, const QString &what);
+
+// The check of a kept note: a note of its category (and product) with the text posted; one that was there before
+// serves as well, the cashier wanted that text.
+QCoro::Task<save_check::Answer<NoteModel>> findKept(unsettled::Post post);
+// The check of a kept delete: found once none of its ids is listed among the notes of its category.
+QCoro::Task<save_check::Answer<QStringList>> findDeleted(unsettled::Post post);
+
+} // namespace note_check

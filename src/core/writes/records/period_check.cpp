@@ -1,0 +1,172 @@
+#include "core/writes/records/period_check.h"
+
+#include "core/controllers/home_controllers/open_period.h"
+#include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
+#include "core/writes/unsettled_earlier.h"
+
+namespace period_check {
+
+namespace {
+
+QString text(const std::optional<QString> &t)
+{
+    return t.value_or(QString());
+}
+
+bool sameId(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return text(a).compare(text(b), Qt::CaseInsensitive) == 0;
+}
+
+template <class T> QCoro::Task<save_check::Answer<T>> closed(QString query, QString id)
+{
+    // The id goes into the filter unquoted: anything but an id is never sent.
+    if (!API::isSafeId(id))
+        co_return save_check::Answer<T>::unreadable(save_check::notAnId());
+    auto reading = save_check::firstRow<T>(query + id);
+    save_check::Answer<T> answer = co_await reading;
+    if (answer.found && answer.found->is_closed != true)
+        co_return save_check::Answer<T>::notThere();
+    co_return answer;
+}
+
+// The record of a close, read first: closed (or gone) elsewhere refuses the post.
+template <class T> QCoro::Task<SaleFreshness> stillOpen(QString query, QString id, QString closedMessage)
+{
+    if (!API::isSafeId(id))
+        co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("bad_request") };
+    auto reading = save_check::firstRow<T>(query + id);
+    const save_check::Answer<T> now = co_await reading;
+    if (!now.read)
+        co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
+    if (!now.found || now.found->is_closed == true || now.found->is_deleted == true)
+        co_return SaleFreshness { SaleFreshness::Kind::PeriodClosed, std::move(closedMessage) };
+    co_return SaleFreshness {};
+}
+
+StationModel stationOf(const unsettled::Post &post)
+{
+    try {
+        return StationModel::fromJson(post.context.value("station", Json::object()));
+    } catch (const JsonError &) {
+        return StationModel {};
+    }
+}
+
+template <class T> QString idOf(const unsettled::Post &post)
+{
+    const std::optional<T> sent = unsettled::bodyAs<T>(post);
+    return sent ? text(sent->id) : QString();
+}
+
+const QString kDayQuery = QStringLiteral("Workingday?$expand=cashier_shifts&$filter=id eq ");
+const QString kShiftQuery = QStringLiteral("CashierShift?$filter=id eq ");
+
+} // namespace
+
+QString keyOf(const StationModel &station)
+{
+    return station.is_order_station.value_or(false) ? QStringLiteral("order_station")
+                                                    : text(station.cash_drawer_id).toLower();
+}
+
+record_write::Write<WorkingDayModel> dayStartWrite(
+    const QString &title, const WorkingDayModel &day, const StationModel &station, const QString &amount)
+{
+    auto w = record_write::Write<WorkingDayModel>::of(
+        title, QString::fromUtf16(kDayKind), keyOf(station), QStringLiteral("WorkingDay/Save"));
+    w.body = json::dump(day.toJson());
+    w.context["station"] = station.toJson();
+    w.label = QStringLiteral("start_working_day");
+    w.amount = amount;
+    w.check = findKeptDay;
+    // The new day's answer carries the drawer, station and creator this station set.
+    w.answer = record_write::identifiedBy<WorkingDayModel>(std::nullopt, [day](const WorkingDayModel &answered) {
+        return sameId(answered.cash_drawer_id, day.cash_drawer_id)
+            && sameId(answered.opened_station_id, day.opened_station_id)
+            && text(answered.created_by) == text(day.created_by);
+    });
+    return w;
+}
+
+record_write::Write<CashierShiftModel> shiftStartWrite(
+    const QString &title, const CashierShiftModel &shift, const StationModel &station)
+{
+    auto w = record_write::Write<CashierShiftModel>::of(
+        title, QString::fromUtf16(kShiftKind), keyOf(station), QStringLiteral("CashierShift/Save"));
+    w.body = json::dump(shift.toJson());
+    w.context["station"] = station.toJson();
+    w.label = QStringLiteral("start_cashier_shift");
+    w.amount = text(shift.shift_name);
+    w.check = findKeptShift;
+    // The new shift's answer carries the day, station and creator this station set.
+    w.answer = record_write::identifiedBy<CashierShiftModel>(std::nullopt, [shift](const CashierShiftModel &answered) {
+        return sameId(answered.working_day_id, shift.working_day_id)
+            && sameId(answered.opened_station_id, shift.opened_station_id)
+            && text(answered.created_by) == text(shift.created_by);
+    });
+    return w;
+}
+
+record_write::Write<WorkingDayModel> dayCloseWrite(
+    const QString &title, const WorkingDayModel &day, const QString &body)
+{
+    const QString id = text(day.id);
+    auto w = record_write::Write<WorkingDayModel>::of(
+        title, QString::fromUtf16(kDayCloseKind), id.toLower(), QStringLiteral("WorkingDay/Save"));
+    w.body = body;
+    w.label = QStringLiteral("close_working_day");
+    w.amount = QStringLiteral("#") + text(day.working_day_number);
+    w.check = [](unsettled::Post post) { return closedWorkingDay(idOf<WorkingDayModel>(post)); };
+    w.answer = record_write::identifiedBy<WorkingDayModel>(day.id, {});
+    w.reads = record_write::Reads::ofRecord(
+        [id] { return stillOpen<WorkingDayModel>(kDayQuery, id, QStringLiteral("working_day_was_closed_not_saved")); });
+    return w;
+}
+
+record_write::Write<CashierShiftModel> shiftCloseWrite(const QString &title, const CashierShiftModel &shift)
+{
+    const QString id = text(shift.id);
+    auto w = record_write::Write<CashierShiftModel>::of(
+        title, QString::fromUtf16(kShiftCloseKind), id.toLower(), QStringLiteral("CashierShift/Save"));
+    w.body = json::dump(shift.toJson());
+    w.label = QStringLiteral("close_cashier_shift");
+    w.amount = QStringLiteral("#") + text(shift.cashier_shift_number);
+    w.check = [](unsettled::Post post) { return closedCashierShift(idOf<CashierShiftModel>(post)); };
+    w.answer = record_write::identifiedBy<CashierShiftModel>(shift.id, {});
+    w.reads = record_write::Reads::ofRecord(shiftStillOpen(id));
+    return w;
+}
+
+record_write::Read shiftStillOpen(QString cashierShiftId)
+{
+    return [cashierShiftId] {
+        return stillOpen<CashierShiftModel>(
+            kShiftQuery, cashierShiftId, QStringLiteral("cashier_shift_was_closed_not_saved"));
+    };
+}
+
+QCoro::Task<save_check::Answer<WorkingDayModel>> findKeptDay(unsettled::Post post)
+{
+    auto reading = open_period::openWorkingDay(stationOf(post));
+    co_return co_await reading;
+}
+
+QCoro::Task<save_check::Answer<CashierShiftModel>> findKeptShift(unsettled::Post post)
+{
+    auto reading = open_period::openCashierShift(stationOf(post));
+    co_return co_await reading;
+}
+
+QCoro::Task<save_check::Answer<WorkingDayModel>> closedWorkingDay(QString workingDayId)
+{
+    return closed<WorkingDayModel>(kDayQuery, workingDayId);
+}
+
+QCoro::Task<save_check::Answer<CashierShiftModel>> closedCashierShift(QString cashierShiftId)
+{
+    return closed<CashierShiftModel>(kShiftQuery, cashierShiftId);
+}
+
+} // namespace period_check

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/models/organisation_models/station_model.h"
+#include "core/models/working_period_models/cashier_shift_model.h"
+#include "core/models/working_period_models/working_day_model.h"
+#include "core/writes/record_write.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
+
+#include <QCoroTask>
+#include <QString>
+
+// The writes of the working day and the cashier shift: their start and their close, what is read before each, what
+// its answer must carry, and the checks of a post whose outcome is not known.
+namespace period_check {
+
+// A day or shift start is kept under the station's drawer: a drawer has one open day and one open shift, so a start
+// kept for it, found, is the start of any form of that drawer. The station is kept with it, for its check.
+inline constexpr char16_t kDayKind[] = u"working_day";
+inline constexpr char16_t kShiftKind[] = u"cashier_shift";
+// A close is kept under the day or shift it closes.
+inline constexpr char16_t kDayCloseKind[] = u"close_working_day";
+inline constexpr char16_t kShiftCloseKind[] = u"close_cashier_shift";
+
+QString keyOf(const StationModel &station);
+
+// The start of `day` (its JSON is the body) at `station`, told with its amount.
+record_write::Write<WorkingDayModel> dayStartWrite(
+    const QString &title, const WorkingDayModel &day, const StationModel &station, const QString &amount);
+// The start of `shift` at `station`.
+record_write::Write<CashierShiftModel> shiftStartWrite(
+    const QString &title, const CashierShiftModel &shift, const StationModel &station);
+// The close of `day` (`body`, what is posted of it): the day read first, closed elsewhere nothing is posted.
+record_write::Write<WorkingDayModel> dayCloseWrite(
+    const QString &title, const WorkingDayModel &day, const QString &body);
+// The close of `shift`: the shift read first, closed elsewhere nothing is posted.
+record_write::Write<CashierShiftModel> shiftCloseWrite(const QString &title, const CashierShiftModel &shift);
+
+// The read of a shift just before it is counted or closed: closed or deleted elsewhere refuses the post.
+record_write::Read shiftStillOpen(QString cashierShiftId);
+
+QCoro::Task<save_check::Answer<WorkingDayModel>> findKeptDay(unsettled::Post post);
+QCoro::Task<save_check::Answer<CashierShiftModel>> findKeptShift(unsettled::Post post);
+
+// The checks of a day's or a shift's close whose outcome is not known: the record read again by its id is found
+// when the server holds it closed; open, or gone, it is not there.
+QCoro::Task<save_check::Answer<WorkingDayModel>> closedWorkingDay(QString workingDayId);
+QCoro::Task<save_check::Answer<CashierShiftModel>> closedCashierShift(QString cashierShiftId);
+
+} // namespace period_check

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
+#include "core/models/coupon_voucher_models/coupon_voucher_model.h"
+#include "core/writes/record_write.h"
+#include "core/writes/save_check.h"
+#include "core/writes/unsettled_posts.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <vector>
+
+// A voucher's writes: its save with its top-ups, and its delete; what each answer must carry and the checks of a
+// post whose outcome is not known.
+namespace voucher_check {
+
+inline constexpr char16_t kKind[] = u"coupon_voucher";
+inline constexpr char16_t kDeleteKind[] = u"coupon_voucher_delete";
+
+// The voucher `sent` (with its top-ups) to "CouponVoucher/save", kept under its page's key with `known`, the ids of
+// the top-ups it held that were saved before. Told as the top-ups it adds. `readFirst` is the page's own read before
+// the post (the voucher unchanged since the page read it).
+record_write::Write<CouponVoucherModel> saveWrite(const QString &title, const CouponVoucherModel &sent,
+    const QString &formKey, const std::vector<QString> &known, record_write::Read readFirst);
+// The delete of `voucher` ("CouponVoucher/delete/" and its id), kept under its id.
+record_write::Write<CouponVoucherModel> deleteWrite(const QString &title, const CouponVoucherModel &voucher);
+
+// Whether a kept save is of this voucher (by its id, a new one by its code).
+bool isOfVoucher(const unsettled::Post &post, const CouponVoucherModel &voucher);
+
+// The check of a voucher save whose outcome is not known. `sent` is the voucher as posted, `known` the ids of the
+// top-ups it held that were saved before: the save went through when the server holds the voucher (found by its id,
+// a new one by its code) with a new top-up for each one that was sent unsaved, and the sent changes of the saved
+// ones.
+QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel sent, std::vector<QString> known);
+// findSaved over a kept post.
+QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
+// The check of a kept delete: found (the voucher as the page held it) when the server holds it deleted or no longer
+// has it.
+QCoro::Task<save_check::Answer<CouponVoucherModel>> findDeleted(unsettled::Post post);
+
+} // namespace voucher_check

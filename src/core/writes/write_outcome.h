@@ -1,0 +1,56 @@
+#pragma once
+
+// What a write ended in: one type for a bill's write and every other record's (bill_write.h, record_write.h). A
+// page only maps it to what it shows.
+
+#include "core/models/sale_models/sale_model.h"
+#include "core/writes/sale_save_freshness.h"
+
+#include <QString>
+
+namespace writes {
+
+enum class Ended {
+    Saved, // the server took the post (answered with the record, or read back after its answer was lost)
+    Earlier, // a post of this record kept earlier went through: nothing was posted now
+    Refused, // the server refused, or the post was not there once read back
+    Stale, // the reads before the post refused it: nothing was posted
+    Unknown, // not known, and the server could not be asked: kept, nothing may be posted in its place
+};
+
+// The record a write ended with, as the server holds it (saved, earlier). The bill roads call theirs the sale.
+template <class T> struct Held
+{
+    T record {};
+};
+template <> struct Held<SaleModel>
+{
+    SaleModel sale;
+};
+
+// The record held, whatever its name.
+template <class T> T &held(Held<T> &h)
+{
+    return h.record;
+}
+inline SaleModel &held(Held<SaleModel> &h)
+{
+    return h.sale;
+}
+
+template <class T> struct Outcome : Held<T>
+{
+    using Kind = Ended;
+    Kind kind = Kind::Refused;
+    T read {}; // the server's copy the reads handed over
+    SaleFreshness verdict; // stale: why
+    QString message; // refused: the translation key of the failure ("." removed)
+    bool told = false; // the cashier has been told (a check that found nothing, or could not read)
+    QString body; // what was posted (earlier: what the kept post had posted)
+
+    bool isSaved() const { return kind == Kind::Saved; }
+    // The page goes on as after a success: saved now, or by the post kept earlier.
+    bool wentThrough() const { return kind == Kind::Saved || kind == Kind::Earlier; }
+};
+
+} // namespace writes
