@@ -113,8 +113,8 @@ private Q_SLOTS:
     }
 
     // The shift is closed on another station while pay all runs, just after its first bill was paid: each bill reads
-    // the period before its own post, so the second is not paid into the closed shift, the drawer does not open for
-    // the closed shift, and the cashier is told. Print all stops the same way.
+    // the period before its own post, so the second is not paid into the closed shift, the drawer opens once for the
+    // first bill's cash, and the cashier is told. Print all stops the same way.
     void aRunStopsAtAShiftClosedBetweenItsBills_data()
     {
         QTest::addColumn<bool>("pay"); // else print
@@ -152,7 +152,7 @@ private Q_SLOTS:
         JCOMPARE(station->storedBill(second), secondBefore);
         if (pay) {
             JCOMPARE(station->storedBill(kOpenBill)["is_closed"], Json(true));
-            QCOMPARE(printed(QStringLiteral("open_cashdrawer")).size(), 0);
+            QCOMPARE(printed(QStringLiteral("open_cashdrawer")).size(), 1);
         }
         const QString told = translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"));
         QVERIFY(shown(SnackbarKind::Warning, told) || shown(SnackbarKind::Error, told));

@@ -132,8 +132,8 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
     isProcessing = false;
     std::vector<QCoro::Task<PrintOutcome>> prints = std::move(m_prints);
     m_prints.clear();
-    // The drawer opens only for money taken, and never for a shift closed meanwhile.
-    if (paid > 0 && periodClosed.isEmpty())
+    // The drawer opens for the money taken, also when the run stopped at a shift closed after its first bills.
+    if (paid > 0)
         prints.push_back(service.onOpenCashDrawer());
     closeTopView();
     if (!periodClosed.isEmpty()) {
