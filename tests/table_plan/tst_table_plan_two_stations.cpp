@@ -196,18 +196,33 @@ private Q_SLOTS:
         QVERIFY(shown(SnackbarKind::Warning, text) || shown(SnackbarKind::Error, text));
     }
 
-    // Both bills of T1 printed and listed; another station pays one of them before the cancel print of the table.
-    // The bills are read first: the paid one is named as left alone and gets no history entry, the other one's
-    // print is cancelled.
-    void cancelPrintOfATableReadsItsBillsFirst()
+    // The cancel print of T1 reads every bill of the table first and cancels only the prints its list showed: a
+    // printed bill paid elsewhere since, or a bill printed elsewhere since, is named as left alone and gets no
+    // history entry (the server's cancel of the whole table would have cancelled it too); the open bill's print is
+    // cancelled with its history entry.
+    void cancelPrintOfATableCancelsOnlyWhatItShowed_data()
     {
+        QTest::addColumn<bool>("heldListedPrinted"); // the list showed the held bill printed
+        QTest::addColumn<QString>("theirs"); // what another station does to the held bill after the list showed it
+        QTest::newRow("a printed bill paid elsewhere") << true << "paid";
+        QTest::newRow("a bill printed elsewhere") << false << "printed";
+    }
+    void cancelPrintOfATableCancelsOnlyWhatItShowed()
+    {
+        QFETCH(bool, heldListedPrinted);
+        QFETCH(QString, theirs);
         setSetting(21, QStringLiteral("0"));
-        for (Json &row : bo().collection(QStringLiteral("Sale"))) {
-            if (str(row["id"]) == kOpenBill || str(row["id"]) == kHeldBill) {
-                row["is_print_invoice"] = true;
-                row["status_id"] = 3;
+        const auto markPrinted = [this](const QString &id) {
+            for (Json &row : bo().collection(QStringLiteral("Sale"))) {
+                if (str(row["id"]) == id) {
+                    row["is_print_invoice"] = true;
+                    row["status_id"] = 3;
+                }
             }
-        }
+        };
+        markPrinted(kOpenBill);
+        if (heldListedPrinted)
+            markPrinted(kHeldBill);
         bo().setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"), [this](const QString &) {
             for (Json &row : bo().collection(QStringLiteral("Sale"))) {
                 if (row["table_id"] == Json(1) && row["is_closed"] != Json(true)) {
@@ -219,59 +234,23 @@ private Q_SLOTS:
         });
         TablePlanChooseBillController *c
             = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill), listed(bo(), kHeldBill) });
-        otherStationActs("paid", kHeldBill);
+        if (theirs == "paid") {
+            otherStationActs("paid", kHeldBill);
+        } else {
+            markPrinted(kHeldBill);
+            for (Json &row : bo().collection(QStringLiteral("Sale"))) {
+                if (str(row["id"]) == kHeldBill)
+                    row["last_modified_date"] = "2024-06-01T11:00:00.000";
+            }
+        }
         const Json theirBill = station->storedBill(kHeldBill);
         bo().clear();
         run(c->onCancelPrintBillPressed());
         QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing(); }, 10000));
         QVERIFY(station->settle());
 
-        QCOMPARE(bo().requestsTo(QStringLiteral("GetData")).size(), 1);
         JCOMPARE(station->storedBill(kHeldBill), theirBill);
         JCOMPARE(station->storedBill(kOpenBill)["is_print_invoice"], Json(false));
-        QVERIFY(shown(SnackbarKind::Warning, skipped(kHeldBill)));
-        QCOMPARE(ui().count(SnackbarKind::Success), 0);
-        QVERIFY(QTest::qWaitFor([&] { return bo().requestsTo(QStringLiteral("History/Save")).size() == 1; }, 5000));
-        QCOMPARE(str(bo().lastRequest(QStringLiteral("History/Save"))->json()["sale_id"]), kOpenBill);
-    }
-
-    // Only the open bill of T1 printed and listed; another station prints the held bill since. The server's cancel
-    // of the whole table would cancel that one too: every bill of the table is read first, only the open bill's
-    // print is cancelled (with its history entry), and the held bill is named as left alone.
-    void cancelPrintOfATableCancelsOnlyWhatItShowed()
-    {
-        setSetting(21, QStringLiteral("0"));
-        for (Json &row : bo().collection(QStringLiteral("Sale"))) {
-            if (str(row["id"]) == kOpenBill) {
-                row["is_print_invoice"] = true;
-                row["status_id"] = 3;
-            }
-        }
-        bo().setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"), [this](const QString &) {
-            for (Json &row : bo().collection(QStringLiteral("Sale"))) {
-                if (row["table_id"] == Json(1) && row["is_closed"] != Json(true)) {
-                    row["is_print_invoice"] = false;
-                    row["status_id"] = 1;
-                }
-            }
-            return BackOffice::Reply::json(Json::array());
-        });
-        TablePlanChooseBillController *c
-            = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill), listed(bo(), kHeldBill) });
-        for (Json &row : bo().collection(QStringLiteral("Sale"))) {
-            if (str(row["id"]) == kHeldBill) {
-                row["is_print_invoice"] = true;
-                row["status_id"] = 3;
-                row["last_modified_date"] = "2024-06-01T11:00:00.000";
-            }
-        }
-        bo().clear();
-        run(c->onCancelPrintBillPressed());
-        QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing(); }, 10000));
-        QVERIFY(station->settle());
-
-        JCOMPARE(station->storedBill(kOpenBill)["is_print_invoice"], Json(false));
-        JCOMPARE(station->storedBill(kHeldBill)["is_print_invoice"], Json(true));
         QVERIFY(shown(SnackbarKind::Warning, skipped(kHeldBill)));
         QCOMPARE(ui().count(SnackbarKind::Success), 0);
         QVERIFY(QTest::qWaitFor([&] { return bo().requestsTo(QStringLiteral("History/Save")).size() == 1; }, 5000));

@@ -19,8 +19,18 @@
 #include <cmath>
 
 namespace {
-// Notes the message of every snackbar as it comes on screen: a short one may come and go between two
-// looks of a test.
+
+// Rows of both languages at the desktop and the phone width.
+void eachLanguageAndWidth()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    QTest::newRow("en, large") << QStringLiteral("en") << 1280;
+    QTest::newRow("kh, large") << QStringLiteral("kh") << 1280;
+    QTest::newRow("en, phone") << QStringLiteral("en") << 400;
+    QTest::newRow("kh, phone") << QStringLiteral("kh") << 400;
+}
+
 // A layer that puts the focus in a field of its choosing once it shows.
 class FocusOnShow : public QWidget
 {
@@ -36,6 +46,8 @@ protected:
     }
 };
 
+// Notes the message of every snackbar as it comes on screen: a short one may come and go between two
+// looks of a test.
 class SnackbarLog : public QObject
 {
 public:
@@ -92,15 +104,7 @@ private Q_SLOTS:
     }
 
     // The longest texts a refusal or a lost answer shows are read whole, in either language and at either width.
-    void aLongMessageShowsWholeInTheSnackbar_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("width");
-        QTest::newRow("en, large") << QStringLiteral("en") << 1280;
-        QTest::newRow("kh, large") << QStringLiteral("kh") << 1280;
-        QTest::newRow("en, phone") << QStringLiteral("en") << 400;
-        QTest::newRow("kh, phone") << QStringLiteral("kh") << 400;
-    }
+    void aLongMessageShowsWholeInTheSnackbar_data() { eachLanguageAndWidth(); }
     void aLongMessageShowsWholeInTheSnackbar()
     {
         QFETCH(QString, language);
@@ -125,15 +129,7 @@ private Q_SLOTS:
 
     // What a road of several posts tells when it did not finish (bills put back, one refused, the items on no bill,
     // one to be put back later) shows whole in its dialog, in either language, on the desktop and the phone.
-    void aRoadsMessageShowsWholeInItsDialog_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("width");
-        QTest::newRow("en, large") << QStringLiteral("en") << 1280;
-        QTest::newRow("kh, large") << QStringLiteral("kh") << 1280;
-        QTest::newRow("en, phone") << QStringLiteral("en") << 400;
-        QTest::newRow("kh, phone") << QStringLiteral("kh") << 400;
-    }
+    void aRoadsMessageShowsWholeInItsDialog_data() { eachLanguageAndWidth(); }
     void aRoadsMessageShowsWholeInItsDialog()
     {
         QFETCH(QString, language);

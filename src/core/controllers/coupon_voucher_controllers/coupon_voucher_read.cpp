@@ -10,21 +10,6 @@
 
 namespace coupon_voucher_read {
 
-namespace {
-
-bool sameId(const std::optional<QString> &a, const QString &b)
-{
-    return a && a->compare(b, Qt::CaseInsensitive) == 0;
-}
-
-const CouponVoucherTransactionModel *byId(const std::vector<CouponVoucherTransactionModel> &all, const QString &id)
-{
-    const auto it = std::find_if(all.begin(), all.end(), [&id](const auto &t) { return sameId(t.id, id); });
-    return it == all.end() ? nullptr : &*it;
-}
-
-} // namespace
-
 QCoro::Task<CouponVoucherRead> read(QString path)
 {
     CouponVoucherRead out;
@@ -53,7 +38,8 @@ bool balancesChanged(
     const std::vector<CouponVoucherTransactionModel> &before, const std::vector<CouponVoucherTransactionModel> &now)
 {
     for (const CouponVoucherTransactionModel &t : before) {
-        const CouponVoucherTransactionModel *stored = byId(now, t.id.value_or(QString()));
+        const CouponVoucherTransactionModel *stored
+            = CouponVoucherTransactionModel::byId(now, t.id.value_or(QString()));
         if (!stored
             || !post_match::sameAmount(stored->base_current_balance.value_or(0.0), t.base_current_balance.value_or(0.0))
             || (stored->is_deleted == true) != (t.is_deleted == true))
@@ -61,7 +47,8 @@ bool balancesChanged(
     }
     // A top-up added elsewhere changes the balance too.
     return std::any_of(now.begin(), now.end(), [&before](const CouponVoucherTransactionModel &t) {
-        return !uuid::isEmpty(t.id.value_or(QString())) && !byId(before, t.id.value_or(QString()));
+        return !uuid::isEmpty(t.id.value_or(QString()))
+            && !CouponVoucherTransactionModel::byId(before, t.id.value_or(QString()));
     });
 }
 

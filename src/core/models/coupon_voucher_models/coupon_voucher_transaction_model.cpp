@@ -1,5 +1,7 @@
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 
+#include <algorithm>
+
 CouponVoucherTransactionModel CouponVoucherTransactionModel::fromJson(const Json &j)
 {
     json::requireObject(j, "CouponVoucherTransactionModel");
@@ -117,4 +119,12 @@ Json CouponVoucherTransactionModel::toJson() const
     json::put(j, "is_used", json::write(is_used));
     json::put(j, "shift_name", json::write(shift_name));
     return j;
+}
+
+const CouponVoucherTransactionModel *CouponVoucherTransactionModel::byId(
+    const std::vector<CouponVoucherTransactionModel> &all, const QString &id)
+{
+    const auto it = std::find_if(all.begin(), all.end(),
+        [&id](const CouponVoucherTransactionModel &t) { return t.id && t.id->compare(id, Qt::CaseInsensitive) == 0; });
+    return it == all.end() ? nullptr : &*it;
 }

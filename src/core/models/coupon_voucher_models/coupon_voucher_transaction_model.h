@@ -69,5 +69,8 @@ struct CouponVoucherTransactionModel
     double old_current_balance = 0.0;
 
     static CouponVoucherTransactionModel fromJson(const Json &j);
+    // The transaction of `all` whose id is `id` (ids compared without case); none when it is not there.
+    static const CouponVoucherTransactionModel *byId(
+        const std::vector<CouponVoucherTransactionModel> &all, const QString &id);
     Json toJson() const;
 };

@@ -18,12 +18,6 @@ bool sameId(const std::optional<QString> &a, const QString &b)
     return a && a->compare(b, Qt::CaseInsensitive) == 0;
 }
 
-const CouponVoucherTransactionModel *byId(const std::vector<CouponVoucherTransactionModel> &all, const QString &id)
-{
-    const auto it = std::find_if(all.begin(), all.end(), [&id](const auto &t) { return sameId(t.id, id); });
-    return it == all.end() ? nullptr : &*it;
-}
-
 QCoro::Task<save_check::Answer<CouponVoucherModel>> byCode(QString code)
 {
     return save_check::firstRow<CouponVoucherModel>(QStringLiteral("CouponVoucher?$filter=coupon_number eq ")
@@ -136,7 +130,8 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel
             continue;
         }
         // A saved top-up carries the change that was sent.
-        const CouponVoucherTransactionModel *stored = byId(now, t.id.value_or(QString()));
+        const CouponVoucherTransactionModel *stored
+            = CouponVoucherTransactionModel::byId(now, t.id.value_or(QString()));
         if (!stored || !post_match::sameAmount(stored->top_up_amount.value_or(0.0), t.top_up_amount.value_or(0.0))
             || (stored->is_deleted == true) != (t.is_deleted == true))
             co_return Answer::notThere();
