@@ -113,6 +113,8 @@ protected:
     bool phone = false;
     QSize windowSize; // the round's: no page may change it
     QStringList pages; // every page the walk opened, in order, once
+    QHash<QString, QString> pictureFiles; // a page's picture file, by round and page
+    QHash<QString, int> picturesNamed; // how many pages' pictures share a file name
 
     WidgetUi *ui() const { return startup->root()->ui(); }
     // What the cashier sees on top: the dialog or sheet, else the page.
@@ -249,6 +251,15 @@ protected:
         if (!screenshotDir().isEmpty()) {
             QString file = round + QStringLiteral(" ") + name;
             file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+            // Khmer names lose every letter here: two pages that would share a file are numbered apart.
+            const QString key = round + u' ' + name;
+            if (!pictureFiles.contains(key)) {
+                const int taken = picturesNamed[file]++;
+                pictureFiles.insert(key, taken == 0 ? file : file + u'_' + QString::number(taken + 1));
+            }
+            file = pictureFiles.value(key);
+            // A layout still pending would be caught half done in the picture, never on the screen.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             startup->root()->grab().save(screenshotDir() + QStringLiteral("/walk_") + file + QStringLiteral(".png"));
         }
         if (!pages.contains(name))

@@ -275,7 +275,10 @@ private Q_SLOTS:
 
         QVERIFY(
             saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_large").arg(kind, language), QSize(1280, 800)));
-        // And its end: the totals and payments.
+        // And its end: the totals and payments. The body may have been drawn anew meanwhile (the whole sale
+        // follows the opener's copy): take the one on screen.
+        wide = qobject_cast<SaleReceiptDetailScreenWidget *>(view->body());
+        QVERIFY(wide);
         wide->scrollArea()->verticalScrollBar()->setValue(wide->scrollArea()->verticalScrollBar()->maximum());
         QVERIFY(saveScreenshotAt(
             host, QStringLiteral("sale_receipt_%1_%2_large_end").arg(kind, language), QSize(1280, 800)));
@@ -291,6 +294,8 @@ private Q_SLOTS:
             QStringList { sale_receipt_invoice::balanceDue(c->sale(), false) });
         QVERIFY(
             saveScreenshotAt(host, QStringLiteral("sale_receipt_%1_%2_phone").arg(kind, language), QSize(400, 800)));
+        narrow = qobject_cast<SaleReceiptDetailSmallScreenWidget *>(small->body());
+        QVERIFY(narrow);
         narrow->scrollArea()->verticalScrollBar()->setValue(narrow->scrollArea()->verticalScrollBar()->maximum());
         QVERIFY(saveScreenshotAt(
             host, QStringLiteral("sale_receipt_%1_%2_phone_end").arg(kind, language), QSize(400, 800)));

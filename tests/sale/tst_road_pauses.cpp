@@ -457,7 +457,8 @@ private Q_SLOTS:
             if (isSplit) {
                 lost << named(kRice, 1) << named(kDrink, 1);
             } else {
-                for (const Json &l : station->storedBill(first)["sale_products"]) {
+                const Json firstBill = station->storedBill(first);
+                for (const Json &l : firstBill["sale_products"]) {
                     if (!isTrue(l, "is_deleted"))
                         lost << named(l["product_id"].get<int>(), l["quantity"].get<double>());
                 }

@@ -534,12 +534,16 @@ private Q_SLOTS:
         click(quantityDialog()->cancelButton());
         QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isDialogOpen(); }, 5000));
 
-        // Half saved: the held bill's post fails after the bill on screen went through; closing asks.
+        // Half saved: the held bill's post is lost after the bill on screen went through and the check cannot
+        // read it either; closing asks.
         BackOffice *bo = station->bo.get();
         bo->route(QStringLiteral("Sale/Save"), [bo](const BackOffice::Request &r) {
             const Json body = r.json();
-            if (str(body["id"]) == kHeldBill)
+            if (str(body["id"]) == kHeldBill) {
+                bo->failNext(QStringLiteral("Sale(") + kHeldBill + u')', BackOffice::Fault::withStatus(503),
+                    BackOffice::Method::Get);
                 return BackOffice::Reply::message(QStringLiteral("internal_server_error"), 500);
+            }
             return BackOffice::Reply::json(bo->store().save(QStringLiteral("Sale"), body));
         });
         SaleSplitBillController *c = page->controller();
