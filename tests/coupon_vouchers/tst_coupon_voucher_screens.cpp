@@ -231,8 +231,8 @@ private Q_SLOTS:
         QVERIFY(field);
         QCOMPARE(field->text(), QStringLiteral("CPV"));
         QCOMPARE(field->lineEdit()->cursorPosition(), 1);
-        // A slow build may still be loading the typed search behind its barrier: the focus comes back after it.
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field->lineEdit(), 10000);
+        // The list's barrier, up while the typed search loads, leaves the bar's field its focus.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field->lineEdit(), 3000);
         QVERIFY(c->searchFocus.hasFocus());
         QVERIFY(QTest::qWaitFor([&] { return c->keyword() == QStringLiteral("CPV"); }, 3000));
     }

@@ -250,6 +250,33 @@ private Q_SLOTS:
         QCOMPARE(clicks, 1);
     }
 
+    // A page's search bar lies outside its list's overlay: the typing that started the load goes on into it, and
+    // the field still has the focus when the list has come.
+    void aFieldOutsideTheOverlayKeepsItsFocus()
+    {
+        QWidget page;
+        auto *col = new QVBoxLayout(&page);
+        auto *search = new QLineEdit;
+        col->addWidget(search);
+        auto *list = new QLineEdit;
+        auto *overlay = new LoadingOverlayWidget(list);
+        col->addWidget(overlay);
+        page.resize(500, 400);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        search->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+
+        overlay->setBusy(true);
+        QCOMPARE(QApplication::focusWidget(), search);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CPV"));
+        QCOMPARE(search->text(), QStringLiteral("CPV"));
+        overlay->setBusy(false);
+        QCOMPARE(QApplication::focusWidget(), search);
+        QCOMPARE(list->text(), QString());
+    }
+
     void indecatorShowsSpinnerOrChild()
     {
         auto *child = label(QStringLiteral("actions"));

@@ -102,11 +102,13 @@ void LoadingOverlayWidget::setBusy(bool busy)
         m_barrier->setGeometry(rect());
         m_barrier->raise();
         m_barrier->show();
-        // keys typed while busy must not reach a field below
+        // Keys typed while busy must not reach a field below; a field outside (the page's search bar) keeps
+        // its focus, or the typing that started the load would lose it for good.
         QWidget *focus = QApplication::focusWidget();
-        if (focus && isAncestorOf(focus) && focus != m_barrier)
+        if (focus && isAncestorOf(focus) && focus != m_barrier) {
             m_focusBefore = focus;
-        m_barrier->setFocus(Qt::OtherFocusReason);
+            m_barrier->setFocus(Qt::OtherFocusReason);
+        }
     } else {
         // Hiding a focused widget hands focus on like a Tab, which would select the next field's text.
         m_barrier->clearFocus();
