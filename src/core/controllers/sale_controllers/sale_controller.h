@@ -3,6 +3,7 @@
 #include "core/app/controller.h"
 #include "core/app/observable.h"
 #include "core/controllers/sale_controllers/membership_card_sale.h"
+#include "core/controllers/sale_controllers/sale_display_feed.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
 #include "core/extensions/responsive_screen.h"
 #include "core/models/clock.h"
@@ -534,14 +535,7 @@ private:
     bool m_cancelPrintInFlight = false;
     bool m_deleteInFlight = false;
     int m_selectedIndex = -1;
-    // Changes of sale, and the change and display count last sent to the customer displays.
-    quint64 m_saleVersion = 0;
-    quint64 m_shownSaleVersion = ~quint64(0);
-    qsizetype m_shownDisplays = -1;
-    // The displays show the summary of the payment just saved (counter mode), not the bill on screen.
-    bool m_displayShowsPayment = false;
-    // Switches the displays to the payment screen with what this paid bill came to.
-    void showPaymentOnDisplay(const SaleModel &paid);
+    SaleDisplayFeed m_display; // what the customer displays were sent
     TempMenuConfig m_pendingMenuConfig;
     // The tax form's latest copy of the bill while its dialog is open; nothing until a toggle.
     std::optional<SaleModel> m_taxSettingEdited;

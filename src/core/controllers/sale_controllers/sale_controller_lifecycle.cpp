@@ -11,7 +11,6 @@
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
-#include "core/models/socket_models/sale_payment_customer_display_model.h"
 #include "core/services/api_service/api.h"
 #include "core/services/api_service/api_post_message.h"
 #include "core/services/history_service/i_history_service.h"
@@ -20,7 +19,6 @@
 #include "core/services/websocket_services/my_socket_service.h"
 #include "core/writes/kept_bill_posts.h"
 
-#include <cmath>
 
 namespace {
 
@@ -46,17 +44,6 @@ std::vector<MenuModel> shortcutMenusOf(const std::vector<MenuModel> &menus)
     return out;
 }
 
-// An amount of a payment in the main currency. A missing rate counts as 1; a rate that cannot
-// convert (0 or less, not finite) converts to nothing.
-double inMainCurrency(std::optional<double> amount, std::optional<double> rate)
-{
-    const double r = rate.value_or(1.0);
-    if (!(r > 0) || !std::isfinite(r))
-        return 0.0;
-    const double value = amount.value_or(0.0) / r;
-    return std::isfinite(value) ? value : 0.0;
-}
-
 } // namespace
 
 SaleController::SaleController()
@@ -70,7 +57,7 @@ SaleController::SaleController()
     Registry::instance().put<AppController>();
     sessionId = uuid::v4();
     connect(&sale, &ObservableBase::changed, this, [this] {
-        ++m_saleVersion;
+        m_display.billChanged();
         holdDiscountsWithinBases();
     });
 }
@@ -246,33 +233,14 @@ void SaleController::onClose()
     App::makeOrderUser = App::currentUser;
     isClosed = true;
     if (App::isPaymentDone) {
-        showPaymentOnDisplay(sale());
+        m_display.showPayment(sale(), false);
         App::isPaymentDone = false;
-    } else if (!m_displayShowsPayment) {
+    } else if (!m_display.showsPayment()) {
         // A payment's summary still showing stays up; anything else gives way to the idle screen.
         MySocketService::onCDSChangeScreen(QString());
     }
     uninstallMembershipCardSale();
     Controller::onClose();
-}
-
-void SaleController::showPaymentOnDisplay(const SaleModel &paid)
-{
-    double change = 0.0;
-    double received = 0.0;
-    for (const SalePaymentModel &p : paid.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
-        if (p.is_deleted == true)
-            continue;
-        if (p.change_amount.value_or(0.0) > 0)
-            change += inMainCurrency(p.change_amount, p.exchange_rate);
-        received += inMainCurrency(p.payment_amount, p.exchange_rate);
-    }
-    SalePaymentCustomerDisplayModel summary;
-    summary.paid_amount = paid.get_paid_amount();
-    summary.change_amount = change;
-    summary.receive_amount = received;
-    MySocketService::onCDSChangeScreen(QStringLiteral("payment"));
-    MySocketService::onSendDataToCDS(nullptr, &summary);
 }
 
 bool SaleController::isTableMode()

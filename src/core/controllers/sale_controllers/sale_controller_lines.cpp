@@ -11,7 +11,6 @@
 #include "core/languages/language.h"
 #include "core/models/optional_values.h"
 #include "core/services/sale_service/i_sale_service.h"
-#include "core/services/websocket_services/my_socket_service.h"
 
 using sale_support::timeChargeProductId;
 
@@ -392,19 +391,7 @@ void SaleController::refreshSelectedSaleProduct()
 
 void SaleController::sendSaleToDisplay()
 {
-    // A press sends the bill after adding the line and once more when it is done; the displays
-    // need it only once.
-    if (m_displayShowsPayment) {
-        m_displayShowsPayment = false;
-        MySocketService::onCDSChangeScreen(QStringLiteral("sale"));
-        m_shownSaleVersion = ~quint64(0);
-    }
-    const qsizetype displays = App::socketClientList.size();
-    if (m_shownSaleVersion == m_saleVersion && m_shownDisplays == displays)
-        return;
-    m_shownSaleVersion = m_saleVersion;
-    m_shownDisplays = displays;
-    MySocketService::onSendDataToCDS(&sale());
+    m_display.sendBill(sale());
 }
 
 void SaleController::replaceSale(SaleModel bill)

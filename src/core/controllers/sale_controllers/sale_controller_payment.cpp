@@ -173,8 +173,7 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
         back();
     } else {
         // The screen stays: the displays show what was paid now, and the next bill once it has a line.
-        showPaymentOnDisplay(saved);
-        m_displayShowsPayment = true;
+        m_display.showPayment(saved, true);
         App::isPaymentDone = false;
         _createdNewSale();
     }

@@ -6,6 +6,7 @@
 #include "core/controllers/table_plan_controllers/table_plan_choose_bill_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/locator.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
