@@ -18,7 +18,7 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
-using Answer = save_check::Answer<int>;
+using Answer = server_read::Answer<int>;
 
 class TstUnsettledPosts : public QObject
 {

@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(unsettled::keep(post));
         bo.clear();
 
-        const save_check::Answer<SaleModel> answer
+        const server_read::Answer<SaleModel> answer
             = QCoro::waitFor(unsettled::readBack<SaleModel>(post, [post] { return bill_write::check(post); }));
         QVERIFY(answer.read && !answer.found);
         QCOMPARE(bo.requestsTo(QStringLiteral("Sale(") + id + u')').size(), 2);

@@ -14,7 +14,7 @@ namespace bill_road {
 
 namespace {
 
-using Answer = save_check::Answer<SaleModel>;
+using Answer = server_read::Answer<SaleModel>;
 using Kind = bill_write::Outcome::Kind;
 
 const char *stateText(State s)

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Answer = save_check::Answer<SaleModel>;
+using Answer = server_read::Answer<SaleModel>;
 using Kind = bill_write::Outcome::Kind;
 
 bool postsABill(const QString &kind)

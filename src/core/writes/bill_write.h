@@ -155,7 +155,7 @@ bool isBillKind(const QString &kind);
 // The check of a kept post of any of sale_posts' kinds, from the post alone (its body and context: the copy of the
 // bill read just before it was posted, the bills the page already knew), so that a post kept before a restart is
 // checked the same way.
-QCoro::Task<save_check::Answer<SaleModel>> check(unsettled::Post post);
+QCoro::Task<server_read::Answer<SaleModel>> check(unsettled::Post post);
 // Whether a kept post of sale_posts' kinds can be read as the post it was (its check has a bill to look for). One that
 // cannot is set aside (unsettled::setAside), never checked.
 bool readsAsPost(const unsettled::Post &post);

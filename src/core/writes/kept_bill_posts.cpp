@@ -18,7 +18,7 @@ namespace {
 
 bool g_settling = false;
 
-using Answer = save_check::Answer<SaleModel>;
+using Answer = server_read::Answer<SaleModel>;
 
 QString text(const Json &context, const char *key)
 {

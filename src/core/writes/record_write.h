@@ -205,7 +205,7 @@ QCoro::Task<void> settleOthers(QString kind, QString key, QString title, unsettl
             continue;
         const QString what = unsettled::describe(post);
         auto reading = unsettled::settle<T>(post, title, QString(), unsettled::checkFor<T>(check, post));
-        const save_check::Answer<T> answer = co_await reading;
+        const server_read::Answer<T> answer = co_await reading;
         if (!answer.read)
             continue; // told what the check's read answered; it stays kept
         detail::tellKept(title, what, answer.found.has_value());
@@ -221,7 +221,7 @@ template <class T> QCoro::Task<std::optional<writes::Outcome<T>>> settleKept(Wri
         co_return std::nullopt;
     const QString what = unsettled::describe(*kept);
     auto settling = unsettled::settle<T>(*kept, w.title, QString(), unsettled::checkFor<T>(w.check, *kept));
-    save_check::Answer<T> answer = co_await settling;
+    server_read::Answer<T> answer = co_await settling;
     if (answer.read && !answer.found)
         co_return std::nullopt;
     writes::Outcome<T> o;
@@ -297,7 +297,7 @@ template <class T> QCoro::Task<writes::Outcome<T>> write(Write<T> w)
     }
     const QString notReached = save_check::notThere(reply.statusCode, translate(detail::failureOf(reply)));
     auto settling = unsettled::settle<T>(post, w.title, notReached, unsettled::checkFor<T>(w.check, post));
-    save_check::Answer<T> found = co_await settling;
+    server_read::Answer<T> found = co_await settling;
     o.told = !found.found;
     if (!found.read) {
         o.kind = Kind::Unknown;

@@ -108,7 +108,7 @@ QCoro::Task<SaleFreshness> sale_freshness::readWorkingPeriod()
     QString query = QStringLiteral("WorkingDay?$filter=id eq ") + dayId;
     if (withShift)
         query += QStringLiteral("&$expand=cashier_shifts($filter=id eq ") + shiftId + u')';
-    auto read = save_check::queryRows<WorkingDayModel>(query);
+    auto read = server_read::queryRows<WorkingDayModel>(query);
     const std::optional<std::vector<WorkingDayModel>> days = co_await read;
     if (!days)
         co_return verdictOf(FreshnessKind::ReadFailed, QStringLiteral("error"));

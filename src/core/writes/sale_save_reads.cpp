@@ -1,7 +1,7 @@
 #include "core/writes/sale_save_reads.h"
 
 #include "core/app/app.h"
-#include "core/controllers/sale_controllers/sale_apply_coupon_voucher_controller.h"
+#include "core/reads/coupon_voucher_rules.h"
 #include "core/languages/language.h"
 #include "core/models/optional_values.h"
 #include "core/models/uuid.h"

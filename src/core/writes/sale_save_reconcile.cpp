@@ -16,7 +16,7 @@
 namespace {
 
 using post_match::sameMoment;
-using BillAnswer = save_check::Answer<SaleModel>;
+using BillAnswer = server_read::Answer<SaleModel>;
 
 bool isNewRecord(const std::optional<QString> &id)
 {
@@ -164,7 +164,7 @@ QCoro::Task<BillAnswer> readBack(QString id)
     // A bill deleted elsewhere answers "not found" by its id: not there, never a read that failed.
     if (loaded.message == QStringLiteral("not_found"))
         co_return BillAnswer::notThere();
-    co_return BillAnswer::unreadable(save_check::failureOf(0, loaded.message));
+    co_return BillAnswer::unreadable(server_read::failureOf(0, loaded.message));
 }
 
 // The bills this station's creator made on it around the day the bill was made, with their lines and live payments:
@@ -250,8 +250,8 @@ QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> kno
     }
 
     // A new bill is found by what this station gave it when it made it, whatever it holds now and wherever it stands.
-    auto list = save_check::readRows<SaleModel>(*ownBillsQuery(*posted));
-    save_check::Rows<SaleModel> read = co_await list;
+    auto list = server_read::readRows<SaleModel>(*ownBillsQuery(*posted));
+    server_read::Rows<SaleModel> read = co_await list;
     if (!read.rows)
         co_return BillAnswer::unreadable(std::move(read.failure));
     const SaleModel *made = postedNewBill(*read.rows, *posted, knownIds);

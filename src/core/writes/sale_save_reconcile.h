@@ -21,7 +21,7 @@
 // A new bill is looked for among the bills this station's creator made around that day, leaving out `knownIds`: the
 // one made with the posted bill's own identity (station, creator, moment, check-in), wherever it stands and whatever
 // it holds now.
-QCoro::Task<save_check::Answer<SaleModel>> reconcileSaleSave(
+QCoro::Task<server_read::Answer<SaleModel>> reconcileSaleSave(
     QString body, std::vector<QString> knownIds = {}, std::optional<SaleModel> before = std::nullopt);
 
 // Whether a kept body can be read as the post of a bill: a saved bill with a usable id, or a new bill with the station

@@ -5,22 +5,6 @@
 
 namespace save_check {
 
-QString failureOf(int statusCode, const QString &message)
-{
-    const QString text = translate(message);
-    return statusCode > 0 ? QString::number(statusCode) + u' ' + text : text;
-}
-
-QString unreadableReply()
-{
-    return translate(QStringLiteral("save_check_reply_unreadable"));
-}
-
-QString notAnId()
-{
-    return failureOf(0, QStringLiteral("bad_request"));
-}
-
 QString notThere(int statusCode, const QString &reply)
 {
     if (statusCode >= 500 && statusCode < 600)

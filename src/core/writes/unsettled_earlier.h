@@ -13,7 +13,7 @@
 namespace unsettled {
 
 // A record kind's check of a kept post.
-template <class T> using CheckOf = std::function<QCoro::Task<save_check::Answer<T>>(Post)>;
+template <class T> using CheckOf = std::function<QCoro::Task<server_read::Answer<T>>(Post)>;
 
 template <class T> save_check::Check<T> checkFor(CheckOf<T> checkOf, Post post)
 {

@@ -106,18 +106,18 @@ std::chrono::milliseconds secondReadDelay();
 void setSecondReadDelay(std::chrono::milliseconds delay);
 
 // Reads with `check`; a first "not there" is read again a moment later. Keeps nothing, says nothing.
-template <class T> QCoro::Task<save_check::Answer<T>> readTwice(save_check::Check<T> check);
+template <class T> QCoro::Task<server_read::Answer<T>> readTwice(save_check::Check<T> check);
 
 // Reads the record back with `check` as readTwice does. Found or not there: the post is dropped from the store;
 // not read: it stays kept. Says nothing on the screen.
-template <class T> QCoro::Task<save_check::Answer<T>> readBack(Post post, save_check::Check<T> check);
+template <class T> QCoro::Task<server_read::Answer<T>> readBack(Post post, save_check::Check<T> check);
 
 // The same, as the pages show it: the save may have gone through and is being checked; once that is cleared, the
 // post's own failure (`failureKey`, translated) when it was not kept, or, when the check could not read, what its
 // read answered and what is kept. A found record is the page's to act on. An empty `failureKey` says nothing when
 // the record is not there (the page posts again at once).
 template <class T>
-QCoro::Task<save_check::Answer<T>> settle(Post post, QString title, QString failureKey, save_check::Check<T> check);
+QCoro::Task<server_read::Answer<T>> settle(Post post, QString title, QString failureKey, save_check::Check<T> check);
 
 namespace detail {
 QCoro::Task<void> pause();
@@ -128,10 +128,10 @@ void tell(const QString &title, const QString &failureKey, bool read, bool found
     const QString &what);
 } // namespace detail
 
-template <class T> QCoro::Task<save_check::Answer<T>> readTwice(save_check::Check<T> check)
+template <class T> QCoro::Task<server_read::Answer<T>> readTwice(save_check::Check<T> check)
 {
     auto first = check();
-    save_check::Answer<T> answer = co_await first;
+    server_read::Answer<T> answer = co_await first;
     if (answer.read && !answer.found) {
         auto wait = detail::pause();
         co_await wait;
@@ -141,16 +141,16 @@ template <class T> QCoro::Task<save_check::Answer<T>> readTwice(save_check::Chec
     co_return answer;
 }
 
-template <class T> QCoro::Task<save_check::Answer<T>> readBack(Post post, save_check::Check<T> check)
+template <class T> QCoro::Task<server_read::Answer<T>> readBack(Post post, save_check::Check<T> check)
 {
     auto reading = readTwice<T>(std::move(check));
-    save_check::Answer<T> answer = co_await reading;
+    server_read::Answer<T> answer = co_await reading;
     detail::settled(post, answer.read);
     co_return answer;
 }
 
 template <class T>
-QCoro::Task<save_check::Answer<T>> settle(Post post, QString title, QString failureKey, save_check::Check<T> check)
+QCoro::Task<server_read::Answer<T>> settle(Post post, QString title, QString failureKey, save_check::Check<T> check)
 {
     // Said over whatever is on screen, so that it is seen and what follows replaces it.
     auto before = App::onCloseSnackBar();
@@ -158,7 +158,7 @@ QCoro::Task<save_check::Answer<T>> settle(Post post, QString title, QString fail
     save_check::sayChecking(title);
     const QString what = describe(kept(post).value_or(post));
     auto reading = readBack<T>(std::move(post), std::move(check));
-    save_check::Answer<T> answer = co_await reading;
+    server_read::Answer<T> answer = co_await reading;
     auto clearing = save_check::clearChecking();
     co_await clearing;
     detail::tell(title, failureKey, answer.read, answer.found.has_value(), answer.failure, what);

@@ -4,7 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
+#include "core/reads/drawer_statement.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"

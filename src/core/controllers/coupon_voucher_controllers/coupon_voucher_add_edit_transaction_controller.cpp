@@ -5,7 +5,7 @@
 #include "core/app/registry.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_dates.h"
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"

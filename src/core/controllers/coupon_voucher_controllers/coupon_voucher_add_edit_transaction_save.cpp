@@ -3,7 +3,7 @@
 #include "core/app/app.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"

@@ -3,7 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"

@@ -5,7 +5,7 @@
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/app_controller/window_menu.h"
-#include "core/controllers/home_controllers/open_period.h"
+#include "core/reads/open_period.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
@@ -174,7 +174,7 @@ QCoro::Task<void> HomeController::reloadShiftManaged()
     const StationModel station = appController->station();
     const bool orderStation = station.is_order_station.value_or(false);
     auto read = open_period::openWorkingDay(station);
-    const save_check::Answer<WorkingDayModel> open = co_await read;
+    const server_read::Answer<WorkingDayModel> open = co_await read;
     if (!self)
         co_return;
     // A failed or unreadable read counts as no open day.

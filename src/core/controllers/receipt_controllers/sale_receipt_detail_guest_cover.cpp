@@ -15,17 +15,17 @@ namespace {
 const QString kGuestCoverKind = QStringLiteral("guest_cover");
 
 // The check of a count whose outcome is not known: the bill read again holds it.
-QCoro::Task<save_check::Answer<SaleModel>> holdsGuestCover(unsettled::Post post)
+QCoro::Task<server_read::Answer<SaleModel>> holdsGuestCover(unsettled::Post post)
 {
     const Json id = post.context.value("sale_id", Json());
     const Json count = post.context.value("guest_cover", Json());
     const QString saleId = id.is_string() ? json::str(id.get<std::string>()) : QString();
     if (!API::isSafeId(saleId) || !count.is_number_integer())
-        co_return save_check::Answer<SaleModel>::notThere();
-    auto reading = save_check::recordAt<SaleModel>(QStringLiteral("Sale(") + saleId + u')');
-    save_check::Answer<SaleModel> bill = co_await reading;
+        co_return server_read::Answer<SaleModel>::notThere();
+    auto reading = server_read::recordAt<SaleModel>(QStringLiteral("Sale(") + saleId + u')');
+    server_read::Answer<SaleModel> bill = co_await reading;
     if (bill.found && bill.found->guest_cover.value_or(0) != count.get<int>())
-        co_return save_check::Answer<SaleModel>::notThere();
+        co_return server_read::Answer<SaleModel>::notThere();
     co_return bill;
 }
 

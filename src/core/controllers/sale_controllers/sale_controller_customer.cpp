@@ -10,9 +10,9 @@
 #include "core/controllers/customer_controller/customer_picker.h"
 #include "core/controllers/customer_controller/customer_detail_controller.h"
 #include "core/controllers/sale_controllers/membership_card_routes.h"
-#include "core/controllers/sale_controllers/sale_apply_coupon_voucher_controller.h"
 #include "core/controllers/sale_controllers/sale_bill_dialog_routes.h"
 #include "core/languages/language.h"
+#include "core/reads/coupon_voucher_rules.h"
 #include "core/services/api_service/api.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/app/locator.h"
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
-#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
+#include "core/reads/drawer_statement.h"
 #include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"

@@ -46,15 +46,15 @@ QString path(const QString &id)
             ")?$expand=customer_cards($orderby=created_date;$filter=status eq true and is_deleted eq false)");
 }
 
-QCoro::Task<save_check::Answer<CustomerModel>> readNow(QString id)
+QCoro::Task<server_read::Answer<CustomerModel>> readNow(QString id)
 {
     // The id goes unquoted into the path: only a UUID or a number is read.
     if (!API::isSafeId(id))
-        co_return save_check::Answer<CustomerModel>::unreadable(save_check::notAnId());
-    co_return co_await save_check::recordAt<CustomerModel>(path(id));
+        co_return server_read::Answer<CustomerModel>::unreadable(server_read::notAnId());
+    co_return co_await server_read::recordAt<CustomerModel>(path(id));
 }
 
-bool isDeleted(const save_check::Answer<CustomerModel> &now)
+bool isDeleted(const server_read::Answer<CustomerModel> &now)
 {
     return now.read && (!now.found || now.found->is_deleted == true);
 }
@@ -72,9 +72,9 @@ bool holds(const CustomerModel &now, const CustomerModel &sent)
     return sameEdits(now, sent) && (code == QStringLiteral("New") || now.customer_code.value_or(QString()) == code);
 }
 
-QCoro::Task<save_check::Answer<CustomerModel>> findEdited(unsettled::Post post)
+QCoro::Task<server_read::Answer<CustomerModel>> findEdited(unsettled::Post post)
 {
-    using Answer = save_check::Answer<CustomerModel>;
+    using Answer = server_read::Answer<CustomerModel>;
     const std::optional<CustomerModel> sent = unsettled::bodyAs<CustomerModel>(post);
     if (!sent)
         co_return Answer::notThere();
@@ -86,9 +86,9 @@ QCoro::Task<save_check::Answer<CustomerModel>> findEdited(unsettled::Post post)
     co_return now;
 }
 
-QCoro::Task<save_check::Answer<CustomerModel>> findDeleted(unsettled::Post post)
+QCoro::Task<server_read::Answer<CustomerModel>> findDeleted(unsettled::Post post)
 {
-    using Answer = save_check::Answer<CustomerModel>;
+    using Answer = server_read::Answer<CustomerModel>;
     const std::optional<CustomerModel> customer = deletedOf(post);
     if (!customer)
         co_return Answer::notThere();
@@ -98,9 +98,9 @@ QCoro::Task<save_check::Answer<CustomerModel>> findDeleted(unsettled::Post post)
     co_return isDeleted(now) ? Answer::of(*customer) : Answer::notThere();
 }
 
-QCoro::Task<save_check::Answer<CustomerModel>> findNewCustomer(unsettled::Post post)
+QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post post)
 {
-    using Answer = save_check::Answer<CustomerModel>;
+    using Answer = server_read::Answer<CustomerModel>;
     const std::optional<CustomerModel> sent = unsettled::bodyAs<CustomerModel>(post);
     if (!sent)
         co_return Answer::notThere();
@@ -109,7 +109,7 @@ QCoro::Task<save_check::Answer<CustomerModel>> findNewCustomer(unsettled::Post p
     const QString keyword = numbered ? sent->customer_name_en.value_or(QString()).trimmed() : code;
     const QString query = QStringLiteral("customer?keyword=") + API::encodeQueryValue(keyword)
         + QStringLiteral("&$filter=is_deleted eq false&$orderby=created_date desc&$top=20");
-    const save_check::Rows<CustomerModel> read = co_await save_check::readRows<CustomerModel>(query);
+    const server_read::Rows<CustomerModel> read = co_await server_read::readRows<CustomerModel>(query);
     if (!read.rows)
         co_return Answer::unreadable(read.failure);
     for (const CustomerModel &c : *read.rows) {
@@ -155,7 +155,7 @@ record_write::Write<CustomerModel> editWrite(const QString &title, const Custome
 QCoro::Task<SaleFreshness> readFresh(
     QString id, std::optional<CustomerModel> read, std::shared_ptr<std::optional<CustomerModel>> fresh)
 {
-    const save_check::Answer<CustomerModel> now = co_await readNow(id);
+    const server_read::Answer<CustomerModel> now = co_await readNow(id);
     if (!now.read)
         co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, now.failure };
     if (isDeleted(now))

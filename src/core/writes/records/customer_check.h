@@ -34,14 +34,14 @@ record_write::Write<CustomerModel> deleteWrite(const QString &title, const Custo
 
 // The check of a kept new customer: the customer by the code typed for it, or, when the server numbers it ("New"),
 // by its name and the creation time this station gave it; always as it was posted.
-QCoro::Task<save_check::Answer<CustomerModel>> findNewCustomer(unsettled::Post post);
+QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post post);
 
 // The read of one customer by its id, with its membership cards.
 QString path(const QString &id);
 // The customer as the server holds it now ("not there" when it answers that it has none).
-QCoro::Task<save_check::Answer<CustomerModel>> readNow(QString id);
+QCoro::Task<server_read::Answer<CustomerModel>> readNow(QString id);
 // Gone or deleted.
-bool isDeleted(const save_check::Answer<CustomerModel> &now);
+bool isDeleted(const server_read::Answer<CustomerModel> &now);
 
 // Whether the server's copy differs from the one the page read, in what a person edits or in its stamp.
 bool changedSince(const CustomerModel &now, const CustomerModel &read);
@@ -49,8 +49,8 @@ bool changedSince(const CustomerModel &now, const CustomerModel &read);
 bool holds(const CustomerModel &now, const CustomerModel &sent);
 
 // Found (as the server holds it) when the customer holds the posted edit.
-QCoro::Task<save_check::Answer<CustomerModel>> findEdited(unsettled::Post post);
+QCoro::Task<server_read::Answer<CustomerModel>> findEdited(unsettled::Post post);
 // Found (the customer as the page held it) when the server holds it deleted or no longer has it.
-QCoro::Task<save_check::Answer<CustomerModel>> findDeleted(unsettled::Post post);
+QCoro::Task<server_read::Answer<CustomerModel>> findDeleted(unsettled::Post post);
 
 } // namespace customer_check

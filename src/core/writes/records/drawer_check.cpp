@@ -97,7 +97,7 @@ QCoro::Task<SaleFreshness> readFresh(
 {
     auto reading = drawer_statement::readForCheck(
         App::currentWorkingDay.id.value_or(QString()), App::currentCashierShift.id.value_or(QString()));
-    const save_check::Answer<Rows> statement = co_await reading;
+    const server_read::Answer<Rows> statement = co_await reading;
     if (!statement.read)
         co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
     const CashDrawerAmountInfoModel *now = rowOf(*statement.found, text(listed.id));
@@ -138,29 +138,29 @@ std::optional<CashDrawerAmountInfoModel> findMovement(
     return std::nullopt;
 }
 
-QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post)
+QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post)
 {
-    using Answer = save_check::Answer<CashDrawerAmountInfoModel>;
+    using Answer = server_read::Answer<CashDrawerAmountInfoModel>;
     const std::optional<CashDrawerAmountModel> sent = unsettled::bodyAs<CashDrawerAmountModel>(post);
     if (!sent)
         co_return Answer::notThere();
     auto reading = drawer_statement::readForCheck(text(sent->working_day_id), text(sent->cashier_shift_id));
-    const save_check::Answer<Rows> statement = co_await reading;
+    const server_read::Answer<Rows> statement = co_await reading;
     if (!statement.read)
         co_return Answer::unreadable(statement.failure);
     const std::optional<CashDrawerAmountInfoModel> found = findMovement(*statement.found, *sent, idsOf(post.context));
     co_return found ? Answer::of(*found) : Answer::notThere();
 }
 
-QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findDeleted(unsettled::Post post)
+QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findDeleted(unsettled::Post post)
 {
-    using Answer = save_check::Answer<CashDrawerAmountInfoModel>;
+    using Answer = server_read::Answer<CashDrawerAmountInfoModel>;
     const std::optional<CashDrawerAmountInfoModel> movement = unsettled::bodyAs<CashDrawerAmountInfoModel>(post);
     if (!movement)
         co_return Answer::notThere();
     auto reading = drawer_statement::readForCheck(
         App::currentWorkingDay.id.value_or(QString()), App::currentCashierShift.id.value_or(QString()));
-    const save_check::Answer<Rows> statement = co_await reading;
+    const server_read::Answer<Rows> statement = co_await reading;
     if (!statement.read)
         co_return Answer::unreadable(statement.failure);
     co_return rowOf(*statement.found, text(movement->id)) ? Answer::notThere() : Answer::of(*movement);
@@ -199,9 +199,9 @@ record_write::Write<Rows> countWrite(const QString &title, const std::vector<Cas
     return w;
 }
 
-QCoro::Task<save_check::Answer<Rows>> findKeptCount(unsettled::Post post)
+QCoro::Task<server_read::Answer<Rows>> findKeptCount(unsettled::Post post)
 {
-    using Answer = save_check::Answer<Rows>;
+    using Answer = server_read::Answer<Rows>;
     std::vector<CashDrawerAmountModel> sent;
     try {
         sent = json::listFromText<CashDrawerAmountModel>(post.body);
@@ -212,7 +212,7 @@ QCoro::Task<save_check::Answer<Rows>> findKeptCount(unsettled::Post post)
         co_return Answer::notThere();
     auto reading
         = drawer_statement::readForCheck(text(sent.front().working_day_id), text(sent.front().cashier_shift_id));
-    const save_check::Answer<Rows> statement = co_await reading;
+    const server_read::Answer<Rows> statement = co_await reading;
     if (!statement.read)
         co_return Answer::unreadable(statement.failure);
     const Rows counted = drawer_statement::countedRows(*statement.found);

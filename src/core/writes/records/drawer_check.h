@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
+#include "core/reads/drawer_statement.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 #include "core/writes/record_write.h"
@@ -46,15 +46,15 @@ QCoro::Task<SaleFreshness> readFresh(
 std::optional<CashDrawerAmountInfoModel> findMovement(
     const Rows &rows, const CashDrawerAmountModel &sent, const std::vector<QString> &before);
 // The check of a kept movement: the statement of its day and shift read again and the movement looked for.
-QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post);
+QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post);
 // The check of a kept delete: found (the movement as it was listed) once the statement no longer lists it.
-QCoro::Task<save_check::Answer<CashDrawerAmountInfoModel>> findDeleted(unsettled::Post post);
+QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findDeleted(unsettled::Post post);
 
 // The counted rows of a shift's close to "CashDrawerAmount/Multiple", kept under the shift. The shift is read first:
 // closed elsewhere, nothing is counted (`shiftRead`).
 record_write::Write<Rows> countWrite(const QString &title, const std::vector<CashDrawerAmountModel> &rows,
     const QString &cashierShiftId, const QString &amount, record_write::Read shiftRead);
 // The check of a kept count: the shift's statement holds counted rows.
-QCoro::Task<save_check::Answer<Rows>> findKeptCount(unsettled::Post post);
+QCoro::Task<server_read::Answer<Rows>> findKeptCount(unsettled::Post post);
 
 } // namespace drawer_check

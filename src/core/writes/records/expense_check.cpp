@@ -69,9 +69,9 @@ QCoro::Task<SaleFreshness> readFresh(ExpenseModel read, std::shared_ptr<std::opt
     const QString id = read.id.value_or(QString());
     if (!API::isSafeId(id))
         co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("bad_request") };
-    auto reading = save_check::readRows<ExpenseModel>(
+    auto reading = server_read::readRows<ExpenseModel>(
         QStringLiteral("Expense?$filter=") + API::encodeQueryValue(QStringLiteral("id eq ") + id));
-    const save_check::Rows<ExpenseModel> now = co_await reading;
+    const server_read::Rows<ExpenseModel> now = co_await reading;
     if (!now.rows)
         co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
     const ExpenseModel *held = nullptr;
@@ -89,9 +89,9 @@ QCoro::Task<SaleFreshness> readFresh(ExpenseModel read, std::shared_ptr<std::opt
     co_return SaleFreshness {};
 }
 
-QCoro::Task<save_check::Answer<ExpenseModel>> findKept(unsettled::Post post)
+QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post)
 {
-    using Answer = save_check::Answer<ExpenseModel>;
+    using Answer = server_read::Answer<ExpenseModel>;
     const std::optional<ExpenseModel> sent = unsettled::bodyAs<ExpenseModel>(post);
     if (!sent)
         co_return Answer::notThere();
@@ -104,9 +104,9 @@ QCoro::Task<save_check::Answer<ExpenseModel>> findKept(unsettled::Post post)
         ? QString(QStringLiteral("cashier_shift_id eq ") + id + QStringLiteral(" and created_by eq ")
             + API::odataLiteral(sent->created_by.value_or(QString())))
         : QString(QStringLiteral("id eq ") + id);
-    auto reading = save_check::readRows<ExpenseModel>(
+    auto reading = server_read::readRows<ExpenseModel>(
         QStringLiteral("Expense?$orderby=created_date desc&$top=50&$filter=") + API::encodeQueryValue(filter));
-    const save_check::Rows<ExpenseModel> read = co_await reading;
+    const server_read::Rows<ExpenseModel> read = co_await reading;
     if (!read.rows)
         co_return Answer::unreadable(read.failure);
     for (const ExpenseModel &held : *read.rows) {

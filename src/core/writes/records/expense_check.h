@@ -28,6 +28,6 @@ QCoro::Task<SaleFreshness> readFresh(ExpenseModel read, std::shared_ptr<std::opt
 
 // The check of a kept expense: a new one among the shift's expenses by the item, amount, creator and creation
 // time this station set; a saved one by its id, with the amount, note and deletion that were posted.
-QCoro::Task<save_check::Answer<ExpenseModel>> findKept(unsettled::Post post);
+QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post);
 
 } // namespace expense_check

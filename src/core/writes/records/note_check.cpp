@@ -59,9 +59,9 @@ record_write::Write<QStringList> deleteWrite(
     return w;
 }
 
-QCoro::Task<save_check::Answer<NoteModel>> findKept(unsettled::Post post)
+QCoro::Task<server_read::Answer<NoteModel>> findKept(unsettled::Post post)
 {
-    using Answer = save_check::Answer<NoteModel>;
+    using Answer = server_read::Answer<NoteModel>;
     const std::optional<NoteModel> sent = unsettled::bodyAs<NoteModel>(post);
     if (!sent)
         co_return Answer::notThere();
@@ -71,7 +71,7 @@ QCoro::Task<save_check::Answer<NoteModel>> findKept(unsettled::Post post)
         = categoryQuery(sent->category_note_id.value_or(0)) + QStringLiteral(" and note eq ") + API::odataLiteral(text);
     if (product != 0)
         query += QStringLiteral(" and product_id eq ") + QString::number(product);
-    const save_check::Rows<NoteModel> notes = co_await save_check::readRows<NoteModel>(query);
+    const server_read::Rows<NoteModel> notes = co_await server_read::readRows<NoteModel>(query);
     if (!notes.rows)
         co_return Answer::unreadable(notes.failure);
     for (const NoteModel &n : *notes.rows) {
@@ -81,9 +81,9 @@ QCoro::Task<save_check::Answer<NoteModel>> findKept(unsettled::Post post)
     co_return Answer::notThere();
 }
 
-QCoro::Task<save_check::Answer<QStringList>> findDeleted(unsettled::Post post)
+QCoro::Task<server_read::Answer<QStringList>> findDeleted(unsettled::Post post)
 {
-    using Answer = save_check::Answer<QStringList>;
+    using Answer = server_read::Answer<QStringList>;
     QStringList ids;
     try {
         const Json body = json::parse(post.body);
@@ -94,7 +94,7 @@ QCoro::Task<save_check::Answer<QStringList>> findDeleted(unsettled::Post post)
     }
     const Json category = post.context.value("category_note_id", Json());
     const int categoryNoteId = category.is_number_integer() ? category.get<int>() : 0;
-    const save_check::Rows<NoteModel> notes = co_await save_check::readRows<NoteModel>(categoryQuery(categoryNoteId));
+    const server_read::Rows<NoteModel> notes = co_await server_read::readRows<NoteModel>(categoryQuery(categoryNoteId));
     if (!notes.rows)
         co_return Answer::unreadable(notes.failure);
     for (const NoteModel &n : *notes.rows) {

@@ -24,8 +24,8 @@ record_write::Write<QStringList> deleteWrite(
 
 // The check of a kept note: a note of its category (and product) with the text posted; one that was there before
 // serves as well, the cashier wanted that text.
-QCoro::Task<save_check::Answer<NoteModel>> findKept(unsettled::Post post);
+QCoro::Task<server_read::Answer<NoteModel>> findKept(unsettled::Post post);
 // The check of a kept delete: found once none of its ids is listed among the notes of its category.
-QCoro::Task<save_check::Answer<QStringList>> findDeleted(unsettled::Post post);
+QCoro::Task<server_read::Answer<QStringList>> findDeleted(unsettled::Post post);
 
 } // namespace note_check

@@ -1,6 +1,6 @@
 #include "core/writes/records/period_check.h"
 
-#include "core/controllers/home_controllers/open_period.h"
+#include "core/reads/open_period.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/unsettled_earlier.h"
@@ -19,15 +19,15 @@ bool sameId(const std::optional<QString> &a, const std::optional<QString> &b)
     return text(a).compare(text(b), Qt::CaseInsensitive) == 0;
 }
 
-template <class T> QCoro::Task<save_check::Answer<T>> closed(QString query, QString id)
+template <class T> QCoro::Task<server_read::Answer<T>> closed(QString query, QString id)
 {
     // The id goes into the filter unquoted: anything but an id is never sent.
     if (!API::isSafeId(id))
-        co_return save_check::Answer<T>::unreadable(save_check::notAnId());
-    auto reading = save_check::firstRow<T>(query + id);
-    save_check::Answer<T> answer = co_await reading;
+        co_return server_read::Answer<T>::unreadable(server_read::notAnId());
+    auto reading = server_read::firstRow<T>(query + id);
+    server_read::Answer<T> answer = co_await reading;
     if (answer.found && answer.found->is_closed != true)
-        co_return save_check::Answer<T>::notThere();
+        co_return server_read::Answer<T>::notThere();
     co_return answer;
 }
 
@@ -36,8 +36,8 @@ template <class T> QCoro::Task<SaleFreshness> stillOpen(QString query, QString i
 {
     if (!API::isSafeId(id))
         co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("bad_request") };
-    auto reading = save_check::firstRow<T>(query + id);
-    const save_check::Answer<T> now = co_await reading;
+    auto reading = server_read::firstRow<T>(query + id);
+    const server_read::Answer<T> now = co_await reading;
     if (!now.read)
         co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
     if (!now.found || now.found->is_closed == true || now.found->is_deleted == true)
@@ -147,24 +147,24 @@ record_write::Read shiftStillOpen(QString cashierShiftId)
     };
 }
 
-QCoro::Task<save_check::Answer<WorkingDayModel>> findKeptDay(unsettled::Post post)
+QCoro::Task<server_read::Answer<WorkingDayModel>> findKeptDay(unsettled::Post post)
 {
     auto reading = open_period::openWorkingDay(stationOf(post));
     co_return co_await reading;
 }
 
-QCoro::Task<save_check::Answer<CashierShiftModel>> findKeptShift(unsettled::Post post)
+QCoro::Task<server_read::Answer<CashierShiftModel>> findKeptShift(unsettled::Post post)
 {
     auto reading = open_period::openCashierShift(stationOf(post));
     co_return co_await reading;
 }
 
-QCoro::Task<save_check::Answer<WorkingDayModel>> closedWorkingDay(QString workingDayId)
+QCoro::Task<server_read::Answer<WorkingDayModel>> closedWorkingDay(QString workingDayId)
 {
     return closed<WorkingDayModel>(kDayQuery, workingDayId);
 }
 
-QCoro::Task<save_check::Answer<CashierShiftModel>> closedCashierShift(QString cashierShiftId)
+QCoro::Task<server_read::Answer<CashierShiftModel>> closedCashierShift(QString cashierShiftId)
 {
     return closed<CashierShiftModel>(kShiftQuery, cashierShiftId);
 }

@@ -39,12 +39,12 @@ record_write::Write<CashierShiftModel> shiftCloseWrite(const QString &title, con
 // The read of a shift just before it is counted or closed: closed or deleted elsewhere refuses the post.
 record_write::Read shiftStillOpen(QString cashierShiftId);
 
-QCoro::Task<save_check::Answer<WorkingDayModel>> findKeptDay(unsettled::Post post);
-QCoro::Task<save_check::Answer<CashierShiftModel>> findKeptShift(unsettled::Post post);
+QCoro::Task<server_read::Answer<WorkingDayModel>> findKeptDay(unsettled::Post post);
+QCoro::Task<server_read::Answer<CashierShiftModel>> findKeptShift(unsettled::Post post);
 
 // The checks of a day's or a shift's close whose outcome is not known: the record read again by its id is found
 // when the server holds it closed; open, or gone, it is not there.
-QCoro::Task<save_check::Answer<WorkingDayModel>> closedWorkingDay(QString workingDayId);
-QCoro::Task<save_check::Answer<CashierShiftModel>> closedCashierShift(QString cashierShiftId);
+QCoro::Task<server_read::Answer<WorkingDayModel>> closedWorkingDay(QString workingDayId);
+QCoro::Task<server_read::Answer<CashierShiftModel>> closedCashierShift(QString cashierShiftId);
 
 } // namespace period_check

@@ -1,6 +1,6 @@
 #include "core/writes/records/refund_check.h"
 
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/post_match.h"
@@ -68,9 +68,9 @@ bool isOfVoucher(const unsettled::Post &post, const QString &voucherId)
     return same(posted.queryItemValue(QStringLiteral("id")), voucherId);
 }
 
-QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post post)
+QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post post)
 {
-    using Answer = save_check::Answer<CouponVoucherModel>;
+    using Answer = server_read::Answer<CouponVoucherModel>;
     // What this station posted: the voucher, the amount and the marks of its day, shift and drawer.
     const QUrlQuery posted(QUrl(postedPath(post)).query());
     const QString voucherId = posted.queryItemValue(QStringLiteral("id"));
@@ -80,7 +80,7 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post pos
     const double amount = posted.queryItemValue(QStringLiteral("amount")).toDouble();
     if (!API::isSafeId(voucherId))
         co_return Answer::notThere();
-    auto reading = save_check::recordAt<CouponVoucherModel>(coupon_voucher_read::wholePath(voucherId));
+    auto reading = server_read::recordAt<CouponVoucherModel>(coupon_voucher_read::wholePath(voucherId));
     Answer now = co_await reading;
     if (!now.found)
         co_return now;

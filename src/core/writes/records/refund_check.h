@@ -26,6 +26,6 @@ record_write::Write<CouponVoucherModel> refundWrite(const QString &title, const 
 bool isOfVoucher(const unsettled::Post &post, const QString &voucherId);
 
 // Found (the voucher as read) when the kept refund is on it.
-QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
+QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
 
 } // namespace refund_check

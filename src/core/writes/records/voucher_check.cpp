@@ -18,9 +18,9 @@ bool sameId(const std::optional<QString> &a, const QString &b)
     return a && a->compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QCoro::Task<save_check::Answer<CouponVoucherModel>> byCode(QString code)
+QCoro::Task<server_read::Answer<CouponVoucherModel>> byCode(QString code)
 {
-    return save_check::firstRow<CouponVoucherModel>(QStringLiteral("CouponVoucher?$filter=coupon_number eq ")
+    return server_read::firstRow<CouponVoucherModel>(QStringLiteral("CouponVoucher?$filter=coupon_number eq ")
         + API::odataLiteral(code) + QStringLiteral("&$expand=coupon_vouchers"));
 }
 
@@ -86,9 +86,9 @@ bool isOfVoucher(const unsettled::Post &post, const CouponVoucherModel &voucher)
         && text(kept->coupon_number).compare(text(voucher.coupon_number), Qt::CaseInsensitive) == 0;
 }
 
-QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel sent, std::vector<QString> known)
+QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel sent, std::vector<QString> known)
 {
-    using Answer = save_check::Answer<CouponVoucherModel>;
+    using Answer = server_read::Answer<CouponVoucherModel>;
     std::optional<CouponVoucherModel> held;
     const QString id = sent.id.value_or(QString());
     if (uuid::isEmpty(sent.id.value_or(QString()))) {
@@ -98,10 +98,10 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel
         held = byNumber.found;
     } else {
         if (!API::isSafeId(id))
-            co_return Answer::unreadable(save_check::notAnId());
+            co_return Answer::unreadable(server_read::notAnId());
         const CouponVoucherRead r = co_await coupon_voucher_read::read(coupon_voucher_read::wholePath(id));
         if (!r.voucher && r.message != QStringLiteral("not_found"))
-            co_return Answer::unreadable(save_check::failureOf(r.statusCode, r.message));
+            co_return Answer::unreadable(server_read::failureOf(r.statusCode, r.message));
         held = r.voucher;
     }
     if (!held)
@@ -139,11 +139,11 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel
     co_return Answer::of(*held);
 }
 
-QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post post)
+QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post post)
 {
     const std::optional<CouponVoucherModel> sent = unsettled::bodyAs<CouponVoucherModel>(post);
     if (!sent)
-        co_return save_check::Answer<CouponVoucherModel>::notThere();
+        co_return server_read::Answer<CouponVoucherModel>::notThere();
     std::vector<QString> known;
     if (const auto it = post.context.find("known"); it != post.context.end() && it->is_array()) {
         for (const Json &id : *it) {
@@ -155,9 +155,9 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post pos
     co_return co_await finding;
 }
 
-QCoro::Task<save_check::Answer<CouponVoucherModel>> findDeleted(unsettled::Post post)
+QCoro::Task<server_read::Answer<CouponVoucherModel>> findDeleted(unsettled::Post post)
 {
-    using Answer = save_check::Answer<CouponVoucherModel>;
+    using Answer = server_read::Answer<CouponVoucherModel>;
     CouponVoucherModel voucher;
     try {
         voucher = CouponVoucherModel::fromJson(post.context.value("voucher", Json::object()));
@@ -166,8 +166,8 @@ QCoro::Task<save_check::Answer<CouponVoucherModel>> findDeleted(unsettled::Post 
     }
     const QString id = voucher.id.value_or(QString());
     if (!API::isSafeId(id))
-        co_return Answer::unreadable(save_check::notAnId());
-    auto reading = save_check::recordAt<CouponVoucherModel>(coupon_voucher_read::wholePath(id));
+        co_return Answer::unreadable(server_read::notAnId());
+    auto reading = server_read::recordAt<CouponVoucherModel>(coupon_voucher_read::wholePath(id));
     const Answer held = co_await reading;
     if (!held.read)
         co_return held;

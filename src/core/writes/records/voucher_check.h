@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/writes/record_write.h"
 #include "core/writes/save_check.h"
@@ -32,11 +32,11 @@ bool isOfVoucher(const unsettled::Post &post, const CouponVoucherModel &voucher)
 // top-ups it held that were saved before: the save went through when the server holds the voucher (found by its id,
 // a new one by its code) with a new top-up for each one that was sent unsaved, and the sent changes of the saved
 // ones.
-QCoro::Task<save_check::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel sent, std::vector<QString> known);
+QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel sent, std::vector<QString> known);
 // findSaved over a kept post.
-QCoro::Task<save_check::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
+QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
 // The check of a kept delete: found (the voucher as the page held it) when the server holds it deleted or no longer
 // has it.
-QCoro::Task<save_check::Answer<CouponVoucherModel>> findDeleted(unsettled::Post post);
+QCoro::Task<server_read::Answer<CouponVoucherModel>> findDeleted(unsettled::Post post);
 
 } // namespace voucher_check

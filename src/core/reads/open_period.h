@@ -3,7 +3,7 @@
 #include "core/models/organisation_models/station_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
 #include "core/models/working_period_models/working_day_model.h"
-#include "core/writes/save_check.h"
+#include "core/reads/read_answer.h"
 
 #include <QCoroTask>
 #include <optional>
@@ -14,9 +14,9 @@ namespace open_period {
 
 // The open day, "not there" when none is open, unreadable when the read failed. It is also the check of a
 // day start whose outcome is not known: a day found is adopted and its opening cash not posted again.
-QCoro::Task<save_check::Answer<WorkingDayModel>> openWorkingDay(StationModel station);
+QCoro::Task<server_read::Answer<WorkingDayModel>> openWorkingDay(StationModel station);
 // The check of a shift start whose outcome is not known: the open shift of the open day.
-QCoro::Task<save_check::Answer<CashierShiftModel>> openCashierShift(StationModel station);
+QCoro::Task<server_read::Answer<CashierShiftModel>> openCashierShift(StationModel station);
 
 // The first open shift of a day, when it has one.
 std::optional<CashierShiftModel> openShiftOf(const WorkingDayModel &day);

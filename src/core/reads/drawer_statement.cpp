@@ -1,4 +1,4 @@
-#include "core/controllers/cash_drawer_controllers/drawer_statement.h"
+#include "core/reads/drawer_statement.h"
 
 #include "core/app/app.h"
 #include "core/extensions/sql_literal.h"
@@ -26,19 +26,19 @@ QCoro::Task<std::optional<Rows>> read(QString workingDayId, QString cashierShift
     }
 }
 
-QCoro::Task<save_check::Answer<Rows>> readForCheck(QString workingDayId, QString cashierShiftId)
+QCoro::Task<server_read::Answer<Rows>> readForCheck(QString workingDayId, QString cashierShiftId)
 {
-    using Answer = save_check::Answer<Rows>;
+    using Answer = server_read::Answer<Rows>;
     // As the statement's read, but the check keeps what failed instead of showing it.
     const QString body = API::procedureBody(QStringLiteral("sp_get_cash_drawer_amount_info"),
         sql_literal::quoted(workingDayId) + QStringLiteral(", ") + sql_literal::quoted(cashierShiftId));
     const POSTResponse r = co_await API::POST(App::localApi, QStringLiteral("GetData"), body);
     if (!r.isSuccess)
-        co_return Answer::unreadable(save_check::failureOf(r.statusCode, r.message));
+        co_return Answer::unreadable(server_read::failureOf(r.statusCode, r.message));
     try {
         co_return Answer::of(json::listFromText<CashDrawerAmountInfoModel>(r.content));
     } catch (const JsonError &) {
-        co_return Answer::unreadable(save_check::unreadableReply());
+        co_return Answer::unreadable(server_read::unreadableReply());
     }
 }
 

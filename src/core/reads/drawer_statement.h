@@ -2,7 +2,7 @@
 
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
-#include "core/writes/save_check.h"
+#include "core/reads/read_answer.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -19,7 +19,7 @@ using Rows = std::vector<CashDrawerAmountInfoModel>;
 // or the reply is not a list of rows.
 QCoro::Task<std::optional<Rows>> read(QString workingDayId, QString cashierShiftId);
 // The same read for a check: nothing is shown; a read that failed answers what it was told.
-QCoro::Task<save_check::Answer<Rows>> readForCheck(QString workingDayId, QString cashierShiftId);
+QCoro::Task<server_read::Answer<Rows>> readForCheck(QString workingDayId, QString cashierShiftId);
 
 // The "Closed Amount" rows of a statement: the cash counted at the shift's close, once it is stored.
 Rows countedRows(const Rows &rows);

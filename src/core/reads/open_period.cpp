@@ -1,20 +1,20 @@
-#include "core/controllers/home_controllers/open_period.h"
+#include "core/reads/open_period.h"
 
 #include "core/app/app.h"
 #include "core/services/api_service/api.h"
 
 namespace open_period {
 
-QCoro::Task<save_check::Answer<WorkingDayModel>> openWorkingDay(StationModel station)
+QCoro::Task<server_read::Answer<WorkingDayModel>> openWorkingDay(StationModel station)
 {
-    using Answer = save_check::Answer<WorkingDayModel>;
+    using Answer = server_read::Answer<WorkingDayModel>;
     const bool orderStation = station.is_order_station.value_or(false);
     QString limit = QStringLiteral(" ");
     if (!orderStation) {
         // The id goes into the filter unquoted: anything but an id is refused rather than sent.
         const QString cashDrawerId = station.cash_drawer_id.value_or(QString());
         if (!API::isSafeId(cashDrawerId))
-            co_return Answer::unreadable(save_check::notAnId());
+            co_return Answer::unreadable(server_read::notAnId());
         limit = QStringLiteral(" and cash_drawer_id eq ") + cashDrawerId + QStringLiteral(" ");
     }
     const QString query
@@ -22,13 +22,13 @@ QCoro::Task<save_check::Answer<WorkingDayModel>> openWorkingDay(StationModel sta
         + QStringLiteral(" ") + limit + QStringLiteral(" )&$top=1&$orderby=created_date ")
         + QStringLiteral(" desc&$filter=is_closed eq false ") + limit;
 
-    co_return co_await save_check::firstRow<WorkingDayModel>(query);
+    co_return co_await server_read::firstRow<WorkingDayModel>(query);
 }
 
-QCoro::Task<save_check::Answer<CashierShiftModel>> openCashierShift(StationModel station)
+QCoro::Task<server_read::Answer<CashierShiftModel>> openCashierShift(StationModel station)
 {
-    using Answer = save_check::Answer<CashierShiftModel>;
-    const save_check::Answer<WorkingDayModel> day = co_await openWorkingDay(std::move(station));
+    using Answer = server_read::Answer<CashierShiftModel>;
+    const server_read::Answer<WorkingDayModel> day = co_await openWorkingDay(std::move(station));
     if (!day.read)
         co_return Answer::unreadable(day.failure);
     const std::optional<CashierShiftModel> shift = day.found ? openShiftOf(*day.found) : std::nullopt;

@@ -1,4 +1,4 @@
-#include "core/controllers/coupon_voucher_controllers/coupon_voucher_read.h"
+#include "core/reads/coupon_voucher_read.h"
 
 #include "core/app/app.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
