@@ -442,6 +442,9 @@ private Q_SLOTS:
         QTest::newRow("redeemed elsewhere, past the balance left") << 20.0 << 0.0 << "40" << false;
         QTest::newRow("refunded elsewhere, past the balance left") << 10.0 << 40.0 << "40" << false;
         QTest::newRow("redeemed elsewhere, within the balance left") << 20.0 << 0.0 << "15" << true;
+        // 40.30 less 0.10 used is 40.199999999999996: the 40.20 it shows may all be refunded, a cent more may not.
+        QTest::newRow("the whole balance left, a hair below what it shows") << 40.3 - 0.1 << 0.0 << "40.2" << true;
+        QTest::newRow("a cent over the balance left") << 40.3 - 0.1 << 0.0 << "40.21" << false;
     }
     void aRefundIsHeldToTheBalanceReadAtThePress()
     {

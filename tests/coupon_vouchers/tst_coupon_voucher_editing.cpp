@@ -118,6 +118,15 @@ private Q_SLOTS:
             << "N1"
             << "20.01"
             << "20" << translate(QStringLiteral("coupon_can_not_top_up_over")) + " " + mainFormat(20);
+        // Two top-ups ("+") of exactly the ceiling add up a hair above it: 40.1 + 0.2 is 40.300000000000004.
+        QTest::newRow("two top-ups of exactly the ceiling") << "N1"
+                                                            << "40.1+0.2"
+                                                            << "40.3"
+                                                            << "";
+        QTest::newRow("two top-ups a cent above the ceiling")
+            << "N1"
+            << "40.1+0.21"
+            << "40.3" << translate(QStringLiteral("coupon_can_not_top_up_over")) + " " + mainFormat(40.3);
     }
     void theSaveChecksRunInOrder()
     {
@@ -129,7 +138,16 @@ private Q_SLOTS:
         setSetting(121, ceiling == QStringLiteral("absent") ? std::nullopt : std::optional<QString>(ceiling));
         auto *c = open();
         QVERIFY(c);
-        typeAmount(c, c->couponVoucherTransactions().front(), amount);
+        const QStringList topUps = amount.split(u'+');
+        typeAmount(c, c->couponVoucherTransactions().front(), topUps.front());
+        for (const QString &more : topUps.mid(1)) {
+            c->onAddNewTransactionPressed();
+            const auto rows = c->couponVoucherTransactions();
+            const auto blank = std::find_if(rows.begin(), rows.end(),
+                [](const CouponVoucherTransactionModel *t) { return t->top_up_amount.value_or(0.0) == 0.0; });
+            QVERIFY(blank != rows.end());
+            typeAmount(c, *blank, more);
+        }
         c->onCouponNumberChanged(number);
         wait(c->onSavePressed());
         QVERIFY(station->settle());

@@ -167,6 +167,9 @@ QList<QString> allKeys()
         "discount_held_to_its_base", "discount_out_of_bounds_not_applied", "payment_amount_cannot_be_less_than_zero",
         // a merge of two bills that both hold a coupon, a parked item redeemed on another station
         "merge_bills_both_hold_a_coupon", "parked_item_was_redeemed_elsewhere",
+        // money decided at half a cent: a coupon on a paid bill, a bill that holds more than its total
+        "coupon_nothing_left_to_pay", "already_paid", "bill_holds_more_than_its_total",
+        "bills_hold_more_than_their_total",
         // messages and labels that showed their key
         "wifi_password_save_error",
         "remaining_amount_cannot_less_than_zero",
@@ -478,6 +481,10 @@ QList<QPair<QString, QString>> explicitTexts()
         // a merge of two bills that both hold a coupon, a parked item redeemed on another station
         {"merge_bills_both_hold_a_coupon", "Both bills hold a coupon. Remove one of them before merging."},
         {"parked_item_was_redeemed_elsewhere", "A parked item on this bill was already redeemed on another station. Remove it and save again."},
+        // money decided at half a cent: a coupon on a paid bill, a bill that holds more than its total
+        {"coupon_nothing_left_to_pay", "This bill is already paid: there is nothing left for the coupon to pay."},
+        {"bill_holds_more_than_its_total", "This bill holds @amount more than its total: give it back as change."},
+        {"bills_hold_more_than_their_total", "These bills hold more than their total and were not paid: @bills. Pay each one on its own to give back the change."},
         // messages and labels that showed their key
         {"wifi_password_save_error", "WIFI Password Save Error"},
         {"remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero."},

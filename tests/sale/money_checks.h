@@ -4,6 +4,7 @@
 // and in every column of the split.
 
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
+#include "core/languages/language.h"
 #include "guarded_fixture.h"
 
 #include <cmath>
@@ -22,6 +23,24 @@ inline bool near(double a, double b)
 inline QString num(double v)
 {
     return QString::number(v, 'g', 12);
+}
+
+// Whether a snackbar told the cashier the text of this key (followed by anything).
+inline bool wasTold(FakeUi &ui, const QString &key)
+{
+    for (const FakeUi::Snack &s : ui.snackbars) {
+        if (s.message.startsWith(translate(key)))
+            return true;
+    }
+    return false;
+}
+
+inline QString snackbarsOf(FakeUi &ui)
+{
+    QStringList out;
+    for (const FakeUi::Snack &s : ui.snackbars)
+        out << s.message;
+    return out.join(QStringLiteral(" / "));
 }
 
 // What must hold of a bill after every step, on the sale screen or in a column of the split: its amounts are
@@ -129,8 +148,11 @@ inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentC
         const double due = entry->dueAmount();
         if (!near(kept, std::min(paid, due)))
             fault(QStringLiteral("payments less change %1, paid %2 of %3").arg(num(kept), num(paid), num(due)));
+        // Closed with the payments it holds and those entered, as the settle saves it.
         SaleModel closing = SaleController::copyOf(bill);
-        closing.sale_payments = c->payments();
+        std::vector<SalePaymentModel> &all
+            = closing.sale_payments ? *closing.sale_payments : closing.sale_payments.emplace();
+        all.insert(all.end(), c->payments().begin(), c->payments().end());
         const Json closed
             = json::parse(service.submitSaleData(true, c->oldSaleType().sale_type_name.value_or(QString()),
                 c->oldTable(), closing, c->saleType().sale_type_name.value_or(QString()), c->table()));

@@ -17,7 +17,8 @@
 //   tax <t1><t2><t3>                                the bill's tax flags, e.g. "tax 101"
 //   pay <type> <amount|rem>                         a payment in the payment entry ("rem": the remaining amount)
 //   unpay <n>                                       removes the n-th entered payment (modulo their count)
-//   coupon | uncoupon                               a voucher with credit enough applied by its code, or removed
+//   coupon [<credit>] | uncoupon                    a voucher applied by its code (with credit enough, or this much
+//                                                   credit), or removed
 //   redeemed                                        a copy of the selected line as redeemed at 0 from an older park
 //   merge <n>                                       the bill merged into an open bill of the store (n-th other one)
 //   reopen                                          the bill saved (a pending merge first) and opened again
@@ -26,6 +27,8 @@
 //   newbill | rmbill <n> | endsplit                 a bill opened in the split, a bill taken off it, the page left
 //                                                   unsaved
 //   savesplit                                       the split saved; the bill on screen is then opened again
+//   settle page | settle quick                      the bill closed on the payment page (the rest paid in cash) or
+//                                                   by quick pay (money_settle.h); a last step
 // Every body posted by "reopen" and "savesplit" is looked at: a deleted copy holds no coupon, a saved bill is stored
 // at what was shown, and a bill opened again is the bill saved.
 // Bill and line positions in the split are taken modulo their counts.
@@ -40,6 +43,7 @@
 #include "core/languages/language.h"
 #include "guarded_fixture.h"
 #include "money_checks.h"
+#include "money_settle.h"
 #include "money_step_checks.h"
 
 #include <cmath>
@@ -71,33 +75,38 @@ inline SaleDiscountSelectedModel discountChoice(const QString &type, double valu
     return d;
 }
 
-// Opens the fixture's open bill in English, with no PIN, no reason and no permission gate in the way of the steps.
-inline bool openWithoutGates(GuardedStation &s)
-{
-    Language::setCurrent(QStringLiteral("en"));
-    if (!s.open())
-        return false;
-    for (int id : { 30, 31, 33, 34, 38, 39, 40, 41, 42, 43, 67, 68, 73, 74, 83 })
-        setSetting(id, QStringLiteral("0"));
-    return true;
-}
-
-class Driver : public StepChecks
+class Driver : public SettleChecks
 {
 public:
-    explicit Driver(GuardedStation &s) : StepChecks(s) { }
+    explicit Driver(GuardedStation &s) : SettleChecks(s) { }
 
-    // A fresh start from this bill: no payments, no selection, nothing typed, nothing shown.
-    void reset(const SaleModel &bill)
+    // A fresh start from this bill: no payments, no selection, nothing typed, nothing shown; `edit` when it is a closed
+    // receipt opened for editing.
+    void reset(const SaleModel &bill, bool edit = false)
     {
         endSplit();
         endPayments();
         restoreStore();
+        c()->isEdit = edit;
         c()->payments = std::vector<SalePaymentModel> {};
         c()->quantityInput = QString();
         c()->replaceSale(SaleController::copyOf(bill));
         ui().finishSnackbars();
         ui().snackbars.clear();
+    }
+
+    // Runs the steps, checking the bill after each one: the first fault seen, with the step it followed, or "" when
+    // the bill held throughout.
+    QString walk(const QStringList &steps)
+    {
+        for (const QString &step : steps) {
+            if (!apply(step))
+                return QStringLiteral("\"%1\" could not be run").arg(step);
+            const QStringList found = faults();
+            if (!found.isEmpty())
+                return QStringLiteral("after \"%1\": %2").arg(step, found.join(QStringLiteral("; ")));
+        }
+        return QString();
     }
 
     // Runs one step; false when the step is not understood.
@@ -121,6 +130,8 @@ public:
             return pay(int(number(1)), w.value(2));
         if (op == QLatin1String("unpay"))
             return unpay(int(number(1)));
+        if (op == QLatin1String("settle"))
+            return settle(w.value(1));
         endPayments();
         if (op == QLatin1String("press"))
             return press(step);
@@ -151,7 +162,8 @@ public:
                 op, [&] { return numberStep(number(1), [this] { return c()->onRemoveParkItemPressed(); }); });
         }
         if (op == QLatin1String("coupon") || op == QLatin1String("uncoupon"))
-            return coupon(op == QLatin1String("coupon"));
+            return coupon(
+                op == QLatin1String("coupon"), w.size() > 1 ? std::optional<double>(number(1)) : std::nullopt);
         if (op == QLatin1String("redeemed"))
             return redeemed();
         if (op == QLatin1String("merge"))
@@ -187,13 +199,7 @@ public:
     SalePaymentController *payments() { return m_payments; }
     // The expiry the park confirmation is answered with.
     DateTime parkExpiry = DateTime::local(2024, 7, 1);
-    void endPayments()
-    {
-        if (!m_payments)
-            return;
-        Registry::instance().remove<SalePaymentController>();
-        m_payments = nullptr;
-    }
+    void endPayments() { closeEntry(); }
 
     // The split page left unsaved.
     void endSplit()
@@ -315,7 +321,7 @@ private:
         return QStringLiteral("5e000001-0000-4000-8000-000000000001");
     }
 
-    bool coupon(bool apply)
+    bool coupon(bool apply, std::optional<double> credit)
     {
         if (!apply) {
             ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
@@ -324,8 +330,23 @@ private:
             return ran;
         }
         loadVouchers();
+        // What an earlier step told has gone by the time the code is scanned: what the voucher tells is seen.
+        ui().finishSnackbars();
+        if (credit) {
+            for (Json &v : m_s.station->bo->store().rows(QStringLiteral("CouponVoucher"))) {
+                if (QString::fromStdString(v.value("id", std::string())).compare(kVoucherCPV1001, Qt::CaseInsensitive)
+                    == 0)
+                    v["total_balance"] = *credit;
+            }
+        }
+        const SaleModel &bill = c()->sale();
+        const double left = bill.temp_total_amount() - bill.rounding_amount - heldNet(bill);
+        const double was = bill.coupon_voucher_amount.value_or(0.0);
         run(c()->onApplyCouponVoucher(QStringLiteral("CPV1001")));
         couponsApplied += c()->sale().couponAmount() > 0 ? 1 : 0;
+        // A refused voucher leaves the coupon the bill had.
+        if (c()->sale().coupon_voucher_amount.value_or(0.0) != was)
+            couponTookTheBalance(left);
         return m_s.settle();
     }
 

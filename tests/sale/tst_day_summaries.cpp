@@ -21,7 +21,7 @@
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/controllers/sale_redeem_controllers/redeem_popup_routes.h"
 #include "core/controllers/sale_redeem_controllers/sale_redeem_controller.h"
-#include "money_driver.h"
+#include "money_station.h"
 #include "wait_until.h"
 
 #include <map>

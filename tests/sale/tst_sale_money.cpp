@@ -1,54 +1,17 @@
 // The money of a bill whatever the order of the steps: one computation gives the screen's totals, each line's
 // tax, the payment checks and the save body, and every discount stays within what it applies to. Each row is
 // a sequence of steps through the sale controller; after every step the bill must hold (money::faults), and
-// the row's own checks follow at the end.
+// the row's own checks follow at the end. The vouchers and parked items taken across bills and stations are in
+// tst_sale_money_vouchers.cpp.
 
 #include "core/app/money_precision.h"
 #include "core/languages/language.h"
-#include "core/services/api_service/api.h"
 #include "models/test_registry.h"
-#include "money_driver.h"
+#include "money_station.h"
 
 using namespace money;
 
 namespace {
-
-// Every snackbar message shown, for the rows that expect the cashier to be told.
-bool wasTold(FakeUi &ui, const QString &key)
-{
-    for (const FakeUi::Snack &s : ui.snackbars) {
-        if (s.message.startsWith(translate(key)))
-            return true;
-    }
-    return false;
-}
-
-QString snackbarsOf(FakeUi &ui)
-{
-    QStringList out;
-    for (const FakeUi::Snack &s : ui.snackbars)
-        out << s.message;
-    return out.join(QStringLiteral(" / "));
-}
-
-const char *const kVoucherId = "c7100001-0000-4000-8000-000000000000"; // "CPV1001"
-const char *const kParkedBeerId = "5c000011-0001-4000-8000-000000000011"; // 6 Angkor Beer, parked and paid
-
-Json &storedVoucher(SaleStation &station)
-{
-    for (Json &row : station.bo->store().rows(QStringLiteral("CouponVoucher"))) {
-        if (row.value("id", std::string()) == kVoucherId)
-            return row;
-    }
-    qFatal("no voucher CPV1001 in the store");
-}
-
-// What another station's save of its own bill posts: the server books what the body says.
-bool postFromOtherStation(const Json &body)
-{
-    const POSTResponse r = run(API::POST(App::localApi, QStringLiteral("Sale/Save?is_edit=false"), json::dump(body)));
-    return r.isSuccess;
-}
 
 // The stored row of the fixture's open bill, to put discounts on it before it is read.
 Json &storedOpenBill(SaleStation &station)
@@ -80,18 +43,21 @@ class TstSaleMoney : public QObject
     {
         if (which == QLatin1String("open"))
             return openBill;
+        // Read before the driver's first start, which keeps the store as it is then for every later one.
+        if (which == QLatin1String("partpaid")) {
+            storePartPaidBill(s, 10.0);
+            return readBill(s, kPartPaidBill, false);
+        }
+        if (which == QLatin1String("receipt"))
+            return readBill(s, kClosedBill, true);
         return newBill(which == QLatin1String("new") ? QStringLiteral("T3") : which);
     }
 
     // Runs the steps, checking the bill after each one.
     void walk(const QString &steps)
     {
-        for (const QString &step : steps.split(u';', Qt::SkipEmptyParts)) {
-            QVERIFY2(driver->apply(step.trimmed()), qPrintable(step));
-            const QStringList found = driver->faults();
-            QVERIFY2(
-                found.isEmpty(), qPrintable(QStringLiteral("after \"%1\": %2").arg(step.trimmed(), found.join("; "))));
-        }
+        const QString fault = driver->walk(stepsOf(steps));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void check(const QString &checks)
@@ -104,7 +70,7 @@ class TstSaleMoney : public QObject
             const double value = w.last().toDouble();
             const auto lineAt = [&](int n) -> const SaleProductModel & { return lines[size_t(active.at(size_t(n)))]; };
             if (what == QLatin1String("told")) {
-                QVERIFY2(wasTold(s.ui(), w[1]), qPrintable(item));
+                QVERIFY2(wasTold(s.ui(), w[1]), qPrintable(item + QStringLiteral(": ") + snackbarsOf(s.ui())));
             } else if (what == QLatin1String("net")) {
                 QVERIFY2(near(lineAt(w[1].toInt()).get_net_sale(), value), qPrintable(item));
             } else if (what == QLatin1String("discount")) {
@@ -113,7 +79,8 @@ class TstSaleMoney : public QObject
                 QVERIFY2(lines.back().is_deleted == true && near(lines.back().sale_product_discount_value, value),
                     qPrintable(item));
             } else if (what == QLatin1String("total")) {
-                QVERIFY2(near(s.c->sale().get_total_amount(), value), qPrintable(item));
+                QVERIFY2(near(s.c->sale().get_total_amount(), value),
+                    qPrintable(item + QStringLiteral(": ") + num(s.c->sale().get_total_amount())));
             } else if (what == QLatin1String("tax")) {
                 QVERIFY2(near(s.c->sale().get_total_tax_amount(), value), qPrintable(item));
             } else if (what == QLatin1String("billdiscount")) {
@@ -123,7 +90,12 @@ class TstSaleMoney : public QObject
             } else if (what == QLatin1String("qty")) {
                 QVERIFY2(near(lineAt(w[1].toInt()).quantity, value), qPrintable(item));
             } else if (what == QLatin1String("coupon")) {
-                QVERIFY2(near(s.c->sale().couponAmount(), value), qPrintable(item));
+                QVERIFY2(near(s.c->sale().couponAmount(), value),
+                    qPrintable(item + QStringLiteral(": ") + num(s.c->sale().couponAmount())));
+            } else if (what == QLatin1String("closed")) {
+                QVERIFY2(driver->billsClosed == int(value), qPrintable(item));
+            } else if (what == QLatin1String("givenback")) {
+                QVERIFY2(driver->surplusesGivenBack == int(value), qPrintable(item));
             } else if (what == QLatin1String("column")) {
                 // column <n> <total>: the n-th bill of the split; "column <n> line <k> discount <v>" its k-th line
                 QVERIFY2(driver->split(), qPrintable(item));
@@ -144,22 +116,17 @@ private Q_SLOTS:
     void initTestCase() { setupLocator(); }
     void init()
     {
-        QVERIFY(openWithoutGates(s));
+        QVERIFY(startDriver(s, driver));
         openBill = SaleController::copyOf(s.c->sale());
-        driver = std::make_unique<Driver>(s);
-        driver->restoresStore = true;
     }
-    void cleanup()
-    {
-        driver->endSplit();
-        driver->endPayments();
-        driver.reset();
-        s.close();
-    }
+    void cleanup() { stopDriver(s, driver); }
 
     void theBillHoldsWhateverTheOrderOfSteps_data()
     {
-        QTest::addColumn<QString>("bill"); // "new" (T3), "open" (the fixture's open bill) or a table's new bill
+        // "new" (T3), "open" (the fixture's open bill), "partpaid" (a bill of T5 with 10 of its 15.5925 paid
+        // elsewhere), "receipt" (the paid receipt of T3 opened for editing: 2.8875, of which 2 taken elsewhere stays)
+        // or a table's new bill
+        QTest::addColumn<QString>("bill");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("checks");
 
@@ -327,6 +294,58 @@ private Q_SLOTS:
             << "press 203; coupon; reopen; merge 0; reopen"
             << "";
 
+        // Money is compared at half a cent: an amount equal to its limit is within it though the limit adds up a hair
+        // below (3 x 0.70 is 2.0999999999999996), a cent over is refused.
+        QTest::newRow("a line's amount of exactly its 3 x 0.70") << "new"
+                                                                 << "press 203; qty 3; price 0.7; line Amount 2.1"
+                                                                 << "discount 0 2.1; net 0 0";
+        QTest::newRow("a line's amount a cent over its 3 x 0.70")
+            << "new"
+            << "press 203; qty 3; price 0.7; line Amount 2.11"
+            << "discount 0 0; told discount_amount_over_discountable_amount";
+        QTest::newRow("the bill's amount of exactly its 3 x 2.55") << "new"
+                                                                   << "press 203; qty 3; price 2.55; bill Amount 7.65"
+                                                                   << "billdiscount 7.65; total 0";
+        QTest::newRow("the bill's amount a cent over its 3 x 2.55")
+            << "new"
+            << "press 203; qty 3; price 2.55; bill Amount 7.66"
+            << "billdiscount 0; told discount_amount_over_discountable_amount";
+        // 3 x 1.10 is 3.3000000000000003: a voucher holding 3.30 pays it.
+        QTest::newRow("a voucher holding exactly the bill") << "new"
+                                                            << "press 203; qty 3; price 1.1; tax 000; coupon 3.3"
+                                                            << "coupon 3.3; total 0";
+        QTest::newRow("a voucher a cent short of the bill") << "new"
+                                                            << "press 203; qty 3; price 1.1; tax 000; coupon 3.29"
+                                                            << "coupon 0; told coupon_not_enough_credit_balance";
+
+        // A coupon on a bill that already holds a payment takes only what is left: the bill closes at what it holds
+        // and the voucher gives what the bill saved (the settle checks both).
+        QTest::newRow("a coupon on a bill part-paid elsewhere, paid on the payment page")
+            << "partpaid"
+            << "coupon; settle page"
+            << "coupon 5.5925; total 10; closed 1";
+        QTest::newRow("a coupon on a bill part-paid elsewhere, by quick pay") << "partpaid"
+                                                                              << "coupon; settle quick"
+                                                                              << "coupon 5.5925; total 10; closed 1";
+        QTest::newRow("a coupon on an edited receipt that holds a payment") << "receipt"
+                                                                            << "coupon; settle page"
+                                                                            << "coupon 0.8875; total 2; closed 1";
+        QTest::newRow("no coupon on a receipt lowered below what it holds")
+            << "receipt"
+            << "sel 0; price 0.5; coupon"
+            << "coupon 0; told coupon_nothing_left_to_pay";
+
+        // A paid receipt opened for editing and lowered below what it holds (2 taken elsewhere for 0.5775) closes only
+        // once the 1.4225 over was shown as change, and with it recorded as given back.
+        QTest::newRow("an edited receipt lowered below what it holds, paid on the payment page")
+            << "receipt"
+            << "sel 0; price 0.5; settle page"
+            << "total 0.5775; closed 1; givenback 1";
+        QTest::newRow("an edited receipt lowered below what it holds, by quick pay")
+            << "receipt"
+            << "sel 0; price 0.5; settle quick"
+            << "total 0.5775; closed 1; givenback 1";
+
         // A split saves what it shows: the bill on screen with its changes not yet saved, a refilled bill with the
         // coupon it showed.
         QTest::newRow("split over a 10 % discount not yet saved") << "open"
@@ -346,7 +365,7 @@ private Q_SLOTS:
         QFETCH(QString, bill);
         QFETCH(QString, steps);
         QFETCH(QString, checks);
-        driver->reset(start(bill));
+        driver->reset(start(bill), bill == QLatin1String("receipt"));
         walk(steps);
         if (QTest::currentTestFailed())
             return;
@@ -516,94 +535,6 @@ private Q_SLOTS:
             QCOMPARE(l["discount_code"].get<std::string>(), std::string());
         }
         QVERIFY(near(body["total_amount"].get<double>(), total));
-    }
-
-    // A voucher or a parked item taken on two stations: the second save reads it again and is refused, keeping the
-    // cashier's lines; the back office books whatever it is sent, as the real server does.
-    void aVoucherOrAParkedItemIsTakenOnce_data()
-    {
-        QTest::addColumn<QString>("what");
-        QTest::newRow("one voucher applied on two stations") << "voucher";
-        QTest::newRow("one parked item redeemed on two stations") << "parked";
-    }
-    void aVoucherOrAParkedItemIsTakenOnce()
-    {
-        QFETCH(QString, what);
-        driver->reset(newBill(QStringLiteral("T3")));
-        const QString key = what == QLatin1String("voucher") ? QStringLiteral("coupon_not_enough_credit_balance")
-                                                             : QStringLiteral("parked_item_was_redeemed_elsewhere");
-        Json other = json::parse(json::dump(newBill(QStringLiteral("T6")).toJson()));
-        if (what == QLatin1String("voucher")) {
-            walk(QStringLiteral("press 203; price 10; coupon"));
-            storedVoucher(*s.station)["total_balance"] = 20.0;
-            QVERIFY(s.c->sale().couponAmount() > 10);
-            // The other station's bill takes 12 of the 20 at its save.
-            other["coupon_voucher_id"] = kVoucherId;
-            other["coupon_number"] = "CPV1001";
-            other["coupon_voucher_amount"] = 12.0;
-        } else {
-            const std::optional<Json> parked
-                = s.station->bo->store().single(QStringLiteral("SaleProduct"), QString::fromLatin1(kParkedBeerId), {});
-            QVERIFY(parked);
-            s.c->onRedeemSaleProductPressed(SaleProductModel::fromJson(*parked));
-            Json line = *parked;
-            line["id"] = uuid::kEmpty.toStdString();
-            line["is_park"] = false;
-            line["is_redeem_park"] = true;
-            line["park_sale_product_id"] = kParkedBeerId;
-            line["redeem_sale_product_id"] = nullptr;
-            other["sale_products"] = Json::array({ line });
-        }
-        QVERIFY(postFromOtherStation(other));
-        const std::size_t lines = s.c->sale().get_sale_products().size();
-        const double due = s.c->sale().get_total_amount();
-        s.ui().snackbars.clear();
-        if (what == QLatin1String("voucher")) {
-            walk(QStringLiteral("pay 1 rem"));
-            run(s.c->onPaymentProcces(QStringLiteral("no_print")));
-        } else {
-            run(s.c->onSaveSale(SaleController::copyOf(s.c->sale())));
-        }
-        QVERIFY(s.settle());
-        QVERIFY2(wasTold(s.ui(), key), qPrintable(key + QStringLiteral(": ") + snackbarsOf(s.ui())));
-        QCOMPARE(s.c->sale().get_sale_products().size(), lines);
-        QVERIFY(near(s.c->sale().get_total_amount(), due));
-        QVERIFY(s.station->saves().size() == 1);
-        if (what == QLatin1String("voucher"))
-            QVERIFY(near(storedVoucher(*s.station)["total_balance"].get<double>(), 8.0));
-    }
-
-    // A bill's coupon is on one bill at a time: a merge into a bill with a coupon of its own is refused until one is
-    // removed, and a deleted bill gives its voucher use back.
-    void aCouponIsOnOneBillAtATime()
-    {
-        walk(QStringLiteral("coupon; reopen"));
-        const double used = 500.0 - storedVoucher(*s.station)["total_balance"].get<double>();
-        QVERIFY(used > 0);
-        const QString id = s.c->sale().id.value_or(QString());
-
-        // A new bill with a coupon of its own, merged into the open bill: refused, nothing changes.
-        const SaleModel openOnServer = SaleModel::fromJson(s.station->storedBill(id));
-        driver->reset(newBill(QStringLiteral("T3")));
-        walk(QStringLiteral("press 203; coupon"));
-        const std::size_t lines = s.c->sale().get_sale_products().size();
-        s.ui().snackbars.clear();
-        QVERIFY(!run(sale_merge::mergeInto(
-            s.c, openOnServer, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 0)));
-        QVERIFY(s.settle());
-        QVERIFY(wasTold(s.ui(), QStringLiteral("merge_bills_both_hold_a_coupon")));
-        QCOMPARE(s.c->sale().get_sale_products().size(), lines);
-        QVERIFY(!s.c->mergeSale());
-
-        // The open bill deleted: its body holds no coupon, and the voucher has its balance back.
-        s.c->saleId = id;
-        QVERIFY(run(s.c->onLoadSale()));
-        run(s.c->_onDeleteBillProcess(QStringLiteral("gone")));
-        QVERIFY(s.settle());
-        const Json deleted = s.station->storedBill(id);
-        QCOMPARE(deleted.value("is_deleted", false), true);
-        QVERIFY(near(deleted.value("coupon_voucher_amount", Json(0.0)).get<double>(), 0.0));
-        QVERIFY(near(storedVoucher(*s.station)["total_balance"].get<double>(), 500.0));
     }
 };
 

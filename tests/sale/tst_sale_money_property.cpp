@@ -1,11 +1,13 @@
 // Random sequences of what a cashier can do to a bill, from fixed seeds, saving it, opening it again, saving
-// splits and merges on the way: after every step the bill must hold (money::faults), and every save must store
-// what was shown. A sequence that breaks it is cut down to the fewest steps that still break it, and those are
-// what the failure prints, ready to become a row of tst_sale_money.
+// splits and merges on the way, and half of them closing it on the payment page or by quick pay: after every step
+// the bill must hold (money::faults), every save must store what was shown, and no bill closes holding more than its
+// total unless that surplus was shown as change (money_settle.h). They start from a new bill, an open one, one
+// part-paid elsewhere and a paid receipt opened for editing. A sequence that breaks it is cut down to the fewest steps
+// that still break it, and those are what the failure prints, ready to become a row of tst_sale_money.
 
 #include "core/languages/language.h"
 #include "models/test_registry.h"
-#include "money_driver.h"
+#include "money_station.h"
 
 #include <QRandomGenerator>
 
@@ -14,6 +16,8 @@ using namespace money;
 namespace {
 
 constexpr int kSequences = 100;
+// Sequences after those from the bills without payments, from the bills that already hold some.
+constexpr int kPaidSequences = 60;
 constexpr int kShortest = 6;
 constexpr int kLongest = 18;
 
@@ -22,7 +26,8 @@ template <class T, size_t N> const T &pick(QRandomGenerator &rng, const T (&valu
     return values[rng.bounded(int(N))];
 }
 
-QString randomStep(QRandomGenerator &rng)
+// One step on the bill; `acrossBills` lets it merge the bill into another.
+QString randomStep(QRandomGenerator &rng, bool acrossBills)
 {
     static const char *const presses[] = { "press 101", "press 101 +Fried egg", "press 101 +Extra chicken +Hot",
         "press 102 p0", "press 102 p1", "press 103", "press 105", "press 105 +Fried egg", "press 201 p0",
@@ -80,6 +85,8 @@ QString randomStep(QRandomGenerator &rng)
         return a(rng.bounded(4) == 0 ? "uncoupon" : "coupon");
     if (roll < 98)
         return a("redeemed");
+    if (!acrossBills)
+        return a("reopen");
     return a("merge ") + QString::number(rng.bounded(3));
 }
 
@@ -118,25 +125,26 @@ class TstSaleMoneyProperty : public QObject
 
     GuardedStation s;
     std::unique_ptr<Driver> driver;
-    std::vector<SaleModel> bills;
+    struct Start
+    {
+        SaleModel bill;
+        bool edit = false; // a closed receipt opened for editing
+    };
+    // The open bill, a new bill of T3 and one of T6; then a bill part-paid elsewhere and a paid receipt opened for
+    // editing.
+    std::vector<Start> bills;
+    static constexpr std::size_t kUnpaidStarts = 3;
 
     // The steps run from the bill; the first fault seen, with the step it followed, or "" when the bill held.
-    QString firstFault(const SaleModel &bill, const QStringList &steps)
+    QString firstFault(const Start &bill, const QStringList &steps)
     {
         driver->endSplit();
-        driver->reset(bill);
-        for (const QString &step : steps) {
-            if (!driver->apply(step))
-                return QStringLiteral("\"%1\" could not be run").arg(step);
-            const QStringList found = driver->faults();
-            if (!found.isEmpty())
-                return QStringLiteral("after \"%1\": %2").arg(step, found.join(QStringLiteral("; ")));
-        }
-        return QString();
+        driver->reset(bill.bill, bill.edit);
+        return driver->walk(steps);
     }
 
     // Drops steps one at a time while the sequence still fails.
-    QStringList shortest(const SaleModel &bill, QStringList steps)
+    QStringList shortest(const Start &bill, QStringList steps)
     {
         for (bool dropped = true; dropped;) {
             dropped = false;
@@ -156,21 +164,17 @@ private Q_SLOTS:
     void initTestCase() { setupLocator(); }
     void init()
     {
-        QVERIFY(openWithoutGates(s));
-        driver = std::make_unique<Driver>(s);
-        driver->restoresStore = true;
+        QVERIFY(startDriver(s, driver));
         const SaleTypeModel dineIn = saleTypeNamed(QStringLiteral("Dine in"));
-        bills = { SaleController::copyOf(s.c->sale()),
-            run(s.station->service().onCreateSale(0, dineIn, tableNamed(QStringLiteral("T3")))),
-            run(s.station->service().onCreateSale(0, dineIn, tableNamed(QStringLiteral("T6")))) };
+        bills = { { SaleController::copyOf(s.c->sale()) },
+            { run(s.station->service().onCreateSale(0, dineIn, tableNamed(QStringLiteral("T3")))) },
+            { run(s.station->service().onCreateSale(0, dineIn, tableNamed(QStringLiteral("T6")))) } };
+        // Bills that already hold payments, read before the driver's first start keeps the store as it is then.
+        storePartPaidBill(s, 10.0);
+        bills.push_back({ readBill(s, kPartPaidBill, false) });
+        bills.push_back({ readBill(s, kClosedBill, true), true });
     }
-    void cleanup()
-    {
-        driver->endSplit();
-        driver->endPayments();
-        driver.reset();
-        s.close();
-    }
+    void cleanup() { stopDriver(s, driver); }
 
     void randomSequencesKeepTheBillWhole()
     {
@@ -178,20 +182,29 @@ private Q_SLOTS:
         int withLines = 0;
         int withDiscounts = 0;
         int withPayments = 0;
-        for (quint32 seed = 1; seed <= quint32(kSequences); ++seed) {
+        for (quint32 seed = 1; seed <= quint32(kSequences + kPaidSequences); ++seed) {
             QRandomGenerator rng(seed);
-            const SaleModel &bill = bills[seed % bills.size()];
+            const std::size_t which = seed <= quint32(kSequences)
+                ? seed % kUnpaidStarts
+                : kUnpaidStarts + seed % (bills.size() - kUnpaidStarts);
+            const Start &bill = bills[which];
             QStringList steps;
             const int length = kShortest + rng.bounded(kLongest - kShortest + 1);
+            // A bill that already holds payments stays a bill of its own: its money decisions are what is tried.
+            const bool acrossBills = which < kUnpaidStarts;
             for (int i = 0; i < length; ++i) {
                 const int roll = rng.bounded(100);
-                if (roll < 12)
+                if (roll < 12 && acrossBills)
                     steps.append(randomSplit(rng));
                 else if (roll < 22)
                     steps.append(QStringLiteral("reopen"));
                 else
-                    steps.append(randomStep(rng));
+                    steps.append(randomStep(rng, acrossBills));
             }
+            // Half of them close the bill at the end.
+            const int close = rng.bounded(4);
+            if (close < 2)
+                steps.append(close == 0 ? QStringLiteral("settle page") : QStringLiteral("settle quick"));
             if (firstFault(bill, steps).isEmpty()) {
                 withLines += activeIndexes(s.c).empty() ? 0 : 1;
                 withDiscounts += s.c->sale().get_total_discount_amount() > 0 ? 1 : 0;
@@ -201,19 +214,24 @@ private Q_SLOTS:
             const QStringList cut = shortest(bill, steps);
             QFAIL(qPrintable(QStringLiteral("seed %1, bill %2, steps \"%3\": %4")
                                  .arg(seed)
-                                 .arg(seed % bills.size())
+                                 .arg(which)
                                  .arg(cut.join(QStringLiteral("; ")), firstFault(bill, cut))));
         }
         QVERIFY2(withLines > kSequences / 2 && withDiscounts > kSequences / 8 && withPayments > kSequences / 8
                 && driver->movesAcrossBills > kSequences / 2 && driver->couponsApplied > kSequences / 8
-                && driver->billsSaved > kSequences / 4,
-            qPrintable(QStringLiteral("lines %1, discounts %2, payments %3, moves %4, coupons %5, saves %6")
+                && driver->billsSaved > kSequences / 4 && driver->billsClosed > kSequences / 5
+                && driver->surplusesGivenBack > kPaidSequences / 20 && driver->couponsOnPaidPart > kPaidSequences / 10,
+            qPrintable(QStringLiteral("lines %1, discounts %2, payments %3, moves %4, coupons %5, saves %6, closed %7, "
+                                      "surpluses given back %8, coupons on a part-paid bill %9")
                            .arg(withLines)
                            .arg(withDiscounts)
                            .arg(withPayments)
                            .arg(driver->movesAcrossBills)
                            .arg(driver->couponsApplied)
-                           .arg(driver->billsSaved)));
+                           .arg(driver->billsSaved)
+                           .arg(driver->billsClosed)
+                           .arg(driver->surplusesGivenBack)
+                           .arg(driver->couponsOnPaidPart)));
     }
 };
 

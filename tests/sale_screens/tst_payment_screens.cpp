@@ -5,6 +5,7 @@
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
 #include "core/languages/language.h"
+#include "models/test_registry.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -23,7 +24,6 @@
 #include "ui/widgets/keypad_button_widget.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 #include <QLineEdit>
 
@@ -331,6 +331,83 @@ private Q_SLOTS:
                     && currentDialog()->paymentCards()[0]->texts().contains(QStringLiteral("Room #201"));
             },
             5000));
+    }
+
+    // Under half a cent left is nothing remaining: 39,990 riel at 4,000 pays all of 10 but 0.0025.
+    void aRemainderUnderHalfACentIsNotShown()
+    {
+        for (CurrencyModel &c : App::currencyList) {
+            if (c.id == 2)
+                c.exchange_rate = 4000.0;
+        }
+        SalePaymentModalWidget *dialog = openDialog(QStringLiteral("en"), 10.0);
+        QVERIFY(dialog);
+        pressKeys(dialog, { "3", "9", "9", "9", "0" });
+        click(dialog->typeButton(QStringLiteral("Cash KHR")));
+        QVERIFY(QTest::qWaitFor([&] { return currentDialog()->paymentCards().size() == 1; }, 5000));
+        QCOMPARE(currentDialog()->summary()->rows(),
+            QStringList({ translate("paid") + "|" + App::mainCurrencyFormat(39990.0 / 4000).trimmed() }));
+    }
+
+    // A bill lowered below what it holds: 0.58 with 2.00 paid elsewhere. Before any payment is entered the payment
+    // page shows what the bill holds and the 1.42 to give back, and the settle records it as given back.
+    void aBillHoldingMoreThanItsTotalShowsTheChange_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("phone");
+        for (const char *language : { "en", "kh" }) {
+            QTest::addRow("%s, desktop", language) << QString::fromLatin1(language) << false;
+            QTest::addRow("%s, phone", language) << QString::fromLatin1(language) << true;
+        }
+    }
+    void aBillHoldingMoreThanItsTotalShowsTheChange()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, phone);
+        QVERIFY(openSaleScreen(language, phone ? 400 : 1280, 0.58));
+        SaleModel bill = saleController()->sale();
+        SalePaymentModel held = cashPayment(2.0);
+        held.id = uuid::v4();
+        held.is_payment_from_pos = false;
+        bill.sale_payments = std::vector<SalePaymentModel> { held };
+        saleController()->replaceSale(bill);
+        SalePaymentSummaryWidget *summary = nullptr;
+        IconButtonThemeWidget *pay = nullptr;
+        if (phone) {
+            saleController()->onSmallScreenPaymentPressed();
+            QVERIFY(QTest::qWaitFor([&] { return qobject_cast<SalePaymentScreen *>(widgetUi->topScreen()); }, 5000));
+            auto *page = qobject_cast<SalePaymentScreen *>(widgetUi->topScreen());
+            summary = page->summary();
+            pay = page->withoutPrintButton();
+        } else {
+            SalePaymentModalWidget *dialog = openDialogAgain();
+            QVERIFY(dialog);
+            summary = dialog->summary();
+            pay = dialog->actions()->withoutPrintButton();
+        }
+        QVERIFY(summary && summary->isVisible());
+        const QStringList rows = summary->rows();
+        QCOMPARE(rows.first(), translate("already_paid") + "|" + App::mainCurrencyFormat(2).trimmed());
+        QVERIFY(rows.contains(
+            translate(phone ? "change_amount" : "changed_amount") + "|" + App::mainCurrencyFormat(1.42).trimmed()));
+        // In riel, given out of the main currency: at the change rate.
+        const CurrencyModel riel = *App::getCurrency(2);
+        if (!phone)
+            QVERIFY(rows.contains(translate("changed_amount") + " ("
+                + App::textTranslate(riel.currency_name_en, riel.currency_name_kh) + ")|"
+                + App::currencyFormat(2, 1.42 * riel.change_exchange_rate.value_or(1.0)).trimmed()));
+        QVERIFY(saveScreenshotAt(host,
+            QStringLiteral("payment_surplus_%1_%2").arg(language, QString::fromLatin1(phone ? "phone" : "large")),
+            QSize(phone ? 400 : 1280, 800)));
+
+        station->bo->clear();
+        click(pay);
+        QVERIFY(QTest::qWaitFor([&] { return station->saves().size() == 1; }, 10000));
+        const Json body = station->lastSaveBody();
+        JCOMPARE(body["is_closed"], Json(true));
+        QCOMPARE(body["sale_payments"].size(), size_t(1));
+        QVERIFY(std::abs(body["sale_payments"][0]["change_amount"].get<double>() - 1.42) < 1e-9);
+        QVERIFY(std::abs(body["paid_amount"].get<double>() - 0.58) < 1e-9);
     }
 
     void theDialogInKhmer()

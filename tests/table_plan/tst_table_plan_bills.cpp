@@ -274,16 +274,20 @@ private Q_SLOTS:
                     .contains(QStringLiteral("with print receipt")));
     }
 
-    // Each bill takes a cash payment of its balance: a payment it already holds is not paid again.
+    // Each bill takes a cash payment of its balance: a payment it already holds is not paid again. A bill that holds
+    // more than its total (15.525) is left open and named: it closes where its change is shown.
     void payAllPaysEachBillsBalance_data()
     {
         QTest::addColumn<double>("held");
-        QTest::newRow("nothing paid yet") << 0.0;
-        QTest::newRow("5 paid already") << 5.0;
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("nothing paid yet") << 0.0 << true;
+        QTest::newRow("5 paid already") << 5.0 << true;
+        QTest::newRow("20 paid already") << 20.0 << false;
     }
     void payAllPaysEachBillsBalance()
     {
         QFETCH(double, held);
+        QFETCH(bool, closes);
         if (held > 0) {
             Json payment = sale_fixture::cashPayment(held).toJson();
             payment["id"] = uuid::v4().toStdString();
@@ -296,6 +300,17 @@ private Q_SLOTS:
         TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill) });
         run(c->onPaymentPressed());
         ui().confirms.last().actions->at(1).onPressed();
+        if (!closes) {
+            QVERIFY(
+                QTest::qWaitFor([&] { return !c->isProcessing() && ui().count(SnackbarKind::Warning) > 0; }, 10000));
+            QCOMPARE(ui().lastSnackbar().message,
+                translate(QStringLiteral("bills_hold_more_than_their_total"),
+                    { { QStringLiteral("bills"), QStringLiteral("#S-000001") } }));
+            QCOMPARE(station->storedBill(kOpenBill)["is_closed"].get<bool>(), false);
+            QVERIFY(printed(QStringLiteral("open_cashdrawer")).isEmpty());
+            QCOMPARE(ui().count(SnackbarKind::Error), 0);
+            return;
+        }
         QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("open_cashdrawer")).size() == 1; }, 10000));
         const Json stored = station->storedBill(kOpenBill);
         QCOMPARE(stored["is_closed"].get<bool>(), true);

@@ -35,6 +35,22 @@ const CashDrawerAmountInfoModel *rowWithId(const CashDrawerController *c, const 
     return nullptr;
 }
 
+// A cash-in of the statement, in dollars.
+Json cashIn(double dollars)
+{
+    Json row = Json::object();
+    row["id"] = uuid::v4().toStdString();
+    row["transaction_type"] = "Cash In";
+    row["title"] = "Cash In";
+    row["amount"] = dollars;
+    row["base_currency_amount"] = dollars;
+    row["multiplier_value"] = 1;
+    row["currency_id"] = 1;
+    row["exchange_rate"] = 1.0;
+    row["allow_edit"] = true;
+    return row;
+}
+
 const CashDrawerAmountInfoModel *firstOfType(const CashDrawerController *c, const QString &type)
 {
     for (const CashDrawerAmountInfoModel &row : c->cashDrawerAmountInfos()) {
@@ -407,33 +423,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("title"); // "" when the movement is posted
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QList<double>>("drawer"); // the statement's movements in dollars; none: the fixture's
         QTest::newRow("no currency") << "Cash In" << 0 << "10"
                                      << "add_cash_in"
-                                     << "please_choose_currency";
+                                     << "please_choose_currency" << QList<double> {};
         QTest::newRow("zero") << "Cash In" << 1 << "0"
                               << "add_cash_in"
-                              << "amount_cannot_zero";
+                              << "amount_cannot_zero" << QList<double> {};
         QTest::newRow("not a number") << "Cash In" << 1 << "1.2.3"
                                       << "add_cash_in"
-                                      << "amount_cannot_zero";
+                                      << "amount_cannot_zero" << QList<double> {};
         QTest::newRow("cash out above the balance") << "Cash Out" << 1 << "400"
                                                     << "cash_out"
-                                                    << "cash_cannot_greater_than_current_balance";
-        QTest::newRow("deposit above the balance in riel") << "Cash Deposit" << 2 << "1500000"
-                                                           << "cash_deposit"
-                                                           << "cash_cannot_greater_than_current_balance";
+                                                    << "cash_cannot_greater_than_current_balance" << QList<double> {};
+        QTest::newRow("deposit above the balance in riel")
+            << "Cash Deposit" << 2 << "1500000"
+            << "cash_deposit"
+            << "cash_cannot_greater_than_current_balance" << QList<double> {};
         QTest::newRow("cash out of the whole balance") << "Cash Out" << 1 << "348.78"
                                                        << ""
-                                                       << "";
+                                                       << "" << QList<double> {};
         QTest::newRow("cash in of any amount") << "Cash In" << 1 << "10000"
                                                << ""
-                                               << "";
+                                               << "" << QList<double> {};
         QTest::newRow("currency without a rate") << "Cash In" << 3 << "10"
                                                  << "add_cash_in"
-                                                 << "rate";
+                                                 << "rate" << QList<double> {};
         QTest::newRow("currency with rate 0") << "Cash Out" << 4 << "10"
                                               << "add_cash_in"
-                                              << "rate";
+                                              << "rate" << QList<double> {};
+        // A drawer of 50.00 and 4.77 holds 54.769999999999996: the 54.77 it shows may all go out, a cent more may not.
+        for (const char *type : { "Cash Out", "Cash Deposit" }) {
+            const QString title = QString::fromLatin1(type) == cash_drawer::cashOut ? QStringLiteral("cash_out")
+                                                                                    : QStringLiteral("cash_deposit");
+            QTest::addRow("%s of exactly a balance of 50 + 4.77", type) << type << 1 << "54.77"
+                                                                        << ""
+                                                                        << "" << QList<double> { 50.0, 4.77 };
+            QTest::addRow("%s a cent over a balance of 50 + 4.77", type)
+                << type << 1 << "54.78" << title << "cash_cannot_greater_than_current_balance"
+                << QList<double> { 50.0, 4.77 };
+        }
     }
     void checksBeforeThePost()
     {
@@ -442,6 +471,13 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(QString, title);
         QFETCH(QString, message);
+        QFETCH(QList<double>, drawer);
+        if (!drawer.isEmpty()) {
+            Json rows = Json::array();
+            for (double dollars : drawer)
+                rows.push_back(cashIn(dollars));
+            station->bo->setProcedure(QStringLiteral("sp_get_cash_drawer_amount_info"), rows);
+        }
         CashDrawerController *c = openDrawer();
         QVERIFY(c);
         CurrencyModel noRate;

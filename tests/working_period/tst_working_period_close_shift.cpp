@@ -111,14 +111,33 @@ private Q_SLOTS:
         QVERIFY(!Registry::instance().isRegistered<PendingOrderController>());
     }
 
+    // A count equal to the balance adds no difference row, though the balance adds up a hair off what it shows
+    // (50.00 + 4.77 is 54.769999999999996).
+    void equalCountsAddNoDifference_data()
+    {
+        QTest::addColumn<QList<double>>("movements"); // in dollars
+        QTest::addColumn<int>("currency"); // the row counted: 0 dollars, 1 riel
+        QTest::addColumn<QString>("count");
+        QTest::newRow("100 dollars counted in riel") << QList<double> { 100.0 } << 1 << "410000";
+        QTest::newRow("50 and 4.77 counted in dollars") << QList<double> { 50.0, 4.77 } << 0 << "54.77";
+    }
     void equalCountsAddNoDifference()
     {
-        setBalance(100);
+        QFETCH(QList<double>, movements);
+        QFETCH(int, currency);
+        QFETCH(QString, count);
+        Json rows = Json::array();
+        double balance = 0;
+        for (double dollars : movements) {
+            rows.push_back(movement("Starting Amount", dollars, 1));
+            balance += dollars;
+        }
+        rows.push_back(pendingRow(0));
+        station->bo->setProcedure(QStringLiteral("sp_get_cash_drawer_amount_info"), rows);
         CloseCashierShiftController *c = openShiftClose();
         QVERIFY(c);
-        c->onCurrencyValueChanged(1, QStringLiteral("410000"));
-        QCOMPARE(c->totalAmount(), 100.0);
-        QCOMPARE(c->differentialAmount(), 0.0);
+        c->onCurrencyValueChanged(currency, count);
+        QVERIFY(std::abs(c->differentialAmount()) < 1e-9);
         station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
         wait(c->onOffShiftPressed());
         QVERIFY(QTest::qWaitFor(
@@ -126,7 +145,7 @@ private Q_SLOTS:
         const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
         QCOMPARE(multiple.size(), 1);
         QCOMPARE(multiple[0].size(), size_t(2));
-        QCOMPARE(number(multiple[0][1], "base_currency_amount"), 100.0);
+        QVERIFY(std::abs(number(multiple[0][currency], "base_currency_amount") - balance) < 1e-9);
     }
 
     void theAmountRule()

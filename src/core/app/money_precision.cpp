@@ -6,6 +6,11 @@
 
 namespace money_precision {
 
+namespace {
+// Room for the binary noise of doubles, far below any currency's unit.
+constexpr double kNoise = 1e-9;
+} // namespace
+
 double smallestUnit(const std::optional<QString> &format)
 {
     if (!format || format->trimmed().isEmpty())
@@ -22,8 +27,7 @@ double smallestUnit(const std::optional<QString> &format)
 
 bool sameAmount(double a, double b, const std::optional<QString> &currencyFormat)
 {
-    // With room for the binary noise of doubles.
-    return std::abs(a - b) < smallestUnit(currencyFormat) / 2 + 1e-9;
+    return std::abs(a - b) < smallestUnit(currencyFormat) / 2 + kNoise;
 }
 
 bool isNothing(double amount, const std::optional<QString> &currencyFormat)
@@ -34,6 +38,27 @@ bool isNothing(double amount, const std::optional<QString> &currencyFormat)
 bool isNothingInMain(double amount)
 {
     return isNothing(amount, App::mainCurrency().currency_format);
+}
+
+bool isPositiveInMain(double amount)
+{
+    return amount > 0 && !isNothingInMain(amount);
+}
+
+bool isNegativeInMain(double amount)
+{
+    return amount < 0 && !isNothingInMain(amount);
+}
+
+bool withinLimit(double amount, double limit, const std::optional<QString> &currencyFormat)
+{
+    // The noise counts against the amount: half a unit over is over, as the server rounds it up.
+    return amount - limit < smallestUnit(currencyFormat) / 2 - kNoise;
+}
+
+bool withinLimitInMain(double amount, double limit)
+{
+    return withinLimit(amount, limit, App::mainCurrency().currency_format);
 }
 
 } // namespace money_precision

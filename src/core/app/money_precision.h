@@ -2,7 +2,8 @@
 
 // Money is compared at the precision of its currency: two amounts are the same, and an amount is nothing, within
 // half the currency's smallest unit, taken from its display pattern. Doubles hold no cent exactly (10.01 - 10 is
-// 0.0099999999999997868), so every decision on a balance or a match goes through these.
+// 0.0099999999999997868, 50.00 + 4.77 is 54.769999999999996), so every decision on a balance, a match or a limit
+// goes through these.
 
 #include <QString>
 #include <optional>
@@ -21,5 +22,15 @@ bool isNothing(double amount, const std::optional<QString> &currencyFormat = std
 
 // The same for an amount in the main currency (bill totals, balances and what the payment entry counts).
 bool isNothingInMain(double amount);
+
+// Above, or below, 0 by more than nothing in the main currency: a remaining amount or a change to give.
+bool isPositiveInMain(double amount);
+bool isNegativeInMain(double amount);
+
+// An amount within its limit (a credit, a discount's base, a drawer's balance, a ceiling): equal to it within half
+// the currency's smallest unit is within it (48.51 of credit covers a bill of 48.510000000000005); over it by half a
+// unit or more is over.
+bool withinLimit(double amount, double limit, const std::optional<QString> &currencyFormat = std::nullopt);
+bool withinLimitInMain(double amount, double limit);
 
 } // namespace money_precision

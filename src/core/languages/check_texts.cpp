@@ -10,9 +10,13 @@ namespace {
 // clang-format off
 const char *const kEnglishCheckEntries[] = {
     "Thermal POS Bluetooth", "Thermal POS Bluetooth",
+    "already_paid", "Already Paid",
+    "bill_holds_more_than_its_total", "This bill holds @amount more than its total: give it back as change.",
+    "bills_hold_more_than_their_total", "These bills hold more than their total and were not paid: @bills. Pay each one on its own to give back the change.",
     "cash_in_add_error", "Cash Entry Save Error",
     "cashier_shift_was_closed_not_saved", "Cashier shift was closed on another device. Nothing was saved.",
     "closed_count_not_kept", "The counted cash is stored on the server, but this station could not keep a note of it: close the shift before leaving this page, or the count may be stored twice.",
+    "coupon_nothing_left_to_pay", "This bill is already paid: there is nothing left for the coupon to pay.",
     "coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again.",
     "currency_exchange_rate_is_not_valid", "The exchange rate of this currency is not valid.",
     "customer_was_deleted_on_other_devices", "This customer was deleted on another device. Nothing was saved.",
@@ -79,9 +83,13 @@ const char *const kEnglishCheckEntries[] = {
 
 const char *const kKhmerCheckEntries[] = {
     "Thermal POS Bluetooth", "ម៉ាស៊ីនបោះពុម្ពកម្ដៅ POS Bluetooth",
+    "already_paid", "បានបង់រួច",
+    "bill_holds_more_than_its_total", "វិក្កយបត្រនេះបានទទួលប្រាក់លើសពីសរុប @amount៖ សូមអាប់ប្រាក់នេះជូនភ្ញៀវវិញ។",
+    "bills_hold_more_than_their_total", "វិក្កយបត្រទាំងនេះបានទទួលប្រាក់លើសពីសរុប ហើយមិនត្រូវបានទូទាត់ទេ៖ @bills។ សូមទូទាត់វិក្កយបត្រនីមួយៗដាច់ដោយឡែក ដើម្បីអាប់ប្រាក់ជូនភ្ញៀវវិញ។",
     "cash_in_add_error", "កំហុសក្នុងការរក្សាទុកសាច់ប្រាក់",
     "cashier_shift_was_closed_not_saved", "វេនបេឡាករត្រូវបានបិទនៅលើឧបករណ៍ផ្សេង។ គ្មានអ្វីត្រូវបានរក្សាទុកទេ។",
     "closed_count_not_kept", "សាច់ប្រាក់ដែលបានរាប់ត្រូវបានរក្សាទុកនៅលើម៉ាស៊ីនមេហើយ ប៉ុន្តែស្ថានីយនេះមិនអាចកត់ត្រាវាទុកបានទេ៖ សូមបិទវេនមុនពេលចាកចេញពីទំព័រនេះ បើមិនដូច្នោះទេ ចំនួនដែលបានរាប់អាចត្រូវបានរក្សាទុកពីរដង។",
+    "coupon_nothing_left_to_pay", "វិក្កយបត្រនេះបានបង់រួចហើយ៖ គ្មានប្រាក់នៅសល់សម្រាប់ឲ្យគូប៉ុងបង់ទេ។",
     "coupon_voucher_was_changed", "ប័ណ្ណនេះត្រូវបានផ្លាស់ប្តូរនៅលើស្ថានីយផ្សេង តាំងពីពេលដែលវាត្រូវបានបើក។ វាត្រូវបានអានឡើងវិញ ជាមួយការបញ្ចូលទឹកប្រាក់ដែលបានវាយនៅទីនេះ សូមពិនិត្យ ហើយរក្សាទុកម្តងទៀត។",
     "currency_exchange_rate_is_not_valid", "អត្រាប្តូរប្រាក់នៃរូបិយប័ណ្ណនេះមិនត្រឹមត្រូវទេ។",
     "customer_was_deleted_on_other_devices", "អតិថិជននេះត្រូវបានលុបនៅលើឧបករណ៍ផ្សេង។ គ្មានអ្វីត្រូវបានរក្សាទុកទេ។",

@@ -1,13 +1,13 @@
 #include "core/writes/sale_save_reads.h"
 
 #include "core/app/app.h"
-#include "core/reads/coupon_voucher_rules.h"
+#include "core/app/money_precision.h"
 #include "core/languages/language.h"
 #include "core/models/optional_values.h"
 #include "core/models/uuid.h"
+#include "core/reads/coupon_voucher_rules.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/sale_coupon.h"
-#include "core/writes/post_match.h"
 
 namespace {
 
@@ -35,13 +35,9 @@ QCoro::Task<bool> voucherCovers(SaleModel bill, std::optional<SaleModel> mergedA
     if (voucher && mergedAway && isSameRecord(mergedAway->temp_coupon_voucher_id, voucher->id)
         && !isSameRecord(bill.temp_coupon_voucher_id, voucher->id))
         credit += mergedAway->temp_coupon_voucher_amount.value_or(0.0);
-    // The server keeps money to the cent.
-    if (voucher && (credit >= bill.couponAmount() || post_match::sameAmount(credit, bill.couponAmount())))
+    if (voucher && money_precision::withinLimitInMain(bill.couponAmount(), credit))
         co_return true;
-    App::warning(translate(QStringLiteral("coupon")),
-        translate(QStringLiteral("coupon_not_enough_credit_balance")) + u'\n'
-            + translate(QStringLiteral("remain_credit_balance")) + QStringLiteral(": ")
-            + App::mainCurrencyFormat(std::max(credit, 0.0)));
+    App::warning(translate(QStringLiteral("coupon")), sale_coupon::notEnoughCreditText(credit));
     co_return false;
 }
 

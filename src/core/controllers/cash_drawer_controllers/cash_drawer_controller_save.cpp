@@ -1,6 +1,7 @@
 // Adding and editing a cash-drawer movement: the gates, the dialog's fields, the checks and the post.
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
 #include "core/extensions/amount_parsing.h"
@@ -250,7 +251,8 @@ QCoro::Task<SaleFreshness> CashDrawerController::readBalanceFor(CashDrawerAmount
     if (!self || !read)
         co_return record_write::told();
     const double balance = getTotalCurrentBalance().total + oldBase;
-    if (balance < record.base_currency_amount.value_or(0.0)) {
+    // The whole balance may go, though it adds up a hair below what the statement shows (50.00 + 4.77).
+    if (!money_precision::withinLimitInMain(record.base_currency_amount.value_or(0.0), balance)) {
         const QString title = translate(cash_drawer::titleKey(record.title.value_or(QString())));
         App::warning(title,
             translate(

@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/local_store.h"
 #include "core/app/locator.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
@@ -227,7 +228,8 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
     std::vector<CashDrawerAmountModel> rows = stored ? m_storedRows : closedAmounts();
     if (!stored) {
         // A count kept from an earlier try is taken as it was posted when it is found stored.
-        if (differentialAmount() != 0.0)
+        // Counted to the cent, the count is the balance: no difference of binary noise is posted.
+        if (!money_precision::isNothingInMain(differentialAmount()))
             rows.push_back(differentialRow());
         auto storing = storeCount(rows);
         const std::optional<std::vector<CashDrawerAmountModel>> done = co_await storing;

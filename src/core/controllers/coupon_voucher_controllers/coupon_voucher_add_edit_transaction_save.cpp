@@ -1,12 +1,13 @@
 // Saving and deleting a whole voucher.
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
-#include "core/reads/coupon_voucher_read.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/voucher_check.h"
@@ -80,7 +81,7 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     }
     const double total = _getTotalBalance();
     const double ceiling = amount_parsing::parseDecimal(App::settingValue(121).value_or(QString())).value_or(0.0);
-    if (total > ceiling) {
+    if (!money_precision::withinLimitInMain(total, ceiling)) {
         refuse(translate(QStringLiteral("coupon_can_not_top_up_over")) + QStringLiteral(" ")
             + App::mainCurrencyFormat(ceiling));
         co_return;
@@ -95,7 +96,7 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     QStringList negatives;
     // Listed as the rows show them, newest first.
     for (const CouponVoucherTransactionModel *t : couponVoucherTransactions()) {
-        if (t->current_balance.value_or(0.0) < 0)
+        if (money_precision::isNegativeInMain(t->current_balance.value_or(0.0)))
             negatives << QStringLiteral("- ") + t->document_number.value_or(QString());
     }
     if (!negatives.isEmpty()) {

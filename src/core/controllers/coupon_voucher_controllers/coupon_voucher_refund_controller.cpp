@@ -1,13 +1,14 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
-#include "core/reads/coupon_voucher_read.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/refund_check.h"
@@ -102,7 +103,7 @@ QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
         if (!self || seq != m_lookupSeq || m_posting || !transaction)
             co_return;
     }
-    if (transaction->base_current_balance.value_or(0.0) > 0) {
+    if (money_precision::isPositiveInMain(transaction->base_current_balance.value_or(0.0))) {
         m_code = code;
         onTransactionPressed(*transaction);
     } else
@@ -206,7 +207,7 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
     refundedTotalText = App::numberFormat(voucher->total_refund_amount.value_or(0.0), QStringLiteral("###.####"));
     const double sum = entered + readAmount(refundedTotalText);
     const double limit = voucher->total_balance + voucher->total_refund_amount.value_or(0.0);
-    if (sum > limit) {
+    if (!money_precision::withinLimitInMain(sum, limit)) {
         App::warning(
             translate(QStringLiteral("refund_amount")), translate(QStringLiteral("you_cannot_to_refund_amount_over")));
         m_posting = false;

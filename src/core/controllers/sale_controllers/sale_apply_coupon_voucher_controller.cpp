@@ -12,6 +12,7 @@
 #include "core/reads/coupon_voucher_rules.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
+#include "core/services/sale_service/sale_coupon.h"
 
 SaleApplyCouponVoucherController::SaleApplyCouponVoucherController()
     : saleController(Registry::instance().find<SaleController>()),
@@ -85,18 +86,11 @@ QCoro::Task<void> SaleApplyCouponVoucherController::onAcceptPressed()
     }
     SaleModel &bill = saleController->sale.raw();
     const double credit = coupon_voucher_rules::availableCredit(voucher, bill);
-    const double total = bill.temp_total_amount();
-    if (credit < total) {
-        App::warning(translate(QStringLiteral("coupon")),
-            translate(QStringLiteral("coupon_not_enough_credit_balance")) + u'\n'
-                + translate(QStringLiteral("remain_credit_balance")) + QStringLiteral(": ")
-                + App::mainCurrencyFormat(credit));
+    // The voucher pays what is left of the bill.
+    if (const std::optional<QString> refusal = sale_coupon::applyVoucher(bill, voucher, credit)) {
+        App::warning(translate(QStringLiteral("coupon")), *refusal);
         co_return;
     }
-    // The voucher pays the whole bill.
-    bill.coupon_voucher_id = voucher.id;
-    bill.coupon_number = voucher.coupon_number;
-    bill.coupon_voucher_amount = total;
     saleController->sale.refresh();
     App::onCloseDialog();
 }

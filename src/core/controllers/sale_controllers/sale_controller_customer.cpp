@@ -7,13 +7,14 @@
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/customer_controller/customer_controller.h"
-#include "core/controllers/customer_controller/customer_picker.h"
 #include "core/controllers/customer_controller/customer_detail_controller.h"
+#include "core/controllers/customer_controller/customer_picker.h"
 #include "core/controllers/sale_controllers/membership_card_routes.h"
 #include "core/controllers/sale_controllers/sale_bill_dialog_routes.h"
 #include "core/languages/language.h"
 #include "core/reads/coupon_voucher_rules.h"
 #include "core/services/api_service/api.h"
+#include "core/services/sale_service/sale_coupon.h"
 
 namespace {
 
@@ -137,18 +138,10 @@ QCoro::Task<bool> SaleController::onApplyCouponVoucher(QString code)
     }
     SaleModel &bill = sale.raw();
     const double credit = coupon_voucher_rules::availableCredit(voucher, bill);
-    const double total = bill.temp_total_amount();
-    if (credit >= total) {
-        bill.coupon_voucher_id = voucher->id;
-        bill.coupon_number = voucher->coupon_number;
-        bill.coupon_voucher_amount = total;
+    if (const std::optional<QString> refusal = sale_coupon::applyVoucher(bill, *voucher, credit))
+        App::warning(translate(QStringLiteral("coupon")), *refusal);
+    else
         sale.refresh();
-    } else {
-        App::warning(translate(QStringLiteral("coupon")),
-            translate(QStringLiteral("coupon_not_enough_credit_balance")) + u'\n'
-                + translate(QStringLiteral("remain_credit_balance")) + QStringLiteral(": ")
-                + App::mainCurrencyFormat(credit));
-    }
     co_return false;
 }
 

@@ -3,6 +3,7 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/languages/language.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/sale_service/sale_bill_discount.h"
@@ -33,7 +34,8 @@ std::optional<QString> outOfBounds(const QString &type, double value, double bas
     const bool percent = type == kPercent;
     if (!(value >= 0) || (percent && !(value <= 100)))
         return QStringLiteral("discount_value_out_of_range");
-    if (!percent && value > base)
+    // An amount of exactly its base is within it, though the base adds up a hair below (3 x 0.70).
+    if (!percent && !money_precision::withinLimitInMain(value, base))
         return QStringLiteral("discount_amount_over_discountable_amount");
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/print_service/print_request.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/services/sale_service/sale_surplus.h"
 #include "core/writes/bill_after_save.h"
 
 #include <QVariantList>
@@ -38,7 +39,7 @@ QCoro::Task<bool> SaleController::paymentChecks(bool isQuickPayment)
         co_return false;
     const SaleModel &bill = sale();
     const QString title = isQuickPayment ? QStringLiteral("quick_payment") : QStringLiteral("payment");
-    if (bill.get_total_amount() < 0) {
+    if (money_precision::isNegativeInMain(bill.get_total_amount())) {
         warn(QStringLiteral("payment"), QStringLiteral("you_cannot_proccess_payment_on_amount_less_than_zero"));
         co_return false;
     }
@@ -143,6 +144,8 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     std::vector<SalePaymentModel> &entered = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
     for (const SalePaymentModel &payment : payments())
         entered.push_back(payment);
+    // Shown as change before the press: what the bill held beyond its total is recorded as given back.
+    sale_surplus::giveBackAsChange(copy);
     const bool isPrint = printOption == QStringLiteral("print");
     Json choice = Json::object();
     choice["print"] = isPrint;
@@ -206,8 +209,12 @@ QCoro::Task<void> SaleController::onQuickPaymentPressed()
     auto checks = paymentChecks(true);
     if (!co_await checks || !self)
         co_return;
+    // A bill that holds more than its total says the change to give back before it closes.
+    QString question = translate(QStringLiteral("are_you_sure_to_quick_pay"));
+    if (const double surplus = sale_surplus::of(sale()); surplus > 0)
+        question = sale_surplus::giveBackText(surplus) + u'\n' + question;
     App::confirmDialogBox(
-        translate(QStringLiteral("are_you_sure_to_quick_pay")),
+        question,
         [self] {
             if (self)
                 self->onQuickPaymentConfirmed();

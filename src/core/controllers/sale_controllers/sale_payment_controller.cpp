@@ -14,6 +14,7 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/app_service/i_app_service.h"
+#include "core/services/sale_service/sale_surplus.h"
 
 #include <QVariantList>
 #include <algorithm>
@@ -84,9 +85,10 @@ void SalePaymentController::onInitState()
     paymentTypes = offered;
     const double balance = saleController->sale().get_balance();
     dueAmount = balance;
+    surplusAmount = sale_surplus::of(saleController->sale());
     saleController->paymentBalance = balance;
     paidAmount = 0.0;
-    changeAmount = 0.0;
+    changeAmount = surplusAmount();
     inputAmount = formattedRemaining();
 }
 
@@ -127,9 +129,10 @@ void SalePaymentController::recomputeTotals()
     for (const SalePaymentModel &p : saleController->payments())
         paid += inMain(p.payment_amount, p.exchange_rate);
     paidAmount = paid;
-    // Less than half a cent over is no change to give, only the noise of adding doubles.
-    const double over = paid - dueAmount();
-    changeAmount = over > 0 && !money_precision::isNothingInMain(over) ? over : 0.0;
+    // Less than half a cent over is no change to give, only the noise of adding doubles. What the bill held beyond its
+    // total is given back too.
+    const double over = paid - dueAmount() + surplusAmount();
+    changeAmount = money_precision::isPositiveInMain(over) ? over : 0.0;
     saleController->paymentBalance = std::max(0.0, dueAmount() - paid);
     inputAmount = formattedRemaining();
 }
@@ -165,7 +168,8 @@ void SalePaymentController::recordChange()
     if (!saleController)
         return;
     // The change given is recorded once over the payments: the latest payments that give change carry it, each
-    // at most its own amount, in its own currency; every other payment records none.
+    // at most its own amount, in its own currency; every other payment records none. What they cannot carry of a
+    // surplus the bill held goes on the payments it held when it closes (sale_surplus).
     double left = changeAmount();
     std::vector<SalePaymentModel> &list = saleController->payments.raw();
     for (auto p = list.rbegin(); p != list.rend(); ++p) {
@@ -200,12 +204,14 @@ std::vector<SalePaymentModel> SalePaymentController::getSalePaymentChange() cons
 
 namespace {
 
-// The change in a currency as it is given; 0 without a change-giving payment.
+// The change in a currency as it is given, at the rates of the currency of the payment that gives it; what a bill
+// held beyond its total, with no payment entered to give it, as from the main currency.
 double changeIn(const CurrencyModel &currency, double change, const std::vector<SalePaymentModel> &givers)
 {
-    if (givers.empty())
+    if (!(change > 0))
         return 0.0;
-    return App::changeInCurrency(currency, change, givers.front().currency_id);
+    return App::changeInCurrency(
+        currency, change, givers.empty() ? App::mainCurrency().id : givers.front().currency_id);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/services/sale_service/sale_surplus.h"
 #include "core/writes/bill_after_save.h"
 #include "core/writes/bill_write.h"
 #include "core/writes/sale_save_freshness.h"
@@ -97,6 +98,7 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
     int paid = 0;
     int gone = 0;
     QStringList changed;
+    QStringList holdingMore;
     for (const SaleModel &bill : payable) {
         // A parked bill is paid only with its customer.
         const bool isKept = unsettled::find(sale_posts::kPayAll, bill.id.value_or(QString()).toLower()).has_value();
@@ -116,9 +118,11 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
         }
         if (outcome == PayOutcome::Changed)
             changed.append(bill.sale_number.value_or(QString()));
+        if (outcome == PayOutcome::HoldsMore)
+            holdingMore.append(u'#' + bill.sale_number.value_or(QString()));
         if (outcome == PayOutcome::Skipped)
             ++gone;
-        if (outcome == PayOutcome::Skipped || outcome == PayOutcome::Changed)
+        if (outcome == PayOutcome::Skipped || outcome == PayOutcome::Changed || outcome == PayOutcome::HoldsMore)
             continue;
         ++paid;
         if (isPrint)
@@ -145,6 +149,14 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
         auto closing = App::onCloseSnackBar();
         co_await closing;
         App::warning(translate(QStringLiteral("payment_all")), sale_freshness::skippedBillsText(changed));
+    }
+    // A bill that holds more than its total closes only where its change is shown: on its own payment.
+    if (!holdingMore.isEmpty()) {
+        auto closing = App::onCloseSnackBar();
+        co_await closing;
+        App::warning(translate(QStringLiteral("payment_all")),
+            translate(QStringLiteral("bills_hold_more_than_their_total"),
+                { { QStringLiteral("bills"), holdingMore.join(QStringLiteral(", ")) } }));
     }
     // A bill paid or deleted elsewhere since the list showed it is not paid again, and the cashier knows why.
     if (gone > 0) {
@@ -178,10 +190,13 @@ QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillContro
         co_return PayOutcome::Failed;
     // A payment whose answer was lost earlier is settled first: found, the bill is paid and only its receipt and
     // the drawer are missing. The bill is paid as the list showed it, or not at all.
-    auto writing = bill_write::write(paymentWrite(std::move(sale)));
+    auto holdsMore = std::make_shared<bool>(false);
+    auto writing = bill_write::write(paymentWrite(std::move(sale), holdsMore));
     const bill_write::Outcome written = co_await writing;
     if (!self)
         co_return PayOutcome::Failed;
+    if (*holdsMore)
+        co_return PayOutcome::HoldsMore;
     using Kind = bill_write::Outcome::Kind;
     switch (written.kind) {
     case Kind::Saved:
@@ -209,13 +224,17 @@ QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillContro
     co_return PayOutcome::Failed;
 }
 
-bill_write::Write TablePlanChooseBillController::paymentWrite(SaleModel listed)
+bill_write::Write TablePlanChooseBillController::paymentWrite(SaleModel listed, std::shared_ptr<bool> holdsMore)
 {
     bill_write::Write w = listedBillWrite(translate(QStringLiteral("payment")), sale_posts::kPayAll, std::move(listed));
     const TableModel pressed = table();
     ISaleService *service = &saleService;
     // The bill read from the server takes a quick cash payment of its balance and is saved closed.
-    w.body = [service, pressed](const SaleModel &read) -> std::optional<QString> {
+    w.body = [service, pressed, holdsMore](const SaleModel &read) -> std::optional<QString> {
+        if (sale_surplus::of(read) > 0) {
+            *holdsMore = true;
+            return std::nullopt;
+        }
         SaleModel bill = read;
         const SalePaymentModel payment = service->onAddSalePaymentQuickPay(bill);
         if (!payment.id)

@@ -412,13 +412,11 @@ double SaleModel::get_paid_amount() const
     return storePaidAmount(nullptr);
 }
 
-double SaleModel::storePaidAmount(const double *knownTotal) const
+double SaleModel::livePaymentsSum(bool &anyCounted) const
 {
-    if (!sale_payments || sale_payments->empty())
-        return paid_amount;
     double sum = 0.0;
-    bool anyCounted = false;
-    for (const auto &payment : *sale_payments) {
+    anyCounted = false;
+    for (const auto &payment : sale_payments.value_or(std::vector<SalePaymentModel> {})) {
         // Only a payment known not to be deleted counts.
         if (payment.is_deleted != false)
             continue;
@@ -429,11 +427,19 @@ double SaleModel::storePaidAmount(const double *knownTotal) const
             continue;
         sum += orZero((payment.payment_amount.value_or(0.0) - payment.change_amount.value_or(0.0)) / rate);
     }
+    return orZero(sum);
+}
+
+double SaleModel::storePaidAmount(const double *knownTotal) const
+{
+    if (!sale_payments || sale_payments->empty())
+        return paid_amount;
+    bool anyCounted = false;
+    const double sum = livePaymentsSum(anyCounted);
     if (!anyCounted) {
         paid_amount = 0.0;
         return paid_amount;
     }
-    sum = orZero(sum);
     const double total = knownTotal ? *knownTotal : get_total_amount();
     paid_amount = total < sum ? total : sum;
     return paid_amount;
@@ -444,6 +450,22 @@ double SaleModel::get_balance() const
     const double total = get_total_amount();
     balance = orZero(total - rounding_amount - storePaidAmount(&total));
     return balance;
+}
+
+double SaleModel::heldPaymentsAmount() const
+{
+    bool anyCounted = false;
+    return livePaymentsSum(anyCounted);
+}
+
+double SaleModel::balanceBeforeCoupon() const
+{
+    return orZero(temp_total_amount() - rounding_amount - heldPaymentsAmount());
+}
+
+double SaleModel::heldSurplus() const
+{
+    return std::max(0.0, orZero(heldPaymentsAmount() - (get_total_amount() - rounding_amount)));
 }
 
 double SaleModel::get_total_quantity() const

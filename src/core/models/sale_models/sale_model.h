@@ -173,6 +173,14 @@ struct SaleModel
     // Payments not deleted, converted to the main currency, capped at the total.
     double get_paid_amount() const;
     double get_balance() const;
+    // The payments not deleted, less their change, in the main currency, not capped at the total; 0 without any.
+    double heldPaymentsAmount() const;
+    // What is left to pay before any coupon: the total before the coupon less the rounding and the payments held;
+    // below 0 when they come to more. A coupon applied now pays no more than this.
+    double balanceBeforeCoupon() const;
+    // What the payments held come to beyond the total (a bill lowered below what was paid on it): change to give
+    // back when the bill closes. 0 when they come to no more.
+    double heldSurplus() const;
     // Quantity of the active lines, time charges left out.
     double get_total_quantity() const;
     double get_total_cost() const;
@@ -225,6 +233,8 @@ private:
     double storeTempTotal() const;
     double couponOf(double beforeCoupon) const;
     double storePaidAmount(const double *knownTotal) const;
+    // The payments not deleted, less their change, in the main currency; whether any was counted.
+    double livePaymentsSum(bool &anyCounted) const;
 };
 
 // A bill lists its lines and a line may carry its bill; the line type is completed here so that every user

@@ -1,5 +1,7 @@
 #include "core/services/sale_service/sale_bill_discount.h"
 
+#include "core/app/money_precision.h"
+
 #include <cmath>
 
 namespace {
@@ -34,7 +36,7 @@ int heldLineDiscounts(const SaleModel &bill)
         if (!isActive(line) || isPercent(line.sale_product_discount_type))
             continue;
         const double base = line.plainSubTotal();
-        if (base >= 0 && line.sale_product_discount_value > base)
+        if (base >= 0 && !money_precision::withinLimitInMain(line.sale_product_discount_value, base))
             ++held;
     }
     return held;
@@ -43,7 +45,7 @@ int heldLineDiscounts(const SaleModel &bill)
 bool isBillDiscountHeld(const SaleModel &bill)
 {
     return bill.sale_discount_type != QLatin1String("Percent")
-        && bill.sale_discount_value > bill.get_discountable_amount();
+        && !money_precision::withinLimitInMain(bill.sale_discount_value, bill.get_discountable_amount());
 }
 
 bool dropDiscountsOutOfBounds(SaleModel &bill)

@@ -1,6 +1,11 @@
 #include "core/services/sale_service/sale_coupon.h"
 
+#include "core/app/app.h"
+#include "core/app/money_precision.h"
+#include "core/languages/language.h"
 #include "core/models/uuid.h"
+
+#include <algorithm>
 
 namespace sale_coupon {
 
@@ -43,6 +48,27 @@ void takeCoupon(SaleModel &target, const SaleModel &source)
     target.coupon_voucher_id = source.coupon_voucher_id;
     target.coupon_number = source.coupon_number;
     target.coupon_voucher_amount = source.couponAmount();
+}
+
+std::optional<QString> applyVoucher(SaleModel &bill, const CouponVoucherModel &voucher, double credit)
+{
+    const double left = bill.balanceBeforeCoupon();
+    if (!money_precision::isPositiveInMain(left))
+        return translate(QStringLiteral("coupon_nothing_left_to_pay"));
+    if (!money_precision::withinLimitInMain(left, credit))
+        return notEnoughCreditText(credit);
+    bill.coupon_voucher_id = voucher.id;
+    bill.coupon_number = voucher.coupon_number;
+    // Credit short of the balance by less than half a cent pays all it has: the rest is nothing to pay.
+    bill.coupon_voucher_amount = std::min(left, credit);
+    return std::nullopt;
+}
+
+QString notEnoughCreditText(double credit)
+{
+    return translate(QStringLiteral("coupon_not_enough_credit_balance")) + u'\n'
+        + translate(QStringLiteral("remain_credit_balance")) + QStringLiteral(": ")
+        + App::mainCurrencyFormat(std::max(credit, 0.0));
 }
 
 } // namespace sale_coupon

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/models/sale_models/sale_model.h"
 
 #include <QString>
@@ -25,5 +26,13 @@ std::optional<QString> mergeRefusal(const SaleModel &source, const SaleModel &ta
 
 // The source's coupon goes to the target with the source's lines, at what it paid of the source.
 void takeCoupon(SaleModel &target, const SaleModel &source);
+
+// The voucher applied to the bill with this credit: it pays what is left to pay before any coupon (a bill that holds
+// payments takes only its balance), never more than its credit. The text the cashier is told when it cannot (its
+// credit does not cover that balance within half a cent, or nothing is left to pay); nothing when it is applied.
+std::optional<QString> applyVoucher(SaleModel &bill, const CouponVoucherModel &voucher, double credit);
+
+// "Not enough credit", with the credit the voucher has left.
+QString notEnoughCreditText(double credit);
 
 } // namespace sale_coupon

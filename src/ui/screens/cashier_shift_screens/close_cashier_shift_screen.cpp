@@ -1,6 +1,7 @@
 #include "ui/screens/cashier_shift_screens/close_cashier_shift_screen.h"
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
@@ -92,7 +93,7 @@ QString CloseCashierShiftLargeScreen::layoutKey() const
         .arg(int(s->closedAmounts().size()))
         .arg(pending)
         .arg(balanceShown() ? App::mainCurrencyFormat(balance) : QString())
-        .arg(balance > 0)
+        .arg(money_precision::isPositiveInMain(balance))
         .arg(s->isClosedAmountStored());
 }
 
@@ -135,8 +136,9 @@ QWidget *CloseCashierShiftLargeScreen::buildBody()
     if (balanceShown()) {
         const double balance = s->getTotalBalance();
         auto *button = new ButtonInfoWidget(translate(QStringLiteral("add_cash_deposit")),
-            balance > 0 ? whileAlive(s, &CloseCashierShiftController::onAddCashDrawerAmount)
-                        : std::function<void()>());
+            money_precision::isPositiveInMain(balance)
+                ? whileAlive(s, &CloseCashierShiftController::onAddCashDrawerAmount)
+                : std::function<void()>());
         button->setObjectName(QStringLiteral("addCashDepositButton"));
         button->setFixedWidth(150);
         auto *figure = new PeriodFigureWidget(

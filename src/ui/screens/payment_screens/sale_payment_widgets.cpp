@@ -1,6 +1,7 @@
 #include "ui/screens/payment_screens/sale_payment_widgets.h"
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/app/ui_port.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
@@ -137,19 +138,26 @@ SalePaymentSummaryWidget::SalePaymentSummaryWidget(
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(10, 4, 10, 4);
     col->setSpacing(2);
-    if (!payment || !sale || sale->payments().empty()) {
+    // A bill that holds more than its total shows what it holds and the change to give back before a payment.
+    const bool holdsMore = payment && payment->surplusAmount() > 0;
+    if (!payment || !sale || (sale->payments().empty() && !holdsMore)) {
         hide();
         return;
     }
     const QPointer<SalePaymentController> guard(payment);
+    if (holdsMore)
+        addRow(col, translate(QStringLiteral("already_paid")),
+            App::mainCurrencyFormat(sale->sale().heldPaymentsAmount()), palette::black87(), 700);
     const double fees = payment->totalPaymentFeeAmount();
     if (fees > 0)
         addRow(
             col, translate(QStringLiteral("total_payment_fee")), App::mainCurrencyFormat(fees), palette::blue(), 400);
-    addRow(col, translate(QStringLiteral("paid")), App::mainCurrencyFormat(payment->paidAmount() + fees),
-        palette::black87(), 700);
+    if (!sale->payments().empty())
+        addRow(col, translate(QStringLiteral("paid")), App::mainCurrencyFormat(payment->paidAmount() + fees),
+            palette::black87(), 700);
+    // Under half a cent left is nothing remaining, as the settle counts it.
     const double remaining = sale->paymentBalance();
-    if (remaining > 0) {
+    if (money_precision::isPositiveInMain(remaining)) {
         if (options.phone)
             addLine(col);
         addRow(col, translate(QStringLiteral("remaining_amount")), App::mainCurrencyFormat(remaining), dangerColor(),
@@ -170,7 +178,7 @@ SalePaymentSummaryWidget::SalePaymentSummaryWidget(
         }
     }
     const double change = payment->changeAmount();
-    if (change > 0) {
+    if (money_precision::isPositiveInMain(change)) {
         if (options.phone) {
             addLine(col);
             addRow(col, translate(QStringLiteral("change_amount")), App::mainCurrencyFormat(change).trimmed(),
@@ -228,7 +236,8 @@ void SalePaymentSummaryWidget::addLine(QVBoxLayout *col)
     col->addWidget(line);
 }
 
-TextWidget *paymentLabel(const QString &s, double size, int weight, const QColor &color, Qt::Alignment align, bool italic)
+TextWidget *paymentLabel(
+    const QString &s, double size, int weight, const QColor &color, Qt::Alignment align, bool italic)
 {
     TextWidget::Style st;
     st.size = size;

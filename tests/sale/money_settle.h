@@ -1,0 +1,226 @@
+#pragma once
+
+// The money driver's settle (money_driver.h): the bill closed by the payment page or by quick pay, and what must hold
+// of it then. A closed bill holds no more than its total: what it held beyond it (a paid receipt opened for editing and
+// lowered) was shown as change before it closed and is recorded as given back; a coupon took only what was left to pay;
+// the voucher is charged what the bill saved. And the start states of a bill that already holds payments: one part-paid
+// elsewhere, a paid receipt opened for editing.
+
+#include "core/app/money_precision.h"
+#include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
+#include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/services/sale_service/sale_surplus.h"
+#include "money_step_checks.h"
+
+namespace money {
+
+// The payments not deleted less their change, in the main currency, as a cashier adds them up.
+inline double heldNet(const std::vector<SalePaymentModel> &payments)
+{
+    double sum = 0;
+    for (const SalePaymentModel &p : payments) {
+        if (p.is_deleted == false)
+            sum += (p.payment_amount.value_or(0.0) - p.change_amount.value_or(0.0)) / p.exchange_rate.value_or(1.0);
+    }
+    return sum;
+}
+
+inline double heldNet(const SaleModel &bill)
+{
+    return heldNet(bill.sale_payments.value_or(std::vector<SalePaymentModel> {}));
+}
+
+inline const QString kPartPaidBill = QStringLiteral("5b000021-0000-4000-8000-000000000021");
+inline const QString kVoucherCPV1001 = QStringLiteral("c7100001-0000-4000-8000-000000000000");
+
+// The lines of the fixture's open bill on a bill of T5 that holds `paid` dollars taken elsewhere (not at a terminal),
+// with a customer for its parked line, stored in the back office.
+inline void storePartPaidBill(GuardedStation &s, double paid)
+{
+    EntityStore &store = s.station->bo->store();
+    const std::optional<Json> open = store.findById(QStringLiteral("Sale"), kOpenBill);
+    if (!open)
+        qFatal("no open bill");
+    Json bill = *open;
+    bill["id"] = kPartPaidBill.toStdString();
+    bill["sale_number"] = "S-000021";
+    // On a table of its own, out of the way of the splits of T1.
+    bill["table_id"] = 5;
+    bill["table_name"] = "T5";
+    bill["old_table_name"] = "T5";
+    bill["customer_id"] = "c0000001-0000-4000-8000-000000000001";
+    bill["customer_name"] = "Sophea Lim";
+    Json payment = Json::object();
+    payment["id"] = "5f000021-0000-4000-8000-000000000021";
+    payment["sale_id"] = kPartPaidBill.toStdString();
+    payment["payment_amount"] = paid;
+    payment["exchange_rate"] = 1.0;
+    payment["change_exchange_rate"] = 1.0;
+    payment["change_amount"] = 0.0;
+    payment["currency_id"] = 1;
+    payment["payment_type_id"] = 3;
+    payment["payment_type_name_en"] = "Card";
+    payment["payment_type_group"] = "Card";
+    payment["is_deleted"] = false;
+    payment["is_payment_from_pos"] = false;
+    bill["sale_payments"] = Json::array({ payment });
+    store.rows(QStringLiteral("Sale")).push_back(bill);
+}
+
+// The stored bill read as the sale screen opens it; `edit` opens a closed receipt for editing, which drops the payments
+// taken at a terminal and keeps the others.
+inline SaleModel readBill(GuardedStation &s, const QString &id, bool edit)
+{
+    s.c->isEdit = edit;
+    s.c->saleId = id;
+    if (!run(s.c->onLoadSale()) || !s.settle())
+        qFatal("bill %s could not be read", qPrintable(id));
+    SaleModel bill = SaleController::copyOf(s.c->sale());
+    s.c->isEdit = false;
+    return bill;
+}
+
+// The settle step of the driver, and what it counts for the random sequences.
+class SettleChecks : public StepChecks
+{
+public:
+    using StepChecks::StepChecks;
+
+    int billsClosed = 0;
+    int surplusesGivenBack = 0;
+    int couponsOnPaidPart = 0;
+
+protected:
+    // "settle page": the payment page opened (the payments entered so far kept), the rest paid in cash, then the
+    // settle; "settle quick": quick pay, confirmed. A bill the checks refuse stays as it was.
+    bool settle(const QString &how)
+    {
+        const SaleModel before = SaleController::copyOf(c()->sale());
+        const QString id = before.id.value_or(QString());
+        const double surplus = sale_surplus::of(before);
+        const double voucherBefore = voucherBalance();
+        const qsizetype savesBefore = m_s.station->saves().size();
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+        ui().confirms.clear();
+        ui().opened.clear();
+        double shownChange = 0;
+        QString asked;
+        if (how == QLatin1String("quick")) {
+            closeEntry();
+            ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+            run(c()->onQuickPaymentPressed());
+            ui().confirmAnswer = FakeUi::ConfirmAnswer::Leave;
+            if (!m_s.settle())
+                return false;
+            asked = ui().confirms.isEmpty() ? QString() : ui().confirms.back().message;
+        } else {
+            run(c()->onPaymentPressed());
+            if (!m_s.settle())
+                return false;
+            if (!ui().lastOpened(sale_payment_dialog::name))
+                return true; // refused by the checks before the page
+            if (!m_payments)
+                m_payments = Registry::instance().put<SalePaymentController>();
+            if (money_precision::isPositiveInMain(c()->paymentBalance())) {
+                m_payments->inputAmount = m_payments->formattedRemaining();
+                for (const PaymentTypeModel &type : App::paymentTypeList) {
+                    if (type.id == 1)
+                        run(m_payments->onPaymentTypePressed(type));
+                }
+            }
+            shownChange = m_payments->changeAmount();
+            run(c()->onPaymentProcces(QStringLiteral("no_print")));
+            if (!m_s.settle())
+                return false;
+        }
+        closeEntry();
+        const Json stored = m_s.station->saves().size() > savesBefore ? closedBill(id) : Json();
+        putScreenBack();
+        if (stored.is_null())
+            return true;
+        ++billsClosed;
+
+        // What it holds is its total: to half a cent, paid in full and no more.
+        const SaleModel closed = SaleModel::fromJson(stored);
+        const double total = stored.value("total_amount", Json(0.0)).get<double>();
+        const double net = heldNet(closed);
+        if (!money_precision::sameAmount(net, total - closed.rounding_amount))
+            m_found << QStringLiteral("closed at %1 holding %2").arg(num(total), num(net));
+        // What it held beyond its total was shown as change before it closed.
+        if (surplus > 0) {
+            ++surplusesGivenBack;
+            const bool shown = how == QLatin1String("quick") ? asked.contains(sale_surplus::giveBackText(surplus))
+                                                             : shownChange >= surplus - kTolerance;
+            if (!shown)
+                m_found << QStringLiteral("closed holding %1 more than its total, not shown (change %2, asked \"%3\")")
+                               .arg(num(surplus), num(shownChange), asked);
+        }
+        // The voucher gave what the bill saved, less what the bill had taken of it before.
+        const double took
+            = before.temp_coupon_voucher_id.value_or(QString()).compare(kVoucherCPV1001, Qt::CaseInsensitive) == 0
+            ? before.temp_coupon_voucher_amount.value_or(0.0)
+            : 0.0;
+        const double saved = stored.value("coupon_voucher_id", Json(nullptr)).is_string()
+                && QString::fromStdString(stored["coupon_voucher_id"].get<std::string>())
+                        .compare(kVoucherCPV1001, Qt::CaseInsensitive)
+                    == 0
+            ? stored.value("coupon_voucher_amount", Json(0.0)).get<double>()
+            : 0.0;
+        if (!near(voucherBefore - voucherBalance(), saved - took))
+            m_found << QStringLiteral("the voucher gave %1 for a coupon saved at %2")
+                           .arg(num(voucherBefore - voucherBalance()), num(saved));
+        return true;
+    }
+
+    // A coupon just applied pays no more than was left to pay before it.
+    void couponTookTheBalance(double leftBefore)
+    {
+        const double coupon = c()->sale().couponAmount();
+        if (coupon > 0 && heldNet(c()->sale()) > 0)
+            ++couponsOnPaidPart;
+        if (coupon > leftBefore + kTolerance)
+            m_found << QStringLiteral("a coupon of %1 on a bill with %2 left to pay").arg(num(coupon), num(leftBefore));
+    }
+
+    void closeEntry()
+    {
+        if (!m_payments)
+            return;
+        Registry::instance().remove<SalePaymentController>();
+        m_payments = nullptr;
+    }
+
+private:
+    double voucherBalance()
+    {
+        const std::optional<Json> voucher
+            = m_s.station->bo->store().findById(QStringLiteral("CouponVoucher"), kVoucherCPV1001);
+        return voucher ? voucher->value("total_balance", Json(0.0)).get<double>() : 0.0;
+    }
+
+    // The bill as the server holds it once closed; null when it is not closed (the settle was refused). A new bill is
+    // saved first when it is paid: the last bill the back office holds.
+    Json closedBill(const QString &id)
+    {
+        Json stored = uuid::isEmpty(id) ? m_s.station->bo->collection(QStringLiteral("Sale")).back()
+                                        : m_s.station->storedBill(id);
+        if (!stored.is_object() || stored.value("is_closed", false) != true)
+            return Json();
+        return stored;
+    }
+
+    // The payment leaves the sale screen in table mode and reloads an edited receipt's detail: the screen is put back
+    // for the next steps.
+    void putScreenBack()
+    {
+        Registry::instance().remove<SaleReceiptDetailController>();
+        App::isPaymentDone = false;
+        while (ui().isDialogOpen())
+            ui().closeDialog();
+        if (ui().currentRoute() != sale_routes::saleScreen)
+            ui().navigate(sale_routes::saleScreen, {});
+    }
+};
+
+} // namespace money
