@@ -2,9 +2,12 @@
 // a pause, the target) and a split (bill after bill). Each way out of the pause between their posts: the period
 // closed, the later bill changed or paid elsewhere, the later post lost and read back not there (at once, or after a
 // restart), the terminal restarted in the pause, the read before the later post failing, a put-back refused because
-// another station changed that bill since, and a put-back whose own read fails at the opening. After each, every
-// line and payment of the starting bills is on exactly one open or paid bill (or named as on no bill), the voucher
-// is used once, no road is left kept, and the cashier was told what happened.
+// another station changed that bill since or refused outright by the server, and a put-back whose own read fails at
+// the opening. Across them: the voucher spent on another station in the pause or while the terminal was down (the
+// put-back gives the coupon back only what the voucher still has), and a split that would take every line off a bill
+// holding a payment. After each, every line and payment of the starting bills is on exactly one open or paid bill (or
+// named as on no bill), every credit of the voucher is booked once and it never goes below 0, no road is left kept,
+// and the cashier was told what happened.
 
 #include "lost_answer_fixture.h"
 
@@ -20,10 +23,14 @@ constexpr int kRice = 101; // the open bill's fried rice, two of them
 constexpr int kDrink = 203; // the open bill's soft drinks, three of them
 const QString kVoucherId = QStringLiteral("c7100001-0000-4000-8000-000000000000");
 const QString kPaymentId = QStringLiteral("5f000201-0000-4000-8000-000000000001");
+const QString kHeldPaymentId = QStringLiteral("5f000202-0000-4000-8000-000000000002");
 constexpr double kVoucherBalance = 500.0;
 constexpr double kCoupon = 1.0;
+// A coupon the split's first post cuts: the open bill keeps less than it once it gave lines away.
+constexpr double kBigCoupon = 12.0;
 
 enum class Way {
+    Nothing, // nothing but what the columns say
     PeriodClosed,
     TargetChanged,
     TargetPaid,
@@ -32,7 +39,16 @@ enum class Way {
     RestartInThePause,
     ReadFails,
     PutBackRefused,
+    PutBackRefusedMergedIntoLater, // the first bill merged into the later one elsewhere: that read stops the road
+    PutBackRefusedOutright, // the later bill changed, and the server refuses the put-back (a 4xx)
     PutBackReadFails,
+};
+
+// Another station spends all the voucher holds: never, in the pause, or while the terminal is down after it.
+enum class Spent {
+    Never,
+    InThePause,
+    WhileDown,
 };
 
 Json *row(BackOffice &bo, const QString &id)
@@ -69,6 +85,7 @@ QString named(int productId, double quantity)
 } // namespace
 
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Spent)
 
 class TstRoadPauses : public QObject, public LostAnswerStation
 {
@@ -78,7 +95,7 @@ class TstRoadPauses : public QObject, public LostAnswerStation
     QPointer<TablePlanController> m_plan;
 
     // The open bill of T1 holds a saved cash payment and a coupon of the voucher, both booked as a server books them.
-    void paidAndCouponed()
+    void paidAndCouponed(double coupon)
     {
         bo().loadCardsAndVouchers(0);
         Json &open = *row(bo(), kOpenBill);
@@ -88,10 +105,33 @@ class TstRoadPauses : public QObject, public LostAnswerStation
         open["sale_payments"] = Json::array({ paid.toJson() });
         open["coupon_voucher_id"] = kVoucherId.toStdString();
         open["coupon_number"] = "CPV1001";
-        open["coupon_voucher_amount"] = kCoupon;
+        open["coupon_voucher_amount"] = coupon;
         open["temp_coupon_voucher_id"] = kVoucherId.toStdString();
-        open["temp_coupon_voucher_amount"] = kCoupon;
-        voucher(bo())["total_balance"] = kVoucherBalance - kCoupon;
+        open["temp_coupon_voucher_amount"] = coupon;
+        voucher(bo())["total_balance"] = kVoucherBalance - coupon;
+    }
+    // The held bill of T1 holds a payment taken on another station, its bill still open.
+    void heldBillPaid()
+    {
+        Json &held = *row(bo(), kHeldBill);
+        SalePaymentModel paid = cashPayment(8.05);
+        paid.id = kHeldPaymentId;
+        paid.sale_id = kHeldBill;
+        held["sale_payments"] = Json::array({ paid.toJson() });
+    }
+    // Another station pays the takeaway bill with all the voucher holds now, booked as a server books it.
+    void theySpendTheVoucher()
+    {
+        Json &v = voucher(bo());
+        const double all = number(v, "total_balance");
+        Json &theirs = *row(bo(), kTakeawayBill);
+        theirs["coupon_voucher_id"] = kVoucherId.toStdString();
+        theirs["coupon_number"] = "CPV1001";
+        theirs["coupon_voucher_amount"] = all;
+        theirs["temp_coupon_voucher_id"] = kVoucherId.toStdString();
+        theirs["temp_coupon_voucher_amount"] = all;
+        theirs["last_modified_date"] = "2031-01-01T10:00:04.000";
+        v["total_balance"] = 0.0;
     }
 
     // Another station in the pause: the later bill changed or paid, the shift closed.
@@ -111,21 +151,21 @@ class TstRoadPauses : public QObject, public LostAnswerStation
         bill["status_id"] = 4;
         bill["last_modified_date"] = "2031-01-01T10:00:01.000";
     }
-    // Another station merges the bill away into the takeaway bill: its lines and payments go there, its coupon's use
-    // is given back, it is deleted.
-    void theyMergeAway(const QString &id)
+    // Another station merges the bill away into another (the takeaway bill): its lines and payments go there, its
+    // coupon's use is given back, it is deleted.
+    void theyMergeAway(const QString &id, const QString &intoId = kTakeawayBill)
     {
         Json &gone = *row(bo(), id);
-        Json &into = *row(bo(), kTakeawayBill);
+        Json &into = *row(bo(), intoId);
         for (Json l : gone.value("sale_products", Json::array())) {
             l["id"] = uuid::v4().toStdString();
-            l["sale_id"] = kTakeawayBill.toStdString();
+            l["sale_id"] = intoId.toStdString();
             into["sale_products"].push_back(l);
         }
         if (!into["sale_payments"].is_array())
             into["sale_payments"] = Json::array();
         for (Json p : gone.value("sale_payments", Json::array())) {
-            p["sale_id"] = kTakeawayBill.toStdString();
+            p["sale_id"] = intoId.toStdString();
             into["sale_payments"].push_back(p);
         }
         voucher(bo())["total_balance"]
@@ -194,31 +234,73 @@ class TstRoadPauses : public QObject, public LostAnswerStation
         return false;
     }
 
-    // Every line and payment of the starting bills on exactly one open or paid bill, but those named lost; the
-    // voucher used once at most, and by no deleted bill.
-    void nothingLostBut(const QMap<int, double> &expected, bool paymentLost, bool couponOnABill)
+    // How many live bills hold this payment.
+    int billsHolding(const QString &paymentId)
     {
-        QCOMPARE(unitsOnBills(), expected);
-        int paymentOn = 0;
-        double couponUsed = 0;
-        int couponBills = 0;
+        int on = 0;
         for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
             if (isTrue(bill, "is_deleted"))
                 continue;
             for (const Json &p : bill.value("sale_payments", Json::array()))
-                paymentOn += str(p["id"]).compare(kPaymentId, Qt::CaseInsensitive) == 0 && !isTrue(p, "is_deleted");
+                on += str(p["id"]).compare(paymentId, Qt::CaseInsensitive) == 0 && !isTrue(p, "is_deleted");
+        }
+        return on;
+    }
+    // What the starting bills' coupon takes of the voucher now: on the bills but the one another station spent it on.
+    double ourCouponUse(int *bills = nullptr)
+    {
+        double used = 0;
+        int on = 0;
+        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+            if (isTrue(bill, "is_deleted") || str(bill["id"]) == kTakeawayBill)
+                continue;
             if (str(bill.value("temp_coupon_voucher_id", Json())) == kVoucherId) {
-                couponUsed += number(bill, "temp_coupon_voucher_amount");
-                ++couponBills;
+                used += number(bill, "temp_coupon_voucher_amount");
+                ++on;
             }
         }
-        QCOMPARE(paymentOn, paymentLost ? 0 : 1);
-        QVERIFY2(qAbs(number(voucher(bo()), "total_balance") + couponUsed - kVoucherBalance) < 0.005,
-            "the voucher's use is booked on a bill that is gone");
-        QCOMPARE(couponBills, couponOnABill ? 1 : 0);
-        if (couponOnABill)
-            QVERIFY(qAbs(couponUsed - kCoupon) < 0.005);
+        if (bills)
+            *bills = on;
+        return used;
+    }
+
+    // Every line and payment of the starting bills on exactly one open or paid bill, but those named lost; every
+    // credit of the voucher booked once, on live bills, the voucher never below 0; the starting coupon on one bill at
+    // most, and whole unless the voucher was spent elsewhere.
+    void nothingLostBut(const QMap<int, double> &expected, bool paymentLost, bool couponOnABill,
+        bool heldPaid = false, double coupon = kCoupon, bool spent = false)
+    {
+        QCOMPARE(unitsOnBills(), expected);
+        QCOMPARE(billsHolding(kPaymentId), paymentLost ? 0 : 1);
+        if (heldPaid)
+            QCOMPARE(billsHolding(kHeldPaymentId), 1);
+        double used = 0;
+        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+            if (!isTrue(bill, "is_deleted") && str(bill.value("temp_coupon_voucher_id", Json())) == kVoucherId)
+                used += number(bill, "temp_coupon_voucher_amount");
+        }
+        const double balance = number(voucher(bo()), "total_balance");
+        QVERIFY2(balance > -0.005, qPrintable(QStringLiteral("the voucher holds %1").arg(balance)));
+        QVERIFY2(qAbs(balance + used - kVoucherBalance) < 0.005,
+            qPrintable(QStringLiteral("the voucher's credit: %1 booked on bills, %2 left").arg(used).arg(balance)));
+        int ourBills = 0;
+        const double ours = ourCouponUse(&ourBills);
+        QVERIFY2(ourBills <= 1, "the coupon is on two bills");
+        QVERIFY(ours < coupon + 0.005);
+        if (!spent)
+            QCOMPARE(ourBills, couponOnABill ? 1 : 0);
+        if (!spent && couponOnABill)
+            QVERIFY(qAbs(ours - coupon) < 0.005);
         QVERIFY(unsettled::all(sale_posts::kRoad).empty());
+    }
+    // Any snackbar said this.
+    bool said(const QString &message)
+    {
+        for (const FakeUi::Snack &s : ui().snackbars) {
+            if (s.message == message)
+                return true;
+        }
+        return false;
     }
 
 private Q_SLOTS:
@@ -239,6 +321,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("roadName");
         QTest::addColumn<Way>("way");
+        QTest::addColumn<Spent>("spent");
+        // The split tries to take every line off the held bill, which holds a payment.
+        QTest::addColumn<bool>("paidBillEmptied");
         const std::pair<const char *, Way> ways[] = {
             { "period closed", Way::PeriodClosed },
             { "later bill changed", Way::TargetChanged },
@@ -248,20 +333,37 @@ private Q_SLOTS:
             { "terminal restarted in the pause", Way::RestartInThePause },
             { "read before the later post failing", Way::ReadFails },
             { "put-back refused", Way::PutBackRefused },
+            { "put-back refused, the first bill merged into the later", Way::PutBackRefusedMergedIntoLater },
+            { "put-back refused outright", Way::PutBackRefusedOutright },
             { "put-back's read failing at the opening", Way::PutBackReadFails },
         };
         for (const char *road : { "merge", "move onto an occupied table", "split" }) {
-            for (const auto &[name, way] : ways)
-                QTest::addRow("%s, %s", road, name) << QString::fromLatin1(road) << way;
+            const QString name = QString::fromLatin1(road);
+            for (const auto &[what, way] : ways)
+                QTest::addRow("%s, %s", road, what) << name << way << Spent::Never << false;
+            // A merge's target takes the coupon, so the voucher spent stops it; a split's later bills hold none, so
+            // something else must.
+            const Way spentInPause = name == u"split" ? Way::TargetChanged : Way::Nothing;
+            QTest::addRow("%s, the voucher spent elsewhere in the pause", road)
+                << name << spentInPause << Spent::InThePause << false;
+            QTest::addRow("%s, terminal restarted in the pause, the voucher spent while it was down", road)
+                << name << Way::RestartInThePause << Spent::WhileDown << false;
         }
+        QTest::addRow("split, a bill holding a payment taken off, later bill changed")
+            << QStringLiteral("split") << Way::TargetChanged << Spent::Never << true;
     }
     void everyWayOutOfThePauseLosesNothing()
     {
         QFETCH(QString, roadName);
         QFETCH(Way, way);
+        QFETCH(Spent, spent);
+        QFETCH(bool, paidBillEmptied);
         const bool isSplit = roadName == u"split";
         const bool isMove = roadName.startsWith(u"move");
-        paidAndCouponed();
+        const double coupon = spent == Spent::Never ? kCoupon : kBigCoupon;
+        paidAndCouponed(coupon);
+        if (paidBillEmptied)
+            heldBillPaid();
         if (isMove) {
             // The held bill stands on T2, beside the printed bill there.
             Json &held = *row(bo(), kHeldBill);
@@ -286,6 +388,13 @@ private Q_SLOTS:
             s->onSaleProductItemMoved(0, 0, 0, 1);
             s->_onItemPressed(kOpenBill, 4);
             s->onSaleProductItemMoved(4, 0, 1, 2);
+            // The held bill taken off the split, its lines onto the open bill: it would be deleted with its payment.
+            if (paidBillEmptied) {
+                s->onRemoveBillPressed(kHeldBill);
+                QVERIFY2(said(translate(QStringLiteral("split_bill_holds_payment"))
+                                  .replace(QStringLiteral("@bill"), QStringLiteral("S-000002"))),
+                    qPrintable(dialogs()));
+            }
             press = [this] { run(station->split->onSavePressed()); };
         } else {
             c = savedBill(kOpenBill);
@@ -338,7 +447,7 @@ private Q_SLOTS:
                 *firstSeen = true;
                 if (way == Way::PeriodClosed)
                     OtherStation::closeShift(bo());
-                else if (way == Way::TargetChanged)
+                else if (way == Way::TargetChanged || way == Way::PutBackRefusedOutright)
                     theyChange(later);
                 else if (way == Way::TargetPaid)
                     theyPay(later);
@@ -356,14 +465,34 @@ private Q_SLOTS:
                 }
                 return;
             }
-            if (*firstSeen && !*acted && way == Way::PutBackRefused) {
-                // After the road's post was stored: another station takes that bill, and pays the later one.
+            if (*firstSeen && isFirst(r) && way == Way::PutBackRefusedOutright) {
+                // The put-back: the server will not have it, and says so.
+                bo().failNext(QStringLiteral("Sale/Save"),
+                    BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Sale.is locked.\"}")),
+                    BackOffice::Method::Post);
+                return;
+            }
+            if (*firstSeen && !*acted) {
+                // After the road's post was stored.
                 *acted = true;
-                if (isSplit)
-                    theyMergeAway(first);
-                else
-                    row(bo(), first)->operator[]("last_modified_date") = "2031-01-01T10:00:03.000";
-                theyPay(later);
+                if (spent == Spent::InThePause)
+                    theySpendTheVoucher();
+                if (way == Way::PutBackRefused) {
+                    // Another station takes that bill, and pays the later one.
+                    if (isSplit)
+                        theyMergeAway(first);
+                    else
+                        row(bo(), first)->operator[]("last_modified_date") = "2031-01-01T10:00:03.000";
+                    theyPay(later);
+                } else if (way == Way::PutBackRefusedMergedIntoLater) {
+                    // Another station takes that bill into the later one (or, for a merge, changes both).
+                    if (isSplit) {
+                        theyMergeAway(first, later);
+                    } else {
+                        row(bo(), first)->operator[]("last_modified_date") = "2031-01-01T10:00:03.000";
+                        theyChange(later);
+                    }
+                }
                 return;
             }
             if (isLater(r) && (way == Way::LostNotThere || way == Way::LostNotThereAfterRestart)) {
@@ -402,20 +531,27 @@ private Q_SLOTS:
                 QVERIFY(!unsettled::all(sale_posts::kRoad).empty());
                 restartTerminal();
             }
+            // While the terminal is down, another station spends what the voucher holds.
+            if (spent == Spent::WhileDown)
+                theySpendTheVoucher();
             openThePlan();
         }
 
         bool paymentLost = false;
         bool couponOnABill = true;
-        if (way == Way::TargetChanged)
+        if (way == Way::TargetChanged || way == Way::PutBackRefusedOutright)
             expected[kTheirDish] += 1;
-        if (way == Way::PutBackRefused) {
+        if (way == Way::PutBackRefusedMergedIntoLater && !isSplit)
+            expected[kTheirDish] += 1;
+        const bool putBackRefused = way == Way::PutBackRefused || way == Way::PutBackRefusedMergedIntoLater
+            || way == Way::PutBackRefusedOutright;
+        if (putBackRefused) {
             // The put-back of the first bill is refused: what the road took off it is on no bill, and named.
             if (isSplit) {
                 expected[kRice] -= 1;
                 expected[kDrink] -= 1;
                 // The other station's merge gave the voucher back.
-                couponOnABill = false;
+                couponOnABill = way == Way::PutBackRefusedOutright;
             } else {
                 const Json source = Json(station->storedBill(first));
                 for (const Json &l : source["sale_products"]) {
@@ -428,28 +564,36 @@ private Q_SLOTS:
             }
             expected.removeIf([](const auto &units) { return qAbs(units.value()) < 1e-9; });
         }
-        nothingLostBut(expected, paymentLost, couponOnABill);
+        nothingLostBut(expected, paymentLost, couponOnABill, paidBillEmptied, coupon, spent != Spent::Never);
 
         // What the cashier was told.
-        if (way != Way::PutBackRefused)
+        if (!putBackRefused)
             QVERIFY2(toldPutBack(awayNumber), qPrintable(dialogs()));
         if (way == Way::PeriodClosed)
             QVERIFY(
                 showed(SnackbarKind::Warning, translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))));
         if (way == Way::TargetPaid && !isSplit)
             QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_is_closed"))));
+        const QString changedThere = translate(QStringLiteral("split_stopped_read_again"))
+                                         .replace(QStringLiteral("@bill"), QStringLiteral("S-000002"));
         if ((way == Way::TargetPaid || way == Way::TargetChanged) && isSplit)
-            QVERIFY(showed(SnackbarKind::Warning,
-                translate(QStringLiteral("split_stopped_read_again"))
-                    .replace(QStringLiteral("@bill"), QStringLiteral("S-000002"))));
+            QVERIFY2(showed(SnackbarKind::Warning, changedThere), qPrintable(dialogs()));
+        if (way == Way::ReadFails && isSplit) {
+            // The server could not be read: nobody is said to have changed the bill.
+            QVERIFY2(said(translate(QStringLiteral("split_stopped_read_failed"))
+                              .replace(QStringLiteral("@bill"), QStringLiteral("S-000002"))),
+                qPrintable(dialogs()));
+            QVERIFY2(!dialogs().contains(changedThere), qPrintable(dialogs()));
+        }
         if (way == Way::TargetChanged && !isSplit)
             QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_was_modified_new_lines_kept"))));
         if (way == Way::LostNotThere && isSplit)
             QVERIFY(toldPutBack(QStringLiteral("S-000002")));
 
-        if (way == Way::PutBackRefused) {
-            QVERIFY2(told(translate(QStringLiteral("road_not_put_back"))
-                              .replace(QStringLiteral("@bills"), u'#' + awayNumber)),
+        if (putBackRefused) {
+            const QString notBack = way == Way::PutBackRefusedOutright ? QStringLiteral("road_put_back_refused")
+                                                                       : QStringLiteral("road_not_put_back");
+            QVERIFY2(told(translate(notBack).replace(QStringLiteral("@bills"), u'#' + awayNumber)),
                 qPrintable(dialogs()));
             const QString lead = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
             QVERIFY2(told(lead), qPrintable(dialogs()));
@@ -466,6 +610,14 @@ private Q_SLOTS:
             }
             for (const QString &l : lost)
                 QVERIFY2(told(l), qPrintable(l + u'\n' + dialogs()));
+        }
+        if (spent != Spent::Never) {
+            // What the voucher could no longer cover is named: the bill owes it.
+            const double owed = coupon - ourCouponUse();
+            QVERIFY(owed > 0.005);
+            QVERIFY2(told(translate(QStringLiteral("road_coupons_short")).section(QStringLiteral("@coupons"), 0, 0)
+                         + u'#' + awayNumber + QStringLiteral(" CPV1001 ") + App::mainCurrencyFormat(owed)),
+                qPrintable(dialogs()));
         }
         QVERIFY(!showed(SnackbarKind::Success,
             translate(QStringLiteral("split_bills")) + u' ' + translate(QStringLiteral("success"))));
