@@ -93,6 +93,7 @@ class TstRoadPauses : public QObject, public LostAnswerStation
 
     QMetaObject::Connection m_hook;
     QPointer<TablePlanController> m_plan;
+    QString m_liveApi; // the server's address while the terminal is down
 
     // The open bill of T1 holds a saved cash payment and a coupon of the voucher, both booked as a server books them.
     void paidAndCouponed(double coupon)
@@ -180,9 +181,19 @@ class TstRoadPauses : public QObject, public LostAnswerStation
         into["last_modified_date"] = "2031-01-01T10:00:02.000";
     }
 
+    // The terminal stops: no page, no controller, and nothing it would still send reaches the server.
+    void terminalStops()
+    {
+        Registry::instance().remove<SaleSplitBillController>();
+        Registry::instance().remove<SaleController>();
+        m_liveApi = App::localApi;
+        App::localApi = QStringLiteral("http://127.0.0.1:1/api/");
+    }
     // The terminal stopped and started again over the same data folder: no page, no controller, the stores read again.
     void restartTerminal()
     {
+        if (!m_liveApi.isEmpty())
+            App::localApi = std::exchange(m_liveApi, QString());
         Registry::instance().remove<SaleSplitBillController>();
         Registry::instance().remove<SaleController>();
         Registry::instance().remove<TablePlanController>();
@@ -312,6 +323,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        if (!m_liveApi.isEmpty())
+            App::localApi = std::exchange(m_liveApi, QString());
         disconnect(m_hook);
         m_plan.clear();
         stop();
@@ -455,8 +468,7 @@ private Q_SLOTS:
                     *failRead = true;
                 else if (way == Way::RestartInThePause) {
                     // The terminal stops once this post is answered: nothing further goes.
-                    Registry::instance().remove<SaleSplitBillController>();
-                    Registry::instance().remove<SaleController>();
+                    terminalStops();
                 } else if (way == Way::PutBackReadFails) {
                     // Kept by the server, its answer lost, and the check cannot read.
                     bo().failNext(
