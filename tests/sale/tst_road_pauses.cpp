@@ -28,6 +28,10 @@ constexpr double kVoucherBalance = 500.0;
 constexpr double kCoupon = 1.0;
 // A coupon the split's first post cuts: the open bill keeps less than it once it gave lines away.
 constexpr double kBigCoupon = 12.0;
+// The parked six beers of the parked sale, and the line of the open bill that redeems them.
+constexpr int kRedeemed = 104;
+const QString kParkedBeer = QStringLiteral("5c000011-0001-4000-8000-000000000011");
+const QString kRedeemLine = QStringLiteral("5c000001-0099-4000-8000-000000000001");
 
 enum class Way {
     Nothing, // nothing but what the columns say
@@ -119,6 +123,29 @@ class TstRoadPauses : public QObject, public LostAnswerStation
         paid.id = kHeldPaymentId;
         paid.sale_id = kHeldBill;
         held["sale_payments"] = Json::array({ paid.toJson() });
+    }
+    // The open bill redeems the parked beers.
+    void redeemsTheParkedBeers()
+    {
+        bo().loadParkedSales();
+        SaleProductModel redeem = line(kRedeemed, 2, 6);
+        redeem.id = kRedeemLine;
+        redeem.sale_id = kOpenBill;
+        redeem.is_redeem_park = true;
+        redeem.park_sale_product_id = kParkedBeer;
+        redeem.price = 0;
+        (*row(bo(), kOpenBill))["sale_products"].push_back(redeem.toJson());
+        parkedBeer()["redeem_sale_product_id"] = kRedeemLine.toStdString();
+    }
+    Json &parkedBeer()
+    {
+        for (Json &bill : bo().collection(QStringLiteral("Sale"))) {
+            for (Json &l : bill["sale_products"]) {
+                if (str(l["id"]) == kParkedBeer)
+                    return l;
+            }
+        }
+        qFatal("no parked beer");
     }
     // Another station pays the takeaway bill with all the voucher holds now, booked as a server books it.
     void theySpendTheVoucher()
@@ -337,6 +364,8 @@ private Q_SLOTS:
         QTest::addColumn<Spent>("spent");
         // The split tries to take every line off the held bill, which holds a payment.
         QTest::addColumn<bool>("paidBillEmptied");
+        // The first bill redeems parked beers; once the road's first post gave them back, another bill redeems them.
+        QTest::addColumn<bool>("parkedTaken");
         const std::pair<const char *, Way> ways[] = {
             { "period closed", Way::PeriodClosed },
             { "later bill changed", Way::TargetChanged },
@@ -353,17 +382,21 @@ private Q_SLOTS:
         for (const char *road : { "merge", "move onto an occupied table", "split" }) {
             const QString name = QString::fromLatin1(road);
             for (const auto &[what, way] : ways)
-                QTest::addRow("%s, %s", road, what) << name << way << Spent::Never << false;
+                QTest::addRow("%s, %s", road, what) << name << way << Spent::Never << false << false;
             // A merge's target takes the coupon, so the voucher spent stops it; a split's later bills hold none, so
             // something else must.
             const Way spentInPause = name == u"split" ? Way::TargetChanged : Way::Nothing;
             QTest::addRow("%s, the voucher spent elsewhere in the pause", road)
-                << name << spentInPause << Spent::InThePause << false;
+                << name << spentInPause << Spent::InThePause << false << false;
             QTest::addRow("%s, terminal restarted in the pause, the voucher spent while it was down", road)
-                << name << Way::RestartInThePause << Spent::WhileDown << false;
+                << name << Way::RestartInThePause << Spent::WhileDown << false << false;
         }
         QTest::addRow("split, a bill holding a payment taken off, later bill changed")
-            << QStringLiteral("split") << Way::TargetChanged << Spent::Never << true;
+            << QStringLiteral("split") << Way::TargetChanged << Spent::Never << true << false;
+        // A merge carries the redeem to its target; the merged-away bill posted deleted frees it.
+        for (const char *road : { "merge", "move onto an occupied table" })
+            QTest::addRow("%s, later bill paid, the parked beers redeemed elsewhere in the pause", road)
+                << QString::fromLatin1(road) << Way::TargetPaid << Spent::Never << false << true;
     }
     void everyWayOutOfThePauseLosesNothing()
     {
@@ -371,12 +404,15 @@ private Q_SLOTS:
         QFETCH(Way, way);
         QFETCH(Spent, spent);
         QFETCH(bool, paidBillEmptied);
+        QFETCH(bool, parkedTaken);
         const bool isSplit = roadName == u"split";
         const bool isMove = roadName.startsWith(u"move");
         const double coupon = spent == Spent::Never ? kCoupon : kBigCoupon;
         paidAndCouponed(coupon);
         if (paidBillEmptied)
             heldBillPaid();
+        if (parkedTaken)
+            redeemsTheParkedBeers();
         if (isMove) {
             // The held bill stands on T2, beside the printed bill there.
             Json &held = *row(bo(), kHeldBill);
@@ -489,6 +525,8 @@ private Q_SLOTS:
                 *acted = true;
                 if (spent == Spent::InThePause)
                     theySpendTheVoucher();
+                if (parkedTaken)
+                    parkedBeer()["redeem_sale_product_id"] = uuid::v4().toStdString();
                 if (way == Way::PutBackRefused) {
                     // Another station takes that bill, and pays the later one.
                     if (isSplit)
@@ -553,6 +591,23 @@ private Q_SLOTS:
         bool couponOnABill = true;
         if (way == Way::TargetChanged || way == Way::PutBackRefusedOutright)
             expected[kTheirDish] += 1;
+        // The redeem goes back without the beers another bill took meanwhile: named, never redeemed twice.
+        if (parkedTaken) {
+            expected[kRedeemed] -= 6;
+            expected.removeIf([](const auto &units) { return qAbs(units.value()) < 1e-9; });
+            QVERIFY2(told(translate(QStringLiteral("road_redeemed_elsewhere")).section(QStringLiteral("@lines"), 0, 0)
+                         + named(kRedeemed, 6)),
+                qPrintable(dialogs()));
+            const QString onNoBill = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
+            for (const ConfirmRequest &r : ui().confirms) {
+                for (const QString &l : r.message.split(u'\n'))
+                    QVERIFY2(!l.startsWith(onNoBill) || !l.contains(named(kRedeemed, 6)), qPrintable(dialogs()));
+            }
+            for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+                for (const Json &l : bill.value("sale_products", Json::array()))
+                    QVERIFY(isTrue(bill, "is_deleted") || str(l["id"]) != kRedeemLine || isTrue(l, "is_deleted"));
+            }
+        }
         if (way == Way::PutBackRefusedMergedIntoLater && !isSplit)
             expected[kTheirDish] += 1;
         const bool putBackRefused = way == Way::PutBackRefused || way == Way::PutBackRefusedMergedIntoLater
