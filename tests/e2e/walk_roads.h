@@ -112,8 +112,8 @@ protected:
         // Home, where the station is told: the merge did not finish, the merged-away bill is put back as it was.
         const QString notFinished = translate(QStringLiteral("road_not_finished"))
                                         .replace(QStringLiteral("@road"), translate(QStringLiteral("merge_bills")));
-        const QString putBack = translate(QStringLiteral("road_put_back"))
-                                    .replace(QStringLiteral("@bills"), u'#' + awayNumber);
+        const QString putBack
+            = translate(QStringLiteral("road_put_back")).replace(QStringLiteral("@bills"), u'#' + awayNumber);
         QVERIFY2(waitUntil(
                      [&] {
                          return ui()->currentRoute().isEmpty() && ui()->currentDialog()
@@ -121,7 +121,8 @@ protected:
                              && showsText(ui()->currentDialog(), putBack);
                      },
                      20000),
-            qPrintable(QStringLiteral("served: ") + backOffice.served.mid(served).join(u'|') + QStringLiteral(" / ") + state()));
+            qPrintable(QStringLiteral("served: ") + backOffice.served.mid(served).join(u'|') + QStringLiteral(" / ")
+                + state()));
         expectPage(QStringLiteral("home: the merge put back"), notFinished);
         // Written at once: both bills stand as they were read, the target never posted.
         const QJsonObject away = storedBill(awayId);
@@ -131,7 +132,8 @@ protected:
         QCOMPARE(servedCount(QStringLiteral("POST Sale/Save")), saves + 2);
         QVERIFY(home() && !home()->isCashierShiftOpened());
         QAbstractButton *close = nullptr;
-        for (QAbstractButton *b : ui()->currentDialog()->findChildren<QAbstractButton *>(QStringLiteral("confirmAction")))
+        for (QAbstractButton *b :
+            ui()->currentDialog()->findChildren<QAbstractButton *>(QStringLiteral("confirmAction")))
             close = b->text() == t("close") ? b : close;
         click(close);
         QVERIFY(waitUntil([&] { return !ui()->topLayer(); }, 5000));

@@ -305,8 +305,8 @@ class TstRoadPauses : public QObject, public LostAnswerStation
     // Every line and payment of the starting bills on exactly one open or paid bill, but those named lost; every
     // credit of the voucher booked once, on live bills, the voucher never below 0; the starting coupon on one bill at
     // most, and whole unless the voucher was spent elsewhere.
-    void nothingLostBut(const QMap<int, double> &expected, bool paymentLost, bool couponOnABill,
-        bool heldPaid = false, double coupon = kCoupon, bool spent = false)
+    void nothingLostBut(const QMap<int, double> &expected, bool paymentLost, bool couponOnABill, bool heldPaid = false,
+        double coupon = kCoupon, bool spent = false)
     {
         QCOMPARE(unitsOnBills(), expected);
         QCOMPARE(billsHolding(kPaymentId), paymentLost ? 0 : 1);
@@ -598,7 +598,8 @@ private Q_SLOTS:
             QVERIFY2(told(translate(QStringLiteral("road_redeemed_elsewhere")).section(QStringLiteral("@lines"), 0, 0)
                          + named(kRedeemed, 6)),
                 qPrintable(dialogs()));
-            const QString onNoBill = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
+            const QString onNoBill
+                = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
             for (const ConfirmRequest &r : ui().confirms) {
                 for (const QString &l : r.message.split(u'\n'))
                     QVERIFY2(!l.startsWith(onNoBill) || !l.contains(named(kRedeemed, 6)), qPrintable(dialogs()));
@@ -660,8 +661,8 @@ private Q_SLOTS:
         if (putBackRefused) {
             const QString notBack = way == Way::PutBackRefusedOutright ? QStringLiteral("road_put_back_refused")
                                                                        : QStringLiteral("road_not_put_back");
-            QVERIFY2(told(translate(notBack).replace(QStringLiteral("@bills"), u'#' + awayNumber)),
-                qPrintable(dialogs()));
+            QVERIFY2(
+                told(translate(notBack).replace(QStringLiteral("@bills"), u'#' + awayNumber)), qPrintable(dialogs()));
             const QString lead = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
             QVERIFY2(told(lead), qPrintable(dialogs()));
             QStringList lost;

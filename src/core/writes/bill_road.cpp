@@ -39,7 +39,6 @@ bool isRun(const QString &id)
     return it != runners().end() && !it->second.isNull();
 }
 
-
 void putBackNamed(const Intent &in, Ended &e)
 {
     for (const Bill &b : in.bills) {
@@ -403,7 +402,6 @@ QString titleKey(const QString &road)
         return QStringLiteral("merge_tables");
     return QStringLiteral("merge_bills");
 }
-
 
 bool isKept(const QString &id)
 {

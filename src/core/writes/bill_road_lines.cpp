@@ -155,22 +155,18 @@ QString Ended::text() const
         return lines.join(u'\n');
     }
     lines << translate(QStringLiteral("road_not_finished")).replace(QStringLiteral("@road"), title);
-    if (!putBack.isEmpty())
-        lines << translate(QStringLiteral("road_put_back")).replace(QStringLiteral("@bills"), putBack.join(sep));
-    if (!notPutBack.isEmpty())
-        lines << translate(QStringLiteral("road_not_put_back")).replace(QStringLiteral("@bills"), notPutBack.join(sep));
-    if (!refused.isEmpty())
-        lines << translate(QStringLiteral("road_put_back_refused")).replace(QStringLiteral("@bills"), refused.join(sep));
-    if (!couponsShort.isEmpty())
-        lines << translate(QStringLiteral("road_coupons_short"))
-                     .replace(QStringLiteral("@coupons"), couponsShort.join(sep));
-    if (!redeemedElsewhere.isEmpty())
-        lines << translate(QStringLiteral("road_redeemed_elsewhere"))
-                     .replace(QStringLiteral("@lines"), redeemedElsewhere.join(sep));
-    if (!onNoBill.isEmpty())
-        lines << translate(QStringLiteral("road_on_no_bill")).replace(QStringLiteral("@lines"), onNoBill.join(sep));
-    if (!onTwoBills.isEmpty())
-        lines << translate(QStringLiteral("road_on_two_bills")).replace(QStringLiteral("@lines"), onTwoBills.join(sep));
+    // One line for each list that holds something: its text, the list in its place.
+    const auto say = [&lines, &sep](const char *key, const char *place, const QStringList &items) {
+        if (!items.isEmpty())
+            lines << translate(QString::fromLatin1(key)).replace(QString::fromLatin1(place), items.join(sep));
+    };
+    say("road_put_back", "@bills", putBack);
+    say("road_not_put_back", "@bills", notPutBack);
+    say("road_put_back_refused", "@bills", refused);
+    say("road_coupons_short", "@coupons", couponsShort);
+    say("road_redeemed_elsewhere", "@lines", redeemedElsewhere);
+    say("road_on_no_bill", "@lines", onNoBill);
+    say("road_on_two_bills", "@lines", onTwoBills);
     if (!later.isEmpty())
         lines << translate(QStringLiteral("road_put_back_later")).replace(QStringLiteral("@bills"), later.join(sep));
     else if (kept)

@@ -1,10 +1,10 @@
 #include "core/writes/sale_save_reads.h"
 
 #include "core/app/app.h"
-#include "core/reads/coupon_voucher_rules.h"
 #include "core/languages/language.h"
 #include "core/models/optional_values.h"
 #include "core/models/uuid.h"
+#include "core/reads/coupon_voucher_rules.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/sale_coupon.h"
 #include "core/writes/post_match.h"

@@ -222,8 +222,8 @@ QCoro::Task<void> SaleController::_onCancelPrintBillProcessing(QString note)
     const BillRead after = co_await reading;
     if (!self)
         co_return;
-    const bool taken = after.verdict.kind == SaleFreshness::Kind::Fresh
-        || after.verdict.kind == SaleFreshness::Kind::Changed;
+    const bool taken
+        = after.verdict.kind == SaleFreshness::Kind::Fresh || after.verdict.kind == SaleFreshness::Kind::Changed;
     if (taken && after.bill.id == sale().id) {
         SaleModel copy = after.bill;
         for (SaleProductModel &line : linesNotIn(sale(), copy)) {

@@ -46,7 +46,8 @@ QCoro::Task<void> SaleSplitBillController::stopSplit(bill_road::Road road, Posts
     QString told;
     if (verdict && verdict->kind != SaleFreshness::Kind::Told) {
         const bool unread = verdict->kind == SaleFreshness::Kind::ReadFailed;
-        told = translate(unread ? QStringLiteral("split_stopped_read_failed") : QStringLiteral("split_stopped_read_again"))
+        told = translate(
+            unread ? QStringLiteral("split_stopped_read_failed") : QStringLiteral("split_stopped_read_again"))
                    .replace(QStringLiteral("@bill"), end.stoppedBill);
     }
     // The bill on the sale screen is read again whatever became of it; one gone elsewhere leaves both pages.
