@@ -69,6 +69,9 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> readVoucherOf(SaleModel bil
     using Answer = server_read::Answer<CouponVoucherModel>;
     auto reading = API::GET(App::localApi, coupon_voucher_rules::lookupPath(optional_values::text(bill.coupon_number)));
     const GETResponse r = co_await reading;
+    // A voucher deleted since answers "not found": it has nothing left to give.
+    if (r.statusCode == 404)
+        co_return Answer::notThere();
     if (!r.isSuccess)
         co_return Answer::unreadable(translate(r.message));
     std::optional<CouponVoucherModel> voucher = coupon_voucher_rules::voucherOf(r.content);

@@ -23,8 +23,8 @@ namespace sale_save_reads {
 QCoro::Task<SaleFreshness> stillAvailable(
     SaleModel bill, std::optional<SaleModel> mergedAway, QString title, QStringList held = {});
 
-// The voucher the bill's coupon pays from, read again by its code: not there when no voucher answers to it or it is
-// another voucher now. Not read: the failure as the cashier is told it.
+// The voucher the bill's coupon pays from, read again by its code: not there when no voucher answers to it (it was
+// deleted) or it is another voucher now. Not read: the failure as the cashier is told it.
 QCoro::Task<server_read::Answer<CouponVoucherModel>> readVoucherOf(SaleModel bill);
 // The parked line a redeem line names, read again by its id: not there when it is gone. Not read: the failure as the
 // cashier is told it.
