@@ -46,6 +46,7 @@ enum class Way {
     PutBackRefusedMergedIntoLater, // the first bill merged into the later one elsewhere: that read stops the road
     PutBackRefusedOutright, // the later bill changed, and the server refuses the put-back (a 4xx)
     PutBackReadFails,
+    PageClosedInThePause, // the page closed under the road, as when the station is taken home: nothing else stops
 };
 
 // Another station spends all the voucher holds: never, in the pause, or while the terminal is down after it.
@@ -362,8 +363,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("roadName");
         QTest::addColumn<Way>("way");
         QTest::addColumn<Spent>("spent");
-        // The split tries to take every line off the held bill, which holds a payment.
-        QTest::addColumn<bool>("paidBillEmptied");
+        // The split tries to take every line off the held bill, which holds a payment: it takes the bill off the split
+        // ("taken off"), or moves its one line away ("line moved").
+        QTest::addColumn<QString>("paidBillEmptied");
         // The first bill redeems parked beers; once the road's first post gave them back, another bill redeems them.
         QTest::addColumn<bool>("parkedTaken");
         const std::pair<const char *, Way> ways[] = {
@@ -378,38 +380,41 @@ private Q_SLOTS:
             { "put-back refused, the first bill merged into the later", Way::PutBackRefusedMergedIntoLater },
             { "put-back refused outright", Way::PutBackRefusedOutright },
             { "put-back's read failing at the opening", Way::PutBackReadFails },
+            { "the page closed in the pause", Way::PageClosedInThePause },
         };
         for (const char *road : { "merge", "move onto an occupied table", "split" }) {
             const QString name = QString::fromLatin1(road);
             for (const auto &[what, way] : ways)
-                QTest::addRow("%s, %s", road, what) << name << way << Spent::Never << false << false;
+                QTest::addRow("%s, %s", road, what) << name << way << Spent::Never << QString() << false;
             // A merge's target takes the coupon, so the voucher spent stops it; a split's later bills hold none, so
             // something else must.
             const Way spentInPause = name == u"split" ? Way::TargetChanged : Way::Nothing;
             QTest::addRow("%s, the voucher spent elsewhere in the pause", road)
-                << name << spentInPause << Spent::InThePause << false << false;
+                << name << spentInPause << Spent::InThePause << QString() << false;
             QTest::addRow("%s, terminal restarted in the pause, the voucher spent while it was down", road)
-                << name << Way::RestartInThePause << Spent::WhileDown << false << false;
+                << name << Way::RestartInThePause << Spent::WhileDown << QString() << false;
         }
-        QTest::addRow("split, a bill holding a payment taken off, later bill changed")
-            << QStringLiteral("split") << Way::TargetChanged << Spent::Never << true << false;
+        for (const char *how : { "taken off", "line moved" })
+            QTest::addRow("split, a bill holding a payment, its %s, later bill changed", how)
+                << QStringLiteral("split") << Way::TargetChanged << Spent::Never << QString::fromLatin1(how) << false;
         // A merge carries the redeem to its target; the merged-away bill posted deleted frees it.
         for (const char *road : { "merge", "move onto an occupied table" })
             QTest::addRow("%s, later bill paid, the parked beers redeemed elsewhere in the pause", road)
-                << QString::fromLatin1(road) << Way::TargetPaid << Spent::Never << false << true;
+                << QString::fromLatin1(road) << Way::TargetPaid << Spent::Never << QString() << true;
     }
     void everyWayOutOfThePauseLosesNothing()
     {
         QFETCH(QString, roadName);
         QFETCH(Way, way);
         QFETCH(Spent, spent);
-        QFETCH(bool, paidBillEmptied);
+        QFETCH(QString, paidBillEmptied);
         QFETCH(bool, parkedTaken);
         const bool isSplit = roadName == u"split";
         const bool isMove = roadName.startsWith(u"move");
         const double coupon = spent == Spent::Never ? kCoupon : kBigCoupon;
         paidAndCouponed(coupon);
-        if (paidBillEmptied)
+        const bool heldPaid = !paidBillEmptied.isEmpty();
+        if (heldPaid)
             heldBillPaid();
         if (parkedTaken)
             redeemsTheParkedBeers();
@@ -432,14 +437,20 @@ private Q_SLOTS:
             s = openSplit();
             QVERIFY(s);
             run(s->onNewBillPressed());
+            // Its one line moved to the new bill: the held bill would be left without lines, deleted with its payment.
+            if (paidBillEmptied == u"line moved") {
+                s->_onItemPressed(kHeldBill, 0);
+                s->onSaleProductItemMoved(0, 2, 0, 1);
+            }
             // One fried rice into the new bill, one soft drink into the held bill.
             s->_onItemPressed(kOpenBill, 0);
             s->onSaleProductItemMoved(0, 0, 0, 1);
             s->_onItemPressed(kOpenBill, 4);
             s->onSaleProductItemMoved(4, 0, 1, 2);
             // The held bill taken off the split, its lines onto the open bill: it would be deleted with its payment.
-            if (paidBillEmptied) {
+            if (paidBillEmptied == u"taken off")
                 s->onRemoveBillPressed(kHeldBill);
+            if (heldPaid) {
                 QVERIFY2(said(translate(QStringLiteral("split_bill_holds_payment"))
                                   .replace(QStringLiteral("@bill"), QStringLiteral("S-000002"))),
                     qPrintable(dialogs()));
@@ -505,6 +516,10 @@ private Q_SLOTS:
                 else if (way == Way::RestartInThePause) {
                     // The terminal stops once this post is answered: nothing further goes.
                     terminalStops();
+                } else if (way == Way::PageClosedInThePause) {
+                    // The station is taken to another screen once this post is answered; the server still answers.
+                    Registry::instance().remove<SaleSplitBillController>();
+                    Registry::instance().remove<SaleController>();
                 } else if (way == Way::PutBackReadFails) {
                     // Kept by the server, its answer lost, and the check cannot read.
                     bo().failNext(
@@ -632,7 +647,7 @@ private Q_SLOTS:
             }
             expected.removeIf([](const auto &units) { return qAbs(units.value()) < 1e-9; });
         }
-        nothingLostBut(expected, paymentLost, couponOnABill, paidBillEmptied, coupon, spent != Spent::Never);
+        nothingLostBut(expected, paymentLost, couponOnABill, heldPaid, coupon, spent != Spent::Never);
 
         // What the cashier was told.
         if (!putBackRefused)
