@@ -394,8 +394,10 @@ private Q_SLOTS:
             QTest::addRow("%s, terminal restarted in the pause, the voucher spent while it was down", road)
                 << name << Way::RestartInThePause << Spent::WhileDown << QString() << false;
         }
-        for (const char *how : { "taken off", "line moved" })
-            QTest::addRow("split, a bill holding a payment, its %s, later bill changed", how)
+        const std::pair<const char *, const char *> emptied[]
+            = { { "taken off the split", "taken off" }, { "left without its one line", "line moved" } };
+        for (const auto &[what, how] : emptied)
+            QTest::addRow("split, a bill holding a payment %s, later bill changed", what)
                 << QStringLiteral("split") << Way::TargetChanged << Spent::Never << QString::fromLatin1(how) << false;
         // A merge carries the redeem to its target; the merged-away bill posted deleted frees it.
         for (const char *road : { "merge", "move onto an occupied table" })
