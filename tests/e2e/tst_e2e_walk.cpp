@@ -5,13 +5,14 @@
 // every home tile and drawer entry and every page they lead to: the lists with their tabs, filters and search
 // (typed into), the add and edit forms, the report detail's tabs, the cash drawer, the working day and shift
 // pages, the settings, the table plan and a sale with each of its dialogs; then it goes back and signs out.
-// After each step the window is still there and the page shows its title and a body.
+// After each step the window is still there and the page shows its title and a body. After the rounds, a merge whose
+// shift another station closes in the pause between its posts (walk_roads.h).
 //
 // The back office and the demo station set-up are named by ORLIX_BACKOFFICE and ORLIX_DEMO_STATION.
 
-#include "walk_sale.h"
+#include "walk_roads.h"
 
-class TstE2eWalk : public SaleWalk
+class TstE2eWalk : public RoadWalk
 {
     Q_OBJECT
 
@@ -268,6 +269,9 @@ private Q_SLOTS:
         WALK(signOut());
         qInfo().noquote() << round << "took" << took.elapsed() << "ms";
     }
+
+    // Last, as it leaves the shift closed.
+    void aMergeCutByAShiftClosedElsewhereIsPutBackAtOnce() { aMergeCutByAShiftClosedElsewhere(); }
 };
 
 QTEST_MAIN(TstE2eWalk)

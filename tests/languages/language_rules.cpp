@@ -156,6 +156,10 @@ QList<QString> allKeys()
         // a road of several posts that did not finish: the bills put back, and what is left on no bill
         "road_finished", "road_not_finished", "road_not_put_back", "road_on_no_bill", "road_on_two_bills",
         "road_put_back", "road_put_back_later", "road_still_unknown",
+        // a road's put-back that gives back only what is still its own, refused outright; a split that stopped on a
+        // read that failed, or would leave a bill holding a payment without items
+        "road_coupons_short", "road_put_back_refused", "road_redeemed_elsewhere", "split_stopped_read_failed",
+        "split_bill_holds_payment",
         // a record's save that did not reach the server, kept saves of other forms told, records changed, deleted
         // or closed elsewhere
         "save_not_reached_server", "save_not_kept_by_server", "kept_post_saved", "kept_post_not_there",
@@ -462,6 +466,11 @@ QList<QPair<QString, QString>> explicitTexts()
         {"road_put_back", "Put back as they were: @bills."},
         {"road_put_back_later", "Not put back yet, because the server could not be asked: @bills. This is tried again when the table plan or the sale screen opens."},
         {"road_still_unknown", "It is not known whether every bill was saved, because the server could not be asked. This is checked again when the table plan or the sale screen opens."},
+        {"road_coupons_short", "Put back with less coupon, because the voucher was spent elsewhere meanwhile; the bill owes the rest: @coupons."},
+        {"road_put_back_refused", "Saved, but the server refused to put them back: @bills."},
+        {"road_redeemed_elsewhere", "Redeemed on another bill meanwhile, so not put back: @lines."},
+        {"split_stopped_read_failed", "The server could not be read before bill #@bill was saved, so the split stopped. Nothing more was sent, and the bills have been read again."},
+        {"split_bill_holds_payment", "Bill #@bill holds a payment, so it cannot be left without items."},
         // a record's save that did not reach the server, kept saves of other forms told, records changed elsewhere
         {"save_not_reached_server", "The save did not reach the server, so nothing was saved. It may be pressed again."},
         {"save_not_kept_by_server", "The server did not keep the save (@reason), so nothing was saved. It may be pressed again."},

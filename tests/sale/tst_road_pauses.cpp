@@ -2,224 +2,23 @@
 // a pause, the target) and a split (bill after bill). Each way out of the pause between their posts: the period
 // closed, the later bill changed or paid elsewhere, the later post lost and read back not there (at once, or after a
 // restart), the terminal restarted in the pause, the read before the later post failing, a put-back refused because
-// another station changed that bill since, and a put-back whose own read fails at the opening. After each, every
-// line and payment of the starting bills is on exactly one open or paid bill (or named as on no bill), the voucher
-// is used once, no road is left kept, and the cashier was told what happened.
+// another station changed that bill since or refused outright by the server, and a put-back whose own read fails at
+// the opening, and the page closed under the road (the station taken to another screen). Across them: the voucher
+// spent on another station in the pause or while the terminal was down (the put-back gives the coupon back only what
+// the voucher still has), parked items redeemed on another bill once the road's first post gave them back, and a split
+// that would take every line off a bill holding a payment. After each, every line and payment of the starting bills is
+// on exactly one open or paid bill (or named as on no bill), every credit of the voucher is booked once and it never
+// goes below 0, no road is left kept, and the cashier was told what happened.
 
-#include "lost_answer_fixture.h"
+#include "road_pause_fixture.h"
 
-#include "core/controllers/sale_merge_table_controller/sale_merge_table_controller.h"
-#include "core/services/sale_service/sale_coupon.h"
+using namespace road_pause;
 
-using namespace lost_answer;
-
-namespace {
-
-constexpr int kTheirDish = 102; // another station's line (Amok)
-constexpr int kRice = 101; // the open bill's fried rice, two of them
-constexpr int kDrink = 203; // the open bill's soft drinks, three of them
-const QString kVoucherId = QStringLiteral("c7100001-0000-4000-8000-000000000000");
-const QString kPaymentId = QStringLiteral("5f000201-0000-4000-8000-000000000001");
-constexpr double kVoucherBalance = 500.0;
-constexpr double kCoupon = 1.0;
-
-enum class Way {
-    PeriodClosed,
-    TargetChanged,
-    TargetPaid,
-    LostNotThere,
-    LostNotThereAfterRestart,
-    RestartInThePause,
-    ReadFails,
-    PutBackRefused,
-    PutBackReadFails,
-};
-
-Json *row(BackOffice &bo, const QString &id)
-{
-    for (Json &s : bo.collection(QStringLiteral("Sale"))) {
-        if (str(s["id"]) == id)
-            return &s;
-    }
-    qFatal("no bill %s", qPrintable(id));
-}
-
-Json &voucher(BackOffice &bo)
-{
-    for (Json &v : bo.collection(QStringLiteral("CouponVoucher"))) {
-        if (str(v["id"]) == kVoucherId)
-            return v;
-    }
-    qFatal("no voucher");
-}
-
-double number(const Json &j, const char *key)
-{
-    const auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<double>() : 0.0;
-}
-
-QString named(int productId, double quantity)
-{
-    const ProductModel &p = product(productId);
-    return App::textTranslate(p.product_name_en, p.product_name_kh) + QStringLiteral(" \u00d7")
-        + App::numberFormat(quantity);
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Way)
-
-class TstRoadPauses : public QObject, public LostAnswerStation
+class TstRoadPauses : public QObject, public RoadPauseStation
 {
     Q_OBJECT
 
     QMetaObject::Connection m_hook;
-    QPointer<TablePlanController> m_plan;
-
-    // The open bill of T1 holds a saved cash payment and a coupon of the voucher, both booked as a server books them.
-    void paidAndCouponed()
-    {
-        bo().loadCardsAndVouchers(0);
-        Json &open = *row(bo(), kOpenBill);
-        SalePaymentModel paid = cashPayment(2.0);
-        paid.id = kPaymentId;
-        paid.sale_id = kOpenBill;
-        open["sale_payments"] = Json::array({ paid.toJson() });
-        open["coupon_voucher_id"] = kVoucherId.toStdString();
-        open["coupon_number"] = "CPV1001";
-        open["coupon_voucher_amount"] = kCoupon;
-        open["temp_coupon_voucher_id"] = kVoucherId.toStdString();
-        open["temp_coupon_voucher_amount"] = kCoupon;
-        voucher(bo())["total_balance"] = kVoucherBalance - kCoupon;
-    }
-
-    // Another station in the pause: the later bill changed or paid, the shift closed.
-    void theyChange(const QString &id)
-    {
-        Json &bill = *row(bo(), id);
-        SaleProductModel l = line(kTheirDish);
-        l.id = uuid::v4();
-        l.sale_id = id;
-        bill["sale_products"].push_back(l.toJson());
-        bill["last_modified_date"] = "2031-01-01T10:00:00.000";
-    }
-    void theyPay(const QString &id)
-    {
-        Json &bill = *row(bo(), id);
-        bill["is_closed"] = true;
-        bill["status_id"] = 4;
-        bill["last_modified_date"] = "2031-01-01T10:00:01.000";
-    }
-    // Another station merges the bill away into the takeaway bill: its lines and payments go there, its coupon's use
-    // is given back, it is deleted.
-    void theyMergeAway(const QString &id)
-    {
-        Json &gone = *row(bo(), id);
-        Json &into = *row(bo(), kTakeawayBill);
-        for (Json l : gone.value("sale_products", Json::array())) {
-            l["id"] = uuid::v4().toStdString();
-            l["sale_id"] = kTakeawayBill.toStdString();
-            into["sale_products"].push_back(l);
-        }
-        if (!into["sale_payments"].is_array())
-            into["sale_payments"] = Json::array();
-        for (Json p : gone.value("sale_payments", Json::array())) {
-            p["sale_id"] = kTakeawayBill.toStdString();
-            into["sale_payments"].push_back(p);
-        }
-        voucher(bo())["total_balance"]
-            = number(voucher(bo()), "total_balance") + number(gone, "temp_coupon_voucher_amount");
-        gone["temp_coupon_voucher_amount"] = 0.0;
-        gone["temp_coupon_voucher_id"] = nullptr;
-        gone["coupon_voucher_id"] = nullptr;
-        gone["coupon_voucher_amount"] = 0.0;
-        gone["is_deleted"] = true;
-        gone["status_id"] = 6;
-        gone["last_modified_date"] = "2031-01-01T10:00:02.000";
-        into["last_modified_date"] = "2031-01-01T10:00:02.000";
-    }
-
-    // The terminal stopped and started again over the same data folder: no page, no controller, the stores read again.
-    void restartTerminal()
-    {
-        Registry::instance().remove<SaleSplitBillController>();
-        Registry::instance().remove<SaleController>();
-        Registry::instance().remove<TablePlanController>();
-        c = nullptr;
-        QTest::qWait(50);
-        ui().reset();
-        ui().confirms.clear();
-        LocalStore::closeAll();
-        LocalStore::openAll(station->stores->dir.path());
-    }
-    // The table plan opens: it settles what the station kept before a table can be pressed.
-    void openThePlan()
-    {
-        Registry::instance().remove<TablePlanController>();
-        QTest::qWait(20);
-        m_plan = Registry::instance().put<TablePlanController>();
-        QVERIFY(waitUntil([this] { return !m_plan->isLoading(); }, 15000));
-        settle();
-    }
-
-    // The text of a road's dialog (in session, or the opening's) that holds `what`.
-    bool told(const QString &what)
-    {
-        for (const ConfirmRequest &r : ui().confirms) {
-            if (r.message.contains(what))
-                return true;
-        }
-        return false;
-    }
-    QString dialogs() const
-    {
-        QStringList out;
-        for (const ConfirmRequest &r : station->fakeUi().confirms)
-            out << r.title + QStringLiteral(": ") + r.message;
-        for (const FakeUi::Snack &s : station->fakeUi().snackbars)
-            out << QStringLiteral("snack: ") + s.message;
-        return out.join(u'\n');
-    }
-    // "Put back as they were: #S-000001" (and whatever else was put back with it).
-    bool toldPutBack(const QString &number)
-    {
-        const QString lead = translate(QStringLiteral("road_put_back")).section(QStringLiteral("@bills"), 0, 0);
-        for (const ConfirmRequest &r : ui().confirms) {
-            for (const QString &l : r.message.split(u'\n')) {
-                if (l.startsWith(lead) && l.contains(u'#' + number))
-                    return true;
-            }
-        }
-        return false;
-    }
-
-    // Every line and payment of the starting bills on exactly one open or paid bill, but those named lost; the
-    // voucher used once at most, and by no deleted bill.
-    void nothingLostBut(const QMap<int, double> &expected, bool paymentLost, bool couponOnABill)
-    {
-        QCOMPARE(unitsOnBills(), expected);
-        int paymentOn = 0;
-        double couponUsed = 0;
-        int couponBills = 0;
-        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
-            if (isTrue(bill, "is_deleted"))
-                continue;
-            for (const Json &p : bill.value("sale_payments", Json::array()))
-                paymentOn += str(p["id"]).compare(kPaymentId, Qt::CaseInsensitive) == 0 && !isTrue(p, "is_deleted");
-            if (str(bill.value("temp_coupon_voucher_id", Json())) == kVoucherId) {
-                couponUsed += number(bill, "temp_coupon_voucher_amount");
-                ++couponBills;
-            }
-        }
-        QCOMPARE(paymentOn, paymentLost ? 0 : 1);
-        QVERIFY2(qAbs(number(voucher(bo()), "total_balance") + couponUsed - kVoucherBalance) < 0.005,
-            "the voucher's use is booked on a bill that is gone");
-        QCOMPARE(couponBills, couponOnABill ? 1 : 0);
-        if (couponOnABill)
-            QVERIFY(qAbs(couponUsed - kCoupon) < 0.005);
-        QVERIFY(unsettled::all(sale_posts::kRoad).empty());
-    }
 
 private Q_SLOTS:
     void initTestCase() { setupLocator(); }
@@ -230,6 +29,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        if (!m_liveApi.isEmpty())
+            App::localApi = std::exchange(m_liveApi, QString());
         disconnect(m_hook);
         m_plan.clear();
         stop();
@@ -239,6 +40,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("roadName");
         QTest::addColumn<Way>("way");
+        QTest::addColumn<Spent>("spent");
+        // The split tries to take every line off the held bill, which holds a payment: it takes the bill off the split
+        // ("taken off"), or moves its one line away ("line moved").
+        QTest::addColumn<QString>("paidBillEmptied");
+        // The first bill redeems parked beers; once the road's first post gave them back, another bill redeems them.
+        QTest::addColumn<bool>("parkedTaken");
         const std::pair<const char *, Way> ways[] = {
             { "period closed", Way::PeriodClosed },
             { "later bill changed", Way::TargetChanged },
@@ -248,20 +55,49 @@ private Q_SLOTS:
             { "terminal restarted in the pause", Way::RestartInThePause },
             { "read before the later post failing", Way::ReadFails },
             { "put-back refused", Way::PutBackRefused },
+            { "put-back refused, the first bill merged into the later", Way::PutBackRefusedMergedIntoLater },
+            { "put-back refused outright", Way::PutBackRefusedOutright },
             { "put-back's read failing at the opening", Way::PutBackReadFails },
+            { "the page closed in the pause", Way::PageClosedInThePause },
         };
         for (const char *road : { "merge", "move onto an occupied table", "split" }) {
-            for (const auto &[name, way] : ways)
-                QTest::addRow("%s, %s", road, name) << QString::fromLatin1(road) << way;
+            const QString name = QString::fromLatin1(road);
+            for (const auto &[what, way] : ways)
+                QTest::addRow("%s, %s", road, what) << name << way << Spent::Never << QString() << false;
+            // A merge's target takes the coupon, so the voucher spent stops it; a split's later bills hold none, so
+            // something else must.
+            const Way spentInPause = name == u"split" ? Way::TargetChanged : Way::Nothing;
+            QTest::addRow("%s, the voucher spent elsewhere in the pause", road)
+                << name << spentInPause << Spent::InThePause << QString() << false;
+            QTest::addRow("%s, terminal restarted in the pause, the voucher spent while it was down", road)
+                << name << Way::RestartInThePause << Spent::WhileDown << QString() << false;
         }
+        const std::pair<const char *, const char *> emptied[]
+            = { { "taken off the split", "taken off" }, { "left without its one line", "line moved" } };
+        for (const auto &[what, how] : emptied)
+            QTest::addRow("split, a bill holding a payment %s, later bill changed", what)
+                << QStringLiteral("split") << Way::TargetChanged << Spent::Never << QString::fromLatin1(how) << false;
+        // A merge carries the redeem to its target; the merged-away bill posted deleted frees it.
+        for (const char *road : { "merge", "move onto an occupied table" })
+            QTest::addRow("%s, later bill paid, the parked beers redeemed elsewhere in the pause", road)
+                << QString::fromLatin1(road) << Way::TargetPaid << Spent::Never << QString() << true;
     }
     void everyWayOutOfThePauseLosesNothing()
     {
         QFETCH(QString, roadName);
         QFETCH(Way, way);
+        QFETCH(Spent, spent);
+        QFETCH(QString, paidBillEmptied);
+        QFETCH(bool, parkedTaken);
         const bool isSplit = roadName == u"split";
         const bool isMove = roadName.startsWith(u"move");
-        paidAndCouponed();
+        const double coupon = spent == Spent::Never ? kCoupon : kBigCoupon;
+        paidAndCouponed(coupon);
+        const bool heldPaid = !paidBillEmptied.isEmpty();
+        if (heldPaid)
+            heldBillPaid();
+        if (parkedTaken)
+            redeemsTheParkedBeers();
         if (isMove) {
             // The held bill stands on T2, beside the printed bill there.
             Json &held = *row(bo(), kHeldBill);
@@ -281,11 +117,24 @@ private Q_SLOTS:
             s = openSplit();
             QVERIFY(s);
             run(s->onNewBillPressed());
+            // Its one line moved to the new bill: the held bill would be left without lines, deleted with its payment.
+            if (paidBillEmptied == u"line moved") {
+                s->_onItemPressed(kHeldBill, 0);
+                s->onSaleProductItemMoved(0, 2, 0, 1);
+            }
             // One fried rice into the new bill, one soft drink into the held bill.
             s->_onItemPressed(kOpenBill, 0);
             s->onSaleProductItemMoved(0, 0, 0, 1);
             s->_onItemPressed(kOpenBill, 4);
             s->onSaleProductItemMoved(4, 0, 1, 2);
+            // The held bill taken off the split, its lines onto the open bill: it would be deleted with its payment.
+            if (paidBillEmptied == u"taken off")
+                s->onRemoveBillPressed(kHeldBill);
+            if (heldPaid) {
+                QVERIFY2(said(translate(QStringLiteral("split_bill_holds_payment"))
+                                  .replace(QStringLiteral("@bill"), QStringLiteral("S-000002"))),
+                    qPrintable(dialogs()));
+            }
             press = [this] { run(station->split->onSavePressed()); };
         } else {
             c = savedBill(kOpenBill);
@@ -338,7 +187,7 @@ private Q_SLOTS:
                 *firstSeen = true;
                 if (way == Way::PeriodClosed)
                     OtherStation::closeShift(bo());
-                else if (way == Way::TargetChanged)
+                else if (way == Way::TargetChanged || way == Way::PutBackRefusedOutright)
                     theyChange(later);
                 else if (way == Way::TargetPaid)
                     theyPay(later);
@@ -346,6 +195,9 @@ private Q_SLOTS:
                     *failRead = true;
                 else if (way == Way::RestartInThePause) {
                     // The terminal stops once this post is answered: nothing further goes.
+                    terminalStops();
+                } else if (way == Way::PageClosedInThePause) {
+                    // The station is taken to another screen once this post is answered; the server still answers.
                     Registry::instance().remove<SaleSplitBillController>();
                     Registry::instance().remove<SaleController>();
                 } else if (way == Way::PutBackReadFails) {
@@ -356,14 +208,36 @@ private Q_SLOTS:
                 }
                 return;
             }
-            if (*firstSeen && !*acted && way == Way::PutBackRefused) {
-                // After the road's post was stored: another station takes that bill, and pays the later one.
+            if (*firstSeen && isFirst(r) && way == Way::PutBackRefusedOutright) {
+                // The put-back: the server will not have it, and says so.
+                bo().failNext(QStringLiteral("Sale/Save"),
+                    BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Sale.is locked.\"}")),
+                    BackOffice::Method::Post);
+                return;
+            }
+            if (*firstSeen && !*acted) {
+                // After the road's post was stored.
                 *acted = true;
-                if (isSplit)
-                    theyMergeAway(first);
-                else
-                    row(bo(), first)->operator[]("last_modified_date") = "2031-01-01T10:00:03.000";
-                theyPay(later);
+                if (spent == Spent::InThePause)
+                    theySpendTheVoucher();
+                if (parkedTaken)
+                    parkedBeer()["redeem_sale_product_id"] = uuid::v4().toStdString();
+                if (way == Way::PutBackRefused) {
+                    // Another station takes that bill, and pays the later one.
+                    if (isSplit)
+                        theyMergeAway(first);
+                    else
+                        row(bo(), first)->operator[]("last_modified_date") = "2031-01-01T10:00:03.000";
+                    theyPay(later);
+                } else if (way == Way::PutBackRefusedMergedIntoLater) {
+                    // Another station takes that bill into the later one (or, for a merge, changes both).
+                    if (isSplit) {
+                        theyMergeAway(first, later);
+                    } else {
+                        row(bo(), first)->operator[]("last_modified_date") = "2031-01-01T10:00:03.000";
+                        theyChange(later);
+                    }
+                }
                 return;
             }
             if (isLater(r) && (way == Way::LostNotThere || way == Way::LostNotThereAfterRestart)) {
@@ -402,20 +276,45 @@ private Q_SLOTS:
                 QVERIFY(!unsettled::all(sale_posts::kRoad).empty());
                 restartTerminal();
             }
+            // While the terminal is down, another station spends what the voucher holds.
+            if (spent == Spent::WhileDown)
+                theySpendTheVoucher();
             openThePlan();
         }
 
         bool paymentLost = false;
         bool couponOnABill = true;
-        if (way == Way::TargetChanged)
+        if (way == Way::TargetChanged || way == Way::PutBackRefusedOutright)
             expected[kTheirDish] += 1;
-        if (way == Way::PutBackRefused) {
+        // The redeem goes back without the beers another bill took meanwhile: named, never redeemed twice.
+        if (parkedTaken) {
+            expected[kRedeemed] -= 6;
+            expected.removeIf([](const auto &units) { return qAbs(units.value()) < 1e-9; });
+            QVERIFY2(told(translate(QStringLiteral("road_redeemed_elsewhere")).section(QStringLiteral("@lines"), 0, 0)
+                         + named(kRedeemed, 6)),
+                qPrintable(dialogs()));
+            const QString onNoBill
+                = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
+            for (const ConfirmRequest &r : ui().confirms) {
+                for (const QString &l : r.message.split(u'\n'))
+                    QVERIFY2(!l.startsWith(onNoBill) || !l.contains(named(kRedeemed, 6)), qPrintable(dialogs()));
+            }
+            for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+                for (const Json &l : bill.value("sale_products", Json::array()))
+                    QVERIFY(isTrue(bill, "is_deleted") || str(l["id"]) != kRedeemLine || isTrue(l, "is_deleted"));
+            }
+        }
+        if (way == Way::PutBackRefusedMergedIntoLater && !isSplit)
+            expected[kTheirDish] += 1;
+        const bool putBackRefused = way == Way::PutBackRefused || way == Way::PutBackRefusedMergedIntoLater
+            || way == Way::PutBackRefusedOutright;
+        if (putBackRefused) {
             // The put-back of the first bill is refused: what the road took off it is on no bill, and named.
             if (isSplit) {
                 expected[kRice] -= 1;
                 expected[kDrink] -= 1;
                 // The other station's merge gave the voucher back.
-                couponOnABill = false;
+                couponOnABill = way == Way::PutBackRefusedOutright;
             } else {
                 const Json source = Json(station->storedBill(first));
                 for (const Json &l : source["sale_products"]) {
@@ -428,29 +327,37 @@ private Q_SLOTS:
             }
             expected.removeIf([](const auto &units) { return qAbs(units.value()) < 1e-9; });
         }
-        nothingLostBut(expected, paymentLost, couponOnABill);
+        nothingLostBut(expected, paymentLost, couponOnABill, heldPaid, coupon, spent != Spent::Never);
 
         // What the cashier was told.
-        if (way != Way::PutBackRefused)
+        if (!putBackRefused)
             QVERIFY2(toldPutBack(awayNumber), qPrintable(dialogs()));
         if (way == Way::PeriodClosed)
             QVERIFY(
                 showed(SnackbarKind::Warning, translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))));
         if (way == Way::TargetPaid && !isSplit)
             QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_is_closed"))));
+        const QString changedThere = translate(QStringLiteral("split_stopped_read_again"))
+                                         .replace(QStringLiteral("@bill"), QStringLiteral("S-000002"));
         if ((way == Way::TargetPaid || way == Way::TargetChanged) && isSplit)
-            QVERIFY(showed(SnackbarKind::Warning,
-                translate(QStringLiteral("split_stopped_read_again"))
-                    .replace(QStringLiteral("@bill"), QStringLiteral("S-000002"))));
+            QVERIFY2(showed(SnackbarKind::Warning, changedThere), qPrintable(dialogs()));
+        if (way == Way::ReadFails && isSplit) {
+            // The server could not be read: nobody is said to have changed the bill.
+            QVERIFY2(said(translate(QStringLiteral("split_stopped_read_failed"))
+                              .replace(QStringLiteral("@bill"), QStringLiteral("S-000002"))),
+                qPrintable(dialogs()));
+            QVERIFY2(!dialogs().contains(changedThere), qPrintable(dialogs()));
+        }
         if (way == Way::TargetChanged && !isSplit)
             QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_was_modified_new_lines_kept"))));
         if (way == Way::LostNotThere && isSplit)
             QVERIFY(toldPutBack(QStringLiteral("S-000002")));
 
-        if (way == Way::PutBackRefused) {
-            QVERIFY2(told(translate(QStringLiteral("road_not_put_back"))
-                              .replace(QStringLiteral("@bills"), u'#' + awayNumber)),
-                qPrintable(dialogs()));
+        if (putBackRefused) {
+            const QString notBack = way == Way::PutBackRefusedOutright ? QStringLiteral("road_put_back_refused")
+                                                                       : QStringLiteral("road_not_put_back");
+            QVERIFY2(
+                told(translate(notBack).replace(QStringLiteral("@bills"), u'#' + awayNumber)), qPrintable(dialogs()));
             const QString lead = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
             QVERIFY2(told(lead), qPrintable(dialogs()));
             QStringList lost;
@@ -466,6 +373,14 @@ private Q_SLOTS:
             }
             for (const QString &l : lost)
                 QVERIFY2(told(l), qPrintable(l + u'\n' + dialogs()));
+        }
+        if (spent != Spent::Never) {
+            // What the voucher could no longer cover is named: the bill owes it.
+            const double owed = coupon - ourCouponUse();
+            QVERIFY(owed > 0.005);
+            QVERIFY2(told(translate(QStringLiteral("road_coupons_short")).section(QStringLiteral("@coupons"), 0, 0)
+                         + u'#' + awayNumber + QStringLiteral(" CPV1001 ") + App::mainCurrencyFormat(owed)),
+                qPrintable(dialogs()));
         }
         QVERIFY(!showed(SnackbarKind::Success,
             translate(QStringLiteral("split_bills")) + u' ' + translate(QStringLiteral("success"))));

@@ -152,6 +152,11 @@ private Q_SLOTS:
         // Nothing was typed here: the message does not speak of new items.
         QTest::newRow("a line added elsewhere") << "line"
                                                 << "this_order_was_modified_read_again";
+        // The cancel goes; their line comes in before the read after it answers: this station's copy is that read, so
+        // the next save keeps their line.
+        QTest::newRow("a line added elsewhere between the cancel and its read, then a dish and submit")
+            << "line after the cancel"
+            << "";
     }
     void cancelPrintReadsTheBillFirst()
     {
@@ -162,8 +167,27 @@ private Q_SLOTS:
         otherStationActs(theirs, kPrintedBill);
         const Json stored = station->storedBill(kPrintedBill);
         bo().clear();
+        // Another station adds a line once the cancel is stored, before this station reads the bill after it.
+        bool cancelled = false;
+        const QMetaObject::Connection after
+            = connect(&bo(), &BackOffice::requestReceived, this, [&, this](const BackOffice::Request &r) {
+                  if (theirs != "line after the cancel")
+                      return;
+                  if (r.path.startsWith(QStringLiteral("Sale/CancelPrintBill/"))) {
+                      cancelled = true;
+                  } else if (cancelled && r.method == BackOffice::Method::Get) {
+                      cancelled = false;
+                      Json *bill = rowOf(bo(), QStringLiteral("Sale"), kPrintedBill);
+                      SaleProductModel l = line(kTheirDish);
+                      l.id = uuid::v4();
+                      l.sale_id = kPrintedBill;
+                      (*bill)["sale_products"].push_back(l.toJson());
+                      (*bill)["last_modified_date"] = "2031-01-01T10:00:00.000";
+                  }
+              });
         run(c->_onCancelPrintBillProcessing(QString()));
         QVERIFY(station->settle());
+        disconnect(after);
 
         const auto cancels = bo().requestsTo(QStringLiteral("Sale/CancelPrintBill/") + kPrintedBill);
         if (!message.isEmpty()) {
@@ -186,6 +210,8 @@ private Q_SLOTS:
         QVERIFY(station->settle());
         QCOMPARE(station->saves().size(), 1);
         QCOMPARE(linesOf(station->storedBill(kPrintedBill), kOurDish), 1);
+        QCOMPARE(linesOf(station->storedBill(kPrintedBill), kTheirDish),
+            linesOf(stored, kTheirDish) + (theirs == "line after the cancel" ? 1 : 0));
         QCOMPARE(ui().count(SnackbarKind::Warning), 0);
     }
 

@@ -15,9 +15,23 @@ using namespace close_fixture;
 class TstWorkingPeriodClose : public CloseTest
 {
     Q_OBJECT
+
+    // The station's own shift, closed before its day is.
+    void shiftClosedFirst()
+    {
+        for (Json &row : station->bo->collection(QStringLiteral("CashierShift"))) {
+            if (text(row, "id") == kShift)
+                row["is_closed"] = true;
+        }
+    }
+
 private Q_SLOTS:
     void initTestCase() { setupLocator(); }
-    void init() { QVERIFY(setUp()); }
+    void init()
+    {
+        QVERIFY(setUp());
+        shiftClosedFirst();
+    }
     void cleanup() { station.reset(); }
 
     // --- the working day
@@ -173,6 +187,47 @@ private Q_SLOTS:
             QTest::qWaitFor([&] { return posted(*station->bo, QStringLiteral("WorkingDay/Save")).size() == 1; }, 5000));
     }
 
+    // Two stations on one drawer: this one's shift is closed and its close page open; the other starts a shift in
+    // the same day before the press. The day's shifts are read just before the post: one open, nothing is posted and
+    // the page says so; once that shift is closed, the same press closes the day.
+    void aShiftOpenedElsewhereKeepsTheDayOpen()
+    {
+        CloseWorkingDayController *c = openDayClose();
+        QVERIFY(c);
+        Json theirs = Json::object();
+        for (const Json &row : station->bo->collection(QStringLiteral("CashierShift"))) {
+            if (text(row, "id") == kShift)
+                theirs = row;
+        }
+        theirs["id"] = "c5000002-0000-4000-8000-000000000002";
+        theirs["cashier_shift_number"] = "CS-000002";
+        theirs["is_closed"] = false;
+        theirs["opened_station_id"] = "5a000002-0000-4000-8000-000000000002";
+        station->bo->collection(QStringLiteral("CashierShift")).push_back(theirs);
+
+        station->bo->clear();
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onCloseWorkingDayPressed());
+        QVERIFY(station->settle());
+        QVERIFY(posted(*station->bo, QStringLiteral("WorkingDay/Save")).isEmpty());
+        QCOMPARE(station->fakeUi().lastSnackbar().message,
+            translate(QStringLiteral("cashier_shift_still_opened_please_close_cashier_shift_to_continue")));
+        QVERIFY(Registry::instance().isRegistered<CloseWorkingDayController>());
+        QVERIFY(!c->isLoading());
+        for (const Json &day : station->bo->collection(QStringLiteral("WorkingDay"))) {
+            if (text(day, "id") == kDay)
+                JCOMPARE(day["is_closed"], Json(false));
+        }
+        QVERIFY(histories(*station->bo, QStringLiteral("Close Working Day")).isEmpty());
+
+        for (Json &row : station->bo->collection(QStringLiteral("CashierShift")))
+            row["is_closed"] = true;
+        station->fakeUi().finishSnackbars();
+        wait(c->onCloseWorkingDayPressed());
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseWorkingDayController>(); }, 5000));
+        QCOMPARE(posted(*station->bo, QStringLiteral("WorkingDay/Save")).size(), 1);
+    }
+
     void aCountNeverReadRefusesTheClose()
     {
         station->bo->setFault(QStringLiteral("GetData"), BackOffice::Fault::withStatus(500));
@@ -217,6 +272,7 @@ private Q_SLOTS:
         station.reset();
         station = std::make_unique<Station>();
         QVERIFY(startStation(QStringLiteral("sokha")));
+        shiftClosedFirst();
         CloseWorkingDayController *c = openDayClose();
         QVERIFY(c);
         station->bo->failNext(

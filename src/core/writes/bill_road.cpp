@@ -1,133 +1,22 @@
 #include "core/writes/bill_road.h"
+#include "core/writes/bill_road_detail.h"
 
 #include "core/app/app.h"
-#include "core/app/locator.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
-#include "core/services/sale_service/i_sale_service.h"
-#include "core/services/sale_service/sale_coupon.h"
 #include "core/writes/bill_after_save.h"
 
 #include <algorithm>
 
 namespace bill_road {
 
+using detail::contextOf;
+using detail::intentOf;
+
 namespace {
 
 using Answer = server_read::Answer<SaleModel>;
 using Kind = bill_write::Outcome::Kind;
-
-const char *stateText(State s)
-{
-    switch (s) {
-    case State::Done:
-        return "done";
-    case State::Back:
-        return "back";
-    case State::Lost:
-        return "lost";
-    case State::Pending:
-        break;
-    }
-    return "pending";
-}
-
-State stateOf(const QString &text)
-{
-    if (text == u"done")
-        return State::Done;
-    if (text == u"back")
-        return State::Back;
-    if (text == u"lost")
-        return State::Lost;
-    return State::Pending;
-}
-
-QString text(const Json &j, const char *key)
-{
-    const auto it = j.find(key);
-    return it != j.end() && it->is_string() ? json::str(it->get<std::string>()) : QString();
-}
-
-Json billJson(const Bill &b)
-{
-    Json j = Json::object();
-    j["name"] = json::write(b.name);
-    j["id"] = json::write(b.id);
-    j["number"] = json::write(b.number);
-    j["table"] = json::write(b.table);
-    j["restore"] = json::write(b.restore);
-    j["deleted_status"] = b.deletedStatus;
-    j["deleted_note"] = json::write(b.deletedNote);
-    j["kind"] = json::write(b.kind);
-    j["key"] = json::write(b.key);
-    j["state"] = stateText(b.state);
-    j["posted"] = b.posted ? b.posted->toJson() : Json(nullptr);
-    j["back"] = b.back ? b.back->toJson() : Json(nullptr);
-    return j;
-}
-
-std::optional<SaleModel> saleOf(const Json &j, const char *key)
-{
-    const auto it = j.find(key);
-    if (it == j.end() || !it->is_object())
-        return std::nullopt;
-    return SaleModel::fromJson(*it);
-}
-
-Bill billOf(const Json &j)
-{
-    if (!j.is_object())
-        throw JsonError("a bill of a road is not an object");
-    Bill b;
-    b.name = text(j, "name");
-    b.id = text(j, "id");
-    b.number = text(j, "number");
-    b.table = text(j, "table");
-    if (j.contains("restore") && j["restore"].is_string())
-        b.restore = text(j, "restore");
-    b.deletedStatus = j.value("deleted_status", Json(0)).is_number_integer() ? j["deleted_status"].get<int>() : 0;
-    b.deletedNote = text(j, "deleted_note");
-    b.kind = text(j, "kind");
-    b.key = text(j, "key");
-    b.state = stateOf(text(j, "state"));
-    b.posted = saleOf(j, "posted");
-    b.back = saleOf(j, "back");
-    return b;
-}
-
-Json contextOf(const Intent &in)
-{
-    Json c = Json::object();
-    c["road"] = json::write(in.road);
-    Json bills = Json::array();
-    for (const Bill &b : in.bills)
-        bills.push_back(billJson(b));
-    c["bills"] = std::move(bills);
-    c["backing"] = in.backing;
-    return c;
-}
-
-// The intent a kept post holds; nothing when it cannot be read as one.
-std::optional<Intent> intentOf(const unsettled::Post &post)
-{
-    try {
-        Intent in;
-        in.id = post.key;
-        in.road = text(post.context, "road");
-        const auto bills = post.context.find("bills");
-        if (bills == post.context.end() || !bills->is_array())
-            return std::nullopt;
-        for (const Json &b : *bills)
-            in.bills.push_back(billOf(b));
-        in.backing = post.context.value("backing", Json(false)) == Json(true);
-        return in;
-    } catch (const JsonError &) {
-        return std::nullopt;
-    } catch (const Json::exception &) {
-        return std::nullopt;
-    }
-}
 
 // The pages running a road: an intent they run is theirs to settle, never the opening's.
 std::map<QString, QPointer<QObject>> &runners()
@@ -150,46 +39,17 @@ bool isRun(const QString &id)
     return it != runners().end() && !it->second.isNull();
 }
 
-// How the cashier knows a bill of a road.
-QString named(const Bill &b)
-{
-    const QString number = b.posted ? b.posted->sale_number.value_or(b.number) : b.number;
-    if (!number.isEmpty())
-        return u'#' + number;
-    if (b.table.isEmpty())
-        return translate(QStringLiteral("kept_bill_new_at_counter"));
-    return translate(QStringLiteral("kept_bill_new_on_table")).replace(QStringLiteral("@table"), b.table);
-}
-
-// The body that puts a bill back: as read (a save replaces the bill whole, the lines the road took off or brought
-// in included); a bill the road made is deleted, without lines or coupon.
-QString putBackBody(const Bill &b)
-{
-    if (b.restore)
-        return *b.restore;
-    SaleModel gone = *b.posted;
-    gone.is_deleted = true;
-    gone.status_id = b.deletedStatus;
-    gone.sale_note = b.deletedNote;
-    gone.deleted_by = App::makeOrderUserName;
-    sale_coupon::dropCoupon(gone);
-    gone.get_sale_products().clear();
-    const QString type = gone.sale_type.value_or(QString());
-    TableModel table;
-    table.id = gone.table_id;
-    table.table_name = gone.table_name;
-    return locator().get<ISaleService>().submitSaleData(false, type, table, gone, type, table);
-}
-
 void putBackNamed(const Intent &in, Ended &e)
 {
     for (const Bill &b : in.bills) {
         if (b.state == State::Back)
-            e.putBack << named(b);
+            e.putBack << nameOf(b);
         else if (b.state == State::Lost)
-            e.notPutBack << named(b);
+            e.notPutBack << nameOf(b);
+        else if (b.state == State::Refused)
+            e.refused << nameOf(b);
         else if (b.state == State::Done)
-            e.later << named(b);
+            e.later << nameOf(b);
     }
 }
 
@@ -325,7 +185,7 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
         && std::all_of(bills.begin(), bills.end(), [](const Bill &b) { return b.state == State::Done; })) {
         e.finished = true;
         for (const Bill &b : bills)
-            e.saved << named(b);
+            e.saved << nameOf(b);
         r->drop();
         co_return e;
     }
@@ -340,9 +200,13 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
         bill_write::Write w = bill_write::Write::of(title, sale_posts::kBill,
             sale_posts::billKey(it->posted->id.value_or(it->id)), QStringLiteral("Sale/Save?is_edit=false"));
         // A repair of the station's own post: only a change elsewhere since stops it, also into a period closed
-        // meanwhile and while a page tells its kept posts, since it only gives back what the server held.
+        // meanwhile and while a page tells its kept posts, since it only gives back what the server held. What the
+        // road's first posts gave back to records other bills share is read again with it.
+        auto own = std::make_shared<StillOwn>();
         w.reads = bill_write::Reads::afterOwnPost(*it->posted);
-        w.postsBody(putBackBody(*it));
+        if (const std::optional<SaleModel> read = asRead(*it))
+            w.reads.more.push_back([read = *read, own] { return readStillOwn(read, own); });
+        w.body = [b = *it, own](const SaleModel &now) { return std::optional<QString>(putBackBody(b, now, *own)); };
         w.waitsForKeptPosts = false;
         w.saysNotThere = false;
         w.road = r->intent.id;
@@ -359,12 +223,17 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
         if (o.isSaved() || o.kind == Kind::Earlier) {
             b->state = State::Back;
             b->back = o.sale;
+            if (o.isSaved())
+                b->redeemedElsewhere = own->redeemedElsewhere;
             e.copies[name] = o.sale;
         } else if (o.kind == Kind::Stale && o.verdict.kind != SaleFreshness::Kind::ReadFailed) {
             // Changed on another station since the road's post: what it holds now is theirs.
             b->state = State::Lost;
+        } else if (o.kind == Kind::Refused && !o.notThere) {
+            // Refused outright: asking again would be refused again, and the road would hold its bills for good.
+            b->state = State::Refused;
         } else {
-            // Not read, refused, or not known: it stays to be put back when the server can be asked.
+            // Not read, not there, or not known: it stays to be put back when the server can be asked.
             unknown = true;
         }
         r->save();
@@ -515,6 +384,16 @@ std::optional<SaleModel> asRead(const Bill &b)
     }
 }
 
+QString nameOf(const Bill &b)
+{
+    const QString number = b.posted ? b.posted->sale_number.value_or(b.number) : b.number;
+    if (!number.isEmpty())
+        return u'#' + number;
+    if (b.table.isEmpty())
+        return translate(QStringLiteral("kept_bill_new_at_counter"));
+    return translate(QStringLiteral("kept_bill_new_on_table")).replace(QStringLiteral("@table"), b.table);
+}
+
 QString titleKey(const QString &road)
 {
     if (road == kSplit)
@@ -522,11 +401,6 @@ QString titleKey(const QString &road)
     if (road == kMove)
         return QStringLiteral("merge_tables");
     return QStringLiteral("merge_bills");
-}
-
-QString roadOf(const unsettled::Post &post)
-{
-    return text(post.context, "road");
 }
 
 bool isKept(const QString &id)
@@ -581,6 +455,15 @@ QCoro::Task<bool> settleBefore(QString kind, QString key, QString road, QString 
             co_return false;
     }
     co_return true;
+}
+
+QCoro::Task<void> abandon(Road road)
+{
+    const QString title = translate(titleKey(road.intent().road));
+    auto back = road.putBack(title);
+    const Ended ended = co_await back;
+    if (!ended.isQuiet())
+        tell(ended, title);
 }
 
 void tell(const Ended &ended, const QString &title)

@@ -8,11 +8,15 @@
 //
 // When a later post is refused (the bill closed or changed, the period closed), read back not there, or its reads
 // fail, and at the opening after a restart while the intent is still kept, every bill the road already changed is
-// put back as read, each through the bill write as a repair of the station's own post. The cashier is told which
-// bills were saved and which were put back, and, where a put-back was refused because another station changed
-// that bill since, exactly which lines and payments are on no bill. A put-back that cannot be known yet (the server
-// could not be read) keeps the intent, and it is put right at the next opening of the table plan or the sale screen,
-// or before the next write of one of its bills.
+// put back as read, each through the bill write as a repair of the station's own post. A put-back restores only what
+// is still the road's: what the first posts gave back to records other bills share (a voucher's credit, a parked
+// line's redeem) is read again with the bill, and another station may have taken it meanwhile. A coupon goes back
+// held to what the voucher still has, the rest named (the bill owes it); a redeem whose parked line another bill
+// redeemed meanwhile is left out and named. The cashier is told which bills were saved and which were put back, and,
+// where a put-back was refused (another station changed that bill since, or the server refused it outright), exactly
+// which lines and payments are on no bill. A put-back that cannot be known yet (the server could not be read) keeps
+// the intent, and it is put right at the next opening of the table plan or the sale screen, or before the next write
+// of one of its bills; one the server refused outright ends it, never blocking those bills for good.
 
 #include "core/models/sale_models/sale_model.h"
 #include "core/writes/bill_write.h"
@@ -40,6 +44,7 @@ enum class State {
     Done, // the road's post of it is known saved
     Back, // put back as read
     Lost, // saved, and its put-back refused: another station changed it since
+    Refused, // saved, and its put-back refused outright by the server
 };
 
 struct Bill
@@ -58,6 +63,8 @@ struct Bill
     State state = State::Pending;
     std::optional<SaleModel> posted; // the server's copy after the road's post
     std::optional<SaleModel> back; // the server's copy after its put-back
+    // The redeem lines its put-back left out: another bill redeemed their parked lines meanwhile.
+    QStringList redeemedElsewhere;
 };
 
 struct Intent
@@ -79,10 +86,13 @@ struct Ended
     bool kept = false; // something is not known yet: the intent stays kept
     QStringList saved; // a finished road's bills
     QStringList putBack;
-    QStringList notPutBack; // saved, and their put-back refused
+    QStringList notPutBack; // saved, and their put-back refused: changed elsewhere since
+    QStringList refused; // saved, and their put-back refused outright by the server
     QStringList later; // changed, and to be put back once the server can be asked
     QStringList onNoBill; // "Fried rice x2", "Cash USD $5.00"
     QStringList onTwoBills;
+    QStringList couponsShort; // "#S-000001 CPV1001 $1.00": put back with less coupon, the bill owes it
+    QStringList redeemedElsewhere; // "Angkor Beer x6": left out of a put-back, redeemed on another bill
     std::map<QString, SaleModel> copies; // by the road's name of the bill: the server's copy after its put-back
 
     // Nothing was changed and nothing is kept: there is nothing to tell.
@@ -128,6 +138,8 @@ private:
 
 // A bill of a road as it was read, from the body that puts it back; none for a bill the road makes.
 std::optional<SaleModel> asRead(const Bill &b);
+// How the cashier knows a bill of a road: "#S-000001", or a new bill on its table.
+QString nameOf(const Bill &b);
 
 // The translation key of a road's title ("merge_bills", "merge_tables", "split_bills").
 QString titleKey(const QString &road);
@@ -144,6 +156,11 @@ QString roadOf(const unsettled::Post &post);
 bool isKept(const QString &id);
 // Tells what became of a road under `title`, in a dialog the cashier closes.
 void tell(const Ended &ended, const QString &title);
+// The page running a road was closed before the road's last post (the station taken to another screen, as when
+// another station closed the working day or shift): nothing more is posted, every bill it changed is put back at once
+// (in the period it belongs to, not waiting for a page to open again), and what became of it is told on whatever
+// screen the station now shows.
+QCoro::Task<void> abandon(Road road);
 
 // What the start of a road and its bills now hold, line by line and payment by payment: what is on no bill and what
 // is on two (bill_road_lines.cpp).

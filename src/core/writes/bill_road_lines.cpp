@@ -1,13 +1,16 @@
 // What a road of several posts leaves where, line by line and payment by payment, and how the cashier is told. A save
 // replaces the bill whole, so each bill of the road holds what its last write held: as read when the road never changed
-// it or put it back, as the road posted it when its put-back was refused (what another station did since is theirs),
-// nothing when it is deleted. What the bills held as read and no longer hold is on no bill; what they hold more is on
-// two.
+// it, as its put-back left it, as the road posted it when its put-back was refused (what another station did since is
+// theirs), nothing when it is deleted. What the bills held as read and no longer hold is on no bill; what they hold
+// more is on two. A put-back that gave a coupon back less than it held (the voucher was spent elsewhere meanwhile)
+// names what the bill now owes; a redeem it left out (redeemed on another bill meanwhile) is named as such.
 
 #include "core/writes/bill_road.h"
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/languages/language.h"
+#include "core/services/sale_service/sale_coupon.h"
 
 #include <QHash>
 #include <QSet>
@@ -22,8 +25,10 @@ constexpr double kNone = 1e-6;
 std::optional<SaleModel> standing(const Bill &b)
 {
     std::optional<SaleModel> now;
-    if (b.state == State::Done || b.state == State::Lost)
+    if (b.state == State::Done || b.state == State::Lost || b.state == State::Refused)
         now = b.posted;
+    else if (b.state == State::Back && b.back)
+        now = b.back;
     else
         now = asRead(b);
     if (now && now->is_deleted == true)
@@ -63,12 +68,13 @@ struct Held
     std::map<QString, SalePaymentModel> payments; // by id
     QHash<QString, int> times; // how many bills hold each payment
 
-    void add(const std::optional<SaleModel> &bill)
+    // What `bill` holds, but the lines named in `leftOut`.
+    void add(const std::optional<SaleModel> &bill, const QStringList &leftOut = {})
     {
         if (!bill)
             return;
         for (const SaleProductModel &l : bill->get_sale_products()) {
-            if (l.is_deleted == true)
+            if (l.is_deleted == true || leftOut.contains(l.id.value_or(QString()), Qt::CaseInsensitive))
                 continue;
             units[kindOf(l)] += l.quantity;
             lines.insert(kindOf(l), l);
@@ -92,8 +98,23 @@ void countWhatIsLeft(const Intent &intent, Ended &ended)
         std::optional<SaleModel> read = asRead(b);
         if (read && read->is_deleted == true)
             read.reset();
-        before.add(read);
+        // A redeem left out of its put-back is on another bill: named as such, not as on no bill.
+        before.add(read, b.redeemedElsewhere);
         now.add(standing(b));
+        if (!read)
+            continue;
+        for (const SaleProductModel &l : read->get_sale_products()) {
+            if (b.redeemedElsewhere.contains(l.id.value_or(QString()), Qt::CaseInsensitive))
+                ended.redeemedElsewhere << lineName(l, l.quantity);
+        }
+        // What the voucher could not cover again: the bill owes it.
+        if (b.state == State::Back && b.back && sale_coupon::holdsCoupon(*read)) {
+            const double owed = read->couponAmount()
+                - (sale_coupon::holdsCoupon(*b.back) ? b.back->coupon_voucher_amount.value_or(0.0) : 0.0);
+            if (owed > 0 && !money_precision::isNothingInMain(owed))
+                ended.couponsShort << nameOf(b) + u' ' + read->coupon_number.value_or(QString()) + u' '
+                        + App::mainCurrencyFormat(owed);
+        }
     }
     QStringList kinds = before.units.keys() + now.units.keys();
     kinds.removeDuplicates();
@@ -118,8 +139,8 @@ void countWhatIsLeft(const Intent &intent, Ended &ended)
 
 bool Ended::isQuiet() const
 {
-    return !finished && !kept && putBack.isEmpty() && notPutBack.isEmpty() && later.isEmpty() && onNoBill.isEmpty()
-        && onTwoBills.isEmpty();
+    return !finished && !kept && putBack.isEmpty() && notPutBack.isEmpty() && refused.isEmpty() && later.isEmpty()
+        && onNoBill.isEmpty() && onTwoBills.isEmpty() && couponsShort.isEmpty() && redeemedElsewhere.isEmpty();
 }
 
 QString Ended::text() const
@@ -134,14 +155,18 @@ QString Ended::text() const
         return lines.join(u'\n');
     }
     lines << translate(QStringLiteral("road_not_finished")).replace(QStringLiteral("@road"), title);
-    if (!putBack.isEmpty())
-        lines << translate(QStringLiteral("road_put_back")).replace(QStringLiteral("@bills"), putBack.join(sep));
-    if (!notPutBack.isEmpty())
-        lines << translate(QStringLiteral("road_not_put_back")).replace(QStringLiteral("@bills"), notPutBack.join(sep));
-    if (!onNoBill.isEmpty())
-        lines << translate(QStringLiteral("road_on_no_bill")).replace(QStringLiteral("@lines"), onNoBill.join(sep));
-    if (!onTwoBills.isEmpty())
-        lines << translate(QStringLiteral("road_on_two_bills")).replace(QStringLiteral("@lines"), onTwoBills.join(sep));
+    // One line for each list that holds something: its text, the list in its place.
+    const auto say = [&lines, &sep](const char *key, const char *place, const QStringList &items) {
+        if (!items.isEmpty())
+            lines << translate(QString::fromLatin1(key)).replace(QString::fromLatin1(place), items.join(sep));
+    };
+    say("road_put_back", "@bills", putBack);
+    say("road_not_put_back", "@bills", notPutBack);
+    say("road_put_back_refused", "@bills", refused);
+    say("road_coupons_short", "@coupons", couponsShort);
+    say("road_redeemed_elsewhere", "@lines", redeemedElsewhere);
+    say("road_on_no_bill", "@lines", onNoBill);
+    say("road_on_two_bills", "@lines", onTwoBills);
     if (!later.isEmpty())
         lines << translate(QStringLiteral("road_put_back_later")).replace(QStringLiteral("@bills"), later.join(sep));
     else if (kept)

@@ -342,10 +342,10 @@ QCoro::Task<Outcome> write(Write w)
     o.body = body.value_or(QString());
     if (reply.isSuccess) {
         o.kind = Kind::Saved;
+        // A post without a bill body answers without the bill: what the server holds after it is for the page to
+        // read, never the copy read before it, which that post (and maybe another station) changed since.
         if (isBill)
             o.sale = SaleModel::fromJson(json::parse(reply.content));
-        else
-            o.sale = o.read;
         co_return o;
     }
     const QString failure = !w.failure.isEmpty()
@@ -378,6 +378,7 @@ QCoro::Task<Outcome> write(Write w)
     } else {
         o.kind = Kind::Refused;
         o.message = notReached;
+        o.notThere = true;
     }
     co_return o;
 }

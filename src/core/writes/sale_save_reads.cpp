@@ -20,16 +20,13 @@ bool isSameRecord(const std::optional<QString> &a, const std::optional<QString> 
 // The voucher read again; false when it no longer covers the coupon or could not be read.
 QCoro::Task<bool> voucherCovers(SaleModel bill, std::optional<SaleModel> mergedAway, QString title)
 {
-    const QString code = optional_values::text(bill.coupon_number);
-    auto reading = API::GET(App::localApi, coupon_voucher_rules::lookupPath(code));
-    const GETResponse r = co_await reading;
-    if (!r.isSuccess) {
-        App::error(title, translate(r.message));
+    auto reading = sale_save_reads::readVoucherOf(bill);
+    const server_read::Answer<CouponVoucherModel> read = co_await reading;
+    if (!read.read) {
+        App::error(title, read.failure);
         co_return false;
     }
-    std::optional<CouponVoucherModel> voucher = coupon_voucher_rules::voucherOf(r.content);
-    if (voucher && !isSameRecord(voucher->id, bill.coupon_voucher_id))
-        voucher.reset();
+    const std::optional<CouponVoucherModel> &voucher = read.found;
     double credit = coupon_voucher_rules::availableCredit(voucher, bill);
     // The bill merged away gives back what it took when it is saved, just before this one.
     if (voucher && mergedAway && isSameRecord(mergedAway->temp_coupon_voucher_id, voucher->id)
@@ -45,26 +42,15 @@ QCoro::Task<bool> voucherCovers(SaleModel bill, std::optional<SaleModel> mergedA
 // voided or is gone.
 QCoro::Task<bool> stillParked(QString parkedId, QString title, QStringList held)
 {
-    if (!API::isSafeId(parkedId)) {
-        App::error(title, translate(QStringLiteral("bad_request")));
+    auto reading = sale_save_reads::readParked(parkedId);
+    const server_read::Answer<SaleProductModel> parked = co_await reading;
+    if (!parked.read) {
+        App::error(title, parked.failure);
         co_return false;
     }
-    auto reading = API::ODATA_GET(App::localApi, QStringLiteral("SaleProduct?$filter=id eq ") + parkedId);
-    const ODATAGETResponse r = co_await reading;
-    if (!r.isSuccess || !r.value) {
-        App::error(title, translate(r.isSuccess ? QStringLiteral("error") : r.message));
-        co_return false;
-    }
-    std::vector<SaleProductModel> found;
-    try {
-        found = json::toList<SaleProductModel>(*r.value, "SaleProduct");
-    } catch (const JsonError &) {
-        App::error(title, translate(QStringLiteral("error")));
-        co_return false;
-    }
-    if (found.size() == 1 && found.front().is_deleted != true
-        && (!found.front().redeem_sale_product_id
-            || held.contains(*found.front().redeem_sale_product_id, Qt::CaseInsensitive)))
+    if (parked.found && parked.found->is_deleted != true
+        && (!parked.found->redeem_sale_product_id
+            || held.contains(*parked.found->redeem_sale_product_id, Qt::CaseInsensitive)))
         co_return true;
     App::warning(title, translate(QStringLiteral("parked_item_was_redeemed_elsewhere")));
     co_return false;
@@ -73,6 +59,42 @@ QCoro::Task<bool> stillParked(QString parkedId, QString title, QStringList held)
 } // namespace
 
 namespace sale_save_reads {
+
+QCoro::Task<server_read::Answer<CouponVoucherModel>> readVoucherOf(SaleModel bill)
+{
+    using Answer = server_read::Answer<CouponVoucherModel>;
+    auto reading = API::GET(App::localApi, coupon_voucher_rules::lookupPath(optional_values::text(bill.coupon_number)));
+    const GETResponse r = co_await reading;
+    // A voucher deleted since answers "not found": it has nothing left to give.
+    if (r.statusCode == 404)
+        co_return Answer::notThere();
+    if (!r.isSuccess)
+        co_return Answer::unreadable(translate(r.message));
+    std::optional<CouponVoucherModel> voucher = coupon_voucher_rules::voucherOf(r.content);
+    if (!voucher || !isSameRecord(voucher->id, bill.coupon_voucher_id))
+        co_return Answer::notThere();
+    co_return Answer::of(std::move(*voucher));
+}
+
+QCoro::Task<server_read::Answer<SaleProductModel>> readParked(QString parkedId)
+{
+    using Answer = server_read::Answer<SaleProductModel>;
+    if (!API::isSafeId(parkedId))
+        co_return Answer::unreadable(translate(QStringLiteral("bad_request")));
+    auto reading = API::ODATA_GET(App::localApi, QStringLiteral("SaleProduct?$filter=id eq ") + parkedId);
+    const ODATAGETResponse r = co_await reading;
+    if (!r.isSuccess || !r.value)
+        co_return Answer::unreadable(translate(r.isSuccess ? QStringLiteral("error") : r.message));
+    std::vector<SaleProductModel> found;
+    try {
+        found = json::toList<SaleProductModel>(*r.value, "SaleProduct");
+    } catch (const JsonError &) {
+        co_return Answer::unreadable(translate(QStringLiteral("error")));
+    }
+    if (found.size() != 1)
+        co_return Answer::notThere();
+    co_return Answer::of(std::move(found.front()));
+}
 
 QCoro::Task<SaleFreshness> stillAvailable(
     SaleModel bill, std::optional<SaleModel> mergedAway, QString title, QStringList held)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/models/sale_models/sale_model.h"
+#include "core/reads/read_answer.h"
 #include "core/writes/sale_save_freshness.h"
 
 #include <QCoroTask>
@@ -20,5 +22,12 @@ namespace sale_save_reads {
 // not go on: the cashier was told under title and the bill stays as it is on screen.
 QCoro::Task<SaleFreshness> stillAvailable(
     SaleModel bill, std::optional<SaleModel> mergedAway, QString title, QStringList held = {});
+
+// The voucher the bill's coupon pays from, read again by its code: not there when no voucher answers to it (it was
+// deleted) or it is another voucher now. Not read: the failure as the cashier is told it.
+QCoro::Task<server_read::Answer<CouponVoucherModel>> readVoucherOf(SaleModel bill);
+// The parked line a redeem line names, read again by its id: not there when it is gone. Not read: the failure as the
+// cashier is told it.
+QCoro::Task<server_read::Answer<SaleProductModel>> readParked(QString parkedId);
 
 } // namespace sale_save_reads

@@ -46,6 +46,9 @@ template <class T> struct Outcome : Held<T>
     SaleFreshness verdict; // stale: why
     QString message; // refused: the translation key of the failure ("." removed)
     bool told = false; // the cashier has been told (a check that found nothing, or could not read)
+    // Refused because its answer was lost and it was read back not there: it never reached the server, so the same
+    // post may go again. Otherwise a refusal is the server's own.
+    bool notThere = false;
     QString body; // what was posted (earlier: what the kept post had posted)
 
     bool isSaved() const { return kind == Kind::Saved; }

@@ -80,6 +80,8 @@ public:
     QStringList tableBillsSeen;
     // The bill on screen before a merge made it the merged-away bill: put back should the target close first.
     std::optional<SaleModel> mergeSourceAsRead;
+    // What the cashier pressed for the merge waiting: bill_road::kMerge (merge bills) or kMove (merge table).
+    QString mergePressed;
     Observable<bool> isEdit { false };
     Observable<bool> isSubMenu { false };
     Observable<bool> isFromSaleReceipt { false };

@@ -1,7 +1,9 @@
 // A pending merge (or a move onto an occupied table) saved as a road of two posts (bill_road.h): the merged-away bill
 // posted deleted, a pause, then the target with the merged lines and payments. The road keeps its intent from
 // before its first post until the target is known saved; a target refused after the merged-away bill was posted
-// gets the merged-away bill put back as it was read, and the cashier told.
+// gets the merged-away bill put back as it was read, and the cashier told. The road is named after what the cashier
+// pressed. A page closed under the road (the station taken home, as when another station closed the shift) posts
+// no target: the merged-away bill is put back at once, and told on the screen the station went to.
 
 #include "core/controllers/sale_controllers/sale_controller.h"
 
@@ -99,6 +101,7 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
     const TableModel sourceTable = oldTable();
     const QString sourceType = oldSaleType().sale_type_name.value_or(QString());
     const QString typeName = saleType().sale_type_name.value_or(QString());
+    const QString pressed = mergePressed.isEmpty() ? bill_road::kMerge : mergePressed;
 
     // A road this page left on a post it could not ask about is taken up where it stood.
     bill_road::Road road = bill_road::Road::resume(m_mergeRoad, this);
@@ -123,8 +126,7 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
                 App::error(title, translate(awayRead.verdict.message));
                 co_return nothingMerged();
             }
-            const bool ontoAnotherTable = target.table_id != away.table_id;
-            road = bill_road::Road::begin(ontoAnotherTable ? bill_road::kMove : bill_road::kMerge, this);
+            road = bill_road::Road::begin(pressed, this);
             road.add(roadBill(kMergedAway, away,
                 saleService.submitSaleData(false, sourceType, sourceTable, awayRead.bill, sourceType, sourceTable)));
             road.add(roadBill(kMergeTarget, fresh.bill,
@@ -140,9 +142,14 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
         source.context = after_save::context(after_save::kMergeSource);
         auto postingSource = road.write(kMergedAway, std::move(source));
         const bill_write::Outcome sourceWritten = co_await postingSource;
-        if (!self)
-            co_return nothingMerged();
         const bool sourceSaved = sourceWritten.isSaved() || sourceWritten.kind == Kind::Earlier;
+        if (!self) {
+            if (sourceSaved) {
+                auto abandoning = bill_road::abandon(road);
+                co_await abandoning;
+            }
+            co_return nothingMerged();
+        }
         if (sourceWritten.kind == Kind::Stale) {
             if (sourceWritten.verdict.kind == SaleFreshness::Kind::ReadFailed)
                 App::error(sourceTitle, translate(sourceWritten.verdict.message));
@@ -158,8 +165,13 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
         }
         auto pause = clock_source::current().sleep(std::chrono::milliseconds(1500));
         co_await pause;
-        if (!self || !sourceSaved)
+        if (!sourceSaved)
             co_return nothingMerged();
+        if (!self) {
+            auto abandoning = bill_road::abandon(road);
+            co_await abandoning;
+            co_return nothingMerged();
+        }
     }
 
     bill_write::Write own = billWrite(title, sale_posts::kBill, target, body);
@@ -169,10 +181,17 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
     own.context = std::move(after);
     auto posting = road.write(kMergeTarget, std::move(own));
     const bill_write::Outcome written = co_await posting;
-    if (!self)
-        co_return nothingMerged();
-    if (written.isSaved() || written.kind == Kind::Earlier) {
+    const bool targetSaved = written.isSaved() || written.kind == Kind::Earlier;
+    if (targetSaved)
         road.finish();
+    if (!self) {
+        if (!targetSaved && written.kind != Kind::Unknown) {
+            auto abandoning = bill_road::abandon(road);
+            co_await abandoning;
+        }
+        co_return nothingMerged();
+    }
+    if (targetSaved) {
         m_mergeRoad.clear();
         mergeSale = std::optional<SaleModel> {};
         mergeSourceAsRead.reset();
@@ -187,11 +206,11 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
     const QString roadTitle = translate(bill_road::titleKey(road.intent().road));
     auto back = road.putBack(roadTitle);
     const bill_road::Ended ended = co_await back;
+    if (!ended.isQuiet())
+        bill_road::tell(ended, roadTitle);
     if (!self)
         co_return nothingMerged();
     m_mergeRoad.clear();
-    if (!ended.isQuiet())
-        bill_road::tell(ended, roadTitle);
     mergeSale = std::optional<SaleModel> {};
     if (ended.kept) {
         // The server could not be asked: the table plan and the sale screen put it right when they open.

@@ -13,6 +13,7 @@
 #include "core/writes/bill_after_save.h"
 #include "core/writes/bill_write.h"
 #include "core/writes/sale_save_freshness.h"
+#include "core/writes/sale_save_reconcile.h"
 
 #include <chrono>
 
@@ -213,14 +214,24 @@ QCoro::Task<void> SaleController::_onCancelPrintBillProcessing(QString note)
         }
         co_return;
     }
-    // The server stamps the bill on its cancel as on a save: the stamp is taken, so this station's next save
-    // is not taken for another station's.
-    auto stamp = sale_freshness::readBillCopy(copyOf(sale()), isEdit());
-    const BillRead after = co_await stamp;
+    // The server stamps the bill on its cancel as on a save, and another station may save it before this read
+    // answers: the copy read is this station's copy from now on, never its stamp alone (the next save would
+    // overwrite that station's change). Lines typed here and never saved go onto it, still unsaved. Unread, or
+    // closed since, the copy keeps its stamp: the next save finds the bill changed and reads it again.
+    auto reading = sale_freshness::readBillCopy(copyOf(sale()), isEdit());
+    const BillRead after = co_await reading;
     if (!self)
         co_return;
-    if (after.verdict.kind != SaleFreshness::Kind::ReadFailed && after.bill.id == sale().id)
-        sale.update([&after](SaleModel &bill) { bill.last_modified_date = after.bill.last_modified_date; });
+    const bool taken
+        = after.verdict.kind == SaleFreshness::Kind::Fresh || after.verdict.kind == SaleFreshness::Kind::Changed;
+    if (taken && after.bill.id == sale().id) {
+        SaleModel copy = after.bill;
+        for (SaleProductModel &line : linesNotIn(sale(), copy)) {
+            line.sale_id = copy.id;
+            copy.get_sale_products().push_back(std::move(line));
+        }
+        replaceSale(std::move(copy));
+    }
     sendSaleToDisplay();
     after_save::printCancelled(sale(), note);
     _loadSaleMoreOption();

@@ -120,7 +120,7 @@ QCoro::Task<void> SaleMergeBillController::onMergeConfirmed(SaleModel bill)
     QPointer<SaleMergeBillController> self(this);
     m_isMerging = true;
     auto merge = sale_merge::mergeInto(
-        saleController, std::move(bill), QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 1);
+        saleController, std::move(bill), sale_merge::kMergeBillPressed, translate(QStringLiteral("merge_bills")), 1);
     co_await merge;
     if (self)
         m_isMerging = false;

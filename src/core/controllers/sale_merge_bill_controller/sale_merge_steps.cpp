@@ -14,6 +14,7 @@
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/sale_service/sale_bill_discount.h"
 #include "core/services/sale_service/sale_coupon.h"
+#include "core/writes/bill_road.h"
 
 namespace sale_merge {
 
@@ -140,6 +141,7 @@ QCoro::Task<bool> mergeInto(QPointer<SaleController> saleController, SaleModel t
     saleController->historyService.mergeBillAddSaleHistory(merged, away, historyTitle);
 
     saleController->mergeSourceAsRead = source;
+    saleController->mergePressed = historyTitle == kMergeTablePressed ? bill_road::kMove : bill_road::kMerge;
     saleController->mergeSale = std::optional<SaleModel>(std::move(away));
     saleController->saleId = target.id.value_or(QString());
     saleController->replaceSale(std::move(merged));

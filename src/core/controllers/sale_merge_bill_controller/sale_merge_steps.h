@@ -17,6 +17,9 @@ namespace sale_merge {
 
 inline const QString kDeletedNote = QStringLiteral("Sale was deleted base on merge table");
 constexpr int kDeletedByMerge = 6;
+// What the cashier pressed, as the merged bill's history names it.
+inline const QString kMergeBillPressed = QStringLiteral("Merge Bill");
+inline const QString kMergeTablePressed = QStringLiteral("Merge Table");
 
 // The copy of the bill marked deleted by merge, closed on this station's drawer, day and shift.
 SaleModel mergedAwayBill(const SaleModel &bill);
@@ -33,7 +36,8 @@ bool cameWith(const SaleProductModel &line, const SaleModel &source);
 
 // The whole merge into target (a bill as listed, read again from the server first). The read must succeed
 // for anything to change; otherwise the error shows under errorTitle and the bill on screen stays as it was.
-// On success the dialogs close (dialogsToClose steps back). True when the merge took place.
+// On success the dialogs close (dialogsToClose steps back). True when the merge took place. historyTitle is what
+// was pressed (kMergeBillPressed, kMergeTablePressed): the road of its save is named after it.
 QCoro::Task<bool> mergeInto(QPointer<SaleController> saleController, SaleModel target, QString historyTitle,
     QString errorTitle, int dialogsToClose);
 

@@ -50,7 +50,7 @@ QCoro::Task<void> SaleMergeTableController::onMergePressed(std::optional<SaleMod
     }
     m_isMerging = true;
     // The bill list and the table picker close together.
-    auto merge = sale_merge::mergeInto(saleController, *bill, QStringLiteral("Merge Table"), title, 2);
+    auto merge = sale_merge::mergeInto(saleController, *bill, sale_merge::kMergeTablePressed, title, 2);
     co_await merge;
     if (self)
         m_isMerging = false;

@@ -1,6 +1,7 @@
 // The split's start, the taps that select quantities, the bills (remove, new, reorder, show) and the totals.
 
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
+#include "core/controllers/sale_split_bill_controller/split_bill_marks.h"
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
@@ -167,6 +168,11 @@ void SaleSplitBillController::onRemoveBillPressed(const QString &billId, std::op
     const int at = billIndex(billId);
     if (at < 0 || billIndex(targetId) < 0 || targetId == billId)
         return;
+    // Taken off the split, a saved bill is deleted: one holding a payment stays.
+    if (split_bill::holdsPayment(bills()[at].sale)) {
+        refuseEmptying(bills()[at].sale);
+        return;
+    }
     const int count = int(bills()[at].sale.get_sale_products().size());
     for (int i = 0; i < count; ++i) {
         const int from = billIndex(billId);

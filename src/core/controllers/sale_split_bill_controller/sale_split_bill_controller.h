@@ -61,6 +61,10 @@ public:
     void _movedItemSelected(const QString &billId);
     // A full copy of the line through its JSON form, with this quantity and the line's origin key.
     static SaleProductModel _getMovedSaleProduct(const SaleProductModel &line, double quantity);
+    // A move that would leave a saved bill holding a payment without lines is refused, and the cashier told: the
+    // split deletes an emptied bill, and its payment would be on no bill.
+    bool refusesEmptyingPaidBill(int itemIndex, int billIndex, bool isWholeLine);
+    static void refuseEmptying(const SaleModel &bill);
 
     // --- taps, bills and columns (sale_split_bill_controller.cpp)
     void _onItemPressed(const QString &billId, int itemIndex);
@@ -120,6 +124,7 @@ private:
     {
         bool failed = false;
         bool unknown = false; // a post not known: the road waits, kept, for the next press
+        bool cut = false; // the pages were closed under the posts
         std::optional<SaleFreshness> stoppedAt;
         QString stoppedBill; // its sale number
         bool stoppedIsCurrent = false;

@@ -1,6 +1,7 @@
 // Moving lines between the bills of a split, and taking the selected quantities into one bill.
 
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
+#include "core/controllers/sale_split_bill_controller/split_bill_marks.h"
 
 #include "core/app/app.h"
 #include "core/app/ui_port.h"
@@ -60,6 +61,8 @@ void SaleSplitBillController::moveSaleProduct(
     if (oldListIndex < 0 || oldListIndex >= count || newListIndex < 0 || newListIndex >= count)
         return;
     if (oldItemIndex < 0 || oldItemIndex >= int(bills()[oldListIndex].sale.get_sale_products().size()))
+        return;
+    if (refusesEmptyingPaidBill(oldItemIndex, oldListIndex, isWholeLine))
         return;
 
     bool asks = false;
@@ -125,6 +128,34 @@ void SaleSplitBillController::moveSaleProduct(
         return;
     }
     _onCanDownloadItemLoad();
+}
+
+bool SaleSplitBillController::refusesEmptyingPaidBill(int itemIndex, int billIndex, bool isWholeLine)
+{
+    const GroupSaleModel &source = bills()[billIndex];
+    if (!split_bill::holdsPayment(source.sale))
+        return false;
+    const std::vector<SaleProductModel> &lines = source.sale.get_sale_products();
+    const SaleProductModel &line = lines[itemIndex];
+    // A part of the line stays, or its quantity is still to be asked.
+    if (line.quantity > 1 && !isWholeLine && line.selectedQuantity != line.quantity)
+        return false;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (i != itemIndex && lines[i].isRemoved != true)
+            return false;
+    }
+    refuseEmptying(source.sale);
+    bills.update([itemIndex, billIndex](std::vector<GroupSaleModel> &all) {
+        all[billIndex].sale.get_sale_products()[itemIndex].selectedQuantity = 0;
+    });
+    return true;
+}
+
+void SaleSplitBillController::refuseEmptying(const SaleModel &bill)
+{
+    App::warning(translate(QStringLiteral("split_bills")),
+        translate(QStringLiteral("split_bill_holds_payment"))
+            .replace(QStringLiteral("@bill"), bill.sale_number.value_or(QString())));
 }
 
 void SaleSplitBillController::askMovedQuantity(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex)

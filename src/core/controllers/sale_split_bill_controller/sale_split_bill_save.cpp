@@ -153,8 +153,19 @@ QCoro::Task<void> SaleSplitBillController::_onSave()
     m_roadId = road.id();
     auto posting = postUpdatedBills(road);
     const PostsEnd posted = co_await posting;
-    if (!self)
+    if (!self || posted.cut) {
+        // The pages were closed under the split (the station taken to another screen): nothing more is posted, and
+        // what it posted is put back at once. A post not known leaves the road kept, for the next opening.
+        if (!posted.unknown) {
+            auto abandoning = bill_road::abandon(road);
+            co_await abandoning;
+        }
+        if (self) {
+            m_roadId.clear();
+            isSaving = false;
+        }
         co_return;
+    }
     if (posted.failed && !posted.unknown) {
         auto stopping = stopSplit(road, posted);
         co_await stopping;
@@ -265,8 +276,10 @@ void SaleSplitBillController::settleEmptyBills()
             continue;
         }
         const int at = billIndex(id);
-        // Already sent as deleted by an earlier press: nothing new to send.
-        if (isDeletedAsSplit(bills()[at].sale) && bills()[at].isUpdated != true)
+        // Already sent as deleted by an earlier press: nothing new to send. One that holds a payment is never
+        // deleted (its moves were refused): it stays as it stands.
+        if ((isDeletedAsSplit(bills()[at].sale) && bills()[at].isUpdated != true)
+            || split_bill::holdsPayment(bills()[at].sale))
             continue;
         bills.update([at](std::vector<GroupSaleModel> &all) { setDeletedAsSplit(all[at]); });
     }
@@ -339,8 +352,11 @@ QCoro::Task<SaleSplitBillController::PostsEnd> SaleSplitBillController::postUpda
         const SaleModel posted = bills()[at].sale;
         auto post = postSplitBill(id, posted, road);
         const bill_write::Outcome written = co_await post;
-        if (!self || !saleController)
+        if (!self || !saleController) {
+            end.cut = true;
+            end.unknown = written.kind == bill_write::Outcome::Kind::Unknown;
             co_return end;
+        }
 
         if (written.isSaved() || written.kind == bill_write::Outcome::Kind::Earlier) {
             const SaleModel &reply = written.sale;
@@ -359,8 +375,10 @@ QCoro::Task<SaleSplitBillController::PostsEnd> SaleSplitBillController::postUpda
                 saleController->replaceSale(reply);
             auto beforePrint = clock_source::current().sleep(std::chrono::milliseconds(200));
             co_await beforePrint;
-            if (!self || !saleController)
+            if (!self || !saleController) {
+                end.cut = true;
                 co_return end;
+            }
             if (App::systemHasFeature(QStringLiteral("KOT")))
                 m_kitchenPrints.push_back(saleService.onPrintToKitchen(savedId));
         } else {
@@ -377,8 +395,10 @@ QCoro::Task<SaleSplitBillController::PostsEnd> SaleSplitBillController::postUpda
         }
         auto next = clock_source::current().sleep(std::chrono::milliseconds(700));
         co_await next;
-        if (!self || !saleController)
+        if (!self || !saleController) {
+            end.cut = true;
             co_return end;
+        }
     }
     co_return end;
 }

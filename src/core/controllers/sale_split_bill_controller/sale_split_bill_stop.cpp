@@ -19,11 +19,11 @@ QCoro::Task<void> SaleSplitBillController::stopSplit(bill_road::Road road, Posts
     const QString title = translate(QStringLiteral("split_bills"));
     auto back = road.putBack(title);
     const bill_road::Ended ended = co_await back;
+    if (!ended.isQuiet())
+        bill_road::tell(ended, title);
     if (!self || !saleController)
         co_return;
     m_roadId.clear();
-    if (!ended.isQuiet())
-        bill_road::tell(ended, title);
     const std::optional<SaleFreshness> verdict = end.stoppedAt;
     if (verdict && verdict->kind == SaleFreshness::Kind::PeriodClosed) {
         isSaving = false;
@@ -42,11 +42,13 @@ QCoro::Task<void> SaleSplitBillController::stopSplit(bill_road::Road road, Posts
             App::error(title, translate(QStringLiteral("there_are_some_bill_connot_split")));
         co_return;
     }
+    // What stopped it, as it was: a read that failed is no change made elsewhere.
     QString told;
     if (verdict && verdict->kind != SaleFreshness::Kind::Told) {
-        told = translate(QStringLiteral("split_stopped_read_again")).replace(QStringLiteral("@bill"), end.stoppedBill);
-        if (verdict->kind == SaleFreshness::Kind::ReadFailed)
-            told = translate(verdict->message) + u' ' + told;
+        const bool unread = verdict->kind == SaleFreshness::Kind::ReadFailed;
+        told = translate(
+            unread ? QStringLiteral("split_stopped_read_failed") : QStringLiteral("split_stopped_read_again"))
+                   .replace(QStringLiteral("@bill"), end.stoppedBill);
     }
     // The bill on the sale screen is read again whatever became of it; one gone elsewhere leaves both pages.
     const std::optional<SaleFreshness> current

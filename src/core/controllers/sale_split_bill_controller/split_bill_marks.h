@@ -24,6 +24,19 @@ inline bool isSavedBill(const SaleModel &bill)
     return !uuid::isEmpty(text(bill.id));
 }
 
+// A saved bill holding a payment: a split never leaves it without lines, since an emptied bill is deleted, and its
+// payment would be on no bill.
+inline bool holdsPayment(const SaleModel &bill)
+{
+    if (!isSavedBill(bill) || !bill.sale_payments)
+        return false;
+    for (const SalePaymentModel &p : *bill.sale_payments) {
+        if (p.is_deleted != true)
+            return true;
+    }
+    return false;
+}
+
 inline void setDeletedAsSplit(GroupSaleModel &group)
 {
     group.isUpdated = true;

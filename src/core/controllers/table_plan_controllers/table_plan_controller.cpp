@@ -326,16 +326,21 @@ QCoro::Task<void> TablePlanController::leaveClosedShift()
     if (!ui_port::isInstalled())
         co_return;
     IUi &ui = ui_port::get();
-    while (Registry::instance().isRegistered<TablePlanController>()) {
-        // Nothing left above the home screen: the plan was not opened as a page.
+    // The dialogs and sheets open over the plan and its pages first; one that opens while the pages close (what a
+    // road of several posts cut by the closed shift became) is for the screen the station goes to.
+    while (Registry::instance().isRegistered<TablePlanController>() && (ui.isDialogOpen() || ui.isBottomSheetOpen())) {
         if (ui.isDialogOpen())
             ui.closeDialog();
-        else if (ui.isBottomSheetOpen())
-            ui.closeBottomSheet();
-        else if (!ui.currentRoute().isEmpty())
-            ui.back();
         else
+            ui.closeBottomSheet();
+        auto pause = clock_source::current().sleep(std::chrono::milliseconds(50));
+        co_await pause;
+    }
+    while (Registry::instance().isRegistered<TablePlanController>()) {
+        // Nothing left above the home screen: the plan was not opened as a page.
+        if (ui.currentRoute().isEmpty())
             co_return;
+        ui.back();
         auto pause = clock_source::current().sleep(std::chrono::milliseconds(50));
         co_await pause;
     }

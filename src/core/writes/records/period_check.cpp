@@ -1,9 +1,11 @@
 #include "core/writes/records/period_check.h"
 
-#include "core/reads/open_period.h"
 #include "core/models/uuid.h"
+#include "core/reads/open_period.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/unsettled_earlier.h"
+
+#include <functional>
 
 namespace period_check {
 
@@ -31,8 +33,10 @@ template <class T> QCoro::Task<server_read::Answer<T>> closed(QString query, QSt
     co_return answer;
 }
 
-// The record of a close, read first: closed (or gone) elsewhere refuses the post.
-template <class T> QCoro::Task<SaleFreshness> stillOpen(QString query, QString id, QString closedMessage)
+// The record of a close, read first: closed (or gone) elsewhere refuses the post, and so does what `more` finds in it.
+template <class T>
+QCoro::Task<SaleFreshness> stillOpen(
+    QString query, QString id, QString closedMessage, std::function<SaleFreshness(const T &)> more = {})
 {
     if (!API::isSafeId(id))
         co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("bad_request") };
@@ -42,7 +46,18 @@ template <class T> QCoro::Task<SaleFreshness> stillOpen(QString query, QString i
         co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
     if (!now.found || now.found->is_closed == true || now.found->is_deleted == true)
         co_return SaleFreshness { SaleFreshness::Kind::PeriodClosed, std::move(closedMessage) };
-    co_return SaleFreshness {};
+    co_return more ? more(*now.found) : SaleFreshness {};
+}
+
+// A shift of the day still open, on any station, refuses its close: the shift would be left in a closed day.
+SaleFreshness noShiftOpen(const WorkingDayModel &day)
+{
+    for (const CashierShiftModel &shift : day.cashier_shifts.value_or(std::vector<CashierShiftModel> {})) {
+        if (shift.is_closed != true && shift.is_deleted != true)
+            return SaleFreshness { SaleFreshness::Kind::Changed,
+                QStringLiteral("cashier_shift_still_opened_please_close_cashier_shift_to_continue") };
+    }
+    return SaleFreshness {};
 }
 
 StationModel stationOf(const unsettled::Post &post)
@@ -120,8 +135,11 @@ record_write::Write<WorkingDayModel> dayCloseWrite(
     w.amount = QStringLiteral("#") + text(day.working_day_number);
     w.check = [](unsettled::Post post) { return closedWorkingDay(idOf<WorkingDayModel>(post)); };
     w.answer = record_write::identifiedBy<WorkingDayModel>(day.id, {});
-    w.reads = record_write::Reads::ofRecord(
-        [id] { return stillOpen<WorkingDayModel>(kDayQuery, id, QStringLiteral("working_day_was_closed_not_saved")); });
+    // The day with its shifts, read just before the post.
+    w.reads = record_write::Reads::ofRecord([id] {
+        return stillOpen<WorkingDayModel>(
+            kDayQuery, id, QStringLiteral("working_day_was_closed_not_saved"), noShiftOpen);
+    });
     return w;
 }
 

@@ -1,0 +1,150 @@
+// The intent of a road as it is kept among the unsettled posts: every bill it changes as read, and what became of
+// each, so that a restart or another page takes the road up where it stood.
+
+#include "core/writes/bill_road_detail.h"
+
+namespace bill_road {
+
+namespace detail {
+
+namespace {
+
+const char *stateText(State s)
+{
+    switch (s) {
+    case State::Done:
+        return "done";
+    case State::Back:
+        return "back";
+    case State::Lost:
+        return "lost";
+    case State::Refused:
+        return "refused";
+    case State::Pending:
+        break;
+    }
+    return "pending";
+}
+
+State stateOf(const QString &text)
+{
+    if (text == u"done")
+        return State::Done;
+    if (text == u"back")
+        return State::Back;
+    if (text == u"lost")
+        return State::Lost;
+    if (text == u"refused")
+        return State::Refused;
+    return State::Pending;
+}
+
+} // namespace
+
+QString jsonText(const Json &j, const char *key)
+{
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? json::str(it->get<std::string>()) : QString();
+}
+
+namespace {
+
+Json billJson(const Bill &b)
+{
+    Json j = Json::object();
+    j["name"] = json::write(b.name);
+    j["id"] = json::write(b.id);
+    j["number"] = json::write(b.number);
+    j["table"] = json::write(b.table);
+    j["restore"] = json::write(b.restore);
+    j["deleted_status"] = b.deletedStatus;
+    j["deleted_note"] = json::write(b.deletedNote);
+    j["kind"] = json::write(b.kind);
+    j["key"] = json::write(b.key);
+    j["state"] = stateText(b.state);
+    j["posted"] = b.posted ? b.posted->toJson() : Json(nullptr);
+    j["back"] = b.back ? b.back->toJson() : Json(nullptr);
+    Json redeemed = Json::array();
+    for (const QString &id : b.redeemedElsewhere)
+        redeemed.push_back(json::write(id));
+    j["redeemed_elsewhere"] = std::move(redeemed);
+    return j;
+}
+
+std::optional<SaleModel> saleOf(const Json &j, const char *key)
+{
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_object())
+        return std::nullopt;
+    return SaleModel::fromJson(*it);
+}
+
+Bill billOf(const Json &j)
+{
+    if (!j.is_object())
+        throw JsonError("a bill of a road is not an object");
+    Bill b;
+    b.name = jsonText(j, "name");
+    b.id = jsonText(j, "id");
+    b.number = jsonText(j, "number");
+    b.table = jsonText(j, "table");
+    if (j.contains("restore") && j["restore"].is_string())
+        b.restore = jsonText(j, "restore");
+    b.deletedStatus = j.value("deleted_status", Json(0)).is_number_integer() ? j["deleted_status"].get<int>() : 0;
+    b.deletedNote = jsonText(j, "deleted_note");
+    b.kind = jsonText(j, "kind");
+    b.key = jsonText(j, "key");
+    b.state = stateOf(jsonText(j, "state"));
+    b.posted = saleOf(j, "posted");
+    b.back = saleOf(j, "back");
+    if (const auto redeemed = j.find("redeemed_elsewhere"); redeemed != j.end() && redeemed->is_array()) {
+        for (const Json &id : *redeemed) {
+            if (id.is_string())
+                b.redeemedElsewhere << json::str(id.get<std::string>());
+        }
+    }
+    return b;
+}
+
+} // namespace
+
+Json contextOf(const Intent &in)
+{
+    Json c = Json::object();
+    c["road"] = json::write(in.road);
+    Json bills = Json::array();
+    for (const Bill &b : in.bills)
+        bills.push_back(billJson(b));
+    c["bills"] = std::move(bills);
+    c["backing"] = in.backing;
+    return c;
+}
+
+std::optional<Intent> intentOf(const unsettled::Post &post)
+{
+    try {
+        Intent in;
+        in.id = post.key;
+        in.road = jsonText(post.context, "road");
+        const auto bills = post.context.find("bills");
+        if (bills == post.context.end() || !bills->is_array())
+            return std::nullopt;
+        for (const Json &b : *bills)
+            in.bills.push_back(billOf(b));
+        in.backing = post.context.value("backing", Json(false)) == Json(true);
+        return in;
+    } catch (const JsonError &) {
+        return std::nullopt;
+    } catch (const Json::exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace detail
+
+QString roadOf(const unsettled::Post &post)
+{
+    return detail::jsonText(post.context, "road");
+}
+
+} // namespace bill_road
