@@ -10,6 +10,7 @@
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/languages/language.h"
 #include "demo_back_office.h"
+#include "reachable.h"
 #include "screenshot.h"
 #include "ui/app/app_startup.h"
 #include "ui/app/main_app.h"
@@ -45,17 +46,6 @@
         if (QTest::currentTestFailed())                                                                                \
             return;                                                                                                    \
     } while (false)
-
-// Whether a finger at the widget's middle would touch it: nothing else (a busy page's barrier, a dialog, a
-// message) lies there on top of it.
-inline bool isReachable(QWidget *w)
-{
-    if (!w || !w->isVisible())
-        return false;
-    QWidget *window = w->window();
-    QWidget *hit = window->childAt(w->mapTo(window, w->rect().center()));
-    return hit == w || w->isAncestorOf(hit) || (!hit && window == w);
-}
 
 // A finger's tap: through the window at the widget's place, once it is reachable.
 inline void click(QWidget *widget)

@@ -197,6 +197,33 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<NoteController>(); }));
     }
 
+    // A picker opened over another (a second press before the first showed) has a controller of its own: leaving
+    // the second leaves the first whole, its cards and accept working.
+    void aPickerOpenedTwiceLeavesTheFirstWhole()
+    {
+        QString first = QStringLiteral("<none>");
+        QVERIFY(open(QStringLiteral("en"), QString(), 0, false, &first));
+        QPointer<NoteScreen> lower = screen();
+        QString second = QStringLiteral("<none>");
+        note_screen::open(
+            4, QString(), [&second](const QString &t) { second = t; }, 0, false);
+        QVERIFY(QTest::qWaitFor([&] { return screen() != lower && view() && !view()->cards().isEmpty(); }, 5000));
+        QVERIFY(screen()->controller() && screen()->controller() != lower->controller());
+        view()->cancelButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return screen() == lower; }, 3000));
+        QTest::qWait(50); // the second page and its controller are gone
+        QVERIFY(controller());
+        NoteBoxItemWidget *card = view()->cards().front();
+        const QString text = card->text();
+        card->tap();
+        QVERIFY(QTest::qWaitFor([&] { return controller()->getSelectedNote() == text; }, 3000));
+        view()->acceptButton()->tap();
+        QCOMPARE(first, text);
+        QCOMPARE(second, QStringLiteral("<none>"));
+        view()->cancelButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute().isEmpty(); }, 3000));
+    }
+
     void theAddIconTypesANewNote()
     {
         QVERIFY(open(QStringLiteral("en"), QString()));

@@ -48,6 +48,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 
 using namespace period_fixture;
 
@@ -345,15 +346,41 @@ private Q_SLOTS:
         // The shift's paid bill: $180 taken in cash ($200 given, $20 back), on top of the fixture's movements.
         station->bo->addPaidBill(
             Json::array({ { { "payment_type_id", 1 }, { "payment_amount", 200.0 }, { "change_amount", 20.0 } } }));
+        // And $12.50 paid in cash out of the drawer for an expense.
+        Json expense = Json::object();
+        expense["id"] = "e0000010-0000-4000-8000-000000000010";
+        expense["working_day_id"] = backoffice::kWorkingDayId;
+        expense["cashier_shift_id"] = backoffice::kCashierShiftId;
+        expense["paymen_type_id"] = 1;
+        expense["currency_id"] = 1;
+        expense["currency_format"] = "#,##0.00";
+        expense["amount"] = 12.5;
+        expense["exchange_rate"] = 1.0;
+        expense["base_currency_amount"] = 12.5;
+        expense["created_by"] = "sokha";
+        expense["is_deleted"] = false;
+        station->bo->collection(QStringLiteral("Expense")).push_back(expense);
         QVERIFY(open(home_routes::cashDrawer, language));
         CashDrawerPageWidget *page = drawerPage();
         QVERIFY(page && page->isLarge());
         auto *kpi = qobject_cast<CashDrawerKpiWidget *>(page->kpi());
         QVERIFY(kpi);
         QCOMPARE(kpi->columns(), 3);
-        QCOMPARE(kpi->tiles().size(), 6);
+        QCOMPARE(kpi->tiles().size(), 7);
+        const auto figure = [&](const char *key) {
+            const auto *tile = page->findChild<KpiCurrencyWidget *>(QStringLiteral("kpi_") + QLatin1String(key));
+            const QString text = tile ? static_cast<KpiLargeWidget *>(tile->tile())->valueText()->text() : QString();
+            return QString(text).remove(QRegularExpression(QStringLiteral("[^0-9.]"))).toDouble();
+        };
         const auto *balance = page->findChild<KpiCurrencyWidget *>(QStringLiteral("kpi_current_balance"));
-        QCOMPARE(static_cast<KpiLargeWidget *>(balance->tile())->valueText()->text(), QStringLiteral(" $ 348.78"));
+        QCOMPARE(static_cast<KpiLargeWidget *>(balance->tile())->valueText()->text(), QStringLiteral(" $ 336.28"));
+        // The page adds up by eye: the expense is one of the figures the balance comes from.
+        QCOMPARE(figure("expense"), 12.5);
+        QCOMPARE(figure("starting_amount") + figure("cash_in") - figure("cash_out") - figure("expense")
+                + figure("cash_collected") - figure("cash_deposit"),
+            figure("current_balance"));
+        // The balance closes the figures across the last row.
+        QVERIFY(balance->width() > 2 * page->findChild<KpiCurrencyWidget *>(QStringLiteral("kpi_expense"))->width());
         QCOMPARE(page->card(cash_drawer::cashIn)->rows().size(), 2);
         QCOMPARE(page->card(cash_drawer::cashOut)->rows().size(), 1);
         CashDrawerListTileWidget *deposit = page->card(cash_drawer::cashDeposit)->rows().value(0);
