@@ -387,9 +387,10 @@ private Q_SLOTS:
         std::map<std::string, double> byKind;
         std::map<std::string, int> sign;
         for (const Json &row : rows) {
-            const std::string kind = row.value("transaction_type", std::string());
-            if (kind == "Pending Order")
+            if (row["title"] == Json("Pending Order"))
                 continue;
+            const Json &type = row["transaction_type"];
+            const std::string kind = type.is_string() ? type.get<std::string>() : std::string();
             balance += num(row, "base_currency_amount") * num(row, "multiplier_value");
             byKind[kind] += num(row, "base_currency_amount");
             // A kind's rows all count the same way, so its figure can be read as one.

@@ -39,6 +39,7 @@
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/label_status_widget.h"
+#include "ui/widgets/note_box_item_widget.h"
 #include "ui/widgets/paged_list_widget.h"
 #include "ui/widgets/text_input/dropdown_button_widget.h"
 #include "ui/widgets/text_input/filter_chip_widget.h"

@@ -8,6 +8,7 @@
 #include "models/test_registry.h"
 #include "reachable.h"
 #include "screenshot.h"
+#include "ui/screens/discount_screens/discount_item_button_widget.h"
 #include "ui/screens/discount_screens/discount_modal_widget.h"
 #include "ui/screens/note_screens/note_screen.h"
 #include "ui/screens/sale_screens/sale_order_item_option_widget.h"
@@ -32,14 +33,22 @@ class TstSaleReasonScreens : public QObject
 
     NoteScreen *picker() const { return qobject_cast<NoteScreen *>(s.widgetUi->topScreen()); }
 
-    // The line's options on the phone's bill page, then the operation of that key.
-    bool phoneLineOperation(const QString &key)
+    // The options of the line of that name on the phone's bill page, then the operation of that key.
+    bool phoneLineOperation(const QString &name, const QString &key)
     {
         auto *page = qobject_cast<SaleOrderItemScreen *>(s.widgetUi->topScreen());
-        if (!page || !QTest::qWaitFor([&] { return !page->lines()->lineButtons().isEmpty(); }, 5000))
+        SaleOrderItemButtonWidget *line = nullptr;
+        const auto find = [&] {
+            for (SaleOrderItemButtonWidget *b : page->lines()->lineButtons()) {
+                if (b->nameText().contains(name))
+                    line = b;
+            }
+            return line != nullptr;
+        };
+        if (!page || !QTest::qWaitFor(find, 5000)
+            || !QTest::qWaitFor([&] { return isReachable(line->optionsButton()); }, 5000))
             return false;
-        if (!tapThroughWindow(page->lines()->lineButtons().front()->optionsButton()))
-            return false;
+        tapThroughWindow(line->optionsButton());
         auto *sheet = s.waitSheet<SaleOrderItemOptionWidget>();
         return sheet && QTest::qWaitFor([&] { return isReachable(sheet->button(key)); }, 5000)
             && tapThroughWindow(sheet->button(key));
@@ -65,9 +74,10 @@ class TstSaleReasonScreens : public QObject
     {
         SaleController *c = saleController();
         if (road.startsWith(QStringLiteral("void"))) {
+            // The first line: Fried Rice x 2, sent to the kitchen.
             c->selectSaleProductAt(0);
             if (phone)
-                QVERIFY(phoneLineOperation(QStringLiteral("void")));
+                QVERIFY(phoneLineOperation(QStringLiteral("Fried Rice"), QStringLiteral("void")));
             else
                 s.clickOperation(&SaleLargeScreen::itemButton, QStringLiteral("void"));
             QVERIFY(typeOnPad(road == QStringLiteral("void all") ? QStringLiteral("0") : QStringLiteral("1")));
@@ -93,7 +103,8 @@ class TstSaleReasonScreens : public QObject
             return lines[0].is_deleted == true && noted(lines[0].deleted_note);
         if (road == QStringLiteral("void one"))
             return lines[0].quantity != 2.0 || std::any_of(lines.begin(), lines.end(), [&](const SaleProductModel &l) {
-                return l.is_deleted == true && l.quantity == 1.0 && noted(l.deleted_note);
+                return l.product_id == lines[0].product_id && l.is_deleted == true && l.quantity == 1.0
+                    && noted(l.deleted_note);
             });
         if (road == QStringLiteral("bill discount"))
             return bill.sale_discount_value != 0.0 && noted(bill.discount_note);

@@ -20,11 +20,13 @@
 #include "ui/screens/table_plan_screens/table_modify_single_widget.h"
 #include "ui/screens/table_plan_screens/table_plan_choose_bill_screen.h"
 #include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
+#include "ui/widgets/button_widget.h"
 #include "ui/widgets/footer_sale_summary_widget.h"
 #include "ui/widgets/icon_button_theme_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/label_status_widget.h"
 #include "ui/widgets/loading_overlay_widget.h"
+#include "ui/widgets/note_box_item_widget.h"
 #include "ui/widgets/text_input/dropdown_button_widget.h"
 #include "ui/widgets/text_input/text_form_field_widget.h"
 
@@ -311,11 +313,16 @@ private Q_SLOTS:
         BackOffice &bo = *station->bo;
         bo.setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"), Json::array());
         const std::vector<SaleModel> bills { stored(bo, kPrintedBill), stored(bo, kHeldBill) };
+        // Once the view has read its bills (its buttons take no tap before).
         const auto pressCancelPrint = [&] {
-            if (phone)
-                return tapThroughWindow(qobject_cast<TablePlanChooseBillScreen *>(widgetUi->topScreen())
-                                            ->action(QStringLiteral("cancel_print_bill")));
-            return tapThroughWindow(actionRow()->button(QStringLiteral("cancel_print_bill")));
+            TapSurface *button = nullptr;
+            if (phone) {
+                auto *page = qobject_cast<TablePlanChooseBillScreen *>(widgetUi->topScreen());
+                button = page ? page->action(QStringLiteral("cancel_print_bill")) : nullptr;
+            } else if (actionRow()) {
+                button = actionRow()->button(QStringLiteral("cancel_print_bill"));
+            }
+            return button && button->isTapEnabled() && tapThroughWindow(button);
         };
         if (phone) {
             plan->selectedTable = tableNamed(QStringLiteral("T2"));
@@ -331,7 +338,7 @@ private Q_SLOTS:
             QTRY_VERIFY(actionRow()->button(QStringLiteral("cancel_print_bill")));
         }
         const QString under = widgetUi->currentRoute();
-        QTRY_VERIFY(pressCancelPrint());
+        QVERIFY(QTest::qWaitFor(pressCancelPrint, 5000));
 
         QTRY_COMPARE(widgetUi->currentRoute(), note_screen::route);
         QVERIFY(!widgetUi->topLayer());
@@ -348,11 +355,11 @@ private Q_SLOTS:
             QVERIFY(plan->tableSaleList()[0].is_print_invoice == true);
             // What is left takes taps: the phone's page asks the reason again; the plan opens the dialog again.
             if (phone) {
-                QVERIFY(pressCancelPrint());
+                QVERIFY(QTest::qWaitFor(pressCancelPrint, 5000));
                 QTRY_COMPARE(widgetUi->currentRoute(), note_screen::route);
             } else {
                 QVERIFY(openDialog(QStringLiteral("T2"), bills));
-                QTRY_VERIFY(pressCancelPrint());
+                QVERIFY(QTest::qWaitFor(pressCancelPrint, 5000));
                 QTRY_COMPARE(widgetUi->currentRoute(), note_screen::route);
                 QVERIFY(!widgetUi->topLayer());
             }

@@ -379,8 +379,6 @@ private Q_SLOTS:
         QCOMPARE(figure("starting_amount") + figure("cash_in") - figure("cash_out") - figure("expense")
                 + figure("cash_collected") - figure("cash_deposit"),
             figure("current_balance"));
-        // The balance closes the figures across the last row.
-        QVERIFY(balance->width() > 2 * page->findChild<KpiCurrencyWidget *>(QStringLiteral("kpi_expense"))->width());
         QCOMPARE(page->card(cash_drawer::cashIn)->rows().size(), 2);
         QCOMPARE(page->card(cash_drawer::cashOut)->rows().size(), 1);
         CashDrawerListTileWidget *deposit = page->card(cash_drawer::cashDeposit)->rows().value(0);
@@ -388,6 +386,10 @@ private Q_SLOTS:
         QVERIFY(deposit->lines().join(QLatin1Char('|')).contains(QStringLiteral("ABA Bank")));
         QVERIFY(deposit->menuButton());
         QVERIFY(deposit->findChild<TextWidget *>(QStringLiteral("currencySymbol")));
+        // The balance closes the figures across the last row.
+        const auto *expenseTile = page->findChild<KpiCurrencyWidget *>(QStringLiteral("kpi_expense"));
+        QVERIFY2(QTest::qWaitFor([&] { return balance->width() > 2 * expenseTile->width(); }, 3000),
+            qPrintable(QString::number(balance->width()) + u' ' + QString::number(expenseTile->width())));
         QVERIFY(saveScreenshots(host, QStringLiteral("cash_drawer_") + language));
     }
 
