@@ -198,13 +198,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sent");
         QTest::addColumn<bool>("paid");
         QTest::addColumn<bool>("foc");
-        QTest::newRow("free of charge") << "5:0" << "closed" << false << true << true;
-        QTest::newRow("cash") << "1:5" << "closed" << false << true << false;
-        QTest::newRow("the free payment deleted") << "5:0!,1:5" << "closed" << false << true << false;
-        QTest::newRow("cash, sent as FOC") << "1:5" << "closed" << true << true << false;
-        QTest::newRow("no payment") << "" << "closed" << false << true << false;
-        QTest::newRow("open, sent as paid") << "" << "open" << true << false << false;
-        QTest::newRow("deleted") << "1:5" << "deleted" << false << false << false;
+        QTest::newRow("free of charge") << "5:0"
+                                        << "closed" << false << true << true;
+        QTest::newRow("cash") << "1:5"
+                              << "closed" << false << true << false;
+        QTest::newRow("the free payment deleted") << "5:0!,1:5"
+                                                  << "closed" << false << true << false;
+        QTest::newRow("cash, sent as FOC") << "1:5"
+                                           << "closed" << true << true << false;
+        QTest::newRow("no payment") << ""
+                                    << "closed" << false << true << false;
+        QTest::newRow("open, sent as paid") << ""
+                                            << "open" << true << false << false;
+        QTest::newRow("deleted") << "1:5"
+                                 << "deleted" << false << false << false;
     }
     void aBillSavedPaidIsMarkedPaidAndFoc()
     {

@@ -46,12 +46,14 @@
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
+#include "ui/widgets/widget_style.h"
 #include "ui/widgets/window_menu_button_widget.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -494,6 +496,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
         const auto buttons = widgetUi->currentDialog()->findChildren<QPushButton *>(QStringLiteral("confirmAction"));
         QCOMPARE(buttons.size(), 2);
+        // The question in the typeface of every other text of the terminal.
+        const QString family = QFontInfo(appFont(14)).family();
+        for (const char *part : { "confirmTitle", "confirmMessage" })
+            QCOMPARE(QFontInfo(widgetUi->currentDialog()->findChild<QLabel *>(QLatin1String(part))->font()).family(),
+                family);
+        QCOMPARE(QFontInfo(buttons.front()->font()).family(), family);
         if (answer == QStringLiteral("no")) {
             QVERIFY(tapThroughWindow(buttons.front()));
             QVERIFY(QTest::qWaitFor([&] { return !widgetUi->topLayer(); }, 3000));

@@ -5,7 +5,7 @@
 // of a table with two bills, the sale screen's cancel print and the void of a line on the number pad (above 0 and at
 // 0). Each time the reason page is on top with nothing over it, its reasons, Accept and Cancel take taps; leaving it
 // changes nothing and leaves a screen that takes taps (the same press leads to it again); a reason and Accept make
-// the change.
+// the change. In English and in Khmer.
 //
 // The back office (with the fixtures' open bills and two paid bills of today) and the demo station set-up are named
 // by ORLIX_BACKOFFICE and ORLIX_DEMO_STATION.
@@ -17,9 +17,12 @@
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "ui/screens/note_screens/note_screen.h"
+#include "ui/widgets/keypad_button_widget.h"
 #include "ui/widgets/text_input/number_input_modal_widget.h"
+#include "ui/widgets/text_input/text_field_widget.h"
 
-#include <QJsonArray>
+#include <QAction>
+#include <QToolButton>
 
 class TstE2eReasons : public SaleWalk
 {
@@ -257,9 +260,17 @@ class TstE2eReasons : public SaleWalk
         QVERIFY(waitUntil([&] { return ui()->topScreen() != list; }, 10000));
         expectPage(QStringLiteral("receipt detail"), t("sale_receipt_detail"));
         QWidget *detail = ui()->topScreen();
+        // The page's menu entry (its button opens the menu in a loop of its own, which a tap here would wait in).
         const auto fromMenu = [&](const char *key) {
-            tap(QStringLiteral("windowMenuButton"));
-            WALK(choose(t(key)));
+            auto *button = visible<QToolButton>(QStringLiteral("windowMenuButton"));
+            QVERIFY2(button && button->menu(), qPrintable(state()));
+            QAction *entry = nullptr;
+            for (QAction *a : button->menu()->actions()) {
+                if (a->text() == t(key) && a->isEnabled())
+                    entry = a;
+            }
+            QVERIFY2(entry, qPrintable(round + QStringLiteral(": no ") + t(key) + QStringLiteral(" in the menu")));
+            entry->trigger();
         };
         // Reprint: the reason, then the choice of receipt when the station has several.
         WALK(fromMenu("print"));
@@ -268,9 +279,12 @@ class TstE2eReasons : public SaleWalk
         WALK(fromMenu("print"));
         WALK(expectReasonPage(QStringLiteral("reprint")));
         WALK(giveReason(QStringLiteral("reprint")));
-        if (waitUntil([&] { return ui()->topLayer() != nullptr; }, 2000)) {
-            expectPage(QStringLiteral("reprint: the receipts"), QString());
-            WALK(closeLayer());
+        // What follows the reason: the choice of the parked items' slip or the receipt, of one receipt among several;
+        // each left with its cancel.
+        for (int i = 0; i < 2 && waitUntil([&] { return ui()->topLayer() != nullptr; }, 2000); ++i) {
+            expectPage(QStringLiteral("reprint: what to print"), QString());
+            WALK(answer(t("cancel")));
+            QVERIFY(waitUntil([&] { return !ui()->topLayer(); }, 5000));
         }
         QVERIFY(waitUntil([&] { return ui()->topScreen() == detail && !ui()->topLayer(); }, 10000));
         awaitSnackbar();
@@ -466,6 +480,8 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::newRow("large, English") << QSize(1280, 800);
         QTest::newRow("phone, English") << QSize(400, 800);
+        QTest::newRow("large, Khmer") << QSize(1280, 800);
+        QTest::newRow("phone, Khmer") << QSize(400, 800);
     }
     void roads()
     {
@@ -477,7 +493,8 @@ private Q_SLOTS:
         signedOut();
         WALK(printBill(backoffice::kHeldBillId));
         WALK(printBill(backoffice::kPrintedBillId));
-        WALK(addExpense(phone ? 2 : 1));
+        static int rounds = 0;
+        WALK(addExpense(++rounds));
         startup->root()->resize(size);
         QVERIFY(waitUntil([&] { return startup->root()->size() == size; }, 5000));
         windowSize = size;
@@ -487,10 +504,15 @@ private Q_SLOTS:
             setSetting(id, QStringLiteral("1"));
         for (int id : { 17, 20, 22, 38, 71 })
             setSetting(id, QStringLiteral("0"));
+        qInfo().noquote() << round << "customer delete";
         WALK(customerDelete());
+        qInfo().noquote() << round << "drawer delete";
         WALK(drawerDelete());
+        qInfo().noquote() << round << "expense delete";
         WALK(expenseDelete());
+        qInfo().noquote() << round << "receipt reprint and edit";
         WALK(receiptRoads());
+        qInfo().noquote() << round << "sale";
         WALK(saleRoads());
         tapTile(QStringLiteral("logout"));
         QVERIFY(waitUntil([this] { return startup->root()->currentTop() == MainApp::Top::Login; }, 15000));

@@ -206,8 +206,8 @@ private Q_SLOTS:
         QFETCH(QString, tableName);
         QVERIFY(openBillPage(QStringLiteral("en"), saleId, tableName));
         QPointer<SaleController> controller = saleController();
-        QVERIFY(QTest::qWaitFor(
-            [&] { return isReachable(billPage()->actionButton(QStringLiteral("new_bill"))); }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return isReachable(billPage()->actionButton(QStringLiteral("new_bill"))); }, 5000));
         QVERIFY(tapThroughWindow(billPage()->actionButton(QStringLiteral("new_bill"))));
         QVERIFY(QTest::qWaitFor(
             [&] {
