@@ -197,6 +197,8 @@ public:
     // are not those of the payment type's currency with no change); the rest as the fixture's closed bill has it.
     // Gives the bill's id.
     QString addPaidBill(const Json &payments);
+    // Adds an expense of the fixture's open day and shift paid in cash, in dollars, out of the drawer. Gives its id.
+    QString addCashExpense(double amount);
     // The file names of the pictures posted to "upload", in order (empty after clear()).
     QStringList uploadedFileNames() const { return m_uploads; }
     // The station setting the terminal stores for a station of this back office.

@@ -371,22 +371,7 @@ private Q_SLOTS:
         bo->loadFixtures(true);
         bo->addPaidBill(
             Json::array({ { { "payment_type_id", 1 }, { "payment_amount", 20.0 }, { "change_amount", 3.08 } } }));
-        Json e = Json::object();
-        e["id"] = "e0000010-0000-4000-8000-000000000010";
-        e["working_day_id"] = kDay.toStdString();
-        e["cashier_shift_id"] = kShift.toStdString();
-        e["paymen_type_id"] = 1;
-        e["currency_id"] = 1;
-        e["currency_format"] = "#,##0.00";
-        e["amount"] = 12.5;
-        e["exchange_rate"] = 1.0;
-        e["base_currency_amount"] = 12.5;
-        e["note"] = "ice";
-        e["created_by"] = "sokha";
-        e["created_date"]
-            = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
-        e["is_deleted"] = false;
-        bo->collection(QStringLiteral("Expense")).push_back(e);
+        bo->addCashExpense(12.5);
 
         const Json rows = statement(kDay, kShift);
         QVERIFY(rows.is_array());

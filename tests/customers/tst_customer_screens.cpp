@@ -280,12 +280,7 @@ private Q_SLOTS:
             cards.push_back(membershipCard(1, QStringLiteral("VIP0100"), QStringLiteral("2025-06-30T23:59:59.000")));
             cards.push_back(membershipCard(2, QStringLiteral("STF0200"), QString(), QStringLiteral("Amount"), 2.5));
         }));
-        QVERIFY(navigate(customer_routes::customerScreen));
-        auto *list = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
-        QVERIFY(QTest::qWaitFor([&] { return list->view() && list->view()->body()->rows().size() >= 3; }, 8000));
-        list->view()->body()->rows().at(1)->tap(); // Vanna Chea
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerDetail; }, 3000));
-        auto *detail = qobject_cast<CustomerDetailScreenWidget *>(widgetUi->topScreen());
+        CustomerDetailScreenWidget *detail = openVannasDetail();
         QVERIFY(detail);
         QVERIFY(QTest::qWaitFor([&] { return detail->view() && detail->view()->info()->cards().size() == 3; }, 8000));
         CustomerDetailInfoScreenWidget *info = detail->view()->info();
@@ -483,12 +478,8 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QVERIFY(open(
             QStringLiteral("en"), [this] { station->bo->setSetting(72, QStringLiteral("1")); }, true));
-        QVERIFY(navigate(customer_routes::customerScreen));
-        auto *list = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
-        QVERIFY(QTest::qWaitFor([&] { return list->view() && list->view()->body()->rows().size() >= 3; }, 8000));
-        list->view()->body()->rows().at(1)->tap(); // Vanna Chea
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerDetail; }, 3000));
-        auto *detail = qobject_cast<CustomerDetailScreenWidget *>(widgetUi->topScreen());
+        CustomerDetailScreenWidget *detail = openVannasDetail();
+        QVERIFY(detail);
         QVERIFY(QTest::qWaitFor([&] { return detail->view() && detail->view()->deleteButton()->isEnabled(); }, 8000));
         const QString deleted = QStringLiteral("customer/delete/") + kVanna;
 
@@ -890,6 +881,20 @@ private:
         widgetUi->setRoot(new QWidget);
         host->show();
         return QTest::qWaitForWindowExposed(host);
+    }
+
+    // The list, then Vanna Chea's row: her detail page; null when it does not open.
+    CustomerDetailScreenWidget *openVannasDetail()
+    {
+        if (!navigate(customer_routes::customerScreen))
+            return nullptr;
+        auto *list = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
+        if (!QTest::qWaitFor([&] { return list->view() && list->view()->body()->rows().size() >= 3; }, 8000))
+            return nullptr;
+        list->view()->body()->rows().at(1)->tap();
+        if (!QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerDetail; }, 3000))
+            return nullptr;
+        return qobject_cast<CustomerDetailScreenWidget *>(widgetUi->topScreen());
     }
 
     bool navigate(const QString &route, const QVariantMap &args = {})

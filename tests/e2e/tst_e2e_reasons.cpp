@@ -12,6 +12,8 @@
 
 #include "walk_sale.h"
 
+#include "reference_settings.h"
+
 #include "backoffice/fixture_ids.h"
 #include "core/controllers/customer_controller/customer_routes.h"
 #include "core/controllers/note_controllers/note_routes.h"
@@ -27,21 +29,6 @@
 class TstE2eReasons : public SaleWalk
 {
     Q_OBJECT
-
-    // A server setting of the signed-in station, as if the back office had it so.
-    static void setSetting(int id, const QString &value)
-    {
-        for (SettingModel &s : App::settingList) {
-            if (s.id == id) {
-                s.setting_value = value;
-                return;
-            }
-        }
-        SettingModel s;
-        s.id = id;
-        s.setting_value = value;
-        App::settingList.push_back(s);
-    }
 
     // How many requests the back office served whose line holds this text.
     int served(const QString &text) const
@@ -310,22 +297,6 @@ class TstE2eReasons : public SaleWalk
         QVERIFY(waitUntil([&] { return !Registry::instance().isRegistered<SaleController>(); }, 10000));
     }
 
-    // A table of the floor plan tapped.
-    void tapTable(int id)
-    {
-        QWidget *box = nullptr;
-        QVERIFY(waitUntil(
-            [&] {
-                if (auto *large = visibleIn<TablePlanLargeScreen>(ui()->topScreen()))
-                    box = large->table(id) ? large->table(id)->box() : nullptr;
-                else if (auto *small = visibleIn<TablePlanSmallScreen>(ui()->topScreen()))
-                    box = small->tile(id);
-                return box && box->isVisible();
-            },
-            15000));
-        click(box);
-    }
-
     // The bill of the table's choice on top (the dialog on the desktop, the page on a phone).
     void expectBillChoice(const QString &name)
     {
@@ -449,31 +420,9 @@ class TstE2eReasons : public SaleWalk
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QVERIFY(data.isValid());
-        const QString failed = backOffice.start({ QStringLiteral("--bills"), QStringLiteral("2") }, data.path());
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
-
-        AppController::customerDisplayPort = 0;
-        startup = std::make_unique<AppStartup>();
-        QString error;
-        QVERIFY2(startup->start({ data.path(), true }, &error), qPrintable(error));
-        startup->root()->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(startup->root()));
-        startup->root()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(startup->root()));
-    }
-
-    void cleanupTestCase()
-    {
-        qInfo().noquote() << "pages walked:" << pages.join(QStringLiteral(", "));
-        startup.reset();
-        Registry::instance().clear();
-        QTest::qWait(1500);
-        backOffice.stop();
-    }
+    // With the fixtures' open bills on their tables and two paid bills of today.
+    void initTestCase() { startTerminal({ QStringLiteral("--bills"), QStringLiteral("2") }); }
+    void cleanupTestCase() { stopTerminal(); }
 
     void roads_data()
     {
@@ -501,9 +450,9 @@ private Q_SLOTS:
         WALK(signIn());
         // The demo asks a reason for each of these; the reprint's reason and the expense delete's PIN besides.
         for (int id : { 14, 21, 23, 24, 39, 72, 79, 81 })
-            setSetting(id, QStringLiteral("1"));
+            reference_settings::set(id, QStringLiteral("1"));
         for (int id : { 17, 20, 22, 38, 71 })
-            setSetting(id, QStringLiteral("0"));
+            reference_settings::set(id, QStringLiteral("0"));
         qInfo().noquote() << round << "customer delete";
         WALK(customerDelete());
         qInfo().noquote() << round << "drawer delete";

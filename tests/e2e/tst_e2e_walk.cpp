@@ -206,32 +206,8 @@ class TstE2eWalk : public SaleWalk
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QVERIFY(data.isValid());
-        const QString failed = backOffice.start({}, data.path());
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
-
-        AppController::customerDisplayPort = 0;
-        startup = std::make_unique<AppStartup>();
-        QString error;
-        QVERIFY2(startup->start({ data.path(), true }, &error), qPrintable(error));
-        startup->root()->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(startup->root()));
-        // A cashier's window is active: the focus moves between its widgets as they come and go.
-        startup->root()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(startup->root()));
-    }
-
-    void cleanupTestCase()
-    {
-        qInfo().noquote() << "pages walked:" << pages.join(QStringLiteral(", "));
-        startup.reset();
-        Registry::instance().clear();
-        QTest::qWait(1500);
-        backOffice.stop();
-    }
+    void initTestCase() { startTerminal(); }
+    void cleanupTestCase() { stopTerminal(); }
 
     void walk_data()
     {

@@ -182,6 +182,35 @@ protected:
         click(w);
     }
 
+    // The demo back office (with these options besides) and the terminal in its window, active as a cashier's.
+    void startTerminal(const QStringList &backOfficeOptions = {})
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(data.isValid());
+        const QString failed = backOffice.start(backOfficeOptions, data.path());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+        AppController::customerDisplayPort = 0;
+        startup = std::make_unique<AppStartup>();
+        QString error;
+        QVERIFY2(startup->start({ data.path(), true }, &error), qPrintable(error));
+        startup->root()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(startup->root()));
+        // A cashier's window is active: the focus moves between its widgets as they come and go.
+        startup->root()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(startup->root()));
+    }
+
+    // The terminal closed and the back office stopped, with the pages walked named.
+    void stopTerminal()
+    {
+        qInfo().noquote() << "pages walked:" << pages.join(QStringLiteral(", "));
+        startup.reset();
+        Registry::instance().clear();
+        QTest::qWait(1500);
+        backOffice.stop();
+    }
+
     // Back to the sign-in screen, whatever a failed round left open.
     void signedOut()
     {

@@ -347,19 +347,7 @@ private Q_SLOTS:
         station->bo->addPaidBill(
             Json::array({ { { "payment_type_id", 1 }, { "payment_amount", 200.0 }, { "change_amount", 20.0 } } }));
         // And $12.50 paid in cash out of the drawer for an expense.
-        Json expense = Json::object();
-        expense["id"] = "e0000010-0000-4000-8000-000000000010";
-        expense["working_day_id"] = backoffice::kWorkingDayId;
-        expense["cashier_shift_id"] = backoffice::kCashierShiftId;
-        expense["paymen_type_id"] = 1;
-        expense["currency_id"] = 1;
-        expense["currency_format"] = "#,##0.00";
-        expense["amount"] = 12.5;
-        expense["exchange_rate"] = 1.0;
-        expense["base_currency_amount"] = 12.5;
-        expense["created_by"] = "sokha";
-        expense["is_deleted"] = false;
-        station->bo->collection(QStringLiteral("Expense")).push_back(expense);
+        station->bo->addCashExpense(12.5);
         QVERIFY(open(home_routes::cashDrawer, language));
         CashDrawerPageWidget *page = drawerPage();
         QVERIFY(page && page->isLarge());
