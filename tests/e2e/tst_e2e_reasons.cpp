@@ -424,29 +424,17 @@ private Q_SLOTS:
     void initTestCase() { startTerminal({ QStringLiteral("--bills"), QStringLiteral("2") }); }
     void cleanupTestCase() { stopTerminal(); }
 
-    void roads_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("large, English") << QSize(1280, 800);
-        QTest::newRow("phone, English") << QSize(400, 800);
-        QTest::newRow("large, Khmer") << QSize(1280, 800);
-        QTest::newRow("phone, Khmer") << QSize(400, 800);
-    }
+    void roads_data() { roundsData(); }
     void roads()
     {
         QFETCH(QSize, size);
         QElapsedTimer took;
         took.start();
-        round = QString::fromLatin1(QTest::currentDataTag());
-        phone = size.width() < 800;
-        signedOut();
+        WALK(beginRound(size));
         WALK(printBill(backoffice::kHeldBillId));
         WALK(printBill(backoffice::kPrintedBillId));
         static int rounds = 0;
         WALK(addExpense(++rounds));
-        startup->root()->resize(size);
-        QVERIFY(waitUntil([&] { return startup->root()->size() == size; }, 5000));
-        windowSize = size;
         WALK(signIn());
         // The demo asks a reason for each of these; the reprint's reason and the expense delete's PIN besides.
         for (int id : { 14, 21, 23, 24, 39, 72, 79, 81 })

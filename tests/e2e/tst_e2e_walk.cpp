@@ -209,25 +209,13 @@ private Q_SLOTS:
     void initTestCase() { startTerminal(); }
     void cleanupTestCase() { stopTerminal(); }
 
-    void walk_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("large, English") << QSize(1280, 800);
-        QTest::newRow("large, Khmer") << QSize(1280, 800);
-        QTest::newRow("phone, English") << QSize(400, 800);
-        QTest::newRow("phone, Khmer") << QSize(400, 800);
-    }
+    void walk_data() { roundsData(); }
     void walk()
     {
         QFETCH(QSize, size);
         QElapsedTimer took;
         took.start();
-        round = QString::fromLatin1(QTest::currentDataTag());
-        phone = size.width() < 800;
-        signedOut();
-        startup->root()->resize(size);
-        QVERIFY(waitUntil([&] { return startup->root()->size() == size; }, 5000));
-        windowSize = size;
+        WALK(beginRound(size));
         WALK(signIn());
         WALK(walkShift());
         WALK(walkCoupon());

@@ -211,6 +211,27 @@ protected:
         backOffice.stop();
     }
 
+    // The rounds: each size (the desktop's, a phone's) in each language.
+    static void roundsData()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("large, English") << QSize(1280, 800);
+        QTest::newRow("large, Khmer") << QSize(1280, 800);
+        QTest::newRow("phone, English") << QSize(400, 800);
+        QTest::newRow("phone, Khmer") << QSize(400, 800);
+    }
+
+    // A round begins signed out, the window at its size.
+    void beginRound(const QSize &size)
+    {
+        round = QString::fromLatin1(QTest::currentDataTag());
+        phone = size.width() < 800;
+        signedOut();
+        startup->root()->resize(size);
+        QVERIFY(waitUntil([&] { return startup->root()->size() == size; }, 5000));
+        windowSize = size;
+    }
+
     // Back to the sign-in screen, whatever a failed round left open.
     void signedOut()
     {
