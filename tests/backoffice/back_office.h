@@ -151,8 +151,9 @@ public:
     EntityStore &store() { return m_store; }
     const EntityStore &store() const { return m_store; }
     Json &collection(const QString &entity) { return m_store.rows(entity); }
-    // Reloads the built-in fixtures (and the demo overlay), dropping every change.
-    void loadFixtures(bool demo = false);
+    // Reloads the built-in fixtures (and the demo overlay), dropping every change. The demo's working day is seeded
+    // on the day of `demoStart` (now when not given), its moments before it (demo_day.h).
+    void loadFixtures(bool demo = false, const QDateTime &demoStart = QDateTime());
     // Adds the open bills of fixtures/open_bills (see fixture_ids.h) to the bills; the built-in
     // fixtures hold none, so tests that count bills are not disturbed.
     void loadOpenBills();
@@ -196,6 +197,8 @@ public:
     // are not those of the payment type's currency with no change); the rest as the fixture's closed bill has it.
     // Gives the bill's id.
     QString addPaidBill(const Json &payments);
+    // Adds an expense of the fixture's open day and shift paid in cash, in dollars, out of the drawer. Gives its id.
+    QString addCashExpense(double amount);
     // The file names of the pictures posted to "upload", in order (empty after clear()).
     QStringList uploadedFileNames() const { return m_uploads; }
     // The station setting the terminal stores for a station of this back office.
@@ -220,6 +223,7 @@ private:
         Handler handler;
     };
 
+    void seedDemoDay(const QDateTime &start);
     void handle(const Request &request, std::function<void(const Reply &)> respond, std::function<void()> drop);
     std::optional<Fault> takeFault(const Request &request);
     Reply answer(const Request &request);

@@ -3,6 +3,7 @@
 #include "back_office.h"
 
 #include "bill_closed_check.h"
+#include "demo_day.h"
 #include "fixture_ids.h"
 #include "std_text.h"
 
@@ -59,7 +60,7 @@ Json readJsonFile(const QString &path)
 
 // --- data ---------------------------------------------------------------------------------------
 
-void BackOffice::loadFixtures(bool demo)
+void BackOffice::loadFixtures(bool demo, const QDateTime &demoStart)
 {
     m_store.clear();
     m_procedures.clear();
@@ -118,19 +119,8 @@ void BackOffice::loadFixtures(bool demo)
         return Reply::text(bill_closed_check::answer(m_store, parameter).toUtf8());
     });
 
-    if (demo) {
-        // The demo opens on today's working day, so the terminal does not ask to close an old one.
-        const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
-        for (const char *entity : { "WorkingDay", "CashierShift", "CashDrawerAmount" }) {
-            for (Json &row : m_store.rows(QLatin1String(entity))) {
-                for (const char *field : { "created_date", "working_date", "last_modified_date" }) {
-                    auto it = row.find(field);
-                    if (it != row.end() && it->is_string() && it->get<std::string>().size() >= 10)
-                        *it = today + it->get<std::string>().substr(10);
-                }
-            }
-        }
-    }
+    if (demo)
+        seedDemoDay(demoStart.isValid() ? demoStart : QDateTime::currentDateTime());
 
     QFile image(QStringLiteral(":/backoffice/fixtures/print_image.png"));
     if (image.open(QIODevice::ReadOnly))
@@ -139,6 +129,43 @@ void BackOffice::loadFixtures(bool demo)
     QFile photo(QStringLiteral(":/backoffice/fixtures/photo.png"));
     if (photo.open(QIODevice::ReadOnly))
         m_photo = photo.readAll();
+}
+
+// The demo opens on the working day it starts on, so the terminal does not ask to close an old one, and the day's
+// moments (its opening, the shift's, the movements) stand in order before the start.
+void BackOffice::seedDemoDay(const QDateTime &start)
+{
+    static const char *const kEntities[] = { "WorkingDay", "CashierShift", "CashDrawerAmount" };
+    static const char *const kFields[] = { "created_date", "working_date", "last_modified_date" };
+    const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+    const auto momentOf = [&](const Json &value) {
+        return value.is_string() ? QDateTime::fromString(toQ(value.get<std::string>()), format) : QDateTime();
+    };
+    QDateTime first;
+    QDateTime last;
+    for (const char *entity : kEntities) {
+        for (const Json &row : m_store.rows(QLatin1String(entity))) {
+            for (const char *field : kFields) {
+                const QDateTime at = momentOf(row.value(field, Json()));
+                if (!at.isValid())
+                    continue;
+                if (!first.isValid() || at < first)
+                    first = at;
+                if (!last.isValid() || at > last)
+                    last = at;
+            }
+        }
+    }
+    for (const char *entity : kEntities) {
+        for (Json &row : m_store.rows(QLatin1String(entity))) {
+            for (const char *field : kFields) {
+                auto it = row.find(field);
+                const QDateTime at = it != row.end() ? momentOf(*it) : QDateTime();
+                if (at.isValid())
+                    *it = toStd(demo_day::place(at, first, last, start).toString(format));
+            }
+        }
+    }
 }
 
 void BackOffice::loadOpenBills()

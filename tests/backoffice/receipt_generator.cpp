@@ -1,5 +1,5 @@
 // Fills the receipt lists: closed and deleted sales of the fixture station's cash drawer over several days, and
-// paid bills of the open shift with the payments a test names.
+// paid bills of the open shift with the payments a test names, and its expenses paid in cash.
 
 #include "back_office.h"
 #include "fixture_ids.h"
@@ -7,6 +7,7 @@
 #include "sale_summaries.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 
 namespace {
@@ -160,5 +161,30 @@ QString BackOffice::addPaidBill(const Json &payments)
     bill["total_tax_amount"] = 0.0;
     bill["is_foc"] = sale_summaries::paidFreeOfCharge(bill, summaryConfig());
     sales.push_back(std::move(bill));
+    return QString::fromStdString(id);
+}
+
+QString BackOffice::addCashExpense(double amount)
+{
+    Json &expenses = m_store.rows(QStringLiteral("Expense"));
+    const std::string id = QStringLiteral("e0%1-0000-4000-8000-000000000000")
+                               .arg(int(expenses.size()) + 1, 6, 10, QLatin1Char('0'))
+                               .toStdString();
+    Json e = Json::object();
+    e["id"] = id;
+    e["working_day_id"] = backoffice::kWorkingDayId;
+    e["cashier_shift_id"] = backoffice::kCashierShiftId;
+    e["cash_drawer_id"] = backoffice::kCashDrawerId;
+    e["paymen_type_id"] = 1;
+    e["currency_id"] = 1;
+    e["currency_format"] = "#,##0.00";
+    e["amount"] = amount;
+    e["exchange_rate"] = 1.0;
+    e["base_currency_amount"] = amount;
+    e["note"] = "ice";
+    e["created_by"] = "sokha";
+    e["created_date"] = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
+    e["is_deleted"] = false;
+    expenses.push_back(std::move(e));
     return QString::fromStdString(id);
 }

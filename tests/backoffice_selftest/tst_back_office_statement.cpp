@@ -7,6 +7,7 @@
 #include "fixture_ids.h"
 #include "http_client.h"
 
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QTest>
 
@@ -197,13 +198,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sent");
         QTest::addColumn<bool>("paid");
         QTest::addColumn<bool>("foc");
-        QTest::newRow("free of charge") << "5:0" << "closed" << false << true << true;
-        QTest::newRow("cash") << "1:5" << "closed" << false << true << false;
-        QTest::newRow("the free payment deleted") << "5:0!,1:5" << "closed" << false << true << false;
-        QTest::newRow("cash, sent as FOC") << "1:5" << "closed" << true << true << false;
-        QTest::newRow("no payment") << "" << "closed" << false << true << false;
-        QTest::newRow("open, sent as paid") << "" << "open" << true << false << false;
-        QTest::newRow("deleted") << "1:5" << "deleted" << false << false << false;
+        QTest::newRow("free of charge") << "5:0"
+                                        << "closed" << false << true << true;
+        QTest::newRow("cash") << "1:5"
+                              << "closed" << false << true << false;
+        QTest::newRow("the free payment deleted") << "5:0!,1:5"
+                                                  << "closed" << false << true << false;
+        QTest::newRow("cash, sent as FOC") << "1:5"
+                                           << "closed" << true << true << false;
+        QTest::newRow("no payment") << ""
+                                    << "closed" << false << true << false;
+        QTest::newRow("open, sent as paid") << ""
+                                            << "open" << true << false << false;
+        QTest::newRow("deleted") << "1:5"
+                                 << "deleted" << false << false << false;
     }
     void aBillSavedPaidIsMarkedPaidAndFoc()
     {
@@ -354,6 +362,98 @@ private Q_SLOTS:
         const Json after = procedure("sp_get_close_receipt_summary", kEveryReceipt);
         QCOMPARE(num(after, "total_revenue") - num(receipts, "total_revenue"), cash + coupon);
         QCOMPARE(num(after, "total_bill") - num(receipts, "total_bill"), 1.0);
+    }
+
+    // The demo's drawer as its page counts it: the statement's figures, one per kind of row (the cash expense one of
+    // them), add up to its balance.
+    void theDemoDrawerAddsUpByItsFigures()
+    {
+        bo->loadFixtures(true);
+        bo->addPaidBill(
+            Json::array({ { { "payment_type_id", 1 }, { "payment_amount", 20.0 }, { "change_amount", 3.08 } } }));
+        bo->addCashExpense(12.5);
+
+        const Json rows = statement(kDay, kShift);
+        QVERIFY(rows.is_array());
+        double balance = 0;
+        std::map<std::string, double> byKind;
+        std::map<std::string, int> sign;
+        for (const Json &row : rows) {
+            if (row["title"] == Json("Pending Order"))
+                continue;
+            const Json &type = row["transaction_type"];
+            const std::string kind = type.is_string() ? type.get<std::string>() : std::string();
+            balance += num(row, "base_currency_amount") * num(row, "multiplier_value");
+            byKind[kind] += num(row, "base_currency_amount");
+            // A kind's rows all count the same way, so its figure can be read as one.
+            const int s = int(num(row, "multiplier_value"));
+            QVERIFY2(!sign.count(kind) || sign[kind] == s, kind.c_str());
+            sign[kind] = s;
+        }
+        QCOMPARE(byKind["Expense"], 12.5);
+        QCOMPARE(sign["Expense"], -1);
+        QCOMPARE(byKind["Cash Collected"], 16.92);
+        const double added = byKind["Starting Amount"] + byKind["Cash In"] - byKind["Cash Out"] - byKind["Expense"]
+            + byKind["Cash Collected"] - byKind["Cash Deposit"];
+        QVERIFY2(
+            std::abs(added - balance) < 1e-9, qPrintable(QString::number(added) + u' ' + QString::number(balance)));
+        QVERIFY(std::abs(balance - (kMovedBalance + 16.92 - 12.5)) < 1e-9);
+        QCOMPARE(byKind.size(), std::size_t(6));
+    }
+
+    // The demo's day is seeded on the day it starts, before it and in the fixtures' order, whenever it starts: the
+    // day opened first, the shift, the movements up to a few minutes before the start (squeezed into the hours gone
+    // by just after midnight).
+    void theDemoDayStandsInOrderBeforeItsStart_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("opened"); // the working day's opening; invalid: only before the start
+        QTest::newRow("mid-morning") << QTime(11, 6) << QTime(7, 56);
+        QTest::newRow("four in the morning") << QTime(4, 0) << QTime(0, 50);
+        QTest::newRow("late evening") << QTime(23, 59) << QTime(20, 49);
+        QTest::newRow("half past midnight") << QTime(0, 30) << QTime(0, 0);
+        QTest::newRow("a second after midnight") << QTime(0, 0, 1) << QTime(0, 0);
+    }
+    void theDemoDayStandsInOrderBeforeItsStart()
+    {
+        QFETCH(QTime, start);
+        QFETCH(QTime, opened);
+        const QDateTime at(QDate(2025, 3, 9), start);
+        BackOffice fixtures;
+        fixtures.loadFixtures(false);
+        bo->loadFixtures(true, at);
+        const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+        // Every moment of the day as the fixtures hold it and as the demo seeded it.
+        QList<QPair<QDateTime, QDateTime>> moments;
+        for (const char *entity : { "WorkingDay", "CashierShift", "CashDrawerAmount" }) {
+            const Json &before = fixtures.collection(QLatin1String(entity));
+            const Json &after = bo->collection(QLatin1String(entity));
+            QCOMPARE(after.size(), before.size());
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                for (const char *field : { "created_date", "working_date", "last_modified_date" }) {
+                    if (!before[i].contains(field) || !before[i][field].is_string())
+                        continue;
+                    moments.append({ QDateTime::fromString(
+                                         QString::fromStdString(before[i][field].get<std::string>()), format),
+                        QDateTime::fromString(QString::fromStdString(after[i][field].get<std::string>()), format) });
+                }
+            }
+        }
+        QVERIFY(moments.size() > 10);
+        for (const auto &[was, seeded] : moments) {
+            QVERIFY2(seeded.isValid() && seeded.date() == at.date(), qPrintable(seeded.toString(format)));
+            QVERIFY2(seeded < at, qPrintable(seeded.toString(format)));
+            for (const auto &[otherWas, otherSeeded] : moments) {
+                if (was < otherWas)
+                    QVERIFY2(seeded <= otherSeeded,
+                        qPrintable(seeded.toString(format) + u' ' + otherSeeded.toString(format)));
+            }
+        }
+        const Json &day = bo->collection(QStringLiteral("WorkingDay"))[0];
+        const QDateTime dayOpened
+            = QDateTime::fromString(QString::fromStdString(day["created_date"].get<std::string>()), format);
+        QCOMPARE(dayOpened.time().hour(), opened.hour());
+        QCOMPARE(dayOpened.time().minute(), opened.minute());
     }
 
 private:

@@ -7,12 +7,14 @@
 #include "core/controllers/customer_controller/customer_detail_controller.h"
 #include "core/controllers/customer_controller/customer_picker.h"
 #include "core/controllers/home_controllers/home_routes.h"
+#include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/sale_controllers/membership_card_routes.h"
 #include "core/controllers/sale_controllers/membership_card_sale.h"
 #include "core/controllers/sale_controllers/sale_membership_card_filter_controller.h"
 #include "core/models/sale_models/sale_model.h"
 #include "customer_fixture.h"
 #include "models/test_registry.h"
+#include "reachable.h"
 #include "sale_screens/adjust_screens_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -32,22 +34,26 @@
 #include "ui/screens/customer_screens/widgets/customer_screen_dialog_add_customer.h"
 #include "ui/screens/customer_screens/widgets/customer_screen_widget.h"
 #include "ui/screens/home_screens/list_tile_widget.h"
+#include "ui/screens/note_screens/note_screen.h"
 #include "ui/screens/sale_screens/sale_information_widgets.h"
 #include "ui/widgets/button_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/label_status_widget.h"
+#include "ui/widgets/note_box_item_widget.h"
 #include "ui/widgets/paged_list_widget.h"
 #include "ui/widgets/text_input/dropdown_button_widget.h"
 #include "ui/widgets/text_input/filter_chip_widget.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
+#include "ui/widgets/widget_style.h"
 #include "ui/widgets/window_menu_button_widget.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -274,12 +280,7 @@ private Q_SLOTS:
             cards.push_back(membershipCard(1, QStringLiteral("VIP0100"), QStringLiteral("2025-06-30T23:59:59.000")));
             cards.push_back(membershipCard(2, QStringLiteral("STF0200"), QString(), QStringLiteral("Amount"), 2.5));
         }));
-        QVERIFY(navigate(customer_routes::customerScreen));
-        auto *list = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
-        QVERIFY(QTest::qWaitFor([&] { return list->view() && list->view()->body()->rows().size() >= 3; }, 8000));
-        list->view()->body()->rows().at(1)->tap(); // Vanna Chea
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerDetail; }, 3000));
-        auto *detail = qobject_cast<CustomerDetailScreenWidget *>(widgetUi->topScreen());
+        CustomerDetailScreenWidget *detail = openVannasDetail();
         QVERIFY(detail);
         QVERIFY(QTest::qWaitFor([&] { return detail->view() && detail->view()->info()->cards().size() == 3; }, 8000));
         CustomerDetailInfoScreenWidget *info = detail->view()->info();
@@ -437,6 +438,10 @@ private Q_SLOTS:
         QVERIFY(detail && detail->view());
         QVERIFY(Registry::instance().find<CustomerDetailController>() == detail->controller());
         QCOMPARE(detail->controller()->currentCustomer()->customer_name_en, QStringLiteral("Mealea"));
+        // Without a Khmer name the English one shows alone.
+        QVERIFY(
+            QTest::qWaitFor([&] { return detail->view()->info() && !detail->view()->info()->rows().isEmpty(); }, 3000));
+        QCOMPARE(detail->view()->info()->rows().front()->value(), QStringLiteral("Mealea"));
         const QString id = detail->controller()->currentCustomer()->id.value_or(QString());
 
         // Delete: the confirmation, then a fresh list.
@@ -456,6 +461,78 @@ private Q_SLOTS:
         QVERIFY(fresh && fresh != list);
         QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<CustomerDetailController>(); }, 3000));
         QVERIFY(Registry::instance().find<CustomerController>() == fresh->controller());
+    }
+
+    // A delete with its reason asked, on the window with its layers: Yes gives way to the reason page, on top with
+    // nothing over it; leaving it deletes nothing and leaves the customer's page taking taps; a reason and Accept
+    // delete the customer once; No deletes nothing.
+    void aDeleteWithAReasonAsksItOnAPageOnTop_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("no") << "no";
+        QTest::newRow("the reason page left") << "leave";
+        QTest::newRow("a reason given") << "reason";
+    }
+    void aDeleteWithAReasonAsksItOnAPageOnTop()
+    {
+        QFETCH(QString, answer);
+        QVERIFY(open(
+            QStringLiteral("en"), [this] { station->bo->setSetting(72, QStringLiteral("1")); }, true));
+        CustomerDetailScreenWidget *detail = openVannasDetail();
+        QVERIFY(detail);
+        QVERIFY(QTest::qWaitFor([&] { return detail->view() && detail->view()->deleteButton()->isEnabled(); }, 8000));
+        const QString deleted = QStringLiteral("customer/delete/") + kVanna;
+
+        QVERIFY(tapThroughWindow(detail->view()->deleteButton()));
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
+        const auto buttons = widgetUi->currentDialog()->findChildren<QPushButton *>(QStringLiteral("confirmAction"));
+        QCOMPARE(buttons.size(), 2);
+        // The question in the typeface of every other text of the terminal.
+        const QString family = QFontInfo(appFont(14)).family();
+        for (const char *part : { "confirmTitle", "confirmMessage" })
+            QCOMPARE(QFontInfo(widgetUi->currentDialog()->findChild<QLabel *>(QLatin1String(part))->font()).family(),
+                family);
+        QCOMPARE(QFontInfo(buttons.front()->font()).family(), family);
+        if (answer == QStringLiteral("no")) {
+            QVERIFY(tapThroughWindow(buttons.front()));
+            QVERIFY(QTest::qWaitFor([&] { return !widgetUi->topLayer(); }, 3000));
+            QTest::qWait(100);
+            QCOMPARE(widgetUi->currentRoute(), customer_routes::customerDetail);
+            QVERIFY(station->bo->requestsTo(deleted).isEmpty());
+            return;
+        }
+        QVERIFY(tapThroughWindow(buttons.back()));
+        // The reason page on top, nothing over it: its cards and buttons take the taps.
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == note_screen::route; }, 3000));
+        auto *page = qobject_cast<NoteScreen *>(widgetUi->topScreen());
+        QVERIFY(page);
+        QVERIFY(!widgetUi->topLayer());
+        QVERIFY(QTest::qWaitFor([&] { return page->view() && !page->view()->cards().isEmpty(); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return isReachable(page->view()->cards().front()); }, 3000));
+        QVERIFY(isReachable(page->view()->acceptButton()));
+        QVERIFY(isReachable(page->view()->cancelButton()));
+        QVERIFY(saveScreenshots(host, QStringLiteral("customer_delete_reason")));
+        if (answer == QStringLiteral("leave")) {
+            QVERIFY(tapThroughWindow(page->view()->cancelButton()));
+            QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerDetail; }, 3000));
+            QVERIFY(!widgetUi->topLayer());
+            // The customer's page takes its taps: the trash asks again.
+            QVERIFY(tapThroughWindow(detail->view()->deleteButton()));
+            QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
+            QTest::qWait(100);
+            QVERIFY(station->bo->requestsTo(deleted).isEmpty());
+            return;
+        }
+        QVERIFY(tapThroughWindow(page->view()->cards().front()));
+        QVERIFY(QTest::qWaitFor([&] { return !page->controller()->getSelectedNote().isEmpty(); }, 3000));
+        QVERIFY(tapThroughWindow(page->view()->acceptButton()));
+        QVERIFY(waitForRequests(*station->bo, deleted));
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerScreen; }, 5000));
+        QVERIFY(!widgetUi->topLayer());
+        QTest::qWait(100);
+        QCOMPARE(station->bo->requestsTo(deleted).size(), 1);
+        const Json history = station->history(QStringLiteral("Delete Customer"));
+        QCOMPARE(QString::fromStdString(history.value("note", std::string())), QStringLiteral("Duplicate customer"));
     }
 
     void theCardFace_data() { languages_data(); }
@@ -804,6 +881,20 @@ private:
         widgetUi->setRoot(new QWidget);
         host->show();
         return QTest::qWaitForWindowExposed(host);
+    }
+
+    // The list, then Vanna Chea's row: her detail page; null when it does not open.
+    CustomerDetailScreenWidget *openVannasDetail()
+    {
+        if (!navigate(customer_routes::customerScreen))
+            return nullptr;
+        auto *list = qobject_cast<CustomerScreen *>(widgetUi->topScreen());
+        if (!QTest::qWaitFor([&] { return list->view() && list->view()->body()->rows().size() >= 3; }, 8000))
+            return nullptr;
+        list->view()->body()->rows().at(1)->tap();
+        if (!QTest::qWaitFor([&] { return widgetUi->currentRoute() == customer_routes::customerDetail; }, 3000))
+            return nullptr;
+        return qobject_cast<CustomerDetailScreenWidget *>(widgetUi->topScreen());
     }
 
     bool navigate(const QString &route, const QVariantMap &args = {})

@@ -207,52 +207,16 @@ class TstE2eWalk : public RoadWalk
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QVERIFY(data.isValid());
-        const QString failed = backOffice.start({}, data.path());
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    void initTestCase() { startTerminal(); }
+    void cleanupTestCase() { stopTerminal(); }
 
-        AppController::customerDisplayPort = 0;
-        startup = std::make_unique<AppStartup>();
-        QString error;
-        QVERIFY2(startup->start({ data.path(), true }, &error), qPrintable(error));
-        startup->root()->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(startup->root()));
-        // A cashier's window is active: the focus moves between its widgets as they come and go.
-        startup->root()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(startup->root()));
-    }
-
-    void cleanupTestCase()
-    {
-        qInfo().noquote() << "pages walked:" << pages.join(QStringLiteral(", "));
-        startup.reset();
-        Registry::instance().clear();
-        QTest::qWait(1500);
-        backOffice.stop();
-    }
-
-    void walk_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("large, English") << QSize(1280, 800);
-        QTest::newRow("large, Khmer") << QSize(1280, 800);
-        QTest::newRow("phone, English") << QSize(400, 800);
-        QTest::newRow("phone, Khmer") << QSize(400, 800);
-    }
+    void walk_data() { roundsData(); }
     void walk()
     {
         QFETCH(QSize, size);
         QElapsedTimer took;
         took.start();
-        round = QString::fromLatin1(QTest::currentDataTag());
-        phone = size.width() < 800;
-        signedOut();
-        startup->root()->resize(size);
-        QVERIFY(waitUntil([&] { return startup->root()->size() == size; }, 5000));
-        windowSize = size;
+        WALK(beginRound(size));
         WALK(signIn());
         WALK(walkShift());
         WALK(walkCoupon());

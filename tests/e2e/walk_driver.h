@@ -10,6 +10,7 @@
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/languages/language.h"
 #include "demo_back_office.h"
+#include "reachable.h"
 #include "screenshot.h"
 #include "ui/app/app_startup.h"
 #include "ui/app/main_app.h"
@@ -45,17 +46,6 @@
         if (QTest::currentTestFailed())                                                                                \
             return;                                                                                                    \
     } while (false)
-
-// Whether a finger at the widget's middle would touch it: nothing else (a busy page's barrier, a dialog, a
-// message) lies there on top of it.
-inline bool isReachable(QWidget *w)
-{
-    if (!w || !w->isVisible())
-        return false;
-    QWidget *window = w->window();
-    QWidget *hit = window->childAt(w->mapTo(window, w->rect().center()));
-    return hit == w || w->isAncestorOf(hit) || (!hit && window == w);
-}
 
 // A finger's tap: through the window at the widget's place, once it is reachable.
 inline void click(QWidget *widget)
@@ -190,6 +180,56 @@ protected:
         QVERIFY2(
             found, qPrintable(round + QStringLiteral(": no ") + name + QStringLiteral(" to tap on ") + namesIn(top())));
         click(w);
+    }
+
+    // The demo back office (with these options besides) and the terminal in its window, active as a cashier's.
+    void startTerminal(const QStringList &backOfficeOptions = {})
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(data.isValid());
+        const QString failed = backOffice.start(backOfficeOptions, data.path());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+        AppController::customerDisplayPort = 0;
+        startup = std::make_unique<AppStartup>();
+        QString error;
+        QVERIFY2(startup->start({ data.path(), true }, &error), qPrintable(error));
+        startup->root()->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(startup->root()));
+        // A cashier's window is active: the focus moves between its widgets as they come and go.
+        startup->root()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(startup->root()));
+    }
+
+    // The terminal closed and the back office stopped, with the pages walked named.
+    void stopTerminal()
+    {
+        qInfo().noquote() << "pages walked:" << pages.join(QStringLiteral(", "));
+        startup.reset();
+        Registry::instance().clear();
+        QTest::qWait(1500);
+        backOffice.stop();
+    }
+
+    // The rounds: each size (the desktop's, a phone's) in each language.
+    static void roundsData()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("large, English") << QSize(1280, 800);
+        QTest::newRow("large, Khmer") << QSize(1280, 800);
+        QTest::newRow("phone, English") << QSize(400, 800);
+        QTest::newRow("phone, Khmer") << QSize(400, 800);
+    }
+
+    // A round begins signed out, the window at its size.
+    void beginRound(const QSize &size)
+    {
+        round = QString::fromLatin1(QTest::currentDataTag());
+        phone = size.width() < 800;
+        signedOut();
+        startup->root()->resize(size);
+        QVERIFY(waitUntil([&] { return startup->root()->size() == size; }, 5000));
+        windowSize = size;
     }
 
     // Back to the sign-in screen, whatever a failed round left open.

@@ -94,8 +94,8 @@ protected:
         }
     }
 
-    // A tap on a table without bills, two guests on the keypad, and the sale screen with its menu.
-    void openTable(int id, const QString &tableName)
+    // A tap on a table of the floor plan, once it shows.
+    void tapTable(int id)
     {
         QWidget *box = nullptr;
         QVERIFY(waitUntil(
@@ -108,6 +108,12 @@ protected:
             },
             15000));
         click(box);
+    }
+
+    // A tap on a table without bills, two guests on the keypad, and the sale screen with its menu.
+    void openTable(int id, const QString &tableName)
+    {
+        WALK(tapTable(id));
         QVERIFY(waitUntil([&] { return ui()->currentDialog() && visible(QStringLiteral("guestCoverAccept")); }, 10000));
         expectPage(QStringLiteral("guest cover"), t("guest_cover"));
         tap(QStringLiteral("guestCoverKey_2"));

@@ -110,29 +110,48 @@ void TstCustomerModels::customerName_data()
     QTest::addColumn<QString>("en");
     QTest::addColumn<QString>("kh");
     QTest::addColumn<QString>("expected");
+    // bothNames: English first, Khmer first; no name is shown in brackets alone.
+    QTest::addColumn<QString>("englishFirst");
+    QTest::addColumn<QString>("khmerFirst");
     QTest::newRow("both differ") << "Dara"
                                  << "ដារ៉ា"
+                                 << "ដារ៉ា (Dara)"
+                                 << "Dara (ដារ៉ា)"
                                  << "ដារ៉ា (Dara)";
     QTest::newRow("english only keeps a blank") << "Dara"
                                                 << "(null)"
-                                                << "Dara ";
+                                                << "Dara "
+                                                << "Dara"
+                                                << "Dara";
     QTest::newRow("english with empty khmer") << "Dara"
                                               << ""
-                                              << "Dara ";
+                                              << "Dara "
+                                              << "Dara"
+                                              << "Dara";
     QTest::newRow("khmer only keeps a blank") << "(null)"
                                               << "ដារ៉ា"
-                                              << "ដារ៉ា ";
+                                              << "ដារ៉ា "
+                                              << "ដារ៉ា"
+                                              << "ដារ៉ា";
     QTest::newRow("equal names once") << "Dara"
+                                      << "Dara"
+                                      << "Dara"
                                       << "Dara"
                                       << "Dara";
     QTest::newRow("both null") << "(null)"
                                << "(null)"
+                               << ""
+                               << ""
                                << "";
     QTest::newRow("both empty") << ""
+                                << ""
+                                << ""
                                 << ""
                                 << "";
     QTest::newRow("empty and null") << ""
                                     << "(null)"
+                                    << ""
+                                    << ""
                                     << "";
 }
 
@@ -145,6 +164,8 @@ void TstCustomerModels::customerName()
     c.customer_name_en = opt(en);
     c.customer_name_kh = opt(kh);
     QCOMPARE(c.getCustomerName(), expected);
+    QTEST(c.bothNames(true), "englishFirst");
+    QTEST(c.bothNames(false), "khmerFirst");
     QCOMPARE(c.customer_name_en, opt(en)); // the getters change nothing
 }
 

@@ -384,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(!called);
         const FakeUi::Snack warning = station->fakeUi().lastSnackbar();
         QCOMPARE(warning.kind, SnackbarKind::Warning);
-        QCOMPARE(warning.title, QStringLiteral("RequireNote "));
+        QCOMPARE(warning.title, QStringLiteral("Require Note"));
         QCOMPARE(warning.message, QStringLiteral("Please enter note to continue."));
         c->onNotePressed(c->notes().front());
         QString handed;

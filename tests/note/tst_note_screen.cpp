@@ -23,10 +23,13 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoroTask>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace home_fixture;
@@ -192,9 +195,45 @@ private Q_SLOTS:
         QCOMPARE(handed, QStringLiteral("<none>"));
         QVERIFY(widgetUi->currentSnackbar());
         QCOMPARE(widgetUi->currentRoute(), note_screen::route);
+        // "Require Note", in the typeface of every other text of the terminal.
+        auto *title = widgetUi->currentSnackbar()->findChild<QLabel *>(QStringLiteral("snackbarTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Require Note"));
+        QCOMPARE(QFontInfo(title->font()).family(), QFontInfo(appFont(14)).family());
+        QCOMPARE(QFontInfo(widgetUi->currentSnackbar()->findChild<QLabel *>(QStringLiteral("snackbarMessage"))->font())
+                     .family(),
+            QFontInfo(appFont(14)).family());
+        QVERIFY(saveScreenshots(host, QStringLiteral("note_required_warning")));
         view()->cancelButton()->tap();
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute().isEmpty(); }));
         QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<NoteController>(); }));
+    }
+
+    // A picker opened over another (a second press before the first showed) has a controller of its own: leaving
+    // the second leaves the first whole, its cards and accept working.
+    void aPickerOpenedTwiceLeavesTheFirstWhole()
+    {
+        QString first = QStringLiteral("<none>");
+        QVERIFY(open(QStringLiteral("en"), QString(), 0, false, &first));
+        QPointer<NoteScreen> lower = screen();
+        QString second = QStringLiteral("<none>");
+        note_screen::open(
+            4, QString(), [&second](const QString &t) { second = t; }, 0, false);
+        QVERIFY(QTest::qWaitFor([&] { return screen() != lower && view() && !view()->cards().isEmpty(); }, 5000));
+        QVERIFY(screen()->controller());
+        view()->cancelButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return screen() == lower; }, 3000));
+        QTest::qWait(50); // the second page and its controller are gone
+        QVERIFY(controller());
+        NoteBoxItemWidget *card = view()->cards().front();
+        const QString text = card->text();
+        card->tap();
+        QVERIFY(QTest::qWaitFor([&] { return controller()->getSelectedNote() == text; }, 3000));
+        view()->acceptButton()->tap();
+        QCOMPARE(first, text);
+        QCOMPARE(second, QStringLiteral("<none>"));
+        view()->cancelButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute().isEmpty(); }, 3000));
     }
 
     void theAddIconTypesANewNote()

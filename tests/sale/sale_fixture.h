@@ -12,6 +12,7 @@
 #include "core/writes/bill_write.h"
 #include "home/home_fixture.h"
 #include "models/test_registry.h"
+#include "reference_settings.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -64,16 +65,7 @@ inline SaleTypeModel saleTypeNamed(const QString &name)
 // Sets a server setting of the loaded reference data, adding it when the server has none.
 inline void setSetting(int id, const QString &value)
 {
-    for (SettingModel &s : App::settingList) {
-        if (s.id == id) {
-            s.setting_value = value;
-            return;
-        }
-    }
-    SettingModel s;
-    s.id = id;
-    s.setting_value = value;
-    App::settingList.push_back(s);
+    reference_settings::set(id, value);
 }
 
 // Switches a system feature of the loaded reference data on or off.

@@ -437,8 +437,8 @@ private Q_SLOTS:
 
         const SaleProductModel &rice = linesOf(s.c)[indexOf(s.c, 101)];
         if (reason == QLatin1String("left")) {
-            // Nothing changes and the form stays open.
-            QVERIFY(s.ui().isDialogOpen());
+            // Nothing changes; the form closed before the reason page opened, which would lie under it.
+            QVERIFY(!s.ui().isDialogOpen());
             QCOMPARE(s.c->sale().sale_discount_value, 0.0);
             QCOMPARE(rice.sale_product_discount_value, 0.0);
             return;

@@ -466,15 +466,18 @@ private Q_SLOTS:
         QVERIFY(s.c->selectedSaleProduct()); // the bill was not replaced
     }
 
-    void leavingTheReasonPickerKeepsTheTaxDialogOpen()
+    // The tax dialog closes before the reason picker opens (the page would lie under it); leaving the picker
+    // changes nothing.
+    void leavingTheReasonPickerChangesNoTax()
     {
         setSetting(43, QStringLiteral("1"));
         s.c->onSaleChangeTaxSettingPressed();
         acceptTaxForm(s.ui(), true);
         QCOMPARE(s.ui().currentRoute(), note_screen::route);
+        QVERIFY(!s.ui().isDialogOpen());
         s.ui().back();
         QVERIFY(s.settle());
-        QVERIFY(s.ui().isDialogOpen());
+        QVERIFY(!s.ui().isDialogOpen());
         QCOMPARE(s.c->sale().is_sale_use_tax_1, std::optional<bool>(true));
     }
 

@@ -11,6 +11,7 @@
 #include "core/writes/save_check.h"
 #include "fifteen_line_bill.h"
 #include "models/test_registry.h"
+#include "reachable.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -187,6 +188,49 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute().isEmpty(); }, 10000));
         QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleController>(); }, 5000));
         QVERIFY(station->saves().isEmpty());
+    }
+
+    // A saved bill opened on its bill page, as the table plan opens it: its cart+ icon gives way to the menu page
+    // of a new bill on the same table, which takes the page's controller over and takes taps: a product goes on the
+    // new bill, and the back arrow leaves.
+    void aNewBillFromASavedBillsPageTakesTaps_data()
+    {
+        QTest::addColumn<QString>("saleId");
+        QTest::addColumn<QString>("tableName");
+        QTest::newRow("printed") << kPrintedBill << "T2";
+        QTest::newRow("sent, not printed") << kHeldBill << "T1";
+    }
+    void aNewBillFromASavedBillsPageTakesTaps()
+    {
+        QFETCH(QString, saleId);
+        QFETCH(QString, tableName);
+        QVERIFY(openBillPage(QStringLiteral("en"), saleId, tableName));
+        QPointer<SaleController> controller = saleController();
+        QVERIFY(
+            QTest::qWaitFor([&] { return isReachable(billPage()->actionButton(QStringLiteral("new_bill"))); }, 5000));
+        QVERIFY(tapThroughWindow(billPage()->actionButton(QStringLiteral("new_bill"))));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return smallScreen() && smallScreen()->menuList() && saleController() && !saleController()->isLoading()
+                    && uuid::isEmpty(saleController()->sale().id.value_or(QString()));
+            },
+            10000));
+        // The bill page has gone; the menu page keeps the controller.
+        QTest::qWait(200);
+        QCOMPARE(widgetUi->currentRoute(), sale_routes::saleScreen);
+        QVERIFY(controller);
+        QCOMPARE(saleScreen()->controller(), controller.data());
+        QVERIFY(!widgetUi->topLayer());
+        QCOMPARE(saleController()->table().table_name.value_or(QString()), tableName);
+
+        QVERIFY(QTest::qWaitFor([&] { return isReachable(categoryButton(QStringLiteral("Drinks"))); }, 5000));
+        QVERIFY(tapThroughWindow(categoryButton(QStringLiteral("Drinks"))));
+        QVERIFY(
+            QTest::qWaitFor([&] { return isReachable(productButton(QStringLiteral("D02 - Fresh Coconut"))); }, 5000));
+        QVERIFY(tapThroughWindow(productButton(QStringLiteral("D02 - Fresh Coconut"))));
+        QVERIFY(QTest::qWaitFor([&] { return saleController()->sale().get_sale_products().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return smallScreen()->billBarColor() == palette::red300(); }, 5000));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_phone_new_bill_from_saved"), QSize(400, 800)));
     }
 
     // --- what the pages offer

@@ -351,6 +351,7 @@ private Q_SLOTS:
         four.sale_product_modifiers = std::vector<SaleProductModifierModel> { modifier };
         four.sale_order = SaleOrderModel {};
         four.sale_order->id = QStringLiteral("5d000101-0000-4000-8000-000000000001");
+        four.sale_order->created_by = QStringLiteral("dara");
         SaleProductModel other = savedLine(201, 2, lineId(2), 1);
         std::vector<GroupSaleModel> bills;
         for (const QString &no : columns) {
@@ -378,7 +379,10 @@ private Q_SLOTS:
             const bool keeps = g.no == keeper;
             QCOMPARE(part.id, std::optional<QString>(keeps ? lineId(1) : uuid::kEmpty));
             QCOMPARE(part.generateId, std::optional<QString>(keeps ? lineId(1) : uuid::kEmpty));
-            QCOMPARE(part.sale_order.has_value(), g.no == 1);
+            // Every part keeps who ordered it and when; a part in another bill is a new order there.
+            QVERIFY(part.sale_order.has_value());
+            QCOMPARE(part.sale_order->id, std::optional<QString>(g.no == 1 ? four.sale_order->id : uuid::kEmpty));
+            QCOMPARE(part.sale_order->created_by, std::optional<QString>(QStringLiteral("dara")));
             // Parts made new name the bill that holds them; the rest their first bill.
             QCOMPARE(part.oldSaleId, std::optional<QString>(keeps || g.no == 1 ? kOpenBill : ids[g.no - 1]));
             const SaleProductModifierModel &m = part.sale_product_modifiers->front();

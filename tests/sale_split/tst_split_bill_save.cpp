@@ -115,7 +115,11 @@ private Q_SLOTS:
         const Json drink = lineOf(posts[1], 203);
         QCOMPARE(str(drink["id"]), kSoftDrink);
         QCOMPARE(str(drink["oldSaleId"]), kOpenBill);
-        QVERIFY(drink["sale_order"].is_null());
+        // A part cut off is an order of its bill, new there, still taken by whom and when the line was: the bill's
+        // kitchen header names them.
+        QCOMPARE(str(drink["sale_order"]["id"]), uuid::kEmpty);
+        QCOMPARE(str(drink["sale_order"]["created_by"]), QStringLiteral("sokha"));
+        QCOMPARE(str(drink["sale_order"]["created_date"]), QStringLiteral("2024-06-01T09:00:00.000"));
         JCOMPARE(drink["groupSplitIndex"], Json(2));
         QCOMPARE(str(lineOf(posts[1], 103)["id"]), kFishAmok);
 
@@ -126,6 +130,8 @@ private Q_SLOTS:
         QCOMPARE(str(rice["oldSaleId"]), kOpenBill);
         JCOMPARE(rice["groupSplitIndex"], Json(3));
         QCOMPARE(str(rice["sale_product_modifiers"][0]["id"]), kFriedRiceModifier);
+        QCOMPARE(str(rice["sale_order"]["id"]), uuid::kEmpty);
+        QCOMPARE(str(rice["sale_order"]["created_by"]), QStringLiteral("sokha"));
 
         // A kitchen ticket per saved bill.
         QStringList printed;

@@ -2,28 +2,33 @@
 // table editors, built offscreen over the widget Ui. Screenshots in English and Khmer: the dialog and
 // the editors at 1280 x 800, the page at 400 x 800.
 
+#include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/table_plan_controllers/table_modify_controller.h"
 #include "core/controllers/table_plan_controllers/table_plan_choose_bill_controller.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "core/languages/language.h"
+#include "models/test_registry.h"
+#include "reachable.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
 #include "ui/app/widget_ui.h"
+#include "ui/screens/note_screens/note_screen.h"
 #include "ui/screens/table_plan_screens/choose_sale_modal_widget.h"
 #include "ui/screens/table_plan_screens/sale_delievery_item_card_widget.h"
 #include "ui/screens/table_plan_screens/table_modify_list_widget.h"
 #include "ui/screens/table_plan_screens/table_modify_single_widget.h"
 #include "ui/screens/table_plan_screens/table_plan_choose_bill_screen.h"
 #include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
+#include "ui/widgets/button_widget.h"
 #include "ui/widgets/footer_sale_summary_widget.h"
 #include "ui/widgets/icon_button_theme_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/label_status_widget.h"
 #include "ui/widgets/loading_overlay_widget.h"
+#include "ui/widgets/note_box_item_widget.h"
 #include "ui/widgets/text_input/dropdown_button_widget.h"
 #include "ui/widgets/text_input/text_form_field_widget.h"
-#include "models/test_registry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -282,6 +287,93 @@ private Q_SLOTS:
         QCOMPARE(widgetUi->currentArguments().value(QStringLiteral("saleId")).toString(), kHeldBill);
         widgetUi->back();
         QCOMPARE(widgetUi->currentRoute(), QString());
+    }
+
+    // Cancel print of a table with two bills, its reason asked, on the window with its layers: the bill dialog
+    // closes before the reason page opens (the phone's bill page stays under it), so the page is on top with nothing
+    // over it; leaving it cancels nothing and leaves a screen that takes taps; a reason and Accept cancel the print
+    // once.
+    void theCancelPrintAsksItsReasonOnAPageOnTop_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("reason");
+        QTest::newRow("dialog, a reason given") << QSize(1280, 800) << true;
+        QTest::newRow("dialog, the reason page left") << QSize(1280, 800) << false;
+        QTest::newRow("phone page, a reason given") << QSize(400, 800) << true;
+        QTest::newRow("phone page, the reason page left") << QSize(400, 800) << false;
+    }
+    void theCancelPrintAsksItsReasonOnAPageOnTop()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, reason);
+        const bool phone = size.width() < 800;
+        QVERIFY(openUi(QStringLiteral("en"), size));
+        setSetting(20, QStringLiteral("0"));
+        setSetting(21, QStringLiteral("1"));
+        BackOffice &bo = *station->bo;
+        bo.setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"), Json::array());
+        const std::vector<SaleModel> bills { stored(bo, kPrintedBill), stored(bo, kHeldBill) };
+        // Once the view has read its bills (its buttons take no tap before).
+        const auto pressCancelPrint = [&] {
+            TapSurface *button = nullptr;
+            if (phone) {
+                auto *page = qobject_cast<TablePlanChooseBillScreen *>(widgetUi->topScreen());
+                button = page ? page->action(QStringLiteral("cancel_print_bill")) : nullptr;
+            } else if (actionRow()) {
+                button = actionRow()->button(QStringLiteral("cancel_print_bill"));
+            }
+            return button && button->isTapEnabled() && tapThroughWindow(button);
+        };
+        if (phone) {
+            plan->selectedTable = tableNamed(QStringLiteral("T2"));
+            plan->tableSaleList = bills;
+            QVariantMap args;
+            args.insert(QStringLiteral("table"), json::dump(tableNamed(QStringLiteral("T2")).toJson()));
+            widgetUi->navigate(table_plan_routes::chooseBill, args);
+            auto *page = qobject_cast<TablePlanChooseBillScreen *>(widgetUi->topScreen());
+            QVERIFY(page);
+            QTRY_COMPARE(page->cards().size(), 2);
+        } else {
+            QVERIFY(openDialog(QStringLiteral("T2"), bills));
+            QTRY_VERIFY(actionRow()->button(QStringLiteral("cancel_print_bill")));
+        }
+        const QString under = widgetUi->currentRoute();
+        QVERIFY(QTest::qWaitFor(pressCancelPrint, 5000));
+
+        QTRY_COMPARE(widgetUi->currentRoute(), note_screen::route);
+        QVERIFY(!widgetUi->topLayer());
+        auto *picker = qobject_cast<NoteScreen *>(widgetUi->topScreen());
+        QTRY_VERIFY(picker->view() && !picker->view()->cards().isEmpty() && isReachable(picker->view()->cards()[0]));
+        QVERIFY(isReachable(picker->view()->acceptButton()));
+        QVERIFY(isReachable(picker->view()->cancelButton()));
+        if (!reason) {
+            QVERIFY(tapThroughWindow(picker->view()->cancelButton()));
+            QTRY_COMPARE(widgetUi->currentRoute(), under);
+            QVERIFY(!widgetUi->topLayer());
+            QTest::qWait(100);
+            QVERIFY(bo.requestsTo(QStringLiteral("GetData")).isEmpty());
+            QVERIFY(plan->tableSaleList()[0].is_print_invoice == true);
+            // What is left takes taps: the phone's page asks the reason again; the plan opens the dialog again.
+            if (phone) {
+                QVERIFY(QTest::qWaitFor(pressCancelPrint, 5000));
+                QTRY_COMPARE(widgetUi->currentRoute(), note_screen::route);
+            } else {
+                QVERIFY(openDialog(QStringLiteral("T2"), bills));
+                QVERIFY(QTest::qWaitFor(pressCancelPrint, 5000));
+                QTRY_COMPARE(widgetUi->currentRoute(), note_screen::route);
+                QVERIFY(!widgetUi->topLayer());
+            }
+            return;
+        }
+        QVERIFY(tapThroughWindow(picker->view()->cards()[0]));
+        QTRY_VERIFY(!picker->controller()->getSelectedNote().isEmpty());
+        QVERIFY(tapThroughWindow(picker->view()->acceptButton()));
+        QTRY_COMPARE(bo.requestsTo(QStringLiteral("GetData")).size(), 1);
+        QTRY_VERIFY(plan->tableSaleList()[0].is_print_invoice == false);
+        QTRY_COMPARE(widgetUi->currentRoute(), QString());
+        QVERIFY(!widgetUi->topLayer());
+        QTest::qWait(100);
+        QCOMPARE(bo.requestsTo(QStringLiteral("GetData")).size(), 1);
     }
 
     // --- the table editors

@@ -48,6 +48,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 
 using namespace period_fixture;
 
@@ -345,15 +346,27 @@ private Q_SLOTS:
         // The shift's paid bill: $180 taken in cash ($200 given, $20 back), on top of the fixture's movements.
         station->bo->addPaidBill(
             Json::array({ { { "payment_type_id", 1 }, { "payment_amount", 200.0 }, { "change_amount", 20.0 } } }));
+        // And $12.50 paid in cash out of the drawer for an expense.
+        station->bo->addCashExpense(12.5);
         QVERIFY(open(home_routes::cashDrawer, language));
         CashDrawerPageWidget *page = drawerPage();
         QVERIFY(page && page->isLarge());
         auto *kpi = qobject_cast<CashDrawerKpiWidget *>(page->kpi());
         QVERIFY(kpi);
         QCOMPARE(kpi->columns(), 3);
-        QCOMPARE(kpi->tiles().size(), 6);
+        QCOMPARE(kpi->tiles().size(), 7);
+        const auto figure = [&](const char *key) {
+            const auto *tile = page->findChild<KpiCurrencyWidget *>(QStringLiteral("kpi_") + QLatin1String(key));
+            const QString text = tile ? static_cast<KpiLargeWidget *>(tile->tile())->valueText()->text() : QString();
+            return QString(text).remove(QRegularExpression(QStringLiteral("[^0-9.]"))).toDouble();
+        };
         const auto *balance = page->findChild<KpiCurrencyWidget *>(QStringLiteral("kpi_current_balance"));
-        QCOMPARE(static_cast<KpiLargeWidget *>(balance->tile())->valueText()->text(), QStringLiteral(" $ 348.78"));
+        QCOMPARE(static_cast<KpiLargeWidget *>(balance->tile())->valueText()->text(), QStringLiteral(" $ 336.28"));
+        // The page adds up by eye: the expense is one of the figures the balance comes from.
+        QCOMPARE(figure("expense"), 12.5);
+        QCOMPARE(figure("starting_amount") + figure("cash_in") - figure("cash_out") - figure("expense")
+                + figure("cash_collected") - figure("cash_deposit"),
+            figure("current_balance"));
         QCOMPARE(page->card(cash_drawer::cashIn)->rows().size(), 2);
         QCOMPARE(page->card(cash_drawer::cashOut)->rows().size(), 1);
         CashDrawerListTileWidget *deposit = page->card(cash_drawer::cashDeposit)->rows().value(0);
@@ -361,6 +374,10 @@ private Q_SLOTS:
         QVERIFY(deposit->lines().join(QLatin1Char('|')).contains(QStringLiteral("ABA Bank")));
         QVERIFY(deposit->menuButton());
         QVERIFY(deposit->findChild<TextWidget *>(QStringLiteral("currencySymbol")));
+        // The balance closes the figures across the last row.
+        const auto *expenseTile = page->findChild<KpiCurrencyWidget *>(QStringLiteral("kpi_expense"));
+        QVERIFY2(QTest::qWaitFor([&] { return balance->width() > 2 * expenseTile->width(); }, 3000),
+            qPrintable(QString::number(balance->width()) + u' ' + QString::number(expenseTile->width())));
         QVERIFY(saveScreenshots(host, QStringLiteral("cash_drawer_") + language));
     }
 

@@ -88,6 +88,13 @@ const QColor &cashDepositColor()
     return color;
 }
 
+// The expenses paid out of the drawer: a plum beside cash out's red.
+const QColor &cashExpenseColor()
+{
+    static const QColor color = HexColor::fromHex(QStringLiteral("#b07fb0"));
+    return color;
+}
+
 const QColor &cashCollectedColor()
 {
     static const QColor color = HexColor::fromHex(QStringLiteral("#4873aa"));

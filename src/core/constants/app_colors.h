@@ -17,5 +17,6 @@ const QColor &startingAmountColor();
 const QColor &cashInColor();
 const QColor &cashOutColor();
 const QColor &cashDepositColor();
+const QColor &cashExpenseColor();
 const QColor &cashCollectedColor();
 const QColor &currentBalanceColor();

@@ -2,6 +2,7 @@
 
 #include "core/constants/app_colors.h"
 #include "ui/widgets/icons.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -90,11 +91,14 @@ public:
         col->setSpacing(2);
         auto *t = new QLabel(title, this);
         t->setObjectName(QStringLiteral("snackbarTitle"));
-        t->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: 800;"));
+        // In the typeface of every other text of the terminal.
+        t->setFont(appFont(16, 800));
+        t->setStyleSheet(QStringLiteral("color: white;"));
         t->setWordWrap(true);
         auto *m = new QLabel(message, this);
         m->setObjectName(QStringLiteral("snackbarMessage"));
-        m->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 300;"));
+        m->setFont(appFont(14, 300));
+        m->setStyleSheet(QStringLiteral("color: white;"));
         m->setWordWrap(true);
         col->addWidget(t);
         col->addWidget(m);
@@ -229,9 +233,12 @@ void WidgetUi::showConfirm(const ConfirmRequest &request)
     col->setSpacing(16);
     auto *title = new QLabel(request.title, card);
     title->setObjectName(QStringLiteral("confirmTitle"));
-    title->setStyleSheet(QStringLiteral("color: #364254; font-size: 18px; font-weight: 700;"));
+    // In the typeface of every other text of the terminal, its buttons too.
+    title->setFont(appFont(18, 700));
+    title->setStyleSheet(QStringLiteral("color: #364254;"));
     auto *message = new QLabel(request.message, card);
     message->setObjectName(QStringLiteral("confirmMessage"));
+    message->setFont(appFont(14));
     message->setWordWrap(true);
     message->setVisible(!request.message.isEmpty());
     col->addWidget(title);
@@ -251,6 +258,7 @@ void WidgetUi::showConfirm(const ConfirmRequest &request)
                          UiCallback onTap, bool closeFirst) {
         auto *b = new QPushButton(label, card);
         b->setObjectName(objectName);
+        b->setFont(appFont(14, 500));
         b->setProperty("role", int(role));
         const auto [fill, content] = confirmActionColors(role);
         if (column)

@@ -18,6 +18,8 @@ inline const QString cashIn = QStringLiteral("Cash In");
 inline const QString cashOut = QStringLiteral("Cash Out");
 inline const QString cashCollected = QStringLiteral("Cash Collected");
 inline const QString cashDeposit = QStringLiteral("Cash Deposit");
+// The statement's rows of expenses paid in cash out of the drawer.
+inline const QString expense = QStringLiteral("Expense");
 
 // The translation key of a movement type or title: lower case, blanks as "_" ("Cash In" gives "cash_in").
 QString titleKey(const QString &title);

@@ -4,10 +4,10 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/reads/drawer_statement.h"
 #include "core/controllers/widget_controllers/window_menu.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
+#include "core/reads/drawer_statement.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
@@ -128,6 +128,11 @@ CashDrawerAmountData CashDrawerController::getTotalCashCollected() const
 CashDrawerAmountData CashDrawerController::getTotalCashDeposit() const
 {
     return totalData(cash_drawer::cashDeposit);
+}
+
+CashDrawerAmountData CashDrawerController::getTotalExpense() const
+{
+    return totalData(cash_drawer::expense);
 }
 
 CashDrawerAmountData CashDrawerController::getTotalCurrentBalance() const

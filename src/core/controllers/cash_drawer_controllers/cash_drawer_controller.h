@@ -56,6 +56,8 @@ public:
     CashDrawerAmountData getTotalCashOut() const;
     CashDrawerAmountData getTotalCashCollected() const;
     CashDrawerAmountData getTotalCashDeposit() const;
+    // The expenses paid in cash out of the drawer, which its balance counts out.
+    CashDrawerAmountData getTotalExpense() const;
     CashDrawerAmountData getTotalCurrentBalance() const;
 
     // --- add and edit (cash_drawer_controller_save.cpp)

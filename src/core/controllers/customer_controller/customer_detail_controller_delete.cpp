@@ -28,8 +28,8 @@ void CustomerDetailController::showConfirmDelete()
     no.label = translate(QStringLiteral("no"));
     no.role = DialogAction::Role::Error;
     no.onPressed = [] { App::onCloseDialog(); };
-    // The dialog stays open until the delete went through, so a failure can be tried again. No on the left and
-    // yes on the right, as every confirmation stands.
+    // Without a reason to ask, the dialog stays open until the delete went through, so a failure can be tried
+    // again; the reason's page takes its place. No on the left and yes on the right, as every confirmation stands.
     App::confirmDialogBox(translate(QStringLiteral("are_you_sure_you_want_to_delete_this_customer")), {},
         translate(QStringLiteral("delete_customer")), QList<DialogAction> { no, yes });
 }
@@ -68,7 +68,8 @@ QCoro::Task<void> CustomerDetailController::onDeletePressed()
     }
     if (!ui_port::isInstalled())
         co_return;
-    // Leaving the picker without a reason deletes nothing; the confirmation stays open.
+    // The picker opens in the confirmation's place (the confirmation closes first: the page would lie under it);
+    // leaving it without a reason deletes nothing and leaves the customer's page.
     note_screen::open(
         15, QString(),
         [self](const QString &reason) {
@@ -124,7 +125,7 @@ QCoro::Task<void> CustomerDetailController::_onDeleteProcess(QString reason)
 
     if (ui_port::isInstalled()) {
         IUi &ui = ui_port::get();
-        App::onCloseDialog(); // the confirmation
+        App::onCloseDialog(); // the confirmation, when no reason was asked
         ui.back(); // the detail page
         // The page now on top gives way to a fresh list.
         ui.back();

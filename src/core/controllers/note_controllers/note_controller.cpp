@@ -226,7 +226,8 @@ bool NoteController::onAcceptPressed(const std::function<void(const QString &)> 
 {
     const QString text = getSelectedNote();
     if (isRequired && text.isEmpty()) {
-        App::warning(translate(QStringLiteral("require")) + translate(QStringLiteral("note")) + QStringLiteral(" "),
+        // "Require Note": the two words apart, as the other "require" warnings join theirs.
+        App::warning(translate(QStringLiteral("require")) + u' ' + translate(QStringLiteral("note")),
             translate(QStringLiteral("please_enter_note_to_continue")));
         return false;
     }

@@ -20,7 +20,8 @@ inline const QString argOnAccept = QStringLiteral("onAccept");
 inline const QString argProductId = QStringLiteral("productId");
 inline const QString argIsRequired = QStringLiteral("isRequired");
 
-// Pushes the page; completes when it is popped.
+// Pushes the page, once every dialog and sheet left open over the screen has closed (the page would lie under
+// them); completes when it is popped.
 QCoro::Task<QVariant> open(int categoryNoteId, QString noteText, std::function<void(const QString &)> onAccept,
     int productId = 0, bool isRequired = false);
 } // namespace note_screen

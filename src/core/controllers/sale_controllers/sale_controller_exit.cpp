@@ -252,6 +252,8 @@ QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
                 args.insert(sale_routes::argTable, json::dump(table().toJson()));
                 args.insert(sale_routes::argSaleType, json::dump(saleType().toJson()));
                 args.insert(sale_routes::argGuestCover, guests);
+                // The bill's page goes and the menu page comes in its place, keeping this controller.
+                args.insert(sale_routes::argTakeOver, true);
                 auto pause = clock_source::current().sleep(std::chrono::milliseconds(200));
                 co_await pause;
                 if (!self)

@@ -26,7 +26,7 @@ using Close = GuardedActionSpec::PickerClose;
 GuardedActionSpec row(GuardedAction action, bool closesSheet, bool waitsSnackbar, const char *numberTitle,
     Preset preset, bool actionClosesNumberDialog, std::optional<int> authSetting, const char *permission,
     std::optional<int> reasonSetting, int noteCategory, Close pickerClose, const char *historyTitle, bool couponCheck,
-    bool actingUserFromOrderRecord = false)
+    bool actingUserFromOrderRecord = false, bool takesZero = false)
 {
     GuardedActionSpec s;
     s.action = action;
@@ -43,6 +43,7 @@ GuardedActionSpec row(GuardedAction action, bool closesSheet, bool waitsSnackbar
     s.historyTitle = QString::fromLatin1(historyTitle);
     s.couponCheck = couponCheck;
     s.actingUserFromOrderRecord = actingUserFromOrderRecord;
+    s.takesZero = takesZero;
     return s;
 }
 
@@ -54,11 +55,11 @@ const std::array<GuardedActionSpec, 14> &table()
     constexpr auto none = std::nullopt;
     static const std::array<GuardedActionSpec, 14> rows {
         row(GuardedAction::Void, true, true, "enter_delete_quantity", Preset::Decimal, false, 38, "void_item", 39, 5,
-            Close::AfterChange, "Void submited item", true),
+            Close::AfterChange, "Void submited item", true, false, true),
         row(GuardedAction::ChangeQuantity, true, true, "qty", Preset::Decimal, false, 73, "change_quantity", 74, 5,
             Close::AfterChange, "Change Quantity Item", true),
         row(GuardedAction::ChangePrice, true, false, "change_price", Preset::Decimal, false, 67, "change_price", 68, 2,
-            Close::BeforeChange, "Change Item Price", true),
+            Close::BeforeChange, "Change Item Price", true, false, true),
         row(GuardedAction::Free, true, false, "quantity_free", Preset::NumberFormat, true, 40, "free_item", 41, 3,
             Close::BeforeChange, "Assign Free Item", true),
         row(GuardedAction::RemoveFree, true, false, "", Preset::None, false, 40, "free_item", 41, 3,
@@ -128,13 +129,22 @@ void SaleController::guardedNumberDialog(
     const GuardedActionSpec &spec, double presetValue, std::function<void(double)> onAccept)
 {
     QPointer<SaleController> self(this);
+    const bool closesItself = spec.actionClosesNumberDialog;
+    const bool takesZero = spec.takesZero;
     showNumberInputDialog(
         translate(spec.numberTitle), guarded_actions::presetText(spec, presetValue),
-        [self, onAccept = std::move(onAccept)](double value) {
-            if (self && onAccept)
-                onAccept(value);
+        [self, onAccept = std::move(onAccept), closesItself, takesZero](double value) {
+            if (!self || !onAccept)
+                return;
+            // The pad closes itself above 0 only.
+            if (!closesItself && value <= 0) {
+                if (!takesZero)
+                    return;
+                App::onCloseDialog();
+            }
+            onAccept(value);
         },
-        spec.actionClosesNumberDialog);
+        closesItself);
 }
 
 void SaleController::guardedActingUser(const GuardedActionSpec &spec)

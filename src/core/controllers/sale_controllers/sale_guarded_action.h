@@ -47,6 +47,9 @@ struct GuardedActionSpec
     QString numberTitle; // translation key of the number dialog's title; "" without one
     Preset preset = Preset::None;
     bool actionClosesNumberDialog = false; // else the pad closes itself on a number above 0
+    // A 0 typed is a value the action goes on with (the whole line, a price of nothing): the pad closes first, as
+    // whatever the action opens next would lie under it. Else a 0 leaves the pad open for another number.
+    bool takesZero = false;
     std::optional<int> authSetting; // server setting that asks for a PIN; none: no gate
     QString permission; // permission option of the gate
     std::optional<int> reasonSetting; // server setting that asks for a reason; none: no reason

@@ -4,7 +4,9 @@
 
 // Screens the sale engine opens, named after the screen class that serves them. Route arguments:
 // "saleId" (text), "table" and "saleType" (JSON texts), "guestCover" (text) and, from the receipts,
-// "isEdit" and "isFromSaleReceipt" (booleans).
+// "isEdit" and "isFromSaleReceipt" (booleans). "takeOver" (boolean): the page opens in the place of the page that
+// holds the sale controller, which is on its way out; the new page takes the controller over instead of borrowing
+// it, or the controller would go with the page it leaves.
 namespace sale_routes {
 inline const QString saleScreen = QStringLiteral("SaleScreen");
 inline const QString saleOrderItemScreen = QStringLiteral("SaleOrderItemScreen");
@@ -16,6 +18,7 @@ inline const QString argSaleType = QStringLiteral("saleType");
 inline const QString argGuestCover = QStringLiteral("guestCover");
 inline const QString argIsEdit = QStringLiteral("isEdit");
 inline const QString argIsFromSaleReceipt = QStringLiteral("isFromSaleReceipt");
+inline const QString argTakeOver = QStringLiteral("takeOver");
 } // namespace sale_routes
 
 // The switch-bill dialog. Arguments: "title" (translated), "sales" (JSON text of the open bills),

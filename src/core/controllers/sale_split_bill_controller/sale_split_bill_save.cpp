@@ -50,7 +50,10 @@ void SaleSplitBillController::numberSaleProducts(std::vector<GroupSaleModel> &bi
             line.isRemoved = false;
             if (hasMoved(line) && isCut(line)) {
                 line.id = uuid::kEmpty;
-                line.sale_order.reset();
+                // The part is an order of its new bill, still taken by whom and when the line was: the bill's
+                // kitchen header names them.
+                if (line.sale_order)
+                    line.sale_order->id = uuid::kEmpty;
             }
         }
     }

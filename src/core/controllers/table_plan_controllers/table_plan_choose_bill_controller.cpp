@@ -112,19 +112,21 @@ void TablePlanChooseBillController::closeTopView()
         ui.back();
 }
 
+void TablePlanChooseBillController::markPrinted(std::vector<SaleModel> &list, const QString &saleId, bool printed)
+{
+    for (SaleModel &s : list) {
+        if (s.id == saleId) {
+            s.status_id = printed ? 3 : 1;
+            s.is_print_invoice = printed;
+        }
+    }
+}
+
 void TablePlanChooseBillController::markPrinted(const QString &saleId, bool printed)
 {
-    const auto mark = [&](std::vector<SaleModel> &list) {
-        for (SaleModel &s : list) {
-            if (s.id == saleId) {
-                s.status_id = printed ? 3 : 1;
-                s.is_print_invoice = printed;
-            }
-        }
-    };
     if (tablePlanController)
-        mark(tablePlanController->tableSaleList.raw());
-    mark(sales.raw());
+        markPrinted(tablePlanController->tableSaleList.raw(), saleId, printed);
+    markPrinted(sales.raw(), saleId, printed);
 }
 
 QCoro::Task<void> TablePlanChooseBillController::onBack()

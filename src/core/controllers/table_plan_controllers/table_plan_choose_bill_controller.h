@@ -59,14 +59,10 @@ public:
     QCoro::Task<void> onReceiptPicked(ReceiptModel receipt);
     QCoro::Task<void> _onPrinBillPressed(ReceiptModel receipt);
 
-    // --- cancel print
+    // --- cancel print (table_plan_choose_bill_controller_cancel.cpp)
     QCoro::Task<void> onCancelPrintBillPressed();
     void _onCancelPrintBillNote();
-    QCoro::Task<void> onCancelPrintNoteChosen(QString reason);
     QCoro::Task<void> _onCancelPrintBillPressed(QString reason);
-    // The print of each shown bill still printed (`left`) cancelled on its own; gives the bills cancelled.
-    QCoro::Task<QStringList> cancelEachPrint(
-        std::vector<SaleModel> printed, QStringList left, QString reason, QString title);
 
     // --- pay all (table_plan_choose_bill_controller_payment.cpp)
     QCoro::Task<void> onPaymentPressed();
@@ -107,6 +103,26 @@ private:
     static void closeTopView();
     // Sets status and printed flag on the bill of this id in both the plan's list and ours.
     void markPrinted(const QString &saleId, bool printed);
+    static void markPrinted(std::vector<SaleModel> &list, const QString &saleId, bool printed);
+
+    // What a cancel of the table's prints works on, taken at the press: the bills the view showed, the table and
+    // the plan. A cancel asked with a reason goes on after its view has gone.
+    struct CancelTarget
+    {
+        std::vector<SaleModel> shown;
+        TableModel table;
+        QPointer<TablePlanController> plan;
+    };
+    CancelTarget cancelTarget() const;
+    // The cancel itself; `view` is the view that asked while it is still there (its list, its closing).
+    static QCoro::Task<void> cancelPrints(
+        CancelTarget target, QString reason, QPointer<TablePlanChooseBillController> view);
+    // The reason chosen: its page goes, then the cancel.
+    static QCoro::Task<void> onCancelPrintNoteChosen(
+        CancelTarget target, QString reason, QPointer<TablePlanChooseBillController> view);
+    // The print of each shown bill still printed (`left`) cancelled on its own; gives the bills cancelled.
+    static QCoro::Task<QStringList> cancelEachPrint(
+        std::vector<SaleModel> printed, QStringList left, QString reason, QString title);
 
     bool m_isPrintReceipt = false;
     std::vector<QCoro::Task<PrintOutcome>> m_prints;

@@ -105,31 +105,43 @@ void TablePlanChooseBillController::_onCancelPrintBillNote()
         _onCancelPrintBillPressed(QString());
         return;
     }
-    QPointer<TablePlanChooseBillController> self(this);
+    // The reason page is a page of its own: the dialog closes before it opens, and this controller with it. The
+    // cancel takes what it works on along and goes on without the view.
+    const CancelTarget target = cancelTarget();
+    QPointer<TablePlanChooseBillController> view(this);
     auto chosen = std::make_shared<bool>(false);
     note_screen::open(
         8, QString(),
-        [self, chosen](const QString &reason) {
+        [target, view, chosen](const QString &reason) {
             // One reason per opening: a second accept before the page has gone does nothing.
-            if (*chosen || !self)
+            if (*chosen)
                 return;
             *chosen = true;
-            self->onCancelPrintNoteChosen(reason);
+            onCancelPrintNoteChosen(target, reason, view);
         },
         0, true);
 }
 
-QCoro::Task<void> TablePlanChooseBillController::onCancelPrintNoteChosen(QString reason)
+TablePlanChooseBillController::CancelTarget TablePlanChooseBillController::cancelTarget() const
 {
-    QPointer<TablePlanChooseBillController> self(this);
+    return CancelTarget { sales(), table(), tablePlanController };
+}
+
+QCoro::Task<void> TablePlanChooseBillController::onCancelPrintNoteChosen(
+    CancelTarget target, QString reason, QPointer<TablePlanChooseBillController> view)
+{
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (ui_port::isInstalled() && ui_port::get().currentRoute() == note_screen::route)
         ui_port::get().back();
-    if (!self)
+    if (view && view->isProcessing())
         co_return;
-    auto cancel = _onCancelPrintBillPressed(std::move(reason));
+    if (view)
+        view->isProcessing = true;
+    auto cancel = cancelPrints(std::move(target), std::move(reason), view);
     co_await cancel;
+    if (view)
+        view->isProcessing = false;
 }
 
 QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QString reason)
@@ -138,11 +150,21 @@ QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QStri
     if (isProcessing())
         co_return;
     isProcessing = true;
-    QPointer<TablePlanController> plan = tablePlanController;
+    auto cancel = cancelPrints(cancelTarget(), std::move(reason), self);
+    co_await cancel;
+    if (self)
+        isProcessing = false;
+}
+
+QCoro::Task<void> TablePlanChooseBillController::cancelPrints(
+    CancelTarget target, QString reason, QPointer<TablePlanChooseBillController> view)
+{
+    QPointer<TablePlanController> plan = target.plan;
+    const TableModel table = target.table;
     const CashierShiftModel shift = App::currentCashierShift;
     const QString title = translate(QStringLiteral("cancel_print_bill"));
     std::vector<SaleModel> printed;
-    for (const SaleModel &s : sales()) {
+    for (const SaleModel &s : target.shown) {
         if (s.is_print_invoice == true && s.status_id == 3)
             printed.push_back(s);
     }
@@ -151,17 +173,16 @@ QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QStri
         ids.push_back(json::write(s.id.value_or(QString())));
 
     bill_write::Write w = bill_write::Write::of(
-        title, sale_posts::kCancelPrintTable, sale_posts::tableKey(table().id), QStringLiteral("GetData"));
+        title, sale_posts::kCancelPrintTable, sale_posts::tableKey(table.id), QStringLiteral("GetData"));
     w.failure = QStringLiteral("there_are_some_bill_connot_cancel_print_bill");
     const QString parameter
-        = sql_literal::quoted(shift.id.value_or(QString())) + u',' + QString::number(table().id.value_or(0));
+        = sql_literal::quoted(shift.id.value_or(QString())) + u',' + QString::number(table.id.value_or(0));
     w.postsBody(API::procedureBody(QStringLiteral("sp_cancel_print_bill_by_table"), parameter));
     // Every bill of the table is read first: a shown bill paid, deleted or no longer printed since is skipped and
     // named; with none left, nothing is posted. A bill printed since that the list did not show stops the cancel
     // of the whole table: the shown bills are cancelled one by one instead.
     auto found = std::make_shared<CancelReads>();
-    w.reads.more.push_back(
-        [printed, shift, table = table(), found] { return readTableToCancel(printed, shift, table, found); });
+    w.reads.more.push_back([printed, shift, table, found] { return readTableToCancel(printed, shift, table, found); });
     w.reads.more.push_back([found]() -> QCoro::Task<SaleFreshness> {
         co_return found->others ? SaleFreshness { SaleFreshness::Kind::Changed, QString() } : SaleFreshness {};
     });
@@ -169,12 +190,10 @@ QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QStri
     choice["note"] = json::write(reason);
     choice["sale_ids"] = ids;
     choice["cancelled_ids"] = ids;
-    choice["table_name"] = json::write(table().table_name.value_or(QString()));
+    choice["table_name"] = json::write(table.table_name.value_or(QString()));
     w.context = after_save::context(after_save::kCancelPrints, std::move(choice));
     auto writing = bill_write::write(std::move(w));
     bill_write::Outcome written = co_await writing;
-    if (!self)
-        co_return;
 
     using Kind = bill_write::Outcome::Kind;
     QStringList cancelled;
@@ -189,16 +208,20 @@ QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QStri
         // Only what the list showed: one cancel per bill, each read again just before its own.
         auto each = cancelEachPrint(printed, found->left, reason, title);
         cancelled = co_await each;
-        if (!self)
-            co_return;
         done = cancelled.size() == found->left.size();
         if (!done)
             written.kind = Kind::Refused;
     }
 
-    closeTopView();
-    for (const QString &id : cancelled)
-        markPrinted(id, false);
+    // The view that asked, when it is still there (no reason was asked, or the phone's page under the reason's).
+    if (view)
+        closeTopView();
+    for (const QString &id : cancelled) {
+        if (plan)
+            markPrinted(plan->tableSaleList.raw(), id, false);
+        if (view)
+            markPrinted(view->sales.raw(), id, false);
+    }
     if (!cancelled.isEmpty()) {
         auto recording = after_save::printsCancelled(cancelled, reason);
         Q_UNUSED(recording);
@@ -218,16 +241,15 @@ QCoro::Task<void> TablePlanChooseBillController::_onCancelPrintBillPressed(QStri
     } else if (!written.told) {
         App::error(title, translate(QStringLiteral("there_are_some_bill_connot_cancel_print_bill")));
     }
-    sales.refresh();
+    if (view)
+        view->sales.refresh();
     if (plan)
         plan->saleList.refresh();
-    isProcessing = false;
 }
 
 QCoro::Task<QStringList> TablePlanChooseBillController::cancelEachPrint(
     std::vector<SaleModel> printed, QStringList left, QString reason, QString title)
 {
-    QPointer<TablePlanChooseBillController> self(this);
     QStringList cancelled;
     for (const SaleModel &listed : printed) {
         const QString id = listed.id.value_or(QString());
@@ -243,8 +265,6 @@ QCoro::Task<QStringList> TablePlanChooseBillController::cancelEachPrint(
         w.context = after_save::context(after_save::kCancelPrint, std::move(choice));
         auto writing = bill_write::write(std::move(w));
         const bill_write::Outcome written = co_await writing;
-        if (!self)
-            co_return cancelled;
         if (written.isSaved() || written.kind == bill_write::Outcome::Kind::Earlier)
             cancelled.append(id);
         else if (written.kind == bill_write::Outcome::Kind::Refused && !written.told)

@@ -82,14 +82,23 @@ QString CustomerModel::phone() const
     return first + QStringLiteral(" / ") + second;
 }
 
-QString CustomerModel::getCustomerName() const
+QString CustomerModel::bothNames(bool englishFirst) const
 {
     const QString en = customer_name_en.value_or(QString());
     const QString kh = customer_name_kh.value_or(QString());
-    if (en == kh)
-        return en;
-    if (!en.isEmpty() && !kh.isEmpty())
-        return kh + QStringLiteral(" (") + en + QStringLiteral(")");
+    const QString &first = englishFirst ? en : kh;
+    const QString &second = englishFirst ? kh : en;
+    if (second.isEmpty() || second == first)
+        return first;
+    if (first.isEmpty())
+        return second;
+    return first + QStringLiteral(" (") + second + u')';
+}
+
+QString CustomerModel::getCustomerName() const
+{
+    const bool oneName
+        = customer_name_en.value_or(QString()).isEmpty() != customer_name_kh.value_or(QString()).isEmpty();
     // Exactly one name is set; the trailing blank is part of the display form.
-    return (en.isEmpty() ? kh : en) + QStringLiteral(" ");
+    return oneName ? bothNames(false) + u' ' : bothNames(false);
 }

@@ -48,6 +48,9 @@ struct CustomerModel
     QString phone() const;
     // The display name: the Khmer name with the English one in brackets, or the one name there is.
     QString getCustomerName() const;
+    // Both names as the pages show them, the English first or the Khmer first, the other in brackets; a name that
+    // is not set (or the same as the other) is left out with its brackets.
+    QString bothNames(bool englishFirst) const;
 };
 
 // A card names its customer and a customer lists its cards; the card type is completed here so that every

@@ -20,6 +20,7 @@ QList<Figure> figures(const CashDrawerController &c)
         figure(QStringLiteral("starting_amount"), startingAmountColor(), c.getTotalStartingAmount()),
         figure(QStringLiteral("cash_in"), cashInColor(), c.getTotalCashIn()),
         figure(QStringLiteral("cash_out"), cashOutColor(), c.getTotalCashOut()),
+        figure(QStringLiteral("expense"), cashExpenseColor(), c.getTotalExpense()),
         figure(QStringLiteral("cash_collected"), cashCollectedColor(), c.getTotalCashCollected()),
         figure(QStringLiteral("cash_deposit"), cashDepositColor(), c.getTotalCashDeposit()),
         figure(QStringLiteral("current_balance"), currentBalanceColor(), c.getTotalCurrentBalance()),
@@ -47,7 +48,9 @@ void fill(QWidget *owner, bool small, int columns, double titleSize)
         p.isSmall = small;
         auto *tile = new KpiCurrencyWidget(p, owner);
         tile->setObjectName(QStringLiteral("kpi_") + f.key);
-        grid->addWidget(tile, i / columns, i % columns);
+        // The balance closes the figures, across the row under them when it starts one.
+        const bool last = i == all.size() - 1;
+        grid->addWidget(tile, i / columns, i % columns, 1, last ? columns - i % columns : 1);
     }
     for (int col = 0; col < columns; ++col)
         grid->setColumnStretch(col, 1);

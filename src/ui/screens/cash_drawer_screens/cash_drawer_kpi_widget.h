@@ -8,9 +8,9 @@
 class CashDrawerController;
 class KpiCurrencyWidget;
 
-// The six key figures of the drawer (starting amount, cash in, cash out, cash collected, cash deposit,
-// current balance) in their full form: two rows of three from a screen width of 720, else three rows of
-// two.
+// The key figures of the drawer (starting amount, cash in, cash out, the expenses paid in cash, cash collected,
+// cash deposit, current balance), so that the balance adds up from the figures above it, in their full form: three
+// across from a screen width of 720, else two; the balance takes the whole last row.
 class CashDrawerKpiWidget : public QWidget
 {
     Q_OBJECT
@@ -26,7 +26,7 @@ private:
     int m_columns = 2;
 };
 
-// The same six figures as compact tiles, three rows of two (the phone page).
+// The same figures as compact tiles, two across (the phone page).
 class CashDrawerSmallKpiWidget : public QWidget
 {
     Q_OBJECT
@@ -44,6 +44,6 @@ struct Figure
     QString symbol;
     double total = 0.0;
 };
-// The six figures in the order the pages pair them.
+// The figures in the order the pages show them, the balance last.
 QList<Figure> figures(const CashDrawerController &controller);
 } // namespace cash_drawer_kpi

@@ -47,9 +47,7 @@ MembershipCardItemWidget::MembershipCardItemWidget(bool isExpired, const Custome
     top->addStretch(1);
     left->addLayout(top);
     const CustomerModel holder = card.customer.value_or(CustomerModel {});
-    auto *names = customer_style::text(holder.customer_name_en.value_or(QString()) + QStringLiteral(" (")
-            + holder.customer_name_kh.value_or(QString()) + u')',
-        13, this, 500, ink);
+    auto *names = customer_style::text(holder.bothNames(true), 13, this, 500, ink);
     names->setObjectName(QStringLiteral("itemHolder"));
     left->addWidget(names);
     left->addWidget(

@@ -1,6 +1,5 @@
 #include "ui/screens/note_screens/note_screen.h"
 
-#include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/note_controllers/note_controller.h"
@@ -383,18 +382,21 @@ NoteScreen::NoteScreen(int categoryNoteId, const QString &noteText, std::functio
     int productId, bool isRequired, QWidget *parent)
     : ResponsiveLayout([this] { return new NoteScreenView(m_controller, true, [this] { onAcceptPressed(); }); },
         [this] { return new NoteScreenView(m_controller, false, [this] { onAcceptPressed(); }); }, parent),
-      m_controller(Registry::instance().put<NoteController>()), m_onAccept(std::move(onAccept)),
-      m_isRequired(isRequired)
+      m_controller(new NoteController), m_onAccept(std::move(onAccept)), m_isRequired(isRequired)
 {
     setObjectName(QStringLiteral("noteScreen"));
+    m_controller->onInit();
     m_controller->categoryNoteId = categoryNoteId;
     m_controller->onInitState(categoryNoteId, noteText, productId); // not waited for: the overlay shows meanwhile
 }
 
 NoteScreen::~NoteScreen()
 {
-    // Each opening starts from a fresh controller.
-    Registry::instance().remove<NoteController>();
+    // The controller goes with its page, whatever other picker is open meanwhile.
+    if (m_controller) {
+        m_controller->onClose();
+        m_controller->deleteLater();
+    }
 }
 
 NoteScreenView *NoteScreen::view() const

@@ -87,8 +87,9 @@ private:
     CoalescedCall m_rebuildCall { this, [this] { rebuild(); } };
 };
 
-// The note picker page, pushed by name (note_screen::route). Building it finds or creates the note
-// controller and starts it; the controller goes with the page.
+// The note picker page, pushed by name (note_screen::route). Each page makes and starts a note controller of its
+// own, kept out of the registry, so a second picker opened meanwhile neither shares it nor takes it away; the
+// controller goes with its page.
 class NoteScreen : public ResponsiveLayout
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "ui/screens/sale_screens/sale_screen.h"
 
+#include "core/app/ui_port.h"
+#include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/extensions/responsive_screen.h"
 #include "ui/screens/sale_screens/sale_large_screen.h"
 #include "ui/screens/sale_screens/sale_small_screen.h"
@@ -7,7 +9,16 @@
 
 #include <QVBoxLayout>
 
-SaleScreen::SaleScreen(QWidget *parent) : QWidget(parent), m_controller(this, false), m_orderItems(this, false)
+namespace {
+// Whether the route being built takes the live controllers over (sale_routes::argTakeOver).
+bool routeTakesSaleOver()
+{
+    return ui_port::isInstalled() && ui_port::get().currentArguments().value(sale_routes::argTakeOver).toBool();
+}
+} // namespace
+
+SaleScreen::SaleScreen(QWidget *parent)
+    : QWidget(parent), m_controller(this, routeTakesSaleOver()), m_orderItems(this, routeTakesSaleOver())
 {
     setObjectName(QStringLiteral("saleScreen"));
     auto *col = new QVBoxLayout(this);

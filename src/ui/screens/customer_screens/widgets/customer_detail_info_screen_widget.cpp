@@ -169,9 +169,7 @@ void CustomerDetailInfoScreenWidget::rebuild()
     const auto add = [&](const QString &key, const QString &value) {
         col->addWidget(new CustomerDetailInfoText(translate(key), value, page));
     };
-    const QString en = customer.customer_name_en.value_or(QString());
-    const QString kh = customer.customer_name_kh.value_or(QString());
-    add(QStringLiteral("name"), shown ? kh + QStringLiteral(" (") + en + u')' : QString());
+    add(QStringLiteral("name"), shown ? customer.bothNames(false) : QString());
     add(QStringLiteral("customer_group"), customer.customer_group_name.value_or(QString()));
     add(QStringLiteral("gender"), customer.gender.value_or(QString()));
     add(QStringLiteral("telephone"), customer.phone());

@@ -1,11 +1,11 @@
 #include "ui/screens/park_item_screens/widgets/park_item_list_widgets.h"
 
-#include "core/languages/khmer_word_breaks.h"
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/park_item_controllers/park_item_controller.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
+#include "core/languages/khmer_word_breaks.h"
 #include "core/languages/language.h"
 #include "ui/screens/home_screens/list_page_frame.h"
 #include "ui/widgets/clear_layout.h"
@@ -128,8 +128,8 @@ ParkItemListTileWidget::ParkItemListTileWidget(
     left->setSpacing(3);
     auto *first = new QHBoxLayout;
     first->setSpacing(6);
-    auto *name
-        = text(khmerWordBreaks(App::textTranslate(line.product_name_en, line.product_name_kh)), 15, this, 600, textColor(), !isRedeem);
+    auto *name = text(khmerWordBreaks(App::textTranslate(line.product_name_en, line.product_name_kh)), 15, this, 600,
+        textColor(), !isRedeem);
     name->setObjectName(QStringLiteral("rowName"));
     first->addWidget(name);
     auto *numbers = new Badge(saleNumbers(sale), QColor(0x19, 0x6e, 0xc5), this);
@@ -139,10 +139,8 @@ ParkItemListTileWidget::ParkItemListTileWidget(
     left->addLayout(first);
     if (sale.customer) {
         const CustomerModel &c = *sale.customer;
-        auto *customer
-            = text(translate(QStringLiteral("customer")) + QStringLiteral(": ") + c.customer_name_en.value_or(QString())
-                    + QStringLiteral(" (") + c.customer_name_kh.value_or(QString()) + QStringLiteral(")"),
-                13, this, 400, textSecondColor());
+        auto *customer = text(translate(QStringLiteral("customer")) + QStringLiteral(": ") + c.bothNames(true), 13,
+            this, 400, textSecondColor());
         customer->setObjectName(QStringLiteral("rowCustomer"));
         left->addWidget(customer);
         auto *phone = text(
