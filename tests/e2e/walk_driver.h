@@ -153,6 +153,8 @@ protected:
     // Taps the widget of that name on top (the dialog or sheet, else the page).
     void tap(const QString &name)
     {
+        // A finger comes after what the last answer changed is drawn, never within the same pass of the loop.
+        QCoreApplication::sendPostedEvents();
         QWidget *w = nullptr;
         // The one shown when it can be reached (scrolled to, as a finger would): a page drawn anew meanwhile shows
         // another.

@@ -117,6 +117,27 @@ private Q_SLOTS:
         QCOMPARE(sale->selectedSaleProductIndex(), -1);
     }
 
+    // The bill replaced (read again after a cancel print or a refusal) before its list is drawn again: a press on
+    // the list drawn from the copy before names a line that is gone; it selects nothing and reads nothing of it.
+    void aPressOnALineOfAReplacedCopySelectsNothing()
+    {
+        SaleModel bill = sale->sale();
+        bill.sale_products = std::vector<SaleProductModel> { placed("a", 1, 0), placed("b", 1, 1) };
+        sale->replaceSale(bill);
+        const SaleProductModel *drawn = &sale->sale().get_sale_products()[1];
+        bill.last_modified_date = DateTime::local(2026, 1, 2, 10, 0, 0, 0);
+        sale->replaceSale(bill);
+        QVERIFY(drawn != &sale->sale().get_sale_products()[1]);
+        order->onSaleProductSelectChanged(drawn);
+        QVERIFY(!order->selectedSaleProduct().has_value());
+        QCOMPARE(sale->selectedSaleProductIndex(), -1);
+        sale->onSaleProductSelectChanged(drawn);
+        QCOMPARE(sale->selectedSaleProductIndex(), -1);
+        // The list drawn again selects.
+        order->onSaleProductSelectChanged(&sale->sale().get_sale_products()[1]);
+        QCOMPARE(sale->selectedSaleProductIndex(), 1);
+    }
+
     // The chooser's search text always equals what its field shows.
     void theSearchTextFollowsTheField()
     {

@@ -219,6 +219,9 @@ public:
         const ProductModel &product, double quantity, std::vector<SaleProductModifierModel> modifiers);
     // Selects a line of sale().sale_products (by address), or clears the selection for anything else.
     void onSaleProductSelectChanged(const SaleProductModel *line);
+    // The index of a line of the bill on screen; nothing when `line` is none of them (a press on a list drawn from
+    // a copy of the bill replaced since, before the list is drawn again).
+    std::optional<int> indexOfLine(const SaleProductModel *line) const;
     void selectSaleProductAt(std::optional<int> index);
     int selectedSaleProductIndex() const { return m_selectedIndex; }
     // The selected line in the bill, or none.

@@ -12,6 +12,8 @@
 #include "core/models/optional_values.h"
 #include "core/services/sale_service/i_sale_service.h"
 
+#include <algorithm>
+
 using sale_support::timeChargeProductId;
 
 namespace {
@@ -329,14 +331,18 @@ const SaleProductModel *SaleController::selectedLine() const
     return &lines[m_selectedIndex];
 }
 
-void SaleController::onSaleProductSelectChanged(const SaleProductModel *line)
+std::optional<int> SaleController::indexOfLine(const SaleProductModel *line) const
 {
     const std::vector<SaleProductModel> &lines = sale().get_sale_products();
-    if (!line || lines.empty() || line < lines.data() || line >= lines.data() + lines.size()) {
-        selectSaleProductAt(std::nullopt);
-        return;
-    }
-    selectSaleProductAt(int(line - lines.data()));
+    const auto at = std::find_if(lines.begin(), lines.end(), [line](const SaleProductModel &l) { return &l == line; });
+    if (!line || at == lines.end())
+        return std::nullopt;
+    return int(at - lines.begin());
+}
+
+void SaleController::onSaleProductSelectChanged(const SaleProductModel *line)
+{
+    selectSaleProductAt(indexOfLine(line));
 }
 
 void SaleController::selectSaleProductAt(std::optional<int> index)

@@ -54,12 +54,15 @@ std::vector<std::vector<const SaleProductModel *>> SaleOrderItemController::getS
 
 void SaleOrderItemController::onSaleProductSelectChanged(const SaleProductModel *line)
 {
-    if (line)
-        selectedSaleProduct = *line;
+    // The pointer is read only when it still names a line of the bill: a press on a list drawn from a copy replaced
+    // since selects nothing.
+    const std::optional<int> index = saleController ? saleController->indexOfLine(line) : std::nullopt;
+    if (index)
+        selectedSaleProduct = saleController->sale().get_sale_products()[*index];
     else
         selectedSaleProduct = std::optional<SaleProductModel> {};
     if (saleController)
-        saleController->onSaleProductSelectChanged(line);
+        saleController->selectSaleProductAt(index);
 }
 
 void SaleOrderItemController::onItemReorder(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex)
