@@ -3,6 +3,7 @@
 
 #include <simdjson.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,13 +27,19 @@ bool standsAsItIs(char c)
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-// True when one of the eight bytes is a control character, `"` or `\` (no false answer either way: a
-// borrow only crosses from a byte that already matched).
-bool needsEscape(std::uint64_t word)
+// The high bit of each of the eight bytes that is a control character, `"` or `\`. Nonzero exactly when one
+// is, and the lowest bit set is the first such byte in memory order on a little-endian machine (a borrow only
+// crosses from a byte that already matched into the bytes after it).
+std::uint64_t escapeBits(std::uint64_t word)
 {
     const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; };
     const std::uint64_t control = (word - 0x20 * kOnes) & ~word & kHighBits;
-    return (control | zeroByte(word ^ ('"' * kOnes)) | zeroByte(word ^ ('\\' * kOnes))) != 0;
+    return control | zeroByte(word ^ ('"' * kOnes)) | zeroByte(word ^ ('\\' * kOnes));
+}
+
+bool needsEscape(std::uint64_t word)
+{
+    return escapeBits(word) != 0;
 }
 
 // The library's escape of a byte that cannot stand in a string as it is.
@@ -91,6 +98,59 @@ void appendEscaped(std::string &out, std::string_view text)
 
 using Level = TextLevel;
 
+// Appends `s` as the content of a JSON string as the library escapes it, a word at a time: each word is copied
+// whole and the copy cut at its first byte that needs an escape, so that a text that is itself JSON (a quote every
+// few bytes) costs no call per escape. Gives the bytes of `s` or'ed together, to tell whether any was not ASCII.
+std::uint64_t appendEscapedWords(std::string &out, std::string_view s)
+{
+    static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+    std::size_t at = out.size();
+    const char *p = s.data();
+    const char *const end = p + s.size();
+    // Room for the rest of the text as it is, a word beyond it, and `spare` bytes for escapes.
+    std::size_t spare = s.size() / 8 + 16;
+    out.resize(at + s.size() + 8 + spare);
+    std::uint64_t high = 0;
+    char buffer[6];
+    const auto escape = [&](unsigned char c) {
+        const std::string_view e = escapeOf(c, buffer);
+        if (spare < e.size()) {
+            spare += s.size() / 4 + 16;
+            out.resize(out.size() + s.size() / 4 + 16);
+        }
+        std::memcpy(out.data() + at, e.data(), e.size());
+        at += e.size();
+        spare -= e.size() - 1;
+    };
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        std::memcpy(out.data() + at, p, 8);
+        const std::uint64_t found = escapeBits(word);
+        if (found == 0) {
+            high |= word;
+            at += 8;
+            p += 8;
+            continue;
+        }
+        const int plain = std::countr_zero(found) / 8;
+        high |= plain == 0 ? 0 : word & (~std::uint64_t(0) >> (64 - 8 * plain));
+        at += std::size_t(plain);
+        p += plain;
+        escape(static_cast<unsigned char>(*p++));
+    }
+    for (; p < end; ++p) {
+        if (standsAsItIs(*p)) {
+            high |= static_cast<unsigned char>(*p);
+            out[at++] = *p;
+        } else {
+            escape(static_cast<unsigned char>(*p));
+        }
+    }
+    out.resize(at);
+    return high;
+}
+
 template <Level L> void appendRaw(std::string &out, std::string_view s)
 {
     if constexpr (L == Level::Plain)
@@ -108,6 +168,11 @@ template <Level L> void appendString(std::string &out, std::string_view s)
     appendRaw<L>(out, "\"");
     const char *p = s.data();
     const char *end = p + s.size();
+    // A long text (a kept post's body, a bill carried whole) a word at a time; a short one as below.
+    if (L == Level::Plain && s.size() >= 32) {
+        high = appendEscapedWords(out, s);
+        p = end;
+    }
     while (p < end) {
         const char *run = p;
         // Eight bytes at a time while none of them needs an escape.

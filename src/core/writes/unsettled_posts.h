@@ -60,6 +60,8 @@ std::vector<Post> all(const QString &kind);
 // This post as it is kept (the one of its id; without an id, the one of its record with the same body); nothing
 // when a newer post of the same record has taken its place, or none is kept.
 std::optional<Post> kept(const Post &post);
+// Whether it is kept, as kept() tells, without a copy of it.
+bool isKept(const Post &post);
 // Drops this post as kept; a newer post of the same record stays kept.
 void drop(const Post &post);
 
