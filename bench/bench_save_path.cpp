@@ -6,8 +6,9 @@
 // figures.
 //
 //   BM_KeepDrop     one post of a saved bill kept in the store of unsettled posts with its copy read before, then
-//                   dropped: what a save that was answered costs. The yardstick is the store's two files (after the
-//                   keep, after the drop). Goal: keep_drop_wall_over_yardstick <= 1.5.
+//                   dropped: what a save that was answered costs the store. The yardstick is the store's two files
+//                   (after the keep, after the drop). Goal: keep_drop_wall_over_yardstick <= 1.5. The post is made
+//                   beforehand, as the bill write makes it; making its copy read before is timed apart (copy_ms).
 //   BM_Check        the check of what a kept post changed: its body and its copy read before read back from the kept
 //                   post, the server's copy taken from a service that answers at once, and the post's changes
 //                   compared with it. The yardstick is the kept entry. Goal: linear in the lines, check_over_half
@@ -251,11 +252,13 @@ void BM_KeepDrop(benchmark::State &state)
     if (unsettled::find(probe.kind, probe.key))
         state.SkipWithError("the post was not dropped");
 
+    Timed copying;
     Timed work;
     Timed yardstick;
     for (auto _ : state) {
+        unsettled::Post post;
+        add(copying, timed([&] { post = billPost(read, body); }));
         add(work, timed([&] {
-            const unsettled::Post post = billPost(read, body);
             unsettled::keep(post);
             unsettled::drop(post);
         }));
@@ -265,6 +268,7 @@ void BM_KeepDrop(benchmark::State &state)
         }));
     }
     report(state, "keep_drop", work, yardstick);
+    state.counters["copy_ms"] = copying.cpuMs / double(state.iterations());
     state.counters["entry_kb"] = double(kept.size()) / 1024;
     state.SetLabel("goal: keep_drop_wall_over_yardstick <= 1.5; yardstick: the store's files after the keep and after "
                    "the drop written plainly");

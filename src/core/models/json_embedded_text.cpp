@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORLIX_ESCAPE_SSE2 1
+#endif
+
 namespace json {
 namespace {
 
@@ -42,42 +47,48 @@ bool needsEscape(std::uint64_t word)
     return escapeBits(word) != 0;
 }
 
-// The library's escape of a byte that cannot stand in a string as it is.
-std::string_view escapeOf(unsigned char c, char (&buffer)[6])
+// Writes the library's escape of a byte that cannot stand in a string as it is at `to` (room for six bytes);
+// gives its length.
+std::size_t writeEscape(unsigned char c, char *to)
 {
     static const char hex[] = "0123456789abcdef";
-    buffer[0] = '\\';
+    to[0] = '\\';
     switch (c) {
     case '"':
-        buffer[1] = '"';
+        to[1] = '"';
         break;
     case '\\':
-        buffer[1] = '\\';
+        to[1] = '\\';
         break;
     case '\b':
-        buffer[1] = 'b';
+        to[1] = 'b';
         break;
     case '\f':
-        buffer[1] = 'f';
+        to[1] = 'f';
         break;
     case '\n':
-        buffer[1] = 'n';
+        to[1] = 'n';
         break;
     case '\r':
-        buffer[1] = 'r';
+        to[1] = 'r';
         break;
     case '\t':
-        buffer[1] = 't';
+        to[1] = 't';
         break;
     default:
-        buffer[1] = 'u';
-        buffer[2] = '0';
-        buffer[3] = '0';
-        buffer[4] = hex[c >> 4];
-        buffer[5] = hex[c & 0x0F];
-        return { buffer, 6 };
+        to[1] = 'u';
+        to[2] = '0';
+        to[3] = '0';
+        to[4] = hex[c >> 4];
+        to[5] = hex[c & 0x0F];
+        return 6;
     }
-    return { buffer, 2 };
+    return 2;
+}
+
+std::string_view escapeOf(unsigned char c, char (&buffer)[6])
+{
+    return { buffer, writeEscape(c, buffer) };
 }
 
 // Appends `text` escaped as the content of a JSON string, as the library escapes it; `text` is UTF-8.
@@ -98,30 +109,71 @@ void appendEscaped(std::string &out, std::string_view text)
 
 using Level = TextLevel;
 
-// Appends `s` as the content of a JSON string as the library escapes it, a word at a time: each word is copied
-// whole and the copy cut at its first byte that needs an escape, so that a text that is itself JSON (a quote every
-// few bytes) costs no call per escape. Gives the bytes of `s` or'ed together, to tell whether any was not ASCII.
+// Appends `s` as the content of a JSON string as the library escapes it, a block of 16 bytes (or a word of 8)
+// at a time: each block is copied whole, and again after each of its bytes that needs an escape, so that a text
+// that is itself JSON (a quote every few bytes) costs no call per escape. Gives the bytes of `s` or'ed together,
+// to tell whether any was not ASCII.
 std::uint64_t appendEscapedWords(std::string &out, std::string_view s)
 {
     static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
     std::size_t at = out.size();
     const char *p = s.data();
     const char *const end = p + s.size();
-    // Room for the rest of the text as it is, a word beyond it, and `spare` bytes for escapes.
+    // Room for the rest of the text as it is, a block beyond it, and `spare` bytes for escapes.
     std::size_t spare = s.size() / 8 + 16;
-    out.resize(at + s.size() + 8 + spare);
+    out.resize(at + s.size() + 16 + spare);
     std::uint64_t high = 0;
-    char buffer[6];
+    // Written where it goes, byte by byte: a copy through a buffer would wait for the bytes just stored in it.
     const auto escape = [&](unsigned char c) {
-        const std::string_view e = escapeOf(c, buffer);
-        if (spare < e.size()) {
+        if (spare < 5) {
             spare += s.size() / 4 + 16;
             out.resize(out.size() + s.size() / 4 + 16);
         }
-        std::memcpy(out.data() + at, e.data(), e.size());
-        at += e.size();
-        spare -= e.size() - 1;
+        const std::size_t n = writeEscape(c, out.data() + at);
+        at += n;
+        spare -= n - 1;
     };
+#ifdef ORLIX_ESCAPE_SSE2
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1f);
+    unsigned nonAscii = 0;
+    // The last block, and a second half that is copied out past the text but never counted: a block further from
+    // the end is copied again from the text itself (a copy from a block just stored here would wait for that store).
+    alignas(16) char block[32] = {};
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, lastControl), lastControl);
+        unsigned special = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control)));
+        nonAscii |= unsigned(_mm_movemask_epi8(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out.data() + at), v);
+        if (special == 0) {
+            at += 16;
+            p += 16;
+            continue;
+        }
+        const char *from = p;
+        if (end - p < 32) {
+            _mm_store_si128(reinterpret_cast<__m128i *>(block), v);
+            from = block;
+        }
+        unsigned done = 0;
+        do {
+            const unsigned k = unsigned(std::countr_zero(special));
+            at += k - done;
+            escape(static_cast<unsigned char>(from[k]));
+            done = k + 1;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out.data() + at),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done)));
+            special &= special - 1;
+        } while (special != 0);
+        at += 16 - done;
+        p += 16;
+    }
+    if (nonAscii != 0)
+        high |= kHighBits;
+#endif
     while (end - p >= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, 8);
