@@ -60,8 +60,10 @@ class TstKeptStoreUpgrade : public QObject, public LostAnswerStation
         ui().finishSnackbars();
         Registry::instance().remove<SaleController>();
         Registry::instance().remove<TablePlanController>();
-        ui().reset();
         c = nullptr;
+        // The pages are gone (a road a page ran is that page's to settle while it lives).
+        QTest::qWait(50);
+        ui().reset();
         LocalStore::closeAll();
         QCOMPARE(keptAsThePreviousVersionDid(), copies);
         if (meanwhile)
@@ -157,15 +159,26 @@ private Q_SLOTS:
     }
 
     // A merge whose merged-away bill was saved and whose target's answer was lost, unreadable, in the previous version:
-    // its intent (the saved copy of the merged-away bill) and the target's post are read after the upgrade, the target
-    // is found saved, and the merge ends finished.
-    void aMergeKeptByThePreviousVersionIsFinished()
+    // its intent (with the saved copy of the merged-away bill) and the target's post are read after the upgrade. The
+    // target found saved, the merge ends finished; not there, the merged-away bill is put back as it was read.
+    void aMergeKeptByThePreviousVersionIsSettled_data()
     {
+        QTest::addColumn<bool>("kept"); // whether the server kept the target's post
+        QTest::newRow("the target saved") << true;
+        QTest::newRow("the target not saved") << false;
+    }
+    void aMergeKeptByThePreviousVersionIsSettled()
+    {
+        QFETCH(bool, kept);
         noteBillsBefore();
         Road road = this->road(QStringLiteral("merge bill"));
         road.isAimed = [](const Json &body) { return str(body["id"]) == kHeldBill; };
-        const int moved = linesOf(station->storedBill(kOpenBill), 101);
-        pressKeptUnchecked(road);
+        const int away = linesOf(station->storedBill(kOpenBill), 101);
+        const int target = linesOf(station->storedBill(kHeldBill), 101);
+        arm(road, kept ? Loss::KeptUnchecked : Loss::DroppedUnchecked);
+        road.press();
+        disarm();
+        settle();
         QVERIFY(!unsettled::all(sale_posts::kRoad).empty());
 
         // The road's copy of the merged-away bill as saved, and the target's copy read before its post.
@@ -173,14 +186,16 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         const QString told = ui().confirms.first().message;
-        const QString finished = translate(QStringLiteral("road_finished"))
-                                     .replace(QStringLiteral("@road"), translate(QStringLiteral("merge_bills")))
-                                     .section(QStringLiteral("@bills"), 0, 0);
-        QVERIFY2(told.contains(finished), qPrintable(told));
+        const QString ended = translate(kept ? QStringLiteral("road_finished") : QStringLiteral("road_not_finished"))
+                                  .replace(QStringLiteral("@road"), translate(QStringLiteral("merge_bills")))
+                                  .section(QStringLiteral("@bills"), 0, 0);
+        QVERIFY2(told.contains(ended), qPrintable(told));
         QCOMPARE(aimedPosts, 1);
-        const Json away = station->storedBill(kOpenBill);
-        QVERIFY(isTrue(away, "is_deleted"));
-        QCOMPARE(linesOf(station->storedBill(kHeldBill), 101), moved);
+        const Json awayNow = station->storedBill(kOpenBill);
+        QCOMPARE(isTrue(awayNow, "is_deleted"), kept);
+        if (!kept)
+            QCOMPARE(linesOf(awayNow, 101), away);
+        QCOMPARE(linesOf(station->storedBill(kHeldBill), 101), kept ? target + away : target);
     }
 };
 
