@@ -11,8 +11,8 @@
 //                   beforehand, as the bill write makes it; making its copy read before is timed apart (copy_ms).
 //   BM_Check        the check of what a kept post changed: its body and its copy read before read back from the kept
 //                   post, the server's copy taken from a service that answers at once, and the post's changes
-//                   compared with it. The yardstick is the kept entry. Goal: linear in the lines, check_over_half
-//                   <= 2.5 (the check of a bill of half the lines, timed beside it, at least 1/2.5 of the cost).
+//                   compared with it. The yardstick is the kept entry. Goal: linear in the lines, twice the lines at
+//                   most 2.5 times the cost: check_over_half <= 2.5, against the check of half the lines timed beside.
 //   BM_MergeIntent  the intent of a merge of two bills: kept with both bills as read, then for each bill its write's
 //                   own store work (the intent noted before the post, the kept posts looked for, the bill post kept
 //                   and dropped, the intent noted done with the saved copy), and the intent dropped. Nothing is sent
@@ -28,7 +28,6 @@
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/sale_models/sale_product_model.h"
 #include "core/services/sale_service/sale_service.h"
-#include "core/writes/bill_post_changes.h"
 #include "core/writes/bill_road.h"
 #include "core/writes/bill_write.h"
 #include "core/writes/unsettled_posts.h"
@@ -37,7 +36,6 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
