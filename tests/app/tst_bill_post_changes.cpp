@@ -128,6 +128,9 @@ void apply(SaleModel &bill, const QString &change)
         bill.sale_payments->push_back(paymentOf(QStringLiteral("t6"), 10, 7));
         bill.is_closed = true;
         bill.status_id = 4;
+    } else if (change == u"ids in capitals") {
+        for (SaleProductModel &l : bill.get_sale_products())
+            l.id = l.id->toUpper();
     } else if (change == u"their line") {
         SaleProductModel l = lineOf(QStringLiteral("t7"), 102, 1, 7);
         l.created_by = QStringLiteral("dara");
@@ -197,6 +200,12 @@ private Q_SLOTS:
                                                  << "guest count 7" << false;
         QTest::newRow("nothing changed") << ""
                                          << "guest count 7" << true;
+        // A server may give ids back in capitals: a line is the same line whatever the case of its id.
+        QTest::newRow("a quantity, the server's ids in capitals") << "first line quantity 3"
+                                                                  << "first line quantity 3; ids in capitals" << true;
+        QTest::newRow("a quantity absent, the server's ids in capitals")
+            << "first line quantity 3"
+            << "second line quantity 5; ids in capitals" << false;
     }
     void aPostIsReadByItsOwnChanges()
     {

@@ -103,6 +103,26 @@ SaleModel specialAtEveryPlace()
     return bill;
 }
 
+// Long texts (a kept post's body is a bill's whole text): a bill's own text with every escape, and texts of
+// several words with a byte that needs care at every place.
+SaleModel longTexts()
+{
+    SaleModel bill;
+    SaleModel escaped = escapedTexts();
+    escaped.table_name = nonAscii().table_name;
+    bill.sale_note = QString::fromStdString(json::textOf(escaped));
+    bill.customer_name = fromUtf16({ u'a', 0xd83c, u'b', 0xdf5c, u'c', 0xdf5c, 0xd83c }).repeated(8);
+    for (const QString &special : { QStringLiteral("\""), QStringLiteral("\\"), QStringLiteral("\x01"),
+             QStringLiteral("ក"), QStringLiteral("\"\"\n") }) {
+        for (int at = 0; at < 41; ++at) {
+            QString text(41, u'x');
+            text.replace(at, 1, special);
+            bill.get_sale_products().push_back(lineNamed(text));
+        }
+    }
+    return bill;
+}
+
 SaleModel extremeNumbers()
 {
     const double nan = std::nan("");
@@ -233,6 +253,7 @@ const std::vector<std::pair<const char *, std::function<SaleModel()>>> &billCase
         { "Khmer, Latin-1, emoji", nonAscii },
         { "lone surrogates", brokenUtf16 },
         { "a byte needing care at every place of a word", specialAtEveryPlace },
+        { "long texts: a bill's own text, a byte needing care at every place", longTexts },
         { "numbers: fractions, extremes, negative zero, non-finite, large ids", extremeNumbers },
         { "absent and empty lists, absent values", absentAndEmpty },
         { "dates, valid and not", dates },

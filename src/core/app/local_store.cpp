@@ -1,5 +1,7 @@
 #include "core/app/local_store.h"
 
+#include "core/models/json_embedded_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,8 @@ QList<LocalStore::Unread> &unread()
 
 // Kept copies of unreadable files are numbered rather than replaced; this many is more than any station has.
 constexpr int kKeptCopies = 1000;
+
+std::uint64_t g_revisions = 0;
 
 // The top-level entries of a JSON object text that were read whole before the text ended or went wrong.
 Json wholeEntries(const QByteArray &bytes)
@@ -52,6 +56,12 @@ Json wholeEntries(const QByteArray &bytes)
 
 LocalStore::LocalStore(QString name, QString folder) : m_name(std::move(name)), m_folder(std::move(folder))
 {
+    changed();
+}
+
+void LocalStore::changed()
+{
+    m_revision = ++g_revisions;
 }
 
 QString LocalStore::filePath() const
@@ -62,6 +72,8 @@ QString LocalStore::filePath() const
 LocalStore::Opened LocalStore::open()
 {
     m_data = Json::object();
+    m_texts.clear();
+    changed();
     m_keptAs.clear();
     // Until the file is read or set aside, nothing is written over it.
     m_unreadable = true;
@@ -169,13 +181,19 @@ std::optional<QString> LocalStore::readString(const QString &key) const
 
 bool LocalStore::write(const QString &key, Json value)
 {
-    m_data[key.toStdString()] = std::move(value);
+    std::string name = key.toStdString();
+    m_texts.erase(name);
+    m_data[std::move(name)] = std::move(value);
+    changed();
     return persist();
 }
 
 bool LocalStore::remove(const QString &key)
 {
-    m_data.erase(key.toStdString());
+    const std::string name = key.toStdString();
+    m_texts.erase(name);
+    m_data.erase(name);
+    changed();
     return persist();
 }
 
@@ -186,8 +204,28 @@ bool LocalStore::persist()
     QSaveFile f(filePath());
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = json::dumpUtf8(m_data);
-    if (f.write(bytes) != bytes.size()) {
+    // The text of the whole object (as its dump would be), written entry by entry: an entry's own text is made
+    // once, when it is written, and every later write of the store takes it as it is.
+    bool whole = true;
+    const auto put = [&f, &whole](std::string_view bytes) {
+        whole = whole && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    };
+    put("{");
+    std::string name;
+    for (auto it = m_data.begin(); it != m_data.end() && whole; ++it) {
+        name.clear();
+        if (it != m_data.begin())
+            name += ',';
+        json::appendText(name, Json(it.key()));
+        name += ':';
+        put(name);
+        auto text = m_texts.find(it.key());
+        if (text == m_texts.end())
+            text = m_texts.emplace(it.key(), json::dumpStd(it.value())).first;
+        put(text->second);
+    }
+    put("}");
+    if (!whole) {
         f.cancelWriting();
         return false;
     }

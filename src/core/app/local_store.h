@@ -5,9 +5,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 // A small key-value store kept as one JSON file in a folder. The file is read once when the store
@@ -45,6 +48,9 @@ public:
     // stays in memory).
     bool write(const QString &key, Json value);
     bool remove(const QString &key);
+    // A number no other state of any store had: a new one at each open, write and remove, so that what is read
+    // from the store once knows whether it still holds.
+    std::uint64_t revision() const { return m_revision; }
 
     // The named stores of this process ("appConfig", "appSetting"). A store that did not open as Read is
     // noted for takeUnread(), so that the start-up can tell the user.
@@ -73,9 +79,14 @@ private:
     // The first kept name beside the store's file that is free; empty when none is.
     QString freeKeptPath() const;
 
+    void changed();
+
     QString m_name;
     QString m_folder;
     Json m_data = Json::object();
+    // Each entry's compact text as it was last written, so that a write writes out anew only the entry it changes.
+    std::unordered_map<std::string, std::string> m_texts;
+    std::uint64_t m_revision = 0;
     bool m_unreadable = false;
     bool m_keepsReadableEntries = false;
     QString m_keptAs;

@@ -3,10 +3,16 @@
 
 #include <simdjson.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORLIX_ESCAPE_SSE2 1
+#endif
 
 namespace json {
 namespace {
@@ -26,51 +32,63 @@ bool standsAsItIs(char c)
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-// True when one of the eight bytes is a control character, `"` or `\` (no false answer either way: a
-// borrow only crosses from a byte that already matched).
-bool needsEscape(std::uint64_t word)
+// The high bit of each of the eight bytes that is a control character, `"` or `\`. Nonzero exactly when one
+// is, and the lowest bit set is the first such byte in memory order on a little-endian machine (a borrow only
+// crosses from a byte that already matched into the bytes after it).
+std::uint64_t escapeBits(std::uint64_t word)
 {
     const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; };
     const std::uint64_t control = (word - 0x20 * kOnes) & ~word & kHighBits;
-    return (control | zeroByte(word ^ ('"' * kOnes)) | zeroByte(word ^ ('\\' * kOnes))) != 0;
+    return control | zeroByte(word ^ ('"' * kOnes)) | zeroByte(word ^ ('\\' * kOnes));
 }
 
-// The library's escape of a byte that cannot stand in a string as it is.
-std::string_view escapeOf(unsigned char c, char (&buffer)[6])
+bool needsEscape(std::uint64_t word)
+{
+    return escapeBits(word) != 0;
+}
+
+// Writes the library's escape of a byte that cannot stand in a string as it is at `to` (room for six bytes);
+// gives its length.
+std::size_t writeEscape(unsigned char c, char *to)
 {
     static const char hex[] = "0123456789abcdef";
-    buffer[0] = '\\';
+    to[0] = '\\';
     switch (c) {
     case '"':
-        buffer[1] = '"';
+        to[1] = '"';
         break;
     case '\\':
-        buffer[1] = '\\';
+        to[1] = '\\';
         break;
     case '\b':
-        buffer[1] = 'b';
+        to[1] = 'b';
         break;
     case '\f':
-        buffer[1] = 'f';
+        to[1] = 'f';
         break;
     case '\n':
-        buffer[1] = 'n';
+        to[1] = 'n';
         break;
     case '\r':
-        buffer[1] = 'r';
+        to[1] = 'r';
         break;
     case '\t':
-        buffer[1] = 't';
+        to[1] = 't';
         break;
     default:
-        buffer[1] = 'u';
-        buffer[2] = '0';
-        buffer[3] = '0';
-        buffer[4] = hex[c >> 4];
-        buffer[5] = hex[c & 0x0F];
-        return { buffer, 6 };
+        to[1] = 'u';
+        to[2] = '0';
+        to[3] = '0';
+        to[4] = hex[c >> 4];
+        to[5] = hex[c & 0x0F];
+        return 6;
     }
-    return { buffer, 2 };
+    return 2;
+}
+
+std::string_view escapeOf(unsigned char c, char (&buffer)[6])
+{
+    return { buffer, writeEscape(c, buffer) };
 }
 
 // Appends `text` escaped as the content of a JSON string, as the library escapes it; `text` is UTF-8.
@@ -91,6 +109,100 @@ void appendEscaped(std::string &out, std::string_view text)
 
 using Level = TextLevel;
 
+// Appends `s` as the content of a JSON string as the library escapes it, a block of 16 bytes (or a word of 8)
+// at a time: each block is copied whole, and again after each of its bytes that needs an escape, so that a text
+// that is itself JSON (a quote every few bytes) costs no call per escape. Gives the bytes of `s` or'ed together,
+// to tell whether any was not ASCII.
+std::uint64_t appendEscapedWords(std::string &out, std::string_view s)
+{
+    static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+    std::size_t at = out.size();
+    const char *p = s.data();
+    const char *const end = p + s.size();
+    // Room for the rest of the text as it is, a block beyond it, and `spare` bytes for escapes.
+    std::size_t spare = s.size() / 8 + 16;
+    out.resize(at + s.size() + 16 + spare);
+    std::uint64_t high = 0;
+    // Written where it goes, byte by byte: a copy through a buffer would wait for the bytes just stored in it.
+    const auto escape = [&](unsigned char c) {
+        if (spare < 5) {
+            spare += s.size() / 4 + 16;
+            out.resize(out.size() + s.size() / 4 + 16);
+        }
+        const std::size_t n = writeEscape(c, out.data() + at);
+        at += n;
+        spare -= n - 1;
+    };
+#ifdef ORLIX_ESCAPE_SSE2
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1f);
+    unsigned nonAscii = 0;
+    // The last block, and a second half that is copied out past the text but never counted: a block further from
+    // the end is copied again from the text itself (a copy from a block just stored here would wait for that store).
+    alignas(16) char block[32] = {};
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, lastControl), lastControl);
+        unsigned special = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control)));
+        nonAscii |= unsigned(_mm_movemask_epi8(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out.data() + at), v);
+        if (special == 0) {
+            at += 16;
+            p += 16;
+            continue;
+        }
+        const char *from = p;
+        if (end - p < 32) {
+            _mm_store_si128(reinterpret_cast<__m128i *>(block), v);
+            from = block;
+        }
+        unsigned done = 0;
+        do {
+            const unsigned k = unsigned(std::countr_zero(special));
+            at += k - done;
+            escape(static_cast<unsigned char>(from[k]));
+            done = k + 1;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out.data() + at),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done)));
+            special &= special - 1;
+        } while (special != 0);
+        at += 16 - done;
+        p += 16;
+    }
+    if (nonAscii != 0)
+        high |= kHighBits;
+#endif
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        std::memcpy(out.data() + at, p, 8);
+        const std::uint64_t found = escapeBits(word);
+        if (found == 0) {
+            high |= word;
+            at += 8;
+            p += 8;
+            continue;
+        }
+        const int plain = std::countr_zero(found) / 8;
+        high |= plain == 0 ? 0 : word & (~std::uint64_t(0) >> (64 - 8 * plain));
+        at += std::size_t(plain);
+        p += plain;
+        escape(static_cast<unsigned char>(*p++));
+    }
+    for (; p < end; ++p) {
+        if (standsAsItIs(*p)) {
+            high |= static_cast<unsigned char>(*p);
+            out[at++] = *p;
+        } else {
+            escape(static_cast<unsigned char>(*p));
+        }
+    }
+    out.resize(at);
+    return high;
+}
+
 template <Level L> void appendRaw(std::string &out, std::string_view s)
 {
     if constexpr (L == Level::Plain)
@@ -108,6 +220,11 @@ template <Level L> void appendString(std::string &out, std::string_view s)
     appendRaw<L>(out, "\"");
     const char *p = s.data();
     const char *end = p + s.size();
+    // A long text (a kept post's body, a bill carried whole) a word at a time; a short one as below.
+    if (L == Level::Plain && s.size() >= 32) {
+        high = appendEscapedWords(out, s);
+        p = end;
+    }
     while (p < end) {
         const char *run = p;
         // Eight bytes at a time while none of them needs an escape.

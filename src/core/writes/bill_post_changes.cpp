@@ -4,6 +4,7 @@
 #include "core/writes/post_match.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -202,6 +203,12 @@ std::vector<bool> namedElsewhere(const std::vector<T> &held, const std::vector<T
     return taken;
 }
 
+// As sameId compares them.
+QString idKey(const QString &id)
+{
+    return id.toCaseFolded();
+}
+
 // One line the post carried that was on the copy before it (`was`), as `now` (the server's line, if any) stands to it.
 void readLine(Reading &r, const SaleProductModel *now, const SaleProductModel &posted, const SaleProductModel &was)
 {
@@ -222,6 +229,34 @@ void readLine(Reading &r, const SaleProductModel *now, const SaleProductModel &p
 }
 
 } // namespace
+
+Lines::Lines(const std::vector<SaleProductModel> &lines) : m_lines(lines), m_taken(lines.size(), false)
+{
+    m_byId.reserve(qsizetype(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isNew(lines[i].id)) {
+            // The first line of an id is the one found, as a search from the start would.
+            const QString id = idKey(*lines[i].id);
+            if (!m_byId.contains(id))
+                m_byId.insert(id, i);
+        }
+        m_byProduct[productOf(lines[i])].push_back(i);
+    }
+}
+
+const SaleProductModel *Lines::byId(const std::optional<QString> &id) const
+{
+    if (isNew(id))
+        return nullptr;
+    const auto it = m_byId.constFind(idKey(*id));
+    return it == m_byId.constEnd() ? nullptr : &m_lines[*it];
+}
+
+qint64 Lines::productOf(const SaleProductModel &line)
+{
+    // No product is a key of its own, apart from every product id.
+    return line.product_id ? qint64(*line.product_id) : std::numeric_limits<qint64>::min();
+}
 
 bool sameOrigin(const SaleProductModel &held, const SaleProductModel &posted)
 {
@@ -267,25 +302,29 @@ bool Reading::wentThrough() const
 Reading read(const SaleModel &held, const SaleModel &posted, const SaleModel &before, const SamePayment &samePayment)
 {
     Reading r;
-    const std::vector<SaleProductModel> &heldLines = held.get_sale_products();
-    const std::vector<SaleProductModel> &postedLines = posted.get_sale_products();
-    const std::vector<SaleProductModel> &beforeLines = before.get_sale_products();
-    std::vector<bool> heldTaken = namedElsewhere(heldLines, postedLines, beforeLines);
-    std::vector<bool> beforeTaken(beforeLines.size(), false);
+    Lines heldLines(held.get_sale_products());
+    const Lines postedLines(posted.get_sale_products());
+    Lines beforeLines(before.get_sale_products());
+    // The lines of `held` that neither the post nor the copy before it names by id: those a new line can be.
+    for (std::size_t i = 0; i < heldLines.all().size(); ++i) {
+        const std::optional<QString> &id = heldLines.all()[i].id;
+        if (postedLines.byId(id) || beforeLines.byId(id))
+            heldLines.setTaken(i);
+    }
 
-    for (const SaleProductModel &line : postedLines) {
+    for (const SaleProductModel &line : postedLines.all()) {
         if (!isNew(line.id)) {
-            const SaleProductModel *now = byId(heldLines, line.id);
-            if (const SaleProductModel *was = byId(beforeLines, line.id))
+            const SaleProductModel *now = heldLines.byId(line.id);
+            if (const SaleProductModel *was = beforeLines.byId(line.id))
                 readLine(r, now, line, *was);
             else // moved in from another bill
                 note(r, now ? Seen::There : Seen::Absent, true);
             continue;
         }
-        const SaleProductModel *now = takeFirst(heldLines, heldTaken, line, sameOrigin);
+        const SaleProductModel *now = heldLines.take(line, sameOrigin);
         // A line an earlier post of the same bill already carried unsaved: only what changed since counts.
-        const SaleProductModel *was = takeFirst(beforeLines, beforeTaken, line,
-            [](const SaleProductModel &b, const SaleProductModel &p) { return isNew(b.id) && sameOrigin(b, p); });
+        const SaleProductModel *was = beforeLines.take(
+            line, [](const SaleProductModel &b, const SaleProductModel &p) { return isNew(b.id) && sameOrigin(b, p); });
         if (was && now)
             readLine(r, now, line, *was);
         else
@@ -325,11 +364,10 @@ Reading read(const SaleModel &held, const SaleModel &posted, const SaleModel &be
 
 bool holdsLinesAndPayments(const SaleModel &held, const SaleModel &posted, const SamePayment &samePayment)
 {
-    const std::vector<SaleProductModel> &heldLines = held.get_sale_products();
-    std::vector<bool> taken(heldLines.size(), false);
+    Lines heldLines(held.get_sale_products());
     for (const SaleProductModel &line : posted.get_sale_products()) {
-        const bool there = isNew(line.id) ? takeFirst(heldLines, taken, line, sameOrigin) != nullptr
-                                          : byId(heldLines, line.id) != nullptr;
+        const bool there
+            = isNew(line.id) ? heldLines.take(line, sameOrigin) != nullptr : heldLines.byId(line.id) != nullptr;
         if (!there)
             return false;
     }

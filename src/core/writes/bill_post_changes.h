@@ -7,7 +7,11 @@
 
 #include "core/models/sale_models/sale_model.h"
 
+#include <QHash>
+#include <cstddef>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 namespace bill_changes {
 
@@ -25,6 +29,43 @@ bool sameLineFields(const SaleProductModel &held, const SaleProductModel &posted
 // Every field of the bill's own a post may change is alike: status, closed, deleted, table, sale type, guests, note,
 // seat, customer, printed, bill discount, coupon, taxes and check-out.
 bool sameHeader(const SaleModel &held, const SaleModel &posted);
+
+// A bill's lines, found by id and matched one by one: a match looks among the lines of the wanted line's product
+// only, so that reading every line of a bill grows with its lines and not with their square.
+class Lines
+{
+public:
+    explicit Lines(const std::vector<SaleProductModel> &lines);
+
+    const std::vector<SaleProductModel> &all() const { return m_lines; }
+    // The first line of this id, ids compared whatever their case; null for a new line's id or an id not there.
+    const SaleProductModel *byId(const std::optional<QString> &id) const;
+    // Marks the line at `index` taken: take() never gives it.
+    void setTaken(std::size_t index) { m_taken[index] = true; }
+    // The first line not yet taken that `same` matches, marked taken; null when none does. `same` holds only for
+    // lines of one product.
+    template <class Same> const SaleProductModel *take(const SaleProductModel &wanted, Same same)
+    {
+        const auto product = m_byProduct.find(productOf(wanted));
+        if (product == m_byProduct.end())
+            return nullptr;
+        for (const std::size_t i : product->second) {
+            if (!m_taken[i] && same(m_lines[i], wanted)) {
+                m_taken[i] = true;
+                return &m_lines[i];
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    static qint64 productOf(const SaleProductModel &line);
+
+    const std::vector<SaleProductModel> &m_lines;
+    std::vector<bool> m_taken;
+    QHash<QString, std::size_t> m_byId;
+    std::unordered_map<qint64, std::vector<std::size_t>> m_byProduct;
+};
 
 // Whether a payment the server holds is one a post carried.
 using SamePayment = std::function<bool(const SalePaymentModel &held, const SalePaymentModel &posted)>;

@@ -71,30 +71,36 @@ struct Running
             runners().erase(it);
     }
 
-    unsettled::Post post() const
+    // The intent's post without what it holds: enough to find or drop it.
+    unsettled::Post named() const
     {
-        unsettled::Post p { sale_posts::kRoad, intent.id, QString(), contextOf(intent) };
+        unsettled::Post p { sale_posts::kRoad, intent.id, QString() };
         p.id = postId;
         p.label = titleKey(intent.road);
+        return p;
+    }
+    unsettled::Post post() const
+    {
+        unsettled::Post p = named();
+        p.context = contextOf(intent);
         return p;
     }
     void save()
     {
         if (gone)
             return;
-        const unsettled::Post p = post();
         // Settled by another page meanwhile: what it did stands.
-        if (kept && !unsettled::kept(p)) {
+        if (kept && !unsettled::isKept(named())) {
             gone = true;
             return;
         }
-        unsettled::keep(p);
+        unsettled::keep(post());
         kept = true;
     }
     void drop()
     {
         if (kept && !gone)
-            unsettled::drop(post());
+            unsettled::drop(named());
         gone = true;
     }
 };
@@ -301,7 +307,7 @@ Road Road::resume(const QString &id, QObject *page)
 bool Road::isValid() const
 {
     // Settled meanwhile by another write of one of its bills: what that did stands.
-    if (m && !m->gone && m->kept && !unsettled::kept(m->post()))
+    if (m && !m->gone && m->kept && !unsettled::isKept(m->named()))
         m->gone = true;
     return m && !m->gone;
 }
@@ -432,8 +438,11 @@ QCoro::Task<bool> settleBefore(QString kind, QString key, QString road, QString 
     const std::optional<unsettled::Post> post = unsettled::find(kind, key);
     const QString owner = post ? roadOf(*post) : QString();
     for (const unsettled::Post &kept : unsettled::all(sale_posts::kRoad)) {
+        // The road of this write is never settled before it; its intent is not even read.
+        if (kept.key == road)
+            continue;
         std::optional<Intent> in = intentOf(kept);
-        if (!in || in->id == road)
+        if (!in)
             continue;
         bool names = in->id == owner;
         for (const Bill &b : in->bills) {

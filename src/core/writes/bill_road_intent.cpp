@@ -62,8 +62,8 @@ Json billJson(const Bill &b)
     j["kind"] = json::write(b.kind);
     j["key"] = json::write(b.key);
     j["state"] = stateText(b.state);
-    j["posted"] = b.posted ? b.posted->toJson() : Json(nullptr);
-    j["back"] = b.back ? b.back->toJson() : Json(nullptr);
+    j["posted"] = b.posted ? bill_write::asKept(*b.posted) : Json(nullptr);
+    j["back"] = b.back ? bill_write::asKept(*b.back) : Json(nullptr);
     Json redeemed = Json::array();
     for (const QString &id : b.redeemedElsewhere)
         redeemed.push_back(json::write(id));
@@ -74,9 +74,7 @@ Json billJson(const Bill &b)
 std::optional<SaleModel> saleOf(const Json &j, const char *key)
 {
     const auto it = j.find(key);
-    if (it == j.end() || !it->is_object())
-        return std::nullopt;
-    return SaleModel::fromJson(*it);
+    return it == j.end() ? std::nullopt : bill_write::fromKept(*it);
 }
 
 Bill billOf(const Json &j)

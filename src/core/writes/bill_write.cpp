@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/models/clock.h"
+#include "core/models/json_record_writer.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/writes/bill_road.h"
@@ -75,17 +76,13 @@ bill_write::Outcome outcome(Kind kind)
     return o;
 }
 
-// The copy of a saved bill this station read just before posting it, kept with the post: its check compares the
-// post's own changes with it.
 const char kReadBefore[] = "read_before";
 
 std::optional<SaleModel> readBefore(const Json &context)
 {
     const auto it = context.find(kReadBefore);
-    if (it == context.end() || !it->is_object())
-        return std::nullopt;
     try {
-        return SaleModel::fromJson(*it);
+        return it == context.end() ? std::nullopt : bill_write::fromKept(*it);
     } catch (const JsonError &) {
         return std::nullopt;
     }
@@ -185,6 +182,26 @@ Write Write::of(QString title, QString kind, QString key, QString path)
 void Write::postsBody(QString text)
 {
     body = [text = std::move(text)](const SaleModel &) { return std::optional<QString>(text); };
+}
+
+Json asKept(const SaleModel &bill)
+{
+    return json::textOf(bill);
+}
+
+std::optional<SaleModel> fromKept(const Json &kept)
+{
+    if (kept.is_string())
+        return SaleModel::fromJson(json::parse(std::string_view(kept.get_ref<const std::string &>())));
+    // As a station kept it before bills were kept as text.
+    if (kept.is_object())
+        return SaleModel::fromJson(kept);
+    return std::nullopt;
+}
+
+void keepReadBefore(Json &context, const SaleModel &read)
+{
+    context[kReadBefore] = asKept(read);
 }
 
 bool isBillKind(const QString &kind)
@@ -324,16 +341,16 @@ QCoro::Task<Outcome> write(Write w)
     // Identified before it goes, so that reading it back settles this post only.
     unsettled::Post post = unsettled::identified({ w.kind, w.key, body.value_or(QString()), w.context });
     post.context["posted_at"] = json::write(clock_source::now().toLocal().toIso8601());
+    const std::optional<SaleModel> posted = isBill ? unsettled::recordOf<SaleModel>(post.body) : std::nullopt;
     if (isBill) {
         post.label = QStringLiteral("sale");
-        if (const std::optional<SaleModel> sent = unsettled::recordOf<SaleModel>(post.body)) {
-            post.amount = App::mainCurrencyFormat(sent->get_total_amount());
-            const QString id = sent->id.value_or(QString());
+        if (posted) {
+            post.amount = App::mainCurrencyFormat(posted->get_total_amount());
+            const QString id = posted->id.value_or(QString());
             if (!uuid::isEmpty(id) && id.compare(fresh.bill.id.value_or(QString()), Qt::CaseInsensitive) == 0)
-                post.context[kReadBefore] = fresh.bill.toJson();
+                keepReadBefore(post.context, fresh.bill);
         }
     }
-    const std::optional<SaleModel> posted = isBill ? unsettled::recordOf<SaleModel>(post.body) : std::nullopt;
     const unsettled::IsRecord isRecord = [posted](const QString &content) { return isBillRecord(content, posted); };
     auto posting = unsettled::postKept(w.path, body, post, isBill ? isRecord : unsettled::IsRecord());
     const POSTResponse reply = co_await posting;

@@ -150,6 +150,15 @@ QCoro::Task<Outcome> write(Write w);
 QCoro::Task<std::optional<Outcome>> settleKept(QString kind, QString key, QString title,
     std::function<void(bool)> asking = {}, bool waitsForKeptPosts = true, QString road = QString());
 
+// A bill as a kept post holds it beside its body (the copy read before the post, a road's copies): as text, as the
+// body is, so that keeping it neither builds nor copies a tree. fromKept reads it back, or the tree an earlier
+// version of the station kept; nothing when it is neither, and JsonError when it is not a bill.
+Json asKept(const SaleModel &bill);
+std::optional<SaleModel> fromKept(const Json &kept);
+// Keeps in a bill post's context the copy of the bill this station read just before posting it: its check compares
+// the post's own changes with it.
+void keepReadBefore(Json &context, const SaleModel &read);
+
 // Whether a kind is one of sale_posts'.
 bool isBillKind(const QString &kind);
 // The check of a kept post of any of sale_posts' kinds, from the post alone (its body and context: the copy of the

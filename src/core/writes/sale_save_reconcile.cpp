@@ -42,6 +42,14 @@ bool samePayment(const SalePaymentModel &held, const SalePaymentModel &posted)
     return samePaymentKind(held, posted) && sameMoment(held.created_date, posted.created_date);
 }
 
+// Every wanted line has a match of its own among the held ones.
+bool holdsEachLine(const std::vector<SaleProductModel> &held, const std::vector<SaleProductModel> &wanted)
+{
+    bill_changes::Lines lines(held);
+    return std::all_of(wanted.begin(), wanted.end(),
+        [&lines](const SaleProductModel &line) { return lines.take(line, sameLine) != nullptr; });
+}
+
 // Every wanted item has a match of its own among the held ones.
 template <class T, class Same> bool holdsEach(const std::vector<T> &held, const std::vector<T> &wanted, Same same)
 {
@@ -85,15 +93,13 @@ std::vector<SalePaymentModel> livePayments(const SaleModel &bill, bool newOnly)
 // re-priced, re-portioned, noted, made free, discounted, modified or parked alike.
 bool holdsSavedLines(const SaleModel &held, const SaleModel &posted)
 {
-    const std::vector<SaleProductModel> &heldLines = held.get_sale_products();
+    const bill_changes::Lines heldLines(held.get_sale_products());
     for (const SaleProductModel &line : posted.get_sale_products()) {
         if (isNewRecord(line.id))
             continue;
-        const auto same = std::find_if(heldLines.begin(), heldLines.end(), [&](const SaleProductModel &h) {
-            return h.id && uuid::isEmpty(*h.id) == false && h.id->compare(*line.id, Qt::CaseInsensitive) == 0;
-        });
+        const SaleProductModel *same = heldLines.byId(line.id);
         // A voided line the server no longer lists is voided.
-        if (same == heldLines.end()) {
+        if (!same) {
             if (line.is_deleted != true)
                 return false;
             continue;
@@ -126,7 +132,7 @@ bool holdsVoidedPayments(const SaleModel &held, const SaleModel &posted)
 template <class SamePayment>
 bool holdsPostedChanges(const SaleModel &held, const SaleModel &posted, SamePayment samePaymentAs)
 {
-    return bill_changes::sameHeader(held, posted) && holdsEach(held.get_sale_products(), newLines(posted), sameLine)
+    return bill_changes::sameHeader(held, posted) && holdsEachLine(held.get_sale_products(), newLines(posted))
         && holdsSavedLines(held, posted)
         && holdsEach(livePayments(held, false), livePayments(posted, true), samePaymentAs)
         && holdsVoidedPayments(held, posted);
@@ -141,7 +147,7 @@ bool isPostedNewBill(const SaleModel &candidate, const SaleModel &posted, SamePa
     return sameMoment(candidate.created_date, posted.created_date) && candidate.sale_type == posted.sale_type
         && candidate.check_in_by == posted.check_in_by && sameMoment(candidate.check_in_date, posted.check_in_date)
         && candidate.get_sale_products().size() == posted.get_sale_products().size()
-        && holdsEach(candidate.get_sale_products(), posted.get_sale_products(), sameLine)
+        && holdsEachLine(candidate.get_sale_products(), posted.get_sale_products())
         && livePayments(candidate, false).size() == payments.size()
         && holdsEach(livePayments(candidate, false), payments, samePaymentAs);
 }
@@ -223,22 +229,25 @@ bool showsPost(const SaleModel &held, const SaleModel &posted, const std::option
     return bill_changes::read(held, posted, *before, samePayment).wentThrough();
 }
 
+bool isBillPost(const SaleModel &posted)
+{
+    if (!isNewRecord(posted.id))
+        return API::isSafeId(*posted.id);
+    return ownBillsQuery(posted).has_value();
+}
+
 } // namespace
 
 bool readsAsBillPost(const QString &body)
 {
     const std::optional<SaleModel> posted = parsedBody(body);
-    if (!posted)
-        return false;
-    if (!isNewRecord(posted->id))
-        return API::isSafeId(*posted->id);
-    return ownBillsQuery(*posted).has_value();
+    return posted && isBillPost(*posted);
 }
 
 QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> knownIds, std::optional<SaleModel> before)
 {
     const std::optional<SaleModel> posted = parsedBody(body);
-    if (!posted || !readsAsBillPost(body))
+    if (!posted || !isBillPost(*posted))
         co_return BillAnswer::unreadable();
 
     if (!isNewRecord(posted->id)) {
@@ -291,15 +300,9 @@ bool samePostedLine(const SaleProductModel &held, const SaleProductModel &posted
 std::vector<SaleProductModel> linesNotIn(const SaleModel &onScreen, const SaleModel &saved)
 {
     std::vector<SaleProductModel> out;
-    const std::vector<SaleProductModel> &held = saved.get_sale_products();
-    std::vector<bool> taken(held.size(), false);
+    bill_changes::Lines held(saved.get_sale_products());
     for (const SaleProductModel &line : newLines(onScreen)) {
-        bool there = false;
-        for (std::size_t i = 0; i < held.size() && !there; ++i) {
-            if (!taken[i] && bill_changes::sameOrigin(held[i], line))
-                there = taken[i] = true;
-        }
-        if (!there)
+        if (!held.take(line, bill_changes::sameOrigin))
             out.push_back(line);
     }
     return out;

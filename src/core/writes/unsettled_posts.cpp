@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QUuid>
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <utility>
 
 namespace unsettled {
@@ -91,10 +93,26 @@ std::optional<Post> fromJson(const QString &name, const Json &j)
     return post;
 }
 
+// The store's posts as read from it: read once when it opened (or when something else wrote to it since) and kept
+// beside it as posts, so that a look-up neither reads nor copies the store's entries again.
+struct Read
+{
+    std::uint64_t revision = 0; // the store's, when its posts were last read or written here
+    std::map<QString, Post> posts; // by entry name
+};
+
+Read &read()
+{
+    static Read r;
+    return r;
+}
+
 // Sets aside every entry that is not a post, and gives an id to a post kept without one, so that what the pages
 // read is always a post of their own.
 void sweep(LocalStore &s)
 {
+    Read &r = read();
+    r.posts.clear();
     Json aside = Json::object();
     for (const QString &name : s.keys()) {
         const std::optional<Json> j = s.read(name);
@@ -109,7 +127,9 @@ void sweep(LocalStore &s)
             post = identified(std::move(*post));
             s.write(name, toJson(*post));
         }
+        r.posts.emplace(name, std::move(*post));
     }
+    r.revision = s.revision();
     if (aside.empty())
         return;
     const QString file = s.keepAside(aside);
@@ -121,6 +141,7 @@ void sweep(LocalStore &s)
         told.names << name;
         s.remove(name);
     }
+    r.revision = s.revision();
 }
 
 // Without the station's stores (a page run on its own) the posts are kept for this run only.
@@ -129,8 +150,43 @@ LocalStore &store()
     const QString name = QString::fromUtf16(kStoreName);
     static LocalStore inMemory(name, QString());
     LocalStore &s = LocalStore::isOpen(name) ? LocalStore::get(name) : inMemory;
-    sweep(s);
+    if (read().revision != s.revision())
+        sweep(s);
     return s;
+}
+
+bool write(LocalStore &s, const QString &name, Post post)
+{
+    const bool written = s.write(name, toJson(post));
+    Read &r = read();
+    r.posts.insert_or_assign(name, std::move(post));
+    r.revision = s.revision();
+    return written;
+}
+
+void remove(LocalStore &s, const QString &name)
+{
+    s.remove(name);
+    Read &r = read();
+    r.posts.erase(name);
+    r.revision = s.revision();
+}
+
+// The post kept under `name`, as read; null when none is.
+const Post *held(const QString &name)
+{
+    store();
+    const auto it = read().posts.find(name);
+    return it == read().posts.end() ? nullptr : &it->second;
+}
+
+// This post as it is kept: the one of its id, or without an id the one of its record with the same body.
+const Post *held(const Post &post)
+{
+    const Post *h = held(entryKey(post.kind, post.key));
+    if (h && (post.id.isEmpty() ? h->body == post.body : h->id == post.id))
+        return h;
+    return nullptr;
 }
 
 } // namespace
@@ -146,7 +202,8 @@ bool keep(const Post &post)
 {
     Post kept = identified(post);
     kept.keptAt = clock_source::now().microsSinceEpoch();
-    const bool written = store().write(entryKey(kept.kind, kept.key), toJson(kept));
+    const QString name = entryKey(kept.kind, kept.key);
+    const bool written = write(store(), name, std::move(kept));
     // Kept for this run only: a restart before the check ends would forget it, so the cashier must know.
     if (!written && ui_port::isInstalled())
         ui_port::get().showSnackbar(SnackbarKind::Error, translate(QStringLiteral("error")),
@@ -177,21 +234,18 @@ QCoro::Task<POSTResponse> postKept(QString path, std::optional<QString> body, Po
 
 std::optional<Post> find(const QString &kind, const QString &key)
 {
-    const QString name = entryKey(kind, key);
-    const std::optional<Json> j = store().read(name);
-    return j ? fromJson(name, *j) : std::nullopt;
+    const Post *h = held(entryKey(kind, key));
+    return h ? std::optional<Post>(*h) : std::nullopt;
 }
 
 std::vector<Post> all(const QString &kind)
 {
     std::vector<Post> found;
     LocalStore &s = store();
+    // In the store's order, so that posts kept at the same moment come as they were kept.
     for (const QString &name : s.keys()) {
-        const std::optional<Json> j = s.read(name);
-        if (!j)
-            continue;
-        if (std::optional<Post> post = fromJson(name, *j); post && post->kind == kind)
-            found.push_back(std::move(*post));
+        if (const Post *h = held(name); h && h->kind == kind)
+            found.push_back(*h);
     }
     std::stable_sort(found.begin(), found.end(), [](const Post &a, const Post &b) { return a.keptAt < b.keptAt; });
     return found;
@@ -199,16 +253,19 @@ std::vector<Post> all(const QString &kind)
 
 std::optional<Post> kept(const Post &post)
 {
-    std::optional<Post> held = find(post.kind, post.key);
-    if (held && (post.id.isEmpty() ? held->body == post.body : held->id == post.id))
-        return held;
-    return std::nullopt;
+    const Post *h = held(post);
+    return h ? std::optional<Post>(*h) : std::nullopt;
+}
+
+bool isKept(const Post &post)
+{
+    return held(post) != nullptr;
 }
 
 void drop(const Post &post)
 {
-    if (kept(post))
-        store().remove(entryKey(post.kind, post.key));
+    if (held(post))
+        remove(store(), entryKey(post.kind, post.key));
 }
 
 QString describe(const Post &post)
@@ -231,7 +288,7 @@ QString setAside(const Post &post)
     Json aside = Json::object();
     aside[name.toStdString()] = *entry;
     const QString file = s.keepAside(aside);
-    s.remove(name);
+    remove(s, name);
     // Dropped whether or not a file took it, so that it never blocks; one that no file took (a store kept in memory,
     // a disk that failed) is named with the store it was in, as the start-up names such entries.
     return translate(QStringLiteral("unsettled_entries_set_aside"),
@@ -261,9 +318,8 @@ QString takeDamageNotice(const std::optional<LocalStore::Unread> &file)
     }
     QStringList kept;
     for (const QString &name : store().keys()) {
-        if (const std::optional<Json> j = store().read(name))
-            if (const std::optional<Post> post = fromJson(name, *j))
-                kept << describe(*post);
+        if (const Post *post = held(name))
+            kept << describe(*post);
     }
     if (!kept.isEmpty())
         lines << translate(

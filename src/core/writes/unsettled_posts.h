@@ -19,8 +19,9 @@
 // check needs (known ids, the stamp read before the post, ...). Each kept post carries an id of its own: settling
 // one drops that post only, never a newer post of the same record kept meanwhile.
 //
-// The store is read entry by entry: an entry that cannot be read as a post is set aside in a file of its own and
-// named at the start-up, the others stay kept; nothing in the store can throw into a page or block one.
+// The store is read entry by entry, once when it opens: an entry that cannot be read as a post is set aside in a file
+// of its own and named at the start-up, the others stay kept; nothing in the store can throw into a page or block
+// one.
 
 #include "core/app/local_store.h"
 #include "core/models/json_codec.h"
@@ -60,6 +61,8 @@ std::vector<Post> all(const QString &kind);
 // This post as it is kept (the one of its id; without an id, the one of its record with the same body); nothing
 // when a newer post of the same record has taken its place, or none is kept.
 std::optional<Post> kept(const Post &post);
+// Whether it is kept, as kept() tells, without a copy of it.
+bool isKept(const Post &post);
 // Drops this post as kept; a newer post of the same record stays kept.
 void drop(const Post &post);
 
