@@ -183,6 +183,8 @@ public:
     // Keeps what is saved at a real server's precision: times to 1/300 s (as an SQL datetime rounds them) and
     // money to the cent.
     void setKeepsOwnPrecision(bool on) { m_keepsOwnPrecision = on; }
+    // Stores every text of a saved record without the blanks around it, as a real server may.
+    void setTrimsText(bool on) { m_trimsText = on; }
     // Adds n generated customers ("Guest 0001", code "GEN-0001", ...), each in the customer group of
     // that id, or spread over the configured groups when the id is 0. Gives the number of customers held.
     int generateCustomers(int n, int groupId = 0);
@@ -247,6 +249,7 @@ private:
     EntityStore m_store;
     bool m_repliesFrozen = false;
     bool m_keepsOwnPrecision = false;
+    bool m_trimsText = false;
     QList<Request> m_lateCommits;
     QDateTime m_lastSaleStamp;
     std::map<QByteArray, Reply> m_frozenReplies;

@@ -15,6 +15,9 @@ namespace unsettled {
 // A record kind's check of a kept post.
 template <class T> using CheckOf = std::function<QCoro::Task<server_read::Answer<T>>(Post)>;
 
+// Whether a kept post can be read as the post of its kind (a body or a context its check can look for).
+using ReadsAsPost = std::function<bool(const Post &)>;
+
 template <class T> save_check::Check<T> checkFor(CheckOf<T> checkOf, Post post)
 {
     return [checkOf = std::move(checkOf), post = std::move(post)] { return checkOf(post); };
@@ -28,6 +31,12 @@ template <class T> std::optional<T> bodyAs(const Post &post)
     } catch (const JsonError &) {
         return std::nullopt;
     }
+}
+
+// A kept post whose body reads as a T.
+template <class T> bool readsAs(const Post &post)
+{
+    return bodyAs<T>(post).has_value();
 }
 
 } // namespace unsettled

@@ -89,7 +89,8 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onInitState()
             [self](const unsettled::Post &, const CouponVoucherModel &) {
                 if (self)
                     self->isChanged = true;
-            });
+            },
+            voucher_check::readsAsPost);
         co_await settling;
         if (!self)
             co_return;

@@ -85,4 +85,7 @@ private:
     bool m_isDeleting = false; // one delete post at a time
     // The key of the new note's dialog, given when it opened: its post is kept under it.
     QString m_formKey;
+    // The note this dialog's save made, found on the server after the text was changed: the next press saves the
+    // text typed now over it.
+    std::optional<NoteModel> m_savedNote;
 };

@@ -59,9 +59,10 @@ void NoteController::onCreateNewNotePressed(std::optional<QString> title)
     })));
     // A new dialog: a new note, whatever earlier dialogs kept. Those are read back and told before anything is typed.
     m_formKey = record_write::formKey();
+    m_savedNote.reset();
     ui_port::get().showDialog(new_note_dialog::name, args);
-    record_write::settleOthers<NoteModel>(
-        QString::fromUtf16(note_check::kKind), m_formKey, translate(QStringLiteral("note")), note_check::findKept, {});
+    record_write::settleOthers<NoteModel>(QString::fromUtf16(note_check::kKind), m_formKey,
+        translate(QStringLiteral("note")), note_check::findKept, {}, {}, note_check::readsAsPost);
 }
 
 QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNewNoteAcceptPressed(QString text)
@@ -99,8 +100,14 @@ QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNoteAndSavePressed
     note.category_note_id = categoryNoteId();
     note.note = text;
     note.product_id = 0;
+    // The note this dialog already saved takes the text typed since.
+    if (m_savedNote) {
+        note.id = m_savedNote->id;
+        note.created_date = m_savedNote->created_date;
+    }
+    const QString formKey = m_formKey;
     // The dialog stays while the outcome is not known: pressed again, the kept post is read back first.
-    auto saving = note_save::save(note, this, m_formKey);
+    auto saving = note_save::save(note, this, formKey);
     const note_save::Saved saved = co_await saving;
     if (!self)
         co_return std::nullopt;
@@ -111,6 +118,12 @@ QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNoteAndSavePressed
     }
     if (!saved.note)
         co_return std::nullopt;
+    // Found, the save of an earlier text of this dialog: the text typed now is kept in the dialog, unsaved.
+    if (formKey == m_formKey && saved.posted.trimmed() != text.trimmed()) {
+        m_savedNote = saved.note;
+        App::alert(translate(QStringLiteral("note")), translate(QStringLiteral("kept_post_changed_here_unsaved")));
+        co_return std::nullopt;
+    }
     App::onCloseDialog();
     App::alert(translate(QStringLiteral("note")), translate(QStringLiteral("success")));
     co_return saved.note;
