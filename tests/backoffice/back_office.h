@@ -81,7 +81,17 @@ public:
 
     struct Fault
     {
-        enum class Kind { Status, Delay, Drop, KeepThenDrop, MalformedJson, CutBody, LateCommit, KeepThenStatus };
+        enum class Kind {
+            Status,
+            Delay,
+            Drop,
+            KeepThenDrop,
+            MalformedJson,
+            CutBody,
+            LateCommit,
+            KeepThenStatus,
+            SlowCommit
+        };
         Kind kind = Kind::Status;
         int status = 500;
         QByteArray body;
@@ -91,6 +101,8 @@ public:
         static Fault withStatus(int status, const QByteArray &body = {});
         // Answer normally, but only after this long (longer than the client's time-out).
         static Fault delay(int ms);
+        // A slow server: do the request only after `commitMs`, and answer it at `answerMs` (both from its arrival).
+        static Fault commitThenAnswer(int commitMs, int answerMs);
         // Close the connection without answering, and without doing the request.
         static Fault drop();
         // Do the request, then close the connection without answering: the server kept what the

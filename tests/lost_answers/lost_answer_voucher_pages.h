@@ -40,30 +40,39 @@ public:
             page->onSavePressed();
     }
     // The voucher's top-ups of 50 (it had two of 10).
-    int records() const override
-    {
-        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
-            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
-        });
-    }
+    int records() const override { return topUpsOf(m_amount); }
+    int made() const override { return topUpsOf(std::nullopt); }
     bool endedAsSaved() const override { return page && page->isChanged() && !page->isPosting(); }
     bool keyedPerForm() const override { return true; }
     // A top-up of 60 on the voucher's page opened afresh.
-    void pressAnotherAfresh() override
+    void openAnotherAfresh() override
     {
         Registry::instance().remove<CouponVoucherAddEditTransactionController>();
-        if (!openPage(QStringLiteral("60")))
-            return;
-        keying();
-        press();
+        openPage(QStringLiteral("60"));
     }
-    int otherRecords() const override
-    {
-        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
-            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 60.0);
-        });
-    }
+    void pressOther() override { press(); }
+    int otherRecords() const override { return topUpsOf(60.0); }
     bool endedAsSavedOther() const override { return endedAsSaved(); }
+    // Another station corrects the new top-up's amount.
+    bool changeElsewhere(const QString &what) override
+    {
+        Json *row = what == u"amount" ? newestRow(QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
+            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
+        })
+                                      : nullptr;
+        if (!row)
+            return false;
+        m_amount = 45.0;
+        (*row)["top_up_amount"] = m_amount;
+        (*row)["base_top_up_amount"] = m_amount;
+        return true;
+    }
+    bool correct() override
+    {
+        m_amount = 60.0;
+        type(QStringLiteral("60"));
+        return true;
+    }
 
 private:
     // The voucher's page with a new top-up of `amount` typed.
@@ -78,12 +87,22 @@ private:
         return page->couponVoucher().total_balance >= 70.0;
     }
 
-    // The amount of the top-up not yet saved, typed into its row.
+    int topUpsOf(std::optional<double> amount) const
+    {
+        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [amount](const Json &t) {
+            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && !has(t, "is_deleted", true)
+                && (!amount || has(t, "top_up_amount", *amount));
+        });
+    }
+
+    // The amount of the top-up typed on this page (not saved, or saved by this page's kept post), typed into its row.
     void type(const QString &amount)
     {
         for (CouponVoucherTransactionModel *t : page->couponVoucherTransactions()) {
-            if (!uuid::isEmpty(t->id.value_or(uuid::kEmpty)))
+            const bool typedHere = uuid::isEmpty(t->id.value_or(uuid::kEmpty)) || (m_typedAt && t->created_date == m_typedAt);
+            if (!typedHere)
                 continue;
+            m_typedAt = t->created_date;
             CouponVoucherTransactionItemState row(t, page->activeTransactionCount(),
                 CouponVoucherAddEditTransactionController::getPaymentTypes(), {},
                 [this](CouponVoucherTransactionModel &tr) { page->onValueTransactionChanged(tr); });
@@ -93,6 +112,8 @@ private:
         QTest::qWait(0);
     }
 
+    double m_amount = 50.0;
+    std::optional<DateTime> m_typedAt;
     QPointer<CouponVoucherAddEditTransactionController> page;
 };
 
@@ -151,14 +172,16 @@ public:
     }
     bool keyedPerForm() const override { return true; }
     // A refund of 15 in a dialog opened afresh by the next scan.
-    void pressAnotherAfresh() override
+    void openAnotherAfresh() override
     {
         if (ui().isDialogOpen())
             App::onCloseDialog();
-        if (!scan(QStringLiteral("15")))
-            return;
-        keying();
-        press();
+        m_other = scan(QStringLiteral("15"));
+    }
+    void pressOther() override
+    {
+        if (m_other)
+            press();
     }
     int otherRecords() const override
     {
@@ -181,6 +204,7 @@ private:
     }
 
     QString m_amount;
+    bool m_other = false;
     QPointer<CouponVoucherRefundController> page;
 };
 
