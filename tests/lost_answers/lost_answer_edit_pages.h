@@ -56,6 +56,7 @@ public:
     {
         return countRows(bo(), QStringLiteral("Expense"), [](const Json &e) { return !has(e, "is_deleted", true); });
     }
+    bool isEdit() const override { return true; }
     bool endedAsSaved() const override
     {
         return page && !formOpen() && saidSaved(ui(), "save_success") && records() == 1;
@@ -150,6 +151,7 @@ public:
         return countRows(bo(), QStringLiteral("CashDrawerAmount"),
             [](const Json &r) { return has(r, "transaction_type_name", "Cash In") && !has(r, "is_deleted", true); });
     }
+    bool isEdit() const override { return true; }
     bool endedAsSaved() const override
     {
         return drawer && !ui().isDialogOpen() && saidSaved(ui(), "edit_success") && records() == 1;

@@ -119,6 +119,8 @@ public:
 
     // Every record of the page's kind on the server, whatever its amount or text: what the page saves is there once.
     virtual int made() const { return records(); }
+    // The page edits a record the server holds: it makes none.
+    virtual bool isEdit() const { return false; }
 
     // A new record of the page is kept under the key its form was given when it opened: a form opened afresh (after
     // a restart too) is another record, and the page reads the kept post back and tells it when the form opens.

@@ -42,7 +42,20 @@ public:
     // The voucher's top-ups of 50 (it had two of 10).
     int records() const override { return topUpsOf(m_amount); }
     int made() const override { return topUpsOf(std::nullopt); }
-    bool endedAsSaved() const override { return page && page->isChanged() && !page->isPosting(); }
+    // The save went through and the page holds no change of a saved top-up: each is on the server as it shows.
+    bool endedAsSaved() const override
+    {
+        if (!page || !page->isChanged() || page->isPosting())
+            return false;
+        for (CouponVoucherTransactionModel *t : page->couponVoucherTransactions()) {
+            if (uuid::isEmpty(t->id.value_or(uuid::kEmpty)))
+                continue;
+            const Json *held = rowOf(t->id.value_or(QString()));
+            if (!held || !has(*held, "top_up_amount", t->top_up_amount.value_or(0.0)))
+                return false;
+        }
+        return true;
+    }
     bool keyedPerForm() const override { return true; }
     // A top-up of 60 on the voucher's page opened afresh.
     void openAnotherAfresh() override
@@ -85,6 +98,15 @@ private:
         type(amount);
         // 70 as the page opens first; more once the first 50 went through.
         return page->couponVoucher().total_balance >= 70.0;
+    }
+
+    const Json *rowOf(const QString &id) const
+    {
+        for (const Json &t : bo().collection(QStringLiteral("CouponVoucherTransaction"))) {
+            if (QString::fromStdString(t.value("id", std::string())).compare(id, Qt::CaseInsensitive) == 0)
+                return &t;
+        }
+        return nullptr;
     }
 
     int topUpsOf(std::optional<double> amount) const

@@ -102,7 +102,7 @@ private Q_SLOTS:
             server.beforeFirstCheck([p, meanwhile] { QVERIFY(p->changeElsewhere(meanwhile)); });
         }
         const int before = page->records();
-        const int madeBefore = page->made();
+        const int madeOnce = page->made() + (page->isEdit() ? 0 : 1);
         bo.clear();
         ui.finishSnackbars();
         ui.snackbars.clear();
@@ -111,7 +111,7 @@ private Q_SLOTS:
             page->press();
             QVERIFY(station->settle());
             QCOMPARE(server.posts(), 1);
-            QCOMPARE(page->made(), madeBefore + 1);
+            QCOMPARE(page->made(), madeOnce);
             QVERIFY2(page->endedAsSaved(), shownOn(ui));
             QVERIFY2(!said(ui, "save_outcome_unknown") && !said(ui, "save_not_reached_server"), shownOn(ui));
             return;
@@ -183,7 +183,7 @@ private Q_SLOTS:
         }
         if (committed) {
             QCOMPARE(page->records(), before + 1);
-            QCOMPARE(page->made(), madeBefore + 1);
+            QCOMPARE(page->made(), madeOnce);
             QVERIFY2(page->endedAsSaved(), shownOn(ui));
             QVERIFY(station->settle());
             QCOMPARE(page->records(), before + 1);
@@ -200,7 +200,7 @@ private Q_SLOTS:
         page->retry();
         QVERIFY(station->settle());
         QCOMPARE(page->records(), before + 1);
-        QCOMPARE(page->made(), madeBefore + 1);
+        QCOMPARE(page->made(), madeOnce);
         QVERIFY2(page->endedAsSaved(), shownOn(ui));
     }
 
@@ -231,7 +231,7 @@ private Q_SLOTS:
         FakeUi &ui = station->fakeUi();
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
         const int before = page->records();
-        const int madeBefore = page->made();
+        const int madeOnce = page->made() + (page->isEdit() ? 0 : 1);
         ui.finishSnackbars();
         ui.snackbars.clear();
 
@@ -263,7 +263,7 @@ private Q_SLOTS:
             QCOMPARE(server.posts(), 1);
         }
         QCOMPARE(page->records(), corrected ? 1 : before + 1);
-        QVERIFY2(page->made() == madeBefore + (kind.contains(u"edit") ? 0 : 1), shownOn(ui));
+        QVERIFY2(page->made() == madeOnce, shownOn(ui));
         QVERIFY2(page->endedAsSaved(), shownOn(ui));
         QVERIFY(!said(ui, "coupon_voucher_was_changed"));
         QVERIFY(keptPosts().empty());
@@ -279,11 +279,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("onItsWay");
         for (const char *kind : { "cash in", "cash out", "cash deposit", "expense", "customer by code",
-                 "numbered customer", "note", "open item name", "top-up", "refund" }) {
+                 "numbered customer", "note", "open item name", "top-up", "refund" })
             QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+        // An open item's accept and a refund's dialog take one post at a time: no next form opens meanwhile.
+        for (const char *kind :
+            { "cash in", "cash out", "cash deposit", "expense", "customer by code", "numbered customer", "note", "top-up" })
             QTest::addRow("%s, the next form opened while the first post is on its way", kind)
                 << QString::fromLatin1(kind) << true;
-        }
     }
     void aRecordKeyedAfreshIsNeverTakenForTheKeptOne()
     {

@@ -46,6 +46,13 @@ QString formKey()
     return QStringLiteral("form:") + uuid::v4().toLower();
 }
 
+void tellTypedSince(const QString &title)
+{
+    if (ui_port::isInstalled())
+        ui_port::get().showSnackbar(
+            SnackbarKind::Warning, title, translate(QStringLiteral("kept_post_changed_here_unsaved")));
+}
+
 QString keyOf(const std::optional<QString> &id, const QString &formKey)
 {
     const QString saved = id.value_or(QString());

@@ -68,6 +68,10 @@ inline SaleFreshness told()
 // A fresh key for a new record's form, given when the form opens.
 QString formKey();
 
+// Tells the cashier that the form holds what was typed since a save of it that went through, not saved yet: the form
+// took the saved record and the next press saves it over that record. Queued behind what the check said.
+void tellTypedSince(const QString &title);
+
 // A new record's key among the kept posts of its kind: a record that exists by its id, a new one by its form's key.
 QString keyOf(const std::optional<QString> &id, const QString &formKey);
 

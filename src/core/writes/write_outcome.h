@@ -46,6 +46,7 @@ template <class T> struct Outcome : Held<T>
     SaleFreshness verdict; // stale: why
     QString message; // refused: the translation key of the failure ("." removed)
     bool told = false; // the cashier has been told (a check that found nothing, or could not read)
+    bool readBack = false; // saved as found by a check (its answer lost): the record is the server's, read since
     QString body; // what was posted (earlier: what the kept post had posted)
 
     bool isSaved() const { return kind == Kind::Saved; }

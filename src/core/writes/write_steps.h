@@ -144,6 +144,7 @@ template <class T> QCoro::Task<writes::Outcome<T>> run(Steps<T> s)
         o.kind = Kind::Unknown;
     } else if (answer.found) {
         o.kind = Kind::Saved;
+        o.readBack = true;
         writes::held(o) = std::move(*answer.found);
     } else {
         o.kind = Kind::Refused;

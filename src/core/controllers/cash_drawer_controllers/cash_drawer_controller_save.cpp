@@ -319,9 +319,11 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
             co_return false;
         }
         App::onCloseDialog();
-        CashDrawerAmountInfoModel saved = written.kind == Kind::Earlier ? written.record : record;
+        // Found by a check, the statement read again shows it as the server holds it.
+        const bool checked = written.kind == Kind::Earlier || written.readBack;
+        CashDrawerAmountInfoModel saved = checked ? written.record : record;
         saved.title = sent.transaction_type_name;
-        auto done = afterSaved(saved, sent, written.kind == Kind::Saved ? written.record.id : std::nullopt);
+        auto done = afterSaved(saved, sent, checked ? std::nullopt : written.record.id);
         co_return co_await done;
     }
     case Kind::Stale:
@@ -363,8 +365,7 @@ void CashDrawerController::carryTyped(const CashDrawerAmountModel &sent, const C
     cashDrawerAmount = typed;
     onSavePressed = nullptr;
     isLoading = false;
-    App::alert(translate(savedTitleKey(sent.transaction_type_name.value_or(QString()))),
-        translate(QStringLiteral("kept_post_changed_here_unsaved")));
+    record_write::tellTypedSince(translate(savedTitleKey(sent.transaction_type_name.value_or(QString()))));
 }
 
 void CashDrawerController::keptFound(const unsettled::Post &post)

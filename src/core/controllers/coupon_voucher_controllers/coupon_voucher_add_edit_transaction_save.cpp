@@ -160,7 +160,7 @@ void CouponVoucherAddEditTransactionController::savedOrCarried(const writes::Out
     couponVoucher = page;
     couponVoucher.raw().total_balance = _getTotalBalance();
     couponVoucher.refresh();
-    App::alert(saveTitle(), translate(QStringLiteral("kept_post_changed_here_unsaved")));
+    record_write::tellTypedSince(saveTitle());
 }
 
 QCoro::Task<SaleFreshness> CouponVoucherAddEditTransactionController::readUnchanged()

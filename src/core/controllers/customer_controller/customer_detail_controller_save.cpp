@@ -231,7 +231,7 @@ void CustomerDetailController::savedOrCarried(
     m_serverCopy = saved;
     currentCustomer = saved;
     editCustomer = typed;
-    App::alert(translate(QStringLiteral("customer")), translate(QStringLiteral("kept_post_changed_here_unsaved")));
+    record_write::tellTypedSince(translate(QStringLiteral("customer")));
 }
 
 void CustomerDetailController::saveAddHistory(const CustomerModel &sent, const CustomerModel &saved)

@@ -422,7 +422,7 @@ void ExpenseController::carryTyped(const ExpenseModel &sent, const ExpenseModel 
     m_readCopy = saved;
     oldAmount = saved.amount;
     editingExpense = typed;
-    App::alert(translate(kTitle), translate(QStringLiteral("kept_post_changed_here_unsaved")));
+    record_write::tellTypedSince(translate(kTitle));
 }
 
 void ExpenseController::staleRecord(

@@ -22,22 +22,33 @@ QT_WARNING_PUSH
 QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
 
 namespace {
-// Holds a controller's in-flight flag up for one action; a controller gone meanwhile is left alone.
+// Holds a controller's in-flight mark up for one action; a controller gone meanwhile is left alone.
 class BusyFlag
 {
 public:
-    BusyFlag(NoteController *owner, bool &flag) : m_owner(owner), m_flag(flag) { m_flag = true; }
+    BusyFlag(NoteController *owner, bool &flag) : m_owner(owner), m_flag(&flag) { *m_flag = true; }
+    BusyFlag(NoteController *owner, QSet<QString> &forms, QString form)
+        : m_owner(owner), m_forms(&forms), m_form(std::move(form))
+    {
+        m_forms->insert(m_form);
+    }
     ~BusyFlag()
     {
-        if (m_owner)
-            m_flag = false;
+        if (!m_owner)
+            return;
+        if (m_flag)
+            *m_flag = false;
+        if (m_forms)
+            m_forms->remove(m_form);
     }
     BusyFlag(const BusyFlag &) = delete;
     BusyFlag &operator=(const BusyFlag &) = delete;
 
 private:
     QPointer<NoteController> m_owner;
-    bool &m_flag;
+    bool *m_flag = nullptr;
+    QSet<QString> *m_forms = nullptr;
+    QString m_form;
 };
 
 } // namespace
@@ -119,22 +130,25 @@ QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNoteAndSavePressed
     if (!saved.note)
         co_return std::nullopt;
     // Found, the save of an earlier text of this dialog: the text typed now is kept in the dialog, unsaved.
-    if (formKey == m_formKey && saved.posted.trimmed() != text.trimmed()) {
+    const bool sameForm = formKey == m_formKey;
+    if (sameForm && saved.posted.trimmed() != text.trimmed()) {
         m_savedNote = saved.note;
-        App::alert(translate(QStringLiteral("note")), translate(QStringLiteral("kept_post_changed_here_unsaved")));
+        record_write::tellTypedSince(translate(QStringLiteral("note")));
         co_return std::nullopt;
     }
-    App::onCloseDialog();
+    // The cashier may have opened another dialog meanwhile: that one stays.
+    if (sameForm)
+        App::onCloseDialog();
     App::alert(translate(QStringLiteral("note")), translate(QStringLiteral("success")));
     co_return saved.note;
 }
 
 QCoro::Task<void> NoteController::onNewNoteAccepted(QString text)
 {
-    if (m_isNewNoteBusy)
+    if (m_busyForms.contains(m_formKey))
         co_return;
     QPointer<NoteController> self(this);
-    BusyFlag busy(this, m_isNewNoteBusy);
+    BusyFlag busy(this, m_busyForms, m_formKey);
     isLoading = true;
     const std::optional<NoteModel> note = co_await onCreateNewNoteAcceptPressed(text);
     if (!self)
@@ -152,10 +166,10 @@ QCoro::Task<void> NoteController::onNewNoteAccepted(QString text)
 
 QCoro::Task<void> NoteController::onNewNoteSaved(QString text)
 {
-    if (m_isNewNoteBusy)
+    if (m_busyForms.contains(m_formKey))
         co_return;
     QPointer<NoteController> self(this);
-    BusyFlag busy(this, m_isNewNoteBusy);
+    BusyFlag busy(this, m_busyForms, m_formKey);
     isLoading = true;
     const std::optional<NoteModel> note = co_await onCreateNoteAndSavePressed(text);
     if (!self)

@@ -116,9 +116,19 @@ record_write::Write<CashDrawerAmountInfoModel> movementWrite(const QString &titl
     w.amount = App::currencyFormat(sent.currency_id.value_or(0), sent.amount);
     w.check = findKept;
     w.readsAsPost = readsAsMovement;
-    // A new movement's answer carries what this station set on it as it made it.
-    w.answer = record_write::identifiedBy<CashDrawerAmountInfoModel>(
-        sent.id, [sent](const CashDrawerAmountInfoModel &answered) { return isMadeAs(answered, sent); });
+    // The answer is the movement saved: a new one carries what this station set on it as it made it.
+    w.answer = [sent](const QString &content) -> std::optional<CashDrawerAmountInfoModel> {
+        const std::optional<CashDrawerAmountModel> answered = unsettled::recordOf<CashDrawerAmountModel>(content);
+        std::optional<CashDrawerAmountInfoModel> row = unsettled::recordOf<CashDrawerAmountInfoModel>(content);
+        if (!answered || !row || uuid::isEmpty(text(answered->id)))
+            return std::nullopt;
+        const bool isIt = !uuid::isEmpty(text(sent.id))
+            ? sameId(text(answered->id), text(sent.id))
+            : text(answered->transaction_type_name) == text(sent.transaction_type_name)
+                && post_match::sameText(answered->created_by, sent.created_by)
+                && post_match::sameMoment(answered->created_date, sent.created_date);
+        return isIt ? row : std::nullopt;
+    };
     w.reads = record_write::Reads::intoPeriod();
     if (listed && !uuid::isEmpty(text(sent.id)))
         w.reads = std::move(w.reads).then([listed = *listed, fresh] { return readFresh(listed, fresh); });
