@@ -6,6 +6,16 @@
 
 namespace lost_answer_pages {
 
+// Another station changes the text of the newest note that holds `text` to `changed`, and the page expects it.
+inline bool changeNoteText(Json *newest, QString &text, const QString &changed)
+{
+    if (!newest)
+        return false;
+    text = changed;
+    (*newest)["note"] = text.toStdString();
+    return true;
+}
+
 class NotePage : public Page
 {
 public:
@@ -56,15 +66,7 @@ public:
     }
     bool changeElsewhere(const QString &what) override
     {
-        Json *row = what == u"note" ? newestRow(QStringLiteral("Note"), [this](const Json &n) {
-            return has(n, "note", m_text.toStdString());
-        })
-                                    : nullptr;
-        if (!row)
-            return false;
-        m_text = QStringLiteral("Leave at the gate");
-        (*row)["note"] = m_text.toStdString();
-        return true;
+        return what == u"note" && changeNoteText(newestNote(m_text), m_text, QStringLiteral("Leave at the gate"));
     }
     bool typeWithBlanks() override
     {
@@ -124,15 +126,8 @@ public:
     bool endedAsSavedOther() const override { return m_savedOther && !m_busy; }
     bool changeElsewhere(const QString &what) override
     {
-        Json *row = what == u"note" ? newestRow(QStringLiteral("Note"), [this](const Json &n) {
-            return has(n, "note", m_name.toStdString());
-        })
-                                    : nullptr;
-        if (!row)
-            return false;
-        m_name = QStringLiteral("Soup of the day (large)");
-        (*row)["note"] = m_name.toStdString();
-        return true;
+        return what == u"note"
+            && changeNoteText(newestNote(m_name), m_name, QStringLiteral("Soup of the day (large)"));
     }
     bool typeWithBlanks() override
     {

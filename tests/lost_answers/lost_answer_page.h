@@ -154,6 +154,12 @@ public:
 
 protected:
     BackOffice &bo() const { return *station.bo; }
+    // The newest note holding `text`.
+    Json *newestNote(const QString &text) const
+    {
+        const std::string wanted = text.toStdString();
+        return newestRow(QStringLiteral("Note"), [&wanted](const Json &n) { return has(n, "note", wanted); });
+    }
     // The newest row of `entity` that `wanted` takes: the one the page's post made.
     Json *newestRow(const QString &entity, const std::function<bool(const Json &)> &wanted) const
     {

@@ -33,6 +33,24 @@ template <class T> std::optional<T> bodyAs(const Post &post)
     }
 }
 
+// The context key of the copy of a record an edit was made from, kept with its post: its check compares the edit's
+// own changes with it.
+inline constexpr char kReadBefore[] = "read_before";
+
+// What the writes kept with a post under `key` of its context (the copy an edit was made from, ...), read as a T;
+// nothing when it has none or it cannot be read.
+template <class T> std::optional<T> contextAs(const Post &post, const char *key)
+{
+    const auto it = post.context.find(key);
+    if (it == post.context.end() || !it->is_object())
+        return std::nullopt;
+    try {
+        return T::fromJson(*it);
+    } catch (const JsonError &) {
+        return std::nullopt;
+    }
+}
+
 // A kept post whose body reads as a T.
 template <class T> bool readsAs(const Post &post)
 {

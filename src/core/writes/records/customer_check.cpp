@@ -12,8 +12,6 @@ namespace {
 
 using post_match::sameText;
 
-const char kReadBefore[] = "read_before";
-
 // The customer a delete names: the post's context.
 std::optional<CustomerModel> deletedOf(const unsettled::Post &post)
 {
@@ -67,17 +65,6 @@ bool isMadeAs(const CustomerModel &held, const CustomerModel &sent)
     if (!isNumbered(sent) && sameText(held.customer_code, sent.customer_code))
         return true;
     return sameText(held.created_by, sent.created_by) && post_match::sameMoment(held.created_date, sent.created_date);
-}
-
-std::optional<CustomerModel> readBefore(const unsettled::Post &post)
-{
-    try {
-        const auto it = post.context.find(kReadBefore);
-        if (it != post.context.end() && it->is_object())
-            return CustomerModel::fromJson(*it);
-    } catch (const JsonError &) {
-    }
-    return std::nullopt;
 }
 
 // Texts go as the server stores them.
@@ -145,7 +132,7 @@ QCoro::Task<server_read::Answer<CustomerModel>> findEdited(unsettled::Post post)
     if (isDeleted(now))
         co_return Answer::notThere();
     // Every field the edit changed against the copy it was made from; without that copy, every field posted.
-    const std::optional<CustomerModel> read = readBefore(post);
+    const std::optional<CustomerModel> read = unsettled::contextAs<CustomerModel>(post, unsettled::kReadBefore);
     const bool code = !isNumbered(*sent) && (!read || !sameText(read->customer_code, sent->customer_code));
     const bool held = read ? post_match::holdsChanges(*now.found, *sent, *read, edits()) : holds(*now.found, *sent);
     if (!held || (code && !sameText(now.found->customer_code, sent->customer_code)))
@@ -210,7 +197,7 @@ record_write::Write<CustomerModel> editWrite(const QString &title, const Custome
         title, QString::fromUtf16(kEditKind), id.toLower(), QStringLiteral("customer/Save"));
     w.body = json::dump(trimmedTexts(sent).toJson());
     if (read)
-        w.context[kReadBefore] = read->toJson();
+        w.context[unsettled::kReadBefore] = read->toJson();
     w.label = QStringLiteral("edit");
     w.amount = translate(QStringLiteral("customer")) + u' ' + sent.getCustomerName();
     w.check = findEdited;

@@ -35,8 +35,6 @@ const CashDrawerAmountInfoModel *rowOf(const Rows &rows, const QString &id)
     return it == rows.end() ? nullptr : &*it;
 }
 
-const char kReadBefore[] = "read_before";
-
 // What a person edits on a movement's dialog, from the body posted or a row of the statement.
 struct Edits
 {
@@ -69,18 +67,6 @@ const std::vector<post_match::Same<Edits>> &edits()
     return fields;
 }
 
-std::optional<CashDrawerAmountInfoModel> readBefore(const Json &context)
-{
-    const auto it = context.find(kReadBefore);
-    if (it == context.end() || !it->is_object())
-        return std::nullopt;
-    try {
-        return CashDrawerAmountInfoModel::fromJson(*it);
-    } catch (const JsonError &) {
-        return std::nullopt;
-    }
-}
-
 std::vector<QString> idsOf(const Json &context)
 {
     std::vector<QString> out;
@@ -111,7 +97,7 @@ record_write::Write<CashDrawerAmountInfoModel> movementWrite(const QString &titl
         ids.push_back(json::write(id));
     w.context["before"] = ids;
     if (listed && !uuid::isEmpty(text(sent.id)))
-        w.context[kReadBefore] = listed->toJson();
+        w.context[unsettled::kReadBefore] = listed->toJson();
     w.label = labelOf(sent.transaction_type_name);
     w.amount = App::currencyFormat(sent.currency_id.value_or(0), sent.amount);
     w.check = findKept;
@@ -226,7 +212,8 @@ QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::
     if (!statement.read)
         co_return Answer::unreadable(statement.failure);
     const std::optional<CashDrawerAmountInfoModel> found
-        = findMovement(*statement.found, *sent, idsOf(post.context), readBefore(post.context));
+        = findMovement(*statement.found, *sent, idsOf(post.context),
+            unsettled::contextAs<CashDrawerAmountInfoModel>(post, unsettled::kReadBefore));
     co_return found ? Answer::of(*found) : Answer::notThere();
 }
 

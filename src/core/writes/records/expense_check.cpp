@@ -18,8 +18,6 @@ bool isNew(const ExpenseModel &e)
     return uuid::isEmpty(e.id.value_or(QString()));
 }
 
-const char kReadBefore[] = "read_before";
-
 // The fields a person edits on the form, each as the server keeps it.
 const std::vector<post_match::Same<ExpenseModel>> &edits()
 {
@@ -52,18 +50,6 @@ bool isMadeAs(const ExpenseModel &held, const ExpenseModel &sent)
     return !isNew(held) && sameText(held.created_by, sent.created_by) && sameId(held.station_id, sent.station_id)
         && sameId(held.cash_drawer_id, sent.cash_drawer_id)
         && post_match::sameMoment(held.created_date, sent.created_date);
-}
-
-std::optional<ExpenseModel> readBefore(const unsettled::Post &post)
-{
-    const auto it = post.context.find(kReadBefore);
-    if (it == post.context.end() || !it->is_object())
-        return std::nullopt;
-    try {
-        return ExpenseModel::fromJson(*it);
-    } catch (const JsonError &) {
-        return std::nullopt;
-    }
 }
 
 // A saved expense holds the post: a delete by its mark; an edit by the stamp it set, or by every field it changed
@@ -103,7 +89,7 @@ record_write::Write<ExpenseModel> writeOf(const QString &title, const ExpenseMod
     post_match::trim(posted.reference_number);
     w.body = json::dump(posted.toJson());
     if (!isNew(sent) && read)
-        w.context[kReadBefore] = read->toJson();
+        w.context[unsettled::kReadBefore] = read->toJson();
     w.label = sent.is_deleted == true ? QStringLiteral("delete_expense") : QStringLiteral("expense");
     w.amount = App::currencyFormat(sent.currency_id.value_or(0), sent.amount);
     w.check = findKept;
@@ -172,7 +158,7 @@ QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post)
     }
     for (const ExpenseModel &held : *read.rows) {
         if (sameId(held.id, sent->id))
-            co_return holdsPosted(held, *sent, readBefore(post)) ? Answer::of(held) : Answer::notThere();
+            co_return holdsPosted(held, *sent, unsettled::contextAs<ExpenseModel>(post, unsettled::kReadBefore)) ? Answer::of(held) : Answer::notThere();
     }
     // Gone from the server: a delete went through.
     co_return sent->is_deleted == true ? Answer::of(*sent) : Answer::notThere();

@@ -34,8 +34,6 @@ bool isUnsaved(const CouponVoucherTransactionModel &t)
     return uuid::isEmpty(text(t.id));
 }
 
-const char kReadBefore[] = "read_before";
-
 // What a person changes on a saved top-up: its amount, and whether it is removed.
 const std::vector<post_match::Same<CouponVoucherTransactionModel>> &edits()
 {
@@ -53,7 +51,7 @@ const std::vector<post_match::Same<CouponVoucherTransactionModel>> &edits()
 std::vector<CouponVoucherTransactionModel> readBefore(const Json &context)
 {
     std::vector<CouponVoucherTransactionModel> out;
-    const auto it = context.find(kReadBefore);
+    const auto it = context.find(unsettled::kReadBefore);
     if (it == context.end() || !it->is_array())
         return out;
     for (const Json &j : *it) {
@@ -134,7 +132,7 @@ record_write::Write<CouponVoucherModel> saveWrite(const QString &title, const Co
     Json copies = Json::array();
     for (const CouponVoucherTransactionModel &t : read)
         copies.push_back(t.toJson());
-    w.context[kReadBefore] = copies;
+    w.context[unsettled::kReadBefore] = copies;
     // Told as the top-ups it adds, with the voucher's number.
     double added = 0.0;
     for (const CouponVoucherTransactionModel &t : sent.get_coupon_vouchers()) {
