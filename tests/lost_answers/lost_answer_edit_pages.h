@@ -83,8 +83,9 @@ private:
     {
         std::optional<ExpenseModel> listed;
         for (const ExpenseModel &e : page->expenseList()) {
-            if (e.id && e.id->compare(QString::fromStdString(expense_fixture::expenseRow(1)["id"].get<std::string>()),
-                            Qt::CaseInsensitive)
+            if (e.id
+                && e.id->compare(QString::fromStdString(expense_fixture::expenseRow(1)["id"].get<std::string>()),
+                       Qt::CaseInsensitive)
                     == 0)
                 listed = e;
         }

@@ -44,7 +44,10 @@ public:
         press();
     }
     int records() const override { return rowsOf(m_text); }
-    int made() const override { return countRows(bo(), QStringLiteral("Note"), [](const Json &) { return true; }); }
+    int made() const override
+    {
+        return countRows(bo(), QStringLiteral("Note"), [](const Json &) { return true; });
+    }
     bool endedAsSaved() const override
     {
         return page && !ui().isDialogOpen() && page->selectedTexts().contains(m_text) && saidSaved(ui(), "success");
@@ -126,8 +129,7 @@ public:
     bool endedAsSavedOther() const override { return m_savedOther && !m_busy; }
     bool changeElsewhere(const QString &what) override
     {
-        return what == u"note"
-            && changeNoteText(newestNote(m_name), m_name, QStringLiteral("Soup of the day (large)"));
+        return what == u"note" && changeNoteText(newestNote(m_name), m_name, QStringLiteral("Soup of the day (large)"));
     }
     bool typeWithBlanks() override
     {

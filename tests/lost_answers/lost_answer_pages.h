@@ -320,9 +320,8 @@ private:
     }
     int rowsOf(std::optional<double> amount) const
     {
-        return countRows(bo(), QStringLiteral("Expense"), [amount](const Json &e) {
-            return !has(e, "is_deleted", true) && (!amount || has(e, "amount", *amount));
-        });
+        return countRows(bo(), QStringLiteral("Expense"),
+            [amount](const Json &e) { return !has(e, "is_deleted", true) && (!amount || has(e, "amount", *amount)); });
     }
     // The form is gone, the save was told a success, and the list shows the expense once.
     bool endedWith(double amount, bool told) const

@@ -69,9 +69,10 @@ public:
     // Another station corrects the new top-up's amount.
     bool changeElsewhere(const QString &what) override
     {
-        Json *row = what == u"amount" ? newestRow(QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
-            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
-        })
+        Json *row = what == u"amount" ? newestRow(QStringLiteral("CouponVoucherTransaction"),
+                        [](const Json &t) {
+                            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
+                        })
                                       : nullptr;
         if (!row)
             return false;
@@ -121,7 +122,8 @@ private:
     void type(const QString &amount)
     {
         for (CouponVoucherTransactionModel *t : page->couponVoucherTransactions()) {
-            const bool typedHere = uuid::isEmpty(t->id.value_or(uuid::kEmpty)) || (m_typedAt && t->created_date == m_typedAt);
+            const bool typedHere
+                = uuid::isEmpty(t->id.value_or(uuid::kEmpty)) || (m_typedAt && t->created_date == m_typedAt);
             if (!typedHere)
                 continue;
             m_typedAt = t->created_date;

@@ -74,7 +74,8 @@ private Q_SLOTS:
         }
         // An edit is found only when every field it changed is on the server: one that changed only a note or a
         // payment type and never reached the server is not told saved.
-        for (const char *kind : { "expense edit, its note", "expense edit, its payment type", "cash in edit, its note" }) {
+        for (const char *kind :
+            { "expense edit, its note", "expense edit, its payment type", "cash in edit, its note" }) {
             row(kind, "dropped", "dropped before the server took it");
             row(kind, "late", "committed, answer lost");
             row(kind, "committed-late", "committed after the check's first read");
@@ -193,8 +194,8 @@ private Q_SLOTS:
         // The check read the server and found nothing: the save did not reach it, and may be pressed again.
         QVERIFY2(said(ui, "save_not_reached_server"), "the page did not say the save did not reach the server");
         QVERIFY(!said(ui, "you_are_no_internet_connection"));
-        QVERIFY2(!saidSaved(ui, "save_success") && !saidSaved(ui, "success") && !saidSaved(ui, "edit_success"),
-            shownOn(ui));
+        QVERIFY2(
+            !saidSaved(ui, "save_success") && !saidSaved(ui, "success") && !saidSaved(ui, "edit_success"), shownOn(ui));
         bo.clearFault(page->savePath());
         ui.finishSnackbars();
         page->retry();
@@ -282,8 +283,8 @@ private Q_SLOTS:
                  "numbered customer", "note", "open item name", "top-up", "refund" })
             QTest::newRow(kind) << QString::fromLatin1(kind) << false;
         // An open item's accept and a refund's dialog take one post at a time: no next form opens meanwhile.
-        for (const char *kind :
-            { "cash in", "cash out", "cash deposit", "expense", "customer by code", "numbered customer", "note", "top-up" })
+        for (const char *kind : { "cash in", "cash out", "cash deposit", "expense", "customer by code",
+                 "numbered customer", "note", "top-up" })
             QTest::addRow("%s, the next form opened while the first post is on its way", kind)
                 << QString::fromLatin1(kind) << true;
     }
@@ -305,8 +306,7 @@ private Q_SLOTS:
 
         if (onItsWay) {
             // The server commits 2.3 s after the post came and answers at 2.6 s.
-            bo.failNext(
-                page->savePath(), BackOffice::Fault::commitThenAnswer(2300, 2600), BackOffice::Method::Post);
+            bo.failNext(page->savePath(), BackOffice::Fault::commitThenAnswer(2300, 2600), BackOffice::Method::Post);
             page->press();
             QVERIFY(waitUntil([&] { return server.posts() == 1; }, 8000));
             page->openAnotherAfresh();

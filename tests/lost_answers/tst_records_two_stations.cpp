@@ -234,8 +234,8 @@ private Q_SLOTS:
             // the same top-ups makes it one of two, the cashier is told it cannot be told apart.
             QCOMPARE(said(ui, "success"), !other);
             if (other)
-                QVERIFY(ui.saidCheckCouldNotRead(
-                    u'(' + translate(QStringLiteral("refund_check_another_refund")) + u')'));
+                QVERIFY(
+                    ui.saidCheckCouldNotRead(u'(' + translate(QStringLiteral("refund_check_another_refund")) + u')'));
             QCOMPARE(count(), refunds);
             QCOMPARE(bo.requestsTo(path).size(), 1);
             return;

@@ -160,9 +160,10 @@ private Q_SLOTS:
         QCOMPARE(newBills().size(), 1);
         const QString id = str(newBills()[0]["id"]);
         QCOMPARE(c->sale().id, std::optional<QString>(id));
-        QCOMPARE(contents(c->sale()), change == u"a line added" ? QStringLiteral("101:1 201:1")
-                : change == u"the kept line's quantity"          ? QStringLiteral("101:2")
-                                                                 : QStringLiteral("101:1"));
+        QCOMPARE(contents(c->sale()),
+            change == u"a line added"                   ? QStringLiteral("101:1 201:1")
+                : change == u"the kept line's quantity" ? QStringLiteral("101:2")
+                                                        : QStringLiteral("101:1"));
 
         run(c->onSubmitPressed());
         settle();
@@ -172,8 +173,8 @@ private Q_SLOTS:
         QCOMPARE(linesOf(stored, 201), change == u"a line added" ? 1 : 0);
         const Json &line = stored["sale_products"][0];
         QCOMPARE(line["quantity"].get<double>(), change == u"the kept line's quantity" ? 2.0 : 1.0);
-        QCOMPARE(str(line.value("note", Json(""))), change == u"the kept line's note" ? QStringLiteral("no chilli")
-                                                                                     : QString());
+        QCOMPARE(str(line.value("note", Json(""))),
+            change == u"the kept line's note" ? QStringLiteral("no chilli") : QString());
         int eggs = 0;
         for (const Json &m : line.value("sale_product_modifiers", Json::array()))
             eggs += str(m["product_modifier_id"]) == u"extra-egg" && !isTrue(m, "is_deleted") ? 1 : 0;

@@ -144,8 +144,7 @@ template <class T> QCoro::Task<std::optional<writes::Outcome<T>>> settleKept(Wri
 template <class T>
 QCoro::Task<void> settleOthers(QString kind, QString key, QString title, unsettled::CheckOf<T> check,
     std::function<bool(const unsettled::Post &)> accepts,
-    std::function<void(const unsettled::Post &, const T &)> foundEarlier = {},
-    unsettled::ReadsAsPost readsAsPost = {});
+    std::function<void(const unsettled::Post &, const T &)> foundEarlier = {}, unsettled::ReadsAsPost readsAsPost = {});
 
 namespace detail {
 // The period's verdict in the words of a record: nothing was saved.

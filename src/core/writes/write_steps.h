@@ -129,8 +129,8 @@ template <class T> QCoro::Task<writes::Outcome<T>> run(Steps<T> s)
         co_return o;
     }
     const QString notThere = !s.notThere.isEmpty() ? s.notThere
-        : s.failure.isEmpty()                        ? save_check::notThere(reply.statusCode, translate(replied))
-                                                     : s.failure;
+        : s.failure.isEmpty()                      ? save_check::notThere(reply.statusCode, translate(replied))
+                                                   : s.failure;
     if (s.asking)
         s.asking(true);
     auto check = s.check;

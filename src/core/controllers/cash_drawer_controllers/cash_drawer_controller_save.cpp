@@ -352,7 +352,8 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
 
 void CashDrawerController::carryTyped(const CashDrawerAmountModel &sent, const CashDrawerAmountInfoModel &saved)
 {
-    keptFound(unsettled::Post { QString::fromUtf16(drawer_check::kMovementKind), QString(), json::dump(sent.toJson()) });
+    keptFound(
+        unsettled::Post { QString::fromUtf16(drawer_check::kMovementKind), QString(), json::dump(sent.toJson()) });
     // The dialog is now an edit of the saved movement, compared on the server with it; what was typed stays on it.
     CashDrawerAmountInfoModel typed = *cashDrawerAmount();
     typed.id = saved.id;

@@ -105,18 +105,16 @@ QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShift
     const QString title = translate(QStringLiteral("close_cashier_shift"));
     // A count another page of this shift kept with its outcome unknown is read back and told first.
     const QString ofShift = shiftId.toLower();
-    auto settling = record_write::settleOthers<drawer_check::Rows>(QString::fromUtf16(drawer_check::kCountKind),
-        countKey(), title, drawer_check::findKeptCount,
-        [ofShift](const unsettled::Post &post) {
-            return post.key == ofShift || post.key.startsWith(ofShift + u':');
-        },
+    auto settling = record_write::settleOthers<drawer_check::Rows>(
+        QString::fromUtf16(drawer_check::kCountKind), countKey(), title, drawer_check::findKeptCount,
+        [ofShift](const unsettled::Post &post) { return post.key == ofShift || post.key.startsWith(ofShift + u':'); },
         {}, drawer_check::readsAsCount);
     co_await settling;
     if (!self)
         co_return std::nullopt;
-    auto reading = drawer_statement::readForCheck(
-        homeController && homeController->workingDay() ? homeController->workingDay()->id.value_or(QString())
-                                                       : App::currentWorkingDay.id.value_or(QString()),
+    auto reading = drawer_statement::readForCheck(homeController && homeController->workingDay()
+            ? homeController->workingDay()->id.value_or(QString())
+            : App::currentWorkingDay.id.value_or(QString()),
         shiftId);
     const server_read::Answer<drawer_check::Rows> statement = co_await reading;
     if (!self)

@@ -3,10 +3,10 @@
 #include "core/app/app.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
-#include "core/reads/coupon_voucher_read.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/voucher_check.h"
@@ -207,8 +207,8 @@ record_write::Write<CouponVoucherModel> CouponVoucherAddEditTransactionControlle
             known.push_back(*t->id);
     }
     QPointer<CouponVoucherAddEditTransactionController> self(this);
-    record_write::Write<CouponVoucherModel> w = voucher_check::saveWrite(
-        saveTitle(), couponVoucher(), m_formKey, known, m_loadedTransactions, [self] {
+    record_write::Write<CouponVoucherModel> w
+        = voucher_check::saveWrite(saveTitle(), couponVoucher(), m_formKey, known, m_loadedTransactions, [self] {
               return self ? self->readUnchanged()
                           : []() -> QCoro::Task<SaleFreshness> { co_return record_write::told(); }();
           });

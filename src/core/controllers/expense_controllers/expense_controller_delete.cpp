@@ -4,10 +4,10 @@
 
 #include "core/app/app.h"
 #include "core/controllers/expense_controllers/expense_controller.h"
-#include "core/writes/record_write.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
+#include "core/writes/record_write.h"
 
 #include <QPointer>
 

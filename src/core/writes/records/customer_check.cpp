@@ -70,8 +70,8 @@ bool isMadeAs(const CustomerModel &held, const CustomerModel &sent)
 // Texts go as the server stores them.
 CustomerModel trimmedTexts(CustomerModel c)
 {
-    for (std::optional<QString> *t : { &c.customer_code, &c.customer_name_en, &c.customer_name_kh, &c.email,
-             &c.address, &c.phone_1, &c.phone_2, &c.nationality, &c.note })
+    for (std::optional<QString> *t : { &c.customer_code, &c.customer_name_en, &c.customer_name_kh, &c.email, &c.address,
+             &c.phone_1, &c.phone_2, &c.nationality, &c.note })
         post_match::trim(*t);
     return c;
 }
@@ -160,7 +160,8 @@ QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post 
         co_return Answer::notThere();
     // The customers this station's user made, newest first; one deleted since was made all the same.
     const QString query = QStringLiteral("customer?$filter=")
-        + API::encodeQueryValue(QStringLiteral("created_by eq ") + API::odataLiteral(sent->created_by.value_or(QString())))
+        + API::encodeQueryValue(
+            QStringLiteral("created_by eq ") + API::odataLiteral(sent->created_by.value_or(QString())))
         + QStringLiteral("&$orderby=created_date desc&$top=50");
     const server_read::Rows<CustomerModel> read = co_await server_read::readRows<CustomerModel>(query);
     if (!read.rows)

@@ -211,9 +211,8 @@ QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::
     const server_read::Answer<Rows> statement = co_await reading;
     if (!statement.read)
         co_return Answer::unreadable(statement.failure);
-    const std::optional<CashDrawerAmountInfoModel> found
-        = findMovement(*statement.found, *sent, idsOf(post.context),
-            unsettled::contextAs<CashDrawerAmountInfoModel>(post, unsettled::kReadBefore));
+    const std::optional<CashDrawerAmountInfoModel> found = findMovement(*statement.found, *sent, idsOf(post.context),
+        unsettled::contextAs<CashDrawerAmountInfoModel>(post, unsettled::kReadBefore));
     co_return found ? Answer::of(*found) : Answer::notThere();
 }
 
@@ -328,10 +327,11 @@ QCoro::Task<server_read::Answer<Rows>> findKeptCount(unsettled::Post post)
     Rows found;
     for (const CashDrawerAmountModel &row : sent) {
         const auto it = std::find_if(counted.begin(), counted.end(), [&row](const CashDrawerAmountInfoModel &held) {
-            return row.is_deleted == true
-                ? sameId(text(held.id), text(row.id))
-                : uuid::isEmpty(text(held.id)) == false && text(held.transaction_type) == text(row.transaction_type_name)
-                    && held.currency_id == row.currency_id && post_match::sameMoment(held.created_date, row.created_date);
+            return row.is_deleted == true ? sameId(text(held.id), text(row.id))
+                                          : uuid::isEmpty(text(held.id)) == false
+                    && text(held.transaction_type) == text(row.transaction_type_name)
+                    && held.currency_id == row.currency_id
+                    && post_match::sameMoment(held.created_date, row.created_date);
         });
         // A row it replaced still listed, or a row it counted not there: the post did not go through.
         if ((it != counted.end()) == (row.is_deleted == true))

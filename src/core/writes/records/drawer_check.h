@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/reads/drawer_statement.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
+#include "core/reads/drawer_statement.h"
 #include "core/writes/record_write.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"

@@ -158,7 +158,9 @@ QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post)
     }
     for (const ExpenseModel &held : *read.rows) {
         if (sameId(held.id, sent->id))
-            co_return holdsPosted(held, *sent, unsettled::contextAs<ExpenseModel>(post, unsettled::kReadBefore)) ? Answer::of(held) : Answer::notThere();
+            co_return holdsPosted(held, *sent, unsettled::contextAs<ExpenseModel>(post, unsettled::kReadBefore))
+                ? Answer::of(held)
+                : Answer::notThere();
     }
     // Gone from the server: a delete went through.
     co_return sent->is_deleted == true ? Answer::of(*sent) : Answer::notThere();

@@ -1,7 +1,7 @@
 #include "core/writes/records/period_check.h"
 
-#include "core/reads/open_period.h"
 #include "core/models/uuid.h"
+#include "core/reads/open_period.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/unsettled_earlier.h"
 

@@ -1,8 +1,8 @@
 #include "core/writes/records/refund_check.h"
 
 #include "core/languages/language.h"
-#include "core/reads/coupon_voucher_read.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/post_match.h"
 #include "core/writes/unsettled_earlier.h"

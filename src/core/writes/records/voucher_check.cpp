@@ -229,7 +229,8 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(
             = CouponVoucherTransactionModel::byId(now, t.id.value_or(QString()));
         if (!stored)
             co_return Answer::notThere();
-        const CouponVoucherTransactionModel *before = CouponVoucherTransactionModel::byId(read, t.id.value_or(QString()));
+        const CouponVoucherTransactionModel *before
+            = CouponVoucherTransactionModel::byId(read, t.id.value_or(QString()));
         const bool holds
             = before ? post_match::holdsChanges(*stored, t, *before, edits()) : post_match::sameIn(*stored, t, edits());
         if (!holds)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/reads/coupon_voucher_read.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/writes/record_write.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
