@@ -436,6 +436,7 @@ QList<QPair<QString, QString>> explicitTexts()
         {"unsettled_posts_still_kept", "These saves are still kept and are checked before their page posts again: @posts"},
         {"cashier_shift_not_closed_count_stored", "The shift was not closed: the server did not keep the close. The counted cash is stored and is not sent again; close the shift again."},
         {"kept_post_changed_here_unsaved", "What was typed here since that save is not saved yet: it stays on the form. Save again to keep it."},
+        {"refund_check_another_refund", "another refund of this voucher went out for the same day, shift and drawer meanwhile, so this one cannot be told apart"},
         {"coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again."},
         // a table checked in on another station
         {"table_was_checked_in_on_other_device", "This table was just checked in on another device."},

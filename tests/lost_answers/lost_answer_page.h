@@ -78,6 +78,17 @@ inline bool saidSaved(const FakeUi &ui, const QString &key)
     return false;
 }
 
+// The cashier was told that an earlier save did not reach the server.
+inline bool saidKeptNotThere(const FakeUi &ui)
+{
+    const QString text = translate(QStringLiteral("kept_post_not_there"));
+    for (const FakeUi::Snack &s : ui.snackbars) {
+        if (s.message.startsWith(text.left(text.indexOf(u'@'))))
+            return true;
+    }
+    return false;
+}
+
 // The end of a check whose read failed (the back office answers 503): what that read answered and what is kept,
 // never that the server could not be reached.
 inline bool saidCouldNotRead(const FakeUi &ui, const QString &what = QString())

@@ -348,16 +348,6 @@ private:
         return saidExactly(ui,
             translate(QStringLiteral("kept_post_saved"), { { QStringLiteral("what"), unsettled::describe(post) } }));
     }
-    static bool saidKeptNotThere(const FakeUi &ui)
-    {
-        const QString text = translate(QStringLiteral("kept_post_not_there"));
-        const QString prefix = text.left(text.indexOf(u'@'));
-        for (const FakeUi::Snack &s : ui.snackbars) {
-            if (s.message.startsWith(prefix))
-                return true;
-        }
-        return false;
-    }
 
     // After the restart, the page opened again: the kept post is read back, told and taken as saved, and nothing is
     // posted again. A page that keys a new record per form tells it when the form opens (the form is another

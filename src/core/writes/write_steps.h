@@ -147,8 +147,13 @@ template <class T> QCoro::Task<writes::Outcome<T>> run(Steps<T> s)
         o.readBack = true;
         writes::held(o) = std::move(*answer.found);
     } else {
+        // The page's own word for it, as a key: the write's, the server's fault, or that it did not reach the server.
         o.kind = Kind::Refused;
-        o.message = notThere;
+        const bool serverFault = reply.statusCode >= 500 && reply.statusCode < 600;
+        o.message = !s.notThere.isEmpty() ? s.notThere
+            : !s.failure.isEmpty()        ? s.failure
+            : serverFault                 ? replied
+                                          : QStringLiteral("save_not_reached_server");
     }
     co_return o;
 }

@@ -3,11 +3,11 @@
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
-#include "core/reads/coupon_voucher_read.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_routes.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/refund_check.h"
@@ -255,7 +255,7 @@ QCoro::Task<bool> CouponVoucherRefundController::settleKeptRefunds(QString vouch
         QString::fromUtf16(refund_check::kKind), QString(), translate(QStringLiteral("refund_amount")),
         refund_check::findKept,
         [voucherId](const unsettled::Post &post) { return refund_check::isOfVoucher(post, voucherId); },
-        [found](const unsettled::Post &, const CouponVoucherModel &) { *found = true; });
+        [found](const unsettled::Post &, const CouponVoucherModel &) { *found = true; }, refund_check::readsAsPost);
     co_await settling;
     if (!self)
         co_return false;

@@ -114,7 +114,9 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post po
 bool readsAsPost(const unsettled::Post &post)
 {
     const QUrlQuery posted(QUrl(postedPath(post)).query());
-    return API::isSafeId(posted.queryItemValue(QStringLiteral("id")));
+    bool isNumber = false;
+    const double amount = posted.queryItemValue(QStringLiteral("amount")).toDouble(&isNumber);
+    return API::isSafeId(posted.queryItemValue(QStringLiteral("id"))) && isNumber && amount > 0;
 }
 
 } // namespace refund_check

@@ -29,7 +29,7 @@ bool isOfVoucher(const unsettled::Post &post, const QString &voucherId);
 
 // Found (the voucher as read) when the kept refund is on it.
 QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
-// Whether a kept refund names the voucher it was posted for.
+// Whether a kept refund names the voucher it was posted for and an amount.
 bool readsAsPost(const unsettled::Post &post);
 
 } // namespace refund_check

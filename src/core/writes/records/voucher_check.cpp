@@ -29,6 +29,12 @@ QString text(const std::optional<QString> &t)
     return t.value_or(QString());
 }
 
+// A voucher's code as the server keeps it: trimmed, whatever the letter case.
+bool sameCode(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return post_match::trimmed(a).compare(post_match::trimmed(b), Qt::CaseInsensitive) == 0;
+}
+
 bool isUnsaved(const CouponVoucherTransactionModel &t)
 {
     return uuid::isEmpty(text(t.id));
@@ -93,7 +99,7 @@ bool madeSince(const std::vector<CouponVoucherTransactionModel> &now, const std:
 
 bool typedSince(const CouponVoucherModel &posted, const CouponVoucherModel &page)
 {
-    if (text(posted.coupon_number).trimmed().compare(text(page.coupon_number).trimmed(), Qt::CaseInsensitive) != 0)
+    if (!sameCode(posted.coupon_number, page.coupon_number))
         return true;
     const std::vector<CouponVoucherTransactionModel> &now = page.get_coupon_vouchers();
     const std::vector<CouponVoucherTransactionModel> &then = posted.get_coupon_vouchers();
@@ -124,7 +130,12 @@ record_write::Write<CouponVoucherModel> saveWrite(const QString &title, const Co
 {
     auto w = record_write::Write<CouponVoucherModel>::of(
         title, QString::fromUtf16(kKind), formKey, QStringLiteral("CouponVoucher/save"));
-    w.body = json::dump(sent.toJson());
+    // The code goes as the server stores it.
+    CouponVoucherModel posted = sent;
+    post_match::trim(posted.coupon_number);
+    for (CouponVoucherTransactionModel &t : posted.get_coupon_vouchers())
+        post_match::trim(t.coupon_number);
+    w.body = json::dump(posted.toJson());
     Json ids = Json::array();
     for (const QString &id : known)
         ids.push_back(json::write(id));
@@ -145,9 +156,8 @@ record_write::Write<CouponVoucherModel> saveWrite(const QString &title, const Co
     w.check = findKept;
     w.readsAsPost = readsAsPost;
     // A new voucher's answer carries the code this station gave it.
-    w.answer = record_write::identifiedBy<CouponVoucherModel>(sent.id, [sent](const CouponVoucherModel &answered) {
-        return text(answered.coupon_number).compare(text(sent.coupon_number), Qt::CaseInsensitive) == 0;
-    });
+    w.answer = record_write::identifiedBy<CouponVoucherModel>(sent.id,
+        [sent](const CouponVoucherModel &answered) { return sameCode(answered.coupon_number, sent.coupon_number); });
     w.reads = record_write::Reads::intoPeriod();
     if (readFirst)
         w.reads = std::move(w.reads).then(std::move(readFirst));
@@ -188,8 +198,7 @@ bool isOfVoucher(const unsettled::Post &post, const CouponVoucherModel &voucher)
         return false;
     if (!uuid::isEmpty(text(voucher.id)))
         return sameId(kept->id, text(voucher.id));
-    return uuid::isEmpty(text(kept->id))
-        && text(kept->coupon_number).compare(text(voucher.coupon_number), Qt::CaseInsensitive) == 0;
+    return uuid::isEmpty(text(kept->id)) && sameCode(kept->coupon_number, voucher.coupon_number);
 }
 
 QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(
@@ -199,7 +208,7 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(
     std::optional<CouponVoucherModel> held;
     const QString id = sent.id.value_or(QString());
     if (uuid::isEmpty(sent.id.value_or(QString()))) {
-        const Answer byNumber = co_await byCode(sent.coupon_number.value_or(QString()));
+        const Answer byNumber = co_await byCode(post_match::trimmed(sent.coupon_number));
         if (!byNumber.read)
             co_return byNumber;
         held = byNumber.found;
