@@ -16,13 +16,20 @@ inline bool changeNoteText(Json *newest, QString &text, const QString &changed)
     return true;
 }
 
-class NotePage : public Page
+// A page that saves a note: "Note/Save", checked among the notes.
+class NoteSavingPage : public Page
 {
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("Note/Save"); }
     QString checkPath() const override { return QStringLiteral("Note"); }
     QStringList entities() const override { return { QStringLiteral("Note") }; }
+};
+
+class NotePage : public NoteSavingPage
+{
+public:
+    using NoteSavingPage::NoteSavingPage;
     bool open() override
     {
         page = openNotes();
@@ -95,13 +102,10 @@ private:
 };
 
 // An open item's name, saved as the sale screen saves it before it adds the line.
-class OpenItemNamePage : public Page
+class OpenItemNamePage : public NoteSavingPage
 {
 public:
-    using Page::Page;
-    QString savePath() const override { return QStringLiteral("Note/Save"); }
-    QString checkPath() const override { return QStringLiteral("Note"); }
-    QStringList entities() const override { return { QStringLiteral("Note") }; }
+    using NoteSavingPage::NoteSavingPage;
     bool open() override
     {
         m_busy = false;
