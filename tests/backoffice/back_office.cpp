@@ -183,6 +183,15 @@ BackOffice::Fault BackOffice::Fault::delay(int ms)
     return f;
 }
 
+BackOffice::Fault BackOffice::Fault::commitThenAnswer(int commitMs, int answerMs)
+{
+    Fault f;
+    f.kind = Kind::SlowCommit;
+    f.delayMs = commitMs;
+    f.status = answerMs - commitMs;
+    return f;
+}
+
 BackOffice::Fault BackOffice::Fault::drop()
 {
     return ofKind(Kind::Drop);
@@ -442,6 +451,12 @@ void BackOffice::handle(const Request &request, std::function<void(const Reply &
         QTimer::singleShot(fault->delayMs, this, [respond, reply]() { respond(reply); });
         break;
     }
+    case Fault::Kind::SlowCommit:
+        QTimer::singleShot(fault->delayMs, this, [this, request, respond, answerMs = fault->status]() {
+            const Reply reply = answer(request);
+            QTimer::singleShot(answerMs, this, [respond, reply]() { respond(reply); });
+        });
+        break;
     }
 }
 

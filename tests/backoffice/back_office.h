@@ -81,7 +81,17 @@ public:
 
     struct Fault
     {
-        enum class Kind { Status, Delay, Drop, KeepThenDrop, MalformedJson, CutBody, LateCommit, KeepThenStatus };
+        enum class Kind {
+            Status,
+            Delay,
+            Drop,
+            KeepThenDrop,
+            MalformedJson,
+            CutBody,
+            LateCommit,
+            KeepThenStatus,
+            SlowCommit
+        };
         Kind kind = Kind::Status;
         int status = 500;
         QByteArray body;
@@ -91,6 +101,8 @@ public:
         static Fault withStatus(int status, const QByteArray &body = {});
         // Answer normally, but only after this long (longer than the client's time-out).
         static Fault delay(int ms);
+        // A slow server: do the request only after `commitMs`, and answer it at `answerMs` (both from its arrival).
+        static Fault commitThenAnswer(int commitMs, int answerMs);
         // Close the connection without answering, and without doing the request.
         static Fault drop();
         // Do the request, then close the connection without answering: the server kept what the
@@ -184,6 +196,8 @@ public:
     // Keeps what is saved at a real server's precision: times to 1/300 s (as an SQL datetime rounds them) and
     // money to the cent.
     void setKeepsOwnPrecision(bool on) { m_keepsOwnPrecision = on; }
+    // Stores every text of a saved record without the blanks around it, as a real server may.
+    void setTrimsText(bool on) { m_trimsText = on; }
     // Adds n generated customers ("Guest 0001", code "GEN-0001", ...), each in the customer group of
     // that id, or spread over the configured groups when the id is 0. Gives the number of customers held.
     int generateCustomers(int n, int groupId = 0);
@@ -251,6 +265,7 @@ private:
     EntityStore m_store;
     bool m_repliesFrozen = false;
     bool m_keepsOwnPrecision = false;
+    bool m_trimsText = false;
     QList<Request> m_lateCommits;
     QDateTime m_lastSaleStamp;
     std::map<QByteArray, Reply> m_frozenReplies;

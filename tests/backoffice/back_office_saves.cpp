@@ -72,12 +72,26 @@ void keepOwnPrecision(Json &value)
     }
 }
 
+void trimTexts(Json &value)
+{
+    if (value.is_string()) {
+        value = QString::fromStdString(value.get<std::string>()).trimmed().toStdString();
+        return;
+    }
+    if (value.is_structured()) {
+        for (Json &item : value)
+            trimTexts(item);
+    }
+}
+
 } // namespace
 
 Json BackOffice::atOwnPrecision(Json record) const
 {
     if (m_keepsOwnPrecision)
         keepOwnPrecision(record);
+    if (m_trimsText)
+        trimTexts(record);
     return record;
 }
 

@@ -142,8 +142,10 @@ QList<QString> allKeys()
         "save_check_could_not_read", "save_check_reply_unreadable", "unsettled_entries_set_aside",
         "unsettled_posts_cannot_be_read", "unsettled_posts_set_aside", "unsettled_posts_still_kept",
         "customer_was_modified_on_other_devices", "customer_was_deleted_on_other_devices",
-        // a count stored but not kept on the station, a voucher changed elsewhere before its save
-        "closed_count_not_kept", "coupon_voucher_was_changed",
+        // a shift not closed over a count that was stored, a voucher changed elsewhere before its save
+        "cashier_shift_not_closed_count_stored", "coupon_voucher_was_changed",
+        // what was typed after a kept save found, a refund that cannot be told from another
+        "kept_post_changed_here_unsaved", "refund_check_another_refund",
         // a table checked in on another station just before this one
         "table_was_checked_in_on_other_device",
         // a bill refused because another station changed it, or closed the day or shift, since it was read
@@ -439,7 +441,9 @@ QList<QPair<QString, QString>> explicitTexts()
         {"unsettled_posts_cannot_be_read", "The station's note of saves still being checked (@file) could not be read and is left as it is. Some of those saves may have gone through: look for them on the server before keying them again."},
         {"unsettled_posts_set_aside", "The station's note of saves still being checked could not be read whole and was kept as @file. Some of those saves may have gone through: look for them on the server before keying them again."},
         {"unsettled_posts_still_kept", "These saves are still kept and are checked before their page posts again: @posts"},
-        {"closed_count_not_kept", "The counted cash is stored on the server, but this station could not keep a note of it: close the shift before leaving this page, or the count may be stored twice."},
+        {"cashier_shift_not_closed_count_stored", "The shift was not closed: the server did not keep the close. The counted cash is stored and is not sent again; close the shift again."},
+        {"kept_post_changed_here_unsaved", "What was typed here since that save is not saved yet: it stays on the form. Save again to keep it."},
+        {"refund_check_another_refund", "another refund of this voucher went out for the same day, shift and drawer meanwhile, so this one cannot be told apart"},
         {"coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again."},
         // a table checked in on another station
         {"table_was_checked_in_on_other_device", "This table was just checked in on another device."},

@@ -78,6 +78,17 @@ inline bool saidSaved(const FakeUi &ui, const QString &key)
     return false;
 }
 
+// The cashier was told that an earlier save did not reach the server.
+inline bool saidKeptNotThere(const FakeUi &ui)
+{
+    const QString text = translate(QStringLiteral("kept_post_not_there"));
+    for (const FakeUi::Snack &s : ui.snackbars) {
+        if (s.message.startsWith(text.left(text.indexOf(u'@'))))
+            return true;
+    }
+    return false;
+}
+
 // The end of a check whose read failed (the back office answers 503): what that read answered and what is kept,
 // never that the server could not be reached.
 inline bool saidCouldNotRead(const FakeUi &ui, const QString &what = QString())
@@ -117,17 +128,59 @@ public:
     virtual int records() const = 0;
     virtual bool endedAsSaved() const = 0;
 
+    // Every record of the page's kind on the server, whatever its amount or text: what the page saves is there once.
+    virtual int made() const { return records(); }
+    // The page edits a record the server holds: it makes none.
+    virtual bool isEdit() const { return false; }
+
     // A new record of the page is kept under the key its form was given when it opened: a form opened afresh (after
     // a restart too) is another record, and the page reads the kept post back and tells it when the form opens.
     virtual bool keyedPerForm() const { return false; }
+    // A page opened again after a restart posts its record again as a replacement of the one kept (a shift's count
+    // is for the close it was taken for).
+    virtual bool repostsAfterRestart() const { return false; }
     // The cashier leaves the form of a kept post and keys a different record in a form opened afresh, then saves it.
-    virtual void pressAnotherAfresh() { }
+    void pressAnotherAfresh()
+    {
+        openAnotherAfresh();
+        keying();
+        pressOther();
+    }
+    // The form left (not saved again) and another opened afresh and filled in; its save.
+    virtual void openAnotherAfresh() { }
+    virtual void pressOther() { }
     // That other record on the server, and the page after its save.
     virtual int otherRecords() const { return 0; }
     virtual bool endedAsSavedOther() const { return false; }
 
+    // Another station changes the record this page posted, on the server, before the page's check reads it:
+    // "amount" or "note" (a customer's name, a note's text). The page then expects what the other station left.
+    // False when the record has no such field.
+    virtual bool changeElsewhere(const QString &) { return false; }
+    // The texts of the form typed with a blank after them, which the server stores trimmed; false when it has none.
+    virtual bool typeWithBlanks() { return false; }
+    // The cashier corrects the form of a kept post (another amount, text or name): records() then counts the
+    // corrected record. False when the form cannot be corrected (its record is known by what was typed).
+    virtual bool correct() { return false; }
+
 protected:
     BackOffice &bo() const { return *station.bo; }
+    // The newest note holding `text`.
+    Json *newestNote(const QString &text) const
+    {
+        const std::string wanted = text.toStdString();
+        return newestRow(QStringLiteral("Note"), [&wanted](const Json &n) { return has(n, "note", wanted); });
+    }
+    // The newest row of `entity` that `wanted` takes: the one the page's post made.
+    Json *newestRow(const QString &entity, const std::function<bool(const Json &)> &wanted) const
+    {
+        Json *found = nullptr;
+        for (Json &row : bo().collection(entity)) {
+            if (wanted(row))
+                found = &row;
+        }
+        return found;
+    }
     // The cashier keys a form opened afresh: what its opening told has been read and is gone.
     void keying()
     {

@@ -4,6 +4,8 @@
 // opened and filled in on a station of the test back office, its save press, how many of its records the
 // server holds, and how the page looks after a save that went through.
 
+#include "lost_answer_edit_pages.h"
+#include "lost_answer_note_pages.h"
 #include "lost_answer_page.h"
 #include "lost_answer_voucher_pages.h"
 
@@ -105,18 +107,19 @@ public:
     QString savePath() const override { return QStringLiteral("CashDrawerAmount/Multiple"); }
     QString checkPath() const override { return QStringLiteral("GetData"); }
     QStringList entities() const override { return { QStringLiteral("CashDrawerAmount") }; }
-    // The counted dollars of the fixture's shift: one row per stored count.
+    // The counted dollars of the fixture's shift: one row per stored count, those replaced by a later count aside.
     int records() const override
     {
         return countRows(bo(), QStringLiteral("CashDrawerAmount"), [](const Json &r) {
             return has(r, "transaction_type_name", "Closed Amount") && has(r, "currency_id", 1)
-                && has(r, "cashier_shift_id", backoffice::kCashierShiftId);
+                && has(r, "cashier_shift_id", backoffice::kCashierShiftId) && !has(r, "is_deleted", true);
         });
     }
     bool endedAsSaved() const override
     {
         return closedTheShift() && bo().requestsTo(QStringLiteral("CashierShift/Save")).size() == 1;
     }
+    bool repostsAfterRestart() const override { return true; }
 };
 
 class MovementPage : public Page
@@ -146,26 +149,54 @@ public:
     void retry() override
     {
         if (!ui().isDialogOpen())
-            fill(m_type, m_multiplier, m_amount);
+            fill();
         press();
     }
     int records() const override { return rowsOf(m_type, m_amount); }
-    bool endedAsSaved() const override { return endedWith(m_type, m_amount, saidSaved(ui(), "success")); }
+    int made() const override { return rowsOf(m_type); }
+    bool endedAsSaved() const override
+    {
+        return endedWith(m_type, m_amount, saidSaved(ui(), "success") || saidSaved(ui(), "edit_success"));
+    }
     bool keyedPerForm() const override { return true; }
     // A cash-in of 9.75 in a dialog opened afresh: the earlier dialog's post is told as it opens, and read while
     // the cashier keys.
-    void pressAnotherAfresh() override
+    void openAnotherAfresh() override
     {
         if (ui().isDialogOpen())
             drawer->onClosePressed();
         fill(QStringLiteral("Cash In"), 1, kOther);
-        keying();
-        press();
     }
+    void pressOther() override { press(); }
     int otherRecords() const override { return rowsOf(QStringLiteral("Cash In"), kOther); }
     bool endedAsSavedOther() const override
     {
         return endedWith(QStringLiteral("Cash In"), kOther, saidSinceKeying("success"));
+    }
+    bool changeElsewhere(const QString &what) override
+    {
+        Json *row = newestRow(QStringLiteral("CashDrawerAmount"), [this](const Json &r) { return isOfType(r); });
+        if (!row)
+            return false;
+        if (what == u"amount") {
+            m_amount += 0.25;
+            (*row)["amount"] = m_amount;
+            (*row)["base_currency_amount"] = m_amount;
+        } else {
+            (*row)["note"] = "Counted again by dara";
+        }
+        return true;
+    }
+    bool typeWithBlanks() override
+    {
+        drawer->onNoteValueChanged(QStringLiteral("From the safe "));
+        return true;
+    }
+    bool correct() override
+    {
+        m_amount += 0.5;
+        drawer->onAmountValueChanged(QString::number(m_amount));
+        return true;
     }
 
 private:
@@ -177,11 +208,15 @@ private:
         drawer->onAmountValueChanged(QString::number(amount));
     }
     void fill() { fill(m_type, m_multiplier, m_amount); }
-    int rowsOf(const QString &type, double amount) const
+    bool isOfType(const Json &r, const QString &type = QString()) const
     {
-        const Json name = type.toStdString();
+        return has(r, "transaction_type_name", (type.isEmpty() ? m_type : type).toStdString())
+            && !has(r, "is_deleted", true);
+    }
+    int rowsOf(const QString &type, std::optional<double> amount = std::nullopt) const
+    {
         return countRows(bo(), QStringLiteral("CashDrawerAmount"),
-            [&](const Json &r) { return has(r, "transaction_type_name", name) && has(r, "amount", amount); });
+            [&](const Json &r) { return isOfType(r, type) && (!amount || has(r, "amount", *amount)); });
     }
     // The dialog is gone, the save was told a success, and the drawer lists the movement once.
     bool endedWith(const QString &type, double amount, bool told) const
@@ -229,20 +264,47 @@ public:
             fill();
         press();
     }
-    int records() const override { return rowsOf(6.75); }
-    bool endedAsSaved() const override { return endedWith(6.75, saidSaved(ui(), "save_success")); }
+    int records() const override { return rowsOf(m_amount); }
+    int made() const override { return rowsOf(std::nullopt); }
+    bool endedAsSaved() const override { return endedWith(m_amount, saidSaved(ui(), "save_success")); }
     bool keyedPerForm() const override { return true; }
     // An expense of 20.00 in a form opened afresh.
-    void pressAnotherAfresh() override
+    void openAnotherAfresh() override
     {
         if (formOpen())
             ui().back();
         fill(QStringLiteral("20.00"));
-        keying();
-        press();
     }
+    void pressOther() override { press(); }
     int otherRecords() const override { return rowsOf(20.0); }
     bool endedAsSavedOther() const override { return endedWith(20.0, saidSinceKeying("save_success")); }
+    bool changeElsewhere(const QString &what) override
+    {
+        Json *row = newestRow(QStringLiteral("Expense"), [](const Json &e) { return has(e, "created_by", "admin"); });
+        if (!row)
+            return false;
+        if (what == u"amount") {
+            m_amount = 7.0;
+            (*row)["amount"] = m_amount;
+            (*row)["base_currency_amount"] = m_amount;
+        } else {
+            (*row)["note"] = "Paid by dara";
+        }
+        (*row)["last_modified_date"] = "2026-01-15T09:31:00.000";
+        return true;
+    }
+    bool typeWithBlanks() override
+    {
+        page->onNoteValueChanged(QStringLiteral("Paid to the plumber "));
+        page->onItemReferenceValueChanged(QStringLiteral(" R-17"));
+        return true;
+    }
+    bool correct() override
+    {
+        m_amount = 7.75;
+        page->onAmountValueChanged(QStringLiteral("7.75"));
+        return true;
+    }
 
 private:
     bool formOpen() const { return ui().routeStack().contains(expense_routes::addScreen); }
@@ -256,9 +318,10 @@ private:
         page->onSelectUserAddExpense(App::currentUser);
         page->onAmountValueChanged(amount);
     }
-    int rowsOf(double amount) const
+    int rowsOf(std::optional<double> amount) const
     {
-        return countRows(bo(), QStringLiteral("Expense"), [amount](const Json &e) { return has(e, "amount", amount); });
+        return countRows(bo(), QStringLiteral("Expense"),
+            [amount](const Json &e) { return !has(e, "is_deleted", true) && (!amount || has(e, "amount", *amount)); });
     }
     // The form is gone, the save was told a success, and the list shows the expense once.
     bool endedWith(double amount, bool told) const
@@ -271,6 +334,7 @@ private:
         return listed == 1;
     }
 
+    double m_amount = 6.75;
     QPointer<ExpenseController> page;
 };
 
@@ -293,24 +357,47 @@ public:
         if (page)
             page->onSaveCustomerPressed();
     }
-    int records() const override { return rowsNamed("Lost Answer Guest"); }
-    bool endedAsSaved() const override
-    {
-        return endedAs(QStringLiteral("Lost Answer Guest")) && saidSaved(ui(), "save_success");
-    }
+    int records() const override { return rowsNamed(m_name); }
+    int made() const override { return rowsNamed(QStringLiteral("Lost Answer Guest")); }
+    bool endedAsSaved() const override { return endedAs(m_name) && saidSaved(ui(), "save_success"); }
     bool keyedPerForm() const override { return true; }
     // Another customer (another name, and another code when one is typed) in a form opened afresh.
-    void pressAnotherAfresh() override
+    void openAnotherAfresh() override
     {
         Registry::instance().remove<CustomerDetailController>();
         fill(QStringLiteral("Fresh Form Guest"), m_code.isEmpty() ? QString() : QStringLiteral("LA-8"));
-        keying();
-        press();
     }
-    int otherRecords() const override { return rowsNamed("Fresh Form Guest"); }
+    void pressOther() override { press(); }
+    int otherRecords() const override { return rowsNamed(QStringLiteral("Fresh Form Guest")); }
     bool endedAsSavedOther() const override
     {
         return endedAs(QStringLiteral("Fresh Form Guest")) && saidSinceKeying("save_success");
+    }
+    // Another station renames the customer.
+    bool changeElsewhere(const QString &what) override
+    {
+        if (what != u"note")
+            return false;
+        Json *row = newestRow(
+            QStringLiteral("Customer"), [](const Json &c) { return has(c, "customer_name_en", "Lost Answer Guest"); });
+        if (!row)
+            return false;
+        m_name = QStringLiteral("Lost Answer Guest (Mr)");
+        (*row)["customer_name_en"] = m_name.toStdString();
+        return true;
+    }
+    bool typeWithBlanks() override
+    {
+        page->onNameEnValueChanged(QStringLiteral("Lost Answer Guest "));
+        if (!m_code.isEmpty())
+            page->onCodeValueChanged(m_code + u' ');
+        return true;
+    }
+    bool correct() override
+    {
+        m_name = QStringLiteral("Lost Answer Guest Jr");
+        page->onNameEnValueChanged(m_name);
+        return true;
     }
 
 private:
@@ -321,10 +408,11 @@ private:
         page->onCodeValueChanged(code);
         page->onCustomerGroupSeletedValueChanged(App::customerGroupList.front());
     }
-    int rowsNamed(const char *name) const
+    int rowsNamed(const QString &name) const
     {
+        const std::string wanted = name.toStdString();
         return countRows(bo(), QStringLiteral("Customer"),
-            [name](const Json &c) { return c.value("customer_name_en", std::string()).starts_with(name); });
+            [&wanted](const Json &c) { return c.value("customer_name_en", std::string()).starts_with(wanted); });
     }
     bool endedAs(const QString &name) const
     {
@@ -333,120 +421,8 @@ private:
     }
 
     QString m_code;
+    QString m_name = QStringLiteral("Lost Answer Guest");
     QPointer<CustomerDetailController> page;
-};
-
-class NotePage : public Page
-{
-public:
-    using Page::Page;
-    QString savePath() const override { return QStringLiteral("Note/Save"); }
-    QString checkPath() const override { return QStringLiteral("Note"); }
-    QStringList entities() const override { return { QStringLiteral("Note") }; }
-    bool open() override
-    {
-        page = openNotes();
-        if (!page)
-            return false;
-        page->onCreateNewNotePressed();
-        return ui().isDialogOpen();
-    }
-    void press() override
-    {
-        if (page)
-            page->onNewNoteSaved(QStringLiteral("Leave at the door"));
-    }
-    // The dialog stays while its post is not known: pressed again, else opened again.
-    void retry() override
-    {
-        if (!ui().isDialogOpen())
-            page->onCreateNewNotePressed();
-        press();
-    }
-    int records() const override { return rowsOf("Leave at the door"); }
-    bool endedAsSaved() const override
-    {
-        return page && !ui().isDialogOpen() && page->selectedTexts().contains(QStringLiteral("Leave at the door"))
-            && saidSaved(ui(), "success");
-    }
-    bool keyedPerForm() const override { return true; }
-    // Another text in a dialog opened afresh.
-    void pressAnotherAfresh() override
-    {
-        if (ui().isDialogOpen())
-            App::onCloseDialog();
-        page->onCreateNewNotePressed();
-        keying();
-        page->onNewNoteSaved(QStringLiteral("Ring the bell"));
-    }
-    int otherRecords() const override { return rowsOf("Ring the bell"); }
-    bool endedAsSavedOther() const override
-    {
-        return page && !ui().isDialogOpen() && page->selectedTexts().contains(QStringLiteral("Ring the bell"))
-            && saidSinceKeying("success");
-    }
-
-private:
-    int rowsOf(const char *text) const
-    {
-        return countRows(bo(), QStringLiteral("Note"), [text](const Json &n) { return has(n, "note", text); });
-    }
-
-    QPointer<NoteController> page;
-};
-
-// An open item's name, saved as the sale screen saves it before it adds the line.
-class OpenItemNamePage : public Page
-{
-public:
-    using Page::Page;
-    QString savePath() const override { return QStringLiteral("Note/Save"); }
-    QString checkPath() const override { return QStringLiteral("Note"); }
-    QStringList entities() const override { return { QStringLiteral("Note") }; }
-    bool open() override
-    {
-        m_busy = false;
-        if (!station.start())
-            return false;
-        m_screen = Registry::instance().put<SaleOpenItemController>();
-        return true;
-    }
-    // As the sale screen's accept: one at a time.
-    void press() override
-    {
-        if (!m_busy)
-            accept();
-    }
-    int records() const override { return rowsOf("Soup of the day"); }
-    bool endedAsSaved() const override { return m_saved && !m_busy; }
-    // Another open item's name, as the next open item's accept saves it.
-    void pressAnotherAfresh() override
-    {
-        if (!m_busy)
-            accept(QStringLiteral("Catch of the day"), &m_savedOther);
-    }
-    int otherRecords() const override { return rowsOf("Catch of the day"); }
-    bool endedAsSavedOther() const override { return m_savedOther && !m_busy; }
-
-private:
-    int rowsOf(const char *name) const
-    {
-        return countRows(bo(), QStringLiteral("Note"), [name](const Json &n) {
-            return has(n, "category_note_id", SaleOpenItemController::openItemCategory) && has(n, "note", name);
-        });
-    }
-    QCoro::Task<void> accept(QString name = QStringLiteral("Soup of the day"), bool *saved = nullptr)
-    {
-        m_busy = true;
-        const bool done = co_await SaleOpenItemController::saveName(401, name, m_screen.data());
-        *(saved ? saved : &m_saved) = done;
-        m_busy = false;
-    }
-
-    bool m_busy = false;
-    bool m_saved = false;
-    bool m_savedOther = false;
-    QPointer<SaleOpenItemController> m_screen; // the open item page, gone with the station's controllers
 };
 
 inline std::unique_ptr<Page> pageFor(const QString &kind, Station &s)
@@ -477,6 +453,16 @@ inline std::unique_ptr<Page> pageFor(const QString &kind, Station &s)
         return std::make_unique<RefundPage>(s);
     if (kind == u"open item name")
         return std::make_unique<OpenItemNamePage>(s);
+    if (kind == u"expense edit, its note")
+        return std::make_unique<ExpenseEditPage>(s, QStringLiteral("note"));
+    if (kind == u"expense edit, its payment type")
+        return std::make_unique<ExpenseEditPage>(s, QStringLiteral("payment type"));
+    if (kind == u"expense edit, its amount")
+        return std::make_unique<ExpenseEditPage>(s, QStringLiteral("amount"));
+    if (kind == u"cash in edit, its note")
+        return std::make_unique<MovementEditPage>(s, QStringLiteral("note"));
+    if (kind == u"cash in edit, its amount")
+        return std::make_unique<MovementEditPage>(s, QStringLiteral("amount"));
     return nullptr;
 }
 

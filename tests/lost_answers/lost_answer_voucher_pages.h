@@ -40,30 +40,53 @@ public:
             page->onSavePressed();
     }
     // The voucher's top-ups of 50 (it had two of 10).
-    int records() const override
+    int records() const override { return topUpsOf(m_amount); }
+    int made() const override { return topUpsOf(std::nullopt); }
+    // The save went through and the page holds no change of a saved top-up: each is on the server as it shows.
+    bool endedAsSaved() const override
     {
-        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
-            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
-        });
+        if (!page || !page->isChanged() || page->isPosting())
+            return false;
+        for (CouponVoucherTransactionModel *t : page->couponVoucherTransactions()) {
+            if (uuid::isEmpty(t->id.value_or(uuid::kEmpty)))
+                continue;
+            const Json *held = rowOf(t->id.value_or(QString()));
+            if (!held || !has(*held, "top_up_amount", t->top_up_amount.value_or(0.0)))
+                return false;
+        }
+        return true;
     }
-    bool endedAsSaved() const override { return page && page->isChanged() && !page->isPosting(); }
     bool keyedPerForm() const override { return true; }
     // A top-up of 60 on the voucher's page opened afresh.
-    void pressAnotherAfresh() override
+    void openAnotherAfresh() override
     {
         Registry::instance().remove<CouponVoucherAddEditTransactionController>();
-        if (!openPage(QStringLiteral("60")))
-            return;
-        keying();
-        press();
+        openPage(QStringLiteral("60"));
     }
-    int otherRecords() const override
-    {
-        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
-            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 60.0);
-        });
-    }
+    void pressOther() override { press(); }
+    int otherRecords() const override { return topUpsOf(60.0); }
     bool endedAsSavedOther() const override { return endedAsSaved(); }
+    // Another station corrects the new top-up's amount.
+    bool changeElsewhere(const QString &what) override
+    {
+        Json *row = what == u"amount" ? newestRow(QStringLiteral("CouponVoucherTransaction"),
+                        [](const Json &t) {
+                            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
+                        })
+                                      : nullptr;
+        if (!row)
+            return false;
+        m_amount = 45.0;
+        (*row)["top_up_amount"] = m_amount;
+        (*row)["base_top_up_amount"] = m_amount;
+        return true;
+    }
+    bool correct() override
+    {
+        m_amount = 60.0;
+        type(QStringLiteral("60"));
+        return true;
+    }
 
 private:
     // The voucher's page with a new top-up of `amount` typed.
@@ -78,12 +101,32 @@ private:
         return page->couponVoucher().total_balance >= 70.0;
     }
 
-    // The amount of the top-up not yet saved, typed into its row.
+    const Json *rowOf(const QString &id) const
+    {
+        for (const Json &t : bo().collection(QStringLiteral("CouponVoucherTransaction"))) {
+            if (QString::fromStdString(t.value("id", std::string())).compare(id, Qt::CaseInsensitive) == 0)
+                return &t;
+        }
+        return nullptr;
+    }
+
+    int topUpsOf(std::optional<double> amount) const
+    {
+        return countRows(bo(), QStringLiteral("CouponVoucherTransaction"), [amount](const Json &t) {
+            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && !has(t, "is_deleted", true)
+                && (!amount || has(t, "top_up_amount", *amount));
+        });
+    }
+
+    // The amount of the top-up typed on this page (not saved, or saved by this page's kept post), typed into its row.
     void type(const QString &amount)
     {
         for (CouponVoucherTransactionModel *t : page->couponVoucherTransactions()) {
-            if (!uuid::isEmpty(t->id.value_or(uuid::kEmpty)))
+            const bool typedHere
+                = uuid::isEmpty(t->id.value_or(uuid::kEmpty)) || (m_typedAt && t->created_date == m_typedAt);
+            if (!typedHere)
                 continue;
+            m_typedAt = t->created_date;
             CouponVoucherTransactionItemState row(t, page->activeTransactionCount(),
                 CouponVoucherAddEditTransactionController::getPaymentTypes(), {},
                 [this](CouponVoucherTransactionModel &tr) { page->onValueTransactionChanged(tr); });
@@ -93,6 +136,8 @@ private:
         QTest::qWait(0);
     }
 
+    double m_amount = 50.0;
+    std::optional<DateTime> m_typedAt;
     QPointer<CouponVoucherAddEditTransactionController> page;
 };
 
@@ -151,14 +196,16 @@ public:
     }
     bool keyedPerForm() const override { return true; }
     // A refund of 15 in a dialog opened afresh by the next scan.
-    void pressAnotherAfresh() override
+    void openAnotherAfresh() override
     {
         if (ui().isDialogOpen())
             App::onCloseDialog();
-        if (!scan(QStringLiteral("15")))
-            return;
-        keying();
-        press();
+        m_other = scan(QStringLiteral("15"));
+    }
+    void pressOther() override
+    {
+        if (m_other)
+            press();
     }
     int otherRecords() const override
     {
@@ -181,6 +228,7 @@ private:
     }
 
     QString m_amount;
+    bool m_other = false;
     QPointer<CouponVoucherRefundController> page;
 };
 

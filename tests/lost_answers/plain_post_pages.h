@@ -41,6 +41,8 @@ public:
     virtual bool done() const = 0;
     // Its answer is read as the record, so a 2xx with another body is an outcome not known.
     virtual bool readsItsAnswer() const { return false; }
+    // What the cashier is told when the post is read back not there.
+    virtual const char *notThereKey() const { return "save_not_reached_server"; }
 };
 
 class CloseDayPage : public PlainPage
@@ -93,6 +95,8 @@ public:
     QString checkPath() const override { return QStringLiteral("CashierShift"); }
     QStringList entities() const override { return { QStringLiteral("CashierShift") }; }
     bool readsItsAnswer() const override { return true; }
+    // The count the close stored before it is kept and not sent again: nothing else was saved.
+    const char *notThereKey() const override { return "cashier_shift_not_closed_count_stored"; }
     bool done() const override
     {
         const Json *shift = rowOf(bo(), QStringLiteral("CashierShift"), close_fixture::kShift);

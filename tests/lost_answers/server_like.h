@@ -8,7 +8,9 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace lost_answer_pages {
 
@@ -26,6 +28,9 @@ public:
     void unreadableAfterPost(bool on) { m_unreadable = on; }
     // Posts to the save path, whatever the test's own bookkeeping clears.
     int posts() const { return m_posts; }
+    // What another station does on the server after the page's post and before the page's check reads it: run once,
+    // as the first read of the check arrives.
+    void beforeFirstCheck(std::function<void()> elsewhere) { m_elsewhere = std::move(elsewhere); }
 
 private:
     void onRequest(const BackOffice::Request &request)
@@ -36,8 +41,11 @@ private:
                 m_bo.setFault(m_checkPath, BackOffice::Fault::withStatus(503));
             m_before = snapshot();
             m_reads = 0;
+            m_posted = true;
             return;
         }
+        if (m_posted && m_elsewhere && request.path.compare(m_checkPath, Qt::CaseInsensitive) == 0)
+            std::exchange(m_elsewhere, {})();
         if (!m_commitLate || m_before.empty() || request.path.compare(m_checkPath, Qt::CaseInsensitive) != 0)
             return;
         // The first read after the post does not see it yet; the next one does.
@@ -70,6 +78,8 @@ private:
     QString m_checkPath;
     bool m_commitLate = false;
     bool m_unreadable = false;
+    bool m_posted = false;
+    std::function<void()> m_elsewhere;
     int m_posts = 0;
     int m_reads = 0;
     std::map<QString, BackOffice::Json> m_before;

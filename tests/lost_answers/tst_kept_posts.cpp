@@ -2,7 +2,8 @@
 // post the server never took is kept because its check could not read; the terminal stops and its store is found
 // damaged (one field of the entry of another type, or the file cut short). The start-up names what was set aside and
 // the posts still kept; the page's next press is not blocked and the record ends on the server once. A kept bill whose
-// record was deleted elsewhere (it answers "not found" by its id) is not there once a second read agrees, and ends.
+// record was deleted elsewhere (it answers "not found" by its id) is not there once a second read agrees, and ends. A
+// kept record post that cannot be read as the post it was is set aside and named, as a bill post is.
 
 #include "core/writes/bill_write.h"
 #include "core/writes/unsettled_posts.h"
@@ -89,6 +90,62 @@ private Q_SLOTS:
         QVERIFY2(page->endedAsSaved(), "the page did not end as after a save");
         QVERIFY(unsettled::find(other.kind, other.key));
         unsettled::drop(*stillKept);
+    }
+
+    // A kept post whose entry reads but cannot be read as the post of its record (its body is not one) is set aside in
+    // a file of its own and named at the next press, which posts nothing, as a bill post is: never told as not there,
+    // never a block. The press after posts the record, once.
+    void aKeptPostThatCannotBeReadIsSetAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : { "counted cash", "cash in", "expense", "customer by code", "note", "top-up" })
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void aKeptPostThatCannotBeReadIsSetAside()
+    {
+        QFETCH(QString, kind);
+        std::unique_ptr<Page> page = opened(pageFor(kind, *station));
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        const int before = page->records();
+        bo.setFault(page->savePath(), BackOffice::Fault::drop(), BackOffice::Method::Post);
+        QVERIFY2(pressWhileUnreadable(*page, server), "the page did not say so");
+        bo.clearFaults();
+        server.unreadableAfterPost(false);
+
+        // The kept entry no longer reads as the post it was.
+        std::optional<unsettled::Post> kept;
+        for (const char *k : { "counted_cash", "cash_drawer", "expense", "customer", "note", "coupon_voucher" }) {
+            for (unsettled::Post &p : unsettled::all(QString::fromLatin1(k)))
+                kept = p;
+        }
+        QVERIFY(kept);
+        kept->body = QStringLiteral("{\"id\": 5}");
+        QVERIFY(unsettled::keep(*kept));
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+
+        page->tryAgain();
+        QVERIFY(station->settle());
+        const QString setAside = translate(QStringLiteral("unsettled_entries_set_aside"));
+        bool named = false;
+        for (const FakeUi::Snack &s : ui.snackbars)
+            named = named
+                || (s.message.startsWith(setAside.left(setAside.indexOf(u'@')))
+                    && s.message.contains(kept->kind + u'/' + kept->key));
+        QVERIFY2(named, shownOn(ui));
+        QVERIFY2(!said(ui, "save_not_reached_server") && !saidKeptNotThere(ui), shownOn(ui));
+        QCOMPARE(server.posts(), 1);
+        QVERIFY(!unsettled::find(kept->kind, kept->key));
+
+        ui.finishSnackbars();
+        page->tryAgain();
+        QVERIFY(station->settle());
+        QCOMPARE(server.posts(), 2);
+        QCOMPARE(page->records(), before + 1);
+        QVERIFY2(page->endedAsSaved(), shownOn(ui));
     }
 
     // Another station deleted the bill whose post was kept: read by its id it answers "not found". Not there once a

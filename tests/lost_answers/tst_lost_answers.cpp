@@ -27,42 +27,67 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("loss");
+        // What else happens: another station changes the record before the check reads it ("amount", "note"), or
+        // the server stores the texts trimmed ("trimmed"); empty: nothing.
+        QTest::addColumn<QString>("meanwhile");
+        const QString none;
+        const auto row = [](const char *kind, const char *loss, const char *what, const char *meanwhile = "") {
+            QTest::addRow("%s, %s", kind, what)
+                << QString::fromLatin1(kind) << QString::fromLatin1(loss) << QString::fromLatin1(meanwhile);
+        };
         for (const char *kind : { "working day", "cashier shift", "counted cash", "cash in", "cash out", "cash deposit",
                  "expense", "customer by code", "numbered customer", "note", "open item name", "top-up", "refund" }) {
-            QTest::addRow("%s, committed, answer lost", kind) << QString::fromLatin1(kind) << QStringLiteral("late");
-            QTest::addRow("%s, committed, then the connection dropped", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("kept-dropped");
-            QTest::addRow("%s, committed, answer cut", kind) << QString::fromLatin1(kind) << QStringLiteral("cut");
-            QTest::addRow("%s, committed after the check's first read", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("committed-late");
-            QTest::addRow("%s, committed, check cannot read, page left, restart", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("unreadable-restart");
-            QTest::addRow("%s, committed, page left and terminal restarted while on its way", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("left-on-its-way");
-            QTest::addRow("%s, dropped before the server took it", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("dropped");
+            row(kind, "late", "committed, answer lost");
+            row(kind, "kept-dropped", "committed, then the connection dropped");
+            row(kind, "cut", "committed, answer cut");
+            row(kind, "committed-late", "committed after the check's first read");
+            row(kind, "unreadable-restart", "committed, check cannot read, page left, restart");
+            row(kind, "left-on-its-way", "committed, page left and terminal restarted while on its way");
+            row(kind, "dropped", "dropped before the server took it");
         }
         // The posts whose answer is the record: a 2xx with another body (a proxy's page) is not known either.
         for (const char *kind : { "working day", "cashier shift", "cash in", "expense", "customer by code",
                  "numbered customer", "note", "open item name" }) {
-            QTest::addRow("%s, committed, answered with a page that is not the record", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("not-the-record");
-            QTest::addRow("%s, not taken, answered with a page that is not the record", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("page-not-taken");
+            row(kind, "not-the-record", "committed, answered with a page that is not the record");
+            row(kind, "page-not-taken", "not taken, answered with a page that is not the record");
         }
         // A 2xx in JSON that does not carry the posted record's identity (an empty object, a gateway's message) is no
         // answer of the record: not known, it is read back.
         for (const char *kind : { "working day", "cashier shift", "counted cash", "cash in", "cash out", "cash deposit",
                  "expense", "customer by code", "numbered customer", "note", "open item name", "top-up", "refund" }) {
-            QTest::addRow("%s, committed, answered {}", kind) << QString::fromLatin1(kind) << QStringLiteral("empty");
-            QTest::addRow("%s, not taken, answered with a JSON message", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("queued");
+            row(kind, "empty", "committed, answered {}");
+            row(kind, "queued", "not taken, answered with a JSON message");
         }
+        // A new record is found by what this station set on it as it made it, never by its amount or note: another
+        // station's correction before the check does not make it look absent.
+        for (const char *kind : { "cash in", "cash out", "cash deposit", "expense", "top-up" }) {
+            row(kind, "late", "committed, answer lost, its amount changed elsewhere", "amount");
+            row(kind, "committed-late", "committed after the check's first read, its amount changed elsewhere",
+                "amount");
+        }
+        for (const char *kind :
+            { "cash in", "expense", "customer by code", "numbered customer", "note", "open item name" }) {
+            row(kind, "late", "committed, answer lost, its note changed elsewhere", "note");
+            // Texts go as the server stores them: trimmed, the answer is the record, and a check finds it.
+            row(kind, "answered", "a text the server trims, answered", "trimmed");
+            row(kind, "late", "a text the server trims, answer lost", "trimmed");
+        }
+        // An edit is found only when every field it changed is on the server: one that changed only a note or a
+        // payment type and never reached the server is not told saved.
+        for (const char *kind :
+            { "expense edit, its note", "expense edit, its payment type", "cash in edit, its note" }) {
+            row(kind, "dropped", "dropped before the server took it");
+            row(kind, "late", "committed, answer lost");
+            row(kind, "committed-late", "committed after the check's first read");
+            row(kind, "queued", "not taken, answered with a JSON message");
+        }
+        Q_UNUSED(none);
     }
     void aLostAnswerNeverDoublesTheRecord()
     {
         QFETCH(QString, kind);
         QFETCH(QString, loss);
+        QFETCH(QString, meanwhile);
         const bool committed = loss != u"dropped" && loss != u"page-not-taken" && loss != u"queued";
         std::unique_ptr<Page> page = opened(pageFor(kind, *station));
         QVERIFY(page);
@@ -70,11 +95,28 @@ private Q_SLOTS:
         FakeUi &ui = station->fakeUi();
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
         server.commitLate(loss == u"committed-late");
+        if (meanwhile == u"trimmed") {
+            bo.setTrimsText(true);
+            QVERIFY(page->typeWithBlanks());
+        } else if (!meanwhile.isEmpty()) {
+            Page *p = page.get();
+            server.beforeFirstCheck([p, meanwhile] { QVERIFY(p->changeElsewhere(meanwhile)); });
+        }
         const int before = page->records();
+        const int madeOnce = page->made() + (page->isEdit() ? 0 : 1);
         bo.clear();
         ui.finishSnackbars();
         ui.snackbars.clear();
 
+        if (loss == u"answered") {
+            page->press();
+            QVERIFY(station->settle());
+            QCOMPARE(server.posts(), 1);
+            QCOMPARE(page->made(), madeOnce);
+            QVERIFY2(page->endedAsSaved(), shownOn(ui));
+            QVERIFY2(!said(ui, "save_outcome_unknown") && !said(ui, "save_not_reached_server"), shownOn(ui));
+            return;
+        }
         API::setTimeout(600ms);
         if (loss == u"late")
             bo.failNext(page->savePath(), BackOffice::Fault::delay(4000), BackOffice::Method::Post);
@@ -142,6 +184,7 @@ private Q_SLOTS:
         }
         if (committed) {
             QCOMPARE(page->records(), before + 1);
+            QCOMPARE(page->made(), madeOnce);
             QVERIFY2(page->endedAsSaved(), shownOn(ui));
             QVERIFY(station->settle());
             QCOMPARE(page->records(), before + 1);
@@ -151,65 +194,104 @@ private Q_SLOTS:
         // The check read the server and found nothing: the save did not reach it, and may be pressed again.
         QVERIFY2(said(ui, "save_not_reached_server"), "the page did not say the save did not reach the server");
         QVERIFY(!said(ui, "you_are_no_internet_connection"));
+        QVERIFY2(
+            !saidSaved(ui, "save_success") && !saidSaved(ui, "success") && !saidSaved(ui, "edit_success"), shownOn(ui));
         bo.clearFault(page->savePath());
         ui.finishSnackbars();
         page->retry();
         QVERIFY(station->settle());
         QCOMPARE(page->records(), before + 1);
+        QCOMPARE(page->made(), madeOnce);
         QVERIFY2(page->endedAsSaved(), shownOn(ui));
     }
 
     // While the check cannot read, the cashier tries again on the same form (it stays while its post is not known;
     // a refund's dialog goes, and the next scan reads the refund back). The kept post is settled first and compared
     // with what was posted: found, the cashier is told it went through, the page goes on as after its success and
-    // nothing else is posted.
+    // nothing else is posted. When the cashier corrected the form first (another amount, text or name), the form
+    // takes the saved record and keeps the correction, unsaved, and says so; the next press saves it over that record:
+    // one record on the server, holding what the cashier typed last.
     void theNextTrySettlesWhatWasPosted_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("corrected");
         for (const char *kind : { "counted cash", "cash in", "cash out", "expense", "customer by code",
                  "numbered customer", "note", "open item name", "top-up", "refund" })
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+            QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+        for (const char *kind : { "cash in", "cash out", "expense", "customer by code", "numbered customer", "note",
+                 "top-up", "expense edit, its amount", "cash in edit, its amount" })
+            QTest::addRow("%s, corrected on the same form", kind) << QString::fromLatin1(kind) << true;
     }
     void theNextTrySettlesWhatWasPosted()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, corrected);
         std::unique_ptr<Page> page = opened(pageFor(kind, *station));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
         FakeUi &ui = station->fakeUi();
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
         const int before = page->records();
+        const int madeOnce = page->made() + (page->isEdit() ? 0 : 1);
         ui.finishSnackbars();
         ui.snackbars.clear();
 
         bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
         QVERIFY2(pressWhileUnreadable(*page, server), "the page did not say so");
+        const std::vector<unsettled::Post> kept = keptPosts();
+        QCOMPARE(kept.size(), std::size_t(1));
         server.unreadableAfterPost(false);
         bo.clearFaults();
         ui.finishSnackbars();
         ui.snackbars.clear();
 
-        page->tryAgain();
-        QVERIFY(station->settle());
-        QCOMPARE(server.posts(), 1);
-        QCOMPARE(page->records(), before + 1);
+        if (corrected) {
+            QVERIFY(page->correct());
+            page->tryAgain();
+            QVERIFY(station->settle());
+            // The earlier save went through and nothing was sent; what was typed since stays, unsaved, and is told.
+            QCOMPARE(server.posts(), 1);
+            QVERIFY2(saidKeptSaved(ui, kept.front()), shownOn(ui));
+            QVERIFY2(said(ui, "kept_post_changed_here_unsaved"), shownOn(ui));
+            QVERIFY(!page->endedAsSaved());
+            ui.finishSnackbars();
+            page->tryAgain();
+            QVERIFY(station->settle());
+            QCOMPARE(server.posts(), 2);
+        } else {
+            page->tryAgain();
+            QVERIFY(station->settle());
+            QCOMPARE(server.posts(), 1);
+        }
+        QCOMPARE(page->records(), corrected ? 1 : before + 1);
+        QVERIFY2(page->made() == madeOnce, shownOn(ui));
         QVERIFY2(page->endedAsSaved(), shownOn(ui));
         QVERIFY(!said(ui, "coupon_voucher_was_changed"));
+        QVERIFY(keptPosts().empty());
     }
 
     // A kept post blocks only the next post of its own form. The cashier leaves the form of a post the check could
     // not read and keys a different record in a form opened afresh: the kept post is read back and told (it went
-    // through), and the new record is posted at once. Both are on the server once, each told truly.
+    // through), and the new record is posted at once. Both are on the server once, each told truly. A post still on
+    // its way when the next form opens (a slow server that commits after the check's second read would have come)
+    // is waited for, never read back meanwhile: its own page tells its outcome, and the next form is left open.
     void aRecordKeyedAfreshIsNeverTakenForTheKeptOne_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("onItsWay");
         for (const char *kind : { "cash in", "cash out", "cash deposit", "expense", "customer by code",
                  "numbered customer", "note", "open item name", "top-up", "refund" })
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+            QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+        // An open item's accept and a refund's dialog take one post at a time: no next form opens meanwhile.
+        for (const char *kind : { "cash in", "cash out", "cash deposit", "expense", "customer by code",
+                 "numbered customer", "note", "top-up" })
+            QTest::addRow("%s, the next form opened while the first post is on its way", kind)
+                << QString::fromLatin1(kind) << true;
     }
     void aRecordKeyedAfreshIsNeverTakenForTheKeptOne()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, onItsWay);
         // A refund of part of the voucher, so that another can follow.
         std::unique_ptr<Page> page = opened(
             kind == u"refund" ? std::make_unique<RefundPage>(*station, QStringLiteral("20")) : pageFor(kind, *station));
@@ -222,6 +304,24 @@ private Q_SLOTS:
         ui.finishSnackbars();
         ui.snackbars.clear();
 
+        if (onItsWay) {
+            // The server commits 2.3 s after the post came and answers at 2.6 s.
+            bo.failNext(page->savePath(), BackOffice::Fault::commitThenAnswer(2300, 2600), BackOffice::Method::Post);
+            page->press();
+            QVERIFY(waitUntil([&] { return server.posts() == 1; }, 8000));
+            page->openAnotherAfresh();
+            // The cashier keys the next record while the first is still on its way.
+            QTest::qWait(1800);
+            page->pressOther();
+            QVERIFY(station->settle());
+            QVERIFY2(server.posts() == 2, shownOn(ui));
+            QCOMPARE(page->records(), before + 1);
+            QCOMPARE(page->otherRecords(), othersBefore + 1);
+            QVERIFY2(!said(ui, "save_not_reached_server") && !saidKeptNotThere(ui), shownOn(ui));
+            QVERIFY2(page->endedAsSavedOther(), shownOn(ui));
+            QVERIFY(keptPosts().empty());
+            return;
+        }
         bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
         QVERIFY2(pressWhileUnreadable(*page, server), "the page did not say so");
         const std::vector<unsettled::Post> kept = keptPosts();
@@ -258,7 +358,7 @@ private:
             page.press();
             QVERIFY(station->settle());
         }
-        QCOMPARE(server.posts(), 1);
+        QCOMPARE(server.posts(), page.repostsAfterRestart() ? 2 : 1);
         QCOMPARE(page.records(), before + 1);
         if (page.keyedPerForm())
             QVERIFY2(saidKeptSaved(station->fakeUi(), kept), "the opening did not tell the kept post went through");

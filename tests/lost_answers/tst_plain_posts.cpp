@@ -108,8 +108,8 @@ private Q_SLOTS:
         if (loss == u"dropped" || loss == u"queued") {
             QVERIFY(!page->done());
             QVERIFY(!page->endedAsSaved());
-            // Read back not there: it did not reach the server, and may be pressed again.
-            QVERIFY2(errors() == 1 && said(ui, "save_not_reached_server"), shown(ui));
+            // Read back not there: it did not reach the server (or did not hold), and may be pressed again.
+            QVERIFY2(errors() == 1 && said(ui, page->notThereKey()), shown(ui));
             bo.clearFaults();
             ui.finishSnackbars();
             page->press();

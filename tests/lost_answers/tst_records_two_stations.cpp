@@ -179,6 +179,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("other"); // another station refunds the same amount as ours arrives
         QTest::addColumn<int>("refunds"); // on the server once this station's refund has ended
         QTest::newRow("ours dropped, another station's refund meanwhile") << "dropped" << true << 2;
+        // Both took from the same top-up, which now carries this station's marks: which refund is this one cannot be
+        // told, and the cashier is told so, with nothing posted again.
         QTest::newRow("ours kept, answer lost, another station's refund before it") << "kept" << true << 2;
         QTest::newRow("ours kept, answer lost, nobody else") << "kept" << false << 1;
         QTest::newRow("ours dropped, nobody else") << "dropped" << false << 1;
@@ -228,8 +230,12 @@ private Q_SLOTS:
         QObject::disconnect(elsewhere);
 
         if (ours == u"kept") {
-            // Found: the page goes on as after its success, and nothing is posted again.
-            QVERIFY(said(ui, "success"));
+            // Found: the page goes on as after its success, and nothing is posted again; when another refund over
+            // the same top-ups makes it one of two, the cashier is told it cannot be told apart.
+            QCOMPARE(said(ui, "success"), !other);
+            if (other)
+                QVERIFY(
+                    ui.saidCheckCouldNotRead(u'(' + translate(QStringLiteral("refund_check_another_refund")) + u')'));
             QCOMPARE(count(), refunds);
             QCOMPARE(bo.requestsTo(path).size(), 1);
             return;

@@ -262,9 +262,9 @@ private Q_SLOTS:
 
         const auto posts = station->bo->requestsTo(QStringLiteral("Note/Save"));
         QCOMPARE(posts.size(), 1);
-        // Keys in this order; the text as typed; dated by the station's clock.
+        // Keys in this order; the text as a server stores it (trimmed); dated by the station's clock.
         const QString expected = QStringLiteral("{\"id\":\"") + uuid::kEmpty
-            + QStringLiteral("\",\"note_id\":0,\"category_note_id\":1,\"note\":\"Call before delivery \",")
+            + QStringLiteral("\",\"note_id\":0,\"category_note_id\":1,\"note\":\"Call before delivery\",")
             + QStringLiteral("\"product_id\":0,\"is_predefine_note\":false,\"status\":true,\"created_date\":\"")
             + station->clock.now().toIso8601() + QStringLiteral("\"}");
         QCOMPARE(QString::fromUtf8(posts[0].body), expected);
@@ -274,11 +274,11 @@ private Q_SLOTS:
         QCOMPARE(c->selectedTexts(), QStringList({ "Call before delivery" }));
         const auto &listed = c->notes();
         const auto saved = std::find_if(listed.begin(), listed.end(),
-            [](const NoteModel &n) { return n.note == QStringLiteral("Call before delivery "); });
+            [](const NoteModel &n) { return n.note == QStringLiteral("Call before delivery"); });
         QVERIFY(saved != listed.end());
         QVERIFY(!uuid::isEmpty(saved->id.value_or(QString())));
         QVERIFY(saved->is_selected);
-        QCOMPARE(texts(c->notes()), QStringList({ "Birthday party", "Call before delivery ", "Regular customer" }));
+        QCOMPARE(texts(c->notes()), QStringList({ "Birthday party", "Call before delivery", "Regular customer" }));
         QVERIFY(c->isDeleteVisible());
         QVERIFY(!c->isLoading());
     }

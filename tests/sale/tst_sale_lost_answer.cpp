@@ -2,6 +2,7 @@
 // Whatever happened, after the cashier's presses the server holds the bill once and the page ends as after a
 // success.
 
+#include "core/writes/save_check.h"
 #include "lost_answer_fixture.h"
 
 using namespace lost_answer;
@@ -99,19 +100,52 @@ private Q_SLOTS:
         if (isUnchecked(loss))
             QVERIFY(ui().saidCheckCouldNotRead());
         if (loss == Loss::ServerError)
-            QVERIFY(showed(SnackbarKind::Error, QStringLiteral("Tableis locked")));
+            // The server's fault, told as every record's: the server did not keep the save, with what it answered.
+            QVERIFY(showed(SnackbarKind::Error, save_check::notThere(500, QStringLiteral("Tableis locked"))));
     }
 
-    // The server kept a submit that could not be checked, and the cashier went on with the bill: the next press
-    // finds the bill, shows the server's copy with the line added since and sends nothing; the press after that
-    // saves the added line on the bill the server holds.
+    // The server kept a submit of a new bill that could not be checked, and the cashier went on with the bill: a line
+    // added, the line the kept post made changed (its quantity, note or modifiers), the bill moved to another table,
+    // its guests or note changed. The next press finds the bill, shows the server's copy with what was changed here
+    // since, says it is not saved yet and sends nothing; the press after that saves it on the bill the server holds.
+    void aBillChangedBeforeTheCheckTakesTheServersCopyFirst_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : { "a line added", "the kept line's quantity", "the kept line's note",
+                 "the kept line's modifiers", "moved to another table", "the guests", "the bill's note" })
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
     void aBillChangedBeforeTheCheckTakesTheServersCopyFirst()
     {
+        QFETCH(QString, change);
         const Road road = submitNewBill(false);
         noteBillsBefore();
         pressKeptUnchecked(road);
         QVERIFY(c->hasUnsettledSave());
-        addQueuedLine(c, 201);
+        SaleProductModifierModel egg;
+        egg.id = uuid::kEmpty;
+        egg.product_modifier_id = QStringLiteral("extra-egg");
+        egg.modifier_name = QStringLiteral("Extra egg");
+        egg.price = 0.5;
+        const TableModel t5 = tableNamed(QStringLiteral("T5"));
+        const auto kept = [this]() -> SaleProductModel & { return c->sale.raw().get_sale_products().front(); };
+        if (change == u"a line added") {
+            addQueuedLine(c, 201);
+        } else if (change == u"the kept line's quantity") {
+            kept().quantity = 2;
+        } else if (change == u"the kept line's note") {
+            kept().note = QStringLiteral("no chilli");
+        } else if (change == u"the kept line's modifiers") {
+            kept().sale_product_modifiers = std::vector<SaleProductModifierModel> { egg };
+        } else if (change == u"moved to another table") {
+            c->movedTableSeen = QStringList {};
+            run(c->_onChangeTableSelected(t5));
+        } else if (change == u"the guests") {
+            c->sale.raw().guest_cover = 5;
+        } else {
+            c->sale.raw().sale_note = QStringLiteral("birthday");
+        }
+        c->sale.refresh();
         ui().finishSnackbars();
         ui().snackbars.clear();
 
@@ -119,20 +153,38 @@ private Q_SLOTS:
         settle();
         ui().finishSnackbars();
         QCOMPARE(aimedPosts, 1);
-        // The line added here is not on the server yet, and the screen says so.
+        // What was changed here is not on the server yet, and the screen says so.
         QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found_changed_here"))));
+        QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found"))));
         QVERIFY(onSaleScreen());
         QCOMPARE(newBills().size(), 1);
         const QString id = str(newBills()[0]["id"]);
         QCOMPARE(c->sale().id, std::optional<QString>(id));
-        QCOMPARE(contents(c->sale()), QStringLiteral("101:1 201:1"));
+        QCOMPARE(contents(c->sale()),
+            change == u"a line added"                   ? QStringLiteral("101:1 201:1")
+                : change == u"the kept line's quantity" ? QStringLiteral("101:2")
+                                                        : QStringLiteral("101:1"));
 
         run(c->onSubmitPressed());
         settle();
         QCOMPARE(newBills().size(), 1);
         const Json stored = station->storedBill(id);
         QCOMPARE(linesOf(stored, 101), 1);
-        QCOMPARE(linesOf(stored, 201), 1);
+        QCOMPARE(linesOf(stored, 201), change == u"a line added" ? 1 : 0);
+        const Json &line = stored["sale_products"][0];
+        QCOMPARE(line["quantity"].get<double>(), change == u"the kept line's quantity" ? 2.0 : 1.0);
+        QCOMPARE(str(line.value("note", Json(""))),
+            change == u"the kept line's note" ? QStringLiteral("no chilli") : QString());
+        int eggs = 0;
+        for (const Json &m : line.value("sale_product_modifiers", Json::array()))
+            eggs += str(m["product_modifier_id"]) == u"extra-egg" && !isTrue(m, "is_deleted") ? 1 : 0;
+        QCOMPARE(eggs, change == u"the kept line's modifiers" ? 1 : 0);
+        JCOMPARE(stored["table_id"],
+            Json(*tableNamed(change == u"moved to another table" ? QStringLiteral("T5") : QStringLiteral("T4")).id));
+        if (change == u"the guests")
+            JCOMPARE(stored["guest_cover"], Json(5));
+        if (change == u"the bill's note")
+            QCOMPARE(str(stored["sale_note"]), QStringLiteral("birthday"));
         QVERIFY(!onSaleScreen());
     }
 

@@ -3,7 +3,6 @@
 // deposit, the close reports and the report detail after a close, and the refusals that keep the page.
 
 #include "close_fixture.h"
-#include "core/app/local_store.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
@@ -11,8 +10,6 @@
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "models/test_registry.h"
 
-#include <QDir>
-#include <QFile>
 #include <cmath>
 #include <memory>
 
@@ -254,44 +251,46 @@ private Q_SLOTS:
         QCOMPARE(number(station->history(QStringLiteral("Close Cashier Shift")), "amount"), 95.0);
     }
 
-    void aReopenedPageAfterAFailedShiftSaveStoresTheCountOnce()
+    // A count is for the close it was taken for. The shift's save fails after the count was stored; the cashier
+    // leaves the page and sells on. The close page opened again takes a fresh count against the balance as it is
+    // now, and its post marks the earlier count's rows as replaced: the shift closes on the fresh count and holds it
+    // alone, never on the old one nor with both.
+    void aReopenedPageTakesAFreshCountThatReplacesTheStoredOne()
     {
-        setBalance(100);
+        auto balance = std::make_shared<double>(100.0);
+        listCountsOnTheStatement(balance);
         CloseCashierShiftController *c = openShiftClose();
         QVERIFY(c);
         c->onCurrencyValueChanged(0, QStringLiteral("95"));
-        station->bo->failNext(QStringLiteral("CashierShift/Save"), BackOffice::Fault::withStatus(500));
-        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        wait(c->onOffShiftPressed());
-        QVERIFY(QTest::qWaitFor([&] { return station->fakeUi().count(SnackbarKind::Error) == 1; }, 5000));
-        QVERIFY(c->isClosedAmountStored());
+        QVERIFY(closeWithTheShiftSaveRefused(c));
+        const QList<Json> first = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(liveCounts(), QList<double>({ 95.0, 0.0, -5.0 }));
 
-        // Leaving the page and coming back: the stored count is shown and final, the shift goes alone.
+        // Leaving the page and coming back after 30 more were taken: a fresh, empty count against 130.
         c->onCancelPressed();
         QVERIFY(!Registry::instance().isRegistered<CloseCashierShiftController>());
         station->fakeUi().finishSnackbars();
-        c = openShiftClose();
-        QVERIFY(c);
-        QVERIFY(c->isClosedAmountStored());
-        QCOMPARE(c->totalAmount(), 95.0);
-        QCOMPARE(int(c->closedAmounts().size()), 2);
-        QCOMPARE(c->closedAmounts()[0].amount.value_or(0.0), 95.0);
-        c->onCurrencyValueChanged(0, QStringLiteral("100"));
-        QCOMPARE(c->totalAmount(), 95.0);
-        wait(c->onOffShiftPressed());
-        QCOMPARE(station->fakeUi().confirms.last().title, App::mainCurrencyFormat(95.0));
-        QVERIFY(
-            QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
-        QCOMPARE(posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple")).size(), 1);
-        const QList<Json> saves = posted(*station->bo, QStringLiteral("CashierShift/Save"));
-        QCOMPARE(saves.size(), 2);
-        QCOMPARE(number(saves[1], "close_amount"), 95.0);
-
-        // Once the shift is closed the kept count is gone: a close page starts from an empty count.
+        *balance = 130.0;
         c = openShiftClose();
         QVERIFY(c);
         QVERIFY(!c->isClosedAmountStored());
         QCOMPARE(c->totalAmount(), 0.0);
+        c->onCurrencyValueChanged(0, QStringLiteral("128"));
+        wait(c->onOffShiftPressed());
+        QCOMPARE(station->fakeUi().confirms.last().title, App::mainCurrencyFormat(128.0));
+        QVERIFY(
+            QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
+        const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
+        QCOMPARE(multiple.size(), 2);
+        int replaced = 0;
+        for (const Json &row : multiple[1])
+            replaced += row.value("is_deleted", Json(false)) == Json(true) ? 1 : 0;
+        QCOMPARE(replaced, 3);
+        QCOMPARE(liveCounts(), QList<double>({ 128.0, 0.0, -2.0 }));
+        const QList<Json> saves = posted(*station->bo, QStringLiteral("CashierShift/Save"));
+        QCOMPARE(saves.size(), 2);
+        QCOMPARE(number(saves[1], "close_amount"), 128.0);
     }
 
     // Bills paid while the page is open change the drawer: the count is compared with the balance read at
@@ -315,45 +314,6 @@ private Q_SLOTS:
         QCOMPARE(multiple.size(), 1);
         QCOMPARE(titlesOf({ multiple[0][0], multiple[0][1] }), QStringList({ "Closed Amount", "Closed Amount" }));
         QCOMPARE(multiple[0].size(), size_t(2)); // no difference
-    }
-
-    // A page opened again on a stored count shows the difference it was stored with: the balance read since
-    // holds that difference and must not cancel it out.
-    void aReopenedPageShowsTheStoredDifference()
-    {
-        CloseCashierShiftController *c = openShiftClose();
-        QVERIFY(c);
-        const double balance = c->getTotalBalance();
-        QVERIFY(balance > 100.0);
-        c->onCurrencyValueChanged(0, QStringLiteral("100"));
-        const double difference = c->differentialAmount();
-        QCOMPARE(difference, 100.0 - balance);
-        QVERIFY(closeWithTheShiftSaveRefused(c));
-
-        c->onCancelPressed();
-        station->fakeUi().finishSnackbars();
-        c = openShiftClose();
-        QVERIFY(c);
-        QVERIFY(c->isClosedAmountStored());
-        QCOMPARE(c->totalAmount(), 100.0);
-        QVERIFY(std::abs(c->differentialAmount() - difference) < 1e-9);
-    }
-
-    // A stored count the station cannot note down is told when the shift save then fails: a close after a
-    // restart would not know it was stored.
-    void aCountTheStationCannotKeepIsTold()
-    {
-        setBalance(100);
-        CloseCashierShiftController *c = openShiftClose();
-        QVERIFY(c);
-        c->onCurrencyValueChanged(0, QStringLiteral("95"));
-        // The settings file can no longer be written: a folder stands where it is replaced.
-        const QString path = LocalStore::get(QStringLiteral("appSetting")).filePath();
-        QFile::remove(path);
-        QVERIFY(QDir().mkpath(path));
-        QVERIFY(closeWithTheShiftSaveRefused(c));
-        QCOMPARE(station->fakeUi().lastSnackbar().message,
-            translate(QStringLiteral("conflict")) + u'\n' + translate(QStringLiteral("closed_count_not_kept")));
     }
 
     void theDifferenceNeedsTheDrawerRead()
@@ -424,6 +384,40 @@ private Q_SLOTS:
 
 private:
     // Closes with the count stored and the shift save refused: the page stays, the count stored.
+    // The drawer's statement holds `balance` dollars and the counted rows of the shift the back office keeps.
+    void listCountsOnTheStatement(std::shared_ptr<double> balance)
+    {
+        BackOffice *bo = station->bo.get();
+        station->bo->setProcedure(QStringLiteral("sp_get_cash_drawer_amount_info"), [bo, balance](const QString &) {
+            Json rows = Json::array({ movement("Starting Amount", *balance, 1), pendingRow(0) });
+            for (const Json &stored : bo->collection(QStringLiteral("CashDrawerAmount"))) {
+                const std::string type = stored.value("transaction_type_name", std::string());
+                if (stored.value("is_deleted", Json(false)) == Json(true)
+                    || stored.value("cashier_shift_id", Json()) != Json(kShift.toStdString())
+                    || (type != "Closed Amount" && type != "Differential Amount"))
+                    continue;
+                Json row = movement(type.c_str(), number(stored, "amount"), 0);
+                for (const char *key : { "id", "currency_id", "created_date", "created_by" })
+                    row[key] = stored.value(key, Json());
+                rows.push_back(row);
+            }
+            return BackOffice::Reply::json(rows);
+        });
+    }
+    // The amounts of the counted rows the shift holds, not replaced, in the order they were stored.
+    QList<double> liveCounts() const
+    {
+        QList<double> out;
+        for (const Json &row : station->bo->collection(QStringLiteral("CashDrawerAmount"))) {
+            const std::string type = row.value("transaction_type_name", std::string());
+            if ((type == "Closed Amount" || type == "Differential Amount")
+                && row.value("cashier_shift_id", Json()) == Json(kShift.toStdString())
+                && row.value("is_deleted", Json(false)) != Json(true))
+                out << number(row, "amount");
+        }
+        return out;
+    }
+
     bool closeWithTheShiftSaveRefused(CloseCashierShiftController *c)
     {
         station->bo->failNext(

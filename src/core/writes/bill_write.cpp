@@ -10,6 +10,7 @@
 #include "core/writes/kept_bill_posts.h"
 #include "core/writes/post_match.h"
 #include "core/writes/sale_save_reconcile.h"
+#include "core/writes/write_steps.h"
 
 #include <algorithm>
 
@@ -286,6 +287,11 @@ QCoro::Task<std::optional<Outcome>> settleKept(
     std::optional<unsettled::Post> kept = unsettled::find(kind, key);
     if (!kept)
         co_return std::nullopt;
+    // Still on its way from another page of this bill: that page settles it first.
+    auto after = unsettled::afterItsWay(*kept);
+    kept = co_await after;
+    if (!kept)
+        co_return std::nullopt;
     // What cannot be read as the post it was is set aside and named, never a block: this press posts nothing, so
     // that the cashier looks first; the next one goes on.
     if (!readsAsPost(*kept)) {
@@ -314,90 +320,51 @@ QCoro::Task<std::optional<Outcome>> settleKept(
 
 QCoro::Task<Outcome> write(Write w)
 {
+    write_steps::Steps<SaleModel> s;
+    s.title = w.title;
+    s.path = w.path;
+    s.failure = w.failure;
+    s.saysNotThere = w.saysNotThere;
+    s.asking = w.asking;
     // 1. An earlier post of this bill whose outcome is not known.
-    auto earlier = settleKept(w.kind, w.key, w.title, w.asking, w.waitsForKeptPosts, w.road);
-    if (std::optional<Outcome> settled = co_await earlier)
-        co_return std::move(*settled);
-
+    s.settle = [w] { return settleKept(w.kind, w.key, w.title, w.asking, w.waitsForKeptPosts, w.road); };
     // 2. What the post must not overwrite.
-    auto reading = readFresh(w.reads);
-    Fresh fresh = co_await reading;
-    if (!fresh.isFresh()) {
-        Outcome o = outcome(Kind::Stale);
-        o.verdict = std::move(fresh.verdict);
-        o.read = std::move(fresh.bill);
-        co_return o;
-    }
-
+    s.read = [reads = w.reads]() -> QCoro::Task<write_steps::Read<SaleModel>> {
+        auto reading = readFresh(reads);
+        Fresh fresh = co_await reading;
+        co_return write_steps::Read<SaleModel> { std::move(fresh.verdict), std::move(fresh.bill) };
+    };
     // 3. The post; a road with no body to post for what it read posts nothing.
-    const std::optional<QString> body = w.body ? w.body(fresh.bill) : std::optional<QString> {};
-    if (w.body && !body) {
-        Outcome o = outcome(Kind::Refused);
-        o.message = QStringLiteral("error");
-        o.read = std::move(fresh.bill);
-        co_return o;
-    }
     const bool isBill = postsABill(w.kind);
-    // Identified before it goes, so that reading it back settles this post only.
-    unsettled::Post post = unsettled::identified({ w.kind, w.key, body.value_or(QString()), w.context });
-    post.context["posted_at"] = json::write(clock_source::now().toLocal().toIso8601());
-    const std::optional<SaleModel> posted = isBill ? unsettled::recordOf<SaleModel>(post.body) : std::nullopt;
-    if (isBill) {
-        post.label = QStringLiteral("sale");
-        if (posted) {
-            post.amount = App::mainCurrencyFormat(posted->get_total_amount());
-            const QString id = posted->id.value_or(QString());
-            if (!uuid::isEmpty(id) && id.compare(fresh.bill.id.value_or(QString()), Qt::CaseInsensitive) == 0)
-                keepReadBefore(post.context, fresh.bill);
+    s.posting = [w, isBill](const SaleModel &read) -> std::optional<write_steps::Posting> {
+        const std::optional<QString> body = w.body ? w.body(read) : std::optional<QString> {};
+        if (w.body && !body)
+            return std::nullopt;
+        write_steps::Posting p;
+        p.body = body;
+        p.post = unsettled::Post { w.kind, w.key, body.value_or(QString()), w.context };
+        p.post.context["posted_at"] = json::write(clock_source::now().toLocal().toIso8601());
+        if (!isBill)
+            return p;
+        p.post.label = QStringLiteral("sale");
+        const std::optional<SaleModel> sent = unsettled::recordOf<SaleModel>(p.post.body);
+        if (sent) {
+            p.post.amount = App::mainCurrencyFormat(sent->get_total_amount());
+            const QString id = sent->id.value_or(QString());
+            if (!uuid::isEmpty(id) && id.compare(read.id.value_or(QString()), Qt::CaseInsensitive) == 0)
+                keepReadBefore(p.post.context, read);
         }
-    }
-    const unsettled::IsRecord isRecord = [posted](const QString &content) { return isBillRecord(content, posted); };
-    auto posting = unsettled::postKept(w.path, body, post, isBill ? isRecord : unsettled::IsRecord());
-    const POSTResponse reply = co_await posting;
-    Outcome o;
-    o.read = std::move(fresh.bill);
-    o.body = body.value_or(QString());
-    if (reply.isSuccess) {
-        o.kind = Kind::Saved;
-        // A post without a bill body answers without the bill: what the server holds after it is for the page to
-        // read, never the copy read before it, which that post (and maybe another station) changed since.
-        if (isBill)
-            o.sale = SaleModel::fromJson(json::parse(reply.content));
-        co_return o;
-    }
-    const QString failure = !w.failure.isEmpty()
-        ? w.failure
-        : QString(reply.message.isEmpty() ? QStringLiteral("error") : reply.message).remove(u'.');
-    if (!reply.isOutcomeUnknown()) {
-        o.kind = Kind::Refused;
-        o.message = failure;
-        co_return o;
-    }
-
-    // 4. Not known: read back before anything else is posted. Not there, the post did not reach the server.
-    if (w.asking)
-        w.asking(true);
-    // A road's own failure, else the server's fault it answered; without an answer of the server, it did not reach it.
-    const bool serverFault = reply.statusCode >= 500 && reply.statusCode < 600;
-    const QString notReached
-        = !w.failure.isEmpty() || serverFault ? failure : QStringLiteral("save_not_reached_server");
-    auto settling = unsettled::settle<SaleModel>(
-        post, w.title, w.saysNotThere ? notReached : QString(), [post] { return check(post); });
-    Answer answer = co_await settling;
-    if (w.asking)
-        w.asking(false);
-    o.told = !answer.read || (!answer.found && w.saysNotThere);
-    if (!answer.read) {
-        o.kind = Kind::Unknown;
-    } else if (answer.found) {
-        o.kind = Kind::Saved;
-        o.sale = std::move(*answer.found);
-    } else {
-        o.kind = Kind::Refused;
-        o.message = notReached;
-        o.notThere = true;
-    }
-    co_return o;
+        p.isRecord = [sent](const QString &content) { return isBillRecord(content, sent); };
+        return p;
+    };
+    // A post without a bill body answers without the bill: what the server holds after it is for the page to read,
+    // never the copy read before it, which that post (and maybe another station) changed since.
+    s.answered = [isBill](const QString &content, const SaleModel &) {
+        return isBill ? SaleModel::fromJson(json::parse(content)) : SaleModel {};
+    };
+    // 4. Read back by the bill's check.
+    s.check = [](unsettled::Post post) { return check(std::move(post)); };
+    return write_steps::run<SaleModel>(std::move(s));
 }
 
 } // namespace bill_write

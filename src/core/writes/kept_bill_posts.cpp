@@ -6,11 +6,10 @@
 #include "core/writes/bill_after_save.h"
 #include "core/writes/bill_road.h"
 #include "core/writes/bill_write.h"
+#include "core/writes/posts_on_their_way.h"
 #include "core/writes/unsettled_posts.h"
 
-#include <QCoroTimer>
 #include <QStringList>
-#include <chrono>
 
 namespace kept_bill_posts {
 
@@ -60,8 +59,14 @@ QString when(const unsettled::Post &post, const std::optional<SaleModel> &found)
     return posted && posted->isValid() ? App::dateTimeFormat(posted->toLocal()) : QString();
 }
 
-QCoro::Task<QString> settleOne(unsettled::Post post)
+QCoro::Task<QString> settleOne(unsettled::Post each)
 {
+    // A post still on its way is its page's: waited for, and then there is nothing to tell when that page settled it.
+    auto after = unsettled::afterItsWay(each);
+    const std::optional<unsettled::Post> onceThere = co_await after;
+    if (!onceThere)
+        co_return QString();
+    const unsettled::Post post = *onceThere;
     // One that cannot be read as a bill post is set aside and named, never checked again and again.
     if (!bill_write::readsAsPost(post))
         co_return unsettled::setAside(post);
@@ -107,8 +112,8 @@ bool isSettling()
 
 QCoro::Task<void> whileSettling()
 {
-    while (g_settling)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    auto waiting = unsettled::waitWhile([] { return g_settling; });
+    co_await waiting;
 }
 
 QCoro::Task<void> settleAll()
@@ -126,7 +131,9 @@ QCoro::Task<void> settleAll()
     QStringList told = co_await roads;
     for (unsettled::Post &post : keptPosts()) {
         auto settling = settleOne(std::move(post));
-        told.append(co_await settling);
+        const QString line = co_await settling;
+        if (!line.isEmpty())
+            told.append(line);
     }
     g_settling = false;
     if (told.isEmpty())

@@ -13,4 +13,25 @@ bool sameMoment(const std::optional<DateTime> &a, const std::optional<DateTime> 
     return std::llabs(a->msecsTo(*b)) <= kMomentToleranceMs;
 }
 
+QString trimmed(const std::optional<QString> &text)
+{
+    return text.value_or(QString()).trimmed();
+}
+
+void trim(std::optional<QString> &text)
+{
+    if (text)
+        *text = text->trimmed();
+}
+
+bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return trimmed(a) == trimmed(b);
+}
+
+bool sameId(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a.value_or(QString()).compare(b.value_or(QString()), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace post_match

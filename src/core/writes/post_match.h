@@ -8,7 +8,9 @@
 #include "core/models/date_time.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace post_match {
 
@@ -21,5 +23,36 @@ bool sameMoment(const std::optional<DateTime> &a, const std::optional<DateTime> 
 // Money within half the currency's smallest unit (money_precision.h): the same rule that decides a balance.
 using money_precision::sameAmount;
 using money_precision::smallestUnit;
+
+// A text as a server stores it: without the blanks around it. Texts are posted so and compared so.
+QString trimmed(const std::optional<QString> &text);
+void trim(std::optional<QString> &text);
+bool sameText(const std::optional<QString> &a, const std::optional<QString> &b);
+// Ids ignore letter case, as the server does; absent is empty.
+bool sameId(const std::optional<QString> &a, const std::optional<QString> &b);
+
+// One field of a record, compared as the server keeps it.
+template <class T> using Same = std::function<bool(const T &a, const T &b)>;
+
+// Whether `held` (the server's copy) shows every field `sent` (an edit as posted) changed against `read` (the copy it
+// was made from): what the edit left as it was, another station may have changed since.
+template <class T> bool holdsChanges(const T &held, const T &sent, const T &read, const std::vector<Same<T>> &fields)
+{
+    for (const Same<T> &same : fields) {
+        if (!same(read, sent) && !same(held, sent))
+            return false;
+    }
+    return true;
+}
+
+// Whether two copies agree in every field.
+template <class T> bool sameIn(const T &a, const T &b, const std::vector<Same<T>> &fields)
+{
+    for (const Same<T> &same : fields) {
+        if (!same(a, b))
+            return false;
+    }
+    return true;
+}
 
 } // namespace post_match

@@ -2,9 +2,7 @@
 
 #include "core/app/ui_port.h"
 
-#include <QCoroTimer>
 #include <QSet>
-#include <chrono>
 
 namespace record_write {
 
@@ -48,6 +46,13 @@ QString formKey()
     return QStringLiteral("form:") + uuid::v4().toLower();
 }
 
+void tellTypedSince(const QString &title)
+{
+    if (ui_port::isInstalled())
+        ui_port::get().showSnackbar(
+            SnackbarKind::Warning, title, translate(QStringLiteral("kept_post_changed_here_unsaved")));
+}
+
 QString keyOf(const std::optional<QString> &id, const QString &formKey)
 {
     const QString saved = id.value_or(QString());
@@ -82,9 +87,14 @@ bool sameId(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString failureOf(const POSTResponse &reply)
+bool readsAs(const unsettled::ReadsAsPost &readsAsPost, const unsettled::Post &post)
 {
-    return QString(reply.message.isEmpty() ? QStringLiteral("error") : reply.message).remove(u'.');
+    return !readsAsPost || readsAsPost(post);
+}
+
+void setAside(const QString &title, const unsettled::Post &post)
+{
+    App::warning(title, unsettled::setAside(post));
 }
 
 bool isSettling(const QString &kind)
@@ -104,8 +114,8 @@ Settling::~Settling()
 
 QCoro::Task<void> whileSettling(QString kind)
 {
-    while (isSettling(kind))
-        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    auto waiting = unsettled::waitWhile([kind] { return isSettling(kind); });
+    co_await waiting;
 }
 
 } // namespace detail

@@ -1,12 +1,13 @@
 #pragma once
 
 // Writing any record but a bill (a drawer movement, an expense, a customer, a note, a voucher's top-ups or refund,
-// a working day or shift, the counted cash, and the closes, deletes and edits), in the order of steps a bill's
-// write takes (bill_write.h):
+// a working day or shift, the counted cash, and the closes, deletes and edits), in the order of steps every write
+// takes (write_steps.h):
 //
 //   1. settle: a post of this record kept unsettled earlier (its answer lost, its page left, the terminal started
 //      again) is read back first. Found, nothing is posted now; not readable, nothing may be posted in its place.
-//      The posts other forms of the kind kept are read back and told too; they block nothing.
+//      The posts other forms of the kind kept are read back and told too; they block nothing. A post still on its
+//      way (posts_on_their_way.h) is waited for, never read back meanwhile.
 //   2. read fresh: the working day and shift the record goes into, the record itself for an edit, a delete or a
 //      close, and whatever else the road must read. A change elsewhere refuses the post.
 //   3. post, kept among the unsettled posts while it is on its way.
@@ -14,17 +15,20 @@
 //      not carry the posted record's identity.
 //
 // A new record is kept under the key its form was given when it opened (formKey), so that a record keyed afresh is
-// never taken for a kept one; a record that exists is kept under its own id. The page maps the outcome to what it
-// shows.
+// never taken for a kept one; a record that exists is kept under its own id. A kept post is found by what this
+// station set on the record when it made it, or by the changes the post made, never by a field another station may
+// change (records/*_check.h). The page maps the outcome to what it shows.
 
 #include "core/app/app.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/writes/posts_on_their_way.h"
 #include "core/writes/sale_save_freshness.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_earlier.h"
 #include "core/writes/unsettled_posts.h"
 #include "core/writes/write_outcome.h"
+#include "core/writes/write_steps.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -64,6 +68,10 @@ inline SaleFreshness told()
 // A fresh key for a new record's form, given when the form opens.
 QString formKey();
 
+// Tells the cashier that the form holds what was typed since a save of it that went through, not saved yet: the form
+// took the saved record and the next press saves it over that record. Queued behind what the check said.
+void tellTypedSince(const QString &title);
+
 // A new record's key among the kept posts of its kind: a record that exists by its id, a new one by its form's key.
 QString keyOf(const std::optional<QString> &id, const QString &formKey);
 
@@ -89,8 +97,14 @@ template <class T> struct Write
     QString label; // what the cashier is told the post is (a translation key), and its amount as shown
     QString amount;
     unsettled::CheckOf<T> check; // the check of a kept post, from the post alone
+    // Whether a kept post can be read as the post it was (its check has a record to look for); one that cannot is
+    // set aside and named, never checked. Without it, every post can.
+    unsettled::ReadsAsPost readsAsPost;
     Answered<T> answer;
     Reads reads = Reads::none();
+    // What the cashier is told when the post is read back not there; empty: that it did not reach the server (or the
+    // server did not keep it).
+    QString notThere;
     // The posts other forms of this kind kept that a press settles and tells first (all when it accepts each); none
     // without it. `foundEarlier` runs for each found on the server, as the page goes on after its success.
     std::function<bool(const unsettled::Post &)> others;
@@ -125,11 +139,12 @@ template <class T> QCoro::Task<std::optional<writes::Outcome<T>>> settleKept(Wri
 
 // Settles the posts other forms of `kind` kept (those `accepts` takes, all but `key`'s) and tells the cashier what
 // became of each, as a form opening or a press does before its own post; `foundEarlier` runs for each one found. A
-// call while another settles the kind waits for it.
+// call while another settles the kind waits for it; a post on its way is waited for; one that cannot be read as a
+// post is set aside and named.
 template <class T>
 QCoro::Task<void> settleOthers(QString kind, QString key, QString title, unsettled::CheckOf<T> check,
     std::function<bool(const unsettled::Post &)> accepts,
-    std::function<void(const unsettled::Post &, const T &)> foundEarlier = {});
+    std::function<void(const unsettled::Post &, const T &)> foundEarlier = {}, unsettled::ReadsAsPost readsAsPost = {});
 
 namespace detail {
 // The period's verdict in the words of a record: nothing was saved.
@@ -138,7 +153,9 @@ QCoro::Task<SaleFreshness> readPeriod();
 // has told its own).
 void tellKept(const QString &title, const QString &what, bool found);
 bool sameId(const QString &a, const QString &b);
-QString failureOf(const POSTResponse &reply);
+bool readsAs(const unsettled::ReadsAsPost &readsAsPost, const unsettled::Post &post);
+// Sets aside a kept post that cannot be read as the post it was, and tells the cashier where it went.
+void setAside(const QString &title, const unsettled::Post &post);
 // The kinds a settleOthers runs over now, so that a second waits for the first.
 bool isSettling(const QString &kind);
 QCoro::Task<void> whileSettling(QString kind);
@@ -187,7 +204,7 @@ template <class T> Answered<T> answersTrue(T done)
 template <class T>
 QCoro::Task<void> settleOthers(QString kind, QString key, QString title, unsettled::CheckOf<T> check,
     std::function<bool(const unsettled::Post &)> accepts,
-    std::function<void(const unsettled::Post &, const T &)> foundEarlier)
+    std::function<void(const unsettled::Post &, const T &)> foundEarlier, unsettled::ReadsAsPost readsAsPost)
 {
     auto waiting = detail::whileSettling(kind);
     co_await waiting;
@@ -199,37 +216,53 @@ QCoro::Task<void> settleOthers(QString kind, QString key, QString title, unsettl
     if (kept.empty())
         co_return;
     const detail::Settling settling(kind);
-    for (const unsettled::Post &post : kept) {
-        // Settled meanwhile by the page that kept it.
-        if (!unsettled::kept(post))
+    for (const unsettled::Post &each : kept) {
+        // Still on its way, it is its page's to settle; settled meanwhile by that page, nothing is left to tell.
+        auto after = unsettled::afterItsWay(each);
+        const std::optional<unsettled::Post> post = co_await after;
+        if (!post)
             continue;
-        const QString what = unsettled::describe(post);
-        auto reading = unsettled::settle<T>(post, title, QString(), unsettled::checkFor<T>(check, post));
+        if (!detail::readsAs(readsAsPost, *post)) {
+            detail::setAside(title, *post);
+            continue;
+        }
+        const QString what = unsettled::describe(*post);
+        auto reading = unsettled::settle<T>(*post, title, QString(), unsettled::checkFor<T>(check, *post));
         const server_read::Answer<T> answer = co_await reading;
         if (!answer.read)
             continue; // told what the check's read answered; it stays kept
         detail::tellKept(title, what, answer.found.has_value());
         if (answer.found && foundEarlier)
-            foundEarlier(post, *answer.found);
+            foundEarlier(*post, *answer.found);
     }
 }
 
 template <class T> QCoro::Task<std::optional<writes::Outcome<T>>> settleKept(Write<T> w)
 {
-    const std::optional<unsettled::Post> kept = unsettled::find(w.kind, w.key);
+    std::optional<unsettled::Post> kept = unsettled::find(w.kind, w.key);
     if (!kept)
         co_return std::nullopt;
+    // A post of this record still on its way elsewhere (another page of it) is that page's to settle first.
+    auto after = unsettled::afterItsWay(*kept);
+    kept = co_await after;
+    if (!kept)
+        co_return std::nullopt;
+    writes::Outcome<T> o;
+    o.told = true;
+    o.kind = writes::Ended::Unknown;
+    // What cannot be read as the post it was is set aside and named, never a block: this press posts nothing, so
+    // that the cashier looks first; the next one goes on.
+    if (!detail::readsAs(w.readsAsPost, *kept)) {
+        detail::setAside(w.title, *kept);
+        co_return o;
+    }
     const QString what = unsettled::describe(*kept);
     auto settling = unsettled::settle<T>(*kept, w.title, QString(), unsettled::checkFor<T>(w.check, *kept));
     server_read::Answer<T> answer = co_await settling;
     if (answer.read && !answer.found)
         co_return std::nullopt;
-    writes::Outcome<T> o;
-    o.told = true;
-    if (!answer.read) {
-        o.kind = writes::Ended::Unknown;
+    if (!answer.read)
         co_return o;
-    }
     detail::tellKept(w.title, what, true);
     o.kind = writes::Ended::Earlier;
     writes::held(o) = std::move(*answer.found);
@@ -239,76 +272,50 @@ template <class T> QCoro::Task<std::optional<writes::Outcome<T>>> settleKept(Wri
 
 template <class T> QCoro::Task<writes::Outcome<T>> write(Write<T> w)
 {
-    using Outcome = writes::Outcome<T>;
-    using Kind = writes::Ended;
-    Outcome o;
-
-    // 1. This record's post kept earlier: found, it was the save; not readable, nothing goes in its place.
-    {
+    write_steps::Steps<T> s;
+    s.title = w.title;
+    s.path = w.path;
+    s.page = w.page;
+    s.hasPage = !w.page.isNull();
+    s.notThere = w.notThere;
+    // 1. This record's post kept earlier: found, it was the save; not readable, nothing goes in its place. The posts
+    // of other forms are settled and told; they do not stand for this one.
+    s.settle = [w]() -> QCoro::Task<std::optional<writes::Outcome<T>>> {
         auto settling = settleKept<T>(w);
-        if (std::optional<Outcome> earlier = co_await settling)
-            co_return std::move(*earlier);
-    }
-    // The posts of other forms are settled and told; they do not stand for this one.
-    if (w.others) {
-        auto settling = settleOthers<T>(w.kind, w.key, w.title, w.check, w.others, w.foundEarlier);
-        co_await settling;
-    }
-
-    // 2. What the post must not overwrite.
-    for (const Read &read : w.reads.steps) {
-        auto reading = read();
-        SaleFreshness verdict = co_await reading;
-        if (!verdict.isFresh()) {
-            o.kind = Kind::Stale;
-            o.verdict = std::move(verdict);
-            co_return o;
+        if (std::optional<writes::Outcome<T>> earlier = co_await settling)
+            co_return earlier;
+        if (w.others) {
+            auto others = settleOthers<T>(w.kind, w.key, w.title, w.check, w.others, w.foundEarlier, w.readsAsPost);
+            co_await others;
         }
-    }
-
-    // 3. The post, kept while it is on its way.
-    unsettled::Post post = unsettled::identified({ w.kind, w.key, w.body.value_or(QString()), w.context });
-    post.label = w.label;
-    post.amount = w.amount;
+        co_return std::nullopt;
+    };
+    // 2. What the post must not overwrite.
+    s.read = [reads = w.reads]() -> QCoro::Task<write_steps::Read<T>> {
+        for (const Read &read : reads.steps) {
+            auto reading = read();
+            SaleFreshness verdict = co_await reading;
+            if (!verdict.isFresh())
+                co_return write_steps::Read<T> { std::move(verdict), T {} };
+        }
+        co_return write_steps::Read<T> {};
+    };
+    // 3. The post, as the write gives it.
     const Answered<T> answer = w.answer;
-    const unsettled::IsRecord isRecord = answer
-        ? unsettled::IsRecord([answer](const QString &content) { return answer(content).has_value(); })
-        : unsettled::IsRecord();
-    const bool hasPage = !w.page.isNull();
-    auto posting = unsettled::postKept(w.path, w.body, post, isRecord);
-    const POSTResponse reply = co_await posting;
-    o.body = w.body.value_or(QString());
-    if (reply.isSuccess) {
-        o.kind = Kind::Saved;
+    s.posting = [w, answer](const T &) {
+        write_steps::Posting p;
+        p.body = w.body;
+        p.post = unsettled::Post { w.kind, w.key, w.body.value_or(QString()), w.context };
+        p.post.label = w.label;
+        p.post.amount = w.amount;
         if (answer)
-            writes::held(o) = answer(reply.content).value_or(T {});
-        co_return o;
-    }
-    if (!reply.isOutcomeUnknown()) {
-        o.kind = Kind::Refused;
-        o.message = detail::failureOf(reply);
-        co_return o;
-    }
-
-    // 4. Not known: read back before anything else is posted. Not there, it did not reach the server.
-    if (hasPage && !w.page) {
-        o.kind = Kind::Unknown;
-        co_return o;
-    }
-    const QString notReached = save_check::notThere(reply.statusCode, translate(detail::failureOf(reply)));
-    auto settling = unsettled::settle<T>(post, w.title, notReached, unsettled::checkFor<T>(w.check, post));
-    server_read::Answer<T> found = co_await settling;
-    o.told = !found.found;
-    if (!found.read) {
-        o.kind = Kind::Unknown;
-    } else if (found.found) {
-        o.kind = Kind::Saved;
-        writes::held(o) = std::move(*found.found);
-    } else {
-        o.kind = Kind::Refused;
-        o.message = notReached;
-    }
-    co_return o;
+            p.isRecord = [answer](const QString &content) { return answer(content).has_value(); };
+        return std::optional<write_steps::Posting>(std::move(p));
+    };
+    s.answered = [answer](const QString &content, const T &) { return answer ? answer(content).value_or(T {}) : T {}; };
+    // 4. Read back by the kind's check.
+    s.check = w.check;
+    return write_steps::run<T>(std::move(s));
 }
 
 } // namespace record_write

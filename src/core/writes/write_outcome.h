@@ -49,6 +49,7 @@ template <class T> struct Outcome : Held<T>
     // Refused because its answer was lost and it was read back not there: it never reached the server, so the same
     // post may go again. Otherwise a refusal is the server's own.
     bool notThere = false;
+    bool readBack = false; // saved as found by a check (its answer lost): the record is the server's, read since
     QString body; // what was posted (earlier: what the kept post had posted)
 
     bool isSaved() const { return kind == Kind::Saved; }

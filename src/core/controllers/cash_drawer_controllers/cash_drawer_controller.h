@@ -13,6 +13,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -87,7 +88,7 @@ public:
     void onPopupSelected(const PopupMenuItemModel &item);
 
     // True while a save or a delete is on its way to the server.
-    bool isPosting() const { return m_saving || m_deleting || m_accepting; }
+    bool isPosting() const { return !m_savingForms.isEmpty() || m_deleting; }
     // Whether the last read of the movements succeeded; a failed read leaves none, so the balance is 0.
     bool isStatementRead() const { return m_statementRead; }
 
@@ -109,11 +110,15 @@ private:
         CashDrawerAmountInfoModel record, CashDrawerAmountModel body, std::optional<QString> savedId);
     // Another dialog's movement, kept with its outcome unknown, found on the drawer.
     void keptFound(const unsettled::Post &post);
+    // A save of this dialog found on the server while the dialog holds what was typed since: the dialog takes the
+    // saved movement and keeps what was typed, unsaved, for the next press to post as an edit of it.
+    void carryTyped(const CashDrawerAmountModel &sent, const CashDrawerAmountInfoModel &saved);
 
-    bool m_saving = false;
-    bool m_accepting = false;
+    // The dialogs whose save is on its way, from the press: a second press of the same dialog is ignored.
+    QSet<QString> m_savingForms;
     bool m_deleting = false;
-    // The key of the new movement's dialog, given when it opened: its post is kept under it.
+    // The key of the dialog, given when it opened: a new movement's post is kept under it, and an outcome that ends
+    // after the cashier opened another dialog is not that dialog's.
     QString m_formKey;
     // The movement as the statement listed it, before an edit: the server's row must still be it.
     std::optional<CashDrawerAmountInfoModel> m_listedCopy;

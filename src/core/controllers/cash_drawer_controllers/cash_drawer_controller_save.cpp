@@ -95,12 +95,14 @@ void CashDrawerController::_onAddCashDrawerAmount(
     m_formKey = record_write::formKey();
     m_listedCopy.reset();
     QPointer<CashDrawerController> self(this);
-    record_write::settleOthers<CashDrawerAmountInfoModel>(QString::fromUtf16(drawer_check::kMovementKind), m_formKey,
-        translate(savedTitleKey(title)), drawer_check::findKept, {},
+    record_write::settleOthers<CashDrawerAmountInfoModel>(
+        QString::fromUtf16(drawer_check::kMovementKind), m_formKey, translate(savedTitleKey(title)),
+        drawer_check::findKept, {},
         [self](const unsettled::Post &post, const CashDrawerAmountInfoModel &) {
             if (self)
                 self->keptFound(post);
-        });
+        },
+        drawer_check::readsAsMovement);
     if (!ui_port::isInstalled())
         return;
     QVariantMap args;
@@ -140,6 +142,7 @@ void CashDrawerController::onEditPressed(const CashDrawerAmountInfoModel &record
     cashDrawerAmount = copy;
     // What the edit is compared with on the server just before its post.
     m_listedCopy = record;
+    m_formKey = record_write::formKey();
     onSavePressed = nullptr;
     if (!ui_port::isInstalled())
         return;
@@ -152,15 +155,16 @@ void CashDrawerController::onEditPressed(const CashDrawerAmountInfoModel &record
 
 QCoro::Task<bool> CashDrawerController::onSave()
 {
-    if (m_saving || m_accepting)
-        co_return false; // a second press while the first is on its way
+    const QString formKey = m_formKey;
+    if (m_savingForms.contains(formKey))
+        co_return false; // a second press of the dialog while its save is on its way
     QPointer<CashDrawerController> self(this);
     // Held from the press to the end of the save, the balance read included.
-    m_accepting = true;
+    m_savingForms.insert(formKey);
     auto save = checkAndSave();
     const bool saved = co_await save;
     if (self)
-        m_accepting = false;
+        m_savingForms.remove(formKey);
     co_return saved;
 }
 
@@ -169,7 +173,7 @@ QCoro::Task<bool> CashDrawerController::checkAndSave()
     QPointer<CashDrawerController> self(this);
     auto closing = App::onCloseSnackBar();
     co_await closing;
-    if (!self || m_saving)
+    if (!self)
         co_return false;
 
     if (!currency()) {
@@ -264,7 +268,7 @@ QCoro::Task<SaleFreshness> CashDrawerController::readBalanceFor(CashDrawerAmount
 
 QCoro::Task<bool> CashDrawerController::apiOnSave()
 {
-    if (m_saving || !cashDrawerAmount())
+    if (!cashDrawerAmount())
         co_return false;
     QPointer<CashDrawerController> self(this);
     CashDrawerAmountInfoModel record = *cashDrawerAmount();
@@ -276,11 +280,11 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     // One order for the write: this dialog's kept post settled (those of other dialogs told), the period, an edited
     // movement and, for cash taken out, the drawer's balance read just before the post; the post; a read back when
     // its outcome is not known. The dialog stays until the outcome is known.
-    m_saving = true;
+    const QString formKey = m_formKey;
     const QString title = translate(savedTitleKey(body.transaction_type_name.value_or(QString())));
     auto fresh = std::make_shared<std::optional<CashDrawerAmountInfoModel>>();
     record_write::Write<CashDrawerAmountInfoModel> w
-        = drawer_check::movementWrite(title, body, m_formKey, before, m_listedCopy, fresh);
+        = drawer_check::movementWrite(title, body, formKey, before, m_listedCopy, fresh);
     // Cash taken out is held to the drawer's balance as it stands now: another station may share the drawer.
     if (record.multiplier_value.value_or(0) < 0)
         w.reads = std::move(w.reads).then([self, record, oldBase = m_oldBaseAmount] {
@@ -295,17 +299,33 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     const writes::Outcome<CashDrawerAmountInfoModel> written = co_await writing;
     if (!self)
         co_return false;
-    m_saving = false;
+    // The cashier may have left this dialog for another meanwhile: what follows is this dialog's.
+    const bool sameForm = formKey == m_formKey;
 
     using Kind = writes::Ended;
     switch (written.kind) {
     case Kind::Saved:
     case Kind::Earlier: {
-        App::onCloseDialog();
         const CashDrawerAmountModel sent = unsettled::recordOf<CashDrawerAmountModel>(written.body).value_or(body);
-        CashDrawerAmountInfoModel saved = written.kind == Kind::Earlier ? written.record : record;
+        if (!sameForm) {
+            keptFound(unsettled::Post { QString::fromUtf16(drawer_check::kMovementKind), formKey, written.body });
+            if (written.kind == Kind::Saved)
+                App::alert(title, translate(QStringLiteral("success")));
+            co_return true;
+        }
+        const bool found = written.kind == Kind::Earlier || !uuid::isEmpty(written.record.id.value_or(QString()));
+        if (found && cashDrawerAmount() && drawer_check::typedSince(sent, *cashDrawerAmount())) {
+            CashDrawerAmountInfoModel saved = written.record;
+            saved.title = sent.transaction_type_name;
+            carryTyped(sent, saved);
+            co_return false;
+        }
+        App::onCloseDialog();
+        // Found by a check, the statement read again shows it as the server holds it.
+        const bool checked = written.kind == Kind::Earlier || written.readBack;
+        CashDrawerAmountInfoModel saved = checked ? written.record : record;
         saved.title = sent.transaction_type_name;
-        auto done = afterSaved(saved, sent, written.kind == Kind::Saved ? written.record.id : std::nullopt);
+        auto done = afterSaved(saved, sent, checked ? std::nullopt : written.record.id);
         co_return co_await done;
     }
     case Kind::Stale:
@@ -314,7 +334,8 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
         // Changed or deleted elsewhere: the dialog goes and the statement shows what the server holds now.
         if (written.verdict.kind == SaleFreshness::Kind::Changed
             || written.verdict.kind == SaleFreshness::Kind::Closed) {
-            App::onCloseDialog();
+            if (sameForm)
+                App::onCloseDialog();
             auto reload = getCashDrawerAmountInfo();
             co_await reload;
         }
@@ -329,6 +350,25 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     if (self)
         isLoading = false;
     co_return false;
+}
+
+void CashDrawerController::carryTyped(const CashDrawerAmountModel &sent, const CashDrawerAmountInfoModel &saved)
+{
+    keptFound(
+        unsettled::Post { QString::fromUtf16(drawer_check::kMovementKind), QString(), json::dump(sent.toJson()) });
+    // The dialog is now an edit of the saved movement, compared on the server with it; what was typed stays on it.
+    CashDrawerAmountInfoModel typed = *cashDrawerAmount();
+    typed.id = saved.id;
+    typed.created_by = saved.created_by.has_value() ? saved.created_by : typed.created_by;
+    typed.created_date = saved.created_date.has_value() ? saved.created_date : typed.created_date;
+    typed.old_amount = saved.amount.value_or(0.0);
+    typed.exchange_rate = saved.exchange_rate.has_value() ? saved.exchange_rate : typed.exchange_rate;
+    m_listedCopy = saved;
+    oldAmount = typed.old_amount;
+    cashDrawerAmount = typed;
+    onSavePressed = nullptr;
+    isLoading = false;
+    record_write::tellTypedSince(translate(savedTitleKey(sent.transaction_type_name.value_or(QString()))));
 }
 
 void CashDrawerController::keptFound(const unsettled::Post &post)

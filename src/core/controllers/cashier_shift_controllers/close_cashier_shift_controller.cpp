@@ -124,8 +124,6 @@ QCoro::Task<void> CloseCashierShiftController::onInitState()
     }
     note = noteText;
     cashierShift = copy;
-    if (held)
-        restoreStoredCount(held->id);
     updateTotals();
 }
 

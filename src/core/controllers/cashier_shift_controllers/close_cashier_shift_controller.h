@@ -29,8 +29,10 @@ class PendingOrderController;
 // prints the close reports (setting 37) and opens the shift's report for a cash-drawer user who may
 // see it. The home screen's status loop finds the shift closed.
 //
-// A counted set the server has stored is not stored again: a retry after a failed shift save posts
-// the shift alone, with the count that was stored, also from a page opened again later.
+// A counted set the server has stored is not stored again by the page that counted it: a retry after a failed
+// shift save posts the shift alone, with the count that was stored. A count is for the close it was taken for: a
+// page opened again later takes a fresh count, and its post marks the counted rows the shift holds from an earlier
+// attempt as replaced, so the shift never closes on an old count nor holds two.
 class CloseCashierShiftController : public Controller
 {
     Q_OBJECT
@@ -87,11 +89,13 @@ private:
     void updateTotals();
     // The "Differential Amount" of the count the server stored (0 when it had none).
     double storedDifference() const;
-    // Takes up the count a close of this shift stored before the shift itself failed to save: the page
-    // shows it and a close posts the shift alone. False when none is kept for the shift.
-    bool restoreStoredCount(const std::optional<QString> &cashierShiftId);
-    // The count of this shift whose store is not known, kept until it is settled, or nothing.
+    // The key this page's count is kept under: the shift and the page.
+    QString countKey() const;
+    // The count of this page whose store is not known, kept until it is settled, or nothing.
     std::optional<unsettled::Post> keptCount() const;
+    // The counted rows the shift holds from an earlier attempt (another page's count read back first), each marked as
+    // replaced by this page's count; nothing when they could not be read (the cashier was told).
+    QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> earlierCount();
     // Settles the kept count (the posted one, or, when none is kept, `rows` posted now and kept when its outcome
     // is not known): the rows that are stored, or nothing when they are not (what ended it is said).
     QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> storeCount(std::vector<CashDrawerAmountModel> rows);
@@ -108,9 +112,9 @@ private:
     bool m_ownsCashDrawer = false;
     bool m_ownsPendingOrder = false;
     bool m_saving = false;
-    // What the server stored on the first successful "CashDrawerAmount/Multiple" of this shift's close.
+    // What the server stored on the first successful "CashDrawerAmount/Multiple" of this page's close.
     std::vector<CashDrawerAmountModel> m_storedRows;
     double m_storedTotal = 0.0;
-    // Whether the stored count is kept on the station for a close after a restart.
-    bool m_countKept = true;
+    // The key of this page, given when it opened: its count is kept under it.
+    QString m_formKey = record_write::formKey();
 };

@@ -1,7 +1,6 @@
 // Closing the shift: the checks and the confirmation, the two posts, the close reports and the report.
 
 #include "core/app/app.h"
-#include "core/app/local_store.h"
 #include "core/app/locator.h"
 #include "core/app/money_precision.h"
 #include "core/app/registry.h"
@@ -14,6 +13,7 @@
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
+#include "core/reads/drawer_statement.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/report_print_service/i_report_print_service.h"
@@ -25,35 +25,6 @@ namespace {
 
 const QString kViewReport = QStringLiteral("view_report");
 const QString kDifferentialAmount = QStringLiteral("Differential Amount");
-
-// The count a close stored on the server while the shift itself was not saved closed. It is kept in the
-// station's store, beyond the page and a restart, so no later close of the shift stores a second count.
-const QString kStoredCountKey = QStringLiteral("_closedShiftCount");
-
-LocalStore *countStore()
-{
-    const QString name = QStringLiteral("appSetting");
-    return LocalStore::isOpen(name) ? &LocalStore::get(name) : nullptr;
-}
-
-// False when the count could not be kept on the station.
-bool rememberStoredCount(const QString &shiftId, const std::vector<CashDrawerAmountModel> &rows, double total)
-{
-    LocalStore *store = countStore();
-    if (!store)
-        return false;
-    Json kept = Json::object();
-    kept["cashier_shift_id"] = shiftId.toStdString();
-    kept["total"] = total;
-    kept["rows"] = json::listToText(rows).toStdString();
-    return store->write(kStoredCountKey, kept);
-}
-
-void forgetStoredCount()
-{
-    if (LocalStore *store = countStore())
-        store->remove(kStoredCountKey);
-}
 
 bool settingIsOn(int id)
 {
@@ -122,37 +93,51 @@ double CloseCashierShiftController::storedDifference() const
     return difference;
 }
 
-bool CloseCashierShiftController::restoreStoredCount(const std::optional<QString> &cashierShiftId)
+QString CloseCashierShiftController::countKey() const
 {
-    LocalStore *store = countStore();
-    const std::optional<Json> kept = store ? store->read(kStoredCountKey) : std::nullopt;
-    if (!cashierShiftId || !kept || !kept->is_object())
-        return false;
-    const auto shift = kept->find("cashier_shift_id");
-    const auto total = kept->find("total");
-    const auto rowsText = kept->find("rows");
-    if (shift == kept->end() || !shift->is_string() || json::str(shift->get<std::string>()) != *cashierShiftId
-        || total == kept->end() || !total->is_number() || rowsText == kept->end() || !rowsText->is_string())
-        return false;
-    std::vector<CashDrawerAmountModel> rows;
-    try {
-        rows = json::listFromText<CashDrawerAmountModel>(json::str(rowsText->get<std::string>()));
-    } catch (const JsonError &) {
-        return false;
+    return cashierShift() ? cashierShift()->id.value_or(QString()).toLower() + u':' + m_formKey : QString();
+}
+
+QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShiftController::earlierCount()
+{
+    using Rows = std::vector<CashDrawerAmountModel>;
+    QPointer<CloseCashierShiftController> self(this);
+    const QString shiftId = cashierShift() ? cashierShift()->id.value_or(QString()) : QString();
+    const QString title = translate(QStringLiteral("close_cashier_shift"));
+    // A count another page of this shift kept with its outcome unknown is read back and told first.
+    const QString ofShift = shiftId.toLower();
+    auto settling = record_write::settleOthers<drawer_check::Rows>(
+        QString::fromUtf16(drawer_check::kCountKind), countKey(), title, drawer_check::findKeptCount,
+        [ofShift](const unsettled::Post &post) { return post.key == ofShift || post.key.startsWith(ofShift + u':'); },
+        {}, drawer_check::readsAsCount);
+    co_await settling;
+    if (!self)
+        co_return std::nullopt;
+    auto reading = drawer_statement::readForCheck(homeController && homeController->workingDay()
+            ? homeController->workingDay()->id.value_or(QString())
+            : App::currentWorkingDay.id.value_or(QString()),
+        shiftId);
+    const server_read::Answer<drawer_check::Rows> statement = co_await reading;
+    if (!self)
+        co_return std::nullopt;
+    if (!statement.read) {
+        cannotClose(QStringLiteral("error"));
+        co_return std::nullopt;
     }
-    m_storedRows = rows;
-    m_storedTotal = total->get<double>();
-    std::vector<CashDrawerAmountModel> counted;
-    for (CashDrawerAmountModel &row : rows) {
-        if (row.transaction_type_name == kDifferentialAmount)
-            continue;
-        const double amount = row.amount.value_or(0.0);
-        row.amount_text = amount == 0.0 ? QString() : amount_parsing::decimalText(amount);
-        counted.push_back(row);
+    const QString by = signedInName();
+    const DateTime now = clock_source::now();
+    Rows replaced;
+    for (const CashDrawerAmountInfoModel &row : drawer_check::countOf(*statement.found)) {
+        CashDrawerAmountModel old = drawer_check::replacedRow(row, shiftId, by, now);
+        if (homeController && homeController->workingDay()) {
+            old.working_day_id = homeController->workingDay()->id;
+            old.business_branch_id = homeController->workingDay()->business_branch_id;
+            old.outlet_id = homeController->workingDay()->outlet_id;
+            old.cash_drawer_id = homeController->workingDay()->cash_drawer_id;
+        }
+        replaced.push_back(std::move(old));
     }
-    closedAmounts = counted;
-    isClosedAmountStored = true;
-    return true;
+    co_return replaced;
 }
 
 QCoro::Task<void> CloseCashierShiftController::onOffShiftPressed()
@@ -174,7 +159,7 @@ QCoro::Task<void> CloseCashierShiftController::onOffShiftPressed()
         co_return;
     }
 
-    if (!isClosedAmountStored() && !keptCount()) {
+    if (!isClosedAmountStored()) {
         // The difference is taken against the drawer's balance as it stands now: bills paid since the page
         // opened have changed it, and a balance that could not be read is no balance.
         auto reread = updateBaseCurrencyAmount();
@@ -224,10 +209,9 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
     cashierShift.refresh();
 
     // The rows of this attempt: the count, and the difference as it stands now. Once the server has
-    // stored a set, that set is the count and it is not sent again.
+    // stored a set for this page, that set is the count and it is not sent again.
     std::vector<CashDrawerAmountModel> rows = stored ? m_storedRows : closedAmounts();
     if (!stored) {
-        // A count kept from an earlier try is taken as it was posted when it is found stored.
         // Counted to the cent, the count is the balance: no difference of binary noise is posted.
         if (!money_precision::isNothingInMain(differentialAmount()))
             rows.push_back(differentialRow());
@@ -244,7 +228,6 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
         m_storedRows = rows;
         m_storedTotal = total;
         isClosedAmountStored = true;
-        m_countKept = rememberStoredCount(shift.id.value_or(QString()), rows, total);
     }
 
     // The shift is read first: closed on another station, nothing is posted.
@@ -255,14 +238,8 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
     if (!written.wentThrough()) {
         if (written.kind == writes::Ended::Stale)
             closedElsewhere(written.verdict);
-        else if (written.kind == writes::Ended::Refused && !written.told) {
-            // A count that could not be kept on the station would be stored again by a close after a restart.
-            if (m_countKept)
-                cannotClose(written.message);
-            else
-                App::error(translate(QStringLiteral("cannot_close_cashier_shift")),
-                    translate(written.message) + u'\n' + translate(QStringLiteral("closed_count_not_kept")));
-        }
+        else if (written.kind == writes::Ended::Refused && !written.told)
+            cannotClose(written.message);
         m_saving = false;
         isLoading = false;
         co_return;
@@ -275,8 +252,11 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
 
 record_write::Write<CashierShiftModel> CloseCashierShiftController::closeWrite() const
 {
-    return period_check::shiftCloseWrite(
+    record_write::Write<CashierShiftModel> w = period_check::shiftCloseWrite(
         translate(QStringLiteral("close_cashier_shift")), cashierShift().value_or(CashierShiftModel {}));
+    // Read back not there, the close did not hold, but the count this page stored did: it is not sent again.
+    w.notThere = translate(QStringLiteral("cashier_shift_not_closed_count_stored"));
+    return w;
 }
 
 void CloseCashierShiftController::closedElsewhere(const SaleFreshness &verdict)
@@ -284,7 +264,6 @@ void CloseCashierShiftController::closedElsewhere(const SaleFreshness &verdict)
     App::error(translate(QStringLiteral("cannot_close_cashier_shift")), translate(verdict.message));
     // The shift another station closed is not this page's to close: the page goes.
     if (verdict.kind == SaleFreshness::Kind::PeriodClosed) {
-        forgetStoredCount();
         App::onCloseDialog();
         if (ui_port::isInstalled())
             ui_port::get().back();
@@ -313,7 +292,6 @@ QCoro::Task<void> CloseCashierShiftController::afterClosed(
     CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, double total)
 {
     QPointer<CloseCashierShiftController> self(this);
-    forgetStoredCount();
     historyService.cashierShiftSaveHistory(true, saved, total);
     if (homeController && homeController->workingDay() && homeController->workingDay()->cash_drawer_amounts) {
         homeController->workingDay.update([&rows](std::optional<WorkingDayModel> &day) {
@@ -340,8 +318,7 @@ std::optional<unsettled::Post> CloseCashierShiftController::keptCount() const
 {
     if (!cashierShift())
         return std::nullopt;
-    return unsettled::find(
-        QString::fromUtf16(drawer_check::kCountKind), cashierShift()->id.value_or(QString()).toLower());
+    return unsettled::find(QString::fromUtf16(drawer_check::kCountKind), countKey());
 }
 
 QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShiftController::storeCount(
@@ -350,25 +327,36 @@ QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShift
     using Rows = std::vector<CashDrawerAmountModel>;
     QPointer<CloseCashierShiftController> self(this);
     const QString shiftId = cashierShift() ? cashierShift()->id.value_or(QString()) : QString();
-    // The count sent before may be stored: it is posted again only when it is not on the statement. The shift is
-    // read first: closed on another station, no count is stored.
-    auto writing
-        = record_write::write(drawer_check::countWrite(translate(QStringLiteral("close_cashier_shift")), rows, shiftId,
-                                  App::mainCurrencyFormat(totalAmount()), period_check::shiftStillOpen(shiftId)),
-            this);
+    // A count of this page whose store is not known is read back by the write first; a fresh count replaces what an
+    // earlier attempt of this shift stored.
+    if (!keptCount()) {
+        auto reading = earlierCount();
+        const std::optional<Rows> replaced = co_await reading;
+        if (!self || !replaced)
+            co_return std::nullopt;
+        rows.insert(rows.end(), replaced->begin(), replaced->end());
+    }
+    // The shift is read first: closed on another station, no count is stored.
+    auto writing = record_write::write(
+        drawer_check::countWrite(translate(QStringLiteral("close_cashier_shift")), rows, countKey(),
+            App::mainCurrencyFormat(totalAmount()), period_check::shiftStillOpen(shiftId)),
+        this);
     const writes::Outcome<drawer_check::Rows> written = co_await writing;
     // The page left meanwhile: a count whose outcome is not known stays kept for the page opened next.
     if (!self)
         co_return std::nullopt;
+    Rows posted = rows;
     if (written.kind == writes::Ended::Earlier) {
         try {
-            co_return json::listFromText<CashDrawerAmountModel>(written.body);
+            posted = json::listFromText<CashDrawerAmountModel>(written.body);
         } catch (const JsonError &) {
-            co_return rows;
         }
     }
-    if (written.isSaved())
-        co_return rows;
+    if (written.wentThrough()) {
+        // The count of this close, without the rows it replaced.
+        std::erase_if(posted, [](const CashDrawerAmountModel &row) { return row.is_deleted == true; });
+        co_return posted;
+    }
     if (written.kind == writes::Ended::Stale)
         closedElsewhere(written.verdict);
     else if (written.kind == writes::Ended::Refused && !written.told)

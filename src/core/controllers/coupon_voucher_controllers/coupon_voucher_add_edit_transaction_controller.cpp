@@ -5,10 +5,10 @@
 #include "core/app/registry.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_dates.h"
-#include "core/reads/coupon_voucher_read.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/writes/record_write.h"
@@ -89,7 +89,8 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onInitState()
             [self](const unsettled::Post &, const CouponVoucherModel &) {
                 if (self)
                     self->isChanged = true;
-            });
+            },
+            voucher_check::readsAsPost);
         co_await settling;
         if (!self)
             co_return;

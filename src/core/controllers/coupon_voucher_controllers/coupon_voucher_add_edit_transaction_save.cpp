@@ -53,7 +53,7 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     if (earlier) {
         m_posting = false;
         if (earlier->wentThrough())
-            afterSaved();
+            savedOrCarried(*earlier);
         co_return;
     }
     auto refuse = [this](const QString &message) {
@@ -117,7 +117,7 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
     }
     m_posting = false;
     if (written.wentThrough())
-        afterSaved();
+        savedOrCarried(written);
     else if (written.kind == writes::Ended::Stale && written.verdict.kind != SaleFreshness::Kind::Told)
         App::error(saveTitle(), translate(written.verdict.message));
     else if (written.kind == writes::Ended::Refused && !written.told)
@@ -128,6 +128,40 @@ void CouponVoucherAddEditTransactionController::afterSaved()
 {
     isChanged = true;
     backToList();
+}
+
+void CouponVoucherAddEditTransactionController::savedOrCarried(const writes::Outcome<CouponVoucherModel> &written)
+{
+    const std::optional<CouponVoucherModel> sent = unsettled::recordOf<CouponVoucherModel>(written.body);
+    CouponVoucherModel page = couponVoucher();
+    page.coupon_number = couponNumber();
+    const CouponVoucherModel &saved = written.record;
+    if (!sent || uuid::isEmpty(saved.id.value_or(QString())) || !voucher_check::typedSince(*sent, page)) {
+        afterSaved();
+        return;
+    }
+    // The page is now the saved voucher, compared on the server with it; the top-ups typed since stay on it: one the
+    // save made takes its id, keeping what was typed on it since.
+    isChanged = true;
+    m_loadedTransactions = saved.get_coupon_vouchers();
+    for (CouponVoucherTransactionModel &t : page.get_coupon_vouchers()) {
+        t.coupon_voucher_id = saved.id;
+        if (!uuid::isEmpty(t.id.value_or(QString())))
+            continue;
+        for (const CouponVoucherTransactionModel &held : saved.get_coupon_vouchers()) {
+            if (voucher_check::isMadeAs(held, t)) {
+                t.id = held.id;
+                t.document_number = held.document_number;
+            }
+        }
+    }
+    page.id = saved.id;
+    couponVoucherId = saved.id.value_or(QString());
+    page.total_balance = saved.total_balance;
+    couponVoucher = page;
+    couponVoucher.raw().total_balance = _getTotalBalance();
+    couponVoucher.refresh();
+    record_write::tellTypedSince(saveTitle());
 }
 
 QCoro::Task<SaleFreshness> CouponVoucherAddEditTransactionController::readUnchanged()
@@ -175,7 +209,7 @@ record_write::Write<CouponVoucherModel> CouponVoucherAddEditTransactionControlle
     }
     QPointer<CouponVoucherAddEditTransactionController> self(this);
     record_write::Write<CouponVoucherModel> w
-        = voucher_check::saveWrite(saveTitle(), couponVoucher(), m_formKey, known, [self] {
+        = voucher_check::saveWrite(saveTitle(), couponVoucher(), m_formKey, known, m_loadedTransactions, [self] {
               return self ? self->readUnchanged()
                           : []() -> QCoro::Task<SaleFreshness> { co_return record_write::told(); }();
           });

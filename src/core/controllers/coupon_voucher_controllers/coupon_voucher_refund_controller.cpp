@@ -256,7 +256,7 @@ QCoro::Task<bool> CouponVoucherRefundController::settleKeptRefunds(QString vouch
         QString::fromUtf16(refund_check::kKind), QString(), translate(QStringLiteral("refund_amount")),
         refund_check::findKept,
         [voucherId](const unsettled::Post &post) { return refund_check::isOfVoucher(post, voucherId); },
-        [found](const unsettled::Post &, const CouponVoucherModel &) { *found = true; });
+        [found](const unsettled::Post &, const CouponVoucherModel &) { *found = true; }, refund_check::readsAsPost);
     co_await settling;
     if (!self)
         co_return false;

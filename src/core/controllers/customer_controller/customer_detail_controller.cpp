@@ -22,11 +22,13 @@ void CustomerDetailController::onInit()
     if (m_arguments.isEmpty()) {
         // A new customer's form: the customers earlier forms kept with their outcome unknown are read back and told
         // before anything is keyed. None of them is this form's customer.
-        record_write::settleOthers<CustomerModel>(QString::fromUtf16(customer_check::kNewKind), m_formKey,
-            translate(QStringLiteral("customer")), customer_check::findNewCustomer, {},
+        record_write::settleOthers<CustomerModel>(
+            QString::fromUtf16(customer_check::kNewKind), m_formKey, translate(QStringLiteral("customer")),
+            customer_check::findNewCustomer, {},
             [](const unsettled::Post &post, const CustomerModel &found) {
                 saveAddHistory(unsettled::recordOf<CustomerModel>(post.body).value_or(found), found);
-            });
+            },
+            customer_check::readsAsPost);
         return;
     }
     nextRoute = m_arguments.value(customer_routes::argNextRoute).toString();

@@ -90,6 +90,11 @@ private:
     void afterSaved(const CustomerModel &sent, const CustomerModel &saved, CustomerCallback onSave, bool isFromSale);
     // The history of a new customer found saved for a form that is gone.
     static void saveAddHistory(const CustomerModel &sent, const CustomerModel &saved);
+    // A save of this form that went through, ended: what follows its success, or, when the form holds what was typed
+    // since `sent` was posted, the form takes the saved customer and keeps what was typed, unsaved, for the next
+    // press to post as an edit of it.
+    void savedOrCarried(
+        const CustomerModel &sent, const CustomerModel &saved, CustomerCallback onSave, bool isFromSale);
 
     QVariantMap m_arguments;
     bool m_createdUpload = false;

@@ -67,7 +67,7 @@ QCoro::Task<void> CustomerDetailController::onSaveCustomerPressed(CustomerCallba
             co_return;
         if (earlier && earlier->wentThrough()) {
             const CustomerModel sent = unsettled::recordOf<CustomerModel>(earlier->body).value_or(earlier->record);
-            afterSaved(sent, earlier->record, std::move(onSave), isFromSale);
+            savedOrCarried(sent, earlier->record, std::move(onSave), isFromSale);
             co_return;
         }
         if (earlier)
@@ -160,7 +160,7 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
         co_return;
     if (written.wentThrough()) {
         const CustomerModel posted = unsettled::recordOf<CustomerModel>(written.body).value_or(sent);
-        afterSaved(posted, written.record, std::move(onSave), isFromSale);
+        savedOrCarried(posted, written.record, std::move(onSave), isFromSale);
         co_return;
     }
     // The form stays open with everything typed, so the user can press save again.
@@ -184,7 +184,7 @@ QCoro::Task<void> CustomerDetailController::saveEdit(CustomerModel sent, Custome
     case Kind::Saved:
     case Kind::Earlier: {
         const CustomerModel posted = unsettled::recordOf<CustomerModel>(written.body).value_or(sent);
-        afterSaved(posted, uuid::isEmpty(written.record.id.value_or(QString())) ? posted : written.record,
+        savedOrCarried(posted, uuid::isEmpty(written.record.id.value_or(QString())) ? posted : written.record,
             std::move(onSave), isFromSale);
         break;
     }
@@ -207,6 +207,31 @@ QCoro::Task<void> CustomerDetailController::saveEdit(CustomerModel sent, Custome
     case Kind::Unknown:
         break;
     }
+}
+
+void CustomerDetailController::savedOrCarried(
+    const CustomerModel &sent, const CustomerModel &saved, CustomerCallback onSave, bool isFromSale)
+{
+    if (!customer_check::typedSince(sent, editCustomer())) {
+        afterSaved(sent, saved, std::move(onSave), isFromSale);
+        return;
+    }
+    const bool isNew = !sent.id || uuid::isEmpty(*sent.id);
+    if (isNew)
+        saveAddHistory(sent, saved);
+    // The form is now an edit of the saved customer, compared on the server with it; what was typed stays on it.
+    CustomerModel typed = editCustomer();
+    typed.id = saved.id;
+    typed.created_by = saved.created_by;
+    typed.created_date = saved.created_date;
+    typed.last_modified_date = saved.last_modified_date;
+    const QString code = typed.customer_code.value_or(QString()).trimmed();
+    if (code.isEmpty() || code == QStringLiteral("New"))
+        typed.customer_code = saved.customer_code;
+    m_serverCopy = saved;
+    currentCustomer = saved;
+    editCustomer = typed;
+    record_write::tellTypedSince(translate(QStringLiteral("customer")));
 }
 
 void CustomerDetailController::saveAddHistory(const CustomerModel &sent, const CustomerModel &saved)

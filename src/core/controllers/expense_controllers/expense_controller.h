@@ -15,6 +15,7 @@
 #include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -142,7 +143,7 @@ public:
     QCoro::Task<bool> _onDeleteExpense(ExpenseModel expense);
 
     // True while a save or a delete is on its way to the server.
-    bool isPosting() const { return m_saving; }
+    bool isPosting() const { return !m_savingForms.isEmpty(); }
 
 private:
     // Writes the form's record into the list row and the detail record of the same expense, so what is
@@ -162,12 +163,17 @@ private:
     void staleRecord(const SaleFreshness &verdict, const std::optional<ExpenseModel> &fresh, bool isDelete);
     // Another form's expense kept with its outcome unknown, found on the server: its history and the list.
     void keptFound(const unsettled::Post &post, const ExpenseModel &found);
+    // A save of this form found on the server while the form holds what was typed since: the form takes the saved
+    // expense and keeps what was typed, unsaved, for the next press to post as an edit of it.
+    void carryTyped(const ExpenseModel &sent, const ExpenseModel &saved);
 
     PagedListLoader m_list;
     ListSummaryLoader m_summary { this };
-    bool m_saving = false;
+    // The forms whose save is on its way: a second press of the same form is ignored, another form's goes on.
+    QSet<QString> m_savingForms;
     bool m_reasonOpen = false;
-    // The key of the new expense's form, given when it opened: its post is kept under it.
+    // The key of the form, given when it opened: a new expense's post is kept under it, and an outcome that ends after
+    // the cashier opened another form is not that form's.
     QString m_formKey;
     // The expense as this station read it, before an edit or a delete: the server's copy must still be it.
     std::optional<ExpenseModel> m_readCopy;

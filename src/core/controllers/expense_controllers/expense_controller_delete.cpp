@@ -7,6 +7,7 @@
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
+#include "core/writes/record_write.h"
 
 #include <QPointer>
 
@@ -87,9 +88,10 @@ void ExpenseController::showConfirmDelete(const ExpenseModel &expense)
 
 QCoro::Task<bool> ExpenseController::_onDeleteExpense(ExpenseModel expense)
 {
-    if (m_saving)
+    if (isPosting())
         co_return false;
     // The delete is compared on the server with the copy this station listed.
+    m_formKey = record_write::formKey();
     m_readCopy = expense;
     editingExpense = std::move(expense);
     auto save = onSaveExpense(true);

@@ -120,11 +120,13 @@ void ExpenseController::_onAddExpensePress(ExpenseModel expense)
     m_formKey = record_write::formKey();
     m_readCopy.reset();
     QPointer<ExpenseController> self(this);
-    record_write::settleOthers<ExpenseModel>(QString::fromUtf16(expense_check::kKind), m_formKey, translate(kTitle),
-        expense_check::findKept, {}, [self](const unsettled::Post &post, const ExpenseModel &found) {
+    record_write::settleOthers<ExpenseModel>(
+        QString::fromUtf16(expense_check::kKind), m_formKey, translate(kTitle), expense_check::findKept, {},
+        [self](const unsettled::Post &post, const ExpenseModel &found) {
             if (self)
                 self->keptFound(post, found);
-        });
+        },
+        expense_check::readsAsPost);
     if (!ui_port::isInstalled())
         return;
     // A fresh list under the form, and so under the detail page that follows the save.
@@ -192,6 +194,8 @@ void ExpenseController::_onEditPress(const ExpenseModel &expense, bool fromDetai
     // What the edit is compared with on the server just before its post.
     m_readCopy = expense;
     isFromDetail = fromDetail;
+    if (navigate)
+        m_formKey = record_write::formKey();
     if (navigate && ui_port::isInstalled())
         ui_port::get().navigate(expense_routes::addScreen, {});
 }
@@ -311,8 +315,8 @@ void ExpenseController::onNoteKeyboardPressed(const QString &title, const QStrin
 
 QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
 {
-    if (m_saving || !editingExpense())
-        co_return false; // a second press while the first is on its way
+    if (m_savingForms.contains(m_formKey) || !editingExpense())
+        co_return false; // a second press of the form while its save is on its way
     QPointer<ExpenseController> self(this);
     if (!isDelete) {
         if (const auto failure = firstFailure(*editingExpense())) {
@@ -353,9 +357,10 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
 
     // The post goes in the one order of a write: this form's kept post settled (others told), the period and a
     // saved expense read fresh, the post, and a read back when its outcome is not known. The form stays meanwhile.
-    m_saving = true;
+    const QString formKey = m_formKey;
+    m_savingForms.insert(formKey);
     auto fresh = std::make_shared<std::optional<ExpenseModel>>();
-    record_write::Write<ExpenseModel> w = expense_check::writeOf(translate(kTitle), form, m_formKey, m_readCopy, fresh);
+    record_write::Write<ExpenseModel> w = expense_check::writeOf(translate(kTitle), form, formKey, m_readCopy, fresh);
     w.foundEarlier = [self](const unsettled::Post &post, const ExpenseModel &found) {
         if (self)
             self->keptFound(post, found);
@@ -364,20 +369,35 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     const writes::Outcome<ExpenseModel> written = co_await writing;
     if (!self)
         co_return false;
-    m_saving = false;
+    m_savingForms.remove(formKey);
+    // The cashier may have left this form for another meanwhile: what follows is this form's, not the one open now.
+    const bool sameForm = formKey == m_formKey;
 
     using Kind = writes::Ended;
     switch (written.kind) {
     case Kind::Saved:
-        afterSaved(form, uuid::isEmpty(written.record.id.value_or(QString())) ? form : written.record, isDelete);
-        co_return true;
     case Kind::Earlier: {
-        const ExpenseModel sent = unsettled::recordOf<ExpenseModel>(written.body).value_or(written.record);
-        afterSaved(sent, written.record, sent.is_deleted == true);
+        const ExpenseModel sent = unsettled::recordOf<ExpenseModel>(written.body).value_or(form);
+        const ExpenseModel saved = uuid::isEmpty(written.record.id.value_or(QString())) ? sent : written.record;
+        const bool deleted = sent.is_deleted == true;
+        if (!sameForm) {
+            keptFound(unsettled::Post { QString::fromUtf16(expense_check::kKind), formKey, written.body }, saved);
+            if (written.kind == Kind::Saved)
+                App::alert(translate(kTitle), translate(QStringLiteral("save_success")));
+            co_return true;
+        }
+        if (!deleted && editingExpense() && expense_check::typedSince(sent, *editingExpense())) {
+            carryTyped(sent, saved);
+            co_return false;
+        }
+        afterSaved(sent, saved, deleted);
         co_return true;
     }
     case Kind::Stale:
-        staleRecord(written.verdict, *fresh, isDelete);
+        if (sameForm)
+            staleRecord(written.verdict, *fresh, isDelete);
+        else
+            App::error(translate(kTitle), translate(written.verdict.message));
         co_return false;
     case Kind::Refused:
         if (!written.told)
@@ -387,6 +407,22 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
         break;
     }
     co_return false;
+}
+
+void ExpenseController::carryTyped(const ExpenseModel &sent, const ExpenseModel &saved)
+{
+    saveHistoryOf(sent, saved, false);
+    expenseOnRefresh();
+    // The form is now an edit of the saved expense, compared on the server with it; what was typed stays on it.
+    ExpenseModel typed = *editingExpense();
+    typed.id = saved.id;
+    typed.created_by = saved.created_by;
+    typed.created_date = saved.created_date;
+    typed.last_modified_date = saved.last_modified_date;
+    m_readCopy = saved;
+    oldAmount = saved.amount;
+    editingExpense = typed;
+    record_write::tellTypedSince(translate(kTitle));
 }
 
 void ExpenseController::staleRecord(
@@ -418,12 +454,13 @@ void ExpenseController::afterSaved(const ExpenseModel &form, const ExpenseModel 
 {
     expenseOnRefresh();
     saveHistoryOf(form, saved, isDelete);
+    const bool formShown = ui_port::isInstalled() && ui_port::get().currentRoute() == expense_routes::addScreen;
     closeEntry(isDelete);
     if (isDelete) {
         expenseOnRefresh();
     } else {
         selectedExpense = saved;
-        if (!isFromDetail && ui_port::isInstalled())
+        if (!isFromDetail && formShown)
             ui_port::get().navigate(expense_routes::detailScreen, {});
     }
     App::alert(translate(kTitle), translate(QStringLiteral("save_success")));
@@ -469,8 +506,8 @@ void ExpenseController::closeEntry(bool isDelete)
             App::onCloseDialog();
         }
         m_deleteSource = DeleteSource::None;
-    } else if (ui_port::isInstalled()) {
-        ui_port::get().back(); // the form
+    } else if (ui_port::isInstalled() && ui_port::get().currentRoute() == expense_routes::addScreen) {
+        ui_port::get().back(); // the form, unless the cashier left it while its save was on its way
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/models/note_models/note_model.h"
 
 #include <QCoroTask>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -81,8 +82,13 @@ private:
     quint64 m_loadTicket = 0;
     quint64 m_searchTicket = 0;
     bool m_searchWaiting = false;
-    bool m_isNewNoteBusy = false; // one typed note at a time: a second press while one is handled is ignored
+    // The dialogs whose typed note is being handled: a second press of the same dialog meanwhile is ignored, another
+    // dialog's goes on.
+    QSet<QString> m_busyForms;
     bool m_isDeleting = false; // one delete post at a time
     // The key of the new note's dialog, given when it opened: its post is kept under it.
     QString m_formKey;
+    // The note this dialog's save made, found on the server after the text was changed: the next press saves the
+    // text typed now over it.
+    std::optional<NoteModel> m_savedNote;
 };

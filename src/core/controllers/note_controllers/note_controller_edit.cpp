@@ -22,22 +22,33 @@ QT_WARNING_PUSH
 QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
 
 namespace {
-// Holds a controller's in-flight flag up for one action; a controller gone meanwhile is left alone.
+// Holds a controller's in-flight mark up for one action; a controller gone meanwhile is left alone.
 class BusyFlag
 {
 public:
-    BusyFlag(NoteController *owner, bool &flag) : m_owner(owner), m_flag(flag) { m_flag = true; }
+    BusyFlag(NoteController *owner, bool &flag) : m_owner(owner), m_flag(&flag) { *m_flag = true; }
+    BusyFlag(NoteController *owner, QSet<QString> &forms, QString form)
+        : m_owner(owner), m_forms(&forms), m_form(std::move(form))
+    {
+        m_forms->insert(m_form);
+    }
     ~BusyFlag()
     {
-        if (m_owner)
-            m_flag = false;
+        if (!m_owner)
+            return;
+        if (m_flag)
+            *m_flag = false;
+        if (m_forms)
+            m_forms->remove(m_form);
     }
     BusyFlag(const BusyFlag &) = delete;
     BusyFlag &operator=(const BusyFlag &) = delete;
 
 private:
     QPointer<NoteController> m_owner;
-    bool &m_flag;
+    bool *m_flag = nullptr;
+    QSet<QString> *m_forms = nullptr;
+    QString m_form;
 };
 
 } // namespace
@@ -59,9 +70,10 @@ void NoteController::onCreateNewNotePressed(std::optional<QString> title)
     })));
     // A new dialog: a new note, whatever earlier dialogs kept. Those are read back and told before anything is typed.
     m_formKey = record_write::formKey();
+    m_savedNote.reset();
     ui_port::get().showDialog(new_note_dialog::name, args);
-    record_write::settleOthers<NoteModel>(
-        QString::fromUtf16(note_check::kKind), m_formKey, translate(QStringLiteral("note")), note_check::findKept, {});
+    record_write::settleOthers<NoteModel>(QString::fromUtf16(note_check::kKind), m_formKey,
+        translate(QStringLiteral("note")), note_check::findKept, {}, {}, note_check::readsAsPost);
 }
 
 QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNewNoteAcceptPressed(QString text)
@@ -99,8 +111,14 @@ QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNoteAndSavePressed
     note.category_note_id = categoryNoteId();
     note.note = text;
     note.product_id = 0;
+    // The note this dialog already saved takes the text typed since.
+    if (m_savedNote) {
+        note.id = m_savedNote->id;
+        note.created_date = m_savedNote->created_date;
+    }
+    const QString formKey = m_formKey;
     // The dialog stays while the outcome is not known: pressed again, the kept post is read back first.
-    auto saving = note_save::save(note, this, m_formKey);
+    auto saving = note_save::save(note, this, formKey);
     const note_save::Saved saved = co_await saving;
     if (!self)
         co_return std::nullopt;
@@ -111,17 +129,26 @@ QCoro::Task<std::optional<NoteModel>> NoteController::onCreateNoteAndSavePressed
     }
     if (!saved.note)
         co_return std::nullopt;
-    App::onCloseDialog();
+    // Found, the save of an earlier text of this dialog: the text typed now is kept in the dialog, unsaved.
+    const bool sameForm = formKey == m_formKey;
+    if (sameForm && saved.posted.trimmed() != text.trimmed()) {
+        m_savedNote = saved.note;
+        record_write::tellTypedSince(translate(QStringLiteral("note")));
+        co_return std::nullopt;
+    }
+    // The cashier may have opened another dialog meanwhile: that one stays.
+    if (sameForm)
+        App::onCloseDialog();
     App::alert(translate(QStringLiteral("note")), translate(QStringLiteral("success")));
     co_return saved.note;
 }
 
 QCoro::Task<void> NoteController::onNewNoteAccepted(QString text)
 {
-    if (m_isNewNoteBusy)
+    if (m_busyForms.contains(m_formKey))
         co_return;
     QPointer<NoteController> self(this);
-    BusyFlag busy(this, m_isNewNoteBusy);
+    BusyFlag busy(this, m_busyForms, m_formKey);
     isLoading = true;
     const std::optional<NoteModel> note = co_await onCreateNewNoteAcceptPressed(text);
     if (!self)
@@ -139,10 +166,10 @@ QCoro::Task<void> NoteController::onNewNoteAccepted(QString text)
 
 QCoro::Task<void> NoteController::onNewNoteSaved(QString text)
 {
-    if (m_isNewNoteBusy)
+    if (m_busyForms.contains(m_formKey))
         co_return;
     QPointer<NoteController> self(this);
-    BusyFlag busy(this, m_isNewNoteBusy);
+    BusyFlag busy(this, m_busyForms, m_formKey);
     isLoading = true;
     const std::optional<NoteModel> note = co_await onCreateNoteAndSavePressed(text);
     if (!self)

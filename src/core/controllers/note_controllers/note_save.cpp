@@ -14,11 +14,12 @@ QCoro::Task<Saved> save(NoteModel note, QPointer<QObject> page, QString formKey)
     if (!page)
         co_return Saved {};
     const bool checked = written.told || written.kind == writes::Ended::Earlier;
+    const QString posted = unsettled::recordOf<NoteModel>(written.body).value_or(note).note.value_or(QString());
     if (written.wentThrough())
-        co_return Saved { written.record, checked };
+        co_return Saved { written.record, checked, posted };
     if (written.kind == writes::Ended::Refused && !written.told)
         App::warning(translate(QStringLiteral("error")), translate(written.message));
-    co_return Saved { std::nullopt, checked };
+    co_return Saved { std::nullopt, checked, posted };
 }
 
 } // namespace note_save

@@ -17,6 +17,7 @@ struct Saved
     std::optional<NoteModel> note; // the note as saved (or found), when it is
     bool checked = false; // a post kept earlier, or one whose outcome was not known, was read back: the page reads
                           // its notes again
+    QString posted; // the text that post sent (a post kept earlier: that post's)
 };
 
 // A refusal says its message. `formKey` is the key the note's dialog was given when it opened (none for an open

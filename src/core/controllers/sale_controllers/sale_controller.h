@@ -528,9 +528,11 @@ private:
     QCoro::Task<void> onReceiptPicked(bool isSmallScreen, ReceiptModel receipt);
 
     // --- posts whose answer was lost (sale_save_reconcile.cpp)
-    // A later post found the unsettled one had gone through: the screen takes the server's copy with the lines
-    // added since (and a table the bill was moved to since), and says that nothing was sent this time.
-    void adoptSavedCopy(const SaleModel &saved, const QString &title);
+    // A later post found the unsettled one had gone through: the screen takes the server's copy with what was typed
+    // here since `earlier` (that post's body): the lines added since, what was changed on the lines it carried, the
+    // table the bill was moved to and the guests, note and seat; it says that nothing was sent this time, and, when
+    // anything was typed since, that it is not saved yet.
+    void adoptSavedCopy(const SaleModel &saved, const QString &title, const QString &earlier);
     QString m_newBillKey; // the new bill's key among the unsettled posts (bill_write.h)
 
     bool m_saveInFlight = false;

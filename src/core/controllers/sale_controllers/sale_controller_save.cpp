@@ -132,7 +132,7 @@ QCoro::Task<SaleModel> SaleController::onBillWritten(bill_write::Outcome written
             movedTableSeen.reset();
             co_return written.sale;
         }
-        adoptSavedCopy(written.sale, title);
+        adoptSavedCopy(written.sale, title, written.body);
         co_return unsavedBill();
     case Kind::Stale: {
         auto stale = onSaleFoundStale(written.verdict, title);

@@ -11,7 +11,9 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/sale_coupon.h"
+#include "core/writes/bill_post_changes.h"
 #include "core/writes/bill_write.h"
+#include "core/writes/post_match.h"
 #include "core/writes/sale_save_freshness.h"
 #include "core/writes/sale_save_reconcile.h"
 #include "core/writes/unsettled_posts.h"
@@ -188,9 +190,119 @@ bool SaleController::hasUnsettledSave() const
     return false;
 }
 
-void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title)
+namespace {
+
+QString textOf(const std::optional<QString> &t)
+{
+    return t.value_or(QString());
+}
+
+bool isUnsavedLine(const SaleProductModel &line)
+{
+    return uuid::isEmpty(textOf(line.id));
+}
+
+// The same line on two copies of the bill: a saved one by its id, one made here by its origin.
+bool sameLine(const SaleProductModel &a, const SaleProductModel &b)
+{
+    if (!isUnsavedLine(a) && !isUnsavedLine(b))
+        return textOf(a.id).compare(textOf(b.id), Qt::CaseInsensitive) == 0;
+    return bill_changes::sameOrigin(a, b);
+}
+
+const SaleProductModel *lineIn(const SaleModel &bill, const SaleProductModel &line)
+{
+    for (const SaleProductModel &l : bill.get_sale_products()) {
+        if (sameLine(l, line))
+            return &l;
+    }
+    return nullptr;
+}
+
+// The server's line `held` with what was typed on it here since the kept post carried it as `posted`: each field a
+// cashier changes on a line, where it changed since. A new portion or new modifiers replace the line's, as the screen
+// does when they are chosen. False when nothing was typed since.
+bool takeTypedSince(SaleProductModel &held, const SaleProductModel &posted, const SaleProductModel &typed)
+{
+    if (bill_changes::sameLineFields(posted, typed))
+        return false;
+    using post_match::sameAmount;
+    if (!sameAmount(posted.quantity, typed.quantity))
+        held.quantity = typed.quantity;
+    if (!sameAmount(posted.price, typed.price))
+        held.price = typed.price;
+    if (textOf(posted.note) != textOf(typed.note))
+        held.note = typed.note;
+    if (textOf(posted.seat_number) != textOf(typed.seat_number))
+        held.seat_number = typed.seat_number;
+    if (posted.is_free.value_or(false) != typed.is_free.value_or(false))
+        held.is_free = typed.is_free;
+    if (posted.sale_product_discount_type != typed.sale_product_discount_type
+        || !sameAmount(posted.sale_product_discount_value, typed.sale_product_discount_value)) {
+        held.sale_product_discount_type = typed.sale_product_discount_type;
+        held.sale_product_discount_value = typed.sale_product_discount_value;
+    }
+    if (posted.is_park != typed.is_park || textOf(posted.park_note) != textOf(typed.park_note)
+        || !post_match::sameMoment(posted.park_expired_date, typed.park_expired_date)) {
+        held.is_park = typed.is_park;
+        held.park_note = typed.park_note;
+        held.park_expired_date = typed.park_expired_date;
+    }
+    // The portion and the modifiers alone, as posted against as typed.
+    SaleProductModel portion = typed;
+    portion.portion_id = posted.portion_id;
+    portion.sale_product_modifiers = posted.sale_product_modifiers;
+    if (!bill_changes::sameLineFields(portion, typed)) {
+        held.portion_id = typed.portion_id;
+        held.portion_name = typed.portion_name;
+        held.cost = typed.cost;
+        held.unit = typed.unit;
+        held.multiplier = typed.multiplier;
+        held.reqular_price = typed.reqular_price;
+        held.price = typed.price;
+        held.sale_product_modifiers = typed.sale_product_modifiers;
+        held.sale_product_modifier_name = typed.sale_product_modifier_name;
+    }
+    return true;
+}
+
+// The bill's own fields a cashier changes on the sale screen, besides its table: taken from `typed` where they
+// changed since `posted`. False when none did.
+bool takeHeaderTypedSince(SaleModel &held, const SaleModel &posted, const SaleModel &typed)
+{
+    bool changed = false;
+    if (posted.guest_cover != typed.guest_cover) {
+        held.guest_cover = typed.guest_cover;
+        changed = true;
+    }
+    if (textOf(posted.sale_note) != textOf(typed.sale_note)) {
+        held.sale_note = typed.sale_note;
+        changed = true;
+    }
+    if (textOf(posted.sale_seat) != textOf(typed.sale_seat)) {
+        held.sale_seat = typed.sale_seat;
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title, const QString &earlier)
 {
     SaleModel shown = copyOf(saved);
+    // What the kept post carried: what the screen holds beyond it was typed here since.
+    const std::optional<SaleModel> posted = unsettled::recordOf<SaleModel>(earlier);
+    bool changed = false;
+    if (posted) {
+        for (SaleProductModel &held : shown.get_sale_products()) {
+            const SaleProductModel *then = lineIn(*posted, held);
+            const SaleProductModel *now = then ? lineIn(sale(), *then) : nullptr;
+            if (then && now && takeTypedSince(held, *then, *now))
+                changed = true;
+        }
+        changed = takeHeaderTypedSince(shown, *posted, sale()) || changed;
+    }
     const std::vector<SaleProductModel> typed = linesNotIn(sale(), saved);
     for (const SaleProductModel &line : typed)
         shown.get_sale_products().push_back(line);
@@ -205,6 +317,6 @@ void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title
     replaceSale(std::move(shown));
     // What the screen shows beyond the server's copy is said to be not saved yet.
     App::alert(title,
-        translate(typed.empty() && !moved ? QStringLiteral("save_outcome_found")
-                                          : QStringLiteral("save_outcome_found_changed_here")));
+        translate(typed.empty() && !moved && !changed ? QStringLiteral("save_outcome_found")
+                                                      : QStringLiteral("save_outcome_found_changed_here")));
 }

@@ -1,6 +1,7 @@
 #include "core/writes/records/customer_check.h"
 
 #include "core/languages/language.h"
+#include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/post_match.h"
 #include "core/writes/unsettled_earlier.h"
@@ -9,10 +10,7 @@ namespace customer_check {
 
 namespace {
 
-bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
-{
-    return a.value_or(QString()).trimmed().compare(b.value_or(QString()).trimmed(), Qt::CaseInsensitive) == 0;
-}
+using post_match::sameText;
 
 // The customer a delete names: the post's context.
 std::optional<CustomerModel> deletedOf(const unsettled::Post &post)
@@ -24,17 +22,58 @@ std::optional<CustomerModel> deletedOf(const unsettled::Post &post)
     }
 }
 
-// The fields a person edits on the form, compared as the server keeps them.
+// The fields a person edits on the form, each compared as the server keeps it.
+const std::vector<post_match::Same<CustomerModel>> &edits()
+{
+    using C = CustomerModel;
+    static const std::vector<post_match::Same<CustomerModel>> fields {
+        [](const C &a, const C &b) { return a.customer_group_id == b.customer_group_id; },
+        [](const C &a, const C &b) { return sameText(a.customer_name_en, b.customer_name_en); },
+        [](const C &a, const C &b) { return sameText(a.customer_name_kh, b.customer_name_kh); },
+        [](const C &a, const C &b) { return sameText(a.gender, b.gender); },
+        [](const C &a, const C &b) { return sameText(a.email, b.email); },
+        [](const C &a, const C &b) { return sameText(a.address, b.address); },
+        [](const C &a, const C &b) { return sameText(a.phone_1, b.phone_1); },
+        [](const C &a, const C &b) { return sameText(a.phone_2, b.phone_2); },
+        [](const C &a, const C &b) { return sameText(a.photo, b.photo); },
+        [](const C &a, const C &b) { return sameText(a.nationality, b.nationality); },
+        [](const C &a, const C &b) { return sameText(a.note, b.note); },
+        [](const C &a, const C &b) { return post_match::sameMoment(a.date_of_birth, b.date_of_birth); },
+        [](const C &a, const C &b) { return a.status.value_or(true) == b.status.value_or(true); },
+    };
+    return fields;
+}
+
 bool sameEdits(const CustomerModel &a, const CustomerModel &b)
 {
-    const auto text = [](const std::optional<QString> &t) { return t.value_or(QString()); };
-    return a.customer_group_id == b.customer_group_id && text(a.customer_name_en) == text(b.customer_name_en)
-        && text(a.customer_name_kh) == text(b.customer_name_kh) && text(a.gender) == text(b.gender)
-        && text(a.email) == text(b.email) && text(a.address) == text(b.address) && text(a.phone_1) == text(b.phone_1)
-        && text(a.phone_2) == text(b.phone_2) && text(a.photo) == text(b.photo)
-        && text(a.nationality) == text(b.nationality) && text(a.note) == text(b.note)
-        && post_match::sameMoment(a.date_of_birth, b.date_of_birth)
-        && a.status.value_or(true) == b.status.value_or(true);
+    return post_match::sameIn(a, b, edits());
+}
+
+// A code left for the server to number ("New", or none).
+bool isNumbered(const CustomerModel &c)
+{
+    const QString code = post_match::trimmed(c.customer_code);
+    return code.isEmpty() || code == QStringLiteral("New");
+}
+
+// A new customer is this station's when it was made by this station's user at the moment this station made it, or,
+// with a code typed for it, when it carries that code; never by its name, which another station may have changed.
+bool isMadeAs(const CustomerModel &held, const CustomerModel &sent)
+{
+    if (uuid::isEmpty(held.id.value_or(QString())))
+        return false;
+    if (!isNumbered(sent) && sameText(held.customer_code, sent.customer_code))
+        return true;
+    return sameText(held.created_by, sent.created_by) && post_match::sameMoment(held.created_date, sent.created_date);
+}
+
+// Texts go as the server stores them.
+CustomerModel trimmedTexts(CustomerModel c)
+{
+    for (std::optional<QString> *t : { &c.customer_code, &c.customer_name_en, &c.customer_name_kh, &c.email, &c.address,
+             &c.phone_1, &c.phone_2, &c.nationality, &c.note })
+        post_match::trim(*t);
+    return c;
 }
 
 } // namespace
@@ -68,8 +107,17 @@ bool changedSince(const CustomerModel &now, const CustomerModel &read)
 bool holds(const CustomerModel &now, const CustomerModel &sent)
 {
     // A code left for the server to number is whatever it gave.
-    const QString code = sent.customer_code.value_or(QString());
-    return sameEdits(now, sent) && (code == QStringLiteral("New") || now.customer_code.value_or(QString()) == code);
+    return sameEdits(now, sent) && (isNumbered(sent) || sameText(now.customer_code, sent.customer_code));
+}
+
+bool typedSince(const CustomerModel &posted, const CustomerModel &form)
+{
+    return !sameEdits(posted, form) || (!isNumbered(form) && !sameText(posted.customer_code, form.customer_code));
+}
+
+bool readsAsPost(const unsettled::Post &post)
+{
+    return unsettled::readsAs<CustomerModel>(post);
 }
 
 QCoro::Task<server_read::Answer<CustomerModel>> findEdited(unsettled::Post post)
@@ -81,7 +129,13 @@ QCoro::Task<server_read::Answer<CustomerModel>> findEdited(unsettled::Post post)
     const Answer now = co_await readNow(sent->id.value_or(QString()));
     if (!now.read)
         co_return now;
-    if (isDeleted(now) || !holds(*now.found, *sent))
+    if (isDeleted(now))
+        co_return Answer::notThere();
+    // Every field the edit changed against the copy it was made from; without that copy, every field posted.
+    const std::optional<CustomerModel> read = unsettled::contextAs<CustomerModel>(post, unsettled::kReadBefore);
+    const bool code = !isNumbered(*sent) && (!read || !sameText(read->customer_code, sent->customer_code));
+    const bool held = read ? post_match::holdsChanges(*now.found, *sent, *read, edits()) : holds(*now.found, *sent);
+    if (!held || (code && !sameText(now.found->customer_code, sent->customer_code)))
         co_return Answer::notThere();
     co_return now;
 }
@@ -104,19 +158,16 @@ QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post 
     const std::optional<CustomerModel> sent = unsettled::bodyAs<CustomerModel>(post);
     if (!sent)
         co_return Answer::notThere();
-    const QString code = sent->customer_code.value_or(QString()).trimmed();
-    const bool numbered = code.isEmpty() || code == QStringLiteral("New");
-    const QString keyword = numbered ? sent->customer_name_en.value_or(QString()).trimmed() : code;
-    const QString query = QStringLiteral("customer?keyword=") + API::encodeQueryValue(keyword)
-        + QStringLiteral("&$filter=is_deleted eq false&$orderby=created_date desc&$top=20");
+    // The customers this station's user made, newest first; one deleted since was made all the same.
+    const QString query = QStringLiteral("customer?$filter=")
+        + API::encodeQueryValue(
+            QStringLiteral("created_by eq ") + API::odataLiteral(sent->created_by.value_or(QString())))
+        + QStringLiteral("&$orderby=created_date desc&$top=50");
     const server_read::Rows<CustomerModel> read = co_await server_read::readRows<CustomerModel>(query);
     if (!read.rows)
         co_return Answer::unreadable(read.failure);
     for (const CustomerModel &c : *read.rows) {
-        if (!sameText(c.customer_name_en, sent->customer_name_en))
-            continue;
-        if (numbered ? post_match::sameMoment(c.created_date, sent->created_date)
-                     : sameText(c.customer_code, sent->customer_code))
+        if (isMadeAs(c, *sent))
             co_return Answer::of(c);
     }
     co_return Answer::notThere();
@@ -126,13 +177,15 @@ record_write::Write<CustomerModel> newWrite(const QString &title, const Customer
 {
     auto w = record_write::Write<CustomerModel>::of(
         title, QString::fromUtf16(kNewKind), formKey, QStringLiteral("customer/Save"));
-    w.body = json::dump(sent.toJson());
+    const CustomerModel posted = trimmedTexts(sent);
+    w.body = json::dump(posted.toJson());
     w.label = QStringLiteral("add_customer");
-    w.amount = sent.customer_name_en.value_or(QString());
+    w.amount = posted.customer_name_en.value_or(QString());
     w.check = findNewCustomer;
-    // A new customer's answer carries the name, and the code when one was typed.
+    w.readsAsPost = readsAsPost;
+    // A new customer's answer carries what this station set on it.
     w.answer = record_write::identifiedBy<CustomerModel>(
-        std::nullopt, [sent](const CustomerModel &answered) { return holds(answered, sent); });
+        std::nullopt, [posted](const CustomerModel &answered) { return isMadeAs(answered, posted); });
     w.others = [](const unsettled::Post &) { return true; };
     return w;
 }
@@ -143,10 +196,13 @@ record_write::Write<CustomerModel> editWrite(const QString &title, const Custome
     const QString id = sent.id.value_or(QString());
     auto w = record_write::Write<CustomerModel>::of(
         title, QString::fromUtf16(kEditKind), id.toLower(), QStringLiteral("customer/Save"));
-    w.body = json::dump(sent.toJson());
+    w.body = json::dump(trimmedTexts(sent).toJson());
+    if (read)
+        w.context[unsettled::kReadBefore] = read->toJson();
     w.label = QStringLiteral("edit");
     w.amount = translate(QStringLiteral("customer")) + u' ' + sent.getCustomerName();
     w.check = findEdited;
+    w.readsAsPost = readsAsPost;
     w.answer = record_write::identifiedBy<CustomerModel>(sent.id, {});
     w.reads = record_write::Reads::ofRecord([id, read, fresh] { return readFresh(id, read, fresh); });
     return w;
@@ -175,6 +231,7 @@ record_write::Write<CustomerModel> deleteWrite(const QString &title, const Custo
     auto w = record_write::Write<CustomerModel>::of(title, QString::fromUtf16(kDeleteKind), id.toLower(),
         QStringLiteral("customer/delete/") + API::encodePathSegment(id));
     w.context["customer"] = customer.toJson();
+    w.readsAsPost = [](const unsettled::Post &post) { return deletedOf(post).has_value(); };
     w.label = QStringLiteral("delete_customer");
     w.amount = customer.getCustomerName();
     w.check = findDeleted;

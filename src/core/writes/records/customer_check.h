@@ -32,9 +32,12 @@ QCoro::Task<SaleFreshness> readFresh(
 // The delete of `customer` ("customer/delete/" and its id).
 record_write::Write<CustomerModel> deleteWrite(const QString &title, const CustomerModel &customer);
 
-// The check of a kept new customer: the customer by the code typed for it, or, when the server numbers it ("New"),
-// by its name and the creation time this station gave it; always as it was posted.
+// The check of a kept new customer: among the customers this station's user made, the one made at the moment this
+// station made it, or carrying the code typed for it; never by its name, which another station may have changed.
 QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post post);
+bool readsAsPost(const unsettled::Post &post);
+// Whether the form holds a change a person made since `posted`.
+bool typedSince(const CustomerModel &posted, const CustomerModel &form);
 
 // The read of one customer by its id, with its membership cards.
 QString path(const QString &id);
@@ -48,7 +51,7 @@ bool changedSince(const CustomerModel &now, const CustomerModel &read);
 // Whether the server's copy holds what an edit posted.
 bool holds(const CustomerModel &now, const CustomerModel &sent);
 
-// Found (as the server holds it) when the customer holds the posted edit.
+// Found (as the server holds it) when the customer holds every field the edit changed.
 QCoro::Task<server_read::Answer<CustomerModel>> findEdited(unsettled::Post post);
 // Found (the customer as the page held it) when the server holds it deleted or no longer has it.
 QCoro::Task<server_read::Answer<CustomerModel>> findDeleted(unsettled::Post post);

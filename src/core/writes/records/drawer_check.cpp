@@ -35,6 +35,38 @@ const CashDrawerAmountInfoModel *rowOf(const Rows &rows, const QString &id)
     return it == rows.end() ? nullptr : &*it;
 }
 
+// What a person edits on a movement's dialog, from the body posted or a row of the statement.
+struct Edits
+{
+    double amount = 0.0;
+    std::optional<int> currency;
+    QString note;
+    QString deposit;
+    std::optional<QString> format;
+
+    static Edits of(const CashDrawerAmountModel &m)
+    {
+        return { m.amount.value_or(0.0), m.currency_id, post_match::trimmed(m.note),
+            post_match::trimmed(m.cash_deposit_to), m.format };
+    }
+    static Edits of(const CashDrawerAmountInfoModel &m)
+    {
+        return { m.amount.value_or(0.0), m.currency_id, post_match::trimmed(m.note),
+            post_match::trimmed(m.cash_deposit_to), m.format };
+    }
+};
+
+const std::vector<post_match::Same<Edits>> &edits()
+{
+    static const std::vector<post_match::Same<Edits>> fields {
+        [](const Edits &a, const Edits &b) { return post_match::sameAmount(a.amount, b.amount, b.format); },
+        [](const Edits &a, const Edits &b) { return a.currency == b.currency; },
+        [](const Edits &a, const Edits &b) { return a.note == b.note; },
+        [](const Edits &a, const Edits &b) { return a.deposit == b.deposit; },
+    };
+    return fields;
+}
+
 std::vector<QString> idsOf(const Json &context)
 {
     std::vector<QString> out;
@@ -55,20 +87,34 @@ record_write::Write<CashDrawerAmountInfoModel> movementWrite(const QString &titl
 {
     auto w = record_write::Write<CashDrawerAmountInfoModel>::of(title, QString::fromUtf16(kMovementKind),
         record_write::keyOf(sent.id, formKey), QStringLiteral("CashDrawerAmount/Save"));
-    w.body = json::dump(sent.toJson());
+    // Texts go as the server stores them.
+    CashDrawerAmountModel posted = sent;
+    post_match::trim(posted.note);
+    post_match::trim(posted.cash_deposit_to);
+    w.body = json::dump(posted.toJson());
     Json ids = Json::array();
     for (const QString &id : before)
         ids.push_back(json::write(id));
     w.context["before"] = ids;
+    if (listed && !uuid::isEmpty(text(sent.id)))
+        w.context[unsettled::kReadBefore] = listed->toJson();
     w.label = labelOf(sent.transaction_type_name);
     w.amount = App::currencyFormat(sent.currency_id.value_or(0), sent.amount);
     w.check = findKept;
-    // A new movement's answer carries the amount, currency and creator this station set.
-    w.answer = record_write::identifiedBy<CashDrawerAmountInfoModel>(
-        sent.id, [sent](const CashDrawerAmountInfoModel &answered) {
-            return answered.amount && sent.amount && post_match::sameAmount(*answered.amount, *sent.amount, sent.format)
-                && answered.currency_id == sent.currency_id && text(answered.created_by) == text(sent.created_by);
-        });
+    w.readsAsPost = readsAsMovement;
+    // The answer is the movement saved: a new one carries what this station set on it as it made it.
+    w.answer = [sent](const QString &content) -> std::optional<CashDrawerAmountInfoModel> {
+        const std::optional<CashDrawerAmountModel> answered = unsettled::recordOf<CashDrawerAmountModel>(content);
+        std::optional<CashDrawerAmountInfoModel> row = unsettled::recordOf<CashDrawerAmountInfoModel>(content);
+        if (!answered || !row || uuid::isEmpty(text(answered->id)))
+            return std::nullopt;
+        const bool isIt = !uuid::isEmpty(text(sent.id))
+            ? sameId(text(answered->id), text(sent.id))
+            : text(answered->transaction_type_name) == text(sent.transaction_type_name)
+                && post_match::sameText(answered->created_by, sent.created_by)
+                && post_match::sameMoment(answered->created_date, sent.created_date);
+        return isIt ? row : std::nullopt;
+    };
     w.reads = record_write::Reads::intoPeriod();
     if (listed && !uuid::isEmpty(text(sent.id)))
         w.reads = std::move(w.reads).then([listed = *listed, fresh] { return readFresh(listed, fresh); });
@@ -86,6 +132,7 @@ record_write::Write<CashDrawerAmountInfoModel> deleteWrite(
     w.amount
         = translate(labelOf(record.title)) + u' ' + App::currencyFormat(record.currency_id.value_or(0), record.amount);
     w.check = findDeleted;
+    w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<CashDrawerAmountInfoModel>(post); };
     w.answer = record_write::answersTrue(record);
     w.reads = record_write::Reads::ofRecord(
         [listed] { return readFresh(listed, std::make_shared<std::optional<CashDrawerAmountInfoModel>>()); });
@@ -105,34 +152,50 @@ QCoro::Task<SaleFreshness> readFresh(
         co_return SaleFreshness { SaleFreshness::Kind::Closed, QStringLiteral("record_was_deleted_on_other_devices") };
     if (fresh)
         *fresh = *now;
-    const bool same = post_match::sameAmount(now->amount.value_or(0.0), listed.amount.value_or(0.0), listed.format)
-        && now->currency_id == listed.currency_id && text(now->note) == text(listed.note)
-        && text(now->cash_deposit_to) == text(listed.cash_deposit_to);
-    if (!same)
+    if (!post_match::sameIn(Edits::of(*now), Edits::of(listed), edits()))
         co_return SaleFreshness { SaleFreshness::Kind::Changed,
             QStringLiteral("record_was_modified_on_other_devices") };
     co_return SaleFreshness {};
 }
 
-std::optional<CashDrawerAmountInfoModel> findMovement(
-    const Rows &rows, const CashDrawerAmountModel &sent, const std::vector<QString> &before)
+bool isMadeAs(const CashDrawerAmountInfoModel &row, const CashDrawerAmountModel &sent)
+{
+    const QString id = text(row.id);
+    return !id.isEmpty() && !uuid::isEmpty(id) && text(row.transaction_type) == text(sent.transaction_type_name)
+        && post_match::sameText(row.created_by, sent.created_by)
+        && post_match::sameMoment(row.created_date, sent.created_date);
+}
+
+bool typedSince(const CashDrawerAmountModel &posted, const CashDrawerAmountInfoModel &form)
+{
+    return !post_match::sameIn(Edits::of(posted), Edits::of(form), edits());
+}
+
+bool readsAsMovement(const unsettled::Post &post)
+{
+    return unsettled::readsAs<CashDrawerAmountModel>(post);
+}
+
+std::optional<CashDrawerAmountInfoModel> findMovement(const Rows &rows, const CashDrawerAmountModel &sent,
+    const std::vector<QString> &before, const std::optional<CashDrawerAmountInfoModel> &read)
 {
     const QString sentId = text(sent.id);
-    const bool isNew = uuid::isEmpty(sentId);
+    if (!uuid::isEmpty(sentId)) {
+        const CashDrawerAmountInfoModel *row = rowOf(rows, sentId);
+        if (!row)
+            return std::nullopt;
+        // Every field the edit changed against the row it was made from (without it, every field posted).
+        const Edits held = Edits::of(*row);
+        const Edits posted = Edits::of(sent);
+        const bool holds = read ? post_match::holdsChanges(held, posted, Edits::of(*read), edits())
+                                : post_match::sameIn(held, posted, edits());
+        return holds ? std::optional<CashDrawerAmountInfoModel>(*row) : std::nullopt;
+    }
     for (const CashDrawerAmountInfoModel &row : rows) {
         const QString id = text(row.id);
-        if (id.isEmpty() || uuid::isEmpty(id) || !row.amount || !sent.amount
-            || !post_match::sameAmount(*row.amount, *sent.amount, sent.format))
-            continue;
-        if (!isNew) {
-            if (sameId(id, sentId))
-                return row;
-            continue;
-        }
         const bool listedBefore
             = std::any_of(before.begin(), before.end(), [&id](const QString &known) { return sameId(known, id); });
-        if (!listedBefore && row.transaction_type == sent.transaction_type_name && row.currency_id == sent.currency_id
-            && row.created_by == sent.created_by && post_match::sameMoment(row.created_date, sent.created_date))
+        if (!listedBefore && isMadeAs(row, sent))
             return row;
     }
     return std::nullopt;
@@ -148,7 +211,8 @@ QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::
     const server_read::Answer<Rows> statement = co_await reading;
     if (!statement.read)
         co_return Answer::unreadable(statement.failure);
-    const std::optional<CashDrawerAmountInfoModel> found = findMovement(*statement.found, *sent, idsOf(post.context));
+    const std::optional<CashDrawerAmountInfoModel> found = findMovement(*statement.found, *sent, idsOf(post.context),
+        unsettled::contextAs<CashDrawerAmountInfoModel>(post, unsettled::kReadBefore));
     co_return found ? Answer::of(*found) : Answer::notThere();
 }
 
@@ -167,17 +231,18 @@ QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findDeleted(unsettle
 }
 
 record_write::Write<Rows> countWrite(const QString &title, const std::vector<CashDrawerAmountModel> &rows,
-    const QString &cashierShiftId, const QString &amount, record_write::Read shiftRead)
+    const QString &key, const QString &amount, record_write::Read shiftRead)
 {
     Json body = Json::array();
     for (const CashDrawerAmountModel &row : rows)
         body.push_back(row.toJson());
     auto w = record_write::Write<Rows>::of(
-        title, QString::fromUtf16(kCountKind), cashierShiftId.toLower(), QStringLiteral("CashDrawerAmount/Multiple"));
+        title, QString::fromUtf16(kCountKind), key.toLower(), QStringLiteral("CashDrawerAmount/Multiple"));
     w.body = json::dump(body);
     w.label = QStringLiteral("close_cashier_shift_amount");
     w.amount = amount;
     w.check = findKeptCount;
+    w.readsAsPost = readsAsCount;
     // The answer is the rows stored, each with an id and the currency and amount posted, in order.
     w.answer = [rows](const QString &content) -> std::optional<Rows> {
         Rows stored;
@@ -199,6 +264,49 @@ record_write::Write<Rows> countWrite(const QString &title, const std::vector<Cas
     return w;
 }
 
+bool readsAsCount(const unsettled::Post &post)
+{
+    try {
+        return !json::listFromText<CashDrawerAmountModel>(post.body).empty();
+    } catch (const JsonError &) {
+        return false;
+    }
+}
+
+Rows countOf(const Rows &statement)
+{
+    Rows out;
+    for (const CashDrawerAmountInfoModel &row : statement) {
+        const QString type = text(row.transaction_type);
+        if (type == QStringLiteral("Closed Amount") || type == QStringLiteral("Differential Amount"))
+            out.push_back(row);
+    }
+    return out;
+}
+
+CashDrawerAmountModel replacedRow(
+    const CashDrawerAmountInfoModel &row, const QString &cashierShiftId, const QString &by, const DateTime &at)
+{
+    CashDrawerAmountModel old;
+    old.id = row.id;
+    old.cashier_shift_id = cashierShiftId;
+    old.currency_id = row.currency_id;
+    old.currency_name = row.currency_name;
+    old.format = row.format;
+    old.exchange_rate = row.exchange_rate;
+    old.transaction_type_name = row.transaction_type;
+    old.amount = row.amount;
+    old.base_currency_amount = row.base_currency_amount;
+    old.multiplier_value = row.multiplier_value;
+    old.created_by = row.created_by;
+    old.created_date = row.created_date;
+    old.last_modified_date = at;
+    old.is_deleted = true;
+    old.deleted_by = by;
+    old.deleted_date = at;
+    return old;
+}
+
 QCoro::Task<server_read::Answer<Rows>> findKeptCount(unsettled::Post post)
 {
     using Answer = server_read::Answer<Rows>;
@@ -215,8 +323,23 @@ QCoro::Task<server_read::Answer<Rows>> findKeptCount(unsettled::Post post)
     const server_read::Answer<Rows> statement = co_await reading;
     if (!statement.read)
         co_return Answer::unreadable(statement.failure);
-    const Rows counted = drawer_statement::countedRows(*statement.found);
-    co_return counted.empty() ? Answer::notThere() : Answer::of(counted);
+    const Rows counted = countOf(*statement.found);
+    Rows found;
+    for (const CashDrawerAmountModel &row : sent) {
+        const auto it = std::find_if(counted.begin(), counted.end(), [&row](const CashDrawerAmountInfoModel &held) {
+            return row.is_deleted == true ? sameId(text(held.id), text(row.id))
+                                          : uuid::isEmpty(text(held.id)) == false
+                    && text(held.transaction_type) == text(row.transaction_type_name)
+                    && held.currency_id == row.currency_id
+                    && post_match::sameMoment(held.created_date, row.created_date);
+        });
+        // A row it replaced still listed, or a row it counted not there: the post did not go through.
+        if ((it != counted.end()) == (row.is_deleted == true))
+            co_return Answer::notThere();
+        if (it != counted.end())
+            found.push_back(*it);
+    }
+    co_return Answer::of(found);
 }
 
 } // namespace drawer_check

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/reads/drawer_statement.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
+#include "core/reads/drawer_statement.h"
 #include "core/writes/record_write.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
@@ -40,21 +40,35 @@ record_write::Write<CashDrawerAmountInfoModel> deleteWrite(
 QCoro::Task<SaleFreshness> readFresh(
     CashDrawerAmountInfoModel listed, std::shared_ptr<std::optional<CashDrawerAmountInfoModel>> fresh);
 
-// A movement saved with an outcome that is not known, on a statement read since: known by what this station set on
-// it (type, amount, currency, creator and creation time) and by an id not among `before`, the ids listed before the
-// save; an edit by its id and new amount.
-std::optional<CashDrawerAmountInfoModel> findMovement(
-    const Rows &rows, const CashDrawerAmountModel &sent, const std::vector<QString> &before);
+// A movement saved with an outcome that is not known, on a statement read since: a new one known by what this station
+// set on it as it made it (its type, creator and creation time) and by an id not among `before`, the ids listed
+// before the save, never by its amount or note, which another station may have changed since; an edit by its id and
+// every field it changed against `read`, the row it was made from.
+std::optional<CashDrawerAmountInfoModel> findMovement(const Rows &rows, const CashDrawerAmountModel &sent,
+    const std::vector<QString> &before, const std::optional<CashDrawerAmountInfoModel> &read = std::nullopt);
+// A row of the statement made as `sent` was made (a new movement's identity).
+bool isMadeAs(const CashDrawerAmountInfoModel &row, const CashDrawerAmountModel &sent);
+// Whether the dialog holds a change a person made since `posted`.
+bool typedSince(const CashDrawerAmountModel &posted, const CashDrawerAmountInfoModel &form);
+bool readsAsMovement(const unsettled::Post &post);
 // The check of a kept movement: the statement of its day and shift read again and the movement looked for.
 QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post);
 // The check of a kept delete: found (the movement as it was listed) once the statement no longer lists it.
 QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findDeleted(unsettled::Post post);
 
-// The counted rows of a shift's close to "CashDrawerAmount/Multiple", kept under the shift. The shift is read first:
-// closed elsewhere, nothing is counted (`shiftRead`).
+// The counted rows of a shift's close to "CashDrawerAmount/Multiple" (with the rows of an earlier count of the shift
+// marked as replaced), kept under `key` (the shift and the close's page). The shift is read first: closed elsewhere,
+// nothing is counted (`shiftRead`).
 record_write::Write<Rows> countWrite(const QString &title, const std::vector<CashDrawerAmountModel> &rows,
-    const QString &cashierShiftId, const QString &amount, record_write::Read shiftRead);
-// The check of a kept count: the shift's statement holds counted rows.
+    const QString &key, const QString &amount, record_write::Read shiftRead);
+// The check of a kept count: the shift's statement lists every row it counted, made at the moment this station made
+// it, and none of the rows it replaced.
 QCoro::Task<server_read::Answer<Rows>> findKeptCount(unsettled::Post post);
+bool readsAsCount(const unsettled::Post &post);
+// The rows of a count on a statement: the counted cash and its difference.
+Rows countOf(const Rows &statement);
+// A row of an earlier count, marked as replaced by `by` at `at`, to be posted with the count that replaces it.
+CashDrawerAmountModel replacedRow(
+    const CashDrawerAmountInfoModel &row, const QString &cashierShiftId, const QString &by, const DateTime &at);
 
 } // namespace drawer_check

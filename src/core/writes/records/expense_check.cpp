@@ -10,53 +10,93 @@ namespace expense_check {
 
 namespace {
 
+using post_match::sameId;
+using post_match::sameText;
+
 bool isNew(const ExpenseModel &e)
 {
     return uuid::isEmpty(e.id.value_or(QString()));
 }
 
-bool sameId(const std::optional<QString> &a, const std::optional<QString> &b)
+// The fields a person edits on the form, each as the server keeps it.
+const std::vector<post_match::Same<ExpenseModel>> &edits()
 {
-    return a.value_or(QString()).compare(b.value_or(QString()), Qt::CaseInsensitive) == 0;
+    static const std::vector<post_match::Same<ExpenseModel>> fields {
+        [](const ExpenseModel &a, const ExpenseModel &b) {
+            return post_match::sameAmount(a.amount, b.amount, b.currency_format);
+        },
+        [](const ExpenseModel &a, const ExpenseModel &b) { return sameId(a.expense_item_id, b.expense_item_id); },
+        [](const ExpenseModel &a, const ExpenseModel &b) {
+            return sameId(a.expense_category_id, b.expense_category_id);
+        },
+        [](const ExpenseModel &a, const ExpenseModel &b) { return a.paymen_type_id == b.paymen_type_id; },
+        [](const ExpenseModel &a, const ExpenseModel &b) { return a.currency_id == b.currency_id; },
+        [](const ExpenseModel &a, const ExpenseModel &b) { return sameText(a.expense_by, b.expense_by); },
+        [](const ExpenseModel &a, const ExpenseModel &b) { return sameText(a.note, b.note); },
+        [](const ExpenseModel &a, const ExpenseModel &b) { return sameText(a.reference_number, b.reference_number); },
+    };
+    return fields;
 }
 
-QString text(const std::optional<QString> &t)
-{
-    return t.value_or(QString());
-}
-
-bool holdsPosted(const ExpenseModel &held, const ExpenseModel &sent)
-{
-    return post_match::sameAmount(held.amount, sent.amount, sent.currency_format)
-        && (held.is_deleted == true) == (sent.is_deleted == true);
-}
-
-// The fields a person edits on the form, as the server keeps them.
 bool sameEdits(const ExpenseModel &a, const ExpenseModel &b)
 {
-    return post_match::sameAmount(a.amount, b.amount, b.currency_format) && sameId(a.expense_item_id, b.expense_item_id)
-        && sameId(a.expense_category_id, b.expense_category_id) && a.paymen_type_id == b.paymen_type_id
-        && a.currency_id == b.currency_id && text(a.expense_by) == text(b.expense_by) && text(a.note) == text(b.note)
-        && text(a.reference_number) == text(b.reference_number);
+    return post_match::sameIn(a, b, edits());
+}
+
+// A new expense is this station's when it carries what this station set on it as it made it: its creator, station,
+// drawer and creation time. The amount, the item or the note another station may have changed since.
+bool isMadeAs(const ExpenseModel &held, const ExpenseModel &sent)
+{
+    return !isNew(held) && sameText(held.created_by, sent.created_by) && sameId(held.station_id, sent.station_id)
+        && sameId(held.cash_drawer_id, sent.cash_drawer_id)
+        && post_match::sameMoment(held.created_date, sent.created_date);
+}
+
+// A saved expense holds the post: a delete by its mark; an edit by the stamp it set, or by every field it changed
+// against the copy it was made from (without that copy, every field a person edits).
+bool holdsPosted(const ExpenseModel &held, const ExpenseModel &sent, const std::optional<ExpenseModel> &read)
+{
+    if (sent.is_deleted == true)
+        return held.is_deleted == true;
+    if (held.is_deleted == true)
+        return false;
+    const bool stamped = !read || !post_match::sameMoment(read->last_modified_date, sent.last_modified_date);
+    if (stamped && post_match::sameMoment(held.last_modified_date, sent.last_modified_date))
+        return true;
+    return read ? post_match::holdsChanges(held, sent, *read, edits()) : sameEdits(held, sent);
 }
 
 } // namespace
+
+bool typedSince(const ExpenseModel &posted, const ExpenseModel &form)
+{
+    return !sameEdits(posted, form);
+}
+
+bool readsAsPost(const unsettled::Post &post)
+{
+    return unsettled::readsAs<ExpenseModel>(post);
+}
 
 record_write::Write<ExpenseModel> writeOf(const QString &title, const ExpenseModel &sent, const QString &formKey,
     const std::optional<ExpenseModel> &read, std::shared_ptr<std::optional<ExpenseModel>> fresh)
 {
     auto w = record_write::Write<ExpenseModel>::of(
         title, QString::fromUtf16(kKind), record_write::keyOf(sent.id, formKey), QStringLiteral("Expense/save"));
-    w.body = json::dump(sent.toJson());
+    // Texts go as the server stores them.
+    ExpenseModel posted = sent;
+    post_match::trim(posted.note);
+    post_match::trim(posted.reference_number);
+    w.body = json::dump(posted.toJson());
+    if (!isNew(sent) && read)
+        w.context[unsettled::kReadBefore] = read->toJson();
     w.label = sent.is_deleted == true ? QStringLiteral("delete_expense") : QStringLiteral("expense");
     w.amount = App::currencyFormat(sent.currency_id.value_or(0), sent.amount);
     w.check = findKept;
-    // A new expense's answer carries the item, amount and creator this station set.
-    w.answer = record_write::identifiedBy<ExpenseModel>(sent.id, [sent](const ExpenseModel &answered) {
-        return sameId(answered.expense_item_id, sent.expense_item_id)
-            && post_match::sameAmount(answered.amount, sent.amount, sent.currency_format)
-            && text(answered.created_by) == text(sent.created_by);
-    });
+    w.readsAsPost = readsAsPost;
+    // A new expense's answer carries what this station set on it as it made it.
+    w.answer = record_write::identifiedBy<ExpenseModel>(
+        sent.id, [sent](const ExpenseModel &answered) { return isMadeAs(answered, sent); });
     w.reads = record_write::Reads::intoPeriod();
     if (!isNew(sent) && read)
         w.reads = std::move(w.reads).then([read = *read, fresh] { return readFresh(read, fresh); });
@@ -109,15 +149,21 @@ QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post)
     const server_read::Rows<ExpenseModel> read = co_await reading;
     if (!read.rows)
         co_return Answer::unreadable(read.failure);
-    for (const ExpenseModel &held : *read.rows) {
-        if (!holdsPosted(held, *sent))
-            continue;
-        if (!adding ? sameId(held.id, sent->id)
-                    : !isNew(held) && sameId(held.expense_item_id, sent->expense_item_id)
-                    && post_match::sameMoment(held.created_date, sent->created_date))
-            co_return Answer::of(held);
+    if (adding) {
+        for (const ExpenseModel &held : *read.rows) {
+            if (isMadeAs(held, *sent))
+                co_return Answer::of(held);
+        }
+        co_return Answer::notThere();
     }
-    co_return Answer::notThere();
+    for (const ExpenseModel &held : *read.rows) {
+        if (sameId(held.id, sent->id))
+            co_return holdsPosted(held, *sent, unsettled::contextAs<ExpenseModel>(post, unsettled::kReadBefore))
+                ? Answer::of(held)
+                : Answer::notThere();
+    }
+    // Gone from the server: a delete went through.
+    co_return sent->is_deleted == true ? Answer::of(*sent) : Answer::notThere();
 }
 
 } // namespace expense_check

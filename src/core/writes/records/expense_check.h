@@ -26,8 +26,13 @@ record_write::Write<ExpenseModel> writeOf(const QString &title, const ExpenseMod
 // in what a person edits or in its stamp, refuses the post. The server's copy goes into `fresh`.
 QCoro::Task<SaleFreshness> readFresh(ExpenseModel read, std::shared_ptr<std::optional<ExpenseModel>> fresh);
 
-// The check of a kept expense: a new one among the shift's expenses by the item, amount, creator and creation
-// time this station set; a saved one by its id, with the amount, note and deletion that were posted.
+// The check of a kept expense: a new one among the shift's expenses by what this station set on it as it made it (its
+// creator, station, drawer and creation time), never by its amount or note, which another station may have changed;
+// a saved one by its id: a delete by its mark, an edit by the stamp it set or every field it changed.
 QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post);
+bool readsAsPost(const unsettled::Post &post);
+
+// Whether the form holds a change a person made since `posted` (in what a person edits on the form).
+bool typedSince(const ExpenseModel &posted, const ExpenseModel &form);
 
 } // namespace expense_check

@@ -2,6 +2,7 @@
 
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/post_match.h"
 #include "core/writes/unsettled_earlier.h"
 
 namespace note_check {
@@ -16,7 +17,16 @@ QString categoryQuery(int categoryNoteId)
 QString keyOf(const NoteModel &note)
 {
     return QString::number(note.category_note_id.value_or(0)) + u':' + QString::number(note.product_id.value_or(0))
-        + u':' + note.note.value_or(QString());
+        + u':' + post_match::trimmed(note.note);
+}
+
+// A note is this station's when it is of the category and product it was posted for, made at the moment this
+// station made it; never by its text, which another station may have changed since.
+bool isMadeAs(const NoteModel &held, const NoteModel &sent)
+{
+    return !uuid::isEmpty(held.id.value_or(QString())) && held.category_note_id == sent.category_note_id
+        && held.product_id.value_or(0) == sent.product_id.value_or(0)
+        && post_match::sameMoment(held.created_date, sent.created_date);
 }
 
 QStringList idsOf(const QString &joined)
@@ -28,16 +38,19 @@ QStringList idsOf(const QString &joined)
 
 record_write::Write<NoteModel> newWrite(const QString &title, const NoteModel &note, const QString &formKey)
 {
-    auto w = record_write::Write<NoteModel>::of(
-        title, QString::fromUtf16(kKind), formKey.isEmpty() ? keyOf(note) : formKey, QStringLiteral("Note/Save"));
-    w.body = json::dump(note.toJson());
+    auto w = record_write::Write<NoteModel>::of(title, QString::fromUtf16(kKind),
+        record_write::keyOf(note.id, formKey.isEmpty() ? keyOf(note) : formKey), QStringLiteral("Note/Save"));
+    // The text goes as the server stores it.
+    NoteModel posted = note;
+    post_match::trim(posted.note);
+    w.body = json::dump(posted.toJson());
     w.label = QStringLiteral("note");
-    w.amount = note.note.value_or(QString());
+    w.amount = posted.note.value_or(QString());
     w.check = findKept;
-    // A new note's answer carries its text and category.
-    w.answer = record_write::identifiedBy<NoteModel>(note.id, [note](const NoteModel &answered) {
-        return answered.note == note.note && answered.category_note_id == note.category_note_id;
-    });
+    w.readsAsPost = readsAsPost;
+    // A new note's answer carries what this station set on it.
+    w.answer = record_write::identifiedBy<NoteModel>(
+        note.id, [posted](const NoteModel &answered) { return isMadeAs(answered, posted); });
     w.others = [](const unsettled::Post &) { return true; };
     return w;
 }
@@ -65,20 +78,39 @@ QCoro::Task<server_read::Answer<NoteModel>> findKept(unsettled::Post post)
     const std::optional<NoteModel> sent = unsettled::bodyAs<NoteModel>(post);
     if (!sent)
         co_return Answer::notThere();
-    const QString text = sent->note.value_or(QString());
+    // A saved note whose text was changed, by its id.
+    const QString id = sent->id.value_or(QString());
+    if (!uuid::isEmpty(id)) {
+        if (!API::isSafeId(id))
+            co_return Answer::notThere();
+        const server_read::Rows<NoteModel> held
+            = co_await server_read::readRows<NoteModel>(QStringLiteral("Note?$filter=id eq ") + id);
+        if (!held.rows)
+            co_return Answer::unreadable(held.failure);
+        for (const NoteModel &n : *held.rows) {
+            if (post_match::sameId(n.id, sent->id) && post_match::sameText(n.note, sent->note))
+                co_return Answer::of(n);
+        }
+        co_return Answer::notThere();
+    }
+    // Read by its category and product only: a server may store the text otherwise than it was typed (trimmed).
     const int product = sent->product_id.value_or(0);
-    QString query
-        = categoryQuery(sent->category_note_id.value_or(0)) + QStringLiteral(" and note eq ") + API::odataLiteral(text);
+    QString query = categoryQuery(sent->category_note_id.value_or(0));
     if (product != 0)
         query += QStringLiteral(" and product_id eq ") + QString::number(product);
     const server_read::Rows<NoteModel> notes = co_await server_read::readRows<NoteModel>(query);
     if (!notes.rows)
         co_return Answer::unreadable(notes.failure);
     for (const NoteModel &n : *notes.rows) {
-        if (n.note == text && !uuid::isEmpty(n.id.value_or(QString())))
+        if (isMadeAs(n, *sent))
             co_return Answer::of(n);
     }
     co_return Answer::notThere();
+}
+
+bool readsAsPost(const unsettled::Post &post)
+{
+    return unsettled::readsAs<NoteModel>(post);
 }
 
 QCoro::Task<server_read::Answer<QStringList>> findDeleted(unsettled::Post post)

@@ -96,6 +96,7 @@ record_write::Write<WorkingDayModel> dayStartWrite(
     w.label = QStringLiteral("start_working_day");
     w.amount = amount;
     w.check = findKeptDay;
+    w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<WorkingDayModel>(post); };
     // The new day's answer carries the drawer, station and creator this station set.
     w.answer = record_write::identifiedBy<WorkingDayModel>(std::nullopt, [day](const WorkingDayModel &answered) {
         return sameId(answered.cash_drawer_id, day.cash_drawer_id)
@@ -115,6 +116,7 @@ record_write::Write<CashierShiftModel> shiftStartWrite(
     w.label = QStringLiteral("start_cashier_shift");
     w.amount = text(shift.shift_name);
     w.check = findKeptShift;
+    w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<CashierShiftModel>(post); };
     // The new shift's answer carries the day, station and creator this station set.
     w.answer = record_write::identifiedBy<CashierShiftModel>(std::nullopt, [shift](const CashierShiftModel &answered) {
         return sameId(answered.working_day_id, shift.working_day_id)

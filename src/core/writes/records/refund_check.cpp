@@ -1,7 +1,8 @@
 #include "core/writes/records/refund_check.h"
 
-#include "core/reads/coupon_voucher_read.h"
+#include "core/languages/language.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/post_match.h"
 #include "core/writes/unsettled_earlier.h"
@@ -55,6 +56,7 @@ record_write::Write<CouponVoucherModel> refundWrite(const QString &title, const 
     w.label = QStringLiteral("refund");
     w.amount = amount;
     w.check = findKept;
+    w.readsAsPost = readsAsPost;
     w.answer = record_write::answersTrue(voucher);
     w.reads = record_write::Reads::intoPeriod();
     const QString voucherId = voucher.id.value_or(QString());
@@ -85,21 +87,36 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post po
     if (!now.found)
         co_return now;
 
+    // What the top-ups carrying this station's marks took since the press, in the voucher's main currency: exactly
+    // this refund's amount. A refund of another drawer carries its own marks; one of another amount is not this one.
     const Json topUps = post.context.value("top_ups", Json::object());
-    bool marked = false;
+    double taken = 0.0;
     for (const CouponVoucherTransactionModel &t : now.found->get_coupon_vouchers()) {
         const std::string id = t.id.value_or(QString()).toLower().toStdString();
         const double before = topUps.is_object() ? number(topUps, id.c_str()) : 0.0;
-        const bool refundedSince = t.refund_amount.value_or(0.0) > before
-            && !post_match::sameAmount(t.refund_amount.value_or(0.0), before, t.currency_format);
-        marked = marked
-            || (refundedSince && same(t.refund_working_day_id, day) && same(t.refund_cashier_shift_id, shift)
-                && same(t.refund_cash_drawer_id, drawer));
+        const double grown = t.refund_amount.value_or(0.0) - before;
+        if (grown <= 0 || post_match::sameAmount(grown, 0.0, t.currency_format) || !same(t.refund_working_day_id, day)
+            || !same(t.refund_cashier_shift_id, shift) || !same(t.refund_cash_drawer_id, drawer))
+            continue;
+        const double rate = t.exchange_rate.value_or(0.0) > 0 ? *t.exchange_rate : 1.0;
+        taken += grown / rate;
     }
-    const double grown = now.found->total_refund_amount.value_or(0.0) - number(post.context, "refunded_before");
-    if (marked && (grown > amount || post_match::sameAmount(grown, amount)))
+    if (post_match::sameAmount(taken, amount))
         co_return now;
+    // More than this refund went out with these marks: another refund for the same drawer, day and shift (or one of
+    // another drawer over the same top-ups) came meanwhile, and which of them is this one cannot be told. It stays
+    // kept and the cashier is told so; it is never taken for done nor for absent.
+    if (taken > amount)
+        co_return Answer::unreadable(translate(QStringLiteral("refund_check_another_refund")));
     co_return Answer::notThere();
+}
+
+bool readsAsPost(const unsettled::Post &post)
+{
+    const QUrlQuery posted(QUrl(postedPath(post)).query());
+    bool isNumber = false;
+    const double amount = posted.queryItemValue(QStringLiteral("amount")).toDouble(&isNumber);
+    return API::isSafeId(posted.queryItemValue(QStringLiteral("id"))) && isNumber && amount > 0;
 }
 
 } // namespace refund_check

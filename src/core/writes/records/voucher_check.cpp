@@ -29,18 +29,121 @@ QString text(const std::optional<QString> &t)
     return t.value_or(QString());
 }
 
+// A voucher's code as the server keeps it: trimmed, whatever the letter case.
+bool sameCode(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return post_match::trimmed(a).compare(post_match::trimmed(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isUnsaved(const CouponVoucherTransactionModel &t)
+{
+    return uuid::isEmpty(text(t.id));
+}
+
+// What a person changes on a saved top-up: its amount, and whether it is removed.
+const std::vector<post_match::Same<CouponVoucherTransactionModel>> &edits()
+{
+    using T = CouponVoucherTransactionModel;
+    static const std::vector<post_match::Same<T>> fields {
+        [](const T &a, const T &b) {
+            return post_match::sameAmount(a.top_up_amount.value_or(0.0), b.top_up_amount.value_or(0.0));
+        },
+        [](const T &a, const T &b) { return (a.is_deleted == true) == (b.is_deleted == true); },
+        [](const T &a, const T &b) { return a.payment_type_id == b.payment_type_id; },
+    };
+    return fields;
+}
+
+std::vector<CouponVoucherTransactionModel> readBefore(const Json &context)
+{
+    std::vector<CouponVoucherTransactionModel> out;
+    const auto it = context.find(unsettled::kReadBefore);
+    if (it == context.end() || !it->is_array())
+        return out;
+    for (const Json &j : *it) {
+        try {
+            out.push_back(CouponVoucherTransactionModel::fromJson(j));
+        } catch (const JsonError &) {
+        }
+    }
+    return out;
+}
+
 } // namespace
 
+bool isMadeAs(const CouponVoucherTransactionModel &held, const CouponVoucherTransactionModel &sent)
+{
+    return !isUnsaved(held) && post_match::sameId(held.station_id, sent.station_id)
+        && post_match::sameId(held.cash_drawer_id, sent.cash_drawer_id)
+        && post_match::sameId(held.cashier_shift_id, sent.cashier_shift_id)
+        && post_match::sameMoment(held.created_date, sent.created_date);
+}
+
+namespace {
+
+// Whether the server holds, among the top-ups the page did not know (`known`), one made as `sent` was.
+bool madeSince(const std::vector<CouponVoucherTransactionModel> &now, const std::vector<QString> &known,
+    const CouponVoucherTransactionModel &sent)
+{
+    for (const CouponVoucherTransactionModel &held : now) {
+        const QString id = held.id.value_or(QString());
+        const bool wasKnown = std::any_of(
+            known.begin(), known.end(), [&id](const QString &k) { return k.compare(id, Qt::CaseInsensitive) == 0; });
+        if (!wasKnown && isMadeAs(held, sent))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool typedSince(const CouponVoucherModel &posted, const CouponVoucherModel &page)
+{
+    if (!sameCode(posted.coupon_number, page.coupon_number))
+        return true;
+    const std::vector<CouponVoucherTransactionModel> &now = page.get_coupon_vouchers();
+    const std::vector<CouponVoucherTransactionModel> &then = posted.get_coupon_vouchers();
+    // A top-up of the post is known on the page by its id, an unsaved one by the moment it was made.
+    const auto sameTopUp = [](const CouponVoucherTransactionModel &a, const CouponVoucherTransactionModel &b) {
+        return isUnsaved(a) ? isUnsaved(b) && post_match::sameMoment(a.created_date, b.created_date)
+                            : post_match::sameId(a.id, b.id);
+    };
+    std::size_t matched = 0;
+    for (const CouponVoucherTransactionModel &t : now) {
+        const auto it = std::find_if(
+            then.begin(), then.end(), [&](const CouponVoucherTransactionModel &p) { return sameTopUp(p, t); });
+        if (it == then.end()) {
+            if (isUnsaved(t) && t.is_deleted == true)
+                continue;
+            return true;
+        }
+        ++matched;
+        if (!post_match::sameIn(*it, t, edits()))
+            return true;
+    }
+    return matched != then.size();
+}
+
 record_write::Write<CouponVoucherModel> saveWrite(const QString &title, const CouponVoucherModel &sent,
-    const QString &formKey, const std::vector<QString> &known, record_write::Read readFirst)
+    const QString &formKey, const std::vector<QString> &known, const std::vector<CouponVoucherTransactionModel> &read,
+    record_write::Read readFirst)
 {
     auto w = record_write::Write<CouponVoucherModel>::of(
         title, QString::fromUtf16(kKind), formKey, QStringLiteral("CouponVoucher/save"));
-    w.body = json::dump(sent.toJson());
+    // The code goes as the server stores it.
+    CouponVoucherModel posted = sent;
+    post_match::trim(posted.coupon_number);
+    for (CouponVoucherTransactionModel &t : posted.get_coupon_vouchers())
+        post_match::trim(t.coupon_number);
+    w.body = json::dump(posted.toJson());
     Json ids = Json::array();
     for (const QString &id : known)
         ids.push_back(json::write(id));
     w.context["known"] = ids;
+    Json copies = Json::array();
+    for (const CouponVoucherTransactionModel &t : read)
+        copies.push_back(t.toJson());
+    w.context[unsettled::kReadBefore] = copies;
     // Told as the top-ups it adds, with the voucher's number.
     double added = 0.0;
     for (const CouponVoucherTransactionModel &t : sent.get_coupon_vouchers()) {
@@ -51,10 +154,10 @@ record_write::Write<CouponVoucherModel> saveWrite(const QString &title, const Co
     w.amount = App::mainCurrencyFormat(added) + QStringLiteral(", ")
         + App::getValueCouponCodeFormat(text(sent.coupon_number));
     w.check = findKept;
+    w.readsAsPost = readsAsPost;
     // A new voucher's answer carries the code this station gave it.
-    w.answer = record_write::identifiedBy<CouponVoucherModel>(sent.id, [sent](const CouponVoucherModel &answered) {
-        return text(answered.coupon_number).compare(text(sent.coupon_number), Qt::CaseInsensitive) == 0;
-    });
+    w.answer = record_write::identifiedBy<CouponVoucherModel>(sent.id,
+        [sent](const CouponVoucherModel &answered) { return sameCode(answered.coupon_number, sent.coupon_number); });
     w.reads = record_write::Reads::intoPeriod();
     if (readFirst)
         w.reads = std::move(w.reads).then(std::move(readFirst));
@@ -71,8 +174,21 @@ record_write::Write<CouponVoucherModel> deleteWrite(const QString &title, const 
     w.label = QStringLiteral("delete");
     w.amount = App::getValueCouponCodeFormat(text(voucher.coupon_number));
     w.check = findDeleted;
+    w.readsAsPost = [](const unsettled::Post &post) {
+        try {
+            CouponVoucherModel::fromJson(post.context.value("voucher", Json::object()));
+            return true;
+        } catch (const JsonError &) {
+            return false;
+        }
+    };
     w.answer = record_write::answersTrue(voucher);
     return w;
+}
+
+bool readsAsPost(const unsettled::Post &post)
+{
+    return unsettled::readsAs<CouponVoucherModel>(post);
 }
 
 bool isOfVoucher(const unsettled::Post &post, const CouponVoucherModel &voucher)
@@ -82,17 +198,17 @@ bool isOfVoucher(const unsettled::Post &post, const CouponVoucherModel &voucher)
         return false;
     if (!uuid::isEmpty(text(voucher.id)))
         return sameId(kept->id, text(voucher.id));
-    return uuid::isEmpty(text(kept->id))
-        && text(kept->coupon_number).compare(text(voucher.coupon_number), Qt::CaseInsensitive) == 0;
+    return uuid::isEmpty(text(kept->id)) && sameCode(kept->coupon_number, voucher.coupon_number);
 }
 
-QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel sent, std::vector<QString> known)
+QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(
+    CouponVoucherModel sent, std::vector<QString> known, std::vector<CouponVoucherTransactionModel> read)
 {
     using Answer = server_read::Answer<CouponVoucherModel>;
     std::optional<CouponVoucherModel> held;
     const QString id = sent.id.value_or(QString());
     if (uuid::isEmpty(sent.id.value_or(QString()))) {
-        const Answer byNumber = co_await byCode(sent.coupon_number.value_or(QString()));
+        const Answer byNumber = co_await byCode(post_match::trimmed(sent.coupon_number));
         if (!byNumber.read)
             co_return byNumber;
         held = byNumber.found;
@@ -108,32 +224,25 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(CouponVoucherMode
         co_return Answer::notThere();
 
     const std::vector<CouponVoucherTransactionModel> &now = held->get_coupon_vouchers();
-    // Each top-up sent unsaved must be one of the server's top-ups this page did not know.
-    std::vector<double> fresh;
-    for (const CouponVoucherTransactionModel &t : now) {
-        const QString tid = t.id.value_or(QString());
-        const bool wasKnown = std::any_of(
-            known.begin(), known.end(), [&tid](const QString &k) { return k.compare(tid, Qt::CaseInsensitive) == 0; });
-        if (!wasKnown && t.is_deleted != true)
-            fresh.push_back(t.top_up_amount.value_or(0.0));
-    }
     for (const CouponVoucherTransactionModel &t : sent.get_coupon_vouchers()) {
-        if (uuid::isEmpty(t.id.value_or(QString()))) {
-            if (t.is_deleted == true)
-                continue;
-            const double amount = t.top_up_amount.value_or(0.0);
-            const auto it = std::find_if(
-                fresh.begin(), fresh.end(), [amount](double held) { return post_match::sameAmount(held, amount); });
-            if (it == fresh.end())
+        if (isUnsaved(t)) {
+            // Each top-up sent unsaved is one the page did not know, made where and when this station made it,
+            // whatever its amount now.
+            if (t.is_deleted != true && !madeSince(now, known, t))
                 co_return Answer::notThere();
-            fresh.erase(it);
             continue;
         }
-        // A saved top-up carries the change that was sent.
+        // A saved top-up carries what the post changed on it against the copy the page read (without that copy,
+        // what was sent).
         const CouponVoucherTransactionModel *stored
             = CouponVoucherTransactionModel::byId(now, t.id.value_or(QString()));
-        if (!stored || !post_match::sameAmount(stored->top_up_amount.value_or(0.0), t.top_up_amount.value_or(0.0))
-            || (stored->is_deleted == true) != (t.is_deleted == true))
+        if (!stored)
+            co_return Answer::notThere();
+        const CouponVoucherTransactionModel *before
+            = CouponVoucherTransactionModel::byId(read, t.id.value_or(QString()));
+        const bool holds
+            = before ? post_match::holdsChanges(*stored, t, *before, edits()) : post_match::sameIn(*stored, t, edits());
+        if (!holds)
             co_return Answer::notThere();
     }
     co_return Answer::of(*held);
@@ -151,7 +260,7 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post po
                 known.push_back(json::str(id.get<std::string>()));
         }
     }
-    auto finding = findSaved(*sent, std::move(known));
+    auto finding = findSaved(*sent, std::move(known), readBefore(post.context));
     co_return co_await finding;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/reads/coupon_voucher_read.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
+#include "core/reads/coupon_voucher_read.h"
 #include "core/writes/record_write.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
@@ -18,21 +18,30 @@ inline constexpr char16_t kKind[] = u"coupon_voucher";
 inline constexpr char16_t kDeleteKind[] = u"coupon_voucher_delete";
 
 // The voucher `sent` (with its top-ups) to "CouponVoucher/save", kept under its page's key with `known`, the ids of
-// the top-ups it held that were saved before. Told as the top-ups it adds. `readFirst` is the page's own read before
-// the post (the voucher unchanged since the page read it).
+// the top-ups it held that were saved before, and `read`, those top-ups as the page read them. Told as the top-ups it
+// adds. `readFirst` is the page's own read before the post (the voucher unchanged since the page read it).
 record_write::Write<CouponVoucherModel> saveWrite(const QString &title, const CouponVoucherModel &sent,
-    const QString &formKey, const std::vector<QString> &known, record_write::Read readFirst);
+    const QString &formKey, const std::vector<QString> &known, const std::vector<CouponVoucherTransactionModel> &read,
+    record_write::Read readFirst);
 // The delete of `voucher` ("CouponVoucher/delete/" and its id), kept under its id.
 record_write::Write<CouponVoucherModel> deleteWrite(const QString &title, const CouponVoucherModel &voucher);
+
+bool readsAsPost(const unsettled::Post &post);
 
 // Whether a kept save is of this voucher (by its id, a new one by its code).
 bool isOfVoucher(const unsettled::Post &post, const CouponVoucherModel &voucher);
 
 // The check of a voucher save whose outcome is not known. `sent` is the voucher as posted, `known` the ids of the
-// top-ups it held that were saved before: the save went through when the server holds the voucher (found by its id,
-// a new one by its code) with a new top-up for each one that was sent unsaved, and the sent changes of the saved
-// ones.
-QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(CouponVoucherModel sent, std::vector<QString> known);
+// top-ups it held that were saved before and `read` those top-ups as the page read them: the save went through when
+// the server holds the voucher (found by its id, a new one by its code) with a new top-up for each one that was sent
+// unsaved, made by this station at the moment it made it (whatever its amount now), and what the post changed on the
+// saved ones.
+QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(
+    CouponVoucherModel sent, std::vector<QString> known, std::vector<CouponVoucherTransactionModel> read = {});
+// A top-up the server holds made as `sent` was: by this station's drawer and shift at the moment it made it.
+bool isMadeAs(const CouponVoucherTransactionModel &held, const CouponVoucherTransactionModel &sent);
+// Whether the page holds a change a person made since `posted` (its code, a top-up added, removed or changed).
+bool typedSince(const CouponVoucherModel &posted, const CouponVoucherModel &page);
 // findSaved over a kept post.
 QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
 // The check of a kept delete: found (the voucher as the page held it) when the server holds it deleted or no longer
