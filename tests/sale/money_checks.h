@@ -7,6 +7,7 @@
 #include "core/languages/language.h"
 #include "guarded_fixture.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace money {
@@ -25,11 +26,16 @@ inline QString num(double v)
     return QString::number(v, 'g', 12);
 }
 
-// Whether a snackbar told the cashier the text of this key (followed by anything).
+// Whether a snackbar told the cashier the text of this key (followed by anything), whatever filled its
+// placeholders (@bill).
 inline bool wasTold(FakeUi &ui, const QString &key)
 {
+    QStringList pieces = translate(key).split(QRegularExpression(QStringLiteral("@\\w+")));
+    for (QString &piece : pieces)
+        piece = QRegularExpression::escape(piece);
+    const QRegularExpression told(QStringLiteral("\\A") + pieces.join(QStringLiteral(".*")));
     for (const FakeUi::Snack &s : ui.snackbars) {
-        if (s.message.startsWith(translate(key)))
+        if (told.match(s.message).hasMatch())
             return true;
     }
     return false;

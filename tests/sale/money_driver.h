@@ -2,8 +2,8 @@
 
 // Drives the money of a bill through the sale controller's entry points, the split page and the merge, one step
 // of text at a time, and checks what must hold after every step (money_checks.h), with what a step keeps of its
-// own: a park keeps a product's units, a split and a merge the worth of the lines (money_step_checks.h). The case
-// table and the random sequences share it.
+// own: a park keeps a product's units, a split and a merge the worth of the lines (money_step_checks.h); the split
+// page's steps are in money_split_steps.h. The case table and the random sequences share it.
 //
 // Steps ("press 101 p1 +Fried egg", "qty 5", ...) act on the selected line:
 //   press <product> [p<portion>] [+<option> ...]   a menu press; the chooser picks the portion and options
@@ -24,8 +24,8 @@
 //   reopen                                          the bill saved (a pending merge first) and opened again
 //   split                                           the split page opens over the bill; until "endsplit" the steps
 //   cut <bill> <line> <q> <bill>                    move q of a line (0: the whole line) between bills of the split
-//   newbill | rmbill <n> | endsplit                 a bill opened in the split, a bill taken off it, the page left
-//                                                   unsaved
+//   newbill | rmbill <n> | endsplit                 a bill opened in the split, a bill taken off it (one holding a
+//                                                   payment stays), the page left unsaved
 //   savesplit                                       the split saved; the bill on screen is then opened again
 //   settle page | settle quick                      the bill closed on the payment page (the rest paid in cash) or
 //                                                   by quick pay (money_settle.h); a last step
@@ -37,13 +37,12 @@
 #include "core/controllers/sale_controllers/sale_park_routes.h"
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
-#include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
-#include "core/controllers/sale_split_bill_controller/sale_split_bill_routes.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "guarded_fixture.h"
 #include "money_checks.h"
 #include "money_settle.h"
+#include "money_split_steps.h"
 #include "money_step_checks.h"
 
 #include <cmath>
@@ -75,10 +74,10 @@ inline SaleDiscountSelectedModel discountChoice(const QString &type, double valu
     return d;
 }
 
-class Driver : public SettleChecks
+class Driver : public SplitSteps
 {
 public:
-    explicit Driver(GuardedStation &s) : SettleChecks(s) { }
+    explicit Driver(GuardedStation &s) : SplitSteps(s) { }
 
     // A fresh start from this bill: no payments, no selection, nothing typed, nothing shown; `edit` when it is a closed
     // receipt opened for editing.
@@ -201,19 +200,6 @@ public:
     DateTime parkExpiry = DateTime::local(2024, 7, 1);
     void endPayments() { closeEntry(); }
 
-    // The split page left unsaved.
-    void endSplit()
-    {
-        if (!m_split)
-            return;
-        Registry::instance().remove<SaleSplitBillController>();
-        m_split = nullptr;
-        if (ui().currentRoute() == sale_split_bill_screen::route)
-            ui().back();
-    }
-
-    SaleSplitBillController *split() const { return m_split; }
-
 private:
     bool reopen()
     {
@@ -238,53 +224,6 @@ private:
         ++billsSaved;
         compareStored(id, shown, QStringLiteral("the bill"));
         return openAgain(id, shown);
-    }
-
-    // The split saved: the open bills on the server change by what the split's columns showed less what its saved
-    // bills held before, and the bill on screen is opened again from the server.
-    bool saveSplit()
-    {
-        double shown = 0;
-        double before = storedOpenBills();
-        for (const GroupSaleModel &g : m_split->bills()) {
-            shown += g.sale.get_total_amount();
-            if (!uuid::isEmpty(g.sale.id.value_or(QString())))
-                before -= openTotal(m_s.station->storedBill(g.sale.id.value_or(QString())));
-        }
-        for (const GroupSaleModel &g : m_split->removedBills) {
-            if (!uuid::isEmpty(g.sale.id.value_or(QString())))
-                before -= openTotal(m_s.station->storedBill(g.sale.id.value_or(QString())));
-        }
-        const QString onScreen = c()->sale().id.value_or(QString());
-        const qsizetype from = m_s.station->bo->requests().size();
-        ui().snackbars.clear();
-        run(m_split->onSavePressed());
-        if (!m_s.settle())
-            return false;
-        lookAtPosts(from);
-        const bool closed = ui().currentRoute() != sale_split_bill_screen::route;
-        endSplit();
-        if (!closed) {
-            m_found << QStringLiteral("the split was not saved");
-            return true;
-        }
-        ++billsSaved;
-        if (!near(storedOpenBills() - before, shown))
-            m_found << QStringLiteral("the split showed %1, its bills were saved at %2")
-                           .arg(num(shown), num(storedOpenBills() - before));
-        const Json stored = m_s.station->storedBill(onScreen);
-        if (!stored.is_object() || stored.value("is_deleted", false) == true)
-            return true;
-        return openAgain(onScreen, stored.value("total_amount", Json(0.0)).get<double>());
-    }
-
-    static bool isSplitStep(const QString &op)
-    {
-        for (const char *name : { "split", "cut", "newbill", "rmbill", "endsplit", "savesplit" }) {
-            if (op == QLatin1String(name))
-                return true;
-        }
-        return false;
     }
 
     // A parked line voided gives units back only to the redeemed line it came from at 0; one parked at a price
@@ -398,69 +337,6 @@ private:
         if (merged && !near(c()->sale().couponAmount(), coupon))
             m_found << QStringLiteral("the merged bill's coupon pays %1, the bill's paid %2")
                            .arg(num(c()->sale().couponAmount()), num(coupon));
-        return true;
-    }
-
-    bool splitStep(const QString &op, const QStringList &w)
-    {
-        const auto at = [&](int i, int count) { return count > 0 ? w.value(i).toInt() % count : 0; };
-        if (op == QLatin1String("endsplit")) {
-            endSplit();
-            return true;
-        }
-        if (op == QLatin1String("savesplit"))
-            return m_split ? saveSplit() : true;
-        if (op == QLatin1String("split")) {
-            if (m_split)
-                return true;
-            // The sale screen opens the split only over saved lines, as its button does.
-            const std::vector<SaleProductModel> active = c()->sale().active_sale_products();
-            const bool allSaved = std::all_of(active.begin(), active.end(),
-                [](const SaleProductModel &l) { return !uuid::isEmpty(l.id.value_or(QString())); });
-            if (active.empty() || !allSaved)
-                return true;
-            endPayments();
-            ui().navigate(sale_split_bill_screen::route, {});
-            m_split = Registry::instance().put<SaleSplitBillController>();
-            if (!m_split || !waitUntil([this] { return !m_split->isLoading(); }, 10000))
-                return false;
-            m_splitWorth = 0;
-            m_splitTotal = 0;
-            for (const GroupSaleModel &g : m_split->bills()) {
-                m_splitWorth += linesWorth(g.sale);
-                m_splitTotal += g.sale.get_total_amount();
-            }
-            return true;
-        }
-        if (!m_split)
-            return true;
-        const auto &bills = m_split->bills();
-        const int count = int(bills.size());
-        if (op == QLatin1String("newbill")) {
-            run(m_split->onNewBillPressed());
-            return m_s.settle();
-        }
-        if (op == QLatin1String("rmbill")) {
-            if (count > 1)
-                m_split->onRemoveBillPressed(bills[size_t(at(1, count))].generateId, bills[0].generateId);
-            return true;
-        }
-        // cut <bill> <line> <q> <bill>
-        const int from = at(1, count);
-        const int lines = int(bills[size_t(from)].sale.get_sale_products().size());
-        if (lines == 0)
-            return true;
-        const int line = at(2, lines);
-        const double q = w.value(3).toDouble();
-        const int to = at(4, count);
-        const double whole = bills[size_t(from)].sale.get_sale_products()[size_t(line)].quantity;
-        movesAcrossBills += from != to ? 1 : 0;
-        if (q > 0 && q < whole) {
-            m_split->bills.raw()[size_t(from)].sale.get_sale_products()[size_t(line)].selectedQuantity = q;
-            m_split->moveSaleProduct(line, from, 0, to);
-        } else {
-            m_split->moveSaleProduct(line, from, 0, to, true);
-        }
         return true;
     }
 

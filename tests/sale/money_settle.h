@@ -33,9 +33,19 @@ inline double heldNet(const SaleModel &bill)
 inline const QString kPartPaidBill = QStringLiteral("5b000021-0000-4000-8000-000000000021");
 inline const QString kVoucherCPV1001 = QStringLiteral("c7100001-0000-4000-8000-000000000000");
 
-// The lines of the fixture's open bill on a bill of T5 that holds `paid` dollars taken elsewhere (not at a terminal),
-// with a customer for its parked line, stored in the back office.
-inline void storePartPaidBill(GuardedStation &s, double paid)
+// An id of the copy's own, as the server would give it: "5c000001-..." becomes "5c000021-...".
+inline std::string idOfCopy(const Json &id)
+{
+    std::string out = id.is_string() ? id.get<std::string>() : std::string();
+    if (out.size() >= 8)
+        out.replace(5, 3, "021");
+    return out;
+}
+
+// The lines of the fixture's open bill on a bill of T5 (or `table`) that holds `paid` dollars taken elsewhere (not at a
+// terminal), with a customer for its parked line, stored in the back office. Its lines, their options and their order
+// have ids of their own: a line of another bill is never a part of one of these.
+inline void storePartPaidBill(GuardedStation &s, double paid, const QString &table = QStringLiteral("T5"))
 {
     EntityStore &store = s.station->bo->store();
     const std::optional<Json> open = store.findById(QStringLiteral("Sale"), kOpenBill);
@@ -44,12 +54,24 @@ inline void storePartPaidBill(GuardedStation &s, double paid)
     Json bill = *open;
     bill["id"] = kPartPaidBill.toStdString();
     bill["sale_number"] = "S-000021";
-    // On a table of its own, out of the way of the splits of T1.
-    bill["table_id"] = 5;
-    bill["table_name"] = "T5";
-    bill["old_table_name"] = "T5";
+    // On a table of its own unless asked, out of the way of the splits of T1.
+    bill["table_id"] = *tableNamed(table).id;
+    bill["table_name"] = table.toStdString();
+    bill["old_table_name"] = table.toStdString();
     bill["customer_id"] = "c0000001-0000-4000-8000-000000000001";
     bill["customer_name"] = "Sophea Lim";
+    for (Json &line : bill["sale_products"]) {
+        line["id"] = idOfCopy(line["id"]);
+        line["sale_id"] = kPartPaidBill.toStdString();
+        if (line.contains("sale_order") && line["sale_order"].is_object())
+            line["sale_order"]["id"] = idOfCopy(line["sale_order"]["id"]);
+        if (!line.contains("sale_product_modifiers") || !line["sale_product_modifiers"].is_array())
+            continue;
+        for (Json &option : line["sale_product_modifiers"]) {
+            option["id"] = idOfCopy(option["id"]);
+            option["sale_product_id"] = line["id"];
+        }
+    }
     Json payment = Json::object();
     payment["id"] = "5f000021-0000-4000-8000-000000000021";
     payment["sale_id"] = kPartPaidBill.toStdString();

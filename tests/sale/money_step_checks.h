@@ -5,6 +5,7 @@
 // lines), that the bills it posts and stores are the bills shown, and the store put back between sequences.
 
 #include "core/controllers/sale_split_bill_controller/sale_split_bill_controller.h"
+#include "core/controllers/sale_split_bill_controller/split_bill_marks.h"
 #include "guarded_fixture.h"
 #include "money_checks.h"
 
@@ -202,6 +203,8 @@ protected:
         for (const GroupSaleModel &g : m_split->bills()) {
             for (const QString &f : billFaults(c(), m_s.station->service(), g.sale))
                 out << QStringLiteral("bill %1: %2").arg(g.no).arg(f);
+            if (split_bill::holdsPayment(g.sale) && g.sale.active_sale_products().empty())
+                out << QStringLiteral("bill %1 holds a payment and no line but voided ones").arg(g.no);
             worth += linesWorth(g.sale);
             total += g.sale.get_total_amount();
             mayComeToLess = mayComeToLess || g.sale.get_sale_discount_amount() > 0;

@@ -50,6 +50,10 @@ class TstSaleMoney : public QObject
         }
         if (which == QLatin1String("receipt"))
             return readBill(s, kClosedBill, true);
+        if (which == QLatin1String("besidepaid")) {
+            storePartPaidBill(s, 10.0, QStringLiteral("T1"));
+            return openBill;
+        }
         return newBill(which == QLatin1String("new") ? QStringLiteral("T3") : which);
     }
 
@@ -124,8 +128,8 @@ private Q_SLOTS:
     void theBillHoldsWhateverTheOrderOfSteps_data()
     {
         // "new" (T3), "open" (the fixture's open bill), "partpaid" (a bill of T5 with 10 of its 15.5925 paid
-        // elsewhere), "receipt" (the paid receipt of T3 opened for editing: 2.8875, of which 2 taken elsewhere stays)
-        // or a table's new bill
+        // elsewhere), "besidepaid" (the open bill, that part-paid bill on its table T1 beside it), "receipt" (the paid
+        // receipt of T3 opened for editing: 2.8875, of which 2 taken elsewhere stays) or a table's new bill
         QTest::addColumn<QString>("bill");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("checks");
@@ -358,6 +362,31 @@ private Q_SLOTS:
             << "open"
             << "coupon; reopen; split; newbill; cut 0 0 0 1; cut 0 0 0 1; cut 0 0 0 1; cut 0 0 0 1; cut 0 0 0 1; "
                "savesplit"
+            << "";
+
+        // A bill part-paid elsewhere on the table is a bill of the split like another, of its own lines: it is not
+        // taken off, never left without lines, and a line moved out of it joins no line of another bill. The split's
+        // bills: the open bill, S-000002, the part-paid bill.
+        QTest::newRow("split beside a part-paid bill: taken off twice, refused")
+            << "besidepaid"
+            << "groups 2 100; split; rmbill 1; rmbill 1"
+            << "told split_bill_holds_payment; column 1 15.5925";
+        QTest::newRow("split beside a part-paid bill: its line moved above a line at 100 %")
+            << "besidepaid"
+            << "groups 2 100; split; cut 2 1 0 0"
+            << "column 0 line 0 discount 0; column 2 13.86";
+        QTest::newRow("split beside a part-paid bill: every line moved out of it, saved")
+            << "besidepaid"
+            << "groups 2 100; split; cut 2 0 0 0; cut 2 0 0 0; cut 2 0 0 0; cut 2 0 0 0; cut 2 0 0 0; savesplit"
+            << "";
+        // A voided line is no line of the bill: the last line charged stays with the payment.
+        QTest::newRow("split beside a part-paid bill: all but its voided line moved out")
+            << "besidepaid"
+            << "split; cut 2 0 0 0; cut 2 0 0 0; cut 2 1 0 0; cut 2 1 0 0"
+            << "told split_bill_holds_payment; column 2 3.465";
+        QTest::newRow("a part-paid bill split: all but its voided line moved to a new bill, saved")
+            << "partpaid"
+            << "split; newbill; cut 0 0 0 1; cut 0 0 0 1; cut 0 1 0 1; cut 0 1 0 1; savesplit"
             << "";
     }
     void theBillHoldsWhateverTheOrderOfSteps()

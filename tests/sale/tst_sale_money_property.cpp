@@ -2,8 +2,9 @@
 // splits and merges on the way, and half of them closing it on the payment page or by quick pay: after every step
 // the bill must hold (money::faults), every save must store what was shown, and no bill closes holding more than its
 // total unless that surplus was shown as change (money_settle.h). They start from a new bill, an open one, one
-// part-paid elsewhere and a paid receipt opened for editing. A sequence that breaks it is cut down to the fewest steps
-// that still break it, and those are what the failure prints, ready to become a row of tst_sale_money.
+// part-paid elsewhere (on the open bill's table, so that splits take it in from both) and a paid receipt opened for
+// editing. A sequence that breaks it is cut down to the fewest steps that still break it, and those are what the
+// failure prints, ready to become a row of tst_sale_money.
 
 #include "core/languages/language.h"
 #include "models/test_registry.h"
@@ -134,6 +135,7 @@ class TstSaleMoneyProperty : public QObject
     // editing.
     std::vector<Start> bills;
     static constexpr std::size_t kUnpaidStarts = 3;
+    static constexpr std::size_t kPartPaidStart = kUnpaidStarts;
 
     // The steps run from the bill; the first fault seen, with the step it followed, or "" when the bill held.
     QString firstFault(const Start &bill, const QStringList &steps)
@@ -169,8 +171,9 @@ private Q_SLOTS:
         bills = { { SaleController::copyOf(s.c->sale()) },
             { run(s.station->service().onCreateSale(0, dineIn, tableNamed(QStringLiteral("T3")))) },
             { run(s.station->service().onCreateSale(0, dineIn, tableNamed(QStringLiteral("T6")))) } };
-        // Bills that already hold payments, read before the driver's first start keeps the store as it is then.
-        storePartPaidBill(s, 10.0);
+        // Bills that already hold payments, read before the driver's first start keeps the store as it is then. The
+        // part-paid bill stands on T1, beside the open bill: the open bill's splits take it in.
+        storePartPaidBill(s, 10.0, QStringLiteral("T1"));
         bills.push_back({ readBill(s, kPartPaidBill, false) });
         bills.push_back({ readBill(s, kClosedBill, true), true });
     }
@@ -190,11 +193,13 @@ private Q_SLOTS:
             const Start &bill = bills[which];
             QStringList steps;
             const int length = kShortest + rng.bounded(kLongest - kShortest + 1);
-            // A bill that already holds payments stays a bill of its own: its money decisions are what is tried.
+            // A bill that already holds payments is merged into no other: its money decisions are what is tried. The
+            // part-paid one is split with the bills of its table, the receipt opened for editing is not.
             const bool acrossBills = which < kUnpaidStarts;
+            const bool splits = acrossBills || which == kPartPaidStart;
             for (int i = 0; i < length; ++i) {
                 const int roll = rng.bounded(100);
-                if (roll < 12 && acrossBills)
+                if (roll < 12 && splits)
                     steps.append(randomSplit(rng));
                 else if (roll < 22)
                     steps.append(QStringLiteral("reopen"));
@@ -220,9 +225,11 @@ private Q_SLOTS:
         QVERIFY2(withLines > kSequences / 2 && withDiscounts > kSequences / 8 && withPayments > kSequences / 8
                 && driver->movesAcrossBills > kSequences / 2 && driver->couponsApplied > kSequences / 8
                 && driver->billsSaved > kSequences / 4 && driver->billsClosed > kSequences / 5
-                && driver->surplusesGivenBack > kPaidSequences / 20 && driver->couponsOnPaidPart > kPaidSequences / 10,
+                && driver->surplusesGivenBack > kPaidSequences / 20 && driver->couponsOnPaidPart > kPaidSequences / 10
+                && driver->splitsWithPaidBill > kSequences / 5 && driver->paidBillsKept > kSequences / 20,
             qPrintable(QStringLiteral("lines %1, discounts %2, payments %3, moves %4, coupons %5, saves %6, closed %7, "
-                                      "surpluses given back %8, coupons on a part-paid bill %9")
+                                      "surpluses given back %8, coupons on a part-paid bill %9, splits with a "
+                                      "part-paid bill %10, part-paid bills kept on the split %11")
                            .arg(withLines)
                            .arg(withDiscounts)
                            .arg(withPayments)
@@ -231,7 +238,9 @@ private Q_SLOTS:
                            .arg(driver->billsSaved)
                            .arg(driver->billsClosed)
                            .arg(driver->surplusesGivenBack)
-                           .arg(driver->couponsOnPaidPart)));
+                           .arg(driver->couponsOnPaidPart)
+                           .arg(driver->splitsWithPaidBill)
+                           .arg(driver->paidBillsKept)));
     }
 };
 

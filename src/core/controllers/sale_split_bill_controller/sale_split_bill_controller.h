@@ -61,8 +61,8 @@ public:
     void _movedItemSelected(const QString &billId);
     // A full copy of the line through its JSON form, with this quantity and the line's origin key.
     static SaleProductModel _getMovedSaleProduct(const SaleProductModel &line, double quantity);
-    // A move that would leave a saved bill holding a payment without lines is refused, and the cashier told: the
-    // split deletes an emptied bill, and its payment would be on no bill.
+    // A move that would leave a saved bill holding a payment without lines (or with voided ones only) is refused, and
+    // the cashier told: the split deletes an emptied bill, and its payment would be on no bill.
     bool refusesEmptyingPaidBill(int itemIndex, int billIndex, bool isWholeLine);
     static void refuseEmptying(const SaleModel &bill);
 

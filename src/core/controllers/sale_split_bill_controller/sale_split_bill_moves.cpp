@@ -140,8 +140,9 @@ bool SaleSplitBillController::refusesEmptyingPaidBill(int itemIndex, int billInd
     // A part of the line stays, or its quantity is still to be asked.
     if (line.quantity > 1 && !isWholeLine && line.selectedQuantity != line.quantity)
         return false;
+    // A voided line charges nothing: a bill left with voided lines only is left without lines.
     for (int i = 0; i < int(lines.size()); ++i) {
-        if (i != itemIndex && lines[i].isRemoved != true)
+        if (i != itemIndex && lines[i].isRemoved != true && lines[i].is_deleted != true)
             return false;
     }
     refuseEmptying(source.sale);
