@@ -55,4 +55,24 @@ template <class T> bool sameIn(const T &a, const T &b, const std::vector<Same<T>
     return true;
 }
 
+// Pairs each of `mine` with a different one of `theirs` that `may` be it, first among those `alike` to it: records
+// made in the same moment are told apart by what they hold, and none is taken twice. -1 where none is left.
+template <class A, class B, class May, class Alike>
+std::vector<int> pairUp(const std::vector<A> &mine, const std::vector<B> &theirs, May may, Alike alike)
+{
+    std::vector<int> pair(mine.size(), -1);
+    std::vector<bool> taken(theirs.size(), false);
+    for (const bool byContent : { true, false }) {
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            for (std::size_t j = 0; pair[i] < 0 && j < theirs.size(); ++j) {
+                if (taken[j] || !may(theirs[j], mine[i]) || (byContent && !alike(theirs[j], mine[i])))
+                    continue;
+                pair[i] = int(j);
+                taken[j] = true;
+            }
+        }
+    }
+    return pair;
+}
+
 } // namespace post_match

@@ -10,6 +10,7 @@
 #include "core/reads/coupon_voucher_read.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/record_write.h"
+#include "core/writes/post_match.h"
 #include "core/writes/records/voucher_check.h"
 
 #include <QPointer>
@@ -144,15 +145,23 @@ void CouponVoucherAddEditTransactionController::savedOrCarried(const writes::Out
     // save made takes its id, keeping what was typed on it since.
     isChanged = true;
     m_loadedTransactions = saved.get_coupon_vouchers();
-    for (CouponVoucherTransactionModel &t : page.get_coupon_vouchers()) {
-        t.coupon_voucher_id = saved.id;
-        if (!uuid::isEmpty(t.id.value_or(QString())))
-            continue;
-        for (const CouponVoucherTransactionModel &held : saved.get_coupon_vouchers()) {
-            if (voucher_check::isMadeAs(held, t)) {
-                t.id = held.id;
-                t.document_number = held.document_number;
-            }
+    std::vector<CouponVoucherTransactionModel> &rows = page.get_coupon_vouchers();
+    const std::vector<CouponVoucherTransactionModel> &held = saved.get_coupon_vouchers();
+    // Top-ups made in one moment take one id each, the one holding what was typed on it first.
+    const std::vector<int> made = post_match::pairUp(
+        rows, held,
+        [&rows](const CouponVoucherTransactionModel &h, const CouponVoucherTransactionModel &t) {
+            return uuid::isEmpty(t.id.value_or(QString())) && voucher_check::isMadeAs(h, t)
+                && !CouponVoucherTransactionModel::byId(rows, h.id.value_or(QString()));
+        },
+        [](const CouponVoucherTransactionModel &h, const CouponVoucherTransactionModel &t) {
+            return post_match::sameAmount(h.top_up_amount.value_or(0.0), t.top_up_amount.value_or(0.0));
+        });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].coupon_voucher_id = saved.id;
+        if (made[i] >= 0) {
+            rows[i].id = held[std::size_t(made[i])].id;
+            rows[i].document_number = held[std::size_t(made[i])].document_number;
         }
     }
     page.id = saved.id;

@@ -108,17 +108,20 @@ bool typedSince(const CouponVoucherModel &posted, const CouponVoucherModel &page
         return isUnsaved(a) ? isUnsaved(b) && post_match::sameMoment(a.created_date, b.created_date)
                             : post_match::sameId(a.id, b.id);
     };
+    const auto alike = [](const CouponVoucherTransactionModel &a, const CouponVoucherTransactionModel &b) {
+        return post_match::sameIn(a, b, edits());
+    };
+    const std::vector<int> pair = post_match::pairUp(now, then, sameTopUp, alike);
     std::size_t matched = 0;
-    for (const CouponVoucherTransactionModel &t : now) {
-        const auto it = std::find_if(
-            then.begin(), then.end(), [&](const CouponVoucherTransactionModel &p) { return sameTopUp(p, t); });
-        if (it == then.end()) {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const CouponVoucherTransactionModel &t = now[i];
+        if (pair[i] < 0) {
             if (isUnsaved(t) && t.is_deleted == true)
                 continue;
             return true;
         }
         ++matched;
-        if (!post_match::sameIn(*it, t, edits()))
+        if (!alike(then[std::size_t(pair[i])], t))
             return true;
     }
     return matched != then.size();
