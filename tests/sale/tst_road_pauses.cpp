@@ -111,50 +111,8 @@ private Q_SLOTS:
         const QString later = kHeldBill;
 
         // The road set out, up to its press.
-        std::function<void()> press;
-        SaleSplitBillController *s = nullptr;
-        if (isSplit) {
-            s = openSplit();
-            QVERIFY(s);
-            run(s->onNewBillPressed());
-            // Its one line moved to the new bill: the held bill would be left without lines, deleted with its payment.
-            if (paidBillEmptied == u"line moved") {
-                s->_onItemPressed(kHeldBill, 0);
-                s->onSaleProductItemMoved(0, 2, 0, 1);
-            }
-            // One fried rice into the new bill, one soft drink into the held bill.
-            s->_onItemPressed(kOpenBill, 0);
-            s->onSaleProductItemMoved(0, 0, 0, 1);
-            s->_onItemPressed(kOpenBill, 4);
-            s->onSaleProductItemMoved(4, 0, 1, 2);
-            // The held bill taken off the split, its lines onto the open bill: it would be deleted with its payment.
-            if (paidBillEmptied == u"taken off")
-                s->onRemoveBillPressed(kHeldBill);
-            if (heldPaid) {
-                QVERIFY2(said(translate(QStringLiteral("split_bill_holds_payment"))
-                                  .replace(QStringLiteral("@bill"), QStringLiteral("S-000002"))),
-                    qPrintable(dialogs()));
-            }
-            press = [this] { run(station->split->onSavePressed()); };
-        } else {
-            c = savedBill(kOpenBill);
-            QVERIFY(c);
-            if (isMove) {
-                ui().showDialog(QStringLiteral("SaleSelectTableModalWidget"), {});
-                ui().showDialog(QStringLiteral("SaleMergeTableModalWidget"), {});
-                SaleMergeTableController *m = Registry::instance().put<SaleMergeTableController>();
-                const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
-                const SaleModel printed = run(station->service().onLoadSale(std::nullopt, false, kPrintedBill));
-                m->onInitState({ held, printed }, tableNamed(QStringLiteral("T2")));
-                run(m->onMergePressed(held));
-            } else {
-                const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
-                QVERIFY(run(sale_merge::mergeInto(
-                    c, held, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 1)));
-            }
-            QVERIFY(c->mergeSale());
-            press = [this] { run(c->onSubmitPressed()); };
-        }
+        const std::function<void()> press = setOut(roadName, paidBillEmptied);
+        QVERIFY(press);
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
@@ -398,6 +356,127 @@ private Q_SLOTS:
             QCOMPARE(str(merged["coupon_voucher_id"]), kVoucherId);
             QCOMPARE(linesOf(merged, kTheirDish), 1);
             nothingLostBut(expected, false, true);
+        }
+    }
+
+    // The page that ran the road closes while the road's later post is on its way to a slow server, and the plan opens
+    // meanwhile: the post may yet commit, so the opening waits for it and puts back nothing the road did.
+    void aPostOnItsWayIsLeftToItsRoad_data()
+    {
+        QTest::addColumn<QString>("roadName");
+        for (const char *road : { "merge", "move onto an occupied table", "split" })
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+    void aPostOnItsWayIsLeftToItsRoad()
+    {
+        QFETCH(QString, roadName);
+        paidAndCouponed(kCoupon);
+        if (roadName.startsWith(u"move")) {
+            Json &held = *row(bo(), kHeldBill);
+            held["table_id"] = 2;
+            held["table_name"] = "T2";
+        }
+        const QMap<int, double> expected = unitsOnBills();
+        const std::function<void()> press = setOut(roadName, QString());
+        QVERIFY(press);
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+        ui().confirms.clear();
+        bo().clear();
+
+        auto slowed = std::make_shared<bool>(false);
+        m_hook = connect(&bo(), &BackOffice::requestReceived, this, [=, this](const BackOffice::Request &r) {
+            if (*slowed || r.method != BackOffice::Method::Post || r.path != QStringLiteral("Sale/Save")
+                || str(r.json()["id"]) != kHeldBill)
+                return;
+            *slowed = true;
+            // Committed and answered within the station's time-out (this station's checks read again after 200 ms).
+            bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::commitThenAnswer(700, 900),
+                BackOffice::Method::Post);
+            // The station is taken to another screen, and the plan opens, while the post is on its way.
+            QTimer::singleShot(100, this, [this] {
+                Registry::instance().remove<SaleSplitBillController>();
+                Registry::instance().remove<SaleController>();
+                c = nullptr;
+                openThePlan();
+            });
+        });
+        press();
+        QVERIFY(waitUntil([this] { return m_plan && !m_plan->isLoading(); }, 15000));
+        disconnect(m_hook);
+        settle();
+        ui().finishSnackbars();
+
+        QVERIFY(*slowed);
+        // A merge's later post is its last: the merge is done. A split posts nothing more once its page is gone; its
+        // own steps put back what it did, once, after the post on its way is known.
+        const bool isSplit = roadName == u"split";
+        QVERIFY2(toldPutBack(QStringLiteral("S-000001")) == isSplit, qPrintable(dialogs()));
+        const QString unfinished = translate(QStringLiteral("road_not_finished")).section(QStringLiteral("@road"), 1);
+        QCOMPARE(std::count_if(ui().confirms.begin(), ui().confirms.end(),
+                     [&unfinished](const ConfirmRequest &r) { return r.message.contains(unfinished); }),
+            isSplit ? 1 : 0);
+        nothingLostBut(expected, false, true);
+        QVERIFY(unsettled::all(sale_posts::kRoad).empty());
+        if (roadName != u"split")
+            QVERIFY(isTrue(station->storedBill(kOpenBill), "is_deleted"));
+    }
+
+private:
+    // The road set out on the starting bills, up to its press (nothing when a step of it failed).
+    std::function<void()> setOut(const QString &roadName, const QString &paidBillEmptied)
+    {
+        const bool isSplit = roadName == u"split";
+        const bool isMove = roadName.startsWith(u"move");
+        SaleSplitBillController *s = nullptr;
+        if (isSplit) {
+            s = openSplit();
+            if (!s)
+                return {};
+            run(s->onNewBillPressed());
+            // Its one line moved to the new bill: the held bill would be left without lines, deleted with its payment.
+            if (paidBillEmptied == u"line moved") {
+                s->_onItemPressed(kHeldBill, 0);
+                s->onSaleProductItemMoved(0, 2, 0, 1);
+            }
+            // One fried rice into the new bill, one soft drink into the held bill.
+            s->_onItemPressed(kOpenBill, 0);
+            s->onSaleProductItemMoved(0, 0, 0, 1);
+            s->_onItemPressed(kOpenBill, 4);
+            s->onSaleProductItemMoved(4, 0, 1, 2);
+            // The held bill taken off the split, its lines onto the open bill: it would be deleted with its payment.
+            if (paidBillEmptied == u"taken off")
+                s->onRemoveBillPressed(kHeldBill);
+            // The split refuses it, and says why.
+            if (!paidBillEmptied.isEmpty()
+                && !said(translate(QStringLiteral("split_bill_holds_payment"))
+                        .replace(QStringLiteral("@bill"), QStringLiteral("S-000002")))) {
+                qWarning("%s", qPrintable(dialogs()));
+                return {};
+            }
+            return [this] { run(station->split->onSavePressed()); };
+        }
+        {
+            c = savedBill(kOpenBill);
+            if (!c)
+                return {};
+            if (isMove) {
+                ui().showDialog(QStringLiteral("SaleSelectTableModalWidget"), {});
+                ui().showDialog(QStringLiteral("SaleMergeTableModalWidget"), {});
+                SaleMergeTableController *m = Registry::instance().put<SaleMergeTableController>();
+                const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
+                const SaleModel printed = run(station->service().onLoadSale(std::nullopt, false, kPrintedBill));
+                m->onInitState({ held, printed }, tableNamed(QStringLiteral("T2")));
+                run(m->onMergePressed(held));
+            } else {
+                const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
+                if (!run(sale_merge::mergeInto(
+                        c, held, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 1)))
+                    return {};
+            }
+            if (!c->mergeSale())
+                return {};
+            return [this] { run(c->onSubmitPressed()); };
         }
     }
 };

@@ -18,25 +18,33 @@ namespace {
 using Answer = server_read::Answer<SaleModel>;
 using Kind = bill_write::Outcome::Kind;
 
-// The pages running a road: an intent they run is theirs to settle, never the opening's.
-std::map<QString, QPointer<QObject>> &runners()
+// The roads run in this process: an intent is its runner's to settle, never the opening's, while the page that runs
+// it lives or while a road's steps are still going (a page closed under its road leaves the steps to end it).
+struct Runner
 {
-    static std::map<QString, QPointer<QObject>> r;
+    QPointer<QObject> page;
+    std::weak_ptr<detail::Running> steps;
+    bool alive() const { return !page.isNull() || !steps.expired(); }
+};
+
+std::map<QString, Runner> &runners()
+{
+    static std::map<QString, Runner> r;
     return r;
 }
 
-void runBy(const QString &id, QObject *page)
+void runBy(const QString &id, QObject *page, const std::shared_ptr<detail::Running> &steps)
 {
     auto &r = runners();
     for (auto it = r.begin(); it != r.end();)
-        it = it->second.isNull() ? r.erase(it) : std::next(it);
-    r[id] = page;
+        it = it->second.alive() ? std::next(it) : r.erase(it);
+    r[id] = Runner { page, steps };
 }
 
 bool isRun(const QString &id)
 {
     const auto it = runners().find(id);
-    return it != runners().end() && !it->second.isNull();
+    return it != runners().end() && it->second.alive();
 }
 
 void putBackNamed(const Intent &in, Ended &e)
@@ -63,13 +71,6 @@ struct Running
     QString postId;
     bool kept = false; // written to the store at least once
     bool gone = false; // dropped, or settled elsewhere: never kept again
-
-    ~Running()
-    {
-        const auto it = runners().find(intent.id);
-        if (it != runners().end() && it->second.isNull())
-            runners().erase(it);
-    }
 
     // The intent's post without what it holds: enough to find or drop it.
     unsettled::Post named() const
@@ -281,7 +282,7 @@ Road Road::begin(const QString &road, QObject *page)
     r.m->intent.id = uuid::v4().toLower();
     r.m->intent.road = road;
     r.m->postId = unsettled::identified({}).id;
-    runBy(r.m->intent.id, page);
+    runBy(r.m->intent.id, page, r.m);
     return r;
 }
 
@@ -300,7 +301,7 @@ Road Road::resume(const QString &id, QObject *page)
     r.m->intent = std::move(*in);
     r.m->postId = post->id;
     r.m->kept = true;
-    runBy(id, page);
+    runBy(id, page, r.m);
     return r;
 }
 
