@@ -11,6 +11,7 @@
 #include "core/controllers/widget_controllers/date_range_picker.h"
 #include "park_item_fixture.h"
 #include "models/test_registry.h"
+#include "reference_settings.h"
 
 #include <QDate>
 
@@ -24,16 +25,7 @@ QString lineId(int sale, int line)
 
 void setSetting(int id, const QString &value)
 {
-    for (SettingModel &s : App::settingList) {
-        if (s.id == id) {
-            s.setting_value = value;
-            return;
-        }
-    }
-    SettingModel s;
-    s.id = id;
-    s.setting_value = value;
-    App::settingList.push_back(s);
+    reference_settings::set(id, value);
 }
 
 QString layouts(int n)
