@@ -528,10 +528,8 @@ private:
     QCoro::Task<void> onReceiptPicked(bool isSmallScreen, ReceiptModel receipt);
 
     // --- posts whose answer was lost (sale_save_reconcile.cpp)
-    // A later post found the unsettled one had gone through: the screen takes the server's copy with what was typed
-    // here since `earlier` (that post's body): the lines added since, what was changed on the lines it carried, the
-    // table the bill was moved to and the guests, note and seat; it says that nothing was sent this time, and, when
-    // anything was typed since, that it is not saved yet.
+    // A later post found the unsettled one (body `earlier`) had gone through: the screen takes the server's copy with
+    // what was typed here since (lines, their changes, table, guests, note, seat), and says what was and was not sent.
     void adoptSavedCopy(const SaleModel &saved, const QString &title, const QString &earlier);
     QString m_newBillKey; // the new bill's key among the unsettled posts (bill_write.h)
 
