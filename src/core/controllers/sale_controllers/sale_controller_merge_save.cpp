@@ -197,7 +197,8 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
         mergeSourceAsRead.reset();
     }
     if (written.kind != Kind::Stale && written.kind != Kind::Refused) {
-        // Saved, or not known: the merge waits, kept, for the next save to ask again.
+        // Saved, or not known: the merge waits, kept, for the next save to ask again; the road's steps end here.
+        road = bill_road::Road {};
         auto shown = onBillWritten(written, body, title);
         co_return co_await shown;
     }
@@ -206,6 +207,7 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
     const QString roadTitle = translate(bill_road::titleKey(road.intent().road));
     auto back = road.putBack(roadTitle);
     const bill_road::Ended ended = co_await back;
+    road = bill_road::Road {};
     if (!ended.isQuiet())
         bill_road::tell(ended, roadTitle);
     if (!self)

@@ -19,6 +19,8 @@ QCoro::Task<void> SaleSplitBillController::stopSplit(bill_road::Road road, Posts
     const QString title = translate(QStringLiteral("split_bills"));
     auto back = road.putBack(title);
     const bill_road::Ended ended = co_await back;
+    // The road's steps end here: what is still kept is the next opening's to settle.
+    road = bill_road::Road {};
     if (!ended.isQuiet())
         bill_road::tell(ended, title);
     if (!self || !saleController)
