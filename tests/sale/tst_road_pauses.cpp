@@ -359,17 +359,22 @@ private Q_SLOTS:
         }
     }
 
-    // The page that ran the road closes while the road's later post is on its way to a slow server, and the plan opens
-    // meanwhile: the post may yet commit, so the opening waits for it and puts back nothing the road did.
+    // The page that ran the road closes while the road's later post is on its way to a slow server, and meanwhile the
+    // plan opens, or the later bill is opened and saved on the sale screen: the post may yet commit, so neither settles
+    // the road beside its own steps, and nothing the road did is put back twice or over its own post.
     void aPostOnItsWayIsLeftToItsRoad_data()
     {
         QTest::addColumn<QString>("roadName");
-        for (const char *road : { "merge", "move onto an occupied table", "split" })
-            QTest::newRow(road) << QString::fromLatin1(road);
+        QTest::addColumn<bool>("laterBillSaved"); // false: the plan opened
+        for (const char *road : { "merge", "move onto an occupied table", "split" }) {
+            QTest::addRow("%s, the plan opened", road) << QString::fromLatin1(road) << false;
+            QTest::addRow("%s, the later bill saved", road) << QString::fromLatin1(road) << true;
+        }
     }
     void aPostOnItsWayIsLeftToItsRoad()
     {
         QFETCH(QString, roadName);
+        QFETCH(bool, laterBillSaved);
         paidAndCouponed(kCoupon);
         if (roadName.startsWith(u"move")) {
             Json &held = *row(bo(), kHeldBill);
@@ -385,6 +390,7 @@ private Q_SLOTS:
         bo().clear();
 
         auto slowed = std::make_shared<bool>(false);
+        auto saved = std::make_shared<bool>(false);
         m_hook = connect(&bo(), &BackOffice::requestReceived, this, [=, this](const BackOffice::Request &r) {
             if (*slowed || r.method != BackOffice::Method::Post || r.path != QStringLiteral("Sale/Save")
                 || str(r.json()["id"]) != kHeldBill)
@@ -394,15 +400,24 @@ private Q_SLOTS:
             bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::commitThenAnswer(700, 900),
                 BackOffice::Method::Post);
             // The station is taken to another screen, and the plan opens, while the post is on its way.
-            QTimer::singleShot(100, this, [this] {
+            QTimer::singleShot(100, this, [this, laterBillSaved, saved] {
                 Registry::instance().remove<SaleSplitBillController>();
                 Registry::instance().remove<SaleController>();
                 c = nullptr;
-                openThePlan();
+                if (!laterBillSaved) {
+                    openThePlan();
+                    return;
+                }
+                c = savedBill(kHeldBill);
+                if (!c)
+                    return;
+                addQueuedLine(c, kTheirDish);
+                run(c->onSubmitPressed());
+                *saved = true;
             });
         });
         press();
-        QVERIFY(waitUntil([this] { return m_plan && !m_plan->isLoading(); }, 15000));
+        QVERIFY(waitUntil([=, this] { return laterBillSaved ? *saved : m_plan && !m_plan->isLoading(); }, 15000));
         disconnect(m_hook);
         settle();
         ui().finishSnackbars();
@@ -416,7 +431,11 @@ private Q_SLOTS:
         QCOMPARE(std::count_if(ui().confirms.begin(), ui().confirms.end(),
                      [&unfinished](const ConfirmRequest &r) { return r.message.contains(unfinished); }),
             isSplit ? 1 : 0);
-        nothingLostBut(expected, false, true);
+        // The sale screen's own line, when its save went through after the road's post, once.
+        QMap<int, double> held = expected;
+        if (laterBillSaved && unitsOnBills().value(kTheirDish) > expected.value(kTheirDish) + 0.5)
+            held[kTheirDish] += 1;
+        nothingLostBut(held, false, true);
         QVERIFY(unsettled::all(sale_posts::kRoad).empty());
         if (roadName != u"split")
             QVERIFY(isTrue(station->storedBill(kOpenBill), "is_deleted"));

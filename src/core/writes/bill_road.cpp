@@ -5,6 +5,7 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/writes/bill_after_save.h"
+#include "core/writes/posts_on_their_way.h"
 
 #include <algorithm>
 
@@ -45,6 +46,13 @@ bool isRun(const QString &id)
 {
     const auto it = runners().find(id);
     return it != runners().end() && it->second.alive();
+}
+
+// Whether a road's own steps are still going, whatever became of its page.
+bool stepsGo(const QString &id)
+{
+    const auto it = runners().find(id);
+    return it != runners().end() && !it->second.steps.expired();
 }
 
 void putBackNamed(const Intent &in, Ended &e)
@@ -453,6 +461,19 @@ QCoro::Task<bool> settleBefore(QString kind, QString key, QString road, QString 
         }
         if (!names)
             continue;
+        // Its own steps still going settle it themselves: a save of one of its bills waits for them (a road's own
+        // write never waits for another road, so two roads never wait for each other).
+        if (stepsGo(in->id)) {
+            if (!road.isEmpty())
+                continue;
+            const QString id = in->id;
+            auto waiting = unsettled::waitWhile([id] { return stepsGo(id); });
+            co_await waiting;
+            const std::optional<unsettled::Post> still = unsettled::find(sale_posts::kRoad, id);
+            in = still ? intentOf(*still) : std::nullopt;
+            if (!in)
+                continue;
+        }
         auto r = std::make_shared<detail::Running>();
         r->intent = std::move(*in);
         r->postId = kept.id;
