@@ -334,16 +334,18 @@ private Q_SLOTS:
         const int saves = int(station->saves().size());
         const QString shown = afterThePress(saves);
         const SaleModel held = SaleModel::fromJson(station->storedBill(id));
-        QCOMPARE(c->sale().id, std::optional<QString>(id));
+        QCOMPARE(newBills().size(), 1);
         if (elsewhere) {
             // That station's value stays, on the server and on the screen, so that no later save writes over it.
             QCOMPARE(shown, QStringLiteral("changed elsewhere"));
+            QCOMPARE(c->sale().id, std::optional<QString>(id));
             QVERIFY(f->same(held, *theirs));
             QVERIFY(f->same(c->sale(), *theirs));
             QVERIFY(!c->hasUnsettledSave());
             return;
         }
         QCOMPARE(shown, QStringLiteral("found"));
+        QCOMPARE(c->sale().id, std::optional<QString>(id));
         QVERIFY(f->same(c->sale(), ours));
         QVERIFY(!f->same(held, ours));
 
@@ -353,6 +355,49 @@ private Q_SLOTS:
         QCOMPARE(newBills().size(), 1);
         QVERIFY(f->same(SaleModel::fromJson(station->storedBill(id)), ours));
         QVERIFY(!onSaleScreen());
+    }
+
+    void whatAKeptPressSetIsNeverTakenFromTheScreen_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const bill_fields::Header &f : bill_fields::header()) {
+            if (f.by == bill_fields::By::Press)
+                QTest::addRow("%s", f.name) << QString::fromLatin1(f.name);
+        }
+    }
+    // The press that sets the field on what it posts (held, paid, deleted, printed) is kept; the screen still shows
+    // the bill as it was before that press when the guests are changed and the bill submitted. The server's copy
+    // comes back with the guests on it and the field as the server holds it: the screen's older value never goes
+    // over it.
+    void whatAKeptPressSetIsNeverTakenFromTheScreen()
+    {
+        QFETCH(QString, field);
+        const bill_fields::Header *f = headerField(field);
+        QVERIFY(f);
+        static const std::map<QString, QString> roads { { "status", "hold" }, { "closed", "saved bill: pay" },
+            { "deleted", "saved bill: delete" }, { "printed", "saved bill: print" } };
+        const auto named = roads.find(field);
+        if (named == roads.end())
+            QFAIL("the test does not know which press sets this field");
+        noteBillsBefore();
+        const Road road = this->road(named->second);
+        pressKeptUnchecked(road);
+        QVERIFY(c->hasUnsettledSave());
+        const SaleModel before = c->sale();
+        c->sale.raw().guest_cover = 5;
+        c->sale.refresh();
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+
+        const int saves = int(station->saves().size());
+        const QString shown = afterThePress(saves);
+        const QString id = c->sale().id.value_or(QString());
+        QVERIFY(!uuid::isEmpty(id));
+        const SaleModel held = SaleModel::fromJson(station->storedBill(id));
+        QVERIFY2(!f->same(held, before), "the kept press did not set the field");
+        QCOMPARE(shown, QStringLiteral("found"));
+        QVERIFY(f->same(c->sale(), held));
+        QCOMPARE(c->sale().guest_cover, std::optional<int>(5));
     }
 
     void aLineFieldTypedAfterAKeptPostIsCarried_data()
