@@ -1,7 +1,7 @@
 #include "core/writes/bill_post_changes.h"
 
 #include "core/models/uuid.h"
-#include "core/writes/post_match.h"
+#include "core/writes/bill_fields.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,10 +12,7 @@ namespace bill_changes {
 
 namespace {
 
-using post_match::sameAmount;
-using post_match::sameMoment;
-
-const QString kPercent = QStringLiteral("Percent");
+using bill_fields::By;
 
 QString textOf(const std::optional<QString> &value)
 {
@@ -36,104 +33,6 @@ bool isVoided(const SaleProductModel &line)
 {
     return line.is_deleted == true;
 }
-
-// No customer (or coupon) is the all-zero id as much as none at all.
-bool sameReference(const std::optional<QString> &a, const std::optional<QString> &b)
-{
-    const bool none = isNew(b);
-    return isNew(a) == none && (none || sameId(a, b));
-}
-
-// The live modifiers of a line, each one matched by its modifier and price. A read that did not expand the
-// modifiers (a list of bills) has none to compare.
-bool sameModifiers(const SaleProductModel &held, const SaleProductModel &posted)
-{
-    if (!held.sale_product_modifiers || !posted.sale_product_modifiers)
-        return true;
-    const auto live = [](const SaleProductModel &line) {
-        std::vector<SaleProductModifierModel> out;
-        for (const SaleProductModifierModel &m : *line.sale_product_modifiers) {
-            if (m.is_deleted != true)
-                out.push_back(m);
-        }
-        return out;
-    };
-    const std::vector<SaleProductModifierModel> heldModifiers = live(held);
-    const std::vector<SaleProductModifierModel> postedModifiers = live(posted);
-    if (heldModifiers.size() != postedModifiers.size())
-        return false;
-    std::vector<bool> taken(heldModifiers.size(), false);
-    for (const SaleProductModifierModel &p : postedModifiers) {
-        bool found = false;
-        for (std::size_t i = 0; i < heldModifiers.size() && !found; ++i) {
-            const SaleProductModifierModel &h = heldModifiers[i];
-            if (!taken[i] && sameId(h.product_modifier_id, p.product_modifier_id)
-                && sameId(h.modifier_id, p.modifier_id) && sameAmount(h.price, p.price)) {
-                taken[i] = true;
-                found = true;
-            }
-        }
-        if (!found)
-            return false;
-    }
-    return true;
-}
-
-using LineField = bool (*)(const SaleProductModel &, const SaleProductModel &);
-using HeaderField = bool (*)(const SaleModel &, const SaleModel &);
-
-// What a post may change on a line that stays on the bill.
-const LineField kLineFields[] = {
-    [](const SaleProductModel &a, const SaleProductModel &b) { return sameAmount(a.quantity, b.quantity); },
-    [](const SaleProductModel &a, const SaleProductModel &b) { return sameAmount(a.price, b.price); },
-    [](const SaleProductModel &a, const SaleProductModel &b) { return a.portion_id == b.portion_id; },
-    [](const SaleProductModel &a, const SaleProductModel &b) { return textOf(a.note) == textOf(b.note); },
-    [](const SaleProductModel &a, const SaleProductModel &b) { return textOf(a.seat_number) == textOf(b.seat_number); },
-    [](const SaleProductModel &a, const SaleProductModel &b) {
-        return a.is_free.value_or(false) == b.is_free.value_or(false);
-    },
-    [](const SaleProductModel &a, const SaleProductModel &b) {
-        return a.sale_product_discount_type.value_or(kPercent) == b.sale_product_discount_type.value_or(kPercent)
-            && sameAmount(a.sale_product_discount_value, b.sale_product_discount_value);
-    },
-    [](const SaleProductModel &a, const SaleProductModel &b) {
-        return a.is_park.value_or(false) == b.is_park.value_or(false)
-            && sameMoment(a.park_expired_date, b.park_expired_date) && textOf(a.park_note) == textOf(b.park_note);
-    },
-    sameModifiers,
-};
-
-// What a post may change of the bill's own fields.
-const HeaderField kHeaderFields[] = {
-    [](const SaleModel &a, const SaleModel &b) { return a.status_id == b.status_id; },
-    [](const SaleModel &a, const SaleModel &b) { return a.is_closed.value_or(false) == b.is_closed.value_or(false); },
-    [](const SaleModel &a, const SaleModel &b) { return a.is_deleted.value_or(false) == b.is_deleted.value_or(false); },
-    [](const SaleModel &a, const SaleModel &b) { return a.table_id == b.table_id; },
-    [](const SaleModel &a, const SaleModel &b) { return textOf(a.sale_type) == textOf(b.sale_type); },
-    [](const SaleModel &a, const SaleModel &b) { return a.guest_cover == b.guest_cover; },
-    [](const SaleModel &a, const SaleModel &b) { return textOf(a.sale_note) == textOf(b.sale_note); },
-    [](const SaleModel &a, const SaleModel &b) { return textOf(a.sale_seat) == textOf(b.sale_seat); },
-    [](const SaleModel &a, const SaleModel &b) { return sameReference(a.customer_id, b.customer_id); },
-    [](const SaleModel &a, const SaleModel &b) {
-        return a.is_print_invoice.value_or(false) == b.is_print_invoice.value_or(false);
-    },
-    [](const SaleModel &a, const SaleModel &b) {
-        return a.sale_discount_type == b.sale_discount_type && sameAmount(a.sale_discount_value, b.sale_discount_value);
-    },
-    [](const SaleModel &a, const SaleModel &b) {
-        return sameReference(a.coupon_voucher_id, b.coupon_voucher_id)
-            && sameAmount(a.coupon_voucher_amount.value_or(0.0), b.coupon_voucher_amount.value_or(0.0));
-    },
-    [](const SaleModel &a, const SaleModel &b) {
-        return a.is_sale_use_tax_1.value_or(true) == b.is_sale_use_tax_1.value_or(true)
-            && a.is_sale_use_tax_2.value_or(true) == b.is_sale_use_tax_2.value_or(true)
-            && a.is_sale_use_tax_3.value_or(true) == b.is_sale_use_tax_3.value_or(true);
-    },
-    [](const SaleModel &a, const SaleModel &b) {
-        return a.is_checked_out.value_or(false) == b.is_checked_out.value_or(false)
-            && sameMoment(a.check_out_date, b.check_out_date);
-    },
-};
 
 enum class Seen { There, Absent, Overtaken };
 
@@ -220,12 +119,22 @@ void readLine(Reading &r, const SaleProductModel *now, const SaleProductModel &p
     // A voided line is never brought back.
     if (isVoided(was))
         return;
-    for (LineField same : kLineFields) {
-        if (same(posted, was))
+    for (const bill_fields::Line &field : bill_fields::lines()) {
+        if (field.by != By::Edit || field.voids || field.same(posted, was))
             continue;
         // A line voided or taken off the bill since: its change was overtaken.
-        note(r, now && !isVoided(*now) ? seenAs(*now, posted, was, same) : Seen::Overtaken, false);
+        note(r, now && !isVoided(*now) ? seenAs(*now, posted, was, field.same) : Seen::Overtaken, false);
     }
+}
+
+// The same line on two copies of the bill: a saved one by its id, one made here by its origin.
+const SaleProductModel *sameLineIn(const std::vector<SaleProductModel> &lines, const SaleProductModel &line)
+{
+    for (const SaleProductModel &l : lines) {
+        if (!isNew(l.id) && !isNew(line.id) ? sameId(l.id, line.id) : sameOrigin(l, line))
+            return &l;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -260,34 +169,22 @@ qint64 Lines::productOf(const SaleProductModel &line)
 
 bool sameOrigin(const SaleProductModel &held, const SaleProductModel &posted)
 {
-    const QString own = textOf(posted.generateId);
-    if (!uuid::isEmpty(own) && !uuid::isEmpty(textOf(held.generateId)) && !sameId(held.generateId, posted.generateId))
-        return false;
-    // Lines of two stations are never the same line, when both say which station made them.
-    if (!textOf(held.station_id).isEmpty() && !textOf(posted.station_id).isEmpty()
-        && !sameId(held.station_id, posted.station_id))
-        return false;
-    return held.product_id == posted.product_id && sameMoment(held.created_date, posted.created_date)
-        && textOf(held.created_by) == textOf(posted.created_by);
+    return bill_fields::sameAll(By::Creation, held, posted);
 }
 
 bool sameBillOrigin(const SaleModel &held, const SaleModel &posted)
 {
-    return sameId(held.station_id, posted.station_id) && textOf(held.created_by) == textOf(posted.created_by)
-        && sameMoment(held.created_date, posted.created_date) && textOf(held.check_in_by) == textOf(posted.check_in_by)
-        && sameMoment(held.check_in_date, posted.check_in_date);
+    return bill_fields::sameAll(By::Creation, held, posted);
 }
 
 bool sameLineFields(const SaleProductModel &held, const SaleProductModel &posted)
 {
-    return std::all_of(
-        std::begin(kLineFields), std::end(kLineFields), [&](LineField same) { return same(held, posted); });
+    return bill_fields::sameAll(By::Edit, held, posted);
 }
 
 bool sameHeader(const SaleModel &held, const SaleModel &posted)
 {
-    return std::all_of(
-        std::begin(kHeaderFields), std::end(kHeaderFields), [&](HeaderField same) { return same(held, posted); });
+    return bill_fields::sameAll(By::Edit, held, posted) && bill_fields::sameAll(By::Press, held, posted);
 }
 
 bool Reading::wentThrough() const
@@ -355,9 +252,9 @@ Reading read(const SaleModel &held, const SaleModel &posted, const SaleModel &be
             note(r, byId(heldPayments, p.id) ? Seen::Absent : Seen::There, false);
     }
 
-    for (HeaderField same : kHeaderFields) {
-        if (!same(posted, before))
-            note(r, seenAs(held, posted, before, same), false);
+    for (const bill_fields::Header &field : bill_fields::header()) {
+        if (field.by != By::Creation && !field.same(posted, before))
+            note(r, seenAs(held, posted, before, field.same), false);
     }
     return r;
 }
@@ -378,6 +275,59 @@ bool holdsLinesAndPayments(const SaleModel &held, const SaleModel &posted, const
             return false;
     }
     return true;
+}
+
+} // namespace bill_changes
+
+namespace bill_changes {
+
+Carried carryTypedSince(SaleModel &held, const SaleModel &posted, const SaleModel &typed)
+{
+    // Each change typed since the post, found first: none is taken while one of them meets another station's.
+    struct LineChange
+    {
+        SaleProductModel *held;
+        const SaleProductModel *typed;
+        const bill_fields::Line *field;
+    };
+    std::vector<LineChange> lineChanges;
+    std::vector<const bill_fields::Header *> headerChanges;
+    Carried carried;
+    std::vector<SaleProductModel> &heldLines = held.get_sale_products();
+    for (const SaleProductModel &then : posted.get_sale_products()) {
+        // A line no longer on the screen at all was never saved there: the screen took it off as unsent.
+        const SaleProductModel *now = sameLineIn(typed.get_sale_products(), then);
+        if (!now)
+            continue;
+        const SaleProductModel *found = sameLineIn(heldLines, then);
+        SaleProductModel *line = found ? &heldLines[std::size_t(found - heldLines.data())] : nullptr;
+        for (const bill_fields::Line &field : bill_fields::lines()) {
+            if (field.by != By::Edit || field.same(then, *now) || (line && field.same(*line, *now)))
+                continue;
+            // Voided or taken off the bill since, or this field changed since: another station's.
+            const bool gone = !line || (isVoided(*line) && !isVoided(then));
+            if (gone || !field.same(*line, then))
+                carried.changedElsewhere.append(QString::fromLatin1(field.name));
+            else
+                lineChanges.push_back({ line, now, &field });
+        }
+    }
+    for (const bill_fields::Header &field : bill_fields::header()) {
+        if (field.by != By::Edit || field.same(posted, typed) || field.same(held, typed))
+            continue;
+        if (!field.same(held, posted))
+            carried.changedElsewhere.append(QString::fromLatin1(field.name));
+        else
+            headerChanges.push_back(&field);
+    }
+    if (!carried.changedElsewhere.isEmpty())
+        return carried;
+    for (const LineChange &c : lineChanges)
+        c.field->take(*c.held, *c.typed);
+    for (const bill_fields::Header *field : headerChanges)
+        field->take(held, typed);
+    carried.changed = !lineChanges.empty() || !headerChanges.empty();
+    return carried;
 }
 
 } // namespace bill_changes

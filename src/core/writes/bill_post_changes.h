@@ -8,6 +8,7 @@
 #include "core/models/sale_models/sale_model.h"
 
 #include <QHash>
+#include <QStringList>
 #include <cstddef>
 #include <functional>
 #include <unordered_map>
@@ -23,11 +24,9 @@ bool sameOrigin(const SaleProductModel &held, const SaleProductModel &posted);
 // it was made and its check-in. Its table, sale type, lines and payments may have changed since.
 bool sameBillOrigin(const SaleModel &held, const SaleModel &posted);
 
-// Every field a post may change on a line that stays on the bill is alike: quantity, price, portion, note, seat, free,
-// own discount, park and modifiers.
+// Every field a post may change on a line that stays on the bill is alike, its void apart (bill_fields.h).
 bool sameLineFields(const SaleProductModel &held, const SaleProductModel &posted);
-// Every field of the bill's own a post may change is alike: status, closed, deleted, table, sale type, guests, note,
-// seat, customer, printed, bill discount, coupon, taxes and check-out.
+// Every field of the bill's own a post may change is alike (bill_fields.h).
 bool sameHeader(const SaleModel &held, const SaleModel &posted);
 
 // A bill's lines, found by id and matched one by one: a match looks among the lines of the wanted line's product
@@ -90,13 +89,28 @@ struct Reading
 };
 
 // Reads the changes `posted` made to `before` in `held`, the server's copy now. New lines and payments are matched by
-// their origin; a saved line by its id, field by field (quantity, price, portion, note, seat, free, own discount,
-// modifiers, park, void); the header field by field (status, closed, deleted, table, sale type, guests, note, seat,
-// customer, printed, bill discount, coupon, taxes, check-out).
+// their origin; a saved line by its id, and the line and the header field by field (bill_fields.h).
 Reading read(const SaleModel &held, const SaleModel &posted, const SaleModel &before, const SamePayment &samePayment);
 
 // Whether `held` holds every line `posted` carries (a new one by its origin, a saved one by its id, voided since or
 // not) and every payment it adds.
 bool holdsLinesAndPayments(const SaleModel &held, const SaleModel &posted, const SamePayment &samePayment);
+
+// What was typed on a bill after a post of it was kept, as the server's copy of it takes it.
+struct Carried
+{
+    // Something typed since was taken onto the server's copy.
+    bool changed = false;
+    // The fields typed since that another station changed after the post ("guests", "quantity", ...): the server's
+    // copy must not be written over, so nothing was taken.
+    QStringList changedElsewhere;
+};
+
+// Takes onto `held`, the server's copy of a bill as found for the kept post `posted`, what `typed` (the bill as the
+// screen holds it now) changed since that post, field by field from the bill's field list: its own fields and those
+// of each line the post carried. Only what differs from the post is taken; a field the server's copy no longer holds
+// as posted (or a line voided or taken off since) was changed by another station, and then nothing is taken at all.
+// Lines new since the post are not part of it (linesNotIn, sale_save_reconcile.h).
+Carried carryTypedSince(SaleModel &held, const SaleModel &posted, const SaleModel &typed);
 
 } // namespace bill_changes

@@ -12,8 +12,6 @@
 #include "core/writes/sale_save_reconcile.h"
 #include "core/writes/write_steps.h"
 
-#include <algorithm>
-
 namespace {
 
 using Answer = server_read::Answer<SaleModel>;
@@ -203,12 +201,6 @@ std::optional<SaleModel> fromKept(const Json &kept)
 void keepReadBefore(Json &context, const SaleModel &read)
 {
     context[kReadBefore] = asKept(read);
-}
-
-bool isBillKind(const QString &kind)
-{
-    const std::vector<QString> &kinds = sale_posts::all();
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
 bool readsAsPost(const unsettled::Post &post)

@@ -159,8 +159,6 @@ std::optional<SaleModel> fromKept(const Json &kept);
 // the post's own changes with it.
 void keepReadBefore(Json &context, const SaleModel &read);
 
-// Whether a kind is one of sale_posts'.
-bool isBillKind(const QString &kind);
 // The check of a kept post of any of sale_posts' kinds, from the post alone (its body and context: the copy of the
 // bill read just before it was posted, the bills the page already knew), so that a post kept before a restart is
 // checked the same way.

@@ -528,9 +528,12 @@ private:
     QCoro::Task<void> onReceiptPicked(bool isSmallScreen, ReceiptModel receipt);
 
     // --- posts whose answer was lost (sale_save_reconcile.cpp)
-    // A later post found the unsettled one (body `earlier`) had gone through: the screen takes the server's copy with
-    // what was typed here since (lines, their changes, table, guests, note, seat), and says what was and was not sent.
-    void adoptSavedCopy(const SaleModel &saved, const QString &title, const QString &earlier);
+    // A later post of the bill (`body`) found the kept one (`earlier`) had gone through, the server holding `saved`:
+    // true when that copy holds this post as well (the press goes on as after its success). Else the screen takes the
+    // server's copy with what was typed here since, field by field, unsaved, and says what was and was not sent; a
+    // field typed here that another station changed since refuses the press as changed on another device, and only
+    // the new lines typed here stay on that copy.
+    bool takeEarlierSave(const SaleModel &saved, const QString &body, const QString &earlier, const QString &title);
     QString m_newBillKey; // the new bill's key among the unsettled posts (bill_write.h)
 
     bool m_saveInFlight = false;

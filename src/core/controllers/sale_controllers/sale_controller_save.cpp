@@ -2,21 +2,12 @@
 // merge is written as a road of two bills (sale_controller_merge_save.cpp).
 
 #include "core/controllers/sale_controllers/sale_controller.h"
-#include "core/writes/bill_after_save.h"
 #include "core/writes/bill_write.h"
-#include "core/writes/kept_bill_posts.h"
-#include "core/writes/sale_save_freshness.h"
 #include "core/writes/sale_save_reads.h"
-#include "core/writes/sale_save_reconcile.h"
 
 #include "core/app/app.h"
-#include "core/controllers/home_controllers/home_controller.h"
-#include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/languages/language.h"
-#include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
-
-#include <chrono>
 
 namespace {
 
@@ -117,7 +108,6 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
 
 QCoro::Task<SaleModel> SaleController::onBillWritten(bill_write::Outcome written, QString body, QString title)
 {
-    QPointer<SaleController> self(this);
     using Kind = bill_write::Outcome::Kind;
     switch (written.kind) {
     case Kind::Saved:
@@ -127,12 +117,11 @@ QCoro::Task<SaleModel> SaleController::onBillWritten(bill_write::Outcome written
     case Kind::Earlier:
         // The same post went through before: the press goes on as after its success. Anything the page changed since
         // that post is left for the cashier to see on the server's copy; what another station changed is on it.
-        if (holdsSalePost(written.sale, body, written.body)) {
+        if (takeEarlierSave(written.sale, body, written.body, title)) {
             rememberSavedStamp(written.sale);
             movedTableSeen.reset();
             co_return written.sale;
         }
-        adoptSavedCopy(written.sale, title, written.body);
         co_return unsavedBill();
     case Kind::Stale: {
         auto stale = onSaleFoundStale(written.verdict, title);
@@ -146,7 +135,6 @@ QCoro::Task<SaleModel> SaleController::onBillWritten(bill_write::Outcome written
     case Kind::Unknown:
         break;
     }
-    Q_UNUSED(self);
     co_return unsavedBill();
 }
 

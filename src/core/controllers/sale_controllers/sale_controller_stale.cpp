@@ -13,7 +13,6 @@
 #include "core/services/sale_service/sale_coupon.h"
 #include "core/writes/bill_post_changes.h"
 #include "core/writes/bill_write.h"
-#include "core/writes/post_match.h"
 #include "core/writes/sale_save_freshness.h"
 #include "core/writes/sale_save_reconcile.h"
 #include "core/writes/unsettled_posts.h"
@@ -190,133 +189,40 @@ bool SaleController::hasUnsettledSave() const
     return false;
 }
 
-namespace {
-
-QString textOf(const std::optional<QString> &t)
+bool SaleController::takeEarlierSave(
+    const SaleModel &saved, const QString &body, const QString &earlier, const QString &title)
 {
-    return t.value_or(QString());
-}
-
-bool isUnsavedLine(const SaleProductModel &line)
-{
-    return uuid::isEmpty(textOf(line.id));
-}
-
-// The same line on two copies of the bill: a saved one by its id, one made here by its origin.
-bool sameLine(const SaleProductModel &a, const SaleProductModel &b)
-{
-    if (!isUnsavedLine(a) && !isUnsavedLine(b))
-        return textOf(a.id).compare(textOf(b.id), Qt::CaseInsensitive) == 0;
-    return bill_changes::sameOrigin(a, b);
-}
-
-const SaleProductModel *lineIn(const SaleModel &bill, const SaleProductModel &line)
-{
-    for (const SaleProductModel &l : bill.get_sale_products()) {
-        if (sameLine(l, line))
-            return &l;
-    }
-    return nullptr;
-}
-
-// The server's line `held` with what was typed on it here since the kept post carried it as `posted`: each field a
-// cashier changes on a line, where it changed since. A new portion or new modifiers replace the line's, as the screen
-// does when they are chosen. False when nothing was typed since.
-bool takeTypedSince(SaleProductModel &held, const SaleProductModel &posted, const SaleProductModel &typed)
-{
-    if (bill_changes::sameLineFields(posted, typed))
-        return false;
-    using post_match::sameAmount;
-    if (!sameAmount(posted.quantity, typed.quantity))
-        held.quantity = typed.quantity;
-    if (!sameAmount(posted.price, typed.price))
-        held.price = typed.price;
-    if (textOf(posted.note) != textOf(typed.note))
-        held.note = typed.note;
-    if (textOf(posted.seat_number) != textOf(typed.seat_number))
-        held.seat_number = typed.seat_number;
-    if (posted.is_free.value_or(false) != typed.is_free.value_or(false))
-        held.is_free = typed.is_free;
-    if (posted.sale_product_discount_type != typed.sale_product_discount_type
-        || !sameAmount(posted.sale_product_discount_value, typed.sale_product_discount_value)) {
-        held.sale_product_discount_type = typed.sale_product_discount_type;
-        held.sale_product_discount_value = typed.sale_product_discount_value;
-    }
-    if (posted.is_park != typed.is_park || textOf(posted.park_note) != textOf(typed.park_note)
-        || !post_match::sameMoment(posted.park_expired_date, typed.park_expired_date)) {
-        held.is_park = typed.is_park;
-        held.park_note = typed.park_note;
-        held.park_expired_date = typed.park_expired_date;
-    }
-    // The portion and the modifiers alone, as posted against as typed.
-    SaleProductModel portion = typed;
-    portion.portion_id = posted.portion_id;
-    portion.sale_product_modifiers = posted.sale_product_modifiers;
-    if (!bill_changes::sameLineFields(portion, typed)) {
-        held.portion_id = typed.portion_id;
-        held.portion_name = typed.portion_name;
-        held.cost = typed.cost;
-        held.unit = typed.unit;
-        held.multiplier = typed.multiplier;
-        held.reqular_price = typed.reqular_price;
-        held.price = typed.price;
-        held.sale_product_modifiers = typed.sale_product_modifiers;
-        held.sale_product_modifier_name = typed.sale_product_modifier_name;
-    }
-    return true;
-}
-
-// The bill's own fields a cashier changes on the sale screen, besides its table: taken from `typed` where they
-// changed since `posted`. False when none did.
-bool takeHeaderTypedSince(SaleModel &held, const SaleModel &posted, const SaleModel &typed)
-{
-    bool changed = false;
-    if (posted.guest_cover != typed.guest_cover) {
-        held.guest_cover = typed.guest_cover;
-        changed = true;
-    }
-    if (textOf(posted.sale_note) != textOf(typed.sale_note)) {
-        held.sale_note = typed.sale_note;
-        changed = true;
-    }
-    if (textOf(posted.sale_seat) != textOf(typed.sale_seat)) {
-        held.sale_seat = typed.sale_seat;
-        changed = true;
-    }
-    return changed;
-}
-
-} // namespace
-
-void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title, const QString &earlier)
-{
-    SaleModel shown = copyOf(saved);
     // What the kept post carried: what the screen holds beyond it was typed here since.
     const std::optional<SaleModel> posted = unsettled::recordOf<SaleModel>(earlier);
-    bool changed = false;
-    if (posted) {
-        for (SaleProductModel &held : shown.get_sale_products()) {
-            const SaleProductModel *then = lineIn(*posted, held);
-            const SaleProductModel *now = then ? lineIn(sale(), *then) : nullptr;
-            if (then && now && takeTypedSince(held, *then, *now))
-                changed = true;
-        }
-        changed = takeHeaderTypedSince(shown, *posted, sale()) || changed;
-    }
+    SaleModel shown = copyOf(saved);
+    const bill_changes::Carried carried
+        = posted ? bill_changes::carryTypedSince(shown, *posted, sale()) : bill_changes::Carried {};
+    if (carried.changedElsewhere.isEmpty() && holdsSalePost(saved, body, earlier))
+        return true;
     const std::vector<SaleProductModel> typed = linesNotIn(sale(), saved);
+    saleId = saved.id.value_or(uuid::kEmpty);
+    if (!carried.changedElsewhere.isEmpty()) {
+        // As a read before the save would have found it: the server's copy, with the new lines typed here.
+        SaleModel fresh = copyOf(saved);
+        for (SaleProductModel line : typed) {
+            line.sale_id = fresh.id;
+            fresh.get_sale_products().push_back(std::move(line));
+        }
+        movedTableSeen.reset();
+        replaceSale(std::move(fresh));
+        _onCheckInitLoad();
+        App::warning(title,
+            translate(typed.empty() ? QStringLiteral("this_order_was_modified_read_again")
+                                    : QStringLiteral("this_order_was_modified_new_lines_kept")));
+        return false;
+    }
     for (const SaleProductModel &line : typed)
         shown.get_sale_products().push_back(line);
-    // A table the bill was moved to since that post stays chosen: the next save takes the bill there.
-    const bool moved = movedTableSeen && table().id != saved.table_id;
-    if (moved) {
-        shown.table_id = table().id;
-        shown.table_name = table().table_name;
-        shown.table_group_name = table().table_group_name;
-    }
-    saleId = shown.id.value_or(uuid::kEmpty);
+    // A table chosen since stays chosen (carried with the bill's fields): the next save reads it before it goes there.
     replaceSale(std::move(shown));
     // What the screen shows beyond the server's copy is said to be not saved yet.
     App::alert(title,
-        translate(typed.empty() && !moved && !changed ? QStringLiteral("save_outcome_found")
-                                                      : QStringLiteral("save_outcome_found_changed_here")));
+        translate(typed.empty() && !carried.changed ? QStringLiteral("save_outcome_found")
+                                                    : QStringLiteral("save_outcome_found_changed_here")));
+    return false;
 }
