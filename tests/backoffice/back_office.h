@@ -250,6 +250,10 @@ private:
     // What the summaries read of the configuration held (currencies, payment types, tax names).
     sale_summaries::Config summaryConfig() const;
     Reply checkWorkingDay(const Request &request);
+    // Un-prints a bill and stamps it as a save does.
+    void cancelPrint(Json &sale);
+    Reply cancelPrintBill(const QString &id);
+    Reply cancelPrintByTable(const QString &parameter);
     static bool pathMatches(const QString &rulePath, const Request &request);
     QString nextSaleStamp();
     Json atOwnPrecision(Json record) const;

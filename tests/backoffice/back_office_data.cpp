@@ -118,6 +118,8 @@ void BackOffice::loadFixtures(bool demo, const QDateTime &demoStart)
     setProcedure(QStringLiteral("sp_check_bill_closed"), [this](const QString &parameter) {
         return Reply::text(bill_closed_check::answer(m_store, parameter).toUtf8());
     });
+    setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"),
+        [this](const QString &parameter) { return cancelPrintByTable(parameter); });
 
     if (demo)
         seedDemoDay(demoStart.isValid() ? demoStart : QDateTime::currentDateTime());
