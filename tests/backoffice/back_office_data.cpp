@@ -104,12 +104,6 @@ void BackOffice::loadFixtures(bool demo, const QDateTime &demoStart)
             for (Json &row : rows)
                 target.push_back(std::move(row));
         }
-        const QString procedures = folder + QStringLiteral("/procedures.json");
-        if (QFile::exists(procedures)) {
-            const Json all = readJsonFile(procedures);
-            for (const auto &[name, reply] : all.items())
-                setProcedure(toQ(name), reply);
-        }
     }
 
     setSummaryProcedures();
