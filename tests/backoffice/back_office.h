@@ -211,6 +211,9 @@ public:
     // are not those of the payment type's currency with no change); the rest as the fixture's closed bill has it.
     // Gives the bill's id.
     QString addPaidBill(const Json &payments);
+    // A payment of the bill with this id as the fixture's closed bill holds one: the fields of the payment type named
+    // by "payment_type_id" and of its currency (or the "currency_id" given), then those given; k numbers its id.
+    Json paymentOf(const Json &given, const std::string &saleId, int k) const;
     // Adds an expense of the fixture's open day and shift paid in cash, in dollars, out of the drawer. Gives its id.
     QString addCashExpense(double amount);
     // The file names of the pictures posted to "upload", in order (empty after clear()).
@@ -250,6 +253,10 @@ private:
     // What the summaries read of the configuration held (currencies, payment types, tax names).
     sale_summaries::Config summaryConfig() const;
     Reply checkWorkingDay(const Request &request);
+    // Un-prints a bill and stamps it as a save does.
+    void cancelPrint(Json &sale);
+    Reply cancelPrintBill(const QString &id);
+    Reply cancelPrintByTable(const QString &parameter);
     static bool pathMatches(const QString &rulePath, const Request &request);
     QString nextSaleStamp();
     Json atOwnPrecision(Json record) const;

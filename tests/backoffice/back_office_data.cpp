@@ -104,12 +104,6 @@ void BackOffice::loadFixtures(bool demo, const QDateTime &demoStart)
             for (Json &row : rows)
                 target.push_back(std::move(row));
         }
-        const QString procedures = folder + QStringLiteral("/procedures.json");
-        if (QFile::exists(procedures)) {
-            const Json all = readJsonFile(procedures);
-            for (const auto &[name, reply] : all.items())
-                setProcedure(toQ(name), reply);
-        }
     }
 
     setSummaryProcedures();
@@ -118,6 +112,8 @@ void BackOffice::loadFixtures(bool demo, const QDateTime &demoStart)
     setProcedure(QStringLiteral("sp_check_bill_closed"), [this](const QString &parameter) {
         return Reply::text(bill_closed_check::answer(m_store, parameter).toUtf8());
     });
+    setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"),
+        [this](const QString &parameter) { return cancelPrintByTable(parameter); });
 
     if (demo)
         seedDemoDay(demoStart.isValid() ? demoStart : QDateTime::currentDateTime());

@@ -163,19 +163,8 @@ BackOffice::Reply BackOffice::builtIn(const Request &request)
             }
             return Reply::message(QStringLiteral("not_found"), 404);
         }
-        if (lp.startsWith(u"sale/cancelprintbill/")) {
-            Json &sales = m_store.rows(QStringLiteral("Sale"));
-            for (Json &s : sales) {
-                if (EntityStore::text(s.value("id", Json(nullptr))).compare(lastSegment(p), Qt::CaseInsensitive) == 0) {
-                    s["is_print_invoice"] = false;
-                    s["status_id"] = 1;
-                    // A cancelled print changes the bill: it is stamped as on a save.
-                    s["last_modified_date"] = nextSaleStamp().toStdString();
-                    return Reply::json(true);
-                }
-            }
-            return Reply::message(QStringLiteral("not_found"), 404);
-        }
+        if (lp.startsWith(u"sale/cancelprintbill/"))
+            return cancelPrintBill(lastSegment(p));
         if (lp == u"couponvoucher/refund") {
             coupon_voucher_refund::Refund refund;
             refund.voucherId = request.queryItem(QStringLiteral("id"));

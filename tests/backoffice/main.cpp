@@ -8,7 +8,7 @@
 // terminal's table plan reads every second, so by default the console keeps only what a newcomer needs.
 
 #include "back_office.h"
-#include "fixture_ids.h"
+#include "bills_of_today.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,37 +16,6 @@
 #include <QTextStream>
 #include <optional>
 #include <utility>
-
-namespace {
-
-// A day well under way: the fixture's open bills on their tables, and n paid bills of today, each with the
-// lines of the fixture's open bill.
-void addBillsOfToday(BackOffice &bo, int n)
-{
-    using Json = BackOffice::Json;
-    bo.loadOpenBills();
-    Json &sales = bo.collection(QStringLiteral("Sale"));
-    Json lines = Json::array();
-    for (const Json &s : sales) {
-        if (s.value("id", std::string()) == backoffice::kOpenBillId)
-            lines = s.value("sale_products", Json::array());
-    }
-    const std::size_t first = sales.size();
-    bo.generateReceipts(1, n, QDate::currentDate().toString(Qt::ISODate));
-    for (std::size_t b = first; b < sales.size(); ++b) {
-        Json &bill = sales[b];
-        const std::string id = bill.value("id", std::string());
-        Json copies = lines;
-        int i = 0;
-        for (Json &line : copies) {
-            line["id"] = id.substr(0, 24) + QStringLiteral("%1").arg(++i, 12, 10, QLatin1Char('0')).toStdString();
-            line["sale_id"] = id;
-        }
-        bill["sale_products"] = std::move(copies);
-    }
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -71,7 +40,7 @@ int main(int argc, char **argv)
         QStringLiteral("Do the first post to PATH at once but answer it MS milliseconds late (a lost answer)."),
         QStringLiteral("PATH:MS"));
     QCommandLineOption billsOption(QStringLiteral("bills"),
-        QStringLiteral("Add the open bills of the fixtures and N paid bills of today, five lines each."),
+        QStringLiteral("Add the open bills of the fixtures and N bills of today, every fifth voided, the others paid."),
         QStringLiteral("N"), QStringLiteral("0"));
     QCommandLineOption logRequestsOption(
         QStringLiteral("log-requests"), QStringLiteral("Print one line per request served."));
@@ -127,7 +96,7 @@ int main(int argc, char **argv)
     if (products > 0)
         backOffice.generateProducts(products, placements);
     if (bills > 0)
-        addBillsOfToday(backOffice, bills);
+        bills_of_today::add(backOffice, bills, QDate::currentDate());
     backOffice.setRepliesFrozen(parser.isSet(frozenOption));
     if (lateAnswer)
         backOffice.failNext(lateAnswer->first, BackOffice::Fault::delay(lateAnswer->second), BackOffice::Method::Post);

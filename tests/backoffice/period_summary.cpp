@@ -45,21 +45,53 @@ QString money(double amount, const Json &currency)
     return sign + (prefix ? symbol + digits : digits + symbol);
 }
 
+// A label of the summary in English and in Khmer.
+struct Label
+{
+    const char *en;
+    const char *kh;
+};
+
+// The summary's own labels, in the language the terminal asks for; the payment types' and taxes' names are the
+// site's own.
+namespace labels {
+constexpr Label sale { "Sale", "ការលក់" };
+constexpr Label payment { "Payment", "ការទូទាត់" };
+constexpr Label cashDrawer { "Cash Drawer", "ថតប្រាក់" };
+constexpr Label totalBills { "Total Bills", "វិក្កយបត្រសរុប" };
+constexpr Label subTotal { "Sub Total", "សរុបរង" };
+constexpr Label discount { "Discount", "បញ្ចុះតម្លៃ" };
+constexpr Label grandTotal { "Grand Total", "សរុបរួម" };
+constexpr Label focBills { "FOC Bills", "វិក្កយបត្រឥតគិតថ្លៃ" };
+constexpr Label voidBills { "Void Bills", "វិក្កយបត្រលុបចោល" };
+constexpr Label couponVoucher { "Coupon Voucher", "គូប៉ុង" };
+constexpr Label expense { "Expense", "ចំណាយ" };
+// The drawer's movements by their transaction type.
+constexpr Label movements[] { { "Starting Amount", "ប្រាក់ដើម" }, { "Cash In", "ប្រាក់ចូល" }, { "Cash Out", "ប្រាក់ចេញ" },
+    { "Cash Deposit", "ប្រាក់បញ្ញើ" } };
+} // namespace labels
+
 class Rows
 {
 public:
-    void add(const char *group, const QString &title, const QString &value)
+    explicit Rows(bool khmer) : m_khmer(khmer) { }
+
+    QString text(const Label &label) const { return QString::fromUtf8(m_khmer ? label.kh : label.en); }
+    void add(const Label &group, const Label &title, const QString &value) { add(group, text(title), value); }
+    void add(const Label &group, const QString &title, const QString &value)
     {
+        const std::string name = text(group).toStdString();
         Json row = Json::object();
-        row["group"] = group;
+        row["group"] = name;
         row["title"] = title.toStdString();
         row["value"] = value.toStdString();
-        row["sort_order"] = ++m_orders[group];
+        row["sort_order"] = ++m_orders[name];
         m_out.push_back(std::move(row));
     }
     Json take() { return std::move(m_out); }
 
 private:
+    bool m_khmer;
     Json m_out = Json::array();
     std::map<std::string, int> m_orders;
 };
@@ -86,7 +118,9 @@ bool inPeriod(const Json &row, Period period, const QString &id, const QString &
 
 Json periodSummary(const EntityStore &store, const Config &config, Period period, const QString &parameter)
 {
-    const QString id = procedure_arguments::split(parameter).value(0);
+    const QStringList arguments = procedure_arguments::split(parameter);
+    const QString id = arguments.value(0);
+    const bool khmer = arguments.value(2).compare(u"kh", Qt::CaseInsensitive) == 0;
     const Json main = currencyOf(config.currencies, [](const Json &c) { return isTrue(c, "is_main"); });
     const auto mainMoney = [&main](double amount) { return money(amount, main); };
 
@@ -95,6 +129,7 @@ Json periodSummary(const EntityStore &store, const Config &config, Period period
     struct Paid
     {
         QString name;
+        QString nameKh;
         int currencyId = 0;
         double amount = 0;
     };
@@ -111,6 +146,7 @@ Json periodSummary(const EntityStore &store, const Config &config, Period period
                 continue;
             Paid &paid = payments[{ int(number(p, "payment_type_id")), text(p, "payment_type_name_en") }];
             paid.name = text(p, "payment_type_name_en");
+            paid.nameKh = text(p, "payment_type_name_kh");
             paid.currencyId = int(number(p, "currency_id"));
             paid.amount += number(p, "payment_amount") - number(p, "change_amount");
         }
@@ -128,26 +164,27 @@ Json periodSummary(const EntityStore &store, const Config &config, Period period
         coupons += couponOf(*bill);
     }
 
-    Rows rows;
-    rows.add("Sale", QStringLiteral("Total Bills"), QString::number(bills));
-    rows.add("Sale", QStringLiteral("Sub Total"), mainMoney(subTotal));
-    rows.add("Sale", QStringLiteral("Discount"), mainMoney(discount));
+    Rows rows(khmer);
+    rows.add(labels::sale, labels::totalBills, QString::number(bills));
+    rows.add(labels::sale, labels::subTotal, mainMoney(subTotal));
+    rows.add(labels::sale, labels::discount, mainMoney(discount));
     for (int t = 0; t < 3; ++t) {
         if (!config.taxNames.value(t).isEmpty())
-            rows.add("Sale", config.taxNames.value(t), mainMoney(taxes[t]));
+            rows.add(labels::sale, config.taxNames.value(t), mainMoney(taxes[t]));
     }
-    rows.add("Sale", QStringLiteral("Grand Total"), mainMoney(grandTotal));
-    rows.add("Sale", QStringLiteral("FOC Bills"), QString::number(focBills));
-    rows.add("Sale", QStringLiteral("Void Bills"), QString::number(voidBills));
+    rows.add(labels::sale, labels::grandTotal, mainMoney(grandTotal));
+    rows.add(labels::sale, labels::focBills, QString::number(focBills));
+    rows.add(labels::sale, labels::voidBills, QString::number(voidBills));
 
     for (const auto &[type, paid] : payments) {
         const Json currency
             = currencyOf(config.currencies, [&paid](const Json &c) { return int(number(c, "id")) == paid.currencyId; });
-        rows.add("Payment", paid.name, money(paid.amount, currency.is_null() ? main : currency));
+        rows.add(labels::payment, khmer && !paid.nameKh.isEmpty() ? paid.nameKh : paid.name,
+            money(paid.amount, currency.is_null() ? main : currency));
     }
     // What coupon vouchers paid, so that the payments add up to the grand total.
     if (coupons > 0)
-        rows.add("Payment", QStringLiteral("Coupon Voucher"), mainMoney(coupons));
+        rows.add(labels::payment, labels::couponVoucher, mainMoney(coupons));
 
     const QString dayId = dayOf(store, period, id);
     std::map<QString, double> moved;
@@ -157,8 +194,8 @@ Json periodSummary(const EntityStore &store, const Config &config, Period period
                 moved[text(m, "transaction_type_name")] += number(m, "base_currency_amount");
         }
     }
-    for (const char *type : { "Starting Amount", "Cash In", "Cash Out", "Cash Deposit" })
-        rows.add("Cash Drawer", QLatin1String(type), mainMoney(moved[QLatin1String(type)]));
+    for (const Label &type : labels::movements)
+        rows.add(labels::cashDrawer, type, mainMoney(moved[QLatin1String(type.en)]));
     double expenses = 0;
     if (const Json *rowsOfExpense = store.rowsIfAny(QStringLiteral("Expense"))) {
         for (const Json &e : *rowsOfExpense) {
@@ -166,7 +203,7 @@ Json periodSummary(const EntityStore &store, const Config &config, Period period
                 expenses += number(e, "base_currency_amount");
         }
     }
-    rows.add("Cash Drawer", QStringLiteral("Expense"), mainMoney(expenses));
+    rows.add(labels::cashDrawer, labels::expense, mainMoney(expenses));
     return rows.take();
 }
 

@@ -107,10 +107,35 @@ int BackOffice::generateReceipts(int days, int perDay, const QString &lastWorkin
     return made;
 }
 
+BackOffice::Json BackOffice::paymentOf(const Json &given, const std::string &saleId, int k) const
+{
+    const Json closed = closedBill();
+    Json p = closed["sale_payments"].empty() ? Json::object() : closed["sale_payments"][0];
+    const Json type
+        = rowWithId(configData(QStringLiteral("payment_type")), given.value("payment_type_id", Json(nullptr)));
+    const Json currency = rowWithId(
+        configData(QStringLiteral("currency")), given.value("currency_id", type.value("currency_id", Json(nullptr))));
+    p["id"] = saleId.substr(0, 24) + QStringLiteral("%1").arg(k, 12, 10, QLatin1Char('0')).toStdString();
+    p["sale_id"] = saleId;
+    p["currency_id"] = currency.value("id", Json(nullptr));
+    p["currency_name_en"] = currency.value("currency_name_en", Json(nullptr));
+    p["currency_name_kh"] = currency.value("currency_name_kh", Json(nullptr));
+    p["currency_format"] = currency.value("currency_format", Json(nullptr));
+    p["exchange_rate"] = currency.value("exchange_rate", Json(1.0));
+    p["change_exchange_rate"] = currency.value("change_exchange_rate", Json(1.0));
+    p["change_amount"] = 0.0;
+    for (const char *key : { "payment_type_name_en", "payment_type_name_kh", "payment_type_group", "is_credit" })
+        p[key] = type.value(key, Json(nullptr));
+    p["is_deleted"] = false;
+    p["is_payment_from_pos"] = true;
+    for (const auto &[key, value] : given.items())
+        p[key] = value;
+    return p;
+}
+
 QString BackOffice::addPaidBill(const Json &payments)
 {
     Json bill = closedBill();
-    const Json paymentBase = bill["sale_payments"].empty() ? Json::object() : bill["sale_payments"][0];
     Json &sales = m_store.rows(QStringLiteral("Sale"));
     const int n = int(sales.size()) + 1;
     const std::string id
@@ -120,30 +145,10 @@ QString BackOffice::addPaidBill(const Json &payments)
     bill["sale_number"] = QStringLiteral("S-P%1").arg(n, 6, 10, QLatin1Char('0')).toStdString();
     bill["sale_products"] = Json::array();
     bill["sale_payments"] = Json::array();
-    const Json types = configData(QStringLiteral("payment_type"));
-    const Json currencies = configData(QStringLiteral("currency"));
     double paid = 0;
     int k = 0;
     for (const Json &given : payments) {
-        const Json type = rowWithId(types, given.value("payment_type_id", Json(nullptr)));
-        const Json currency
-            = rowWithId(currencies, given.value("currency_id", type.value("currency_id", Json(nullptr))));
-        Json p = paymentBase;
-        p["id"] = id.substr(0, 24) + QStringLiteral("%1").arg(++k, 12, 10, QLatin1Char('0')).toStdString();
-        p["sale_id"] = id;
-        p["currency_id"] = currency.value("id", Json(nullptr));
-        p["currency_name_en"] = currency.value("currency_name_en", Json(nullptr));
-        p["currency_name_kh"] = currency.value("currency_name_kh", Json(nullptr));
-        p["currency_format"] = currency.value("currency_format", Json(nullptr));
-        p["exchange_rate"] = currency.value("exchange_rate", Json(1.0));
-        p["change_exchange_rate"] = currency.value("change_exchange_rate", Json(1.0));
-        p["change_amount"] = 0.0;
-        for (const char *key : { "payment_type_name_en", "payment_type_name_kh", "payment_type_group", "is_credit" })
-            p[key] = type.value(key, Json(nullptr));
-        p["is_deleted"] = false;
-        p["is_payment_from_pos"] = true;
-        for (const auto &[key, value] : given.items())
-            p[key] = value;
+        Json p = paymentOf(given, id, ++k);
         const double rate = p["exchange_rate"].is_number() && p["exchange_rate"].get<double>() > 0
             ? p["exchange_rate"].get<double>()
             : 1.0;

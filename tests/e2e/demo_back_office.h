@@ -81,6 +81,20 @@ public:
         return doc.isObject() ? doc.object() : QJsonObject();
     }
 
+    // A bill as it stores it, with its lines.
+    QJsonObject bill(const QString &id)
+    {
+        return read(QStringLiteral("Sale(") + id + QStringLiteral(")?$expand=sale_products"));
+    }
+
+    // How many records of a collection it holds that match an OData filter; -1 when it cannot be read.
+    int count(const QString &entity, const QString &filter)
+    {
+        const QJsonObject reply = read(entity + QStringLiteral("?$count=true&$filter=") + filter);
+        const QJsonValue n = reply.value(QStringLiteral("@odata.count"));
+        return n.isDouble() ? n.toInt() : -1;
+    }
+
     // Posts a body as another station would; true when it answered with success.
     bool post(const QString &path, const QJsonObject &body)
     {

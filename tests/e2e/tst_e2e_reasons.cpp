@@ -5,7 +5,7 @@
 // of a table with two bills, the sale screen's cancel print and the void of a line on the number pad (above 0 and at
 // 0). Each time the reason page is on top with nothing over it, its reasons, Accept and Cancel take taps; leaving it
 // changes nothing and leaves a screen that takes taps (the same press leads to it again); a reason and Accept make
-// the change. In English and in Khmer.
+// the change, and the back office holds it (and holds nothing new after a reason page left). In English and in Khmer.
 //
 // The back office (with the fixtures' open bills and two paid bills of today) and the demo station set-up are named
 // by ORLIX_BACKOFFICE and ORLIX_DEMO_STATION.
@@ -17,6 +17,7 @@
 #include "backoffice/fixture_ids.h"
 #include "core/controllers/customer_controller/customer_routes.h"
 #include "core/controllers/note_controllers/note_routes.h"
+#include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "ui/screens/note_screens/note_screen.h"
 #include "ui/widgets/keypad_button_widget.h"
@@ -24,6 +25,7 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 
 #include <QAction>
+#include <QJsonArray>
 #include <QToolButton>
 
 class TstE2eReasons : public SaleWalk
@@ -36,6 +38,26 @@ class TstE2eReasons : public SaleWalk
         int n = 0;
         for (const QString &line : backOffice.served)
             n += line.contains(text, Qt::CaseInsensitive) ? 1 : 0;
+        return n;
+    }
+
+    // The records of a collection the back office holds live (not deleted).
+    int liveIn(const QString &entity) { return backOffice.count(entity, QStringLiteral("is_deleted eq false")); }
+
+    // Whether the back office holds the bill printed.
+    bool storedPrinted(const char *id)
+    {
+        const QJsonObject bill = backOffice.bill(QLatin1String(id));
+        return bill.value(QStringLiteral("is_print_invoice")).toBool()
+            && bill.value(QStringLiteral("status_id")).toInt() == 3;
+    }
+
+    // The bill's lines the back office holds live.
+    int storedDishes(const char *id)
+    {
+        int n = 0;
+        for (const QJsonValue &l : backOffice.bill(QLatin1String(id)).value(QStringLiteral("sale_products")).toArray())
+            n += l.toObject().value(QStringLiteral("is_deleted")).toBool() ? 0 : 1;
         return n;
     }
 
@@ -171,6 +193,8 @@ class TstE2eReasons : public SaleWalk
         expectPage(QStringLiteral("customer detail"), t("customer"));
         QWidget *detail = ui()->topScreen();
         const int deletes = served(QStringLiteral("customer/delete/"));
+        const int customers = liveIn(QStringLiteral("Customer"));
+        QVERIFY(customers > 0);
         // No: nothing deleted, the page stays.
         tap(QStringLiteral("deleteButton"));
         expectPage(QStringLiteral("customer delete: the question"), t("delete_customer"));
@@ -182,6 +206,7 @@ class TstE2eReasons : public SaleWalk
         WALK(answer(t("yes")));
         WALK(expectReasonPage(QStringLiteral("customer delete")));
         WALK(leaveReason(QStringLiteral("customer delete"), detail));
+        QCOMPARE(liveIn(QStringLiteral("Customer")), customers);
         // Yes and a reason: deleted once, and the list read again.
         tap(QStringLiteral("deleteButton"));
         WALK(answer(t("yes")));
@@ -191,6 +216,7 @@ class TstE2eReasons : public SaleWalk
             qPrintable(state()));
         QVERIFY(waitNetworkIdle());
         QCOMPARE(served(QStringLiteral("customer/delete/")) - deletes, 1);
+        QCOMPARE(liveIn(QStringLiteral("Customer")), customers - 1);
         awaitSnackbar();
         WALK(back());
     }
@@ -200,6 +226,7 @@ class TstE2eReasons : public SaleWalk
         tapTile(QStringLiteral("cash_drawer"));
         expectPage(QStringLiteral("cash drawer"), t("cash_drawer"));
         QWidget *drawer = ui()->topScreen();
+        const int movements = liveIn(QStringLiteral("CashDrawerAmount"));
         const auto askDelete = [&] {
             tap(QStringLiteral("movementMenu"));
             WALK(choose(t("delete")));
@@ -208,12 +235,14 @@ class TstE2eReasons : public SaleWalk
         WALK(askDelete());
         WALK(expectReasonPage(QStringLiteral("drawer delete")));
         WALK(leaveReason(QStringLiteral("drawer delete"), drawer));
+        QCOMPARE(liveIn(QStringLiteral("CashDrawerAmount")), movements);
         WALK(askDelete());
         WALK(expectReasonPage(QStringLiteral("drawer delete")));
         WALK(giveReason(QStringLiteral("drawer delete")));
         const QString said = awaitSnackbar();
         QVERIFY2(said.contains(t("delete_success")), qPrintable(round + QStringLiteral(": drawer delete: ") + said));
         QCOMPARE(ui()->topScreen(), drawer);
+        QCOMPARE(liveIn(QStringLiteral("CashDrawerAmount")), movements - 1);
         WALK(back());
     }
 
@@ -222,6 +251,7 @@ class TstE2eReasons : public SaleWalk
         tapTile(QStringLiteral("expense"));
         expectPage(QStringLiteral("expenses"), t("expense"));
         QWidget *list = ui()->topScreen();
+        const int expenses = liveIn(QStringLiteral("Expense"));
         const auto askDelete = [&] {
             tap(QStringLiteral("rowMenu"));
             WALK(choose(t("delete")));
@@ -230,11 +260,14 @@ class TstE2eReasons : public SaleWalk
         WALK(askDelete());
         WALK(expectReasonPage(QStringLiteral("expense delete")));
         WALK(leaveReason(QStringLiteral("expense delete"), list));
+        QCOMPARE(liveIn(QStringLiteral("Expense")), expenses);
         WALK(askDelete());
         WALK(expectReasonPage(QStringLiteral("expense delete")));
         WALK(giveReason(QStringLiteral("expense delete")));
         QVERIFY(waitUntil([&] { return ui()->topScreen() == list && !ui()->topLayer(); }, 10000));
         awaitSnackbar();
+        QVERIFY(waitNetworkIdle());
+        QCOMPARE(liveIn(QStringLiteral("Expense")), expenses - 1);
         WALK(back());
     }
 
@@ -247,6 +280,14 @@ class TstE2eReasons : public SaleWalk
         QVERIFY(waitUntil([&] { return ui()->topScreen() != list; }, 10000));
         expectPage(QStringLiteral("receipt detail"), t("sale_receipt_detail"));
         QWidget *detail = ui()->topScreen();
+        const auto shownId = [] {
+            auto *shown = Registry::instance().find<SaleReceiptDetailController>();
+            return shown ? shown->sale().id.value_or(QString()) : QString();
+        };
+        QVERIFY(waitUntil([&] { return !shownId().isEmpty(); }, 10000));
+        const QString receiptId = shownId();
+        const QJsonObject stored = backOffice.bill(receiptId);
+        QVERIFY(stored.value(QStringLiteral("is_closed")).toBool());
         // The page's menu entry (its button opens the menu in a loop of its own, which a tap here would wait in).
         const auto fromMenu = [&](const char *key) {
             auto *button = visible<QToolButton>(QStringLiteral("windowMenuButton"));
@@ -295,6 +336,11 @@ class TstE2eReasons : public SaleWalk
         while (!ui()->currentRoute().isEmpty())
             ui()->back();
         QVERIFY(waitUntil([&] { return !Registry::instance().isRegistered<SaleController>(); }, 10000));
+        // Nothing of the receipt changed.
+        QVERIFY(waitNetworkIdle());
+        const QJsonObject after = backOffice.bill(receiptId);
+        for (const char *field : { "is_closed", "last_modified_date", "total_amount" })
+            QCOMPARE(after.value(QLatin1String(field)), stored.value(QLatin1String(field)));
     }
 
     // The bill of the table's choice on top (the dialog on the desktop, the page on a phone).
@@ -365,6 +411,7 @@ class TstE2eReasons : public SaleWalk
         tap(QStringLiteral("cancel_print_bill"));
         WALK(expectReasonPage(QStringLiteral("table plan: cancel print")));
         WALK(leaveReason(QStringLiteral("table plan: cancel print"), phone ? choice : plan));
+        QVERIFY(storedPrinted(backoffice::kHeldBillId));
         if (!phone) {
             WALK(tapTable(1));
             WALK(expectBillChoice(QStringLiteral("table plan: T1's bills")));
@@ -374,6 +421,9 @@ class TstE2eReasons : public SaleWalk
         WALK(giveReason(QStringLiteral("table plan: cancel print")));
         const QString cancelled = awaitSnackbar();
         QVERIFY2(cancelled.contains(t("cancel_print_bill")), qPrintable(round + QStringLiteral(": ") + cancelled));
+        // The back office holds T1's printed bill no longer printed.
+        QVERIFY2(waitUntil([&] { return !storedPrinted(backoffice::kHeldBillId); }, 10000),
+            qPrintable(round + QStringLiteral(": T1's bill is still printed on the back office")));
         QVERIFY2(waitUntil([&] { return ui()->topScreen() == plan && !ui()->topLayer(); }, 10000), qPrintable(state()));
 
         // T2's printed bill: cancel print from the sale screen.
@@ -383,6 +433,7 @@ class TstE2eReasons : public SaleWalk
         WALK(pressCancelPrint());
         WALK(expectReasonPage(QStringLiteral("sale: cancel print")));
         WALK(leaveReason(QStringLiteral("sale: cancel print"), bill));
+        QVERIFY(storedPrinted(backoffice::kPrintedBillId));
         WALK(pressCancelPrint());
         WALK(expectReasonPage(QStringLiteral("sale: cancel print")));
         WALK(giveReason(QStringLiteral("sale: cancel print")));
@@ -390,6 +441,8 @@ class TstE2eReasons : public SaleWalk
             waitUntil([&] { return sale() && sale()->sale().is_print_invoice != true && !sale()->isLoading(); }, 15000),
             qPrintable(state()));
         awaitSnackbar();
+        QVERIFY2(waitUntil([&] { return !storedPrinted(backoffice::kPrintedBillId); }, 10000),
+            qPrintable(round + QStringLiteral(": T2's bill is still printed on the back office")));
         if (ui()->topScreen() != bill) {
             // Back on the plan: the bill opened again.
             QVERIFY(waitUntil([&] { return ui()->topScreen() == plan; }, 10000));
@@ -399,6 +452,7 @@ class TstE2eReasons : public SaleWalk
         }
 
         // Its line voided on the pad: 1 (the pad closes itself), the reason page left; then 0 (the whole line).
+        const int dishes = storedDishes(backoffice::kPrintedBillId);
         WALK(voidFirstLine(QStringLiteral("1")));
         WALK(expectReasonPage(QStringLiteral("sale: void 1")));
         WALK(leaveReason(QStringLiteral("sale: void 1"), bill));
@@ -415,6 +469,8 @@ class TstE2eReasons : public SaleWalk
         while (ui()->currentRoute() != sale_routes::tablePlanScreen && !ui()->currentRoute().isEmpty())
             ui()->back();
         QVERIFY(waitUntil([&] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 10000));
+        QVERIFY(waitNetworkIdle());
+        QCOMPARE(storedDishes(backoffice::kPrintedBillId), dishes);
         tap(QStringLiteral("tablePlanBack"));
         QVERIFY(waitUntil([&] { return ui()->currentRoute().isEmpty(); }, 15000));
     }

@@ -21,10 +21,7 @@ protected:
             n += line.startsWith(prefix) ? 1 : 0;
         return n;
     }
-    QJsonObject storedBill(const QString &id)
-    {
-        return backOffice.read(QStringLiteral("Sale(") + id + QStringLiteral(")?$expand=sale_products"));
-    }
+    QJsonObject storedBill(const QString &id) { return backOffice.bill(id); }
     static int dishesOn(const QJsonObject &bill)
     {
         int n = 0;

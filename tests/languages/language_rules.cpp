@@ -16,7 +16,8 @@ QList<QString> allKeys()
         "are_you_sure_to_process_split_bill", "are_you_sure_to_quick_pay",
         "are_you_sure_you_want_to_delete_expense", "are_you_sure_you_want_to_delete_this_customer",
         "are_you_want_to_delete", "back", "backup", "backup_location", "backup_request_has_been_submitted_success",
-        "bad_request", "balance", "balance_due", "barcode", "base_currency_amount", "bill_discount", "bill_list",
+        "bad_request", "balance", "balance_due", "barcode", "base_currency_amount", "Bill Printed", "bill_discount",
+        "bill_list",
         "business_branch_id_not_found_in_client_api", "by", "by_amount", "by_percent", "cancel",
         "cancel_print_bill", "cannot_close_cashier_shift", "card", "card_has_expired", "card_was_expired",
         "cash_cannot_greater_than_current_balance", "cash_collected", "cash_deposit", "cash_deposit_to",
@@ -28,7 +29,8 @@ QList<QString> allKeys()
         "change_wifi_password", "changed_amount", "check_in", "check_in_date", "check_out", "check_out_date",
         "choose_a_shift", "choose_a_station", "choose_a_table", "choose_an_outlet", "choose_currency",
         "choose_language_to_print", "choose_room", "clear", "clear_all", "close", "close_cashier_shift",
-        "close_cashier_shift_amount", "close_working_day", "closed", "closed_amount", "closed_by", "closed_by_on",
+        "close_cashier_shift_amount", "close_working_day", "Closed", "closed", "closed_amount", "closed_by",
+        "closed_by_on",
         "closed_by_on_sale_receipt", "code", "code_not_found", "configure_sucessfully", "confirm",
         "confirm_check_in", "confirm_park", "conflict", "connection_timeout", "coupon",
         "coupon_can_not_top_up_over", "coupon_deleted", "coupon_not_enough_credit_balance", "coupon_number",
@@ -37,8 +39,9 @@ QList<QString> allKeys()
         "current_balance", "current_cash_drawer_balance", "customer", "customer_display", "customer_display_info",
         "customer_group", "customer_name_en", "customer_name_kh", "data_cannot_sync_update_to_server", "date",
         "default", "default_menu_setting", "default_printer", "delete", "delete_bill", "delete_customer",
-        "delete_customer_success", "delete_expense", "delete_success", "delete_success_description", "deleted",
-        "deleted_sale_receipt", "Delivery", "description", "differential_amount", "Dine in", "dine_in",
+        "delete_customer_success", "delete_expense", "delete_success", "delete_success_description", "Deleted",
+        "deleted", "Deleted as Split", "Deleted by Merge", "deleted_sale_receipt", "Delivery", "description",
+        "differential_amount", "Dine in", "dine_in",
         "dining_option", "disable_barcode_mode_success", "disc", "discount_on_bill", "discount_on_item",
         "discount_price", "do_you_want_to_check_in_system", "do_you_want_to_continue",
         "do_you_want_to_continue_sale", "do_you_want_to_delete", "do_you_want_to_print_park_item_or_receipt",
@@ -50,7 +53,8 @@ QList<QString> allKeys()
         "expense_date", "expense_item", "expense_on", "expense_summary", "expires", "expiry_on", "expiry_on_date",
         "fee", "fee_percentage_can_not_be_more_than_100", "female", "field_cannot_be_blank", "filter", "foc",
         "foc_sale_receipt", "forbidden", "free", "free_sale_product", "gender", "general_customer", "grand_total",
-        "guest", "guest_cover", "height", "help_and_support", "hide_all", "history", "hold", "hold_bill", "home",
+        "guest", "guest_cover", "height", "Held", "help_and_support", "hide_all", "history", "hold", "hold_bill",
+        "home",
         "hour", "inactive", "incorrect_pin_code", "input_code_or_scan_code_card", "internal_server_error",
         "invalid_check_out_date_on_check_in_date", "invalid_coupon_number", "invalid_local_api_url_connection",
         "invalid_pin_code", "invalid_server_api_url_connection", "invoice", "invoice_date", "invoice_information",
@@ -61,7 +65,7 @@ QList<QString> allKeys()
         "never_expires", "new", "new_bill", "new_coupon", "new_message", "next", "no", "no_content", "no_discount",
         "no_increment", "no_name", "no_number", "not_found", "not_found_on_code", "not_found_product",
         "not_print_bill", "not_set", "not_synced", "note", "of", "off_shift", "off_working_day", "on",
-        "open_cash_drawer", "open_cashdrawer", "opened", "opened_by", "opened_by_on", "or", "order_new_item",
+        "Open", "open_cash_drawer", "open_cashdrawer", "opened", "opened_by", "opened_by_on", "or", "order_new_item",
         "Other", "outlet", "over", "over_quantity", "over_working_day", "paid", "park", "park_item",
         "partially_paid", "payment", "payment_all", "payment_breakdown", "payment_data", "payment_fee",
         "payment_type", "payment_type_have_problem", "payment_with_print", "payment_without_print",
@@ -525,7 +529,8 @@ QList<QString> sentenceCaseKeys()
 
 QList<QString> selfNamedKeys()
 {
-    return {"Dine in", "Delivery", "Takeaway", "Other"};
+    return {"Dine in", "Delivery", "Takeaway", "Other", "Open", "Held", "Bill Printed", "Closed", "Deleted",
+            "Deleted by Merge", "Deleted as Split"};
 }
 // clang-format on
 

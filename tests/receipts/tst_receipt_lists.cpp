@@ -2,16 +2,16 @@
 // texts, paging, dropped replies, the panel, chips and clear all, the date picker, the customer and
 // the window menu.
 
-#include "core/controllers/customer_controller/customer_picker.h"
 #include "core/app/app.h"
 #include "core/app/setup_locator.h"
+#include "core/controllers/customer_controller/customer_picker.h"
 #include "core/controllers/customer_controller/customer_routes.h"
 #include "core/controllers/receipt_controllers/receipt_routes.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/controllers/widget_controllers/date_range_picker.h"
 #include "core/models/clock.h"
-#include "receipt_fixture.h"
 #include "models/test_registry.h"
+#include "receipt_fixture.h"
 
 #include <QTest>
 
@@ -137,7 +137,8 @@ private Q_SLOTS:
         QCOMPARE(c->totalFOCBill(), 2);
         QCOMPARE(c->totalDeletedBill(), 0); // missing key: unchanged
         QCOMPARE(int(c->customerList().size()), 3);
-        for (ReceiptListController *t : { static_cast<ReceiptListController *>(c), static_cast<ReceiptListController *>(v) }) {
+        for (ReceiptListController *t :
+            { static_cast<ReceiptListController *>(c), static_cast<ReceiptListController *>(v) }) {
             QCOMPARE(t->fromDate(), App::currentWorkingDay.working_date.value());
             QCOMPARE(t->dateRanges(), (std::vector<DateTime> { t->fromDate(), t->fromDate() }));
             QCOMPARE(t->tableGroupList().front().table_group_name_en, QStringLiteral("All"));
@@ -186,7 +187,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summary");
 
         const QString o = kOutlet;
-        const QString closedDefault = QStringLiteral("N'','2024-06-01','2024-06-01','") + o + "',N'',N'',N'','','','json'";
+        const QString closedDefault
+            = QStringLiteral("N'','2024-06-01','2024-06-01','") + o + "',N'',N'',N'','','','json'";
         QTest::newRow("closed, no filter") << 0 << "" << kClosedHead << closedDefault;
         QTest::newRow("void, no filter") << 1 << "" << kVoidHead << "";
         QTest::newRow("closed, one day")
@@ -199,8 +201,9 @@ private Q_SLOTS:
                                        << "";
         QTest::newRow("closed, all entries") << 0 << "all entries" << kClosedHead << closedDefault;
         QTest::newRow("void, all entries") << 1 << "all entries" << kVoidHead << "";
-        const QString groupTypeTable = QStringLiteral("and (table_group_name eq 'Chef''s Table' or table_group_name eq "
-                                                      "'Chef''s Table') and sale_type eq 'Dine in' and table_name eq 'T1' ");
+        const QString groupTypeTable
+            = QStringLiteral("and (table_group_name eq 'Chef''s Table' or table_group_name eq "
+                             "'Chef''s Table') and sale_type eq 'Dine in' and table_name eq 'T1' ");
         QTest::newRow("closed, group with equal names, type, table")
             << 0 << "group, type, table" << kClosedHead + groupTypeTable
             << QStringLiteral("N'','2024-06-01','2024-06-01','") + o
@@ -215,7 +218,8 @@ private Q_SLOTS:
         QTest::newRow("closed, shift") << 0 << "shift" << kClosedHead + "and shift_name eq 'Morning'"
                                        << QStringLiteral("N'','2024-06-01','2024-06-01','") + o
                 + "',N'',N'',N'','','Morning','json'";
-        QTest::newRow("void, shift") << 1 << "shift" << kVoidHead + "and shift_name eq 'Morning' " << "";
+        QTest::newRow("void, shift") << 1 << "shift" << kVoidHead + "and shift_name eq 'Morning' "
+                                     << "";
         QTest::newRow("closed, keyword") << 0 << "keyword" << kClosedHead
                                          << QStringLiteral("N'O''Neil & Co','2024-06-01','2024-06-01','") + o
                 + "',N'',N'',N'','','','json'";
@@ -235,7 +239,8 @@ private Q_SLOTS:
 
         QCOMPARE(c->getFilter(), QStringLiteral("&$filter=") + filter);
         const QString head = index == 0
-            ? QStringLiteral("Sale?$expand=customer($select=customer_name_en,customer_name_kh)&$orderby=document_number desc")
+            ? QStringLiteral(
+                "Sale?$expand=customer($select=customer_name_en,customer_name_kh)&$orderby=document_number desc")
             : QStringLiteral("Sale?$orderby=sale_number desc");
         const QString keyword = setup == QStringLiteral("keyword") ? QStringLiteral("O%27Neil%20%26%20Co") : QString();
         QCOMPARE(c->listQuery().value_or(QString()),
@@ -417,7 +422,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saleType");
         QTest::addColumn<QString>("keywordAfter");
 
-        const QStringList all { "dateChip", "tableGroupChip", "tableChip", "saleTypeChip", "customerChip", "shiftChip" };
+        const QStringList all { "dateChip", "tableGroupChip", "tableChip", "saleTypeChip", "customerChip",
+            "shiftChip" };
         auto without = [&](QStringList names) {
             QStringList out = all;
             for (const QString &n : names)
@@ -430,16 +436,21 @@ private Q_SLOTS:
         QTest::newRow("void group keeps the table")
             << 1 << "tableGroupChip" << without({ "tableGroupChip" }) << true << dineIn << "Neil";
         QTest::newRow("closed sale type back to all")
-            << 0 << "saleTypeChip" << without({ "saleTypeChip" }) << true << "" << "Neil";
+            << 0 << "saleTypeChip" << without({ "saleTypeChip" }) << true << ""
+            << "Neil";
         QTest::newRow("void sale type left empty")
-            << 1 << "saleTypeChip" << without({ "saleTypeChip" }) << true << "<none>" << "Neil";
+            << 1 << "saleTypeChip" << without({ "saleTypeChip" }) << true << "<none>"
+            << "Neil";
         QTest::newRow("closed table") << 0 << "tableChip" << without({ "tableChip" }) << false << dineIn << "Neil";
-        QTest::newRow("void customer") << 1 << "customerChip" << without({ "customerChip" }) << true << dineIn << "Neil";
+        QTest::newRow("void customer") << 1 << "customerChip" << without({ "customerChip" }) << true << dineIn
+                                       << "Neil";
         QTest::newRow("closed shift") << 0 << "shiftChip" << without({ "shiftChip" }) << true << dineIn << "Neil";
         QTest::newRow("closed clear all clears the keyword")
-            << 0 << "clearAll" << QStringList { "dateChip" } << false << "" << "";
+            << 0 << "clearAll" << QStringList { "dateChip" } << false << ""
+            << "";
         QTest::newRow("void clear all keeps the keyword")
-            << 1 << "clearAll" << QStringList { "dateChip" } << false << "" << "Neil";
+            << 1 << "clearAll" << QStringList { "dateChip" } << false << ""
+            << "Neil";
     }
 
     void chipsAndTheirRemoval()
@@ -469,10 +480,10 @@ private Q_SLOTS:
                 out << chip.name;
             return out;
         };
-        QCOMPARE(names(), (QStringList { "dateChip", "tableGroupChip", "tableChip", "saleTypeChip", "customerChip",
-                              "shiftChip" }));
+        QCOMPARE(names(),
+            (QStringList { "dateChip", "tableGroupChip", "tableChip", "saleTypeChip", "customerChip", "shiftChip" }));
         QVERIFY(c->hasAppliedFilter());
-        QCOMPARE(c->filterChips().at(3).value, index == 0 ? translate(QStringLiteral("Dine in")) : QStringLiteral("Dine in"));
+        QCOMPARE(c->filterChips().at(3).value, translate(QStringLiteral("Dine in")));
         QCOMPARE(c->filterChips().front().value,
             App::dateFormat(DateTime::local(2024, 5, 30)) + u' ' + translate(QStringLiteral("to")) + u' '
                 + App::dateFormat(DateTime::local(2024, 6, 1)));
@@ -487,8 +498,8 @@ private Q_SLOTS:
         }
         QCOMPARE(names(), chipsAfter);
         QCOMPARE(bool(c->selectedTable() && c->selectedTable()->id), tableKept);
-        QCOMPARE(c->selectedSaleType() ? c->selectedSaleType()->id.value_or(QString()) : QStringLiteral("<none>"),
-            saleType);
+        QCOMPARE(
+            c->selectedSaleType() ? c->selectedSaleType()->id.value_or(QString()) : QStringLiteral("<none>"), saleType);
         QCOMPARE(c->keyword(), keywordAfter);
         // One reload with the new state.
         QVERIFY(waitUntil([&] { return saleReads(bo()).size() == 1 && !c->isLoading(); }, 5000));
@@ -511,7 +522,8 @@ private Q_SLOTS:
         QVERIFY(!closed->filterChips().front().onDelete);
         QVERIFY(v->filterChips().front().onDelete);
         const DateTime today = DateTime::local(2024, 6, 3);
-        for (ReceiptListController *c : { static_cast<ReceiptListController *>(closed), static_cast<ReceiptListController *>(v) }) {
+        for (ReceiptListController *c :
+            { static_cast<ReceiptListController *>(closed), static_cast<ReceiptListController *>(v) }) {
             c->fromDate = today;
             c->toDate = today;
         }
@@ -539,7 +551,8 @@ private Q_SLOTS:
         QVERIFY(opened);
         QCOMPARE(opened->args.value(date_range_picker::argFirstDate).toDate(), QDate(2024, 5, 25));
         QCOMPARE(opened->args.value(date_range_picker::argLastDate).toDate(), QDate(2024, 6, 1));
-        QCOMPARE(closed->dateRanges(), (std::vector<DateTime> { DateTime::local(2024, 5, 29), DateTime::local(2024, 5, 31) }));
+        QCOMPARE(closed->dateRanges(),
+            (std::vector<DateTime> { DateTime::local(2024, 5, 29), DateTime::local(2024, 5, 31) }));
         // Picking applies nothing.
         QCOMPARE(closed->fromDate(), App::currentWorkingDay.working_date.value());
 
@@ -624,8 +637,7 @@ private Q_SLOTS:
         closed->onSalePressed(v->saleList().front());
         const auto *detail = ui().lastOpened(sale_receipt_detail_routes::screen);
         QVERIFY(detail);
-        QVERIFY(detail->args.value(sale_receipt_detail_routes::argSale).toString().contains(
-            *v->saleList().front().id));
+        QVERIFY(detail->args.value(sale_receipt_detail_routes::argSale).toString().contains(*v->saleList().front().id));
         QVERIFY(station->settle());
     }
 

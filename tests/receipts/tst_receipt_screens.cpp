@@ -5,6 +5,7 @@
 #include "core/app/setup_locator.h"
 #include "core/controllers/home_controllers/home_routes.h"
 #include "core/languages/language.h"
+#include "models/test_registry.h"
 #include "receipt_fixture.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
@@ -18,6 +19,7 @@
 #include "ui/widgets/filter_panel_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/kpi_widget.h"
+#include "ui/widgets/label_status_widget.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/paged_list_widget.h"
 #include "ui/widgets/text_input/dropdown_button_widget.h"
@@ -25,11 +27,11 @@
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 
 using namespace receipt_fixture;
@@ -233,7 +235,8 @@ private Q_SLOTS:
             auto *closedSheet = qobject_cast<CloseSaleScreenBottomSheetWidget *>(sheet);
             QVERIFY(closedSheet);
             ReceiptFilterForm *form = closedSheet->form();
-            QCOMPARE(sheet->objectName(), index == 0 ? QStringLiteral("closeSaleBottomSheet") : QStringLiteral("voidSaleBottomSheet"));
+            QCOMPARE(sheet->objectName(),
+                index == 0 ? QStringLiteral("closeSaleBottomSheet") : QStringLiteral("voidSaleBottomSheet"));
             // Both dates start as the working date: shown once.
             QCOMPARE(form->dateText(), translate(QStringLiteral("select_date")) + u' ' + wd);
             QVERIFY(!form->customerCard()->isChosen());
@@ -248,7 +251,8 @@ private Q_SLOTS:
         int removed = 0;
         int changed = 0;
         int tapped = 0;
-        CloseSaleSelectCustomerWidget none(std::nullopt, [&] { ++tapped; }, [&] { ++removed; }, [&] { ++changed; });
+        CloseSaleSelectCustomerWidget none(
+            std::nullopt, [&] { ++tapped; }, [&] { ++removed; }, [&] { ++changed; });
         QVERIFY(!none.isChosen());
         QCOMPARE(none.nameText(), translate(QStringLiteral("general_customer")));
         QVERIFY(!none.menuButton());
@@ -259,7 +263,8 @@ private Q_SLOTS:
         sophea.id = kSophea;
         sophea.customer_name_en = QStringLiteral("Sophea Lim");
         sophea.phone_1 = QStringLiteral("012 345 678");
-        CloseSaleSelectCustomerWidget card(sophea, [&] { ++tapped; }, [&] { ++removed; }, [&] { ++changed; });
+        CloseSaleSelectCustomerWidget card(
+            sophea, [&] { ++tapped; }, [&] { ++removed; }, [&] { ++changed; });
         QVERIFY(card.isChosen());
         QCOMPARE(card.nameText(), QStringLiteral("Sophea Lim"));
         QVERIFY(card.menuButton());
@@ -269,6 +274,38 @@ private Q_SLOTS:
         QCOMPARE(removed, 1);
         QCOMPARE(changed, 1);
         QCOMPARE(tapped, 1);
+    }
+
+    // In Khmer the cards' status and sale-type pills show the names translated, wide and narrow, on both tabs.
+    void khmerPills_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 400;
+    }
+    void khmerPills()
+    {
+        QFETCH(int, width);
+        CloseSaleLargeScreen *page = openList(QStringLiteral("kh"));
+        QVERIFY(page);
+        resize(width);
+        for (int index : { 0, 1 }) {
+            c()->onCurrentIndexSelected(index);
+            ReceiptListController *t = index == 0 ? static_cast<ReceiptListController *>(c()) : c()->voidSaleController;
+            QVERIFY(waitUntil([&] { return !t->saleList().empty() && !t->isLoading(); }, 5000));
+            QVERIFY(station->settle());
+            QTest::qWait(0);
+            QStringList pills;
+            for (const QString &name : { QStringLiteral("saleStatus"), QStringLiteral("saleType") }) {
+                for (const LabelStatusWidget *pill : page->findChildren<LabelStatusWidget *>(name)) {
+                    if (pill->isVisibleTo(host))
+                        pills << pill->text();
+                }
+            }
+            QVERIFY(pills.size() >= 2);
+            for (const QString &text : pills)
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(text));
+        }
     }
 
     void screenshots_data()
@@ -298,7 +335,8 @@ private Q_SLOTS:
             QVERIFY(waitUntil([&] { return !c()->isLoading() && !c()->voidSaleController->isLoading(); }, 5000));
             QVERIFY(station->settle());
             QTest::qWait(0);
-            QVERIFY(saveScreenshots(host, (index == 0 ? QStringLiteral("receipt_closed_") : QStringLiteral("receipt_void_")) + language));
+            QVERIFY(saveScreenshots(
+                host, (index == 0 ? QStringLiteral("receipt_closed_") : QStringLiteral("receipt_void_")) + language));
         }
         resize(400);
         for (int index : { 0, 1 }) {
@@ -306,7 +344,8 @@ private Q_SLOTS:
             qobject_cast<TapSurface *>(page->appBar()->action(QStringLiteral("filter")))->tap();
             QVERIFY(widgetUi->isBottomSheetOpen());
             QVERIFY(saveScreenshotAt(host,
-                (index == 0 ? QStringLiteral("receipt_closed_sheet_") : QStringLiteral("receipt_void_sheet_")) + language,
+                (index == 0 ? QStringLiteral("receipt_closed_sheet_") : QStringLiteral("receipt_void_sheet_"))
+                    + language,
                 QSize(400, 800)));
             widgetUi->closeBottomSheet();
         }
@@ -370,10 +409,12 @@ private:
             return nullptr;
         CloseSaleLargeScreen *page = screen->view();
         CloseSaleController *ctl = screen->controller();
-        if (!waitUntil([&] {
-                return page->closeBody()->cards().size() == 8 && !ctl->isLoading()
-                    && !ctl->voidSaleController->isLoading() && !ctl->voidSaleController->sortOrderList().empty();
-            }, 8000))
+        if (!waitUntil(
+                [&] {
+                    return page->closeBody()->cards().size() == 8 && !ctl->isLoading()
+                        && !ctl->voidSaleController->isLoading() && !ctl->voidSaleController->sortOrderList().empty();
+                },
+                8000))
             return nullptr;
         (void)station->settle();
         return page;

@@ -23,6 +23,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 
 using namespace report_detail_fixture;
 
@@ -151,8 +152,21 @@ private Q_SLOTS:
         QCOMPARE(record.size(), 5); // an open day: no closing lines
         QVERIFY(record.contains(translate(QStringLiteral("outlet")) + QStringLiteral(": ")
             + App::textTranslate(QStringLiteral("Riverside"), c->workingDay()->outlet_name_kh)));
-        // The server's groups, in the order of their first rows, untranslated (the day holds no payment yet).
-        QCOMPARE(summary->groupTitles().mid(0, 2), (QStringList { "Sale", "Cash Drawer" }));
+        // The server's groups, in the order of their first rows, in the language asked (the day holds no payment
+        // yet), as the terminal's words without the breaks it marks between them.
+        const auto word = [](const char *key) { return translate(QLatin1String(key)).remove(QChar(0x200B)); };
+        QCOMPARE(summary->groupTitles().mid(0, 2), (QStringList { word("sale"), word("cash_drawer") }));
+        // In Khmer no label of the summary is in English, but the names the site gave its taxes.
+        if (language == QStringLiteral("kh")) {
+            const QStringList taxes { App::taxRule.tax_1_name.value_or(QString()),
+                App::taxRule.tax_2_name.value_or(QString()), App::taxRule.tax_3_name.value_or(QString()) };
+            QStringList labels = summary->groupTitles();
+            for (const WorkingDayInformationText *row : summary->findChildren<WorkingDayInformationText *>())
+                labels << row->label();
+            for (const QString &label : labels)
+                QVERIFY2(taxes.contains(label) || !label.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                    qPrintable(label));
+        }
         QVERIFY(
             saveScreenshotAt(host, QStringLiteral("report_detail_summary_%1_large").arg(language), QSize(1280, 800)));
         QVERIFY(

@@ -500,6 +500,8 @@ private Q_SLOTS:
     {
         setupLocator();
         QVERIFY(openWithoutGates(s));
+        // The summaries' rows are named in the language the station asks them in: English, as the names below.
+        App::currentLanguage = QStringLiteral("en");
         driver = std::make_unique<Driver>(s);
         // The back office keeps a parked line redeemable until this day after its own today.
         driver->parkExpiry = DateTime::local(2099, 1, 1);

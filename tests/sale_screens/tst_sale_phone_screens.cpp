@@ -191,8 +191,8 @@ private Q_SLOTS:
     }
 
     // A saved bill opened on its bill page, as the table plan opens it: its cart+ icon gives way to the menu page
-    // of a new bill on the same table, which takes the page's controller over and takes taps: a product goes on the
-    // new bill, and the back arrow leaves.
+    // of a new bill on the same table, with the bill's sale type and guests, which takes the page's controller over
+    // and takes taps: a product goes on the new bill, and the back arrow leaves.
     void aNewBillFromASavedBillsPageTakesTaps_data()
     {
         QTest::addColumn<QString>("saleId");
@@ -206,6 +206,8 @@ private Q_SLOTS:
         QFETCH(QString, tableName);
         QVERIFY(openBillPage(QStringLiteral("en"), saleId, tableName));
         QPointer<SaleController> controller = saleController();
+        const SaleModel left = saleController()->sale();
+        QVERIFY(left.guest_cover.value_or(0) > 1);
         QVERIFY(
             QTest::qWaitFor([&] { return isReachable(billPage()->actionButton(QStringLiteral("new_bill"))); }, 5000));
         QVERIFY(tapThroughWindow(billPage()->actionButton(QStringLiteral("new_bill"))));
@@ -221,7 +223,12 @@ private Q_SLOTS:
         QVERIFY(controller);
         QCOMPARE(saleScreen()->controller(), controller.data());
         QVERIFY(!widgetUi->topLayer());
+        // The new bill keeps the table, the sale type and the guests of the bill it was made from.
         QCOMPARE(saleController()->table().table_name.value_or(QString()), tableName);
+        QCOMPARE(saleController()->sale().table_name.value_or(QString()), tableName);
+        QCOMPARE(saleController()->sale().sale_type.value_or(QString()), left.sale_type.value_or(QString()));
+        QCOMPARE(saleController()->saleType().sale_type_name.value_or(QString()), left.sale_type.value_or(QString()));
+        QCOMPARE(saleController()->sale().guest_cover.value_or(0), left.guest_cover.value_or(-1));
 
         QVERIFY(QTest::qWaitFor([&] { return isReachable(categoryButton(QStringLiteral("Drinks"))); }, 5000));
         QVERIFY(tapThroughWindow(categoryButton(QStringLiteral("Drinks"))));

@@ -66,7 +66,6 @@ protected:
     bool isCustomerQuoted() const override { return false; }
     void reloadAfterRemoval() override;
     DateTime dateChipBaseline() const override { return workingDate(); }
-    bool translatesSaleTypeChip() const override { return true; }
     QString bottomSheetRoute() const override;
 
 private:

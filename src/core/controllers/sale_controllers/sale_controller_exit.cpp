@@ -246,7 +246,9 @@ QCoro::Task<void> SaleController::newBill(bool isSmallScreen)
             if (!isSaleSaved()) {
                 back();
             } else {
-                const QString guests = QString::number(saved.guest_cover.value_or(0));
+                // A printed bill is not saved here: its guests are those on screen.
+                const SaleModel &left = printed ? copy : saved;
+                const QString guests = QString::number(left.guest_cover.value_or(0));
                 QVariantMap args;
                 args.insert(sale_routes::argSaleId, uuid::kEmpty);
                 args.insert(sale_routes::argTable, json::dump(table().toJson()));

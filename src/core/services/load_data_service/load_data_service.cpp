@@ -6,6 +6,7 @@
 #include "core/models/json_codec.h"
 #include "core/services/api_service/api.h"
 #include "core/services/load_data_service/reference_decoding.h"
+#include "core/services/load_data_service/station_taxes.h"
 
 #include <QCoroFuture>
 #include <QPromise>
@@ -16,6 +17,32 @@
 // the compiler's own and never seen by another file: the warning is false, and silenced here only.
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_GCC("-Wsubobject-linkage")
+
+namespace station_taxes {
+
+void useTaxRule(const std::optional<QString> &ruleText)
+{
+    App::taxRule = TaxRuleModel::fromJson(json::parse(ruleText.value_or(QStringLiteral("{}"))));
+}
+
+void useStationTax(const QString &stationId)
+{
+    TaxConfigurationModel tax;
+    for (const TaxConfigurationModel &t : App::taxConfigurationList) {
+        if (t.station_id.value_or(QString()).compare(stationId, Qt::CaseInsensitive) == 0) {
+            tax = t;
+            break;
+        }
+    }
+    App::stationTax1Rate = tax.tax_1_rate;
+    App::stationTax1TaxableRate = tax.tax_1_taxable_rate;
+    App::stationTax2Rate = tax.tax_2_rate;
+    App::stationTax2TaxableRate = tax.tax_2_taxable_rate;
+    App::stationTax3Rate = tax.tax_3_rate;
+    App::stationTax3TaxableRate = tax.tax_3_taxable_rate;
+}
+
+} // namespace station_taxes
 
 namespace {
 
@@ -393,7 +420,7 @@ QCoro::Task<std::vector<SettingModel>> LoadDataService::getSettingList()
         App::hourTimeChargeList.clear(); // no hourly table; not reported
     }
 
-    App::taxRule = TaxRuleModel::fromJson(json::parse(App::settingValue(59).value_or(QStringLiteral("{}"))));
+    station_taxes::useTaxRule(App::settingValue(59));
     co_return list;
 }
 
@@ -494,20 +521,7 @@ QCoro::Task<bool> LoadDataService::onLoadTaxConfiguration()
     } catch (const JsonError &) {
         co_return false;
     }
-    const QString stationId = App::currentStation.id.value_or(QString()).toLower();
-    TaxConfigurationModel tax; // rates 0, taxable rates 1 when the station has no row
-    for (const TaxConfigurationModel &t : App::taxConfigurationList) {
-        if (t.station_id.value_or(QString()).toLower() == stationId) {
-            tax = t;
-            break;
-        }
-    }
-    App::stationTax1Rate = tax.tax_1_rate;
-    App::stationTax1TaxableRate = tax.tax_1_taxable_rate;
-    App::stationTax2Rate = tax.tax_2_rate;
-    App::stationTax2TaxableRate = tax.tax_2_taxable_rate;
-    App::stationTax3Rate = tax.tax_3_rate;
-    App::stationTax3TaxableRate = tax.tax_3_taxable_rate;
+    station_taxes::useStationTax(App::currentStation.id.value_or(QString()));
     co_return true;
 }
 

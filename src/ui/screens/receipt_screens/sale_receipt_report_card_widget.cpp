@@ -34,7 +34,8 @@ LabelStatusWidget *statusPill(const SaleModel &sale, QWidget *parent)
 {
     const SaleStatusModel status = App::getSaleStatus(sale.status_id.value_or(0));
     LabelStatusWidget::Params p;
-    p.text = status.status_name.value_or(QString());
+    // The server's status name, looked up as a translation key (a name without one shows as it is).
+    p.text = translate(status.status_name.value_or(QString()));
     p.fill = colourOr(status.background, QStringLiteral("#4e90fe"));
     p.color = colourOr(status.foreground, QStringLiteral("#FFFFFF"));
     p.visible = status.status_name.has_value();
@@ -43,12 +44,12 @@ LabelStatusWidget *statusPill(const SaleModel &sale, QWidget *parent)
     return pill;
 }
 
-// The wide card translates the sale type's name; the compact one shows it as stored.
-LabelStatusWidget *saleTypePill(const SaleModel &sale, bool translated, QWidget *parent)
+// The sale type's name, looked up as a translation key.
+LabelStatusWidget *saleTypePill(const SaleModel &sale, QWidget *parent)
 {
     const QString name = sale.sale_type.value_or(QString());
     LabelStatusWidget::Params p;
-    p.text = translated ? translate(name) : name;
+    p.text = translate(name);
     p.fill = LabelSaleTypeWidget::saleTypeColor(name);
     p.visible = sale.sale_type.has_value();
     auto *pill = new LabelStatusWidget(p, parent);
@@ -95,7 +96,7 @@ ItemSaleReceiptSmallWidget::ItemSaleReceiptSmallWidget(
     number->setVisible(sale.is_closed.has_value());
     flow->addWidget(number);
     flow->addWidget(statusPill(sale, head));
-    flow->addWidget(saleTypePill(sale, false, head));
+    flow->addWidget(saleTypePill(sale, head));
     left->addWidget(head);
     auto *opened = userLine(QStringLiteral("opened"), sale.created_by, sale.created_date, this);
     opened->setObjectName(QStringLiteral("saleOpened"));
@@ -184,7 +185,7 @@ SaleReceiptReportCardWidget::SaleReceiptReportCardWidget(
     number->setWordWrap(false);
     flow->addWidget(number);
     flow->addWidget(statusPill(sale, head));
-    flow->addWidget(saleTypePill(sale, true, head));
+    flow->addWidget(saleTypePill(sale, head));
     left->addWidget(head);
 
     const QString coupon = sale.coupon_number.value_or(QString());

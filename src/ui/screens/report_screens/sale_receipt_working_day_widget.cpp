@@ -170,7 +170,7 @@ void SaleReceiptWorkingDayWidget::redraw()
     DropdownButtonWidget<int>::Options statusOptions;
     const std::vector<SaleStatusModel> statuses = c->saleStatusFilterList();
     for (int i = 0; i < int(statuses.size()); ++i) {
-        statusOptions.items.append({ i, statuses[size_t(i)].status_name.value_or(QString()) });
+        statusOptions.items.append({ i, translate(statuses[size_t(i)].status_name.value_or(QString())) });
         if (c->selectedSaleStatus() && c->selectedSaleStatus()->id == statuses[size_t(i)].id)
             statusOptions.value = i;
     }
@@ -184,7 +184,7 @@ void SaleReceiptWorkingDayWidget::redraw()
     DropdownButtonWidget<int>::Options typeOptions;
     const std::vector<SaleTypeModel> types = c->saleTypeFilterList();
     for (int i = 0; i < int(types.size()); ++i) {
-        typeOptions.items.append({ i, types[size_t(i)].sale_type_name.value_or(QString()) });
+        typeOptions.items.append({ i, translate(types[size_t(i)].sale_type_name.value_or(QString())) });
         if (c->selectedSaleType() && c->selectedSaleType()->id == types[size_t(i)].id)
             typeOptions.value = i;
     }
