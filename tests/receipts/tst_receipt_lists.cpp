@@ -483,7 +483,8 @@ private Q_SLOTS:
         QCOMPARE(names(),
             (QStringList { "dateChip", "tableGroupChip", "tableChip", "saleTypeChip", "customerChip", "shiftChip" }));
         QVERIFY(c->hasAppliedFilter());
-        QCOMPARE(c->filterChips().at(3).value, translate(QStringLiteral("Dine in")));
+        QCOMPARE(c->filterChips().at(3).value,
+            index == 0 ? translate(QStringLiteral("Dine in")) : QStringLiteral("Dine in"));
         QCOMPARE(c->filterChips().front().value,
             App::dateFormat(DateTime::local(2024, 5, 30)) + u' ' + translate(QStringLiteral("to")) + u' '
                 + App::dateFormat(DateTime::local(2024, 6, 1)));

@@ -66,6 +66,7 @@ protected:
     bool isCustomerQuoted() const override { return false; }
     void reloadAfterRemoval() override;
     DateTime dateChipBaseline() const override { return workingDate(); }
+    bool translatesSaleTypeChip() const override { return true; }
     QString bottomSheetRoute() const override;
 
 private:

@@ -143,8 +143,9 @@ protected:
     void applyPanel();
     // The reload after a chip's removal.
     virtual void reloadAfterRemoval() = 0;
-    // The date the date chip is compared with.
+    // The date the date chip is compared with, and whether the sale-type chip is translated.
     virtual DateTime dateChipBaseline() const = 0;
+    virtual bool translatesSaleTypeChip() const = 0;
     virtual QString bottomSheetRoute() const = 0;
     // Runs after the current event has been handled.
     void later(std::function<void(ReceiptListController *)> step);

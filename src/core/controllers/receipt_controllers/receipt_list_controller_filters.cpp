@@ -221,7 +221,8 @@ std::vector<ReceiptFilterChip> ReceiptListController::filterChips()
     }
     if (const auto &s = filterSaleType(); s && s->id) {
         const QString name = s->sale_type_name.value_or(QString());
-        chips.push_back({ QStringLiteral("saleTypeChip"), translate(QStringLiteral("sale_type")), translate(name),
+        chips.push_back({ QStringLiteral("saleTypeChip"), translate(QStringLiteral("sale_type")),
+            translatesSaleTypeChip() ? translate(name) : name,
             action(&ReceiptListController::onDeleteSaleTypeFilter) });
     }
     if (const auto &c = filterCustomer(); c && c->id) {

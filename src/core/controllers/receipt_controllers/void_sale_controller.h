@@ -34,5 +34,6 @@ protected:
     bool isCustomerQuoted() const override { return true; }
     void reloadAfterRemoval() override;
     DateTime dateChipBaseline() const override;
+    bool translatesSaleTypeChip() const override { return false; }
     QString bottomSheetRoute() const override;
 };

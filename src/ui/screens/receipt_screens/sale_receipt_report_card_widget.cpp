@@ -44,12 +44,12 @@ LabelStatusWidget *statusPill(const SaleModel &sale, QWidget *parent)
     return pill;
 }
 
-// The sale type's name, looked up as a translation key.
-LabelStatusWidget *saleTypePill(const SaleModel &sale, QWidget *parent)
+// The wide card translates the sale type's name; the compact one shows it as stored.
+LabelStatusWidget *saleTypePill(const SaleModel &sale, bool translated, QWidget *parent)
 {
     const QString name = sale.sale_type.value_or(QString());
     LabelStatusWidget::Params p;
-    p.text = translate(name);
+    p.text = translated ? translate(name) : name;
     p.fill = LabelSaleTypeWidget::saleTypeColor(name);
     p.visible = sale.sale_type.has_value();
     auto *pill = new LabelStatusWidget(p, parent);
@@ -96,7 +96,7 @@ ItemSaleReceiptSmallWidget::ItemSaleReceiptSmallWidget(
     number->setVisible(sale.is_closed.has_value());
     flow->addWidget(number);
     flow->addWidget(statusPill(sale, head));
-    flow->addWidget(saleTypePill(sale, head));
+    flow->addWidget(saleTypePill(sale, false, head));
     left->addWidget(head);
     auto *opened = userLine(QStringLiteral("opened"), sale.created_by, sale.created_date, this);
     opened->setObjectName(QStringLiteral("saleOpened"));
@@ -185,7 +185,7 @@ SaleReceiptReportCardWidget::SaleReceiptReportCardWidget(
     number->setWordWrap(false);
     flow->addWidget(number);
     flow->addWidget(statusPill(sale, head));
-    flow->addWidget(saleTypePill(sale, head));
+    flow->addWidget(saleTypePill(sale, true, head));
     left->addWidget(head);
 
     const QString coupon = sale.coupon_number.value_or(QString());
