@@ -282,6 +282,53 @@ private Q_SLOTS:
         QCOMPARE(page->amountFields()[0]->text(), QStringLiteral("95"));
     }
 
+    // The counted cash against the drawer's balance at the currency's precision: an exact count reached by sums that
+    // are a hair off in binary (50.00 + 4.77 is 54.769999999999996, 0.10 + 0.20 is 0.30000000000000004) is neither over
+    // nor short and shows no minus sign; a cent either way is.
+    void anExactCountIsNeitherOverNorShort_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QString>("mark"); // "over", "short", or "" for neither
+        QTest::addColumn<double>("difference");
+        QTest::newRow("50.00 and 4.77 counted 54.77") << QList<double> { 50.0, 4.77 } << "54.77"
+                                                      << "" << 0.0;
+        QTest::newRow("0.10 and 0.20 counted 0.30") << QList<double> { 0.1, 0.2 } << "0.3"
+                                                    << "" << 0.0;
+        QTest::newRow("a cent over") << QList<double> { 50.0, 4.77 } << "54.78"
+                                     << "over" << 0.01;
+        QTest::newRow("a cent short") << QList<double> { 0.1, 0.2 } << "0.29"
+                                      << "short" << -0.01;
+    }
+    void anExactCountIsNeitherOverNorShort()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, counted);
+        QFETCH(QString, mark);
+        QFETCH(double, difference);
+        QVERIFY(open(QString(), QStringLiteral("en")));
+        setDrawer(0, amounts);
+        widgetUi->navigate(home_routes::closeCashierShift, {});
+        CloseCashierShiftLargeScreen *page = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                page = closePage<CloseCashierShiftLargeScreen, CloseCashierShiftScreen>();
+                return page && !page->overlay()->isBusy() && page->differentialField()
+                    && page->amountFields().size() == 2;
+            },
+            5000));
+        QTest::keyClicks(page->amountFields()[0]->lineEdit(), counted);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return page->totalField()->text() == App::mainCurrencyFormat(counted.toDouble()); }, 3000));
+        QString label = translate(QStringLiteral("differential_amount")) + QLatin1Char(' ');
+        if (!mark.isEmpty())
+            label += QLatin1Char('(') + translate(mark) + QLatin1Char(')');
+        QCOMPARE(page->differentialField()->labelWidget()->text(), label + QStringLiteral(" : "));
+        QCOMPARE(page->differentialField()->text(), App::mainCurrencyFormat(difference));
+        if (difference == 0.0)
+            QVERIFY(!page->differentialField()->text().contains(u'-'));
+    }
+
     void thePendingOrderPage_data()
     {
         QTest::addColumn<QString>("language");
@@ -555,7 +602,9 @@ private:
     }
 
     // The drawer holds 100 dollars; with n the number of orders still pending.
-    void setDrawer(double pending)
+    // The drawer's statement: a starting amount of each of `amounts` dollars (100 unless said) and `pending` open
+    // bills.
+    void setDrawer(double pending, const QList<double> &amounts = { 100.0 })
     {
         Json start = Json::object();
         for (const char *key :
@@ -573,7 +622,13 @@ private:
         waiting["title"] = "Pending Order";
         waiting["amount"] = pending;
         waiting["multiplier_value"] = 0;
-        station->bo->setProcedure(QStringLiteral("sp_get_cash_drawer_amount_info"), Json::array({ start, waiting }));
+        Json rows = Json::array();
+        for (double amount : amounts) {
+            start["amount"] = start["base_currency_amount"] = amount;
+            rows.push_back(start);
+        }
+        rows.push_back(waiting);
+        station->bo->setProcedure(QStringLiteral("sp_get_cash_drawer_amount_info"), rows);
     }
 
     CashDrawerPageWidget *drawerPage() const
