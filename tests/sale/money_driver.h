@@ -28,7 +28,9 @@
 //                                                   payment stays), the page left unsaved
 //   savesplit                                       the split saved; the bill on screen is then opened again
 //   settle page | settle quick                      the bill closed on the payment page (the rest paid in cash) or
-//                                                   by quick pay (money_settle.h); a last step
+//                                                   by quick pay (money_settle.h)
+//   edit                                            the bill the last settle closed, opened from its receipt for
+//                                                   editing
 // Every body posted by "reopen" and "savesplit" is looked at: a deleted copy holds no coupon, a saved bill is stored
 // at what was shown, and a bill opened again is the bill saved.
 // Bill and line positions in the split are taken modulo their counts.
@@ -169,6 +171,8 @@ public:
             return merge(int(number(1)));
         if (op == QLatin1String("reopen"))
             return reopen();
+        if (op == QLatin1String("edit"))
+            return editClosed();
         if (op == QLatin1String("line")) {
             if (c()->selectedSaleProductIndex() < 0)
                 return true;
@@ -226,6 +230,16 @@ private:
         return openAgain(id, shown);
     }
 
+    // The bill the last settle closed, opened from its receipt for editing.
+    bool editClosed()
+    {
+        if (lastClosedId.isEmpty())
+            return true;
+        readBill(m_s, lastClosedId, true);
+        c()->isEdit = true;
+        return true;
+    }
+
     // A parked line voided gives units back only to the redeemed line it came from at 0; one parked at a price
     // came from no redeemed line.
     bool voidStep(double quantity)
@@ -277,6 +291,7 @@ private:
                     == 0)
                     v["total_balance"] = *credit;
             }
+            countTopUps();
         }
         const SaleModel &bill = c()->sale();
         const double left = bill.temp_total_amount() - bill.rounding_amount - heldNet(bill);

@@ -291,14 +291,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("counted");
         QTest::addColumn<QString>("mark"); // "over", "short", or "" for neither
         QTest::addColumn<double>("difference");
+        QTest::addColumn<QString>("language");
         QTest::newRow("50.00 and 4.77 counted 54.77") << QList<double> { 50.0, 4.77 } << "54.77"
-                                                      << "" << 0.0;
-        QTest::newRow("0.10 and 0.20 counted 0.30") << QList<double> { 0.1, 0.2 } << "0.3"
-                                                    << "" << 0.0;
+                                                      << "" << 0.0 << "en";
+        QTest::newRow("0.10 and 0.20 counted 0.30, in Khmer") << QList<double> { 0.1, 0.2 } << "0.3"
+                                                              << "" << 0.0 << "kh";
         QTest::newRow("a cent over") << QList<double> { 50.0, 4.77 } << "54.78"
-                                     << "over" << 0.01;
+                                     << "over" << 0.01 << "en";
         QTest::newRow("a cent short") << QList<double> { 0.1, 0.2 } << "0.29"
-                                      << "short" << -0.01;
+                                      << "short" << -0.01 << "en";
     }
     void anExactCountIsNeitherOverNorShort()
     {
@@ -306,7 +307,8 @@ private Q_SLOTS:
         QFETCH(QString, counted);
         QFETCH(QString, mark);
         QFETCH(double, difference);
-        QVERIFY(open(QString(), QStringLiteral("en")));
+        QFETCH(QString, language);
+        QVERIFY(open(QString(), language));
         setDrawer(0, amounts);
         widgetUi->navigate(home_routes::closeCashierShift, {});
         CloseCashierShiftLargeScreen *page = nullptr;
@@ -325,8 +327,13 @@ private Q_SLOTS:
             label += QLatin1Char('(') + translate(mark) + QLatin1Char(')');
         QCOMPARE(page->differentialField()->labelWidget()->text(), label + QStringLiteral(" : "));
         QCOMPARE(page->differentialField()->text(), App::mainCurrencyFormat(difference));
-        if (difference == 0.0)
+        if (difference == 0.0) {
             QVERIFY(!page->differentialField()->text().contains(u'-'));
+            QVERIFY(saveScreenshotAt(
+                host, QStringLiteral("close_cashier_shift_exact_count_") + language, QSize(1280, 1300)));
+            QVERIFY(saveScreenshotAt(
+                host, QStringLiteral("close_cashier_shift_exact_count_phone_") + language, QSize(400, 1500)));
+        }
     }
 
     void thePendingOrderPage_data()
