@@ -348,10 +348,13 @@ private:
         if (merged && !near(linesWorth(c()->sale()), expected))
             m_found << QStringLiteral("the merged lines are worth %1, not %2")
                            .arg(num(linesWorth(c()->sale())), num(expected));
-        // The coupon goes with its lines: the target pays with it what the bill paid.
-        if (merged && !near(c()->sale().couponAmount(), coupon))
-            m_found << QStringLiteral("the merged bill's coupon pays %1, the bill's paid %2")
-                           .arg(num(c()->sale().couponAmount()), num(coupon));
+        // The coupon goes with its lines: the target pays with it what the bill paid, as far as the target's own
+        // payments leave anything to pay.
+        const SaleModel &into = c()->sale();
+        const double left = into.temp_total_amount() - into.rounding_amount - heldNet(into);
+        if (merged && !near(into.couponAmount(), std::max(0.0, std::min(coupon, left))))
+            m_found << QStringLiteral("the merged bill's coupon pays %1, the bill's paid %2 with %3 left to pay")
+                           .arg(num(into.couponAmount()), num(coupon), num(left));
         return true;
     }
 

@@ -13,6 +13,17 @@ class TstPaymentHeldScreens : public QObject, PaymentScreensFixture
 {
     Q_OBJECT
 
+    // The bill on screen holds this much in cash, taken elsewhere (not at a terminal) and saved.
+    static void holdPaidElsewhere(double amount)
+    {
+        SaleModel bill = saleController()->sale();
+        SalePaymentModel held = cashPayment(amount);
+        held.id = uuid::v4();
+        held.is_payment_from_pos = false;
+        bill.sale_payments = std::vector<SalePaymentModel> { held };
+        saleController()->replaceSale(bill);
+    }
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY(startTestCase()); }
     void init() { QVERIFY(start()); }
@@ -40,12 +51,7 @@ private Q_SLOTS:
         QFETCH(bool, inCash);
         QVERIFY(openSaleScreen(language, phone ? 400 : 1280, 0.58));
         typeRef(1).allow_change = inCash;
-        SaleModel bill = saleController()->sale();
-        SalePaymentModel held = cashPayment(2.0);
-        held.id = uuid::v4();
-        held.is_payment_from_pos = false;
-        bill.sale_payments = std::vector<SalePaymentModel> { held };
-        saleController()->replaceSale(bill);
+        holdPaidElsewhere(2.0);
         SalePaymentSummaryWidget *summary = nullptr;
         IconButtonThemeWidget *pay = nullptr;
         if (phone) {
@@ -107,12 +113,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         QVERIFY(openSaleScreen(language, 1280, 5.58));
-        SaleModel bill = saleController()->sale();
-        SalePaymentModel held = cashPayment(2.0);
-        held.id = uuid::v4();
-        held.is_payment_from_pos = false;
-        bill.sale_payments = std::vector<SalePaymentModel> { held };
-        saleController()->replaceSale(bill);
+        holdPaidElsewhere(2.0);
         SalePaymentModalWidget *dialog = openDialogAgain();
         QVERIFY(dialog);
         const QStringList rows = dialog->summary()->rows();
