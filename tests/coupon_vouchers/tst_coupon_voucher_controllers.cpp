@@ -338,6 +338,11 @@ private Q_SLOTS:
                                      << "50.01"
                                      << ""
                                      << "you_cannot_to_refund_amount_over";
+        // Half a cent shows as a cent: the cent it shows refunds all it holds, and no more.
+        QTest::newRow("a last half cent, refunded as the cent it shows") << "HALF"
+                                                                         << "0.01"
+                                                                         << "0.005"
+                                                                         << "";
         QTest::newRow("nothing") << "CPV0001"
                                  << "0"
                                  << ""
@@ -362,6 +367,11 @@ private Q_SLOTS:
         station->bo->collection(QStringLiteral("CouponVoucherTransaction")).push_back(empty);
         station->bo->collection(QStringLiteral("CouponVoucher"))
             .push_back(voucherRow(QStringLiteral("c7000006-0000-4000-8000-000000000006"), QStringLiteral("EMPTY"), 25));
+        const QString half = QStringLiteral("c7000007-0000-4000-8000-000000000007");
+        station->bo->collection(QStringLiteral("CouponVoucherTransaction"))
+            .push_back(transactionRow(32, QStringLiteral("HALF"), half, 10, 0.005));
+        station->bo->collection(QStringLiteral("CouponVoucher"))
+            .push_back(voucherRow(half, QStringLiteral("HALF"), 0.005));
         QVERIFY(startStation(*station));
         CouponVoucherController *c = startController(*station);
         QVERIFY(c);
@@ -397,8 +407,8 @@ private Q_SLOTS:
         }
         QCOMPARE(refunds.size(), 1);
         QCOMPARE(refunds.front().target(),
-            "CouponVoucher/Refund?id=" + kVoucher + "&rf_wd_id=" + kDay + "&rf_cs_id=" + kShift + "&rf_cd_id=" + kDrawer
-                + "&amount=" + posted);
+            "CouponVoucher/Refund?id=" + (code == QLatin1String("HALF") ? half : kVoucher) + "&rf_wd_id=" + kDay
+                + "&rf_cs_id=" + kShift + "&rf_cd_id=" + kDrawer + "&amount=" + posted);
         QVERIFY(!ui.isDialogOpen());
         QCOMPARE(ui.lastSnackbar().message, translate(QStringLiteral("success")));
         // The list was read again after the refund.
@@ -445,6 +455,10 @@ private Q_SLOTS:
         // 40.30 less 0.10 used is 40.199999999999996: the 40.20 it shows may all be refunded, a cent more may not.
         QTest::newRow("the whole balance left, a hair below what it shows") << 40.3 - 0.1 << 0.0 << "40.2" << true;
         QTest::newRow("a cent over the balance left") << 40.3 - 0.1 << 0.0 << "40.21" << false;
+        // 50 less a coupon of 8.085 shows 41.92: refunded whole, never below 0.
+        QTest::newRow("a balance ending in half a cent, refunded as it shows") << 50 - 8.085 << 0.0 << "41.92" << true;
+        QTest::newRow("a balance ending in half a cent, a cent over what it shows")
+            << 50 - 8.085 << 0.0 << "41.93" << false;
     }
     void aRefundIsHeldToTheBalanceReadAtThePress()
     {

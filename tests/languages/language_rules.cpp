@@ -179,7 +179,7 @@ QList<QString> allKeys()
         "merge_bills_both_hold_a_coupon", "parked_item_was_redeemed_elsewhere",
         // money decided at half a cent: a coupon on a paid bill, a bill that holds more than its total
         "coupon_nothing_left_to_pay", "already_paid", "bill_holds_more_than_its_total",
-        "bills_hold_more_than_their_total",
+        "bill_holds_more_than_its_total_refund", "bills_hold_more_than_their_total",
         // messages and labels that showed their key
         "wifi_password_save_error",
         "remaining_amount_cannot_less_than_zero",
@@ -501,6 +501,7 @@ QList<QPair<QString, QString>> explicitTexts()
         // money decided at half a cent: a coupon on a paid bill, a bill that holds more than its total
         {"coupon_nothing_left_to_pay", "This bill is already paid: there is nothing left for the coupon to pay."},
         {"bill_holds_more_than_its_total", "This bill holds @amount more than its total: give it back as change."},
+        {"bill_holds_more_than_its_total_refund", "This bill holds @amount more than its total: refund it the way it was paid. No cash change is given."},
         {"bills_hold_more_than_their_total", "These bills hold more than their total and were not paid: @bills. Pay each one on its own to give back the change."},
         // messages and labels that showed their key
         {"wifi_password_save_error", "WIFI Password Save Error"},

@@ -28,7 +28,9 @@
 //                                                   payment stays), the page left unsaved
 //   savesplit                                       the split saved; the bill on screen is then opened again
 //   settle page | settle quick                      the bill closed on the payment page (the rest paid in cash) or
-//                                                   by quick pay (money_settle.h); a last step
+//                                                   by quick pay (money_settle.h)
+//   edit                                            the bill the last settle closed, opened from its receipt for
+//                                                   editing
 // Every body posted by "reopen" and "savesplit" is looked at: a deleted copy holds no coupon, a saved bill is stored
 // at what was shown, and a bill opened again is the bill saved.
 // Bill and line positions in the split are taken modulo their counts.
@@ -169,6 +171,8 @@ public:
             return merge(int(number(1)));
         if (op == QLatin1String("reopen"))
             return reopen();
+        if (op == QLatin1String("edit"))
+            return editClosed();
         if (op == QLatin1String("line")) {
             if (c()->selectedSaleProductIndex() < 0)
                 return true;
@@ -226,6 +230,16 @@ private:
         return openAgain(id, shown);
     }
 
+    // The bill the last settle closed, opened from its receipt for editing.
+    bool editClosed()
+    {
+        if (lastClosedId.isEmpty())
+            return true;
+        readBill(m_s, lastClosedId, true);
+        c()->isEdit = true;
+        return true;
+    }
+
     // A parked line voided gives units back only to the redeemed line it came from at 0; one parked at a price
     // came from no redeemed line.
     bool voidStep(double quantity)
@@ -277,6 +291,7 @@ private:
                     == 0)
                     v["total_balance"] = *credit;
             }
+            countTopUps();
         }
         const SaleModel &bill = c()->sale();
         const double left = bill.temp_total_amount() - bill.rounding_amount - heldNet(bill);
@@ -333,10 +348,13 @@ private:
         if (merged && !near(linesWorth(c()->sale()), expected))
             m_found << QStringLiteral("the merged lines are worth %1, not %2")
                            .arg(num(linesWorth(c()->sale())), num(expected));
-        // The coupon goes with its lines: the target pays with it what the bill paid.
-        if (merged && !near(c()->sale().couponAmount(), coupon))
-            m_found << QStringLiteral("the merged bill's coupon pays %1, the bill's paid %2")
-                           .arg(num(c()->sale().couponAmount()), num(coupon));
+        // The coupon goes with its lines: the target pays with it what the bill paid, as far as the target's own
+        // payments leave anything to pay.
+        const SaleModel &into = c()->sale();
+        const double left = into.temp_total_amount() - into.rounding_amount - heldNet(into);
+        if (merged && !near(into.couponAmount(), std::max(0.0, std::min(coupon, left))))
+            m_found << QStringLiteral("the merged bill's coupon pays %1, the bill's paid %2 with %3 left to pay")
+                           .arg(num(into.couponAmount()), num(coupon), num(left));
         return true;
     }
 

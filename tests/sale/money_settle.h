@@ -9,8 +9,12 @@
 #include "core/app/money_precision.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
+#include "core/reads/drawer_statement.h"
 #include "core/services/sale_service/sale_surplus.h"
 #include "money_step_checks.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace money {
 
@@ -31,29 +35,37 @@ inline double heldNet(const SaleModel &bill)
 }
 
 inline const QString kPartPaidBill = QStringLiteral("5b000021-0000-4000-8000-000000000021");
-inline const QString kVoucherCPV1001 = QStringLiteral("c7100001-0000-4000-8000-000000000000");
+// A second such bill, beside the first.
+inline const QString kDepositBill = QStringLiteral("5b000022-0000-4000-8000-000000000022");
+// The payment types of the fixture: Cash USD, Card, Credit (a house account).
+constexpr int kCashType = 1;
+constexpr int kCardType = 3;
+constexpr int kCreditType = 6;
 
-// An id of the copy's own, as the server would give it: "5c000001-..." becomes "5c000021-...".
-inline std::string idOfCopy(const Json &id)
+// An id of the copy's own, as the server would give it: "5c000001-..." becomes "5c000021-..." (the mark of the copy).
+inline std::string idOfCopy(const Json &id, const std::string &mark = "021")
 {
     std::string out = id.is_string() ? id.get<std::string>() : std::string();
     if (out.size() >= 8)
-        out.replace(5, 3, "021");
+        out.replace(5, 3, mark);
     return out;
 }
 
 // The lines of the fixture's open bill on a bill of T5 (or `table`) that holds `paid` dollars taken elsewhere (not at a
-// terminal), with a customer for its parked line, stored in the back office. Its lines, their options and their order
-// have ids of their own: a line of another bill is never a part of one of these.
-inline void storePartPaidBill(GuardedStation &s, double paid, const QString &table = QStringLiteral("T5"))
+// terminal) by card (or the payment type `typeId`), with a customer for its parked line, stored in the back office
+// under `billId`. Its lines, their options and their order have ids of their own: a line of another bill is never a
+// part of one of these.
+inline void storePartPaidBill(GuardedStation &s, double paid, const QString &table = QStringLiteral("T5"),
+    int typeId = kCardType, const QString &billId = kPartPaidBill)
 {
     EntityStore &store = s.station->bo->store();
     const std::optional<Json> open = store.findById(QStringLiteral("Sale"), kOpenBill);
     if (!open)
         qFatal("no open bill");
+    const std::string mark = billId.mid(5, 3).toStdString();
     Json bill = *open;
-    bill["id"] = kPartPaidBill.toStdString();
-    bill["sale_number"] = "S-000021";
+    bill["id"] = billId.toStdString();
+    bill["sale_number"] = "S-000" + mark;
     // On a table of its own unless asked, out of the way of the splits of T1.
     bill["table_id"] = *tableNamed(table).id;
     bill["table_name"] = table.toStdString();
@@ -61,28 +73,36 @@ inline void storePartPaidBill(GuardedStation &s, double paid, const QString &tab
     bill["customer_id"] = "c0000001-0000-4000-8000-000000000001";
     bill["customer_name"] = "Sophea Lim";
     for (Json &line : bill["sale_products"]) {
-        line["id"] = idOfCopy(line["id"]);
-        line["sale_id"] = kPartPaidBill.toStdString();
+        line["id"] = idOfCopy(line["id"], mark);
+        line["sale_id"] = billId.toStdString();
         if (line.contains("sale_order") && line["sale_order"].is_object())
-            line["sale_order"]["id"] = idOfCopy(line["sale_order"]["id"]);
+            line["sale_order"]["id"] = idOfCopy(line["sale_order"]["id"], mark);
         if (!line.contains("sale_product_modifiers") || !line["sale_product_modifiers"].is_array())
             continue;
         for (Json &option : line["sale_product_modifiers"]) {
-            option["id"] = idOfCopy(option["id"]);
+            option["id"] = idOfCopy(option["id"], mark);
             option["sale_product_id"] = line["id"];
         }
     }
+    const PaymentTypeModel *type = nullptr;
+    for (const PaymentTypeModel &t : App::paymentTypeList) {
+        if (t.id == typeId)
+            type = &t;
+    }
+    if (!type)
+        qFatal("no payment type %d", typeId);
     Json payment = Json::object();
-    payment["id"] = "5f000021-0000-4000-8000-000000000021";
-    payment["sale_id"] = kPartPaidBill.toStdString();
+    payment["id"] = "5f000" + mark + "-0000-4000-8000-000000000" + mark;
+    payment["sale_id"] = billId.toStdString();
     payment["payment_amount"] = paid;
     payment["exchange_rate"] = 1.0;
     payment["change_exchange_rate"] = 1.0;
     payment["change_amount"] = 0.0;
-    payment["currency_id"] = 1;
-    payment["payment_type_id"] = 3;
-    payment["payment_type_name_en"] = "Card";
-    payment["payment_type_group"] = "Card";
+    payment["currency_id"] = type->currency_id.value_or(1);
+    payment["payment_type_id"] = typeId;
+    payment["payment_type_name_en"] = type->payment_type_name_en.value_or(QString()).toStdString();
+    payment["payment_type_group"] = type->payment_type_group.value_or(QString()).toStdString();
+    payment["is_credit"] = type->is_credit;
     payment["is_deleted"] = false;
     payment["is_payment_from_pos"] = false;
     bill["sale_payments"] = Json::array({ payment });
@@ -102,6 +122,53 @@ inline SaleModel readBill(GuardedStation &s, const QString &id, bool edit)
     return bill;
 }
 
+// The cash the drawer's statement counts as taken on the shift's paid bills (less the change given), in the main
+// currency, as the server answers the drawer page.
+inline double drawerCash()
+{
+    const server_read::Answer<drawer_statement::Rows> read = run(drawer_statement::readForCheck(
+        App::currentWorkingDay.id.value_or(QString()), App::currentCashierShift.id.value_or(QString())));
+    if (!read.read || !read.found)
+        qFatal("the drawer's statement could not be read");
+    double sum = 0;
+    for (const CashDrawerAmountInfoModel &row : *read.found) {
+        if (row.transaction_type == QStringLiteral("Cash Collected"))
+            sum += row.base_currency_amount.value_or(0.0);
+    }
+    return sum;
+}
+
+// The cash in the main currency that these payments (those not deleted) put in the drawer: each cash payment's amount,
+// less its change when `net`.
+inline double cashOf(const std::vector<SalePaymentModel> &payments, bool net)
+{
+    const auto isCash = [](std::optional<int> typeId) {
+        for (const PaymentTypeModel &t : App::paymentTypeList) {
+            if (t.id == typeId)
+                return t.payment_type_group == QStringLiteral("Cash");
+        }
+        return false;
+    };
+    double sum = 0;
+    for (const SalePaymentModel &p : payments) {
+        const double rate = p.exchange_rate.value_or(1.0);
+        if (p.is_deleted == true || !(rate > 0) || !isCash(p.payment_type_id))
+            continue;
+        sum += (p.payment_amount.value_or(0.0) - (net ? p.change_amount.value_or(0.0) : 0.0)) / rate;
+    }
+    return sum;
+}
+
+// A payment type that gives change: one that allows it and is no credit, single or free-of-charge payment.
+inline bool typeGivesChange(std::optional<int> typeId)
+{
+    for (const PaymentTypeModel &t : App::paymentTypeList) {
+        if (t.id == typeId)
+            return t.allow_change == true && !t.is_credit && t.is_single_payment != true && t.is_foc != true;
+    }
+    return false;
+}
+
 // The settle step of the driver, and what it counts for the random sequences.
 class SettleChecks : public StepChecks
 {
@@ -111,6 +178,9 @@ public:
     int billsClosed = 0;
     int surplusesGivenBack = 0;
     int couponsOnPaidPart = 0;
+    // What the last settle moved the drawer's cash by, and the bill it closed.
+    double drawerMoved = 0;
+    QString lastClosedId;
 
 protected:
     // "settle page": the payment page opened (the payments entered so far kept), the rest paid in cash, then the
@@ -120,8 +190,14 @@ protected:
         const SaleModel before = SaleController::copyOf(c()->sale());
         const QString id = before.id.value_or(QString());
         const double surplus = sale_surplus::of(before);
-        const double voucherBefore = voucherBalance();
+        const double voucherBefore = storedVoucherBalance();
         const qsizetype savesBefore = m_s.station->saves().size();
+        const double drawerBefore = drawerCash();
+        // The cash the bill already holds is in the drawer; its statement counts it once the bill is paid.
+        const Json storedBefore = uuid::isEmpty(id) ? Json() : m_s.station->storedBill(id);
+        const bool countedBefore = storedBefore.is_object() && storedBefore.value("is_closed", false) == true
+            && storedBefore.value("is_deleted", false) != true && inThisShift(storedBefore);
+        const double heldCash = cashOf(before.sale_payments.value_or(std::vector<SalePaymentModel> {}), true);
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
@@ -156,12 +232,25 @@ protected:
             if (!m_s.settle())
                 return false;
         }
+        // The cash the cashier took at this close, and what was given back in cash.
+        const double tendered = cashOf(c()->payments(), false);
+        const double givenBack = how == QLatin1String("quick") ? surplus : shownChange;
         closeEntry();
         const Json stored = m_s.station->saves().size() > savesBefore ? closedBill(id) : Json();
         putScreenBack();
         if (stored.is_null())
             return true;
         ++billsClosed;
+        lastClosedId = QString::fromStdString(stored.value("id", std::string()));
+
+        // The drawer's cash moves by what went in and out of it: the cash taken now less the change given, and the
+        // cash the bill held before, once it counts.
+        drawerMoved = drawerCash() - drawerBefore;
+        const double moved = tendered - givenBack + (countedBefore ? 0.0 : heldCash);
+        if (std::abs(drawerMoved - moved) > 1e-6)
+            m_found << QStringLiteral(
+                "the drawer's cash moved by %1, the cash in and out by %2 (taken %3, given back %4)")
+                           .arg(num(drawerMoved), num(moved), num(tendered), num(givenBack));
 
         // What it holds is its total: to half a cent, paid in full and no more.
         const SaleModel closed = SaleModel::fromJson(stored);
@@ -169,6 +258,14 @@ protected:
         const double net = heldNet(closed);
         if (!money_precision::sameAmount(net, total - closed.rounding_amount))
             m_found << QStringLiteral("closed at %1 holding %2").arg(num(total), num(net));
+        // No change sits on a payment whose type gives none.
+        for (const SalePaymentModel &p : closed.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+            if (p.is_deleted != true && p.change_amount.value_or(0.0) > kTolerance
+                && !typeGivesChange(p.payment_type_id))
+                m_found << QStringLiteral("change of %1 on a payment of type %2, which gives none")
+                               .arg(num(p.change_amount.value_or(0.0)))
+                               .arg(p.payment_type_id.value_or(0));
+        }
         // What it held beyond its total was shown as change before it closed.
         if (surplus > 0) {
             ++surplusesGivenBack;
@@ -189,9 +286,9 @@ protected:
                     == 0
             ? stored.value("coupon_voucher_amount", Json(0.0)).get<double>()
             : 0.0;
-        if (!near(voucherBefore - voucherBalance(), saved - took))
+        if (!near(voucherBefore - storedVoucherBalance(), saved - took))
             m_found << QStringLiteral("the voucher gave %1 for a coupon saved at %2")
-                           .arg(num(voucherBefore - voucherBalance()), num(saved));
+                           .arg(num(voucherBefore - storedVoucherBalance()), num(saved));
         return true;
     }
 
@@ -214,11 +311,17 @@ protected:
     }
 
 private:
-    double voucherBalance()
+    // A bill of the drawer's statement: of the open working day, and of its shift or of none.
+    static bool inThisShift(const Json &bill)
     {
-        const std::optional<Json> voucher
-            = m_s.station->bo->store().findById(QStringLiteral("CouponVoucher"), kVoucherCPV1001);
-        return voucher ? voucher->value("total_balance", Json(0.0)).get<double>() : 0.0;
+        const auto idOf = [&bill](const char *key) {
+            const Json v = bill.value(key, Json());
+            return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
+        };
+        const QString shift = idOf("cashier_shift_id");
+        return idOf("working_day_id").compare(App::currentWorkingDay.id.value_or(QString()), Qt::CaseInsensitive) == 0
+            && (shift.isEmpty()
+                || shift.compare(App::currentCashierShift.id.value_or(QString()), Qt::CaseInsensitive) == 0);
     }
 
     // The bill as the server holds it once closed; null when it is not closed (the settle was refused). A new bill is

@@ -16,6 +16,9 @@ namespace money {
 
 using namespace guarded_fixture;
 
+// The voucher the steps apply ("CPV1001").
+inline const QString kVoucherCPV1001 = QStringLiteral("c7100001-0000-4000-8000-000000000000");
+
 // The state the driver's steps leave and what it checks of them; the driver derives from it.
 class StepChecks
 {
@@ -30,6 +33,7 @@ public:
     QStringList faults()
     {
         QStringList out = m_found;
+        out += voucherFaults();
         if (m_split) {
             out += splitFaults();
             return out;
@@ -54,6 +58,11 @@ public:
         return sum;
     }
 
+    // The voucher's top-ups as they stand: what it holds and what the bills' coupons took of it. The steps refund
+    // nothing, so from here on its balance is these less the coupons of the bills not deleted; a test that changes
+    // the voucher as another station would counts them again.
+    void countTopUps() { m_voucherTopUps = storedVoucherBalance() + storedCoupons(); }
+
     // Saves the steps made, so that random sequences cannot pass without saving.
     int billsSaved = 0;
     // Every reset puts back the bills and vouchers the store held at the first one (with the vouchers and the
@@ -72,6 +81,8 @@ protected:
     // The split at its start: the worth of its lines, what the bills came to and whether any had a bill discount.
     double m_splitWorth = 0;
     double m_splitTotal = 0;
+    // The voucher's top-ups, once the store is kept between sequences.
+    std::optional<double> m_voucherTopUps;
 
     void restoreStore()
     {
@@ -85,12 +96,51 @@ protected:
                 m_s.station->bo->loadParkedSales();
             m_storedSales = store.rows(QStringLiteral("Sale"));
             m_storedVouchers = store.rows(QStringLiteral("CouponVoucher"));
+            countTopUps();
             return;
         }
         store.rows(QStringLiteral("Sale")) = *m_storedSales;
         store.rows(QStringLiteral("CouponVoucher")) = *m_storedVouchers;
         // The bill on screen is read with its stamp again, as the store now holds it.
         c()->mergeSale = std::optional<SaleModel> {};
+        countTopUps();
+    }
+
+    // What the fixture's voucher CPV1001 holds on the server, and what the coupons of the bills not deleted take of
+    // it.
+    double storedVoucherBalance() const
+    {
+        const std::optional<Json> voucher
+            = m_s.station->bo->store().findById(QStringLiteral("CouponVoucher"), kVoucherCPV1001);
+        return voucher ? voucher->value("total_balance", Json(0.0)).get<double>() : 0.0;
+    }
+    double storedCoupons() const
+    {
+        double sum = 0;
+        for (const Json &bill : m_s.station->bo->store().rows(QStringLiteral("Sale"))) {
+            const Json voucher = bill.value("coupon_voucher_id", Json());
+            const Json amount = bill.value("coupon_voucher_amount", Json());
+            if (bill.value("is_deleted", false) != true && voucher.is_string() && amount.is_number()
+                && QString::fromStdString(voucher.get<std::string>()).compare(kVoucherCPV1001, Qt::CaseInsensitive)
+                    == 0)
+                sum += amount.get<double>();
+        }
+        return sum;
+    }
+
+    QStringList voucherFaults() const
+    {
+        if (!m_voucherTopUps)
+            return {};
+        const double balance = storedVoucherBalance();
+        const double coupons = storedCoupons();
+        QStringList out;
+        if (std::abs(balance - (*m_voucherTopUps - coupons)) > 1e-6)
+            out << QStringLiteral("the voucher holds %1, its top-ups %2 less the coupons of the live bills %3")
+                       .arg(num(balance), num(*m_voucherTopUps), num(coupons));
+        if (balance < -kTolerance)
+            out << QStringLiteral("the voucher holds %1, below 0").arg(num(balance));
+        return out;
     }
 
     void loadVouchers()

@@ -22,6 +22,7 @@
 #include "core/controllers/sale_redeem_controllers/redeem_popup_routes.h"
 #include "core/controllers/sale_redeem_controllers/sale_redeem_controller.h"
 #include "money_station.h"
+#include "money_voucher_steps.h"
 #include "wait_until.h"
 
 #include <map>
@@ -264,55 +265,10 @@ class TstDaySummaries : public QObject
     }
 
     // Opens the voucher page as the list does: a new voucher, or the saved one of this code.
-    CouponVoucherAddEditTransactionController *voucherPage(const QString &code = {}, const QString &id = {})
-    {
-        Registry::instance().remove<CouponVoucherAddEditTransactionController>();
-        auto *page = Registry::instance().put<CouponVoucherAddEditTransactionController>(code, id);
-        if (!waitUntil([&] { return !page->isLoading(); }, 8000) || !s.settle())
-            return nullptr;
-        return page;
-    }
-
-    // A new voucher with its first top-up, saved; gives the voucher's id.
-    QString topUp(const QString &code, const QString &amount)
-    {
-        auto *page = voucherPage();
-        if (!page || page->couponVoucherTransactions().empty())
-            return {};
-        CouponVoucherTransactionItemState row(page->couponVoucherTransactions().front(), page->activeTransactionCount(),
-            CouponVoucherAddEditTransactionController::getPaymentTypes(), {},
-            [page](CouponVoucherTransactionModel &t) { page->onValueTransactionChanged(t); });
-        row.initState();
-        row._onAmountValueChanged(amount);
-        QCoreApplication::processEvents();
-        page->onCouponNumberChanged(code);
-        run(page->onSavePressed());
-        if (!s.settle())
-            return {};
-        for (const Json &v : s.station->bo->collection(QStringLiteral("CouponVoucher"))) {
-            if (v.value("coupon_number", std::string()) == code.toStdString())
-                return QString::fromStdString(v.value("id", std::string()));
-        }
-        return {};
-    }
-
     bool topUpAndRefundAVoucher()
     {
-        if (topUp(kVoucherCode, QStringLiteral("20")).isEmpty())
-            return false;
-        CouponVoucherController *list = started<CouponVoucherController>();
-        if (!list)
-            return false;
-        run(list->onCurrentIndexSelected(1));
-        auto *refund = Registry::instance().find<CouponVoucherRefundController>();
-        if (!refund)
-            return false;
-        run(refund->onScannerRead(kVoucherCode));
-        if (!s.settle() || !s.ui().lastOpened(coupon_voucher_routes::refundDialog))
-            return false;
-        refund->onValueChanged(QStringLiteral("5"));
-        run(refund->onAcceptPressed());
-        if (!s.settle() || s.station->bo->requestsTo(QStringLiteral("CouponVoucher/Refund")).isEmpty())
+        if (topUpNewVoucher(s, kVoucherCode, QStringLiteral("20")).isEmpty()
+            || !refundVoucher(s, kVoucherCode, QStringLiteral("5")))
             return false;
         made[QStringLiteral("coupon")][QStringLiteral("count")] += 1;
         made[QStringLiteral("coupon")][QStringLiteral("revenue")] += 15.0;
@@ -322,8 +278,8 @@ class TstDaySummaries : public QObject
     // A top-up of 7 taken back within the shift: its row deleted on the voucher's page and the voucher saved.
     bool aTopUpDeleted()
     {
-        const QString id = topUp(QStringLiteral("DAY-2"), QStringLiteral("7"));
-        auto *page = id.isEmpty() ? nullptr : voucherPage(QStringLiteral("DAY-2"), id);
+        const QString id = topUpNewVoucher(s, QStringLiteral("DAY-2"), QStringLiteral("7"));
+        auto *page = id.isEmpty() ? nullptr : voucherPage(s, QStringLiteral("DAY-2"), id);
         if (!page || page->couponVoucherTransactions().empty())
             return false;
         CouponVoucherTransactionItemState row(page->couponVoucherTransactions().front(), page->activeTransactionCount(),

@@ -7,7 +7,7 @@
 #include "core/app/money_precision.h"
 #include "core/languages/language.h"
 #include "models/test_registry.h"
-#include "money_station.h"
+#include "money_rows.h"
 
 using namespace money;
 
@@ -25,111 +25,19 @@ Json &storedOpenBill(SaleStation &station)
 
 } // namespace
 
-class TstSaleMoney : public QObject
+class TstSaleMoney : public QObject, MoneyRows
 {
     Q_OBJECT
 
-    GuardedStation s;
-    std::unique_ptr<Driver> driver;
-    SaleModel openBill;
-
-    // A new bill on the table, as the sale screen opens it.
-    SaleModel newBill(const QString &tableName)
-    {
-        return run(
-            s.station->service().onCreateSale(0, saleTypeNamed(QStringLiteral("Dine in")), tableNamed(tableName)));
-    }
-    SaleModel start(const QString &which)
-    {
-        if (which == QLatin1String("open"))
-            return openBill;
-        // Read before the driver's first start, which keeps the store as it is then for every later one.
-        if (which == QLatin1String("partpaid")) {
-            storePartPaidBill(s, 10.0);
-            return readBill(s, kPartPaidBill, false);
-        }
-        if (which == QLatin1String("receipt"))
-            return readBill(s, kClosedBill, true);
-        if (which == QLatin1String("besidepaid")) {
-            storePartPaidBill(s, 10.0, QStringLiteral("T1"));
-            return openBill;
-        }
-        return newBill(which == QLatin1String("new") ? QStringLiteral("T3") : which);
-    }
-
-    // Runs the steps, checking the bill after each one.
-    void walk(const QString &steps)
-    {
-        const QString fault = driver->walk(stepsOf(steps));
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    }
-
-    void check(const QString &checks)
-    {
-        const std::vector<int> active = activeIndexes(s.c);
-        const auto &lines = s.c->sale().get_sale_products();
-        for (const QString &item : checks.split(u';', Qt::SkipEmptyParts)) {
-            const QStringList w = item.trimmed().split(u' ');
-            const QString what = w[0];
-            const double value = w.last().toDouble();
-            const auto lineAt = [&](int n) -> const SaleProductModel & { return lines[size_t(active.at(size_t(n)))]; };
-            if (what == QLatin1String("told")) {
-                QVERIFY2(wasTold(s.ui(), w[1]), qPrintable(item + QStringLiteral(": ") + snackbarsOf(s.ui())));
-            } else if (what == QLatin1String("net")) {
-                QVERIFY2(near(lineAt(w[1].toInt()).get_net_sale(), value), qPrintable(item));
-            } else if (what == QLatin1String("discount")) {
-                QVERIFY2(near(lineAt(w[1].toInt()).sale_product_discount_value, value), qPrintable(item));
-            } else if (what == QLatin1String("voided")) {
-                QVERIFY2(lines.back().is_deleted == true && near(lines.back().sale_product_discount_value, value),
-                    qPrintable(item));
-            } else if (what == QLatin1String("total")) {
-                QVERIFY2(near(s.c->sale().get_total_amount(), value),
-                    qPrintable(item + QStringLiteral(": ") + num(s.c->sale().get_total_amount())));
-            } else if (what == QLatin1String("tax")) {
-                QVERIFY2(near(s.c->sale().get_total_tax_amount(), value), qPrintable(item));
-            } else if (what == QLatin1String("billdiscount")) {
-                QVERIFY2(near(s.c->sale().sale_discount_value, value), qPrintable(item));
-            } else if (what == QLatin1String("share")) {
-                QVERIFY2(near(lineAt(w[1].toInt()).sale_discount_value, value), qPrintable(item));
-            } else if (what == QLatin1String("qty")) {
-                QVERIFY2(near(lineAt(w[1].toInt()).quantity, value), qPrintable(item));
-            } else if (what == QLatin1String("coupon")) {
-                QVERIFY2(near(s.c->sale().couponAmount(), value),
-                    qPrintable(item + QStringLiteral(": ") + num(s.c->sale().couponAmount())));
-            } else if (what == QLatin1String("closed")) {
-                QVERIFY2(driver->billsClosed == int(value), qPrintable(item));
-            } else if (what == QLatin1String("givenback")) {
-                QVERIFY2(driver->surplusesGivenBack == int(value), qPrintable(item));
-            } else if (what == QLatin1String("column")) {
-                // column <n> <total>: the n-th bill of the split; "column <n> line <k> discount <v>" its k-th line
-                QVERIFY2(driver->split(), qPrintable(item));
-                const SaleModel &bill = driver->split()->bills().at(size_t(w[1].toInt())).sale;
-                if (w.size() > 3) {
-                    const SaleProductModel &l = bill.get_sale_products().at(size_t(w[3].toInt()));
-                    QVERIFY2(near(l.sale_product_discount_value, value), qPrintable(item));
-                } else {
-                    QVERIFY2(near(bill.get_total_amount(), value), qPrintable(item));
-                }
-            } else {
-                QFAIL(qPrintable(QStringLiteral("unknown check ") + item));
-            }
-        }
-    }
-
 private Q_SLOTS:
     void initTestCase() { setupLocator(); }
-    void init()
-    {
-        QVERIFY(startDriver(s, driver));
-        openBill = SaleController::copyOf(s.c->sale());
-    }
-    void cleanup() { stopDriver(s, driver); }
+    void init() { QVERIFY(startRows()); }
+    void cleanup() { stopRows(); }
 
     void theBillHoldsWhateverTheOrderOfSteps_data()
     {
-        // "new" (T3), "open" (the fixture's open bill), "partpaid" (a bill of T5 with 10 of its 15.5925 paid
-        // elsewhere), "besidepaid" (the open bill, that part-paid bill on its table T1 beside it), "receipt" (the paid
-        // receipt of T3 opened for editing: 2.8875, of which 2 taken elsewhere stays) or a table's new bill
+        // The bill the steps start from (MoneyRows::start); the bills that hold payments are in
+        // tst_sale_money_held.cpp.
         QTest::addColumn<QString>("bill");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("checks");
@@ -322,34 +230,6 @@ private Q_SLOTS:
                                                             << "press 203; qty 3; price 1.1; tax 000; coupon 3.29"
                                                             << "coupon 0; told coupon_not_enough_credit_balance";
 
-        // A coupon on a bill that already holds a payment takes only what is left: the bill closes at what it holds
-        // and the voucher gives what the bill saved (the settle checks both).
-        QTest::newRow("a coupon on a bill part-paid elsewhere, paid on the payment page")
-            << "partpaid"
-            << "coupon; settle page"
-            << "coupon 5.5925; total 10; closed 1";
-        QTest::newRow("a coupon on a bill part-paid elsewhere, by quick pay") << "partpaid"
-                                                                              << "coupon; settle quick"
-                                                                              << "coupon 5.5925; total 10; closed 1";
-        QTest::newRow("a coupon on an edited receipt that holds a payment") << "receipt"
-                                                                            << "coupon; settle page"
-                                                                            << "coupon 0.8875; total 2; closed 1";
-        QTest::newRow("no coupon on a receipt lowered below what it holds")
-            << "receipt"
-            << "sel 0; price 0.5; coupon"
-            << "coupon 0; told coupon_nothing_left_to_pay";
-
-        // A paid receipt opened for editing and lowered below what it holds (2 taken elsewhere for 0.5775) closes only
-        // once the 1.4225 over was shown as change, and with it recorded as given back.
-        QTest::newRow("an edited receipt lowered below what it holds, paid on the payment page")
-            << "receipt"
-            << "sel 0; price 0.5; settle page"
-            << "total 0.5775; closed 1; givenback 1";
-        QTest::newRow("an edited receipt lowered below what it holds, by quick pay")
-            << "receipt"
-            << "sel 0; price 0.5; settle quick"
-            << "total 0.5775; closed 1; givenback 1";
-
         // A split saves what it shows: the bill on screen with its changes not yet saved, a refilled bill with the
         // coupon it showed.
         QTest::newRow("split over a 10 % discount not yet saved") << "open"
@@ -363,42 +243,13 @@ private Q_SLOTS:
             << "coupon; reopen; split; newbill; cut 0 0 0 1; cut 0 0 0 1; cut 0 0 0 1; cut 0 0 0 1; cut 0 0 0 1; "
                "savesplit"
             << "";
-
-        // A bill part-paid elsewhere on the table is a bill of the split like another, of its own lines: it is not
-        // taken off, never left without lines, and a line moved out of it joins no line of another bill. The split's
-        // bills: the open bill, S-000002, the part-paid bill.
-        QTest::newRow("split beside a part-paid bill: taken off twice, refused")
-            << "besidepaid"
-            << "groups 2 100; split; rmbill 1; rmbill 1"
-            << "told split_bill_holds_payment; column 1 15.5925";
-        QTest::newRow("split beside a part-paid bill: its line moved above a line at 100 %")
-            << "besidepaid"
-            << "groups 2 100; split; cut 2 1 0 0"
-            << "column 0 line 0 discount 0; column 2 13.86";
-        QTest::newRow("split beside a part-paid bill: every line moved out of it, saved")
-            << "besidepaid"
-            << "groups 2 100; split; cut 2 0 0 0; cut 2 0 0 0; cut 2 0 0 0; cut 2 0 0 0; cut 2 0 0 0; savesplit"
-            << "";
-        // A voided line is no line of the bill: the last line charged stays with the payment.
-        QTest::newRow("split beside a part-paid bill: all but its voided line moved out")
-            << "besidepaid"
-            << "split; cut 2 0 0 0; cut 2 0 0 0; cut 2 1 0 0; cut 2 1 0 0"
-            << "told split_bill_holds_payment; column 2 3.465";
-        QTest::newRow("a part-paid bill split: all but its voided line moved to a new bill, saved")
-            << "partpaid"
-            << "split; newbill; cut 0 0 0 1; cut 0 0 0 1; cut 0 1 0 1; cut 0 1 0 1; savesplit"
-            << "";
     }
     void theBillHoldsWhateverTheOrderOfSteps()
     {
         QFETCH(QString, bill);
         QFETCH(QString, steps);
         QFETCH(QString, checks);
-        driver->reset(start(bill), bill == QLatin1String("receipt"));
-        walk(steps);
-        if (QTest::currentTestFailed())
-            return;
-        check(checks);
+        runRow(bill, steps, checks);
     }
 
     // What the cashier is asked to pay is what the server keeps, closed or reopened.

@@ -1,10 +1,12 @@
 // Random sequences of what a cashier can do to a bill, from fixed seeds, saving it, opening it again, saving
 // splits and merges on the way, and half of them closing it on the payment page or by quick pay: after every step
-// the bill must hold (money::faults), every save must store what was shown, and no bill closes holding more than its
-// total unless that surplus was shown as change (money_settle.h). They start from a new bill, an open one, one
-// part-paid elsewhere (on the open bill's table, so that splits take it in from both) and a paid receipt opened for
-// editing. A sequence that breaks it is cut down to the fewest steps that still break it, and those are what the
-// failure prints, ready to become a row of tst_sale_money.
+// the bill must hold (money::faults) and the voucher hold its top-ups less the coupons of the live bills, never below
+// 0; every save must store what was shown; no bill closes holding more than its total unless that surplus was shown
+// as change, no change sits on a payment whose type gives none, and the drawer's cash moves by what went in and out of
+// it (money_settle.h). They start from a new bill, an open one, one part-paid elsewhere (on the open bill's table, so
+// that splits take it in from both), a paid receipt opened for editing and one holding a card deposit over its total. A
+// sequence that breaks it is cut down to the fewest steps that still break it, and those are what the failure prints,
+// ready to become a row of tst_sale_money.
 
 #include "core/languages/language.h"
 #include "models/test_registry.h"
@@ -18,7 +20,7 @@ namespace {
 
 constexpr int kSequences = 100;
 // Sequences after those from the bills without payments, from the bills that already hold some.
-constexpr int kPaidSequences = 60;
+constexpr int kPaidSequences = 90;
 constexpr int kShortest = 6;
 constexpr int kLongest = 18;
 
@@ -131,8 +133,8 @@ class TstSaleMoneyProperty : public QObject
         SaleModel bill;
         bool edit = false; // a closed receipt opened for editing
     };
-    // The open bill, a new bill of T3 and one of T6; then a bill part-paid elsewhere and a paid receipt opened for
-    // editing.
+    // The open bill, a new bill of T3 and one of T6; then a bill part-paid elsewhere, a paid receipt opened for
+    // editing and a bill that holds a card deposit over its total.
     std::vector<Start> bills;
     static constexpr std::size_t kUnpaidStarts = 3;
     static constexpr std::size_t kPartPaidStart = kUnpaidStarts;
@@ -176,6 +178,8 @@ private Q_SLOTS:
         storePartPaidBill(s, 10.0, QStringLiteral("T1"));
         bills.push_back({ readBill(s, kPartPaidBill, false) });
         bills.push_back({ readBill(s, kClosedBill, true), true });
+        storePartPaidBill(s, 20.0, QStringLiteral("T5"), kCardType, kDepositBill);
+        bills.push_back({ readBill(s, kDepositBill, false) });
     }
     void cleanup() { stopDriver(s, driver); }
 

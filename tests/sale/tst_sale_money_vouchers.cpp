@@ -6,6 +6,7 @@
 #include "core/services/api_service/api.h"
 #include "models/test_registry.h"
 #include "money_station.h"
+#include "money_voucher_steps.h"
 
 using namespace money;
 
@@ -75,6 +76,7 @@ private Q_SLOTS:
         if (what == QLatin1String("voucher")) {
             walk(QStringLiteral("press 203; price 10; coupon"));
             storedVoucher(*s.station)["total_balance"] = 20.0;
+            driver->countTopUps();
             QVERIFY(s.c->sale().couponAmount() > 10);
             // The other station's bill takes 12 of the 20 at its save.
             other["coupon_voucher_id"] = kVoucherId;
@@ -110,6 +112,69 @@ private Q_SLOTS:
         QVERIFY(s.station->saves().size() == 1);
         if (what == QLatin1String("voucher"))
             QVERIFY(near(storedVoucher(*s.station)["total_balance"].get<double>(), 8.0));
+    }
+
+    // A voucher whose balance ends in half a cent (50 less a coupon of 8.085: 41.915) shows 41.92: a bill or a refund
+    // of what it shows takes it whole, and so does one of the cent it shows of its last half cent (41.91 refunded
+    // leaves 0.0050000000000026). Nothing is left on it that shows, and it never goes below 0.
+    void aVoucherGivesWhatItShows_data()
+    {
+        QTest::addColumn<QString>("first"); // a refund before, or ""
+        QTest::addColumn<QString>("how"); // "spend" (a bill of that price) or "refund"
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("spent whole") << ""
+                                     << "spend"
+                                     << "41.92";
+        QTest::newRow("refunded whole") << ""
+                                        << "refund"
+                                        << "41.92";
+        QTest::newRow("refunded but the last cent shown, then the cent refunded") << "41.91"
+                                                                                  << "refund"
+                                                                                  << "0.01";
+        QTest::newRow("refunded but the last cent shown, then the cent spent") << "41.91"
+                                                                               << "spend"
+                                                                               << "0.01";
+    }
+    void aVoucherGivesWhatItShows()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, how);
+        QFETCH(QString, amount);
+        const QString code = QStringLiteral("HALF-1");
+        // The voucher, the bills and the refunds of the row build on each other.
+        driver->restoresStore = false;
+        setFeature(QStringLiteral("CPV"), true);
+        const QString id = topUpNewVoucher(s, code, QStringLiteral("50"));
+        QVERIFY(!id.isEmpty());
+        const auto balance = [&] {
+            const std::optional<Json> v = s.station->bo->store().findById(QStringLiteral("CouponVoucher"), id);
+            return v ? v->value("total_balance", Json(0.0)).get<double>() : -1.0;
+        };
+        // A bill on it; 7 with its taxes (10 % and 5 %) is 8.085.
+        const auto payWithIt = [&](const QString &table, const QString &steps) {
+            driver->reset(newBill(table));
+            walk(steps);
+            run(s.c->onApplyCouponVoucher(code));
+            QVERIFY(s.settle());
+            walk(QStringLiteral("settle page"));
+        };
+        payWithIt(QStringLiteral("T3"), QStringLiteral("press 203; price 7"));
+        QVERIFY2(near(balance(), 50 - 8.085), qPrintable(num(balance())));
+        if (!first.isEmpty())
+            QVERIFY2(refundVoucher(s, code, first), qPrintable(snackbarsOf(s.ui())));
+        const double left = balance();
+        QCOMPARE(App::mainCurrencyFormat(left), App::mainCurrencyFormat(amount.toDouble()));
+        if (how == QLatin1String("refund")) {
+            QVERIFY2(refundVoucher(s, code, amount), qPrintable(snackbarsOf(s.ui())));
+        } else {
+            payWithIt(QStringLiteral("T4"), QStringLiteral("press 203; price ") + amount + QStringLiteral("; tax 000"));
+            const Json paid = s.station->bo->collection(QStringLiteral("Sale")).back();
+            QCOMPARE(paid.value("is_closed", false), true);
+            QVERIFY2(near(paid["coupon_voucher_amount"].get<double>(), left),
+                qPrintable(num(paid["coupon_voucher_amount"].get<double>())));
+        }
+        QVERIFY2(balance() >= 0 && App::mainCurrencyFormat(balance()) == App::mainCurrencyFormat(0),
+            qPrintable(num(balance())));
     }
 
     // A bill's coupon is on one bill at a time: a merge into a bill with a coupon of its own is refused until one is

@@ -220,34 +220,50 @@ private Q_SLOTS:
     }
 
     // A bill a cent above a round payment is not closed a cent short: the settle refuses until the cent is paid,
-    // then saves the bill closed with both payments.
+    // then saves the bill closed with both payments. The main currency's pattern counts every decimal it shows,
+    // required or optional.
     void theLastCentIsPaidBeforeTheBillCloses_data()
     {
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("first");
-        QTest::newRow("10.01 paid 10") << 10.01 << "10";
-        QTest::newRow("2.01 paid 2") << 2.01 << "2";
+        QTest::addColumn<QString>("rest");
+        QTest::addColumn<QString>("pattern"); // of the main currency
+        QTest::newRow("10.01 paid 10") << 10.01 << "10"
+                                       << "0.01"
+                                       << "#,##0.00";
+        QTest::newRow("2.01 paid 2") << 2.01 << "2"
+                                     << "0.01"
+                                     << "#,##0.00";
+        for (const char *pattern : { "#,##0.##", "#,##0.0#", "#,##0.00", "#,###.00##" })
+            QTest::addRow("15.53 paid 15.49 in %s", pattern) << 15.53 << "15.49"
+                                                             << "0.04" << QString::fromLatin1(pattern);
     }
     void theLastCentIsPaidBeforeTheBillCloses()
     {
         QFETCH(double, total);
         QFETCH(QString, first);
+        QFETCH(QString, rest);
+        QFETCH(QString, pattern);
+        for (CurrencyModel &c : App::currencyList) {
+            if (c.is_main == true)
+                c.currency_format = pattern;
+        }
         SalePaymentController *p = startEntry(total);
         QVERIFY(p);
         press(p, QStringLiteral("1:") + first);
-        QCOMPARE(p->inputAmount(), QStringLiteral("0.01"));
+        QCOMPARE(p->inputAmount(), rest);
         run(sale->onPaymentProcces(QStringLiteral("no_print")));
         QCOMPARE(station->saves().size(), 0);
         QCOMPARE(warnings(QStringLiteral("remaining_amount_cannot_more_than_zero")), 1);
 
-        press(p, QStringLiteral("1:0.01"));
+        press(p, QStringLiteral("1:") + rest);
         QCOMPARE(sale->payments().size(), size_t(2));
         run(sale->onPaymentProcces(QStringLiteral("no_print")));
         QCOMPARE(station->saves().size(), 1);
         const Json body = station->lastSaveBody();
         QCOMPARE(body["is_closed"].get<bool>(), true);
         QCOMPARE(body["sale_payments"].size(), size_t(2));
-        QCOMPARE(body["sale_payments"][1]["payment_amount"].get<double>(), 0.01);
+        QCOMPARE(body["sale_payments"][1]["payment_amount"].get<double>(), rest.toDouble());
         QCOMPARE(body["sale_payments"][1]["change_amount"].get<double>(), 0.0);
         QCOMPARE(body["paid_amount"].get<double>(), total);
         QCOMPARE(body["balance"].get<double>(), 0.0);

@@ -155,10 +155,20 @@ private Q_SLOTS:
         QCOMPARE(bill.is_closed, std::optional<bool>(false));
         QCOMPARE(bill.is_synced, std::optional<bool>(false));
         QCOMPARE(bill.is_print_invoice, std::optional<bool>(false));
-        // The deleted payment is not read; the terminal's own is dropped, the other stays.
-        QCOMPARE(int(bill.sale_payments->size()), 2);
-        for (const SalePaymentModel &p : *bill.sale_payments)
-            QCOMPARE(p.is_deleted, std::optional<bool>(p.is_payment_from_pos == true));
+        // The deleted payment is not read; the terminal's own is dropped, the other stays, and what the dropped one
+        // took (5 in cash) is carried as a new payment of the edit: the drawer holds it.
+        QCOMPARE(int(bill.sale_payments->size()), 3);
+        const SalePaymentModel &dropped = bill.sale_payments->at(0);
+        const SalePaymentModel &carried = bill.sale_payments->at(2);
+        QCOMPARE(dropped.is_deleted, std::optional<bool>(true));
+        QCOMPARE(bill.sale_payments->at(1).is_deleted, std::optional<bool>(false));
+        QCOMPARE(bill.sale_payments->at(1).is_payment_from_pos, std::optional<bool>(false));
+        QVERIFY(uuid::isEmpty(carried.id.value_or(QString())));
+        QCOMPARE(carried.is_deleted, std::optional<bool>(false));
+        QCOMPARE(carried.payment_type_id, dropped.payment_type_id);
+        QCOMPARE(carried.payment_amount, dropped.payment_amount);
+        QCOMPARE(carried.change_amount, dropped.change_amount);
+        QCOMPARE(bill.heldPaymentsAmount(), 7.0);
 
         const SaleModel unchanged = run(station->service().onLoadSale(std::nullopt, false, kClosedBill));
         QCOMPARE(unchanged.status_id, std::optional<int>(4));

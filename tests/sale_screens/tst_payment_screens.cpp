@@ -6,6 +6,7 @@
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
 #include "core/languages/language.h"
 #include "models/test_registry.h"
+#include "payment_screens_fixture.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 
 using namespace sale_fixture;
+using namespace payment_screens;
 
 namespace {
 
@@ -51,66 +53,16 @@ bool drawsInDanger(IconButtonThemeWidget *button)
     return true;
 }
 
-void click(QWidget *w)
-{
-    QVERIFY(w);
-    // A widget just put into a shown layout is shown on the next turn of the event loop.
-    QVERIFY(QTest::qWaitFor([w] { return w->isVisible(); }, 5000));
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-SaleModel billOf(SaleModel bill, double total)
-{
-    SaleProductModel l = line(103, 1, 1);
-    l.price = total;
-    l.is_sale_use_tax_1 = l.is_sale_use_tax_2 = l.is_sale_use_tax_3 = false;
-    bill.sale_products = std::vector<SaleProductModel> { l };
-    bill.is_sale_use_tax_1 = bill.is_sale_use_tax_2 = bill.is_sale_use_tax_3 = false;
-    return bill;
-}
-
-PaymentTypeModel &typeRef(int id)
-{
-    for (PaymentTypeModel &t : App::paymentTypeList) {
-        if (t.id == id)
-            return t;
-    }
-    qFatal("no payment type %d", id);
-}
-
 } // namespace
 
-class TstPaymentScreens : public QObject
+class TstPaymentScreens : public QObject, PaymentScreensFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<SaleStation> station;
-    QWidget *host = nullptr;
-    WidgetUi *widgetUi = nullptr;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        setupLocator();
-        QVERIFY(registerWidgetFonts());
-        TapSurface::setDoubleTapTimeout(60);
-    }
-    void init()
-    {
-        station = std::make_unique<SaleStation>();
-        QVERIFY(station->startSale());
-        App::isPaymentDone = false;
-    }
-    void cleanup()
-    {
-        if (station)
-            ui_port::install(&station->fakeUi());
-        delete host;
-        host = nullptr;
-        widgetUi = nullptr;
-        station.reset();
-        App::isPaymentDone = false;
-    }
+    void initTestCase() { QVERIFY(startTestCase()); }
+    void init() { QVERIFY(start()); }
+    void cleanup() { stop(); }
 
     // --- the keypad on its own
 
@@ -349,67 +301,6 @@ private Q_SLOTS:
             QStringList({ translate("paid") + "|" + App::mainCurrencyFormat(39990.0 / 4000).trimmed() }));
     }
 
-    // A bill lowered below what it holds: 0.58 with 2.00 paid elsewhere. Before any payment is entered the payment
-    // page shows what the bill holds and the 1.42 to give back, and the settle records it as given back.
-    void aBillHoldingMoreThanItsTotalShowsTheChange_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("phone");
-        for (const char *language : { "en", "kh" }) {
-            QTest::addRow("%s, desktop", language) << QString::fromLatin1(language) << false;
-            QTest::addRow("%s, phone", language) << QString::fromLatin1(language) << true;
-        }
-    }
-    void aBillHoldingMoreThanItsTotalShowsTheChange()
-    {
-        QFETCH(QString, language);
-        QFETCH(bool, phone);
-        QVERIFY(openSaleScreen(language, phone ? 400 : 1280, 0.58));
-        SaleModel bill = saleController()->sale();
-        SalePaymentModel held = cashPayment(2.0);
-        held.id = uuid::v4();
-        held.is_payment_from_pos = false;
-        bill.sale_payments = std::vector<SalePaymentModel> { held };
-        saleController()->replaceSale(bill);
-        SalePaymentSummaryWidget *summary = nullptr;
-        IconButtonThemeWidget *pay = nullptr;
-        if (phone) {
-            saleController()->onSmallScreenPaymentPressed();
-            QVERIFY(QTest::qWaitFor([&] { return qobject_cast<SalePaymentScreen *>(widgetUi->topScreen()); }, 5000));
-            auto *page = qobject_cast<SalePaymentScreen *>(widgetUi->topScreen());
-            summary = page->summary();
-            pay = page->withoutPrintButton();
-        } else {
-            SalePaymentModalWidget *dialog = openDialogAgain();
-            QVERIFY(dialog);
-            summary = dialog->summary();
-            pay = dialog->actions()->withoutPrintButton();
-        }
-        QVERIFY(summary && summary->isVisible());
-        const QStringList rows = summary->rows();
-        QCOMPARE(rows.first(), translate("already_paid") + "|" + App::mainCurrencyFormat(2).trimmed());
-        QVERIFY(rows.contains(
-            translate(phone ? "change_amount" : "changed_amount") + "|" + App::mainCurrencyFormat(1.42).trimmed()));
-        // In riel, given out of the main currency: at the change rate.
-        const CurrencyModel riel = *App::getCurrency(2);
-        if (!phone)
-            QVERIFY(rows.contains(translate("changed_amount") + " ("
-                + App::textTranslate(riel.currency_name_en, riel.currency_name_kh) + ")|"
-                + App::currencyFormat(2, 1.42 * riel.change_exchange_rate.value_or(1.0)).trimmed()));
-        QVERIFY(saveScreenshotAt(host,
-            QStringLiteral("payment_surplus_%1_%2").arg(language, QString::fromLatin1(phone ? "phone" : "large")),
-            QSize(phone ? 400 : 1280, 800)));
-
-        station->bo->clear();
-        click(pay);
-        QVERIFY(QTest::qWaitFor([&] { return station->saves().size() == 1; }, 10000));
-        const Json body = station->lastSaveBody();
-        JCOMPARE(body["is_closed"], Json(true));
-        QCOMPARE(body["sale_payments"].size(), size_t(1));
-        QVERIFY(std::abs(body["sale_payments"][0]["change_amount"].get<double>() - 1.42) < 1e-9);
-        QVERIFY(std::abs(body["paid_amount"].get<double>() - 0.58) < 1e-9);
-    }
-
     void theDialogInKhmer()
     {
         SalePaymentModalWidget *dialog = openDialog(QStringLiteral("kh"), 40.0);
@@ -528,80 +419,6 @@ private:
                 out.append(l->text());
         }
         return out;
-    }
-
-    static SaleController *saleController() { return Registry::instance().find<SaleController>(); }
-    SalePaymentModalWidget *currentDialog() const
-    {
-        return widgetUi ? qobject_cast<SalePaymentModalWidget *>(widgetUi->currentDialog()) : nullptr;
-    }
-
-    void pressKeys(SalePaymentModalWidget *dialog, const QStringList &keys)
-    {
-        for (const QString &k : keys)
-            click(dialog->keypad()->key(k));
-    }
-
-    bool openSaleScreen(const QString &language, int width, double total)
-    {
-        App::currentLanguage = language;
-        Language::setCurrent(language);
-        host = new QWidget;
-        host->resize(width, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        widgetUi->setSnackbarDuration(50);
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        if (!QTest::qWaitForWindowExposed(host))
-            return false;
-        QVariantMap args;
-        args.insert(sale_routes::argSaleId, uuid::kEmpty);
-        args.insert(sale_routes::argTable, json::dump(tableNamed(QStringLiteral("T3")).toJson()));
-        args.insert(sale_routes::argSaleType, json::dump(saleTypeNamed(QStringLiteral("Dine in")).toJson()));
-        args.insert(sale_routes::argGuestCover, QStringLiteral("2"));
-        widgetUi->navigate(sale_routes::saleScreen, args);
-        if (!QTest::qWaitFor([] { return saleController() && !saleController()->isLoading(); }, 15000))
-            return false;
-        saleController()->replaceSale(billOf(saleController()->sale(), total));
-        return saleController()->sale().get_total_amount() == total;
-    }
-
-    // The desktop sale screen with a bill of this total, and its payment button pressed.
-    SalePaymentModalWidget *openDialog(const QString &language, double total)
-    {
-        if (!openSaleScreen(language, 1280, total))
-            return nullptr;
-        return openDialogAgain();
-    }
-    SalePaymentModalWidget *openDialogAgain()
-    {
-        auto *screen = qobject_cast<SaleScreen *>(widgetUi->topScreen());
-        if (!screen
-            || !QTest::qWaitFor(
-                [&] {
-                    return screen->largeScreen() && screen->largeScreen()->billButton(QStringLiteral("payment"))
-                        && !screen->largeScreen()->billButton(QStringLiteral("payment"))->isDisabled();
-                },
-                5000))
-            return nullptr;
-        QTest::mouseClick(screen->largeScreen()->billButton(QStringLiteral("payment")), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return currentDialog() != nullptr; }, 5000))
-            return nullptr;
-        return currentDialog();
-    }
-
-    SalePaymentScreen *openPhone(const QString &language, double total)
-    {
-        if (!openSaleScreen(language, 400, total))
-            return nullptr;
-        saleController()->onSmallScreenPaymentPressed();
-        if (!QTest::qWaitFor([&] { return qobject_cast<SalePaymentScreen *>(widgetUi->topScreen()); }, 5000))
-            return nullptr;
-        auto *page = qobject_cast<SalePaymentScreen *>(widgetUi->topScreen());
-        return page;
     }
 };
 

@@ -1,76 +1,19 @@
-// The working-period screens on screen: the open-day and open-shift pages, the close-day and close-shift
-// pages, the pending orders, the cash drawer in its large and small layouts with its add/edit dialog, and
-// the route registration, with screenshots in English and Khmer.
+// The working-period screens on screen: the open-day and open-shift pages (the close pages are in
+// tst_period_close_screens.cpp), the pending orders, the cash drawer in its large and small layouts with its add/edit
+// dialog, and the route registration, with screenshots in English and Khmer.
 
-#include "core/app/setup_locator.h"
-#include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
-#include "core/controllers/cash_drawer_controllers/cash_drawer_dialog.h"
-#include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
-#include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
-#include "core/controllers/home_controllers/home_routes.h"
-#include "core/controllers/report_controllers/report_detail_opening.h"
-#include "core/controllers/working_day_controllers/start_working_day_controller.h"
 #include "models/test_registry.h"
-#include "period_fixture.h"
-#include "screenshot.h"
-#include "ui/app/widget_ui.h"
-#include "ui/screens/cash_drawer_screens/add_cash_drawer_screen_widget.h"
-#include "ui/screens/cash_drawer_screens/cash_drawer_card_widget.h"
-#include "ui/screens/cash_drawer_screens/cash_drawer_kpi_widget.h"
-#include "ui/screens/cash_drawer_screens/cash_drawer_screen.h"
-#include "ui/screens/cash_drawer_screens/pending_order_screen.h"
-#include "ui/screens/cash_drawer_screens/working_period_screens.h"
-#include "ui/screens/cashier_shift_screens/close_cashier_shift_screen.h"
-#include "ui/screens/cashier_shift_screens/start_cashier_shift_screen.h"
-#include "ui/screens/home_screens/home_screens.h"
-#include "ui/screens/receipt_screens/sale_receipt_report_card_widget.h"
-#include "ui/screens/report_screens/report_detail_screen.h"
-#include "ui/screens/report_screens/report_screens.h"
-#include "ui/screens/report_screens/working_day_information_widget.h"
-#include "ui/screens/table_plan_screens/table_plan_screens.h"
-#include "ui/screens/working_day_screens/close_working_day_screen.h"
-#include "ui/screens/working_day_screens/period_block_widget.h"
-#include "ui/screens/working_day_screens/period_header_widget.h"
-#include "ui/screens/working_day_screens/start_working_day_screen.h"
-#include "ui/widgets/button_widget.h"
-#include "ui/widgets/cash_drawer_list_tile_widget.h"
-#include "ui/widgets/icons.h"
-#include "ui/widgets/kpi_currency_widget.h"
-#include "ui/widgets/loading_overlay_widget.h"
-#include "ui/widgets/tap_surface.h"
-#include "ui/widgets/text_input/dropdown_button_widget.h"
-#include "ui/widgets/text_input/text_field_widget.h"
-#include "ui/widgets/text_input/text_input_sheets.h"
-#include "ui/widgets/text_widget.h"
-#include "ui/widgets/window_menu_button_widget.h"
-
-#include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMenu>
-#include <QRegularExpression>
+#include "period_screens_fixture.h"
 
 using namespace period_fixture;
 
-class TstWorkingPeriodScreens : public QObject
+class TstWorkingPeriodScreens : public QObject, PeriodScreensFixture
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        setupLocator();
-        QVERIFY(registerWidgetFonts());
-    }
-    void init() { station = std::make_unique<Station>(); }
-    void cleanup()
-    {
-        if (station)
-            ui_port::install(&station->fakeUi());
-        delete host;
-        host = nullptr;
-        widgetUi = nullptr;
-        station.reset();
-    }
+    void initTestCase() { QVERIFY(startTestCase()); }
+    void init() { start(); }
+    void cleanup() { stop(); }
 
     void theRoutesOfTheHomeEntries()
     {
@@ -165,121 +108,6 @@ private Q_SLOTS:
         QCOMPARE(page->controller()->noteText, QStringLiteral("Till counted"));
         QCOMPARE(page->noteField()->text(), QStringLiteral("Till counted"));
         QVERIFY(saveScreenshots(host, QStringLiteral("start_cashier_shift_") + language));
-    }
-
-    void theCloseDayPage_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "en";
-        QTest::newRow("Khmer") << "kh";
-    }
-    void theCloseDayPage()
-    {
-        QFETCH(QString, language);
-        QVERIFY(open(QString(), language));
-        setDrawer(3);
-        widgetUi->navigate(home_routes::closeWorkingDay, {});
-        CloseWorkingDayLargeScreen *page = nullptr;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                page = closePage<CloseWorkingDayLargeScreen, CloseWorkingDayScreen>();
-                return page && !page->overlay()->isBusy() && page->pendingOrder();
-            },
-            5000));
-        QCOMPARE(page->pendingOrder()->value(), QStringLiteral("3"));
-        const auto *opened = page->findChild<PeriodBlockWidget *>(QStringLiteral("openedBlock"));
-        const WorkingDayModel &day = page->controller()->workingDay();
-        QVERIFY(opened->lines().contains(periodLine(
-            QStringLiteral("station"), App::textTranslate(day.opended_station_name_en, day.opended_station_name_kh))));
-        const auto *closing = page->findChild<PeriodBlockWidget *>(QStringLiteral("closingBlock"));
-        QVERIFY(closing->lines()
-                    .join(QLatin1Char('|'))
-                    .contains(translate(QStringLiteral("by")) + QStringLiteral(" : admin")));
-        QTest::keyClicks(page->noteField()->lineEdit(), QStringLiteral("Night close"));
-        QCOMPARE(page->controller()->noteText, std::optional<QString>(QStringLiteral("Night close")));
-        QVERIFY(saveScreenshots(host, QStringLiteral("close_working_day_") + language));
-
-        // "off working day" asks with the pending count; the pending button opens the list.
-        page->closeButton()->tap();
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
-        QVERIFY(widgetUi->currentDialog()
-                    ->findChild<QLabel *>(QStringLiteral("confirmMessage"))
-                    ->text()
-                    .contains(QStringLiteral("(3)")));
-        if (language == QStringLiteral("en"))
-            QVERIFY(saveScreenshotAt(host, QStringLiteral("close_working_day_confirm"), QSize(1280, 800)));
-        widgetUi->closeDialog();
-        page->pendingOrder()->button()->tap();
-        QVERIFY(QTest::qWaitFor([&] { return pendingPage() != nullptr; }, 3000));
-        widgetUi->back();
-
-        // The report of the day being closed.
-        page->reportButton()->tap();
-        ReportDetailScreen *report = nullptr;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                report = qobject_cast<ReportDetailScreen *>(widgetUi->topScreen());
-                auto *summary = report ? qobject_cast<WorkingDayInformationWidget *>(report->tabView()) : nullptr;
-                return summary && report->controller()->isSummaryLoaded() && !summary->groupTitles().isEmpty();
-            },
-            5000));
-        QCOMPARE(
-            report->title(), translate(QStringLiteral("working_day_report_detail")) + QStringLiteral(" #WD-000001"));
-    }
-
-    void theCloseShiftPage_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "en";
-        QTest::newRow("Khmer") << "kh";
-    }
-    void theCloseShiftPage()
-    {
-        QFETCH(QString, language);
-        QVERIFY(open(QString(), language));
-        setDrawer(0);
-        station->bo->loadOpenBills();
-        widgetUi->navigate(home_routes::closeCashierShift, {});
-        CloseCashierShiftLargeScreen *page = nullptr;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                page = closePage<CloseCashierShiftLargeScreen, CloseCashierShiftScreen>();
-                return page && !page->overlay()->isBusy() && page->pendingOrder() && page->amountFields().size() == 2;
-            },
-            5000));
-        QCOMPARE(page->pendingOrder()->value(), QStringLiteral("4"));
-        QCOMPARE(page->balance()->value(), App::mainCurrencyFormat(100.0));
-        QVERIFY(page->balance()->button()->isTapEnabled());
-        QCOMPARE(
-            page->differentialField()->labelWidget()->text(), CloseCashierShiftLargeScreen::differentialLabel(-100));
-
-        QLineEdit *dollars = page->amountFields()[0]->lineEdit();
-        QTest::keyClicks(dollars, QStringLiteral("95"));
-        QVERIFY(QTest::qWaitFor([&] { return page->totalField()->text() == App::mainCurrencyFormat(95.0); }, 3000));
-        QCOMPARE(page->amountFields()[0]->lineEdit(), dollars);
-        QCOMPARE(page->differentialField()->text(), App::mainCurrencyFormat(-5.0));
-        QCOMPARE(page->differentialField()->labelWidget()->text(),
-            translate(QStringLiteral("differential_amount")) + QStringLiteral(" (") + translate(QStringLiteral("short"))
-                + QStringLiteral(") : "));
-        QTest::keyClicks(page->amountFields()[1]->lineEdit(), QStringLiteral("41000"));
-        QVERIFY(QTest::qWaitFor([&] { return page->controller()->differentialAmount() == 5.0; }, 3000));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return page->differentialField()->labelWidget()->text().contains(translate(QStringLiteral("over")));
-            },
-            3000));
-        QVERIFY(saveScreenshots(host, QStringLiteral("close_cashier_shift_") + language));
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("close_cashier_shift_full_") + language, QSize(1280, 1300)));
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("close_cashier_shift_full_phone_") + language, QSize(400, 1500)));
-
-        // Without setting 36 neither the balance nor the difference shows.
-        for (SettingModel &s : App::settingList) {
-            if (s.id == 36)
-                s.setting_value = QStringLiteral("0");
-        }
-        page->rebuild();
-        QVERIFY(!page->balance() && !page->differentialField());
-        QCOMPARE(page->amountFields()[0]->text(), QStringLiteral("95"));
     }
 
     void thePendingOrderPage_data()
@@ -491,100 +319,6 @@ private Q_SLOTS:
         menu->menu()->actions()[0]->trigger();
         QCOMPARE(station->platform->window->calls.last(), QStringLiteral("minimize"));
     }
-
-private:
-    bool open(const QString &route, const QString &language)
-    {
-        if (!station->start() || !readOpenPeriod(*station))
-            return false;
-        if (!QTest::qWaitFor([] { return App::shiftList.size() == 3; }, 10000))
-            return false;
-        App::currentLanguage = language;
-        Language::setCurrent(language);
-        App::authUserName = QStringLiteral("admin");
-        host = new QWidget;
-        host->resize(1280, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        ui_port::install(widgetUi);
-        registerTextInputSheets(*widgetUi);
-        registerWorkingPeriodScreens(*widgetUi);
-        registerReportScreens(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        if (!QTest::qWaitForWindowExposed(host))
-            return false;
-        if (route.isEmpty())
-            return true;
-        widgetUi->navigate(route, {});
-        if (route == home_routes::cashDrawer) {
-            // Loaded and drawn: the fixture has cash-in movements.
-            return QTest::qWaitFor(
-                [this] {
-                    CashDrawerPageWidget *page = drawerPage();
-                    return page && !page->controller()->isLoading() && page->card(cash_drawer::cashIn)
-                        && !page->card(cash_drawer::cashIn)->rows().isEmpty();
-                },
-                10000);
-        }
-        return true;
-    }
-
-    StartWorkingDayLargeScreen *dayPage() const
-    {
-        auto *route = qobject_cast<StartWorkingDayScreen *>(widgetUi->topScreen());
-        return route ? qobject_cast<StartWorkingDayLargeScreen *>(route->currentView()) : nullptr;
-    }
-
-    StartCashierShiftLargeScreen *shiftPage() const
-    {
-        auto *route = qobject_cast<StartCashierShiftScreen *>(widgetUi->topScreen());
-        return route ? qobject_cast<StartCashierShiftLargeScreen *>(route->currentView()) : nullptr;
-    }
-
-    template <class Page, class Route> Page *closePage() const
-    {
-        auto *route = qobject_cast<Route *>(widgetUi->topScreen());
-        return route ? qobject_cast<Page *>(route->currentView()) : nullptr;
-    }
-
-    PendingOrderScreenWidget *pendingPage() const
-    {
-        auto *route = qobject_cast<PendingOrderScreen *>(widgetUi->topScreen());
-        return route ? route->currentPage() : nullptr;
-    }
-
-    // The drawer holds 100 dollars; with n the number of orders still pending.
-    void setDrawer(double pending)
-    {
-        Json start = Json::object();
-        for (const char *key :
-            { "id", "transaction_type", "title", "amount", "base_currency_amount", "multiplier_value", "currency_id",
-                "currency_name", "currency_symbol", "format", "note", "cash_deposit_to", "created_by", "created_date",
-                "deleted_by", "deleted_date", "deleted_note", "exchange_rate", "allow_edit" })
-            start[key] = nullptr;
-        start["transaction_type"] = start["title"] = "Starting Amount";
-        start["amount"] = start["base_currency_amount"] = 100.0;
-        start["multiplier_value"] = 1;
-        start["currency_id"] = 1;
-        start["exchange_rate"] = 1.0;
-        Json waiting = start;
-        waiting["transaction_type"] = nullptr;
-        waiting["title"] = "Pending Order";
-        waiting["amount"] = pending;
-        waiting["multiplier_value"] = 0;
-        station->bo->setProcedure(QStringLiteral("sp_get_cash_drawer_amount_info"), Json::array({ start, waiting }));
-    }
-
-    CashDrawerPageWidget *drawerPage() const
-    {
-        auto *route = qobject_cast<CashDrawerScreen *>(widgetUi->topScreen());
-        return route ? route->currentPage() : nullptr;
-    }
-
-    std::unique_ptr<Station> station;
-    QWidget *host = nullptr;
-    WidgetUi *widgetUi = nullptr;
 };
 
 ORLIX_REGISTER_GUI_TEST(TstWorkingPeriodScreens)

@@ -10,9 +10,15 @@
 
 namespace money_precision {
 
-// The smallest unit of a currency whose display pattern is `format` ("#,##0.00" gives 0.01, "#,##0" gives 1);
-// a cent when the pattern is not known.
+// The smallest unit of a currency whose display pattern is `format`: every decimal the pattern shows, required or
+// optional, at most cents past those it requires ("#,##0.00" and "#,##0.##" give 0.01, "#,##0.0" gives 0.1, "#,##0"
+// gives 1); a cent when the pattern is not known.
 double smallestUnit(const std::optional<QString> &format = std::nullopt);
+
+// The amount as its currency shows it, rounded as the display rounds (41.915 shows, and is, 41.92 in "#,##0.00"). A
+// balance offered to be spent or refunded is held to what it shows, so that what it shows can be taken whole.
+double shown(double amount, const std::optional<QString> &currencyFormat = std::nullopt);
+double shownInMain(double amount);
 
 // Within half the currency's smallest unit (a server rounds halves up, so half a unit apart still matches).
 bool sameAmount(double a, double b, const std::optional<QString> &currencyFormat = std::nullopt);

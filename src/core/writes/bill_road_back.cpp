@@ -57,7 +57,7 @@ QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own)
     if (sale_coupon::holdsCoupon(*bill)) {
         const double applied = bill->couponAmount();
         const double credit = std::max(coupon_voucher_rules::availableCredit(own.voucher, now), 0.0);
-        if (applied > credit && !money_precision::sameAmount(applied, credit)) {
+        if (!money_precision::withinLimitInMain(applied, credit)) {
             if (money_precision::isNothingInMain(credit))
                 sale_coupon::dropCoupon(*bill);
             else

@@ -13,6 +13,8 @@
 #include "core/writes/record_write.h"
 #include "core/writes/records/refund_check.h"
 
+#include <algorithm>
+
 namespace {
 double readAmount(const QString &text)
 {
@@ -103,7 +105,8 @@ QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
         if (!self || seq != m_lookupSeq || m_posting || !transaction)
             co_return;
     }
-    if (money_precision::isPositiveInMain(transaction->base_current_balance.value_or(0.0))) {
+    // A balance that shows a cent can be refunded, half a cent as it may be.
+    if (money_precision::shownInMain(transaction->base_current_balance.value_or(0.0)) > 0) {
         m_code = code;
         onTransactionPressed(*transaction);
     } else
@@ -205,22 +208,24 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
     dialogTransaction = *now;
     const CouponVoucherModel *voucher = &*dialogTransaction.coupon_voucher;
     refundedTotalText = App::numberFormat(voucher->total_refund_amount.value_or(0.0), QStringLiteral("###.####"));
-    const double sum = entered + readAmount(refundedTotalText);
-    const double limit = voucher->total_balance + voucher->total_refund_amount.value_or(0.0);
-    if (!money_precision::withinLimitInMain(sum, limit)) {
+    // What the voucher shows may be refunded whole; a balance that ends in half a cent gives all it holds, and the
+    // voucher never goes below 0.
+    const double balance = voucher->total_balance;
+    if (!money_precision::withinLimitInMain(entered, money_precision::shownInMain(balance))) {
         App::warning(
             translate(QStringLiteral("refund_amount")), translate(QStringLiteral("you_cannot_to_refund_amount_over")));
         m_posting = false;
         co_return;
     }
+    const double refund = std::min(entered, balance);
     const QString path = QStringLiteral("CouponVoucher/Refund?id=")
         + API::encodeQueryValue(dialogTransaction.coupon_voucher_id.value_or(QString())) + QStringLiteral("&rf_wd_id=")
         + API::encodeQueryValue(App::currentWorkingDay.id.value_or(QString())) + QStringLiteral("&rf_cs_id=")
         + API::encodeQueryValue(App::currentCashierShift.id.value_or(QString())) + QStringLiteral("&rf_cd_id=")
         + API::encodeQueryValue(App::currentCashierShift.cash_drawer_id.value_or(QString()))
-        + QStringLiteral("&amount=") + amount_parsing::decimalText(entered);
+        + QStringLiteral("&amount=") + amount_parsing::decimalText(refund);
     const QString amount
-        = App::mainCurrencyFormat(entered) + QStringLiteral(", ") + App::getValueCouponCodeFormat(m_code);
+        = App::mainCurrencyFormat(refund) + QStringLiteral(", ") + App::getValueCouponCodeFormat(m_code);
     record_write::Write<CouponVoucherModel> w = refund_check::refundWrite(
         translate(QStringLiteral("refund_amount")), path, *whole.voucher, m_formKey, amount);
     w.foundEarlier = [self](const unsettled::Post &, const CouponVoucherModel &) {

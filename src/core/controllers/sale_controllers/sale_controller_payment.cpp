@@ -144,8 +144,9 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     std::vector<SalePaymentModel> &entered = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
     for (const SalePaymentModel &payment : payments())
         entered.push_back(payment);
-    // Shown as change before the press: what the bill held beyond its total is recorded as given back.
-    sale_surplus::giveBackAsChange(copy);
+    // Shown before the press: what the bill held beyond its total is recorded as given back, in cash on a payment of
+    // this close (a cash payment of nothing added to carry it when no payment entered gives change).
+    sale_surplus::giveBack(copy, saleService.onAddSalePaymentQuickPay(copy));
     const bool isPrint = printOption == QStringLiteral("print");
     Json choice = Json::object();
     choice["print"] = isPrint;

@@ -88,7 +88,7 @@ void SalePaymentController::onInitState()
     surplusAmount = sale_surplus::of(saleController->sale());
     saleController->paymentBalance = balance;
     paidAmount = 0.0;
-    changeAmount = surplusAmount();
+    changeAmount = sale_surplus::givenBackInCash() ? surplusAmount() : 0.0;
     inputAmount = formattedRemaining();
 }
 
@@ -130,8 +130,8 @@ void SalePaymentController::recomputeTotals()
         paid += inMain(p.payment_amount, p.exchange_rate);
     paidAmount = paid;
     // Less than half a cent over is no change to give, only the noise of adding doubles. What the bill held beyond its
-    // total is given back too.
-    const double over = paid - dueAmount() + surplusAmount();
+    // total is given back too, unless it is refunded the way it was paid.
+    const double over = paid - dueAmount() + (sale_surplus::givenBackInCash() ? surplusAmount() : 0.0);
     changeAmount = money_precision::isPositiveInMain(over) ? over : 0.0;
     saleController->paymentBalance = std::max(0.0, dueAmount() - paid);
     inputAmount = formattedRemaining();
@@ -149,32 +149,18 @@ void SalePaymentController::onRemovePayment(int index)
     saleController->payments.refresh();
 }
 
-namespace {
-
-// A payment that may be paid over what is left and give change.
-bool givesChange(const SalePaymentModel &p)
-{
-    if (!p.payment_type)
-        return p.change_amount.value_or(0.0) > 0;
-    const PaymentTypeModel &type = *p.payment_type;
-    return type.allow_change.value_or(false) && !type.is_credit && !type.is_single_payment.value_or(false)
-        && !type.is_foc.value_or(false);
-}
-
-} // namespace
-
 void SalePaymentController::recordChange()
 {
     if (!saleController)
         return;
     // The change given is recorded once over the payments: the latest payments that give change carry it, each
     // at most its own amount, in its own currency; every other payment records none. What they cannot carry of a
-    // surplus the bill held goes on the payments it held when it closes (sale_surplus).
+    // surplus the bill held is recorded when it closes (sale_surplus).
     double left = changeAmount();
     std::vector<SalePaymentModel> &list = saleController->payments.raw();
     for (auto p = list.rbegin(); p != list.rend(); ++p) {
         const double own = inMain(p->payment_amount, p->exchange_rate);
-        const double carried = givesChange(*p) && left > 0 ? std::min(left, own) : 0.0;
+        const double carried = sale_surplus::givesChange(*p) && left > 0 ? std::min(left, own) : 0.0;
         p->change_amount = carried * orOne(p->exchange_rate);
         left -= carried;
     }

@@ -37,7 +37,8 @@ public:
     Observable<double> paidAmount { 0.0 };
     Observable<double> changeAmount { 0.0 };
     // What the bill held beyond its total when the entry started (a bill lowered below what was paid on it): change
-    // to give back, counted in changeAmount; 0 when there is none.
+    // to give back, counted in changeAmount, or to refund the way it was paid where the main cash type gives no
+    // change (sale_surplus); 0 when there is none.
     Observable<double> surplusAmount { 0.0 };
     Observable<QString> roomSearch;
     Observable<std::vector<PaymentTypeModel>> paymentTypes;

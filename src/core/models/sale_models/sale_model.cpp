@@ -392,7 +392,10 @@ double SaleModel::temp_total_amount() const
 
 double SaleModel::couponOf(double beforeCoupon) const
 {
-    return std::clamp(orZero(coupon_voucher_amount.value_or(0.0)), 0.0, std::max(beforeCoupon, 0.0));
+    // Never more than the bill comes to, nor more than its other payments leave to pay: what a lowered bill no longer
+    // asks of the coupon stays on the voucher, before anything is given back as change.
+    const double left = orZero(beforeCoupon - rounding_amount - heldPaymentsAmount());
+    return std::clamp(orZero(coupon_voucher_amount.value_or(0.0)), 0.0, std::max(std::min(beforeCoupon, left), 0.0));
 }
 
 double SaleModel::couponAmount() const
@@ -416,7 +419,9 @@ double SaleModel::livePaymentsSum(bool &anyCounted) const
 {
     double sum = 0.0;
     anyCounted = false;
-    for (const auto &payment : sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+    if (!sale_payments)
+        return 0.0;
+    for (const auto &payment : *sale_payments) {
         // Only a payment known not to be deleted counts.
         if (payment.is_deleted != false)
             continue;

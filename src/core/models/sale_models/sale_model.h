@@ -165,9 +165,10 @@ struct SaleModel
     double get_total_tax_amount() const;
     // Net sale plus taxes, before the coupon voucher; not stored.
     double temp_total_amount() const;
-    // What the coupon voucher pays: the amount applied, held between 0 and the total before it, so that a
-    // bill that came down since (a cheaper portion, a void, a line moved to another bill) is never below 0 and
-    // one that goes up again is paid by the coupon as applied. Not stored; the writer sends it.
+    // What the coupon voucher pays: the amount applied, held between 0 and what is left to pay before it (the total
+    // before it less the rounding and the payments held), so that a bill that came down since (a cheaper portion, a
+    // void, a line moved to another bill) is never below 0, never hands the voucher's credit out as change, and one
+    // that goes up again is paid by the coupon as applied. Not stored; the writer sends it.
     double couponAmount() const;
     double get_total_amount() const;
     // Payments not deleted, converted to the main currency, capped at the total.

@@ -55,11 +55,13 @@ std::optional<QString> applyVoucher(SaleModel &bill, const CouponVoucherModel &v
     const double left = bill.balanceBeforeCoupon();
     if (!money_precision::isPositiveInMain(left))
         return translate(QStringLiteral("coupon_nothing_left_to_pay"));
-    if (!money_precision::withinLimitInMain(left, credit))
+    // The credit as the voucher shows it covers a balance it equals: a voucher showing 41.92 pays a bill of 41.92.
+    if (!money_precision::withinLimitInMain(left, money_precision::shownInMain(credit)))
         return notEnoughCreditText(credit);
     bill.coupon_voucher_id = voucher.id;
     bill.coupon_number = voucher.coupon_number;
-    // Credit short of the balance by less than half a cent pays all it has: the rest is nothing to pay.
+    // Never more than the voucher holds: credit short of the balance by less than half a cent pays all it has, and
+    // the rest is nothing to pay.
     bill.coupon_voucher_amount = std::min(left, credit);
     return std::nullopt;
 }

@@ -17,8 +17,8 @@ bool holdsCoupon(const SaleModel &bill);
 // The bill holds no coupon: no voucher, no number, an amount of 0.
 void dropCoupon(SaleModel &bill);
 
-// The coupon pinned to what it pays of the bill as it stands (held to its total); a coupon that pays nothing
-// is dropped. A bill about to take other lines keeps only what it showed.
+// The coupon pinned to what it pays of the bill as it stands (held to what is left after the bill's payments); a
+// coupon that pays nothing is dropped. A bill about to take other lines keeps only what it showed.
 void keepAsShown(SaleModel &bill);
 
 // A merge of source into target: the translation key of why it may not go (both hold a coupon), or nothing.
@@ -29,7 +29,8 @@ void takeCoupon(SaleModel &target, const SaleModel &source);
 
 // The voucher applied to the bill with this credit: it pays what is left to pay before any coupon (a bill that holds
 // payments takes only its balance), never more than its credit. The text the cashier is told when it cannot (its
-// credit does not cover that balance within half a cent, or nothing is left to pay); nothing when it is applied.
+// credit as shown does not cover that balance within half a cent, or nothing is left to pay); nothing when it is
+// applied.
 std::optional<QString> applyVoucher(SaleModel &bill, const CouponVoucherModel &voucher, double credit);
 
 // "Not enough credit", with the credit the voucher has left.

@@ -12,6 +12,7 @@
 #include "core/services/api_service/api.h"
 #include "core/services/load_data_service/i_load_data_service.h"
 #include "core/services/sale_service/sale_bill_discount.h"
+#include "core/services/sale_service/sale_surplus.h"
 
 namespace {
 
@@ -141,12 +142,8 @@ QCoro::Task<LoadSaleResult> SaleService::onLoadSaleResult(
         sale.is_synced = false;
         sale.is_print_invoice = false;
         sale.status_id = 1;
-        if (sale.sale_payments) {
-            for (SalePaymentModel &p : *sale.sale_payments) {
-                if (p.is_payment_from_pos == true)
-                    p.is_deleted = true;
-            }
-        }
+        // What the removed payments took stays paid on the bill: the drawer holds it.
+        sale_surplus::removeTerminalPayments(sale);
     }
     result.sale = std::move(sale);
     result.isSuccess = true;

@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/money_precision.h"
 #include "core/languages/language.h"
+#include "core/models/clock.h"
 #include "core/models/uuid.h"
 
 #include <algorithm>
@@ -10,35 +11,115 @@
 
 namespace sale_surplus {
 
+namespace {
+
+// The type a payment was made in: the record it carries, else the reference list's entry of its id.
+std::optional<PaymentTypeModel> typeOf(const SalePaymentModel &p)
+{
+    if (p.payment_type && p.payment_type->id)
+        return p.payment_type;
+    for (const PaymentTypeModel &type : App::paymentTypeList) {
+        if (p.payment_type_id && type.id == *p.payment_type_id)
+            return type;
+    }
+    return p.payment_type;
+}
+
+// Counted as the paid amount counts it: a payment known not to be deleted, at a rate that converts.
+bool isCounted(const SalePaymentModel &p)
+{
+    const double rate = p.exchange_rate.value_or(1.0);
+    return p.is_deleted == false && std::isfinite(rate) && rate > 0;
+}
+
+bool isOfThisClose(const SalePaymentModel &p)
+{
+    return uuid::isEmpty(p.id.value_or(QString()));
+}
+
+} // namespace
+
 double of(const SaleModel &bill)
 {
     const double surplus = bill.heldSurplus();
     return money_precision::isPositiveInMain(surplus) ? surplus : 0.0;
 }
 
-void giveBackAsChange(SaleModel &bill)
+bool givesChange(const PaymentTypeModel &type)
+{
+    return type.allow_change.value_or(false) && !type.is_credit && !type.is_single_payment.value_or(false)
+        && !type.is_foc.value_or(false);
+}
+
+bool givesChange(const SalePaymentModel &payment)
+{
+    const std::optional<PaymentTypeModel> type = typeOf(payment);
+    return type ? givesChange(*type) : payment.change_amount.value_or(0.0) > 0;
+}
+
+bool givenBackInCash()
+{
+    const std::optional<PaymentTypeModel> cash = App::mainPaymentType();
+    return cash && givesChange(*cash);
+}
+
+void giveBack(SaleModel &bill, const SalePaymentModel &cash)
 {
     double left = of(bill);
-    if (!(left > 0) || !bill.sale_payments)
+    if (!(left > 0))
         return;
-    std::vector<SalePaymentModel> &payments = *bill.sale_payments;
+    std::vector<SalePaymentModel> &payments = bill.sale_payments ? *bill.sale_payments : bill.sale_payments.emplace();
+    if (givenBackInCash()) {
+        auto giver = std::find_if(payments.rbegin(), payments.rend(),
+            [](const SalePaymentModel &p) { return isCounted(p) && isOfThisClose(p) && givesChange(p); });
+        SalePaymentModel *on = giver != payments.rend() ? &*giver : nullptr;
+        if (!on && isCounted(cash) && givesChange(cash))
+            on = &payments.emplace_back(cash);
+        if (on) {
+            on->change_amount = on->change_amount.value_or(0.0) + left * on->exchange_rate.value_or(1.0);
+            return;
+        }
+    }
     for (auto p = payments.rbegin(); p != payments.rend() && left > 0; ++p) {
-        // Counted as the paid amount counts them: a payment known not to be deleted, at a rate that converts.
-        const double rate = p->exchange_rate.value_or(1.0);
-        if (p->is_deleted != false || uuid::isEmpty(p->id.value_or(QString())) || !std::isfinite(rate) || rate <= 0)
+        if (!isCounted(*p))
             continue;
-        const double change = p->change_amount.value_or(0.0);
-        const double kept = (p->payment_amount.value_or(0.0) - change) / rate;
-        const double carried = std::min(left, std::max(0.0, kept));
-        p->change_amount = change + carried * rate;
-        left -= carried;
+        const double rate = p->exchange_rate.value_or(1.0);
+        const double kept = (p->payment_amount.value_or(0.0) - p->change_amount.value_or(0.0)) / rate;
+        const double refunded = std::min(left, std::max(0.0, kept));
+        p->payment_amount = p->payment_amount.value_or(0.0) - refunded * rate;
+        left -= refunded;
     }
 }
 
 QString giveBackText(double surplus)
 {
-    return translate(QStringLiteral("bill_holds_more_than_its_total"),
+    return translate(givenBackInCash() ? QStringLiteral("bill_holds_more_than_its_total")
+                                       : QStringLiteral("bill_holds_more_than_its_total_refund"),
         { { QStringLiteral("amount"), App::mainCurrencyFormat(surplus) } });
+}
+
+void removeTerminalPayments(SaleModel &bill)
+{
+    if (!bill.sale_payments)
+        return;
+    std::vector<SalePaymentModel> carried;
+    for (SalePaymentModel &p : *bill.sale_payments) {
+        if (p.is_payment_from_pos != true || p.is_deleted == true)
+            continue;
+        p.is_deleted = true;
+        const std::optional<PaymentTypeModel> type = typeOf(p);
+        if ((type && type->is_foc == true) || p.payment_type_group == QStringLiteral("FOC"))
+            continue;
+        SalePaymentModel copy = p;
+        copy.id = uuid::kEmpty;
+        copy.is_deleted = false;
+        copy.deleted_by = std::nullopt;
+        copy.deleted_date = std::nullopt;
+        copy.created_by = App::authUserName.isEmpty() ? App::makeOrderUserName : App::authUserName;
+        copy.created_date = clock_source::now();
+        carried.push_back(std::move(copy));
+    }
+    bill.sale_payments->insert(bill.sale_payments->end(), carried.begin(), carried.end());
 }
 
 } // namespace sale_surplus

@@ -1,22 +1,41 @@
 #pragma once
 
 #include "core/models/sale_models/sale_model.h"
+#include "core/models/setting_models/payment_type_model.h"
 
 #include <QString>
 
 // A bill lowered below what it already holds (a closed receipt opened for editing, a line voided after a payment
-// taken elsewhere) closes with the surplus given back as change: shown to the cashier before it closes, and recorded
-// on the payments it held, so that its payments less their change come to its total.
+// taken elsewhere) closes with the surplus given back: shown to the cashier before it closes, and recorded so that its
+// payments less their change come to its total and the drawer's cash is what went in and out of it.
 namespace sale_surplus {
 
 // What the bill holds beyond its total at the main currency's precision; 0 when that is nothing.
 double of(const SaleModel &bill);
 
-// The surplus recorded as change on the payments the bill held before this settle (saved ones, the latest first,
-// each at most what it kept); the payments entered now carry their own change already.
-void giveBackAsChange(SaleModel &bill);
+// A type that gives change: an amount over what is left is kept and the rest given back in cash. A credit, a single
+// payment or a free-of-charge type never does, whatever it says.
+bool givesChange(const PaymentTypeModel &type);
+// A payment of such a type; one whose type is not known gives change only when it already records some.
+bool givesChange(const SalePaymentModel &payment);
 
-// "The bill holds <amount> more than its total: give it back as change."
+// A surplus goes back in cash when the main currency's cash type gives change; else it is refunded the way it was
+// paid.
+bool givenBackInCash();
+
+// The surplus recorded as given back. In cash: as change on this close's latest payment that gives change (one not
+// saved yet, which may then give back more than its own amount), `cash` (a payment of the main cash type of this
+// close) added to carry it when none does; never on a card or a house account. Else refunded: the payments lowered,
+// the latest first, each by at most what it kept, none given change.
+void giveBack(SaleModel &bill, const SalePaymentModel &cash);
+
+// What the cashier is told before the close: "give it back as change", or "refund it" when it goes back so.
 QString giveBackText(double surplus);
+
+// A closed receipt opened for editing: each payment taken at a terminal is removed, and what it took (its type,
+// currency, amount and change) is carried as a payment of the edit, not saved yet. The bill shows it as already paid
+// and closes holding the money the drawer already holds; a lower total gives the rest back. A free-of-charge payment
+// took no money and is only removed.
+void removeTerminalPayments(SaleModel &bill);
 
 } // namespace sale_surplus

@@ -39,12 +39,18 @@ TextFieldWidget *readOnlyField(const QString &label, const QString &value, QWidg
 
 QString CloseCashierShiftLargeScreen::differentialLabel(double difference)
 {
+    // Under half a cent either way is an exact count, as the close saves it.
     QString label = translate(QStringLiteral("differential_amount")) + QLatin1Char(' ');
-    if (difference != 0.0) {
+    if (!money_precision::isNothingInMain(difference)) {
         label += QLatin1Char('(') + translate(difference > 0 ? QStringLiteral("over") : QStringLiteral("short"))
             + QLatin1Char(')');
     }
     return label + QStringLiteral(" : ");
+}
+
+QString CloseCashierShiftLargeScreen::differentialText(double difference)
+{
+    return App::mainCurrencyFormat(money_precision::isNothingInMain(difference) ? 0.0 : difference);
 }
 
 CloseCashierShiftLargeScreen::CloseCashierShiftLargeScreen(QWidget *parent)
@@ -169,7 +175,7 @@ QWidget *CloseCashierShiftLargeScreen::buildCount()
     m_differential = nullptr;
     if (balanceShown()) {
         m_differential = readOnlyField(
-            differentialLabel(s->differentialAmount()), App::mainCurrencyFormat(s->differentialAmount()), count);
+            differentialLabel(s->differentialAmount()), differentialText(s->differentialAmount()), count);
         m_differential->setObjectName(QStringLiteral("differentialAmount"));
         countCol->addWidget(m_differential);
     }
@@ -192,7 +198,7 @@ void CloseCashierShiftLargeScreen::sync()
     showText(m_total, App::mainCurrencyFormat(m_controller->totalAmount()));
     if (m_differential) {
         const double difference = m_controller->differentialAmount();
-        showText(m_differential, App::mainCurrencyFormat(difference));
+        showText(m_differential, differentialText(difference));
         if (QLabel *label = m_differential->labelWidget())
             label->setText(differentialLabel(difference));
     }

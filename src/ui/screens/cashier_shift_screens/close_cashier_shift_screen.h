@@ -33,8 +33,10 @@ public:
     ButtonWidget *offShiftButton() const { return pageButton(QStringLiteral("Off")); }
 
     // The label of the difference: the translated "differential_amount", then "(over)" or "(short)"
-    // when the count and the balance differ, then " : ".
+    // when the count and the balance differ by half a cent or more, then " : ".
     static QString differentialLabel(double difference);
+    // The difference as the field shows it: nothing under half a cent, never "-0.00".
+    static QString differentialText(double difference);
 
 private:
     // What decides the page's blocks; a change rebuilds it, anything else updates the fields in place.

@@ -7,6 +7,7 @@
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/languages/language.h"
+#include "core/services/sale_service/sale_surplus.h"
 #include "ui/widgets/icon_button_theme_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/tap_surface.h"
@@ -138,16 +139,20 @@ SalePaymentSummaryWidget::SalePaymentSummaryWidget(
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(10, 4, 10, 4);
     col->setSpacing(2);
-    // A bill that holds more than its total shows what it holds and the change to give back before a payment.
-    const bool holdsMore = payment && payment->surplusAmount() > 0;
-    if (!payment || !sale || (sale->payments().empty() && !holdsMore)) {
+    // A bill that already holds payments (taken elsewhere, or before a receipt was opened for editing) shows what they
+    // paid before a payment, and what it holds beyond its total as the change to give back, or to refund.
+    const double held = sale ? sale->sale().heldPaymentsAmount() : 0.0;
+    const bool holdsPayments = money_precision::isPositiveInMain(held);
+    if (!payment || !sale || (sale->payments().empty() && !holdsPayments)) {
         hide();
         return;
     }
     const QPointer<SalePaymentController> guard(payment);
-    if (holdsMore)
-        addRow(col, translate(QStringLiteral("already_paid")),
-            App::mainCurrencyFormat(sale->sale().heldPaymentsAmount()), palette::black87(), 700);
+    if (holdsPayments)
+        addRow(col, translate(QStringLiteral("already_paid")), App::mainCurrencyFormat(held), palette::black87(), 700);
+    if (payment->surplusAmount() > 0 && !sale_surplus::givenBackInCash())
+        addRow(col, translate(QStringLiteral("refund_amount")), App::mainCurrencyFormat(payment->surplusAmount()),
+            dangerColor(), 700);
     const double fees = payment->totalPaymentFeeAmount();
     if (fees > 0)
         addRow(

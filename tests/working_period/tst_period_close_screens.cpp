@@ -1,0 +1,187 @@
+// The close-day and close-shift pages on screen: what they show of the open period, the pending orders and the
+// drawer, the counted cash against the drawer's balance with its difference, and their screenshots in English and
+// Khmer.
+
+#include "models/test_registry.h"
+#include "period_screens_fixture.h"
+
+class TstPeriodCloseScreens : public QObject, PeriodScreensFixture
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(startTestCase()); }
+    void init() { start(); }
+    void cleanup() { stop(); }
+
+    void theCloseDayPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+    void theCloseDayPage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(QString(), language));
+        setDrawer(3);
+        widgetUi->navigate(home_routes::closeWorkingDay, {});
+        CloseWorkingDayLargeScreen *page = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                page = closePage<CloseWorkingDayLargeScreen, CloseWorkingDayScreen>();
+                return page && !page->overlay()->isBusy() && page->pendingOrder();
+            },
+            5000));
+        QCOMPARE(page->pendingOrder()->value(), QStringLiteral("3"));
+        const auto *opened = page->findChild<PeriodBlockWidget *>(QStringLiteral("openedBlock"));
+        const WorkingDayModel &day = page->controller()->workingDay();
+        QVERIFY(opened->lines().contains(periodLine(
+            QStringLiteral("station"), App::textTranslate(day.opended_station_name_en, day.opended_station_name_kh))));
+        const auto *closing = page->findChild<PeriodBlockWidget *>(QStringLiteral("closingBlock"));
+        QVERIFY(closing->lines()
+                    .join(QLatin1Char('|'))
+                    .contains(translate(QStringLiteral("by")) + QStringLiteral(" : admin")));
+        QTest::keyClicks(page->noteField()->lineEdit(), QStringLiteral("Night close"));
+        QCOMPARE(page->controller()->noteText, std::optional<QString>(QStringLiteral("Night close")));
+        QVERIFY(saveScreenshots(host, QStringLiteral("close_working_day_") + language));
+
+        // "off working day" asks with the pending count; the pending button opens the list.
+        page->closeButton()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
+        QVERIFY(widgetUi->currentDialog()
+                    ->findChild<QLabel *>(QStringLiteral("confirmMessage"))
+                    ->text()
+                    .contains(QStringLiteral("(3)")));
+        if (language == QStringLiteral("en"))
+            QVERIFY(saveScreenshotAt(host, QStringLiteral("close_working_day_confirm"), QSize(1280, 800)));
+        widgetUi->closeDialog();
+        page->pendingOrder()->button()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return pendingPage() != nullptr; }, 3000));
+        widgetUi->back();
+
+        // The report of the day being closed.
+        page->reportButton()->tap();
+        ReportDetailScreen *report = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                report = qobject_cast<ReportDetailScreen *>(widgetUi->topScreen());
+                auto *summary = report ? qobject_cast<WorkingDayInformationWidget *>(report->tabView()) : nullptr;
+                return summary && report->controller()->isSummaryLoaded() && !summary->groupTitles().isEmpty();
+            },
+            5000));
+        QCOMPARE(
+            report->title(), translate(QStringLiteral("working_day_report_detail")) + QStringLiteral(" #WD-000001"));
+    }
+
+    void theCloseShiftPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+    void theCloseShiftPage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(QString(), language));
+        setDrawer(0);
+        station->bo->loadOpenBills();
+        widgetUi->navigate(home_routes::closeCashierShift, {});
+        CloseCashierShiftLargeScreen *page = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                page = closePage<CloseCashierShiftLargeScreen, CloseCashierShiftScreen>();
+                return page && !page->overlay()->isBusy() && page->pendingOrder() && page->amountFields().size() == 2;
+            },
+            5000));
+        QCOMPARE(page->pendingOrder()->value(), QStringLiteral("4"));
+        QCOMPARE(page->balance()->value(), App::mainCurrencyFormat(100.0));
+        QVERIFY(page->balance()->button()->isTapEnabled());
+        QCOMPARE(
+            page->differentialField()->labelWidget()->text(), CloseCashierShiftLargeScreen::differentialLabel(-100));
+
+        QLineEdit *dollars = page->amountFields()[0]->lineEdit();
+        QTest::keyClicks(dollars, QStringLiteral("95"));
+        QVERIFY(QTest::qWaitFor([&] { return page->totalField()->text() == App::mainCurrencyFormat(95.0); }, 3000));
+        QCOMPARE(page->amountFields()[0]->lineEdit(), dollars);
+        QCOMPARE(page->differentialField()->text(), App::mainCurrencyFormat(-5.0));
+        QCOMPARE(page->differentialField()->labelWidget()->text(),
+            translate(QStringLiteral("differential_amount")) + QStringLiteral(" (") + translate(QStringLiteral("short"))
+                + QStringLiteral(") : "));
+        QTest::keyClicks(page->amountFields()[1]->lineEdit(), QStringLiteral("41000"));
+        QVERIFY(QTest::qWaitFor([&] { return page->controller()->differentialAmount() == 5.0; }, 3000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return page->differentialField()->labelWidget()->text().contains(translate(QStringLiteral("over")));
+            },
+            3000));
+        QVERIFY(saveScreenshots(host, QStringLiteral("close_cashier_shift_") + language));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("close_cashier_shift_full_") + language, QSize(1280, 1300)));
+        QVERIFY(saveScreenshotAt(host, QStringLiteral("close_cashier_shift_full_phone_") + language, QSize(400, 1500)));
+
+        // Without setting 36 neither the balance nor the difference shows.
+        for (SettingModel &s : App::settingList) {
+            if (s.id == 36)
+                s.setting_value = QStringLiteral("0");
+        }
+        page->rebuild();
+        QVERIFY(!page->balance() && !page->differentialField());
+        QCOMPARE(page->amountFields()[0]->text(), QStringLiteral("95"));
+    }
+
+    // The counted cash against the drawer's balance at the currency's precision: an exact count reached by sums that
+    // are a hair off in binary (50.00 + 4.77 is 54.769999999999996, 0.10 + 0.20 is 0.30000000000000004) is neither over
+    // nor short and shows no minus sign; a cent either way is.
+    void anExactCountIsNeitherOverNorShort_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QString>("mark"); // "over", "short", or "" for neither
+        QTest::addColumn<double>("difference");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("50.00 and 4.77 counted 54.77") << QList<double> { 50.0, 4.77 } << "54.77"
+                                                      << "" << 0.0 << "en";
+        QTest::newRow("0.10 and 0.20 counted 0.30, in Khmer") << QList<double> { 0.1, 0.2 } << "0.3"
+                                                              << "" << 0.0 << "kh";
+        QTest::newRow("a cent over") << QList<double> { 50.0, 4.77 } << "54.78"
+                                     << "over" << 0.01 << "en";
+        QTest::newRow("a cent short") << QList<double> { 0.1, 0.2 } << "0.29"
+                                      << "short" << -0.01 << "en";
+    }
+    void anExactCountIsNeitherOverNorShort()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, counted);
+        QFETCH(QString, mark);
+        QFETCH(double, difference);
+        QFETCH(QString, language);
+        QVERIFY(open(QString(), language));
+        setDrawer(0, amounts);
+        widgetUi->navigate(home_routes::closeCashierShift, {});
+        CloseCashierShiftLargeScreen *page = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                page = closePage<CloseCashierShiftLargeScreen, CloseCashierShiftScreen>();
+                return page && !page->overlay()->isBusy() && page->differentialField()
+                    && page->amountFields().size() == 2;
+            },
+            5000));
+        QTest::keyClicks(page->amountFields()[0]->lineEdit(), counted);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return page->totalField()->text() == App::mainCurrencyFormat(counted.toDouble()); }, 3000));
+        QString label = translate(QStringLiteral("differential_amount")) + QLatin1Char(' ');
+        if (!mark.isEmpty())
+            label += QLatin1Char('(') + translate(mark) + QLatin1Char(')');
+        QCOMPARE(page->differentialField()->labelWidget()->text(), label + QStringLiteral(" : "));
+        QCOMPARE(page->differentialField()->text(), App::mainCurrencyFormat(difference));
+        if (difference == 0.0) {
+            QVERIFY(!page->differentialField()->text().contains(u'-'));
+            QVERIFY(saveScreenshotAt(
+                host, QStringLiteral("close_cashier_shift_exact_count_") + language, QSize(1280, 1300)));
+            QVERIFY(saveScreenshotAt(
+                host, QStringLiteral("close_cashier_shift_exact_count_phone_") + language, QSize(400, 1500)));
+        }
+    }
+};
+
+ORLIX_REGISTER_GUI_TEST(TstPeriodCloseScreens)
+#include "tst_period_close_screens.moc"
