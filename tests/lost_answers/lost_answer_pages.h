@@ -8,6 +8,7 @@
 #include "lost_answer_note_pages.h"
 #include "lost_answer_page.h"
 #include "lost_answer_voucher_pages.h"
+#include "other_station.h"
 
 namespace lost_answer_pages {
 class WorkingDayPage : public Page
@@ -130,7 +131,8 @@ public:
     {
     }
     QString savePath() const override { return QStringLiteral("CashDrawerAmount/Save"); }
-    QString checkPath() const override { return QStringLiteral("GetData"); }
+    // A new movement is looked for among its day's movements, deleted ones included.
+    QString checkPath() const override { return QStringLiteral("workingday"); }
     QStringList entities() const override { return { QStringLiteral("CashDrawerAmount") }; }
     bool open() override
     {
@@ -173,24 +175,44 @@ public:
     {
         return endedWith(QStringLiteral("Cash In"), kOther, saidSinceKeying("success"));
     }
+    // The other station edits the movement on its own drawer page.
     bool changeElsewhere(const QString &what) override
     {
-        Json *row = newestRow(QStringLiteral("CashDrawerAmount"), [this](const Json &r) { return isOfType(r); });
+        const Json *row = newestRow(QStringLiteral("CashDrawerAmount"), [this](const Json &r) { return isOfType(r); });
         if (!row)
             return false;
-        if (what == u"amount") {
+        const QString id = QString::fromStdString(row->value("id", std::string()));
+        if (what == u"amount")
             m_amount += 0.25;
-            (*row)["amount"] = m_amount;
-            (*row)["base_currency_amount"] = m_amount;
-        } else {
-            (*row)["note"] = "Counted again by dara";
-        }
-        return true;
+        const double amount = m_amount;
+        return editMovementElsewhere(station, id, [&what, amount](CashDrawerController &other) {
+            if (what == u"amount")
+                other.onAmountValueChanged(QString::number(amount));
+            else
+                other.onNoteValueChanged(QStringLiteral("Counted again by dara"));
+        });
     }
     bool typeWithBlanks() override
     {
         drawer->onNoteValueChanged(QStringLiteral("From the safe "));
         return true;
+    }
+    int madeEver() const override
+    {
+        return countRows(bo(), QStringLiteral("CashDrawerAmount"),
+            [this](const Json &r) { return has(r, "transaction_type_name", m_type.toStdString()); });
+    }
+    QString keptKind() const override { return QStringLiteral("cash_drawer"); }
+    bool deleteElsewhere() override
+    {
+        const Json *row = newestRow(QStringLiteral("CashDrawerAmount"), [this](const Json &r) { return isOfType(r); });
+        return row && deleteMovementElsewhere(station, QString::fromStdString(row->value("id", std::string())));
+    }
+    QString noteHeld() const override
+    {
+        const Json *row = newestRow(QStringLiteral("CashDrawerAmount"), [this](const Json &r) { return isOfType(r); });
+        return row && row->value("note", Json()).is_string() ? QString::fromStdString(row->value("note", std::string()))
+                                                             : QString();
     }
     bool correct() override
     {
@@ -278,20 +300,34 @@ public:
     void pressOther() override { press(); }
     int otherRecords() const override { return rowsOf(20.0); }
     bool endedAsSavedOther() const override { return endedWith(20.0, saidSinceKeying("save_success")); }
+    // The other station edits the expense on its own expense page.
     bool changeElsewhere(const QString &what) override
     {
-        Json *row = newestRow(QStringLiteral("Expense"), [](const Json &e) { return has(e, "created_by", "admin"); });
+        const Json *row
+            = newestRow(QStringLiteral("Expense"), [](const Json &e) { return has(e, "created_by", "admin"); });
         if (!row)
             return false;
-        if (what == u"amount") {
+        if (what == u"amount")
             m_amount = 7.0;
-            (*row)["amount"] = m_amount;
-            (*row)["base_currency_amount"] = m_amount;
-        } else {
-            (*row)["note"] = "Paid by dara";
-        }
-        (*row)["last_modified_date"] = "2026-01-15T09:31:00.000";
-        return true;
+        return editExpenseElsewhere(
+            station, QString::fromStdString(row->value("id", std::string())), [&what](ExpenseController &other) {
+                if (what == u"amount")
+                    other.onAmountValueChanged(QStringLiteral("7.00"));
+                else
+                    other.onNoteValueChanged(QStringLiteral("Paid by dara"));
+            });
+    }
+    int madeEver() const override
+    {
+        return countRows(bo(), QStringLiteral("Expense"), [](const Json &) { return true; });
+    }
+    QString keptKind() const override { return QStringLiteral("expense"); }
+    QString noteHeld() const override
+    {
+        const Json *row
+            = newestRow(QStringLiteral("Expense"), [](const Json &e) { return has(e, "created_by", "admin"); });
+        return row && row->value("note", Json()).is_string() ? QString::fromStdString(row->value("note", std::string()))
+                                                             : QString();
     }
     bool typeWithBlanks() override
     {

@@ -29,12 +29,16 @@ public:
     // Posts to the save path, whatever the test's own bookkeeping clears.
     int posts() const { return m_posts; }
     // What another station does on the server after the page's post and before the page's check reads it: run once,
-    // as the first read of the check arrives.
+    // as the first read of the check arrives, before the server answers that read (the other station's own pages may
+    // ask the server meanwhile).
     void beforeFirstCheck(std::function<void()> elsewhere) { m_elsewhere = std::move(elsewhere); }
 
 private:
     void onRequest(const BackOffice::Request &request)
     {
+        // What the other station's pages ask meanwhile is theirs, not the page's.
+        if (m_elsewhereRunning)
+            return;
         if (request.path.compare(m_savePath, Qt::CaseInsensitive) == 0) {
             ++m_posts;
             if (m_unreadable)
@@ -44,8 +48,11 @@ private:
             m_posted = true;
             return;
         }
-        if (m_posted && m_elsewhere && request.path.compare(m_checkPath, Qt::CaseInsensitive) == 0)
+        if (m_posted && m_elsewhere && request.path.compare(m_checkPath, Qt::CaseInsensitive) == 0) {
+            m_elsewhereRunning = true;
             std::exchange(m_elsewhere, {})();
+            m_elsewhereRunning = false;
+        }
         if (!m_commitLate || m_before.empty() || request.path.compare(m_checkPath, Qt::CaseInsensitive) != 0)
             return;
         // The first read after the post does not see it yet; the next one does.
@@ -79,6 +86,7 @@ private:
     bool m_commitLate = false;
     bool m_unreadable = false;
     bool m_posted = false;
+    bool m_elsewhereRunning = false;
     std::function<void()> m_elsewhere;
     int m_posts = 0;
     int m_reads = 0;

@@ -1,0 +1,155 @@
+#pragma once
+
+// Another station of the same site, sharing this station's cash drawer, working through the terminal's own pages:
+// whatever its save stamps (its station, drawer, day and shift, who changed it and when) is stamped as it would be.
+// Its pages are controllers of their own, made for the one change and gone after it; this station's pages keep their
+// forms meanwhile.
+
+#include "core/app/app.h"
+#include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
+#include "core/controllers/expense_controllers/expense_controller.h"
+#include "core/writes/unsettled_posts.h"
+#include "lost_answer_page.h"
+
+#include <QCoroTask>
+#include <QTest>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace lost_answer_pages {
+
+inline const QString kOtherStation = QStringLiteral("5a7a7102-0000-4000-8000-0000000000b2");
+inline const QString kOtherDrawer = QStringLiteral("cd000002-0000-4000-8000-0000000000b2");
+
+// Runs `work` as the other station: App names that station and its user while it runs, then this station again. This
+// station's kept posts stay in its own store meanwhile: they are not the other station's to read back.
+inline void asOtherStation(Station &station, const std::function<void()> &work)
+{
+    std::vector<unsettled::Post> kept;
+    for (const char *kind : { "cash_drawer", "cash_drawer_delete", "cashier_shift", "close_cashier_shift",
+             "close_working_day", "counted_cash", "coupon_voucher", "coupon_voucher_delete", "coupon_voucher_refund",
+             "customer", "customer_delete", "customer_edit", "expense", "note", "note_delete", "working_day" }) {
+        for (unsettled::Post &post : unsettled::all(QString::fromLatin1(kind))) {
+            unsettled::drop(post);
+            kept.push_back(std::move(post));
+        }
+    }
+    const StationModel mine = App::currentStation;
+    const UserModel authUser = App::authUser;
+    const QString authUserName = App::authUserName;
+    const UserModel expenseUser = App::expenseUser;
+    const QString expenseUserName = App::expenseUserName;
+    const UserModel drawerUser = App::cashDrawerUser;
+    const QString drawerUserName = App::cashDrawerUserName;
+    StationModel other = mine;
+    other.id = kOtherStation;
+    other.station_name_en = QStringLiteral("Bar");
+    other.station_name_kh = QStringLiteral("Bar");
+    App::currentStation = other;
+    work();
+    (void)station.settle();
+    App::currentStation = mine;
+    App::authUser = authUser;
+    App::authUserName = authUserName;
+    App::expenseUser = expenseUser;
+    App::expenseUserName = expenseUserName;
+    App::cashDrawerUser = drawerUser;
+    App::cashDrawerUserName = drawerUserName;
+    for (const unsettled::Post &post : kept)
+        unsettled::keep(post);
+}
+
+// The other station opens the expense `id` from its own list, types on the form (`type`) and saves it: true when its
+// save went through.
+inline bool editExpenseElsewhere(
+    Station &station, const QString &id, const std::function<void(ExpenseController &)> &type)
+{
+    bool saved = false;
+    asOtherStation(station, [&] {
+        ExpenseController page;
+        page.onInit();
+        if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
+            return;
+        for (const ExpenseModel &e : page.expenseList()) {
+            if (e.id.value_or(QString()).compare(id, Qt::CaseInsensitive) != 0)
+                continue;
+            // Opened from its detail: the other station's pages stay off this station's route stack.
+            page.onEditPresed(e, true);
+            type(page);
+            saved = QCoro::waitFor(page.onSaveExpense());
+            break;
+        }
+        (void)station.settle();
+    });
+    return saved;
+}
+
+// The other station opens the drawer's movement `id` from its own statement, types on its dialog (`type`) and saves
+// it: true when its save went through.
+inline bool editMovementElsewhere(
+    Station &station, const QString &id, const std::function<void(CashDrawerController &)> &type)
+{
+    bool saved = false;
+    asOtherStation(station, [&] {
+        CashDrawerController page;
+        page.onInit();
+        if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
+            return;
+        for (const CashDrawerAmountInfoModel &row : page.cashDrawerAmountInfos()) {
+            if (row.id.value_or(QString()).compare(id, Qt::CaseInsensitive) != 0)
+                continue;
+            page.onEditPressed(row);
+            type(page);
+            saved = QCoro::waitFor(page.onAcceptPressed());
+            break;
+        }
+        (void)station.settle();
+    });
+    return saved;
+}
+
+// The other station deletes the drawer's movement `id` from its own statement: true when its delete went through.
+inline bool deleteMovementElsewhere(Station &station, const QString &id)
+{
+    bool deleted = false;
+    asOtherStation(station, [&] {
+        CashDrawerController page;
+        page.onInit();
+        if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
+            return;
+        for (const CashDrawerAmountInfoModel &row : page.cashDrawerAmountInfos()) {
+            if (row.id.value_or(QString()).compare(id, Qt::CaseInsensitive) == 0) {
+                deleted = QCoro::waitFor(page._onApiDelete(row, QString()));
+                break;
+            }
+        }
+        (void)station.settle();
+    });
+    return deleted;
+}
+
+// The other station, on a drawer of its own, refunds `amount` from the voucher of `code` on its own refund page: true
+// when its dialog took the amount and closed.
+inline bool refundElsewhere(Station &station, const QString &code, const QString &amount)
+{
+    const CashierShiftModel shift = App::currentCashierShift;
+    App::currentCashierShift.cash_drawer_id = kOtherDrawer;
+    bool refunded = false;
+    asOtherStation(station, [&] {
+        CouponVoucherRefundController page;
+        page.onInit();
+        QCoro::waitFor(page.onScannerRead(code));
+        if (!station.fakeUi().isDialogOpen())
+            return;
+        page.onValueChanged(amount);
+        QCoro::waitFor(page.onAcceptPressed());
+        (void)station.settle();
+        refunded = !station.fakeUi().isDialogOpen();
+    });
+    App::currentCashierShift = shift;
+    return refunded;
+}
+
+} // namespace lost_answer_pages
