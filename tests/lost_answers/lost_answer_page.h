@@ -170,6 +170,10 @@ public:
     // The cashier corrects the form of a kept post (another amount, text or name): records() then counts the
     // corrected record. False when the form cannot be corrected (its record is known by what was typed).
     virtual bool correct() { return false; }
+    // The same in one field of the kind's field list (its name there); false when the form has no entry for it.
+    virtual bool correctField(const QString &) { return false; }
+    // The server holds the field corrected as it was typed.
+    virtual bool holdsCorrection() const { return true; }
 
 protected:
     BackOffice &bo() const { return *station.bo; }

@@ -121,9 +121,12 @@ protected:
             QVERIFY2(!said(ui, "save_outcome_unknown") && !said(ui, "save_not_reached_server"), shownOn(ui));
             return;
         }
-        API::setTimeout(600ms);
+        // The other station's pages work while the check's first read waits for its answer: that read is given the
+        // time they take, and the post's late answer comes later still.
+        const bool elsewhere = meanwhile == u"amount" || meanwhile == u"note";
+        API::setTimeout(elsewhere ? 4000ms : 600ms);
         if (loss == u"late")
-            bo.failNext(page->savePath(), BackOffice::Fault::delay(4000), BackOffice::Method::Post);
+            bo.failNext(page->savePath(), BackOffice::Fault::delay(elsewhere ? 6000 : 4000), BackOffice::Method::Post);
         else if (loss == u"cut")
             bo.failNext(page->savePath(), BackOffice::Fault::cutBody(), BackOffice::Method::Post);
         else if (loss == u"dropped")

@@ -25,7 +25,7 @@ inline const QString kOtherDrawer = QStringLiteral("cd000002-0000-4000-8000-0000
 
 // Runs `work` as the other station: App names that station and its user while it runs, then this station again. This
 // station's kept posts stay in its own store meanwhile: they are not the other station's to read back.
-inline void asOtherStation(Station &station, const std::function<void()> &work)
+inline void asOtherStation(const std::function<void()> &work)
 {
     std::vector<unsettled::Post> kept;
     for (const char *kind : { "cash_drawer", "cash_drawer_delete", "cashier_shift", "close_cashier_shift",
@@ -49,7 +49,9 @@ inline void asOtherStation(Station &station, const std::function<void()> &work)
     other.station_name_kh = QStringLiteral("Bar");
     App::currentStation = other;
     work();
-    (void)station.settle();
+    // What its page sends after the save (its history, its list read again) reaches the server while it is still the
+    // other station: the test may be holding a read of this station's meanwhile, so nothing waits on the whole station.
+    QTest::qWait(400);
     App::currentStation = mine;
     App::authUser = authUser;
     App::authUserName = authUserName;
@@ -63,11 +65,10 @@ inline void asOtherStation(Station &station, const std::function<void()> &work)
 
 // The other station opens the expense `id` from its own list, types on the form (`type`) and saves it: true when its
 // save went through.
-inline bool editExpenseElsewhere(
-    Station &station, const QString &id, const std::function<void(ExpenseController &)> &type)
+inline bool editExpenseElsewhere(const QString &id, const std::function<void(ExpenseController &)> &type)
 {
     bool saved = false;
-    asOtherStation(station, [&] {
+    asOtherStation([&] {
         ExpenseController page;
         page.onInit();
         if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
@@ -81,18 +82,16 @@ inline bool editExpenseElsewhere(
             saved = QCoro::waitFor(page.onSaveExpense());
             break;
         }
-        (void)station.settle();
     });
     return saved;
 }
 
 // The other station opens the drawer's movement `id` from its own statement, types on its dialog (`type`) and saves
 // it: true when its save went through.
-inline bool editMovementElsewhere(
-    Station &station, const QString &id, const std::function<void(CashDrawerController &)> &type)
+inline bool editMovementElsewhere(const QString &id, const std::function<void(CashDrawerController &)> &type)
 {
     bool saved = false;
-    asOtherStation(station, [&] {
+    asOtherStation([&] {
         CashDrawerController page;
         page.onInit();
         if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
@@ -105,16 +104,15 @@ inline bool editMovementElsewhere(
             saved = QCoro::waitFor(page.onAcceptPressed());
             break;
         }
-        (void)station.settle();
     });
     return saved;
 }
 
 // The other station deletes the drawer's movement `id` from its own statement: true when its delete went through.
-inline bool deleteMovementElsewhere(Station &station, const QString &id)
+inline bool deleteMovementElsewhere(const QString &id)
 {
     bool deleted = false;
-    asOtherStation(station, [&] {
+    asOtherStation([&] {
         CashDrawerController page;
         page.onInit();
         if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
@@ -125,7 +123,6 @@ inline bool deleteMovementElsewhere(Station &station, const QString &id)
                 break;
             }
         }
-        (void)station.settle();
     });
     return deleted;
 }
@@ -137,7 +134,7 @@ inline bool refundElsewhere(Station &station, const QString &code, const QString
     const CashierShiftModel shift = App::currentCashierShift;
     App::currentCashierShift.cash_drawer_id = kOtherDrawer;
     bool refunded = false;
-    asOtherStation(station, [&] {
+    asOtherStation([&] {
         CouponVoucherRefundController page;
         page.onInit();
         QCoro::waitFor(page.onScannerRead(code));

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <utility>
@@ -29,8 +30,9 @@ public:
     // Posts to the save path, whatever the test's own bookkeeping clears.
     int posts() const { return m_posts; }
     // What another station does on the server after the page's post and before the page's check reads it: run once,
-    // as the first read of the check arrives, before the server answers that read (the other station's own pages may
-    // ask the server meanwhile).
+    // as the first read of the check arrives; that read is answered kElsewhereMs later, after it (the other station's
+    // own pages ask the server meanwhile).
+    static constexpr int kElsewhereMs = 2500;
     void beforeFirstCheck(std::function<void()> elsewhere) { m_elsewhere = std::move(elsewhere); }
 
 private:
@@ -49,10 +51,21 @@ private:
             return;
         }
         if (m_posted && m_elsewhere && request.path.compare(m_checkPath, Qt::CaseInsensitive) == 0) {
-            m_elsewhereRunning = true;
-            std::exchange(m_elsewhere, {})();
-            m_elsewhereRunning = false;
+            // That read is answered once the other station is done; it works on what the server holds now.
+            m_bo.failNext(m_checkPath, BackOffice::Fault::commitThenAnswer(kElsewhereMs, kElsewhereMs));
+            QTimer::singleShot(0, this, [this, elsewhere = std::exchange(m_elsewhere, {}), request] {
+                m_elsewhereRunning = true;
+                elsewhere();
+                m_elsewhereRunning = false;
+                checkRead(request);
+            });
+            return;
         }
+        checkRead(request);
+    }
+
+    void checkRead(const BackOffice::Request &request)
+    {
         if (!m_commitLate || m_before.empty() || request.path.compare(m_checkPath, Qt::CaseInsensitive) != 0)
             return;
         // The first read after the post does not see it yet; the next one does.

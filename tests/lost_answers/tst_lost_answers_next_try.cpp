@@ -1,5 +1,8 @@
 // The next try on the form of a kept post, and a record keyed in a form opened afresh while one is kept.
 
+#include "core/writes/records/customer_check.h"
+#include "core/writes/records/drawer_check.h"
+#include "core/writes/records/expense_check.h"
 #include "lost_answer_table.h"
 #include "models/test_registry.h"
 
@@ -20,18 +23,44 @@ private Q_SLOTS:
     void theNextTrySettlesWhatWasPosted_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("corrected");
+        // What the cashier corrected on the same form: a field of the kind's field list, "*" the page's own correction
+        // (a note's text, a top-up), empty: nothing.
+        QTest::addColumn<QString>("corrected");
         for (const char *kind : { "counted cash", "cash in", "cash out", "expense", "customer by code",
                  "numbered customer", "note", "open item name", "top-up", "refund" })
-            QTest::newRow(kind) << QString::fromLatin1(kind) << false;
-        for (const char *kind : { "cash in", "cash out", "expense", "customer by code", "numbered customer", "note",
-                 "top-up", "expense edit, its amount", "cash in edit, its amount" })
-            QTest::addRow("%s, corrected on the same form", kind) << QString::fromLatin1(kind) << true;
+            QTest::newRow(kind) << QString::fromLatin1(kind) << QString();
+        const auto typed = [](const auto &fields) {
+            QStringList names;
+            for (const auto &f : fields) {
+                if (f.writer == record_fields::Writer::Typed)
+                    names << f.name;
+            }
+            return names;
+        };
+        const auto corrected = [](const char *kind, const QStringList &fields) {
+            for (const QString &field : fields)
+                QTest::addRow("%s, %s corrected on the same form", kind, qPrintable(field))
+                    << QString::fromLatin1(kind) << field;
+        };
+        corrected("expense", typed(expense_check::fields()));
+        corrected("cash deposit", typed(drawer_check::movementFields()));
+        corrected("counted cash", typed(drawer_check::countFields()));
+        corrected("working day", typed(drawer_check::countFields()));
+        QStringList onTheForm;
+        for (const QString &field : typed(customer_check::fields())) {
+            if (CustomerPage::onTheForm().contains(field))
+                onTheForm << field;
+        }
+        corrected("customer by code", onTheForm);
+        for (const char *kind :
+            { "numbered customer", "note", "top-up", "expense edit, its amount", "cash in edit, its amount" })
+            QTest::addRow("%s, corrected on the same form", kind) << QString::fromLatin1(kind) << QStringLiteral("*");
     }
     void theNextTrySettlesWhatWasPosted()
     {
         QFETCH(QString, kind);
-        QFETCH(bool, corrected);
+        QFETCH(QString, corrected);
+        const bool isCorrected = !corrected.isEmpty();
         std::unique_ptr<Page> page = opened(pageFor(kind, *station));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
@@ -51,8 +80,8 @@ private Q_SLOTS:
         ui.finishSnackbars();
         ui.snackbars.clear();
 
-        if (corrected) {
-            QVERIFY(page->correct());
+        if (isCorrected) {
+            QVERIFY(corrected == u"*" ? page->correct() : page->correctField(corrected));
             page->tryAgain();
             QVERIFY(station->settle());
             // The earlier save went through and nothing was sent; what was typed since stays, unsaved, and is told.
@@ -69,7 +98,8 @@ private Q_SLOTS:
             QVERIFY(station->settle());
             QCOMPARE(server.posts(), 1);
         }
-        QCOMPARE(page->records(), corrected ? 1 : before + 1);
+        QCOMPARE(page->records(), isCorrected ? 1 : before + 1);
+        QVERIFY2(page->holdsCorrection(), shownOn(ui));
         QVERIFY2(page->made() == madeOnce, shownOn(ui));
         QVERIFY2(page->endedAsSaved(), shownOn(ui));
         QVERIFY(!said(ui, "coupon_voucher_was_changed"));
