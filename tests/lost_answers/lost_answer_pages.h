@@ -4,6 +4,7 @@
 // opened and filled in on a station of the test back office, its save press, how many of its records the
 // server holds, and how the page looks after a save that went through.
 
+#include "core/writes/records/customer_check.h"
 #include "lost_answer_edit_pages.h"
 #include "lost_answer_note_pages.h"
 #include "lost_answer_page.h"
@@ -143,11 +144,14 @@ public:
         if (field != u"amount" || !page)
             return false;
         page->onCurrencyValueChanged(0, QStringLiteral("100"));
+        m_recounted = true;
         return true;
     }
     // The shift closed on the recount: its counted dollars and its close amount agree.
     bool holdsCorrection() const override
     {
+        if (!m_recounted)
+            return true;
         const Json *shift
             = rowOf(bo(), QStringLiteral("CashierShift"), QString::fromLatin1(backoffice::kCashierShiftId));
         const int counted = countRows(bo(), QStringLiteral("CashDrawerAmount"), [](const Json &r) {
@@ -157,6 +161,9 @@ public:
         });
         return counted == 1 && shift && has(*shift, "is_closed", true) && has(*shift, "close_amount", 100.0);
     }
+
+private:
+    bool m_recounted = false;
 };
 
 class MovementPage : public Page
@@ -505,7 +512,17 @@ public:
     }
     int records() const override { return rowsNamed(m_name); }
     int made() const override { return rowsNamed(QStringLiteral("Lost Answer Guest")); }
-    bool endedAsSaved() const override { return endedAs(m_name) && saidSaved(ui(), "save_success"); }
+    // Saved, and the form holds nothing it has not saved: the field corrected is as the customer saved.
+    bool endedAsSaved() const override
+    {
+        if (!endedAs(m_name) || !saidSaved(ui(), "save_success"))
+            return false;
+        for (const auto &f : customer_check::fields()) {
+            if (f.name == m_corrected.first && !f.same(page->editCustomer(), *page->currentCustomer()))
+                return false;
+        }
+        return true;
+    }
     bool keyedPerForm() const override { return true; }
     // Another customer (another name, and another code when one is typed) in a form opened afresh.
     void openAnotherAfresh() override

@@ -86,6 +86,33 @@ inline bool editExpenseElsewhere(const QString &id, const std::function<void(Exp
     return saved;
 }
 
+// The other station deletes the expense `id` from its own list, saying yes to its confirmation on `ui`: true when its
+// delete went through.
+inline bool deleteExpenseElsewhere(FakeUi &ui, const QString &id)
+{
+    bool deleted = false;
+    asOtherStation([&] {
+        ExpenseController page;
+        page.onInit();
+        if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
+            return;
+        for (const ExpenseModel &e : page.expenseList()) {
+            if (e.id.value_or(QString()).compare(id, Qt::CaseInsensitive) != 0)
+                continue;
+            page.onDeletePressed(e);
+            if (ui.confirms.isEmpty() || !ui.confirms.last().actions)
+                return;
+            for (const DialogAction &a : *ui.confirms.last().actions) {
+                if (a.label == translate(QStringLiteral("yes")))
+                    a.onPressed();
+            }
+            deleted = waitUntil([&page] { return !page.isPosting(); }, 8000);
+            return;
+        }
+    });
+    return deleted;
+}
+
 // The other station opens the drawer's movement `id` from its own statement, types on its dialog (`type`) and saves
 // it: true when its save went through.
 inline bool editMovementElsewhere(const QString &id, const std::function<void(CashDrawerController &)> &type)
