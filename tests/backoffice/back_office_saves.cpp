@@ -170,11 +170,17 @@ BackOffice::Reply BackOffice::entityWrite(const Request &request, const QString 
                     return Reply::json(true);
                 }
                 if (body.contains("id")) {
-                    Json record = body;
-                    record["is_deleted"] = true;
-                    if (!m_store.findById(parts[0], EntityStore::text(record["id"])))
+                    // The stored record is marked deleted, with who deleted it, when and why; the rest of it stays as
+                    // stored (the body is the page's copy of it, not the record).
+                    std::optional<Json> record = m_store.findById(parts[0], EntityStore::text(body["id"]));
+                    if (!record)
                         return Reply::message(QStringLiteral("not_found"), 404);
-                    m_store.save(parts[0], record);
+                    (*record)["is_deleted"] = true;
+                    for (const char *key : { "deleted_by", "deleted_date", "deleted_note" }) {
+                        if (body.contains(key))
+                            (*record)[key] = body[key];
+                    }
+                    m_store.save(parts[0], atOwnPrecision(*record));
                     return Reply::json(true);
                 }
             }
