@@ -63,95 +63,87 @@ inline void asOtherStation(const std::function<void()> &work)
         unsettled::keep(post);
 }
 
+// Runs `act` on the row `id` of the other station's own page `P`, once its list is read: what `act` answers, false
+// when the page does not list the row.
+template <class P, class Row>
+bool onOtherStationsRow(const QString &id, const std::function<std::vector<Row>(const P &)> &rows,
+    const std::function<bool(P &, const Row &)> &act)
+{
+    bool done = false;
+    asOtherStation([&] {
+        P page;
+        page.onInit();
+        if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
+            return;
+        for (const Row &row : rows(page)) {
+            if (row.id.value_or(QString()).compare(id, Qt::CaseInsensitive) == 0) {
+                done = act(page, row);
+                return;
+            }
+        }
+    });
+    return done;
+}
+
+inline std::vector<ExpenseModel> expensesOf(const ExpenseController &page)
+{
+    return page.expenseList();
+}
+
+inline std::vector<CashDrawerAmountInfoModel> movementsOf(const CashDrawerController &page)
+{
+    return page.cashDrawerAmountInfos();
+}
+
 // The other station opens the expense `id` from its own list, types on the form (`type`) and saves it: true when its
 // save went through.
 inline bool editExpenseElsewhere(const QString &id, const std::function<void(ExpenseController &)> &type)
 {
-    bool saved = false;
-    asOtherStation([&] {
-        ExpenseController page;
-        page.onInit();
-        if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
-            return;
-        for (const ExpenseModel &e : page.expenseList()) {
-            if (e.id.value_or(QString()).compare(id, Qt::CaseInsensitive) != 0)
-                continue;
+    return onOtherStationsRow<ExpenseController, ExpenseModel>(
+        id, expensesOf, [&type](ExpenseController &page, const ExpenseModel &e) {
             // Opened from its detail: the other station's pages stay off this station's route stack.
             page.onEditPresed(e, true);
             type(page);
-            saved = QCoro::waitFor(page.onSaveExpense());
-            break;
-        }
-    });
-    return saved;
+            return QCoro::waitFor(page.onSaveExpense());
+        });
 }
 
 // The other station deletes the expense `id` from its own list, saying yes to its confirmation on `ui`: true when its
 // delete went through.
 inline bool deleteExpenseElsewhere(FakeUi &ui, const QString &id)
 {
-    bool deleted = false;
-    asOtherStation([&] {
-        ExpenseController page;
-        page.onInit();
-        if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
-            return;
-        for (const ExpenseModel &e : page.expenseList()) {
-            if (e.id.value_or(QString()).compare(id, Qt::CaseInsensitive) != 0)
-                continue;
+    return onOtherStationsRow<ExpenseController, ExpenseModel>(
+        id, expensesOf, [&ui](ExpenseController &page, const ExpenseModel &e) {
             page.onDeletePressed(e);
             if (ui.confirms.isEmpty() || !ui.confirms.last().actions)
-                return;
+                return false;
             for (const DialogAction &a : *ui.confirms.last().actions) {
                 if (a.label == translate(QStringLiteral("yes")))
                     a.onPressed();
             }
-            deleted = waitUntil([&page] { return !page.isPosting(); }, 8000);
-            return;
-        }
-    });
-    return deleted;
+            return waitUntil([&page] { return !page.isPosting(); }, 8000);
+        });
 }
 
 // The other station opens the drawer's movement `id` from its own statement, types on its dialog (`type`) and saves
 // it: true when its save went through.
 inline bool editMovementElsewhere(const QString &id, const std::function<void(CashDrawerController &)> &type)
 {
-    bool saved = false;
-    asOtherStation([&] {
-        CashDrawerController page;
-        page.onInit();
-        if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
-            return;
-        for (const CashDrawerAmountInfoModel &row : page.cashDrawerAmountInfos()) {
-            if (row.id.value_or(QString()).compare(id, Qt::CaseInsensitive) != 0)
-                continue;
+    return onOtherStationsRow<CashDrawerController, CashDrawerAmountInfoModel>(
+        id, movementsOf, [&type](CashDrawerController &page, const CashDrawerAmountInfoModel &row) {
             page.onEditPressed(row);
             type(page);
-            saved = QCoro::waitFor(page.onAcceptPressed());
-            break;
-        }
-    });
-    return saved;
+            return QCoro::waitFor(page.onAcceptPressed());
+        });
 }
 
 // The other station deletes the drawer's movement `id` from its own statement: true when its delete went through.
 inline bool deleteMovementElsewhere(const QString &id)
 {
-    bool deleted = false;
-    asOtherStation([&] {
-        CashDrawerController page;
-        page.onInit();
-        if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
-            return;
-        for (const CashDrawerAmountInfoModel &row : page.cashDrawerAmountInfos()) {
-            if (row.id.value_or(QString()).compare(id, Qt::CaseInsensitive) == 0) {
-                deleted = QCoro::waitFor(page._onApiDelete(row, QString()));
-                break;
-            }
-        }
-    });
-    return deleted;
+    return onOtherStationsRow<CashDrawerController, CashDrawerAmountInfoModel>(
+        id, movementsOf, [](CashDrawerController &page, const CashDrawerAmountInfoModel &row) {
+            return QCoro::waitFor(page._onApiDelete(row, QString()));
+        });
 }
 
 // The other station, on a drawer of its own, refunds `amount` from the voucher of `code` on its own refund page: true
