@@ -271,7 +271,8 @@ private Q_SLOTS:
         held.created_by = QStringLiteral("dara");
         QVERIFY(!bill_changes::sameOrigin(held, posted));
         held.created_by = posted.created_by;
-        held.created_date = at(5, 40);
+        // A server keeps whole seconds at the coarsest: a second later is another moment.
+        held.created_date = DateTime::local(2024, 6, 1, 10, 5, 1, 0);
         QVERIFY(!bill_changes::sameOrigin(held, posted));
     }
 };

@@ -334,7 +334,8 @@ private Q_SLOTS:
         QCOMPARE(post_match::sameAmount(b, a, f), same);
     }
 
-    // A server keeping 1/300 s gives back .000, .003 or .007 for what the terminal stamped to the millisecond.
+    // A server keeping 1/300 s gives back .000, .003 or .007 for what the terminal stamped to the millisecond; one
+    // keeping whole seconds rounds or cuts the fraction away.
     void timesMatchAtAServersPrecision_data()
     {
         QTest::addColumn<int>("postedMs");
@@ -343,7 +344,10 @@ private Q_SLOTS:
         QTest::newRow("rounded down") << 1 << 0 << true;
         QTest::newRow("rounded up") << 5 << 7 << true;
         QTest::newRow("next second") << 998 << 1000 << true;
-        QTest::newRow("another save") << 0 << 10 << false;
+        QTest::newRow("whole seconds, rounded up") << 600 << 1000 << true;
+        QTest::newRow("whole seconds, cut") << 999 << 0 << true;
+        QTest::newRow("a second later") << 0 << 1000 << false;
+        QTest::newRow("another save") << 250 << 1900 << false;
     }
     void timesMatchAtAServersPrecision()
     {

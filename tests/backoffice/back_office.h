@@ -193,9 +193,13 @@ public:
     // Load benchmarks: each GET target is answered once from the data and then with the same bytes, so the
     // figures measure the client rather than this server.
     void setRepliesFrozen(bool frozen);
-    // Keeps what is saved at a real server's precision: times to 1/300 s (as an SQL datetime rounds them) and
-    // money to the cent.
+    // Keeps what is saved at a real server's precision: times as setTimePrecision says (to 1/300 s, as an SQL
+    // datetime rounds them, unless told otherwise) and money to the cent.
     void setKeepsOwnPrecision(bool on) { m_keepsOwnPrecision = on; }
+    // The precision at which a server keeping its own keeps times: no server says which it keeps.
+    enum class TimePrecision { Milliseconds, SqlDatetime, WholeSeconds };
+    void setTimePrecision(TimePrecision precision) { m_timePrecision = precision; }
+    TimePrecision timePrecision() const { return m_timePrecision; }
     // Stores every text of a saved record without the blanks around it, as a real server may.
     void setTrimsText(bool on) { m_trimsText = on; }
     // Adds n generated customers ("Guest 0001", code "GEN-0001", ...), each in the customer group of
@@ -272,6 +276,7 @@ private:
     EntityStore m_store;
     bool m_repliesFrozen = false;
     bool m_keepsOwnPrecision = false;
+    TimePrecision m_timePrecision = TimePrecision::SqlDatetime;
     bool m_trimsText = false;
     QList<Request> m_lateCommits;
     QDateTime m_lastSaleStamp;

@@ -24,23 +24,30 @@ bool isTrue(const Json &row, const char *key)
     return it != row.end() && it->is_boolean() && it->get<bool>();
 }
 
-// "yyyy-MM-ddTHH:mm:ss.fff...<zone>" rounded to 1/300 s, written with three digits as an SQL datetime gives it.
-std::optional<std::string> atDatetimePrecision(const std::string &text)
+// "yyyy-MM-ddTHH:mm:ss.fff...<zone>" kept at `precision`: to the millisecond or to 1/300 s (written with three digits,
+// as an SQL datetime gives it), or to the whole second, rounded and written without a fraction.
+std::optional<std::string> atTimePrecision(const std::string &text, BackOffice::TimePrecision precision)
 {
     static const QRegularExpression stamp(
-        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d[T ]\\d\\d:\\d\\d:\\d\\d)\\.(\\d+)(.*)$"));
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d[T ]\\d\\d:\\d\\d:\\d\\d)(?:\\.(\\d+))?(.*)$"));
     const QRegularExpressionMatch m = stamp.match(QString::fromStdString(text));
-    if (!m.hasMatch())
-        return std::nullopt;
+    if (!m.hasMatch() || m.captured(2).isEmpty())
+        return std::nullopt; // already whole seconds
     const double fraction = QString(QStringLiteral("0.") + m.captured(2)).toDouble();
-    const int ticks = int(std::lround(fraction * 300));
+    const int perSecond = precision == BackOffice::TimePrecision::Milliseconds ? 1000
+        : precision == BackOffice::TimePrecision::SqlDatetime                  ? 300
+                                                                               : 1;
+    const int ticks = int(std::lround(fraction * perSecond));
     QDateTime whole = QDateTime::fromString(m.captured(1).replace(u' ', u'T'), Qt::ISODate);
     if (!whole.isValid())
         return std::nullopt;
-    whole = whole.addSecs(ticks / 300);
-    const int ms = int(std::lround((ticks % 300) * 10.0 / 3.0));
-    const QString out = whole.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + u'.'
-        + QString::number(ms).rightJustified(3, u'0') + m.captured(3);
+    whole = whole.addSecs(ticks / perSecond);
+    QString out = whole.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (perSecond > 1) {
+        const int ms = int(std::lround((ticks % perSecond) * 1000.0 / perSecond));
+        out += u'.' + QString::number(ms).rightJustified(3, u'0');
+    }
+    out += m.captured(3);
     return out.toStdString();
 }
 
@@ -51,23 +58,23 @@ bool isMoneyKey(const std::string &key)
     return money && key.find("quantity") == std::string::npos && key.find("rate") == std::string::npos;
 }
 
-void keepOwnPrecision(Json &value)
+void keepOwnPrecision(Json &value, BackOffice::TimePrecision precision)
 {
     if (value.is_array()) {
         for (Json &item : value)
-            keepOwnPrecision(item);
+            keepOwnPrecision(item, precision);
         return;
     }
     if (!value.is_object())
         return;
     for (auto it = value.begin(); it != value.end(); ++it) {
         if (it->is_string() && it.key().size() > 5 && it.key().ends_with("_date")) {
-            if (const auto rounded = atDatetimePrecision(it->get<std::string>()))
+            if (const auto rounded = atTimePrecision(it->get<std::string>(), precision))
                 *it = *rounded;
         } else if (it->is_number_float() && isMoneyKey(it.key())) {
             *it = std::round(it->get<double>() * 100) / 100;
         } else if (it->is_structured()) {
-            keepOwnPrecision(*it);
+            keepOwnPrecision(*it, precision);
         }
     }
 }
@@ -89,7 +96,7 @@ void trimTexts(Json &value)
 Json BackOffice::atOwnPrecision(Json record) const
 {
     if (m_keepsOwnPrecision)
-        keepOwnPrecision(record);
+        keepOwnPrecision(record, m_timePrecision);
     if (m_trimsText)
         trimTexts(record);
     return record;
@@ -163,11 +170,17 @@ BackOffice::Reply BackOffice::entityWrite(const Request &request, const QString 
                     return Reply::json(true);
                 }
                 if (body.contains("id")) {
-                    Json record = body;
-                    record["is_deleted"] = true;
-                    if (!m_store.findById(parts[0], EntityStore::text(record["id"])))
+                    // The stored record is marked deleted, with who deleted it, when and why; the rest of it stays as
+                    // stored (the body is the page's copy of it, not the record).
+                    std::optional<Json> record = m_store.findById(parts[0], EntityStore::text(body["id"]));
+                    if (!record)
                         return Reply::message(QStringLiteral("not_found"), 404);
-                    m_store.save(parts[0], record);
+                    (*record)["is_deleted"] = true;
+                    for (const char *key : { "deleted_by", "deleted_date", "deleted_note" }) {
+                        if (body.contains(key))
+                            (*record)[key] = body[key];
+                    }
+                    m_store.save(parts[0], atOwnPrecision(*record));
                     return Reply::json(true);
                 }
             }

@@ -150,6 +150,8 @@ QList<QString> allKeys()
         "cashier_shift_not_closed_count_stored", "coupon_voucher_was_changed",
         // what was typed after a kept save found, a refund that cannot be told from another
         "kept_post_changed_here_unsaved", "refund_check_another_refund",
+        // a correction not saved because the server could not be read, a refund that cannot be told set aside
+        "correction_not_saved_unreadable", "refund_cannot_tell_set_aside", "keep_checking", "set_aside",
         // a table checked in on another station just before this one
         "table_was_checked_in_on_other_device",
         // a bill refused because another station changed it, or closed the day or shift, since it was read
@@ -447,7 +449,11 @@ QList<QPair<QString, QString>> explicitTexts()
         {"unsettled_posts_still_kept", "These saves are still kept and are checked before their page posts again: @posts"},
         {"cashier_shift_not_closed_count_stored", "The shift was not closed: the server did not keep the close. The counted cash is stored and is not sent again; close the shift again."},
         {"kept_post_changed_here_unsaved", "What was typed here since that save is not saved yet: it stays on the form. Save again to keep it."},
-        {"refund_check_another_refund", "another refund of this voucher went out for the same day, shift and drawer meanwhile, so this one cannot be told apart"},
+        {"refund_check_another_refund", "more went out of this voucher than this refund since it was posted (another refund meanwhile), so whether this one went through cannot be told"},
+        {"correction_not_saved_unreadable", "The server could not be read, so the correction typed here is still not saved: it stays on the form. Try again."},
+        {"refund_cannot_tell_set_aside", "It cannot be told whether this refund went through: more went out of this voucher since it was posted (@what). Look at the voucher's refunds before refunding again. Set it aside to stop checking it, or keep checking it at the next scan."},
+        {"keep_checking", "Keep Checking"},
+        {"set_aside", "Set Aside"},
         {"coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again."},
         // a table checked in on another station
         {"table_was_checked_in_on_other_device", "This table was just checked in on another device."},

@@ -69,8 +69,31 @@ public:
         page->onAmountValueChanged(QStringLiteral("15"));
         return true;
     }
+    // The cashier deletes the expense from the list, confirming it.
+    void pressDelete()
+    {
+        for (const ExpenseModel &e : page->expenseList()) {
+            if (e.id.value_or(QString()).compare(kId(), Qt::CaseInsensitive) != 0)
+                continue;
+            page->onDeletePressed(e);
+            if (!ui().confirms.isEmpty() && ui().confirms.last().actions) {
+                for (const DialogAction &a : *ui().confirms.last().actions) {
+                    if (a.label == translate(QStringLiteral("yes")))
+                        a.onPressed();
+                }
+            }
+            return;
+        }
+    }
+    // The server holds the expense deleted, with the edit this page kept.
+    bool deleted() const
+    {
+        const Json *row = expenseRow();
+        return row && has(*row, "is_deleted", true) && (m_field != u"note" || has(*row, "note", kNote));
+    }
 
 private:
+    static QString kId() { return QString::fromStdString(expense_fixture::expenseRow(1)["id"].get<std::string>()); }
     static constexpr const char *kNote = "Paid in cash";
     static constexpr int kCard = 3;
     bool formOpen() const { return ui().routeStack().contains(expense_routes::addScreen); }

@@ -157,11 +157,23 @@ public:
     // "amount" or "note" (a customer's name, a note's text). The page then expects what the other station left.
     // False when the record has no such field.
     virtual bool changeElsewhere(const QString &) { return false; }
+    // Every record the page's post made, deleted since or not.
+    virtual int madeEver() const { return made(); }
+    // The kind the page's posts are kept under.
+    virtual QString keptKind() const { return QString(); }
+    // Another station deletes the record this page posted, through its own page; false when it cannot.
+    virtual bool deleteElsewhere() { return false; }
+    // The note the server holds on the record this page posted.
+    virtual QString noteHeld() const { return QString(); }
     // The texts of the form typed with a blank after them, which the server stores trimmed; false when it has none.
     virtual bool typeWithBlanks() { return false; }
     // The cashier corrects the form of a kept post (another amount, text or name): records() then counts the
     // corrected record. False when the form cannot be corrected (its record is known by what was typed).
     virtual bool correct() { return false; }
+    // The same in one field of the kind's field list (its name there); false when the form has no entry for it.
+    virtual bool correctField(const QString &) { return false; }
+    // The server holds the field corrected as it was typed.
+    virtual bool holdsCorrection() const { return true; }
 
 protected:
     BackOffice &bo() const { return *station.bo; }

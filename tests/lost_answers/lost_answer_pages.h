@@ -4,10 +4,12 @@
 // opened and filled in on a station of the test back office, its save press, how many of its records the
 // server holds, and how the page looks after a save that went through.
 
+#include "core/writes/records/customer_check.h"
 #include "lost_answer_edit_pages.h"
 #include "lost_answer_note_pages.h"
 #include "lost_answer_page.h"
 #include "lost_answer_voucher_pages.h"
+#include "other_station.h"
 
 namespace lost_answer_pages {
 class WorkingDayPage : public Page
@@ -42,6 +44,22 @@ public:
     {
         if (page)
             page->onStartWorkingDayPressed();
+    }
+    // A recount of the opening dollars.
+    bool correctField(const QString &field) override
+    {
+        if (field != u"amount" || !page)
+            return false;
+        page->onCurrencyValueChanged(0, QStringLiteral("80"));
+        return true;
+    }
+    // The open day's opening dollars are the recount.
+    bool holdsCorrection() const override
+    {
+        return countRows(bo(), QStringLiteral("CashDrawerAmount"), [](const Json &r) {
+            return has(r, "transaction_type_name", "Starting Amount") && has(r, "currency_id", 1)
+                && has(r, "amount", 80.0) && !has(r, "is_deleted", true);
+        }) == 1;
     }
     int records() const override
     {
@@ -120,6 +138,32 @@ public:
         return closedTheShift() && bo().requestsTo(QStringLiteral("CashierShift/Save")).size() == 1;
     }
     bool repostsAfterRestart() const override { return true; }
+    // A recount of the dollars.
+    bool correctField(const QString &field) override
+    {
+        if (field != u"amount" || !page)
+            return false;
+        page->onCurrencyValueChanged(0, QStringLiteral("100"));
+        m_recounted = true;
+        return true;
+    }
+    // The shift closed on the recount: its counted dollars and its close amount agree.
+    bool holdsCorrection() const override
+    {
+        if (!m_recounted)
+            return true;
+        const Json *shift
+            = rowOf(bo(), QStringLiteral("CashierShift"), QString::fromLatin1(backoffice::kCashierShiftId));
+        const int counted = countRows(bo(), QStringLiteral("CashDrawerAmount"), [](const Json &r) {
+            return has(r, "transaction_type_name", "Closed Amount") && has(r, "currency_id", 1)
+                && has(r, "cashier_shift_id", backoffice::kCashierShiftId) && has(r, "amount", 100.0)
+                && !has(r, "is_deleted", true);
+        });
+        return counted == 1 && shift && has(*shift, "is_closed", true) && has(*shift, "close_amount", 100.0);
+    }
+
+private:
+    bool m_recounted = false;
 };
 
 class MovementPage : public Page
@@ -130,7 +174,8 @@ public:
     {
     }
     QString savePath() const override { return QStringLiteral("CashDrawerAmount/Save"); }
-    QString checkPath() const override { return QStringLiteral("GetData"); }
+    // A new movement is looked for among its day's movements, deleted ones included.
+    QString checkPath() const override { return QStringLiteral("workingday"); }
     QStringList entities() const override { return { QStringLiteral("CashDrawerAmount") }; }
     bool open() override
     {
@@ -173,30 +218,76 @@ public:
     {
         return endedWith(QStringLiteral("Cash In"), kOther, saidSinceKeying("success"));
     }
+    // The other station edits the movement on its own drawer page.
     bool changeElsewhere(const QString &what) override
     {
-        Json *row = newestRow(QStringLiteral("CashDrawerAmount"), [this](const Json &r) { return isOfType(r); });
+        const Json *row = newestRow(QStringLiteral("CashDrawerAmount"), [this](const Json &r) { return isOfType(r); });
         if (!row)
             return false;
-        if (what == u"amount") {
+        const QString id = QString::fromStdString(row->value("id", std::string()));
+        if (what == u"amount")
             m_amount += 0.25;
-            (*row)["amount"] = m_amount;
-            (*row)["base_currency_amount"] = m_amount;
-        } else {
-            (*row)["note"] = "Counted again by dara";
-        }
-        return true;
+        const double amount = m_amount;
+        return editMovementElsewhere(id, [&what, amount](CashDrawerController &other) {
+            if (what == u"amount")
+                other.onAmountValueChanged(QString::number(amount));
+            else
+                other.onNoteValueChanged(QStringLiteral("Counted again by dara"));
+        });
     }
     bool typeWithBlanks() override
     {
         drawer->onNoteValueChanged(QStringLiteral("From the safe "));
         return true;
     }
+    int madeEver() const override
+    {
+        return countRows(bo(), QStringLiteral("CashDrawerAmount"),
+            [this](const Json &r) { return has(r, "transaction_type_name", m_type.toStdString()); });
+    }
+    QString keptKind() const override { return QStringLiteral("cash_drawer"); }
+    bool deleteElsewhere() override
+    {
+        const Json *row = newestRow(QStringLiteral("CashDrawerAmount"), [this](const Json &r) { return isOfType(r); });
+        return row && deleteMovementElsewhere(QString::fromStdString(row->value("id", std::string())));
+    }
+    QString noteHeld() const override
+    {
+        const Json *row = newestRow(QStringLiteral("CashDrawerAmount"), [this](const Json &r) { return isOfType(r); });
+        return row && row->value("note", Json()).is_string() ? QString::fromStdString(row->value("note", std::string()))
+                                                             : QString();
+    }
     bool correct() override
     {
         m_amount += 0.5;
         drawer->onAmountValueChanged(QString::number(m_amount));
         return true;
+    }
+    bool correctField(const QString &field) override
+    {
+        m_corrected = { field, Json() };
+        if (field == u"amount")
+            return correct();
+        if (field == u"currency_id") {
+            drawer->onCurrencySeletedValueChanged(App::currencyList.back());
+            m_corrected.second = *App::currencyList.back().id;
+        } else if (field == u"note") {
+            drawer->onNoteValueChanged(QStringLiteral("Corrected here"));
+            m_corrected.second = "Corrected here";
+        } else if (field == u"cash_deposit_to") {
+            drawer->onDepositValueChanged(QStringLiteral("Bank ABA"));
+            m_corrected.second = "Bank ABA";
+        } else {
+            return false;
+        }
+        return true;
+    }
+    bool holdsCorrection() const override
+    {
+        if (m_corrected.first.isEmpty() || m_corrected.first == u"amount")
+            return true;
+        const Json *row = newestRow(QStringLiteral("CashDrawerAmount"), [this](const Json &r) { return isOfType(r); });
+        return row && has(*row, m_corrected.first.toStdString().c_str(), m_corrected.second);
     }
 
 private:
@@ -232,6 +323,7 @@ private:
     QString m_type;
     int m_multiplier;
     double m_amount;
+    std::pair<QString, Json> m_corrected;
     QPointer<CashDrawerController> drawer;
 };
 
@@ -278,20 +370,34 @@ public:
     void pressOther() override { press(); }
     int otherRecords() const override { return rowsOf(20.0); }
     bool endedAsSavedOther() const override { return endedWith(20.0, saidSinceKeying("save_success")); }
+    // The other station edits the expense on its own expense page.
     bool changeElsewhere(const QString &what) override
     {
-        Json *row = newestRow(QStringLiteral("Expense"), [](const Json &e) { return has(e, "created_by", "admin"); });
+        const Json *row
+            = newestRow(QStringLiteral("Expense"), [](const Json &e) { return has(e, "created_by", "admin"); });
         if (!row)
             return false;
-        if (what == u"amount") {
+        if (what == u"amount")
             m_amount = 7.0;
-            (*row)["amount"] = m_amount;
-            (*row)["base_currency_amount"] = m_amount;
-        } else {
-            (*row)["note"] = "Paid by dara";
-        }
-        (*row)["last_modified_date"] = "2026-01-15T09:31:00.000";
-        return true;
+        return editExpenseElsewhere(
+            QString::fromStdString(row->value("id", std::string())), [&what](ExpenseController &other) {
+                if (what == u"amount")
+                    other.onAmountValueChanged(QStringLiteral("7.00"));
+                else
+                    other.onNoteValueChanged(QStringLiteral("Paid by dara"));
+            });
+    }
+    int madeEver() const override
+    {
+        return countRows(bo(), QStringLiteral("Expense"), [](const Json &) { return true; });
+    }
+    QString keptKind() const override { return QStringLiteral("expense"); }
+    QString noteHeld() const override
+    {
+        const Json *row
+            = newestRow(QStringLiteral("Expense"), [](const Json &e) { return has(e, "created_by", "admin"); });
+        return row && row->value("note", Json()).is_string() ? QString::fromStdString(row->value("note", std::string()))
+                                                             : QString();
     }
     bool typeWithBlanks() override
     {
@@ -304,6 +410,52 @@ public:
         m_amount = 7.75;
         page->onAmountValueChanged(QStringLiteral("7.75"));
         return true;
+    }
+    bool correctField(const QString &field) override
+    {
+        m_corrected = { field, Json() };
+        if (field == u"amount")
+            return correct();
+        const std::vector<ExpenseCategoryModel> &categories = App::expenseCategoryList;
+        if (field == u"expense_category_id" && categories.size() > 1) {
+            page->onExpenseCaetgoryAddSeletedValueChanged(categories[1]);
+            page->onExpenseItemAddSeletedValueChanged(categories[1].expense_items->front());
+            m_corrected.second = categories[1].id->toStdString();
+        } else if (field == u"expense_item_id" && categories.front().expense_items->size() > 1) {
+            page->onExpenseItemAddSeletedValueChanged((*categories.front().expense_items)[1]);
+            m_corrected.second = (*categories.front().expense_items)[1].id->toStdString();
+        } else if (field == u"paymen_type_id" || field == u"currency_id") {
+            // Card, in dollars; riel cash, in another currency.
+            for (const PaymentTypeModel &p : App::paymentTypeList) {
+                if (p.id == (field == u"paymen_type_id" ? 3 : 2)) {
+                    page->onExpensePaymentTypeSeletedValueChanged(p);
+                    m_corrected.second = field == u"paymen_type_id" ? Json(3) : Json(*p.currency_id);
+                }
+            }
+        } else if (field == u"expense_by") {
+            for (const UserModel &u : App::userList) {
+                if (u.username == QStringLiteral("dara"))
+                    page->onSelectUserAddExpense(u);
+            }
+            m_corrected.second = "dara";
+        } else if (field == u"note") {
+            page->onNoteValueChanged(QStringLiteral("Corrected here"));
+            m_corrected.second = "Corrected here";
+        } else if (field == u"reference_number") {
+            page->onItemReferenceValueChanged(QStringLiteral("R-99"));
+            m_corrected.second = "R-99";
+        } else {
+            return false;
+        }
+        return !m_corrected.second.is_null();
+    }
+    bool holdsCorrection() const override
+    {
+        if (m_corrected.first.isEmpty() || m_corrected.first == u"amount")
+            return true;
+        const Json *row
+            = newestRow(QStringLiteral("Expense"), [](const Json &e) { return has(e, "created_by", "admin"); });
+        return row && has(*row, m_corrected.first.toStdString().c_str(), m_corrected.second);
     }
 
 private:
@@ -335,6 +487,7 @@ private:
     }
 
     double m_amount = 6.75;
+    std::pair<QString, Json> m_corrected;
     QPointer<ExpenseController> page;
 };
 
@@ -359,7 +512,17 @@ public:
     }
     int records() const override { return rowsNamed(m_name); }
     int made() const override { return rowsNamed(QStringLiteral("Lost Answer Guest")); }
-    bool endedAsSaved() const override { return endedAs(m_name) && saidSaved(ui(), "save_success"); }
+    // Saved, and the form holds nothing it has not saved: the field corrected is as the customer saved.
+    bool endedAsSaved() const override
+    {
+        if (!endedAs(m_name) || !saidSaved(ui(), "save_success"))
+            return false;
+        for (const auto &f : customer_check::fields()) {
+            if (f.name == m_corrected.first && !f.same(page->editCustomer(), *page->currentCustomer()))
+                return false;
+        }
+        return true;
+    }
     bool keyedPerForm() const override { return true; }
     // Another customer (another name, and another code when one is typed) in a form opened afresh.
     void openAnotherAfresh() override
@@ -399,6 +562,48 @@ public:
         page->onNameEnValueChanged(m_name);
         return true;
     }
+    // The fields of a customer's list the form has an entry for.
+    static QStringList onTheForm()
+    {
+        return { QStringLiteral("customer_group_id"), QStringLiteral("customer_name_en"),
+            QStringLiteral("customer_name_kh"), QStringLiteral("gender"), QStringLiteral("phone_1"),
+            QStringLiteral("phone_2"), QStringLiteral("nationality") };
+    }
+    bool correctField(const QString &field) override
+    {
+        m_corrected = { field, Json() };
+        if (field == u"customer_name_en")
+            return correct();
+        if (field == u"customer_group_id") {
+            page->onCustomerGroupSeletedValueChanged(App::customerGroupList.back());
+            m_corrected.second = *App::customerGroupList.back().id;
+        } else if (field == u"customer_name_kh") {
+            page->onNameKhValueChanged(QStringLiteral("Corrected"));
+            m_corrected.second = "Corrected";
+        } else if (field == u"gender") {
+            page->onGenderSeletedValueChanged(QStringLiteral("Female"));
+            m_corrected.second = "Female";
+        } else if (field == u"phone_1" || field == u"phone_2") {
+            (field == u"phone_1" ? page->onPhone1ValueChanged(QStringLiteral("012 345 678"))
+                                 : page->onPhone2ValueChanged(QStringLiteral("012 345 678")));
+            m_corrected.second = "012 345 678";
+        } else if (field == u"nationality") {
+            page->onNationalityValueChanged(QStringLiteral("Khmer"));
+            m_corrected.second = "Khmer";
+        } else {
+            return false;
+        }
+        return true;
+    }
+    bool holdsCorrection() const override
+    {
+        if (m_corrected.first.isEmpty() || m_corrected.first == u"customer_name_en")
+            return true;
+        const std::string name = m_name.toStdString();
+        const Json *row = newestRow(
+            QStringLiteral("Customer"), [&name](const Json &c) { return has(c, "customer_name_en", name); });
+        return row && has(*row, m_corrected.first.toStdString().c_str(), m_corrected.second);
+    }
 
 private:
     void fill(const QString &name, const QString &code)
@@ -422,6 +627,7 @@ private:
 
     QString m_code;
     QString m_name = QStringLiteral("Lost Answer Guest");
+    std::pair<QString, Json> m_corrected;
     QPointer<CustomerDetailController> page;
 };
 

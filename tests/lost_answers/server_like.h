@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <utility>
@@ -29,12 +30,17 @@ public:
     // Posts to the save path, whatever the test's own bookkeeping clears.
     int posts() const { return m_posts; }
     // What another station does on the server after the page's post and before the page's check reads it: run once,
-    // as the first read of the check arrives.
+    // as the first read of the check arrives; that read is answered kElsewhereMs later, after it (the other station's
+    // own pages ask the server meanwhile).
+    static constexpr int kElsewhereMs = 2500;
     void beforeFirstCheck(std::function<void()> elsewhere) { m_elsewhere = std::move(elsewhere); }
 
 private:
     void onRequest(const BackOffice::Request &request)
     {
+        // What the other station's pages ask meanwhile is theirs, not the page's.
+        if (m_elsewhereRunning)
+            return;
         if (request.path.compare(m_savePath, Qt::CaseInsensitive) == 0) {
             ++m_posts;
             if (m_unreadable)
@@ -44,8 +50,22 @@ private:
             m_posted = true;
             return;
         }
-        if (m_posted && m_elsewhere && request.path.compare(m_checkPath, Qt::CaseInsensitive) == 0)
-            std::exchange(m_elsewhere, {})();
+        if (m_posted && m_elsewhere && request.path.compare(m_checkPath, Qt::CaseInsensitive) == 0) {
+            // That read is answered once the other station is done; it works on what the server holds now.
+            m_bo.failNext(m_checkPath, BackOffice::Fault::commitThenAnswer(kElsewhereMs, kElsewhereMs));
+            QTimer::singleShot(0, this, [this, elsewhere = std::exchange(m_elsewhere, {}), request] {
+                m_elsewhereRunning = true;
+                elsewhere();
+                m_elsewhereRunning = false;
+                checkRead(request);
+            });
+            return;
+        }
+        checkRead(request);
+    }
+
+    void checkRead(const BackOffice::Request &request)
+    {
         if (!m_commitLate || m_before.empty() || request.path.compare(m_checkPath, Qt::CaseInsensitive) != 0)
             return;
         // The first read after the post does not see it yet; the next one does.
@@ -79,6 +99,7 @@ private:
     bool m_commitLate = false;
     bool m_unreadable = false;
     bool m_posted = false;
+    bool m_elsewhereRunning = false;
     std::function<void()> m_elsewhere;
     int m_posts = 0;
     int m_reads = 0;

@@ -5,6 +5,7 @@
 // press, what the other station does, and what the server holds afterwards.
 
 #include "expenses/expense_fixture.h"
+#include "other_station.h"
 #include "plain_post_pages.h"
 
 namespace lost_answer_pages {
@@ -80,24 +81,23 @@ public:
             }
         }
     }
+    // The other station edits the expense to 15 or deletes it, on its own expense page.
     void elsewhere(const QString &what) override
     {
-        Json *row = expenseRowOf(bo());
-        if (what == u"deleted") {
-            (*row)["is_deleted"] = true;
-            (*row)["deleted_by"] = "dara";
-        } else {
-            (*row)["amount"] = 15.0;
-            (*row)["base_currency_amount"] = 15.0;
-            (*row)["last_modified_date"] = "2026-01-15T09:31:00.000";
-        }
+        const QString id = QString::fromStdString(expense_fixture::expenseRow(1)["id"].get<std::string>());
+        if (what == u"deleted")
+            QVERIFY(deleteExpenseElsewhere(ui(), id));
+        else
+            QVERIFY(editExpenseElsewhere(
+                id, [](ExpenseController &other) { other.onAmountValueChanged(QStringLiteral("15")); }));
     }
     bool heldAsElsewhere(const QString &what) const override
     {
         const Json *row = expenseRowOf(bo());
         if (what == u"deleted")
-            return row && has(*row, "is_deleted", true) && has(*row, "deleted_by", "dara");
-        return row && has(*row, "amount", 15.0) && has(*row, "is_deleted", false);
+            return row && has(*row, "is_deleted", true);
+        return row && has(*row, "amount", 15.0) && has(*row, "is_deleted", false)
+            && has(*row, "station_id", kOtherStation.toStdString());
     }
     bool done() const override
     {
@@ -146,13 +146,14 @@ public:
         else
             drawer->onAcceptPressed();
     }
+    // The other station edits the cash-in to 9 or deletes it, on its own drawer page.
     void elsewhere(const QString &what) override
     {
-        Json &row = *rowOf();
         if (what == u"deleted")
-            row["is_deleted"] = true;
+            QVERIFY(deleteMovementElsewhere(DeleteMovementPage::kMovement));
         else
-            row["amount"] = 9.0;
+            QVERIFY(editMovementElsewhere(DeleteMovementPage::kMovement,
+                [](CashDrawerController &other) { other.onAmountValueChanged(QStringLiteral("9")); }));
     }
     bool heldAsElsewhere(const QString &what) const override
     {

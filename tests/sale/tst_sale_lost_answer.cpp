@@ -104,6 +104,26 @@ private Q_SLOTS:
             QVERIFY(showed(SnackbarKind::Error, save_check::notThere(500, QStringLiteral("Tableis locked"))));
     }
 
+    // A server that keeps times to the whole second: a new bill kept with its outcome unknown is found by the moment
+    // this station made it all the same (with its station and creator), never posted a second time.
+    void aKeptNewBillIsFoundAtWholeSeconds_data()
+    {
+        QTest::addColumn<QString>("roadName");
+        QTest::addColumn<Loss>("loss");
+        QTest::addColumn<QString>("theirs");
+        for (const char *r : { "submit", "counter mode: pay", "check-in" }) {
+            QTest::addRow("%s, kept", r) << QString::fromLatin1(r) << Loss::Kept << QString();
+            QTest::addRow("%s, kept, not checked", r) << QString::fromLatin1(r) << Loss::KeptUnchecked << QString();
+        }
+    }
+    void aKeptNewBillIsFoundAtWholeSeconds()
+    {
+        // Made at .600 s: the server keeps the next second.
+        station->clock.set(DateTime::local(2024, 6, 1, 10, 0, 0, 600));
+        bo().setTimePrecision(BackOffice::TimePrecision::WholeSeconds);
+        aLostAnswerNeverDoublesOrLosesTheSale();
+    }
+
     // The server kept a submit of a new bill that could not be checked, and the cashier went on with the bill: a line
     // added, the line the kept post made changed (its quantity, note or modifiers), the bill moved to another table,
     // its guests or note changed. The next press finds the bill, shows the server's copy with what was changed here

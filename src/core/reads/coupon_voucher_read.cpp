@@ -1,10 +1,10 @@
 #include "core/reads/coupon_voucher_read.h"
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
-#include "core/writes/post_match.h"
 
 #include <algorithm>
 
@@ -41,7 +41,8 @@ bool balancesChanged(
         const CouponVoucherTransactionModel *stored
             = CouponVoucherTransactionModel::byId(now, t.id.value_or(QString()));
         if (!stored
-            || !post_match::sameAmount(stored->base_current_balance.value_or(0.0), t.base_current_balance.value_or(0.0))
+            || !money_precision::sameAmount(
+                stored->base_current_balance.value_or(0.0), t.base_current_balance.value_or(0.0))
             || (stored->is_deleted == true) != (t.is_deleted == true))
             return true;
     }

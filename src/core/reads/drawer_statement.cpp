@@ -42,6 +42,23 @@ QCoro::Task<server_read::Answer<Rows>> readForCheck(QString workingDayId, QStrin
     }
 }
 
+QCoro::Task<server_read::Answer<std::vector<CashDrawerAmountModel>>> readDayMovementsForCheck(QString workingDayId)
+{
+    using Answer = server_read::Answer<std::vector<CashDrawerAmountModel>>;
+    // The id goes into the filter unquoted: anything but an id is refused rather than sent.
+    if (!API::isSafeId(workingDayId))
+        co_return Answer::unreadable(server_read::notAnId());
+    const QString query = QStringLiteral("workingday?$expand=cash_drawer_amounts&$top=1&$filter=")
+        + API::encodeQueryValue(QStringLiteral("id eq ") + workingDayId);
+    auto reading = server_read::firstRow<WorkingDayModel>(query);
+    const server_read::Answer<WorkingDayModel> day = co_await reading;
+    if (!day.read)
+        co_return Answer::unreadable(day.failure);
+    if (!day.found)
+        co_return Answer::of({});
+    co_return Answer::of(day.found->cash_drawer_amounts.value_or(std::vector<CashDrawerAmountModel> {}));
+}
+
 Rows countedRows(const Rows &rows)
 {
     Rows counted;

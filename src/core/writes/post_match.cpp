@@ -10,7 +10,7 @@ bool sameMoment(const std::optional<DateTime> &a, const std::optional<DateTime> 
     const bool hasB = b && b->isValid();
     if (!hasA || !hasB)
         return hasA == hasB;
-    return std::llabs(a->msecsTo(*b)) <= kMomentToleranceMs;
+    return std::llabs(a->msecsTo(*b)) < kMomentToleranceMs;
 }
 
 QString trimmed(const std::optional<QString> &text)

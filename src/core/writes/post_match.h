@@ -1,8 +1,9 @@
 #pragma once
 
 // The one rule by which a record the server holds is matched with what the terminal posted, for every record
-// kind: a server keeps its own precision, so times match within a few milliseconds (an SQL datetime keeps
-// 1/300 s) and money within half the currency's smallest unit (a server may keep cents of an unrounded total).
+// kind: a server keeps its own precision, so times match within the second (an SQL datetime keeps 1/300 s, others
+// keep whole seconds, rounded or cut) and money within half the currency's smallest unit (a server may keep cents of
+// an unrounded total). A time alone never tells two records apart: the other fields of an identity still apply.
 
 #include "core/app/money_precision.h"
 #include "core/models/date_time.h"
@@ -14,10 +15,11 @@
 
 namespace post_match {
 
-// The most a time the terminal stamped may differ from the server's copy of it.
-inline constexpr qint64 kMomentToleranceMs = 4;
+// A time the terminal stamped and the server's copy of it differ by less than this: the coarsest precision a server
+// may keep is the whole second.
+inline constexpr qint64 kMomentToleranceMs = 1000;
 
-// Both absent, or both there and within the tolerance.
+// Both absent, or both there and less than the tolerance apart.
 bool sameMoment(const std::optional<DateTime> &a, const std::optional<DateTime> &b);
 
 // Money within half the currency's smallest unit (money_precision.h): the same rule that decides a balance.

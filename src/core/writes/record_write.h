@@ -23,6 +23,7 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/writes/posts_on_their_way.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/sale_save_freshness.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_earlier.h"
@@ -86,6 +87,39 @@ Answered<T> identifiedBy(std::optional<QString> postedId, std::function<bool(con
 // with.
 template <class T> Answered<T> answersTrue(T done);
 
+// How a kind carries what a form typed after its post (record_fields.h).
+template <class T> struct Carry
+{
+    // What the form holds now; nothing when the form is gone or holds another record.
+    std::function<std::optional<T>()> form;
+    // The body posted, as the form's record.
+    std::function<std::optional<T>(const QString &body)> posted;
+    // The kind's carry: what `form` typed since `posted`, onto `found`; and the copy the next press compares with.
+    std::function<bool(const T &posted, const T &form)> typedSince;
+    std::function<T(const T &found, const T &posted, const T &form)> onto;
+    std::function<T(const T &found, const T &posted)> compareWith;
+
+    explicit operator bool() const { return form && posted && typedSince && onto && compareWith; }
+};
+
+// A kind's carry from its field list.
+template <class T>
+Carry<T> carryBy(const record_fields::Fields<T> &fields, std::function<std::optional<T>()> form,
+    std::function<std::optional<T>(const QString &body)> posted)
+{
+    Carry<T> c;
+    c.form = std::move(form);
+    c.posted = std::move(posted);
+    c.typedSince = [&fields](const T &p, const T &f) { return !record_fields::typedSince(p, f, fields).isEmpty(); };
+    c.onto = [&fields](const T &found, const T &p, const T &f) { return record_fields::carried(found, p, f, fields); };
+    c.compareWith = [&fields](const T &found, const T &p) { return record_fields::postedAsFound(found, p, fields); };
+    return c;
+}
+
+// Carries what the form typed since the post onto the record the outcome holds, when it went through (record_write
+// and the pages that settle a kept post themselves).
+template <class T> void carryTyped(const Carry<T> &carry, const QString &title, writes::Outcome<T> &o);
+
 template <class T> struct Write
 {
     QString title; // what the cashier is told while a post is read back, and its failure
@@ -112,6 +146,13 @@ template <class T> struct Write
     // The page that posts: gone by the time the post ends, a post whose outcome is not known stays kept for the next
     // page of that record, and is not read back now.
     QPointer<QObject> page;
+    // What the form typed since the post: when the post (or a post of this record kept earlier) went through and the
+    // form holds more than was posted, that is carried onto the record found, field by field, unsaved, and told.
+    Carry<T> carry;
+    // A post of this record kept earlier that this press does not stand for (an edit kept when a delete is pressed):
+    // found, it is told and the press goes on, made over the record found (`body` may be made anew from it); nothing
+    // when every kept post stands for it.
+    std::function<bool(const writes::Outcome<T> &earlier, std::optional<QString> &body)> goesOnAfter;
 
     static Write of(QString title, QString kind, QString key, QString path)
     {
@@ -147,6 +188,8 @@ QCoro::Task<void> settleOthers(QString kind, QString key, QString title, unsettl
     std::function<void(const unsettled::Post &, const T &)> foundEarlier = {}, unsettled::ReadsAsPost readsAsPost = {});
 
 namespace detail {
+// The write's four steps, before what was typed since is carried.
+template <class T> QCoro::Task<writes::Outcome<T>> steps(Write<T> w);
 // The period's verdict in the words of a record: nothing was saved.
 QCoro::Task<SaleFreshness> readPeriod();
 // What the cashier is told of a kept post read back: went through, did not reach the server (an unreadable check
@@ -270,7 +313,35 @@ template <class T> QCoro::Task<std::optional<writes::Outcome<T>>> settleKept(Wri
     co_return o;
 }
 
+template <class T>
+void carryTyped([[maybe_unused]] const Carry<T> &carry, [[maybe_unused]] const QString &title,
+    [[maybe_unused]] writes::Outcome<T> &o)
+{
+    // Only a record the server gave an id can take a correction as an edit.
+    if constexpr (requires(const T &t) { t.id.value_or(QString()); }) {
+        if (!carry || !o.wentThrough() || uuid::isEmpty(writes::held(o).id.value_or(QString())))
+            return;
+        const std::optional<T> posted = carry.posted(o.body);
+        const std::optional<T> form = carry.form();
+        if (!posted || !form || !carry.typedSince(*posted, *form))
+            return;
+        const T found = writes::held(o);
+        writes::held(o) = carry.onto(found, *posted, *form);
+        o.compareWith = carry.compareWith(found, *posted);
+        o.carried = true;
+        tellTypedSince(title);
+    }
+}
+
 template <class T> QCoro::Task<writes::Outcome<T>> write(Write<T> w)
+{
+    auto running = detail::steps(w);
+    writes::Outcome<T> o = co_await running;
+    carryTyped(w.carry, w.title, o);
+    co_return o;
+}
+
+template <class T> QCoro::Task<writes::Outcome<T>> detail::steps(Write<T> w)
 {
     write_steps::Steps<T> s;
     s.title = w.title;
@@ -280,10 +351,15 @@ template <class T> QCoro::Task<writes::Outcome<T>> write(Write<T> w)
     s.notThere = w.notThere;
     // 1. This record's post kept earlier: found, it was the save; not readable, nothing goes in its place. The posts
     // of other forms are settled and told; they do not stand for this one.
-    s.settle = [w]() -> QCoro::Task<std::optional<writes::Outcome<T>>> {
+    auto body = std::make_shared<std::optional<QString>>(w.body);
+    s.settle = [w, body]() -> QCoro::Task<std::optional<writes::Outcome<T>>> {
         auto settling = settleKept<T>(w);
-        if (std::optional<writes::Outcome<T>> earlier = co_await settling)
-            co_return earlier;
+        if (std::optional<writes::Outcome<T>> earlier = co_await settling) {
+            const bool goesOn
+                = earlier->kind == writes::Ended::Earlier && w.goesOnAfter && w.goesOnAfter(*earlier, *body);
+            if (!goesOn)
+                co_return earlier;
+        }
         if (w.others) {
             auto others = settleOthers<T>(w.kind, w.key, w.title, w.check, w.others, w.foundEarlier, w.readsAsPost);
             co_await others;
@@ -302,10 +378,10 @@ template <class T> QCoro::Task<writes::Outcome<T>> write(Write<T> w)
     };
     // 3. The post, as the write gives it.
     const Answered<T> answer = w.answer;
-    s.posting = [w, answer](const T &) {
+    s.posting = [w, answer, body](const T &) {
         write_steps::Posting p;
-        p.body = w.body;
-        p.post = unsettled::Post { w.kind, w.key, w.body.value_or(QString()), w.context };
+        p.body = *body;
+        p.post = unsettled::Post { w.kind, w.key, body->value_or(QString()), w.context };
         p.post.label = w.label;
         p.post.amount = w.amount;
         if (answer)

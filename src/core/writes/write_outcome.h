@@ -7,6 +7,7 @@
 #include "core/writes/sale_save_freshness.h"
 
 #include <QString>
+#include <optional>
 
 namespace writes {
 
@@ -51,6 +52,10 @@ template <class T> struct Outcome : Held<T>
     bool notThere = false;
     bool readBack = false; // saved as found by a check (its answer lost): the record is the server's, read since
     QString body; // what was posted (earlier: what the kept post had posted)
+    // Went through, and the form held what was typed since that post: the record held is the server's copy with it
+    // carried on, not saved yet; the next press posts it as an edit compared with `compareWith`.
+    bool carried = false;
+    std::optional<T> compareWith;
 
     bool isSaved() const { return kind == Kind::Saved; }
     // The page goes on as after a success: saved now, or by the post kept earlier.

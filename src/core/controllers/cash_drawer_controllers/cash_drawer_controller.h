@@ -10,6 +10,7 @@
 #include "core/writes/sale_save_freshness.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
+#include "core/writes/write_outcome.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -112,7 +113,9 @@ private:
     void keptFound(const unsettled::Post &post);
     // A save of this dialog found on the server while the dialog holds what was typed since: the dialog takes the
     // saved movement and keeps what was typed, unsaved, for the next press to post as an edit of it.
-    void carryTyped(const CashDrawerAmountModel &sent, const CashDrawerAmountInfoModel &saved);
+    void tookCarried(const CashDrawerAmountModel &sent, const writes::Outcome<CashDrawerAmountInfoModel> &written);
+    // What the dialog holds, its currency as chosen.
+    CashDrawerAmountInfoModel dialogRecord() const;
 
     // The dialogs whose save is on its way, from the press: a second press of the same dialog is ignored.
     QSet<QString> m_savingForms;

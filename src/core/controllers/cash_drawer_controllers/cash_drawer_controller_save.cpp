@@ -295,6 +295,17 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
         if (self)
             self->keptFound(post);
     };
+    w.carry = record_write::carryBy<CashDrawerAmountInfoModel>(
+        drawer_check::movementFields(),
+        [self, formKey]() -> std::optional<CashDrawerAmountInfoModel> {
+            if (!self || self->m_formKey != formKey || !self->cashDrawerAmount())
+                return std::nullopt;
+            return self->dialogRecord();
+        },
+        [](const QString &posted) -> std::optional<CashDrawerAmountInfoModel> {
+            const std::optional<CashDrawerAmountModel> sent = unsettled::recordOf<CashDrawerAmountModel>(posted);
+            return sent ? std::optional<CashDrawerAmountInfoModel>(drawer_check::rowOf(*sent)) : std::nullopt;
+        });
     auto writing = record_write::write(std::move(w), this);
     const writes::Outcome<CashDrawerAmountInfoModel> written = co_await writing;
     if (!self)
@@ -313,11 +324,8 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
                 App::alert(title, translate(QStringLiteral("success")));
             co_return true;
         }
-        const bool found = written.kind == Kind::Earlier || !uuid::isEmpty(written.record.id.value_or(QString()));
-        if (found && cashDrawerAmount() && drawer_check::typedSince(sent, *cashDrawerAmount())) {
-            CashDrawerAmountInfoModel saved = written.record;
-            saved.title = sent.transaction_type_name;
-            carryTyped(sent, saved);
+        if (written.carried) {
+            tookCarried(sent, written);
             co_return false;
         }
         App::onCloseDialog();
@@ -329,7 +337,11 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
         co_return co_await done;
     }
     case Kind::Stale:
-        if (written.verdict.kind != SaleFreshness::Kind::Told)
+        // A read before an edit's post that failed leaves the correction on the dialog, not saved: said so.
+        if (written.verdict.kind == SaleFreshness::Kind::ReadFailed && !isNew(record))
+            App::error(translate(QStringLiteral("cash_in_add_error")),
+                translate(QStringLiteral("correction_not_saved_unreadable")));
+        else if (written.verdict.kind != SaleFreshness::Kind::Told)
             App::error(translate(QStringLiteral("cash_in_add_error")), translate(written.verdict.message));
         // Changed or deleted elsewhere: the dialog goes and the statement shows what the server holds now.
         if (written.verdict.kind == SaleFreshness::Kind::Changed
@@ -352,23 +364,36 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     co_return false;
 }
 
-void CashDrawerController::carryTyped(const CashDrawerAmountModel &sent, const CashDrawerAmountInfoModel &saved)
+void CashDrawerController::tookCarried(
+    const CashDrawerAmountModel &sent, const writes::Outcome<CashDrawerAmountInfoModel> &written)
 {
     keptFound(
         unsettled::Post { QString::fromUtf16(drawer_check::kMovementKind), QString(), json::dump(sent.toJson()) });
-    // The dialog is now an edit of the saved movement, compared on the server with it; what was typed stays on it.
-    CashDrawerAmountInfoModel typed = *cashDrawerAmount();
-    typed.id = saved.id;
-    typed.created_by = saved.created_by.has_value() ? saved.created_by : typed.created_by;
-    typed.created_date = saved.created_date.has_value() ? saved.created_date : typed.created_date;
+    // The dialog is now an edit of the saved movement, compared on the server with it as posted; what was typed since
+    // stays on it.
+    CashDrawerAmountInfoModel saved = written.compareWith.value_or(written.record);
+    saved.title = sent.transaction_type_name;
+    CashDrawerAmountInfoModel typed = written.record;
+    typed.title = sent.transaction_type_name;
     typed.old_amount = saved.amount.value_or(0.0);
-    typed.exchange_rate = saved.exchange_rate.has_value() ? saved.exchange_rate : typed.exchange_rate;
     m_listedCopy = saved;
     oldAmount = typed.old_amount;
     cashDrawerAmount = typed;
     onSavePressed = nullptr;
     isLoading = false;
-    record_write::tellTypedSince(translate(savedTitleKey(sent.transaction_type_name.value_or(QString()))));
+}
+
+CashDrawerAmountInfoModel CashDrawerController::dialogRecord() const
+{
+    CashDrawerAmountInfoModel record = *cashDrawerAmount();
+    if (const std::optional<CurrencyModel> chosen = currency()) {
+        record.currency_id = chosen->id;
+        record.currency_name = chosen->currency_name_en;
+        record.currency_symbol = chosen->symbol;
+        record.format = chosen->currency_format;
+        record.exchange_rate = chosen->exchange_rate;
+    }
+    return record;
 }
 
 void CashDrawerController::keptFound(const unsettled::Post &post)

@@ -351,6 +351,13 @@ QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShift
             posted = json::listFromText<CashDrawerAmountModel>(written.body);
         } catch (const JsonError &) {
         }
+        // The count kept earlier was stored, and the cashier has counted again since: the recount stays on the page,
+        // not stored yet, and the next press stores it in place of the count found. The shift never closes on a
+        // total its counted rows do not hold.
+        if (drawer_check::recounted(posted, rows, QStringLiteral("Closed Amount"))) {
+            record_write::tellTypedSince(translate(QStringLiteral("close_cashier_shift")));
+            co_return std::optional<Rows> {};
+        }
     }
     if (written.wentThrough()) {
         // The count of this close, without the rows it replaced.

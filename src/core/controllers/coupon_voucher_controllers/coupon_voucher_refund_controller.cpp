@@ -99,6 +99,10 @@ QCoro::Task<void> CouponVoucherRefundController::onScannerRead(QString code)
     if (!self)
         co_return;
     m_posting = false;
+    // A refund of this voucher that cannot be told went through or not is the cashier's to look at first: no other
+    // refund is offered meanwhile, so that nothing is paid out twice on a guess.
+    if (offerSetAside(transaction->coupon_voucher_id.value_or(QString())))
+        co_return;
     if (found) {
         auto again = readByCode(code);
         transaction = co_await again;
@@ -273,6 +277,29 @@ QCoro::Task<bool> CouponVoucherRefundController::settleKeptRefunds(QString vouch
             App::alert(translate(QStringLiteral("refund_amount")), translate(QStringLiteral("success")));
     }
     co_return *found;
+}
+
+bool CouponVoucherRefundController::offerSetAside(const QString &voucherId)
+{
+    // A kept refund of this voucher whether went through cannot be told (more went out since): the cashier looks at the
+    // voucher's refunds and may set it aside, so that it is not checked again at every scan. Kept, it blocks nothing.
+    for (const unsettled::Post &post : unsettled::all(QString::fromUtf16(refund_check::kKind))) {
+        if (!refund_check::isOfVoucher(post, voucherId) || !refund_check::cannotTell(post))
+            continue;
+        const QString title = translate(QStringLiteral("refund_amount"));
+        DialogAction keep(
+            translate(QStringLiteral("keep_checking")), DialogAction::Role::Error, [] { App::onCloseDialog(); });
+        DialogAction aside(translate(QStringLiteral("set_aside")), DialogAction::Role::Success, [post, title] {
+            App::onCloseDialog();
+            if (unsettled::isKept(post))
+                App::warning(title, unsettled::setAside(post));
+        });
+        App::confirmDialogBox(translate(QStringLiteral("refund_cannot_tell_set_aside"),
+                                  { { QStringLiteral("what"), unsettled::describe(post) } }),
+            {}, title, QList<DialogAction> { keep, aside });
+        return true; // one at a time: the next scan offers the next
+    }
+    return false;
 }
 
 QCoro::Task<void> CouponVoucherRefundController::refreshList()

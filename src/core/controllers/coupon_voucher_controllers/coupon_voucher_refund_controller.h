@@ -49,6 +49,9 @@ private:
     // Settles the refunds of the voucher kept with their outcome unknown and tells what became of each: true when
     // one went through (the page went on as after its success).
     QCoro::Task<bool> settleKeptRefunds(QString voucherId);
+    // Asks the cashier about a kept refund of the voucher the check cannot tell went through or not: true when it
+    // asked.
+    bool offerSetAside(const QString &voucherId);
     QCoro::Task<void> refreshList();
     // The voucher list read again, the dialog closed and the success: a refund that went through.
     QCoro::Task<void> afterRefunded();

@@ -93,8 +93,10 @@ private:
     // A save of this form that went through, ended: what follows its success, or, when the form holds what was typed
     // since `sent` was posted, the form takes the saved customer and keeps what was typed, unsaved, for the next
     // press to post as an edit of it.
-    void savedOrCarried(
-        const CustomerModel &sent, const CustomerModel &saved, CustomerCallback onSave, bool isFromSale);
+    void savedOrCarried(const CustomerModel &sent, const writes::Outcome<CustomerModel> &written,
+        CustomerCallback onSave, bool isFromSale);
+    // What the form typed after a post of its record, carried when that post went through.
+    record_write::Carry<CustomerModel> formCarry();
 
     QVariantMap m_arguments;
     bool m_createdUpload = false;

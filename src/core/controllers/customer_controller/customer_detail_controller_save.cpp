@@ -62,12 +62,13 @@ QCoro::Task<void> CustomerDetailController::onSaveCustomerPressed(CustomerCallba
     if (!editCustomer().id || uuid::isEmpty(*editCustomer().id)) {
         auto settling = record_write::settleKept(
             customer_check::newWrite(translate(QStringLiteral("customer")), editCustomer(), m_formKey));
-        const std::optional<writes::Outcome<CustomerModel>> earlier = co_await settling;
+        std::optional<writes::Outcome<CustomerModel>> earlier = co_await settling;
         if (!self)
             co_return;
         if (earlier && earlier->wentThrough()) {
+            record_write::carryTyped(formCarry(), translate(QStringLiteral("customer")), *earlier);
             const CustomerModel sent = unsettled::recordOf<CustomerModel>(earlier->body).value_or(earlier->record);
-            savedOrCarried(sent, earlier->record, std::move(onSave), isFromSale);
+            savedOrCarried(sent, *earlier, std::move(onSave), isFromSale);
             co_return;
         }
         if (earlier)
@@ -154,13 +155,14 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
     w.foundEarlier = [](const unsettled::Post &post, const CustomerModel &found) {
         saveAddHistory(unsettled::recordOf<CustomerModel>(post.body).value_or(found), found);
     };
+    w.carry = formCarry();
     auto writing = record_write::write(std::move(w), this);
     const writes::Outcome<CustomerModel> written = co_await writing;
     if (!self)
         co_return;
     if (written.wentThrough()) {
         const CustomerModel posted = unsettled::recordOf<CustomerModel>(written.body).value_or(sent);
-        savedOrCarried(posted, written.record, std::move(onSave), isFromSale);
+        savedOrCarried(posted, written, std::move(onSave), isFromSale);
         co_return;
     }
     // The form stays open with everything typed, so the user can press save again.
@@ -175,7 +177,9 @@ QCoro::Task<void> CustomerDetailController::saveEdit(CustomerModel sent, Custome
     // The customer is read first: changed or deleted elsewhere since this page read it, nothing is posted. An edit
     // of it kept with its outcome unknown is read back first: found held, it was the save.
     auto fresh = std::make_shared<std::optional<CustomerModel>>();
-    auto writing = record_write::write(customer_check::editWrite(title, sent, m_serverCopy, fresh), this);
+    record_write::Write<CustomerModel> w = customer_check::editWrite(title, sent, m_serverCopy, fresh);
+    w.carry = formCarry();
+    auto writing = record_write::write(std::move(w), this);
     const writes::Outcome<CustomerModel> written = co_await writing;
     if (!self)
         co_return;
@@ -184,8 +188,10 @@ QCoro::Task<void> CustomerDetailController::saveEdit(CustomerModel sent, Custome
     case Kind::Saved:
     case Kind::Earlier: {
         const CustomerModel posted = unsettled::recordOf<CustomerModel>(written.body).value_or(sent);
-        savedOrCarried(posted, uuid::isEmpty(written.record.id.value_or(QString())) ? posted : written.record,
-            std::move(onSave), isFromSale);
+        writes::Outcome<CustomerModel> saved = written;
+        if (uuid::isEmpty(saved.record.id.value_or(QString())))
+            saved.record = posted;
+        savedOrCarried(posted, saved, std::move(onSave), isFromSale);
         break;
     }
     case Kind::Stale:
@@ -209,29 +215,36 @@ QCoro::Task<void> CustomerDetailController::saveEdit(CustomerModel sent, Custome
     }
 }
 
-void CustomerDetailController::savedOrCarried(
-    const CustomerModel &sent, const CustomerModel &saved, CustomerCallback onSave, bool isFromSale)
+record_write::Carry<CustomerModel> CustomerDetailController::formCarry()
 {
-    if (!customer_check::typedSince(sent, editCustomer())) {
-        afterSaved(sent, saved, std::move(onSave), isFromSale);
+    QPointer<CustomerDetailController> self(this);
+    const QString formKey = m_formKey;
+    const std::optional<QString> id = editCustomer().id;
+    // The form of this record only: another customer opened on it since carries nothing over.
+    return customer_check::carryOf([self, formKey, id]() -> std::optional<CustomerModel> {
+        if (!self
+            || (uuid::isEmpty(id.value_or(QString())) ? self->m_formKey != formKey : self->editCustomer().id != id))
+            return std::nullopt;
+        return self->editCustomer();
+    });
+}
+
+void CustomerDetailController::savedOrCarried(
+    const CustomerModel &sent, const writes::Outcome<CustomerModel> &written, CustomerCallback onSave, bool isFromSale)
+{
+    if (!written.carried) {
+        afterSaved(sent, written.record, std::move(onSave), isFromSale);
         return;
     }
+    const CustomerModel saved = written.compareWith.value_or(written.record);
     const bool isNew = !sent.id || uuid::isEmpty(*sent.id);
     if (isNew)
         saveAddHistory(sent, saved);
-    // The form is now an edit of the saved customer, compared on the server with it; what was typed stays on it.
-    CustomerModel typed = editCustomer();
-    typed.id = saved.id;
-    typed.created_by = saved.created_by;
-    typed.created_date = saved.created_date;
-    typed.last_modified_date = saved.last_modified_date;
-    const QString code = typed.customer_code.value_or(QString()).trimmed();
-    if (code.isEmpty() || code == QStringLiteral("New"))
-        typed.customer_code = saved.customer_code;
+    // The form is now an edit of the saved customer, compared on the server with it as posted; what was typed since
+    // stays on it.
     m_serverCopy = saved;
     currentCustomer = saved;
-    editCustomer = typed;
-    record_write::tellTypedSince(translate(QStringLiteral("customer")));
+    editCustomer = written.record;
 }
 
 void CustomerDetailController::saveAddHistory(const CustomerModel &sent, const CustomerModel &saved)

@@ -13,6 +13,7 @@
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/writes/sale_save_freshness.h"
 #include "core/writes/unsettled_posts.h"
+#include "core/writes/write_outcome.h"
 
 #include <QCoroTask>
 #include <QSet>
@@ -165,7 +166,7 @@ private:
     void keptFound(const unsettled::Post &post, const ExpenseModel &found);
     // A save of this form found on the server while the form holds what was typed since: the form takes the saved
     // expense and keeps what was typed, unsaved, for the next press to post as an edit of it.
-    void carryTyped(const ExpenseModel &sent, const ExpenseModel &saved);
+    void tookCarried(const ExpenseModel &sent, const writes::Outcome<ExpenseModel> &written);
 
     PagedListLoader m_list;
     ListSummaryLoader m_summary { this };

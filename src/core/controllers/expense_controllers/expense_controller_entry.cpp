@@ -365,6 +365,14 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
         if (self)
             self->keptFound(post, found);
     };
+    w.carry = record_write::carryBy<ExpenseModel>(
+        expense_check::fields(),
+        [self, formKey]() -> std::optional<ExpenseModel> {
+            if (!self || self->m_formKey != formKey || !self->editingExpense())
+                return std::nullopt;
+            return *self->editingExpense();
+        },
+        [](const QString &body) { return unsettled::recordOf<ExpenseModel>(body); });
     auto writing = record_write::write(std::move(w), this);
     const writes::Outcome<ExpenseModel> written = co_await writing;
     if (!self)
@@ -386,8 +394,8 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
                 App::alert(translate(kTitle), translate(QStringLiteral("save_success")));
             co_return true;
         }
-        if (!deleted && editingExpense() && expense_check::typedSince(sent, *editingExpense())) {
-            carryTyped(sent, saved);
+        if (written.carried) {
+            tookCarried(sent, written);
             co_return false;
         }
         afterSaved(sent, saved, deleted);
@@ -409,26 +417,25 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     co_return false;
 }
 
-void ExpenseController::carryTyped(const ExpenseModel &sent, const ExpenseModel &saved)
+void ExpenseController::tookCarried(const ExpenseModel &sent, const writes::Outcome<ExpenseModel> &written)
 {
+    const ExpenseModel saved = written.compareWith.value_or(written.record);
     saveHistoryOf(sent, saved, false);
     expenseOnRefresh();
-    // The form is now an edit of the saved expense, compared on the server with it; what was typed stays on it.
-    ExpenseModel typed = *editingExpense();
-    typed.id = saved.id;
-    typed.created_by = saved.created_by;
-    typed.created_date = saved.created_date;
-    typed.last_modified_date = saved.last_modified_date;
+    // The form is now an edit of the saved expense, compared on the server with it as posted; what was typed since
+    // stays on it.
     m_readCopy = saved;
     oldAmount = saved.amount;
-    editingExpense = typed;
-    record_write::tellTypedSince(translate(kTitle));
+    editingExpense = written.record;
 }
 
 void ExpenseController::staleRecord(
     const SaleFreshness &verdict, const std::optional<ExpenseModel> &fresh, bool isDelete)
 {
-    App::error(translate(kTitle), translate(verdict.message));
+    // A read before an edit's post that failed leaves the correction on the form, not saved: said so.
+    const bool unread = verdict.kind == SaleFreshness::Kind::ReadFailed && !isDelete && m_readCopy.has_value();
+    App::error(
+        translate(kTitle), translate(unread ? QStringLiteral("correction_not_saved_unreadable") : verdict.message));
     if (verdict.kind == SaleFreshness::Kind::Changed && fresh && !isDelete) {
         // The form takes the server's copy; what was typed must be typed again over it.
         m_readCopy = *fresh;

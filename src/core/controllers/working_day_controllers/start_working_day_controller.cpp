@@ -15,6 +15,7 @@
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/writes/record_write.h"
+#include "core/writes/records/drawer_check.h"
 #include "core/writes/records/period_check.h"
 
 #include <QPointer>
@@ -240,7 +241,8 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
     m_saving = false;
     isLoading = false;
     if (written.wentThrough()) {
-        afterStarted(uuid::isEmpty(written.record.id.value_or(QString())) ? workingDay() : written.record);
+        if (!carriedRecount(written.record, written.body))
+            afterStarted(uuid::isEmpty(written.record.id.value_or(QString())) ? workingDay() : written.record);
         co_return;
     }
     if (written.kind == writes::Ended::Refused && !written.told)
@@ -263,9 +265,32 @@ QCoro::Task<bool> StartWorkingDayController::settleEarlier()
         co_return true;
     m_saving = false;
     isLoading = false;
-    if (earlier && earlier->wentThrough())
+    if (earlier && earlier->wentThrough() && !carriedRecount(earlier->record, earlier->body))
         afterStarted(earlier->record);
     co_return earlier.has_value();
+}
+
+bool StartWorkingDayController::carriedRecount(const WorkingDayModel &saved, const QString &body)
+{
+    const QString type = cash_drawer::startingAmount;
+    const std::optional<WorkingDayModel> posted = unsettled::recordOf<WorkingDayModel>(body);
+    const std::vector<CashDrawerAmountModel> none;
+    const std::vector<CashDrawerAmountModel> &held = saved.cash_drawer_amounts ? *saved.cash_drawer_amounts : none;
+    if (!posted || uuid::isEmpty(saved.id.value_or(QString())) || held.empty()
+        || !drawer_check::recounted(posted->cash_drawer_amounts.value_or(none), getCashDrawerAmountModel(), type))
+        return false;
+    // The day was opened with the count that was posted; the count typed since stays on the page, carried onto the
+    // day's rows, not saved yet: the next press saves it over them.
+    double postedTotal = 0.0;
+    for (const CashDrawerAmountModel &row : posted->cash_drawer_amounts.value_or(none))
+        postedTotal += row.is_deleted == true ? 0.0 : row.base_currency_amount.value_or(0.0);
+    historyService.workingDaySaveHistory(postedTotal, false, saved);
+    WorkingDayModel day = saved;
+    day.cash_drawer_amounts = drawer_check::recountOnto(held, getCashDrawerAmountModel(), type);
+    day.open_note = note();
+    workingDay = day;
+    record_write::tellTypedSince(translate(QStringLiteral("start_working_day")));
+    return true;
 }
 
 void StartWorkingDayController::afterStarted(const WorkingDayModel &saved)

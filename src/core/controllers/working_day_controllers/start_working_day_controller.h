@@ -62,6 +62,9 @@ private:
     // now (the day was found and taken as started, or the server could not be asked).
     QCoro::Task<bool> settleEarlier();
     StationModel station() const;
+    // A day that went through with another count than the page holds now: the page takes the day with the count
+    // typed since, unsaved, and says so. False when the page holds what was posted.
+    bool carriedRecount(const WorkingDayModel &saved, const QString &body);
     // Everything after the day is open: its history entry, the page closed, the success shown.
     void afterStarted(const WorkingDayModel &saved);
 

@@ -4,6 +4,7 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/post_match.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/unsettled_earlier.h"
 
 namespace customer_check {
@@ -22,31 +23,9 @@ std::optional<CustomerModel> deletedOf(const unsettled::Post &post)
     }
 }
 
-// The fields a person edits on the form, each compared as the server keeps it.
-const std::vector<post_match::Same<CustomerModel>> &edits()
-{
-    using C = CustomerModel;
-    static const std::vector<post_match::Same<CustomerModel>> fields {
-        [](const C &a, const C &b) { return a.customer_group_id == b.customer_group_id; },
-        [](const C &a, const C &b) { return sameText(a.customer_name_en, b.customer_name_en); },
-        [](const C &a, const C &b) { return sameText(a.customer_name_kh, b.customer_name_kh); },
-        [](const C &a, const C &b) { return sameText(a.gender, b.gender); },
-        [](const C &a, const C &b) { return sameText(a.email, b.email); },
-        [](const C &a, const C &b) { return sameText(a.address, b.address); },
-        [](const C &a, const C &b) { return sameText(a.phone_1, b.phone_1); },
-        [](const C &a, const C &b) { return sameText(a.phone_2, b.phone_2); },
-        [](const C &a, const C &b) { return sameText(a.photo, b.photo); },
-        [](const C &a, const C &b) { return sameText(a.nationality, b.nationality); },
-        [](const C &a, const C &b) { return sameText(a.note, b.note); },
-        [](const C &a, const C &b) { return post_match::sameMoment(a.date_of_birth, b.date_of_birth); },
-        [](const C &a, const C &b) { return a.status.value_or(true) == b.status.value_or(true); },
-    };
-    return fields;
-}
-
 bool sameEdits(const CustomerModel &a, const CustomerModel &b)
 {
-    return post_match::sameIn(a, b, edits());
+    return record_fields::sameIn(a, b, fields(), record_fields::Writer::Typed);
 }
 
 // A code left for the server to number ("New", or none).
@@ -64,7 +43,7 @@ bool isMadeAs(const CustomerModel &held, const CustomerModel &sent)
         return false;
     if (!isNumbered(sent) && sameText(held.customer_code, sent.customer_code))
         return true;
-    return sameText(held.created_by, sent.created_by) && post_match::sameMoment(held.created_date, sent.created_date);
+    return record_fields::isMadeAs(held, sent, fields());
 }
 
 // Texts go as the server stores them.
@@ -77,6 +56,58 @@ CustomerModel trimmedTexts(CustomerModel c)
 }
 
 } // namespace
+
+const record_fields::Fields<CustomerModel> &fields()
+{
+    using C = CustomerModel;
+    using W = record_fields::Writer;
+    using record_fields::field;
+    const auto text = [](const std::optional<QString> &a, const std::optional<QString> &b) { return sameText(a, b); };
+    const auto moment = [](const std::optional<DateTime> &a, const std::optional<DateTime> &b) {
+        return post_match::sameMoment(a, b);
+    };
+    // The code stands beside the list: typed, it is the customer's identity; left to the server, it is what it gave.
+    static const record_fields::Fields<CustomerModel> list {
+        field(QStringLiteral("created_by"), &C::created_by, W::Made, text),
+        field(QStringLiteral("created_date"), &C::created_date, W::Made, moment),
+        field(QStringLiteral("customer_group_id"), &C::customer_group_id, W::Typed),
+        field(QStringLiteral("customer_name_en"), &C::customer_name_en, W::Typed, text),
+        field(QStringLiteral("customer_name_kh"), &C::customer_name_kh, W::Typed, text),
+        field(QStringLiteral("gender"), &C::gender, W::Typed, text),
+        field(QStringLiteral("email"), &C::email, W::Typed, text),
+        field(QStringLiteral("address"), &C::address, W::Typed, text),
+        field(QStringLiteral("phone_1"), &C::phone_1, W::Typed, text),
+        field(QStringLiteral("phone_2"), &C::phone_2, W::Typed, text),
+        field(QStringLiteral("photo"), &C::photo, W::Typed, text),
+        field(QStringLiteral("nationality"), &C::nationality, W::Typed, text),
+        field(QStringLiteral("note"), &C::note, W::Typed, text),
+        field(QStringLiteral("date_of_birth"), &C::date_of_birth, W::Typed, moment),
+        { QStringLiteral("status"), W::Typed,
+            [](const C &a, const C &b) { return a.status.value_or(true) == b.status.value_or(true); },
+            [](C &to, const C &from) { to.status = from.status; } },
+        // What every save of the customer page stamps, whichever station makes it.
+        field(QStringLiteral("last_update_business_branch_id"), &C::last_update_business_branch_id, W::Stamped, text),
+        field(QStringLiteral("last_modified_by"), &C::last_modified_by, W::Stamped, text),
+        field(QStringLiteral("last_modified_date"), &C::last_modified_date, W::Stamped, moment),
+        field(QStringLiteral("id"), &C::id, W::Server, text),
+    };
+    return list;
+}
+
+record_write::Carry<CustomerModel> carryOf(std::function<std::optional<CustomerModel>()> form)
+{
+    record_write::Carry<CustomerModel> c = record_write::carryBy<CustomerModel>(
+        fields(), std::move(form), [](const QString &body) { return unsettled::recordOf<CustomerModel>(body); });
+    c.typedSince = typedSince;
+    // A code typed since goes with what else was typed; one left to the server stays what it gave.
+    c.onto = [](const CustomerModel &found, const CustomerModel &posted, const CustomerModel &typed) {
+        CustomerModel out = record_fields::carried(found, posted, typed, fields());
+        if (!isNumbered(typed) && !sameText(posted.customer_code, typed.customer_code))
+            out.customer_code = typed.customer_code;
+        return out;
+    };
+    return c;
+}
 
 QString path(const QString &id)
 {
@@ -134,7 +165,7 @@ QCoro::Task<server_read::Answer<CustomerModel>> findEdited(unsettled::Post post)
     // Every field the edit changed against the copy it was made from; without that copy, every field posted.
     const std::optional<CustomerModel> read = unsettled::contextAs<CustomerModel>(post, unsettled::kReadBefore);
     const bool code = !isNumbered(*sent) && (!read || !sameText(read->customer_code, sent->customer_code));
-    const bool held = read ? post_match::holdsChanges(*now.found, *sent, *read, edits()) : holds(*now.found, *sent);
+    const bool held = read ? record_fields::holdsEdit(*now.found, *sent, *read, fields()) : holds(*now.found, *sent);
     if (!held || (code && !sameText(now.found->customer_code, sent->customer_code)))
         co_return Answer::notThere();
     co_return now;

@@ -2,11 +2,13 @@
 
 #include "core/models/customer_models/customer_model.h"
 #include "core/writes/record_write.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +40,10 @@ QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post 
 bool readsAsPost(const unsettled::Post &post);
 // Whether the form holds a change a person made since `posted`.
 bool typedSince(const CustomerModel &posted, const CustomerModel &form);
+// A customer's fields, each marked by who may rewrite it (record_fields.h); the code beside them.
+const record_fields::Fields<CustomerModel> &fields();
+// How the form `form` gives carries what was typed after a post of it that went through.
+record_write::Carry<CustomerModel> carryOf(std::function<std::optional<CustomerModel>()> form);
 
 // The read of one customer by its id, with its membership cards.
 QString path(const QString &id);

@@ -4,6 +4,7 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/writes/post_match.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/unsettled_earlier.h"
 
 #include <algorithm>
@@ -35,36 +36,9 @@ const CashDrawerAmountInfoModel *rowOf(const Rows &rows, const QString &id)
     return it == rows.end() ? nullptr : &*it;
 }
 
-// What a person edits on a movement's dialog, from the body posted or a row of the statement.
-struct Edits
+bool sameTyped(const CashDrawerAmountInfoModel &a, const CashDrawerAmountInfoModel &b)
 {
-    double amount = 0.0;
-    std::optional<int> currency;
-    QString note;
-    QString deposit;
-    std::optional<QString> format;
-
-    static Edits of(const CashDrawerAmountModel &m)
-    {
-        return { m.amount.value_or(0.0), m.currency_id, post_match::trimmed(m.note),
-            post_match::trimmed(m.cash_deposit_to), m.format };
-    }
-    static Edits of(const CashDrawerAmountInfoModel &m)
-    {
-        return { m.amount.value_or(0.0), m.currency_id, post_match::trimmed(m.note),
-            post_match::trimmed(m.cash_deposit_to), m.format };
-    }
-};
-
-const std::vector<post_match::Same<Edits>> &edits()
-{
-    static const std::vector<post_match::Same<Edits>> fields {
-        [](const Edits &a, const Edits &b) { return post_match::sameAmount(a.amount, b.amount, b.format); },
-        [](const Edits &a, const Edits &b) { return a.currency == b.currency; },
-        [](const Edits &a, const Edits &b) { return a.note == b.note; },
-        [](const Edits &a, const Edits &b) { return a.deposit == b.deposit; },
-    };
-    return fields;
+    return record_fields::sameIn(a, b, movementFields(), record_fields::Writer::Typed);
 }
 
 std::vector<QString> idsOf(const Json &context)
@@ -80,6 +54,68 @@ std::vector<QString> idsOf(const Json &context)
 }
 
 } // namespace
+
+const record_fields::Fields<CashDrawerAmountInfoModel> &movementFields()
+{
+    using M = CashDrawerAmountInfoModel;
+    using W = record_fields::Writer;
+    using record_fields::field;
+    const auto sameText
+        = [](const std::optional<QString> &a, const std::optional<QString> &b) { return post_match::sameText(a, b); };
+    // An edit posts the station's own day, shift and drawer (the dialog's save body): the statement shows none of
+    // them, and none identifies a movement.
+    static const record_fields::Fields<CashDrawerAmountInfoModel> list {
+        field(QStringLiteral("transaction_type"), &M::transaction_type, W::Made, sameText),
+        field(QStringLiteral("created_by"), &M::created_by, W::Made, sameText),
+        field(QStringLiteral("created_date"), &M::created_date, W::Made,
+            [](const std::optional<DateTime> &a, const std::optional<DateTime> &b) {
+                return post_match::sameMoment(a, b);
+            }),
+        { QStringLiteral("amount"), W::Typed,
+            [](const M &a, const M &b) {
+                return post_match::sameAmount(a.amount.value_or(0.0), b.amount.value_or(0.0), b.format);
+            },
+            [](M &to, const M &from) {
+                to.amount = from.amount;
+                to.base_currency_amount = from.base_currency_amount;
+            } },
+        { QStringLiteral("currency_id"), W::Typed,
+            [](const M &a, const M &b) { return a.currency_id == b.currency_id; },
+            [](M &to, const M &from) {
+                to.currency_id = from.currency_id;
+                to.currency_name = from.currency_name;
+                to.currency_symbol = from.currency_symbol;
+                to.format = from.format;
+                to.exchange_rate = from.exchange_rate;
+            } },
+        field(QStringLiteral("note"), &M::note, W::Typed, sameText),
+        field(QStringLiteral("cash_deposit_to"), &M::cash_deposit_to, W::Typed, sameText),
+        field(QStringLiteral("id"), &M::id, W::Server, sameText),
+    };
+    return list;
+}
+
+CashDrawerAmountInfoModel rowOf(const CashDrawerAmountModel &m)
+{
+    CashDrawerAmountInfoModel row;
+    row.id = m.id;
+    row.transaction_type = m.transaction_type_name;
+    row.title = m.transaction_type_name;
+    row.amount = m.amount;
+    row.base_currency_amount = m.base_currency_amount;
+    row.multiplier_value = m.multiplier_value;
+    row.currency_id = m.currency_id;
+    row.currency_name = m.currency_name;
+    row.format = m.format;
+    row.exchange_rate = m.exchange_rate;
+    row.note = m.note;
+    row.cash_deposit_to = m.cash_deposit_to;
+    row.created_by = m.created_by;
+    row.created_date = m.created_date;
+    row.deleted_by = m.deleted_by;
+    row.deleted_date = m.deleted_date;
+    return row;
+}
 
 record_write::Write<CashDrawerAmountInfoModel> movementWrite(const QString &title, const CashDrawerAmountModel &sent,
     const QString &formKey, const std::vector<QString> &before, const std::optional<CashDrawerAmountInfoModel> &listed,
@@ -108,11 +144,8 @@ record_write::Write<CashDrawerAmountInfoModel> movementWrite(const QString &titl
         std::optional<CashDrawerAmountInfoModel> row = unsettled::recordOf<CashDrawerAmountInfoModel>(content);
         if (!answered || !row || uuid::isEmpty(text(answered->id)))
             return std::nullopt;
-        const bool isIt = !uuid::isEmpty(text(sent.id))
-            ? sameId(text(answered->id), text(sent.id))
-            : text(answered->transaction_type_name) == text(sent.transaction_type_name)
-                && post_match::sameText(answered->created_by, sent.created_by)
-                && post_match::sameMoment(answered->created_date, sent.created_date);
+        const bool isIt = !uuid::isEmpty(text(sent.id)) ? sameId(text(answered->id), text(sent.id))
+                                                        : isMadeAs(rowOf(*answered), sent);
         return isIt ? row : std::nullopt;
     };
     w.reads = record_write::Reads::intoPeriod();
@@ -152,7 +185,7 @@ QCoro::Task<SaleFreshness> readFresh(
         co_return SaleFreshness { SaleFreshness::Kind::Closed, QStringLiteral("record_was_deleted_on_other_devices") };
     if (fresh)
         *fresh = *now;
-    if (!post_match::sameIn(Edits::of(*now), Edits::of(listed), edits()))
+    if (!sameTyped(*now, listed))
         co_return SaleFreshness { SaleFreshness::Kind::Changed,
             QStringLiteral("record_was_modified_on_other_devices") };
     co_return SaleFreshness {};
@@ -161,14 +194,12 @@ QCoro::Task<SaleFreshness> readFresh(
 bool isMadeAs(const CashDrawerAmountInfoModel &row, const CashDrawerAmountModel &sent)
 {
     const QString id = text(row.id);
-    return !id.isEmpty() && !uuid::isEmpty(id) && text(row.transaction_type) == text(sent.transaction_type_name)
-        && post_match::sameText(row.created_by, sent.created_by)
-        && post_match::sameMoment(row.created_date, sent.created_date);
+    return !id.isEmpty() && !uuid::isEmpty(id) && record_fields::isMadeAs(row, rowOf(sent), movementFields());
 }
 
 bool typedSince(const CashDrawerAmountModel &posted, const CashDrawerAmountInfoModel &form)
 {
-    return !post_match::sameIn(Edits::of(posted), Edits::of(form), edits());
+    return !sameTyped(rowOf(posted), form);
 }
 
 bool readsAsMovement(const unsettled::Post &post)
@@ -176,22 +207,23 @@ bool readsAsMovement(const unsettled::Post &post)
     return unsettled::readsAs<CashDrawerAmountModel>(post);
 }
 
-std::optional<CashDrawerAmountInfoModel> findMovement(const Rows &rows, const CashDrawerAmountModel &sent,
-    const std::vector<QString> &before, const std::optional<CashDrawerAmountInfoModel> &read)
+std::optional<CashDrawerAmountInfoModel> findEdit(
+    const Rows &rows, const CashDrawerAmountModel &sent, const std::optional<CashDrawerAmountInfoModel> &read)
 {
-    const QString sentId = text(sent.id);
-    if (!uuid::isEmpty(sentId)) {
-        const CashDrawerAmountInfoModel *row = rowOf(rows, sentId);
-        if (!row)
-            return std::nullopt;
-        // Every field the edit changed against the row it was made from (without it, every field posted).
-        const Edits held = Edits::of(*row);
-        const Edits posted = Edits::of(sent);
-        const bool holds = read ? post_match::holdsChanges(held, posted, Edits::of(*read), edits())
-                                : post_match::sameIn(held, posted, edits());
-        return holds ? std::optional<CashDrawerAmountInfoModel>(*row) : std::nullopt;
-    }
-    for (const CashDrawerAmountInfoModel &row : rows) {
+    const CashDrawerAmountInfoModel *row = rowOf(rows, text(sent.id));
+    if (!row)
+        return std::nullopt;
+    // Every field the edit changed against the row it was made from (without it, every field posted).
+    const bool holds
+        = read ? record_fields::holdsEdit(*row, rowOf(sent), *read, movementFields()) : sameTyped(*row, rowOf(sent));
+    return holds ? std::optional<CashDrawerAmountInfoModel>(*row) : std::nullopt;
+}
+
+std::optional<CashDrawerAmountInfoModel> findNew(const std::vector<CashDrawerAmountModel> &movements,
+    const CashDrawerAmountModel &sent, const std::vector<QString> &before)
+{
+    for (const CashDrawerAmountModel &movement : movements) {
+        const CashDrawerAmountInfoModel row = rowOf(movement);
         const QString id = text(row.id);
         const bool listedBefore
             = std::any_of(before.begin(), before.end(), [&id](const QString &known) { return sameId(known, id); });
@@ -207,12 +239,23 @@ QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::
     const std::optional<CashDrawerAmountModel> sent = unsettled::bodyAs<CashDrawerAmountModel>(post);
     if (!sent)
         co_return Answer::notThere();
+    if (uuid::isEmpty(text(sent->id))) {
+        // A new movement among every movement of its day, those deleted since included: one another station deleted
+        // after it was saved was saved all the same.
+        auto reading = drawer_statement::readDayMovementsForCheck(text(sent->working_day_id));
+        const server_read::Answer<std::vector<CashDrawerAmountModel>> day = co_await reading;
+        if (!day.read)
+            co_return Answer::unreadable(day.failure);
+        const std::optional<CashDrawerAmountInfoModel> found
+            = day.found ? findNew(*day.found, *sent, idsOf(post.context)) : std::nullopt;
+        co_return found ? Answer::of(*found) : Answer::notThere();
+    }
     auto reading = drawer_statement::readForCheck(text(sent->working_day_id), text(sent->cashier_shift_id));
     const server_read::Answer<Rows> statement = co_await reading;
     if (!statement.read)
         co_return Answer::unreadable(statement.failure);
-    const std::optional<CashDrawerAmountInfoModel> found = findMovement(*statement.found, *sent, idsOf(post.context),
-        unsettled::contextAs<CashDrawerAmountInfoModel>(post, unsettled::kReadBefore));
+    const std::optional<CashDrawerAmountInfoModel> found = findEdit(
+        *statement.found, *sent, unsettled::contextAs<CashDrawerAmountInfoModel>(post, unsettled::kReadBefore));
     co_return found ? Answer::of(*found) : Answer::notThere();
 }
 
@@ -271,6 +314,73 @@ bool readsAsCount(const unsettled::Post &post)
     } catch (const JsonError &) {
         return false;
     }
+}
+
+const record_fields::Fields<CashDrawerAmountModel> &countFields()
+{
+    using C = CashDrawerAmountModel;
+    using W = record_fields::Writer;
+    using record_fields::field;
+    static const record_fields::Fields<CashDrawerAmountModel> list {
+        field(QStringLiteral("transaction_type_name"), &C::transaction_type_name, W::Made),
+        field(QStringLiteral("currency_id"), &C::currency_id, W::Made),
+        { QStringLiteral("amount"), W::Typed,
+            [](const C &a, const C &b) {
+                return post_match::sameAmount(a.amount.value_or(0.0), b.amount.value_or(0.0), b.format);
+            },
+            [](C &to, const C &from) {
+                to.amount = from.amount;
+                to.base_currency_amount = from.base_currency_amount;
+            } },
+        field(QStringLiteral("id"), &C::id, W::Server),
+    };
+    return list;
+}
+
+namespace {
+
+// The live rows of `type` among `rows`.
+std::vector<const CashDrawerAmountModel *> countRows(
+    const std::vector<CashDrawerAmountModel> &rows, const QString &type)
+{
+    std::vector<const CashDrawerAmountModel *> out;
+    for (const CashDrawerAmountModel &row : rows) {
+        if (row.is_deleted != true && text(row.transaction_type_name) == type)
+            out.push_back(&row);
+    }
+    return out;
+}
+
+} // namespace
+
+bool recounted(const std::vector<CashDrawerAmountModel> &posted, const std::vector<CashDrawerAmountModel> &typed,
+    const QString &type)
+{
+    const std::vector<const CashDrawerAmountModel *> before = countRows(posted, type);
+    const std::vector<const CashDrawerAmountModel *> now = countRows(typed, type);
+    if (before.size() != now.size())
+        return true;
+    for (const CashDrawerAmountModel *row : now) {
+        const auto it = std::find_if(before.begin(), before.end(),
+            [row](const CashDrawerAmountModel *was) { return record_fields::isMadeAs(*was, *row, countFields()); });
+        if (it == before.end() || !record_fields::typedSince(**it, *row, countFields()).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+std::vector<CashDrawerAmountModel> recountOnto(
+    std::vector<CashDrawerAmountModel> found, const std::vector<CashDrawerAmountModel> &typed, const QString &type)
+{
+    for (CashDrawerAmountModel &row : found) {
+        if (row.is_deleted == true || text(row.transaction_type_name) != type)
+            continue;
+        for (const CashDrawerAmountModel *now : countRows(typed, type)) {
+            if (record_fields::isMadeAs(row, *now, countFields()))
+                row = record_fields::carried(row, row, *now, countFields());
+        }
+    }
+    return found;
 }
 
 Rows countOf(const Rows &statement)

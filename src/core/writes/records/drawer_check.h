@@ -4,6 +4,7 @@
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 #include "core/reads/drawer_statement.h"
 #include "core/writes/record_write.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
 
@@ -40,18 +41,26 @@ record_write::Write<CashDrawerAmountInfoModel> deleteWrite(
 QCoro::Task<SaleFreshness> readFresh(
     CashDrawerAmountInfoModel listed, std::shared_ptr<std::optional<CashDrawerAmountInfoModel>> fresh);
 
-// A movement saved with an outcome that is not known, on a statement read since: a new one known by what this station
-// set on it as it made it (its type, creator and creation time) and by an id not among `before`, the ids listed
-// before the save, never by its amount or note, which another station may have changed since; an edit by its id and
-// every field it changed against `read`, the row it was made from.
-std::optional<CashDrawerAmountInfoModel> findMovement(const Rows &rows, const CashDrawerAmountModel &sent,
-    const std::vector<QString> &before, const std::optional<CashDrawerAmountInfoModel> &read = std::nullopt);
+// A movement's fields, each marked by who may rewrite it (record_fields.h), over the statement's row.
+const record_fields::Fields<CashDrawerAmountInfoModel> &movementFields();
+// A movement as posted, as a row of the statement shows it.
+CashDrawerAmountInfoModel rowOf(const CashDrawerAmountModel &movement);
+
+// An edit saved with an outcome that is not known, on a statement read since: by its id and every field it changed
+// against `read`, the row it was made from.
+std::optional<CashDrawerAmountInfoModel> findEdit(
+    const Rows &rows, const CashDrawerAmountModel &sent, const std::optional<CashDrawerAmountInfoModel> &read);
+// A new movement among the movements of its day (deleted ones included): known by what this station set on it as it
+// made it (its type, creator and creation time) and by an id not among `before`, the ids listed before the save; never
+// by its amount or note, which another station may have changed since.
+std::optional<CashDrawerAmountInfoModel> findNew(const std::vector<CashDrawerAmountModel> &movements,
+    const CashDrawerAmountModel &sent, const std::vector<QString> &before);
 // A row of the statement made as `sent` was made (a new movement's identity).
 bool isMadeAs(const CashDrawerAmountInfoModel &row, const CashDrawerAmountModel &sent);
 // Whether the dialog holds a change a person made since `posted`.
 bool typedSince(const CashDrawerAmountModel &posted, const CashDrawerAmountInfoModel &form);
 bool readsAsMovement(const unsettled::Post &post);
-// The check of a kept movement: the statement of its day and shift read again and the movement looked for.
+// The check of a kept movement: a new one among its day's movements, an edit on the statement of its day and shift.
 QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post);
 // The check of a kept delete: found (the movement as it was listed) once the statement no longer lists it.
 QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findDeleted(unsettled::Post post);
@@ -65,6 +74,16 @@ record_write::Write<Rows> countWrite(const QString &title, const std::vector<Cas
 // it, and none of the rows it replaced.
 QCoro::Task<server_read::Answer<Rows>> findKeptCount(unsettled::Post post);
 bool readsAsCount(const unsettled::Post &post);
+// A row of counted cash (a shift's close, a day's opening), each field marked by who may rewrite it: a count is known
+// by its type and currency, and what a person typed is its amount.
+const record_fields::Fields<CashDrawerAmountModel> &countFields();
+// Whether the rows of `type` ("Closed Amount", "Starting Amount") typed on a page differ from those posted: a recount.
+bool recounted(const std::vector<CashDrawerAmountModel> &posted, const std::vector<CashDrawerAmountModel> &typed,
+    const QString &type);
+// `found`, the rows a count stored, with the amounts of `typed` carried onto its rows of `type`, row by row.
+std::vector<CashDrawerAmountModel> recountOnto(
+    std::vector<CashDrawerAmountModel> found, const std::vector<CashDrawerAmountModel> &typed, const QString &type);
+
 // The rows of a count on a statement: the counted cash and its difference.
 Rows countOf(const Rows &statement);
 // A row of an earlier count, marked as replaced by `by` at `at`, to be posted with the count that replaces it.

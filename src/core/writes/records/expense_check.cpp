@@ -4,6 +4,7 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/post_match.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/unsettled_earlier.h"
 
 namespace expense_check {
@@ -18,38 +19,17 @@ bool isNew(const ExpenseModel &e)
     return uuid::isEmpty(e.id.value_or(QString()));
 }
 
-// The fields a person edits on the form, each as the server keeps it.
-const std::vector<post_match::Same<ExpenseModel>> &edits()
-{
-    static const std::vector<post_match::Same<ExpenseModel>> fields {
-        [](const ExpenseModel &a, const ExpenseModel &b) {
-            return post_match::sameAmount(a.amount, b.amount, b.currency_format);
-        },
-        [](const ExpenseModel &a, const ExpenseModel &b) { return sameId(a.expense_item_id, b.expense_item_id); },
-        [](const ExpenseModel &a, const ExpenseModel &b) {
-            return sameId(a.expense_category_id, b.expense_category_id);
-        },
-        [](const ExpenseModel &a, const ExpenseModel &b) { return a.paymen_type_id == b.paymen_type_id; },
-        [](const ExpenseModel &a, const ExpenseModel &b) { return a.currency_id == b.currency_id; },
-        [](const ExpenseModel &a, const ExpenseModel &b) { return sameText(a.expense_by, b.expense_by); },
-        [](const ExpenseModel &a, const ExpenseModel &b) { return sameText(a.note, b.note); },
-        [](const ExpenseModel &a, const ExpenseModel &b) { return sameText(a.reference_number, b.reference_number); },
-    };
-    return fields;
-}
-
 bool sameEdits(const ExpenseModel &a, const ExpenseModel &b)
 {
-    return post_match::sameIn(a, b, edits());
+    return record_fields::sameIn(a, b, fields(), record_fields::Writer::Typed);
 }
 
-// A new expense is this station's when it carries what this station set on it as it made it: its creator, station,
-// drawer and creation time. The amount, the item or the note another station may have changed since.
+// A new expense is this station's when it carries what this station set on it as it made it (its creator and
+// creation time). Another station's edit rewrites the amount, the item, the note, and stamps its own station,
+// drawer, day and shift.
 bool isMadeAs(const ExpenseModel &held, const ExpenseModel &sent)
 {
-    return !isNew(held) && sameText(held.created_by, sent.created_by) && sameId(held.station_id, sent.station_id)
-        && sameId(held.cash_drawer_id, sent.cash_drawer_id)
-        && post_match::sameMoment(held.created_date, sent.created_date);
+    return !isNew(held) && record_fields::isMadeAs(held, sent, fields());
 }
 
 // A saved expense holds the post: a delete by its mark; an edit by the stamp it set, or by every field it changed
@@ -63,14 +43,86 @@ bool holdsPosted(const ExpenseModel &held, const ExpenseModel &sent, const std::
     const bool stamped = !read || !post_match::sameMoment(read->last_modified_date, sent.last_modified_date);
     if (stamped && post_match::sameMoment(held.last_modified_date, sent.last_modified_date))
         return true;
-    return read ? post_match::holdsChanges(held, sent, *read, edits()) : sameEdits(held, sent);
+    return read ? record_fields::holdsEdit(held, sent, *read, fields()) : sameEdits(held, sent);
 }
 
 } // namespace
 
+const record_fields::Fields<ExpenseModel> &fields()
+{
+    using E = ExpenseModel;
+    using W = record_fields::Writer;
+    using record_fields::field;
+    const auto text = [](const std::optional<QString> &a, const std::optional<QString> &b) { return sameText(a, b); };
+    const auto id = [](const std::optional<QString> &a, const std::optional<QString> &b) { return sameId(a, b); };
+    const auto moment = [](const std::optional<DateTime> &a, const std::optional<DateTime> &b) {
+        return post_match::sameMoment(a, b);
+    };
+    // Each Typed field takes with it what the form sets beside it (a name, a currency's format and rate).
+    static const record_fields::Fields<ExpenseModel> list {
+        field(QStringLiteral("created_by"), &E::created_by, W::Made, text),
+        field(QStringLiteral("created_date"), &E::created_date, W::Made, moment),
+        { QStringLiteral("amount"), W::Typed,
+            [](const E &a, const E &b) { return post_match::sameAmount(a.amount, b.amount, b.currency_format); },
+            [](E &to, const E &from) { to.amount = from.amount; } },
+        { QStringLiteral("expense_category_id"), W::Typed,
+            [](const E &a, const E &b) { return sameId(a.expense_category_id, b.expense_category_id); },
+            [](E &to, const E &from) {
+                to.expense_category_id = from.expense_category_id;
+                to.expense_category_name = from.expense_category_name;
+            } },
+        { QStringLiteral("expense_item_id"), W::Typed,
+            [](const E &a, const E &b) { return sameId(a.expense_item_id, b.expense_item_id); },
+            [](E &to, const E &from) {
+                to.expense_item_id = from.expense_item_id;
+                to.expense_item_name = from.expense_item_name;
+            } },
+        { QStringLiteral("paymen_type_id"), W::Typed,
+            [](const E &a, const E &b) { return a.paymen_type_id == b.paymen_type_id; },
+            [](E &to, const E &from) {
+                to.paymen_type_id = from.paymen_type_id;
+                to.paymen_type = from.paymen_type;
+            } },
+        { QStringLiteral("currency_id"), W::Typed,
+            [](const E &a, const E &b) { return a.currency_id == b.currency_id; },
+            [](E &to, const E &from) {
+                to.currency_id = from.currency_id;
+                to.currency_name = from.currency_name;
+                to.currency_format = from.currency_format;
+                to.currency_symbol = from.currency_symbol;
+                to.exchange_rate = from.exchange_rate;
+            } },
+        field(QStringLiteral("expense_by"), &E::expense_by, W::Typed, text),
+        field(QStringLiteral("note"), &E::note, W::Typed, text),
+        field(QStringLiteral("reference_number"), &E::reference_number, W::Typed, text),
+        // What every save stamps (the expense page's stamp), whichever station makes it.
+        field(QStringLiteral("business_branch_id"), &E::business_branch_id, W::Stamped, id),
+        field(QStringLiteral("outlet_id"), &E::outlet_id, W::Stamped, id),
+        field(QStringLiteral("station_id"), &E::station_id, W::Stamped, id),
+        field(QStringLiteral("working_day_id"), &E::working_day_id, W::Stamped, id),
+        field(QStringLiteral("cashier_shift_id"), &E::cashier_shift_id, W::Stamped, id),
+        field(QStringLiteral("cash_drawer_id"), &E::cash_drawer_id, W::Stamped, id),
+        field(QStringLiteral("expense_date"), &E::expense_date, W::Stamped, moment),
+        field(QStringLiteral("last_modified_by"), &E::last_modified_by, W::Stamped, text),
+        field(QStringLiteral("last_modified_date"), &E::last_modified_date, W::Stamped, moment),
+        field(QStringLiteral("id"), &E::id, W::Server, id),
+    };
+    return list;
+}
+
 bool typedSince(const ExpenseModel &posted, const ExpenseModel &form)
 {
     return !sameEdits(posted, form);
+}
+
+ExpenseModel carried(const ExpenseModel &found, const ExpenseModel &posted, const ExpenseModel &form)
+{
+    return record_fields::carried(found, posted, form, fields());
+}
+
+ExpenseModel postedAsFound(const ExpenseModel &found, const ExpenseModel &posted)
+{
+    return record_fields::postedAsFound(found, posted, fields());
 }
 
 bool readsAsPost(const unsettled::Post &post)
@@ -98,8 +150,33 @@ record_write::Write<ExpenseModel> writeOf(const QString &title, const ExpenseMod
     w.answer = record_write::identifiedBy<ExpenseModel>(
         sent.id, [sent](const ExpenseModel &answered) { return isMadeAs(answered, sent); });
     w.reads = record_write::Reads::intoPeriod();
-    if (!isNew(sent) && read)
-        w.reads = std::move(w.reads).then([read = *read, fresh] { return readFresh(read, fresh); });
+    if (!isNew(sent) && read) {
+        auto compared = std::make_shared<ExpenseModel>(*read);
+        w.reads = std::move(w.reads).then([compared, fresh] { return readFresh(*compared, fresh); });
+        // A delete pressed while an edit of this expense is kept: the edit is settled first, then the delete goes,
+        // compared with the expense as that edit left it.
+        if (sent.is_deleted == true)
+            w.goesOnAfter
+                = [compared, posted](const writes::Outcome<ExpenseModel> &earlier, std::optional<QString> &body) {
+                      const std::optional<ExpenseModel> kept = unsettled::recordOf<ExpenseModel>(earlier.body);
+                      if (!kept || kept->is_deleted == true)
+                          return false;
+                      *compared = earlier.record;
+                      // The expense as that edit left it, marked deleted and stamped as this delete was.
+                      ExpenseModel marked = earlier.record;
+                      for (const record_fields::Field<ExpenseModel> &f : fields()) {
+                          if (f.writer == record_fields::Writer::Stamped)
+                              f.take(marked, posted);
+                      }
+                      marked.is_deleted = posted.is_deleted;
+                      marked.deleted_by = posted.deleted_by;
+                      marked.deleted_date = posted.deleted_date;
+                      marked.deleted_note = posted.deleted_note;
+                      marked.get_base_currency_amount();
+                      body = json::dump(marked.toJson());
+                      return true;
+                  };
+    }
     w.others = [](const unsettled::Post &) { return true; };
     return w;
 }
@@ -136,13 +213,13 @@ QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post)
     if (!sent)
         co_return Answer::notThere();
     const bool adding = isNew(*sent);
-    // The ids stand unquoted in the filter: anything but an id is refused rather than sent.
-    const QString id = adding ? sent->cashier_shift_id.value_or(QString()) : sent->id.value_or(QString());
-    if (!API::isSafeId(id))
+    // A new expense among its creator's newest, whatever shift another station's edit stamped on it since. An id
+    // stands unquoted in the filter: anything but an id is refused rather than sent.
+    const QString id = sent->id.value_or(QString());
+    if (!adding && !API::isSafeId(id))
         co_return Answer::notThere();
     const QString filter = adding
-        ? QString(QStringLiteral("cashier_shift_id eq ") + id + QStringLiteral(" and created_by eq ")
-            + API::odataLiteral(sent->created_by.value_or(QString())))
+        ? QString(QStringLiteral("created_by eq ") + API::odataLiteral(sent->created_by.value_or(QString())))
         : QString(QStringLiteral("id eq ") + id);
     auto reading = server_read::readRows<ExpenseModel>(
         QStringLiteral("Expense?$orderby=created_date desc&$top=50&$filter=") + API::encodeQueryValue(filter));

@@ -2,6 +2,7 @@
 
 #include "core/models/expense_models/expense_model.h"
 #include "core/writes/record_write.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
 
@@ -26,13 +27,21 @@ record_write::Write<ExpenseModel> writeOf(const QString &title, const ExpenseMod
 // in what a person edits or in its stamp, refuses the post. The server's copy goes into `fresh`.
 QCoro::Task<SaleFreshness> readFresh(ExpenseModel read, std::shared_ptr<std::optional<ExpenseModel>> fresh);
 
-// The check of a kept expense: a new one among the shift's expenses by what this station set on it as it made it (its
-// creator, station, drawer and creation time), never by its amount or note, which another station may have changed;
+// The check of a kept expense: a new one among its creator's expenses by what this station set on it as it made it
+// (its creator and creation time), never by its amount, note, station, drawer or shift, which another station's edit
+// rewrites;
 // a saved one by its id: a delete by its mark, an edit by the stamp it set or every field it changed.
 QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post);
 bool readsAsPost(const unsettled::Post &post);
 
+// An expense's fields, each marked by who may rewrite it (record_fields.h).
+const record_fields::Fields<ExpenseModel> &fields();
+
 // Whether the form holds a change a person made since `posted` (in what a person edits on the form).
 bool typedSince(const ExpenseModel &posted, const ExpenseModel &form);
+// What was typed on the form since `posted`, carried onto `found`, the server's copy of it.
+ExpenseModel carried(const ExpenseModel &found, const ExpenseModel &posted, const ExpenseModel &form);
+// The copy a carried edit is compared with before its post.
+ExpenseModel postedAsFound(const ExpenseModel &found, const ExpenseModel &posted);
 
 } // namespace expense_check

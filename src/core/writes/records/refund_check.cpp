@@ -7,6 +7,7 @@
 #include "core/writes/post_match.h"
 #include "core/writes/unsettled_earlier.h"
 
+#include <QSet>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -42,6 +43,17 @@ Json snapshot(const CouponVoucherModel &voucher)
     out["refunded_before"] = voucher.total_refund_amount.value_or(0.0);
     out["top_ups"] = refunded;
     return out;
+}
+
+QSet<QString> &cannotTellPosts()
+{
+    static QSet<QString> ids;
+    return ids;
+}
+
+void forgetCannotTell(const unsettled::Post &post)
+{
+    cannotTellPosts().remove(post.id);
 }
 
 } // namespace
@@ -87,28 +99,41 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post po
     if (!now.found)
         co_return now;
 
-    // What the top-ups carrying this station's marks took since the press, in the voucher's main currency: exactly
-    // this refund's amount. A refund of another drawer carries its own marks; one of another amount is not this one.
+    // What this refund's own post adds: the voucher's top-ups together give exactly its amount, in the voucher's main
+    // currency. The marks of day, shift and drawer are no identity: a later refund of another drawer moves them onto
+    // its own.
     const Json topUps = post.context.value("top_ups", Json::object());
     double taken = 0.0;
+    bool marked = false;
     for (const CouponVoucherTransactionModel &t : now.found->get_coupon_vouchers()) {
         const std::string id = t.id.value_or(QString()).toLower().toStdString();
         const double before = topUps.is_object() ? number(topUps, id.c_str()) : 0.0;
         const double grown = t.refund_amount.value_or(0.0) - before;
-        if (grown <= 0 || post_match::sameAmount(grown, 0.0, t.currency_format) || !same(t.refund_working_day_id, day)
-            || !same(t.refund_cashier_shift_id, shift) || !same(t.refund_cash_drawer_id, drawer))
+        if (grown <= 0 || post_match::sameAmount(grown, 0.0, t.currency_format))
             continue;
         const double rate = t.exchange_rate.value_or(0.0) > 0 ? *t.exchange_rate : 1.0;
         taken += grown / rate;
+        marked = marked
+            || (same(t.refund_working_day_id, day) && same(t.refund_cashier_shift_id, shift)
+                && same(t.refund_cash_drawer_id, drawer));
     }
+    forgetCannotTell(post);
+    // Exactly this amount went out since the press, in one refund: this one when it carries this station's marks,
+    // another drawer's refund of the same amount when it carries only that drawer's.
     if (post_match::sameAmount(taken, amount))
-        co_return now;
-    // More than this refund went out with these marks: another refund for the same drawer, day and shift (or one of
-    // another drawer over the same top-ups) came meanwhile, and which of them is this one cannot be told. It stays
-    // kept and the cashier is told so; it is never taken for done nor for absent.
-    if (taken > amount)
-        co_return Answer::unreadable(translate(QStringLiteral("refund_check_another_refund")));
-    co_return Answer::notThere();
+        co_return marked ? now : Answer::notThere();
+    // Less than this refund alone takes: it did not go through.
+    if (taken < amount)
+        co_return Answer::notThere();
+    // More went out than this refund: another refund of this voucher came meanwhile, and whether this one is among
+    // what went out cannot be told. It stays kept, never taken for done nor for absent; the cashier may set it aside.
+    cannotTellPosts().insert(post.id);
+    co_return Answer::unreadable(translate(QStringLiteral("refund_check_another_refund")));
+}
+
+bool cannotTell(const unsettled::Post &post)
+{
+    return cannotTellPosts().contains(post.id);
 }
 
 bool readsAsPost(const unsettled::Post &post)

@@ -8,13 +8,12 @@
 #include <QCoroTask>
 
 // A voucher's refund: its write and the check of a refund whose outcome is not known. The server keeps a refund on
-// the voucher's top-ups it was taken from: each one's refunded amount grows and is marked with the working day,
-// cashier shift and cash drawer the refund was posted for. A refund is this station's when a top-up refunded since
-// the press carries the marks this station posted, and those top-ups together took exactly the amount (within half a
-// unit); a refund made by another station meanwhile carries that station's marks, and growth alone, or a refund of
-// another amount, is never taken for this one. The wire carries nothing more of this station's: a refund of the very
-// same amount posted for the same drawer, day and shift at the same time cannot be told from this one, and when more
-// than this refund's amount went out with its marks the check says it cannot tell (the refund stays kept).
+// the voucher's top-ups it was taken from: each one's refunded amount grows, and each is marked with the working day,
+// cashier shift and cash drawer of the latest refund taken from it. A refund is found by what its own post added: the
+// top-ups together took exactly its amount since the press. The marks are no identity (another drawer's refund
+// moves them), and growth that more than this refund explains cannot be attributed: the check says it cannot tell,
+// the refund stays kept, and the cashier may set it aside. A refund of the very same amount posted for the same
+// drawer, day and shift at the same time cannot be told from this one.
 namespace refund_check {
 
 inline constexpr char16_t kKind[] = u"coupon_voucher_refund";
@@ -29,6 +28,8 @@ bool isOfVoucher(const unsettled::Post &post, const QString &voucherId);
 
 // Found (the voucher as read) when the kept refund is on it.
 QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
+// Whether the last check of a kept refund could not tell whether it went through (more went out of the voucher).
+bool cannotTell(const unsettled::Post &post);
 // Whether a kept refund names the voucher it was posted for and an amount.
 bool readsAsPost(const unsettled::Post &post);
 

@@ -1,0 +1,193 @@
+// A post kept with its outcome unknown, and another station at work on the same record before the check could read
+// it, through the terminal's own pages (other_station.h): whatever that station's save stamps or deletes, the kept post
+// is found by what no other station rewrites, never posted a second time, and what this station typed since never
+// writes over the other station's change.
+
+#include "lost_answer_pages.h"
+#include "lost_answer_test.h"
+#include "models/test_registry.h"
+#include "other_station.h"
+#include "server_like.h"
+
+#include <memory>
+
+using namespace lost_answer_pages;
+using namespace std::chrono_literals;
+
+class TstKeptRecordsElsewhere : public LostAnswerTest
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // A new record whose post was kept (committed, answer lost, the check unable to read) is edited or deleted on
+    // another station sharing the drawer. The next try finds the earlier save, tells it, and posts nothing again.
+    void aKeptRecordChangedElsewhereIsFound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("elsewhere"); // "note": its note edited there; "deleted"
+        QTest::newRow("expense, its note edited on another station") << "expense"
+                                                                     << "note";
+        QTest::newRow("expense, its amount edited on another station") << "expense"
+                                                                       << "amount";
+        QTest::newRow("cash in, its note edited on another station") << "cash in"
+                                                                     << "note";
+        QTest::newRow("cash in, deleted on another station") << "cash in"
+                                                             << "deleted";
+        QTest::newRow("cash out, deleted on another station") << "cash out"
+                                                              << "deleted";
+    }
+    void aKeptRecordChangedElsewhereIsFound()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, elsewhere);
+        std::unique_ptr<Page> page = opened(pageFor(kind, *station));
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        const int before = page->madeEver();
+        keep(*page, server);
+
+        QVERIFY(elsewhere == u"deleted" ? page->deleteElsewhere() : page->changeElsewhere(elsewhere));
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        page->tryAgain();
+        QVERIFY(station->settle());
+        QVERIFY2(!saidKeptNotThere(ui) && !said(ui, "save_not_reached_server"), shownOn(ui));
+        QVERIFY2(said(ui, "save_success") || said(ui, "success") || saidSaved(ui, "kept_post_saved"), shownOn(ui));
+        // Made once, whatever the other station did with it since.
+        QCOMPARE(page->madeEver(), before + 1);
+        QVERIFY(unsettled::all(page->keptKind()).empty());
+    }
+
+    // What the cashier corrected on the form of a kept post is carried onto the record found, field by field, and its
+    // next press posts it as an edit compared with the record as this station posted it: a field another station
+    // changed since refuses that press as a change on another device, as any fresh read does, and the other station's
+    // change stays.
+    void aCorrectionNeverWritesOverAChangeElsewhere_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("changedElsewhere");
+        for (const char *kind : { "expense", "cash in" }) {
+            QTest::addRow("%s, its note changed on another station", kind) << QString::fromLatin1(kind) << true;
+            QTest::addRow("%s, nobody else", kind) << QString::fromLatin1(kind) << false;
+        }
+    }
+    void aCorrectionNeverWritesOverAChangeElsewhere()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, changedElsewhere);
+        std::unique_ptr<Page> page = opened(pageFor(kind, *station));
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        const int made = page->made() + 1;
+        keep(*page, server);
+        if (changedElsewhere)
+            QVERIFY(page->changeElsewhere(QStringLiteral("note")));
+        const QString noteThere = page->noteHeld();
+
+        QVERIFY(page->correct());
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        page->tryAgain();
+        QVERIFY(station->settle());
+        QVERIFY2(said(ui, "kept_post_changed_here_unsaved"), shownOn(ui));
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        const int saves = int(bo.requestsTo(page->savePath()).size());
+        page->tryAgain();
+        QVERIFY(station->settle());
+        if (changedElsewhere) {
+            QCOMPARE(int(bo.requestsTo(page->savePath()).size()), saves);
+            QVERIFY2(said(ui, "record_was_modified_on_other_devices"), shownOn(ui));
+            QCOMPARE(page->records(), 0); // the correction is not on the server
+        } else {
+            QCOMPARE(int(bo.requestsTo(page->savePath()).size()), saves + 1);
+            QCOMPARE(page->records(), 1);
+        }
+        // What the other station wrote, or what was there, is what the server holds.
+        QCOMPARE(page->noteHeld(), noteThere);
+        QCOMPARE(page->made(), made);
+    }
+
+    // A delete pressed while an edit of the same expense is kept: the edit is read back first (it went through), and
+    // then the delete is posted: the expense ends deleted, never left on the server as a success.
+    void aDeleteAfterAKeptEditIsPosted()
+    {
+        auto page = std::make_unique<ExpenseEditPage>(*station, QStringLiteral("note"));
+        QVERIFY(page->prepare());
+        QVERIFY(page->open() && station->settle());
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        keep(*page, server);
+
+        page->pressDelete();
+        QVERIFY(station->settle());
+        QVERIFY2(saidSaved(ui, "kept_post_saved"), shownOn(ui));
+        QVERIFY2(page->deleted(), shownOn(ui));
+        QVERIFY(unsettled::all(QStringLiteral("expense")).empty());
+    }
+
+    // A refund kept with its outcome unknown, then another drawer refunds from the same voucher: the server moves the
+    // top-up's refund marks to that drawer. The check finds more went out than this refund and cannot tell whether it
+    // is among it: it is never told "not there" nor paid out again; it stays kept, and the cashier may set it aside,
+    // after which no scan asks again.
+    void aRefundWhoseMarksMovedIsNeverTakenForAbsent()
+    {
+        auto page = std::make_unique<RefundPage>(*station, QStringLiteral("20"));
+        QVERIFY(page->prepare());
+        QVERIFY(page->open() && station->settle());
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        keep(*page, server);
+        QVERIFY(refundElsewhere(*station, QStringLiteral("CPV0001"), QStringLiteral("5")));
+        const int refundsOf20 = page->records();
+        QCOMPARE(refundsOf20, 1);
+
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        const qsizetype asked = ui.confirms.size();
+        // The cashier scans the voucher again: no refund dialog opens while that one is not told apart.
+        page->retry();
+        QVERIFY(station->settle());
+        QVERIFY(!ui.isDialogOpen());
+        QVERIFY2(!saidKeptNotThere(ui) && !said(ui, "save_not_reached_server"), shownOn(ui));
+        QCOMPARE(page->records(), refundsOf20);
+        QCOMPARE(unsettled::all(QStringLiteral("coupon_voucher_refund")).size(), std::size_t(1));
+        QVERIFY(ui.confirms.size() > asked);
+        const ConfirmRequest offer = ui.confirms.last();
+        QVERIFY2(offer.actions && offer.actions->size() == 2, qPrintable(offer.message));
+        for (const DialogAction &a : *offer.actions) {
+            if (a.label == translate(QStringLiteral("set_aside")))
+                a.onPressed();
+        }
+        QVERIFY(station->settle());
+        QVERIFY(unsettled::all(QStringLiteral("coupon_voucher_refund")).empty());
+        // Set aside, it is asked about no more: the next scan offers a refund again.
+        const qsizetype afterAside = ui.confirms.size();
+        page->openAnotherAfresh();
+        QVERIFY(station->settle());
+        QCOMPARE(ui.confirms.size(), afterAside);
+        QVERIFY(ui.isDialogOpen());
+        QCOMPARE(page->records(), refundsOf20);
+    }
+
+private:
+    // The page's post committed, its answer lost and the check unable to read: kept. The server is readable again.
+    void keep(Page &page, ServerLike &server)
+    {
+        station->bo->failNext(page.savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
+        QVERIFY2(pressWhileUnreadable(page, server), "the page did not say so");
+        server.unreadableAfterPost(false);
+        station->bo->clearFaults();
+        API::setTimeout(std::chrono::seconds(20));
+        station->fakeUi().finishSnackbars();
+        station->fakeUi().snackbars.clear();
+    }
+};
+
+ORLIX_REGISTER_GUI_TEST(TstKeptRecordsElsewhere)
+#include "tst_kept_records_elsewhere.moc"
