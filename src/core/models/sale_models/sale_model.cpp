@@ -416,7 +416,10 @@ double SaleModel::livePaymentsSum(bool &anyCounted) const
 {
     double sum = 0.0;
     anyCounted = false;
-    for (const auto &payment : sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+    if (!sale_payments)
+        return sum;
+    // Read in place: a bill's totals are taken on every change shown, and a copy of its payments each time shows.
+    for (const auto &payment : *sale_payments) {
         // Only a payment known not to be deleted counts.
         if (payment.is_deleted != false)
             continue;
