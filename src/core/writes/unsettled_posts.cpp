@@ -68,26 +68,19 @@ void appendEntryValue(std::string &out, const Json &j)
         out += it->dump;
         return;
     }
-    if (j.is_object()) {
-        out += '{';
-        for (auto member = j.begin(); member != j.end(); ++member) {
-            if (member != j.begin())
+    if (j.is_object() || j.is_array()) {
+        const bool object = j.is_object();
+        out += object ? '{' : '[';
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it != j.begin())
                 out += ',';
-            json::appendText(out, Json(member.key()));
-            out += ':';
-            appendEntryValue(out, member.value());
+            if (object) {
+                json::appendText(out, Json(it.key()));
+                out += ':';
+            }
+            appendEntryValue(out, it.value());
         }
-        out += '}';
-        return;
-    }
-    if (j.is_array()) {
-        out += '[';
-        for (auto item = j.begin(); item != j.end(); ++item) {
-            if (item != j.begin())
-                out += ',';
-            appendEntryValue(out, *item);
-        }
-        out += ']';
+        out += object ? '}' : ']';
         return;
     }
     json::appendText(out, j);
