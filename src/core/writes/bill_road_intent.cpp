@@ -65,7 +65,7 @@ Json restoreText(const QString &restore)
     }
     Json text = json::write(restore);
     // The bills of the roads saved lately; a road has a few.
-    constexpr std::size_t kKept = 8;
+    constexpr std::size_t kKept = 4;
     if (made.size() == kKept)
         made.erase(made.begin());
     made.push_back({ restore, text });
