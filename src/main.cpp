@@ -1,3 +1,4 @@
+#include "core/app/heap_thresholds.h"
 #include "ui/app/app_startup.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    heap_thresholds::setAtStartUp();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orlix"));
     QApplication::setOrganizationName(QStringLiteral("Orlix"));

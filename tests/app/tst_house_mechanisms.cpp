@@ -180,6 +180,36 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({ "appSetting.json" }));
     }
 
+    // An entry given as its text reads as the value it stands for, before and after the store is read again, and
+    // the file stays the dump of the whole store whichever way its entries were written.
+    void localStoreTakesAnEntryAsItsText()
+    {
+        QTemporaryDir dir;
+        LocalStore s(QStringLiteral("unsettledPosts"), dir.path());
+        QCOMPARE(s.open(), LocalStore::Opened::Read);
+        QVERIFY(s.write(QStringLiteral("a"), Json(1)));
+        QVERIFY(s.writeText(QStringLiteral("b"), "{\"x\":\"\\\"\",\"y\":[1,null]}"));
+        QVERIFY(s.writeText(QStringLiteral("c"), "true"));
+        QVERIFY(s.write(QStringLiteral("c"), Json("now a tree")));
+        QVERIFY(s.writeText(QStringLiteral("a"), "2"));
+        const Json b = json::parse(std::string_view("{\"x\":\"\\\"\",\"y\":[1,null]}"));
+        QVERIFY(s.read(QStringLiteral("b")) == b);
+        QCOMPARE(s.keys(), QStringList({ "a", "b", "c" }));
+        QFile f(s.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes, json::dumpUtf8(json::parse(bytes)));
+
+        LocalStore again(QStringLiteral("unsettledPosts"), dir.path());
+        QCOMPARE(again.open(), LocalStore::Opened::Read);
+        QVERIFY(again.read(QStringLiteral("a")) == Json(2));
+        QVERIFY(again.read(QStringLiteral("b")) == b);
+        QVERIFY(again.read(QStringLiteral("c")) == Json("now a tree"));
+        QVERIFY(s.remove(QStringLiteral("b")));
+        QVERIFY(!s.read(QStringLiteral("b")));
+        QCOMPARE(s.keys(), QStringList({ "a", "c" }));
+    }
+
     void localStoreSurvivesAnUnreadableFile_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -116,6 +116,48 @@ private Q_SLOTS:
         QCOMPARE(unsettled::all(QStringLiteral("cash_drawer")).size(), std::size_t(1));
     }
 
+    // A post is kept as the text its tree dumps to, whatever its texts hold, and reads back the same after a restart.
+    // A long text kept again (a road keeps its intent after each step) is written as it now is, even when only one
+    // byte of it changed.
+    void aKeptPostIsWrittenAsItsDump_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("copy"); // a text of its context
+        const QString bill = QStringLiteral("{\"id\":\"b-1\",\"note\":\"a \\\"quoted\\\" word\\n\",\"n\":1.5}");
+        QString longBill = bill;
+        while (longBill.size() < 6000)
+            longBill += QStringLiteral(" ") + bill;
+        QTest::newRow("plain") << QStringLiteral("{\"id\":1}") << QStringLiteral("x");
+        QTest::newRow("quotes, backslashes and control characters")
+            << QStringLiteral("{\"note\":\"a \\\"b\\\" \\\\ \\t\"}\n\t\x01") << bill;
+        QTest::newRow("Khmer and an emoji") << QStringLiteral("{\"name\":\"ផលិតផល 😀\"}") << QStringLiteral("ម្ហូប");
+        QTest::newRow("a long text") << longBill << longBill;
+    }
+    void aKeptPostIsWrittenAsItsDump()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, copy);
+        unsettled::Post post { QStringLiteral("sale"), QStringLiteral("bill:1"), body };
+        post.context["read_before"] = copy.toStdString();
+        post.context["known_ids"] = Json::array({ "a", 2, nullptr, 1.25 });
+        QVERIFY(unsettled::keep(post));
+        // Kept again with its copy changed in its last byte only.
+        QString changed = copy;
+        changed[changed.size() - 1] = QChar(u'#');
+        post.context["read_before"] = changed.toStdString();
+        QVERIFY(unsettled::keep(post));
+        QFile f(storePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes, json::dumpUtf8(json::parse(bytes)));
+        restart();
+        const std::optional<unsettled::Post> found = unsettled::find(QStringLiteral("sale"), QStringLiteral("bill:1"));
+        QVERIFY(found);
+        QCOMPARE(found->body, body);
+        QVERIFY(found->context == post.context);
+        QVERIFY(!found->id.isEmpty());
+    }
+
     // A store damaged on disk: one entry of a wrong shape, or the file cut short. Every post that can be read is
     // kept and settles as any other; what cannot be read is set aside beside the store, named at the start-up with
     // the posts still kept, and never reaches a page (nothing throws, nothing blocks the record it was filed under).

@@ -73,6 +73,7 @@ LocalStore::Opened LocalStore::open()
 {
     m_data = Json::object();
     m_texts.clear();
+    m_textOnly.clear();
     changed();
     m_keptAs.clear();
     // Until the file is read or set aside, nothing is written over it.
@@ -165,10 +166,18 @@ QStringList LocalStore::keys() const
 
 std::optional<Json> LocalStore::read(const QString &key) const
 {
-    const auto it = m_data.find(key.toStdString());
+    const std::string name = key.toStdString();
+    const auto it = m_data.find(name);
     if (it == m_data.end())
         return std::nullopt;
-    return *it;
+    if (!m_textOnly.contains(name))
+        return *it;
+    // As the file would be read after a restart.
+    try {
+        return json::parse(std::string_view(m_texts.at(name)));
+    } catch (const JsonError &) {
+        return std::nullopt;
+    }
 }
 
 std::optional<QString> LocalStore::readString(const QString &key) const
@@ -183,7 +192,18 @@ bool LocalStore::write(const QString &key, Json value)
 {
     std::string name = key.toStdString();
     m_texts.erase(name);
+    m_textOnly.erase(name);
     m_data[std::move(name)] = std::move(value);
+    changed();
+    return persist();
+}
+
+bool LocalStore::writeText(const QString &key, std::string text)
+{
+    std::string name = key.toStdString();
+    m_data[name] = Json();
+    m_texts.insert_or_assign(name, std::move(text));
+    m_textOnly.insert(std::move(name));
     changed();
     return persist();
 }
@@ -192,6 +212,7 @@ bool LocalStore::remove(const QString &key)
 {
     const std::string name = key.toStdString();
     m_texts.erase(name);
+    m_textOnly.erase(name);
     m_data.erase(name);
     changed();
     return persist();

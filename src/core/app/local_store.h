@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 // A small key-value store kept as one JSON file in a folder. The file is read once when the store
@@ -47,6 +48,9 @@ public:
     // Writes and persists; false when the file could not be written or the store is unreadable (the value
     // stays in memory).
     bool write(const QString &key, Json value);
+    // The same for a value given as its compact text (as dumpStd writes it), by a writer that makes the text without
+    // a tree: the store keeps the text as it is and reads a value from it only when that entry is read.
+    bool writeText(const QString &key, std::string text);
     bool remove(const QString &key);
     // A number no other state of any store had: a new one at each open, write and remove, so that what is read
     // from the store once knows whether it still holds.
@@ -86,6 +90,8 @@ private:
     Json m_data = Json::object();
     // Each entry's compact text as it was last written, so that a write writes out anew only the entry it changes.
     std::unordered_map<std::string, std::string> m_texts;
+    // The entries written as text whose value in m_data stands empty until they are read.
+    std::unordered_set<std::string> m_textOnly;
     std::uint64_t m_revision = 0;
     bool m_unreadable = false;
     bool m_keepsReadableEntries = false;

@@ -361,12 +361,33 @@ void TextWriter::close(char bracket)
 
 void TextWriter::name(const char *key)
 {
-    separate();
-    const std::string_view quote = m_level == Level::Plain ? std::string_view("\"") : std::string_view("\\\"");
-    m_out += quote;
-    m_out += key;
-    m_out += quote;
-    m_out += ':';
+    // `,"key":` put together here and appended at once: a bill writes some sixty keys a line.
+    const bool plain = m_level == Level::Plain;
+    const std::size_t n = std::strlen(key);
+    char text[80];
+    if (n + 6 > sizeof text) {
+        separate();
+        const std::string_view quote = plain ? std::string_view("\"") : std::string_view("\\\"");
+        m_out += quote;
+        m_out += key;
+        m_out += quote;
+        m_out += ':';
+        return;
+    }
+    char *p = text;
+    if (!m_first)
+        *p++ = ',';
+    m_first = false;
+    if (!plain)
+        *p++ = '\\';
+    *p++ = '"';
+    std::memcpy(p, key, n);
+    p += n;
+    if (!plain)
+        *p++ = '\\';
+    *p++ = '"';
+    *p++ = ':';
+    m_out.append(text, std::size_t(p - text));
 }
 
 void TextWriter::null()

@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/money_precision.h"
+#include "core/models/json_record_writer.h"
 #include "core/reads/coupon_voucher_rules.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/sale_service/sale_coupon.h"

@@ -49,6 +49,29 @@ QString jsonText(const Json &j, const char *key)
 
 namespace {
 
+// A bill's body as read, as the intent keeps it: UTF-8 made once for each text and reused while the road keeps the same
+// text (a road saves its intent after each step, its bills as read unchanged).
+Json restoreText(const QString &restore)
+{
+    struct Made
+    {
+        QString from; // shares the text's data, so that no other text is taken for it
+        Json text;
+    };
+    static std::vector<Made> made;
+    for (const Made &m : made) {
+        if (m.from.constData() == restore.constData() && m.from.size() == restore.size())
+            return m.text;
+    }
+    Json text = json::write(restore);
+    // The bills of the roads saved lately; a road has a few.
+    constexpr std::size_t kKept = 4;
+    if (made.size() == kKept)
+        made.erase(made.begin());
+    made.push_back({ restore, text });
+    return text;
+}
+
 Json billJson(const Bill &b)
 {
     Json j = Json::object();
@@ -56,7 +79,7 @@ Json billJson(const Bill &b)
     j["id"] = json::write(b.id);
     j["number"] = json::write(b.number);
     j["table"] = json::write(b.table);
-    j["restore"] = json::write(b.restore);
+    j["restore"] = b.restore ? restoreText(*b.restore) : Json(nullptr);
     j["deleted_status"] = b.deletedStatus;
     j["deleted_note"] = json::write(b.deletedNote);
     j["kind"] = json::write(b.kind);

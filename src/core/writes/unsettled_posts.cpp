@@ -4,6 +4,7 @@
 #include "core/app/ui_port.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
+#include "core/models/json_embedded_text.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -42,18 +43,71 @@ QString entryKey(const QString &kind, const QString &key)
     return kind + u'/' + key;
 }
 
-Json toJson(const Post &post)
+// Appends `j` as its dump would be. A long text (a bill kept as text in a context) is escaped once and its escape
+// reused while the same text comes again: a road keeps its intent anew after each step, with the same bills in it.
+void appendEntryValue(std::string &out, const Json &j)
 {
-    Json j = Json::object();
-    j["kind"] = json::write(post.kind);
-    j["key"] = json::write(post.key);
-    j["body"] = json::write(post.body);
-    j["context"] = post.context;
-    j["id"] = json::write(post.id);
-    j["label"] = json::write(post.label);
-    j["amount"] = json::write(post.amount);
-    j["kept"] = post.keptAt;
-    return j;
+    constexpr std::size_t kLong = 4096;
+    if (j.is_string() && j.get_ref<const std::string &>().size() >= kLong) {
+        struct Escaped
+        {
+            std::string text;
+            std::string dump;
+        };
+        static std::vector<Escaped> made;
+        const std::string &text = j.get_ref<const std::string &>();
+        auto it = std::find_if(made.begin(), made.end(), [&text](const Escaped &e) { return e.text == text; });
+        if (it == made.end()) {
+            // The texts of the posts kept lately; a road has a few bills, each with its copies.
+            constexpr std::size_t kKept = 6;
+            if (made.size() == kKept)
+                made.erase(made.begin());
+            made.push_back({ text, json::dumpStd(j) });
+            it = std::prev(made.end());
+        }
+        out += it->dump;
+        return;
+    }
+    if (j.is_object() || j.is_array()) {
+        const bool object = j.is_object();
+        out += object ? '{' : '[';
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it != j.begin())
+                out += ',';
+            if (object) {
+                json::appendText(out, Json(it.key()));
+                out += ':';
+            }
+            appendEntryValue(out, it.value());
+        }
+        out += object ? '}' : ']';
+        return;
+    }
+    json::appendText(out, j);
+}
+
+// A post as its entry in the store: the text its tree would dump to, written straight from the post, so that keeping a
+// post copies none of what it holds.
+std::string entryText(const Post &post)
+{
+    std::string out;
+    out.reserve(std::size_t(post.body.size()) + 256);
+    const auto member = [&out](const char *key, const Json &value) {
+        out += out.empty() ? "{\"" : ",\"";
+        out += key;
+        out += "\":";
+        appendEntryValue(out, value);
+    };
+    member("kind", json::write(post.kind));
+    member("key", json::write(post.key));
+    member("body", json::write(post.body));
+    member("context", post.context);
+    member("id", json::write(post.id));
+    member("label", json::write(post.label));
+    member("amount", json::write(post.amount));
+    member("kept", Json(post.keptAt));
+    out += '}';
+    return out;
 }
 
 bool isText(const Json &j, const char *key)
@@ -125,7 +179,7 @@ void sweep(LocalStore &s)
         }
         if (post->id.isEmpty()) {
             post = identified(std::move(*post));
-            s.write(name, toJson(*post));
+            s.writeText(name, entryText(*post));
         }
         r.posts.emplace(name, std::move(*post));
     }
@@ -157,7 +211,7 @@ LocalStore &store()
 
 bool write(LocalStore &s, const QString &name, Post post)
 {
-    const bool written = s.write(name, toJson(post));
+    const bool written = s.writeText(name, entryText(post));
     Read &r = read();
     r.posts.insert_or_assign(name, std::move(post));
     r.revision = s.revision();
