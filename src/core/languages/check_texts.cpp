@@ -15,6 +15,7 @@ const char *const kEnglishCheckEntries[] = {
     "bills_hold_more_than_their_total", "These bills hold more than their total and were not paid: @bills. Pay each one on its own to give back the change.",
     "cash_in_add_error", "Cash Entry Save Error",
     "cashier_shift_not_closed_count_stored", "The shift was not closed: the server did not keep the close. The counted cash is stored and is not sent again; close the shift again.",
+    "cashier_shift_open_on_drawer_taken", "A cashier shift is already open on this cash drawer, started on another device. It was taken; nothing was saved.",
     "cashier_shift_was_closed_not_saved", "Cashier shift was closed on another device. Nothing was saved.",
     "coupon_nothing_left_to_pay", "This bill is already paid: there is nothing left for the coupon to pay.",
     "coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again.",
@@ -37,6 +38,7 @@ const char *const kEnglishCheckEntries[] = {
     "kept_post_not_there", "An earlier save did not reach the server: @what. Key it again if it is still wanted.",
     "kept_post_saved", "An earlier save went through: @what. It was not sent again.",
     "merge_bills_both_hold_a_coupon", "Both bills hold a coupon. Remove one of them before merging.",
+    "merge_target_printed_elsewhere", "The bill was printed on another device. Nothing was merged; the bills are as they were.",
     "number_is_not_valid", "The number is not valid or too large.",
     "parked_item_was_redeemed_elsewhere", "A parked item on this bill was already redeemed on another station. Remove it and save again.",
     "path", "Path",
@@ -54,6 +56,7 @@ const char *const kEnglishCheckEntries[] = {
     "road_put_back", "Put back as they were: @bills.",
     "road_put_back_later", "Not put back yet, because the server could not be asked: @bills. This is tried again when the table plan or the sale screen opens.",
     "road_put_back_refused", "Saved, but the server refused to put them back: @bills.",
+    "road_put_back_with_theirs", "Put back, keeping what another device saved on them since: @bills.",
     "road_redeemed_elsewhere", "Redeemed on another bill meanwhile, so not put back: @lines.",
     "road_still_unknown", "It is not known whether every bill was saved, because the server could not be asked. This is checked again when the table plan or the sale screen opens.",
     "save_check_could_not_read", "The check could not read the server (@reason), so it is not known whether this went through: @what. Nothing was sent again; try again to check.",
@@ -65,6 +68,7 @@ const char *const kEnglishCheckEntries[] = {
     "save_outcome_still_unknown", "The server could not be reached to check whether the save went through. Nothing was sent again; try again to check.",
     "save_outcome_unknown", "The save may have gone through. Checking with the server...",
     "save_the_rest", "Save the Rest",
+    "server_could_not_be_reached", "The server could not be reached, so nothing was saved. It may be pressed again.",
     "split_bill_holds_payment", "Bill #@bill holds a payment, so it cannot be left without items.",
     "split_bill_not_saved", "Not saved",
     "split_bill_saved", "Saved",
@@ -86,6 +90,7 @@ const char *const kEnglishCheckEntries[] = {
     "upload_failed", "Upload Failed",
     "wifi_password_save_error", "WIFI Password Save Error",
     "working_day_was_closed_not_saved", "Working day was closed on another device. Nothing was saved.",
+    "working_period_not_held", "This station no longer holds an open working day and cashier shift. Nothing was saved.",
 };
 
 const char *const kKhmerCheckEntries[] = {
@@ -95,6 +100,7 @@ const char *const kKhmerCheckEntries[] = {
     "bills_hold_more_than_their_total", "វិក្កយបត្រទាំងនេះបានទទួលប្រាក់លើសពីសរុប ហើយមិនត្រូវបានទូទាត់ទេ៖ @bills។ សូមទូទាត់វិក្កយបត្រនីមួយៗដាច់ដោយឡែក ដើម្បីអាប់ប្រាក់ជូនភ្ញៀវវិញ។",
     "cash_in_add_error", "កំហុសក្នុងការរក្សាទុកសាច់ប្រាក់",
     "cashier_shift_not_closed_count_stored", "វេនបេឡាករមិនត្រូវបានបិទទេ៖ ម៉ាស៊ីនមេមិនបានរក្សាទុកការបិទនេះទេ។ សាច់ប្រាក់ដែលបានរាប់ត្រូវបានរក្សាទុករួចហើយ ហើយមិនត្រូវបានផ្ញើម្តងទៀតទេ សូមបិទវេនម្តងទៀត។",
+    "cashier_shift_open_on_drawer_taken", "មានវេនបេឡាករមួយកំពុងបើករួចហើយលើថតប្រាក់នេះ ដែលបានចាប់ផ្តើមនៅលើឧបករណ៍ផ្សេង។ វាត្រូវបានយកមកប្រើ គ្មានអ្វីត្រូវបានរក្សាទុកទេ។",
     "cashier_shift_was_closed_not_saved", "វេនបេឡាករត្រូវបានបិទនៅលើឧបករណ៍ផ្សេង។ គ្មានអ្វីត្រូវបានរក្សាទុកទេ។",
     "coupon_nothing_left_to_pay", "វិក្កយបត្រនេះបានបង់រួចហើយ៖ គ្មានប្រាក់នៅសល់សម្រាប់ឲ្យគូប៉ុងបង់ទេ។",
     "coupon_voucher_was_changed", "ប័ណ្ណនេះត្រូវបានផ្លាស់ប្តូរនៅលើស្ថានីយផ្សេង តាំងពីពេលដែលវាត្រូវបានបើក។ វាត្រូវបានអានឡើងវិញ ជាមួយការបញ្ចូលទឹកប្រាក់ដែលបានវាយនៅទីនេះ សូមពិនិត្យ ហើយរក្សាទុកម្តងទៀត។",
@@ -117,6 +123,7 @@ const char *const kKhmerCheckEntries[] = {
     "kept_post_not_there", "ការរក្សាទុកមុននេះមិនបានទៅដល់ម៉ាស៊ីនមេទេ៖ @what។ សូមវាយបញ្ចូលវាម្តងទៀត ប្រសិនបើនៅត្រូវការ។",
     "kept_post_saved", "ការរក្សាទុកមុននេះបានសម្រេចរួចហើយ៖ @what។ វាមិនត្រូវបានផ្ញើម្តងទៀតទេ។",
     "merge_bills_both_hold_a_coupon", "វិក្កយបត្រទាំងពីរមានប័ណ្ណ។ សូមដកប័ណ្ណមួយចេញ មុនពេលបញ្ចូលវិក្កយបត្រ។",
+    "merge_target_printed_elsewhere", "វិក្កយបត្រនេះត្រូវបានបោះពុម្ពនៅលើឧបករណ៍ផ្សេង។ គ្មានអ្វីត្រូវបានបញ្ចូលគ្នាទេ វិក្កយបត្រនៅដូចដើម។",
     "number_is_not_valid", "លេខនេះមិនត្រឹមត្រូវ ឬធំពេក។",
     "parked_item_was_redeemed_elsewhere", "ទំនិញដែលបានផ្ញើទុកនៅលើវិក្កយបត្រនេះ ត្រូវបានដកយកនៅលើស្ថានីយផ្សេងរួចហើយ។ សូមដកវាចេញ ហើយរក្សាទុកម្តងទៀត។",
     "path", "ទីតាំងឯកសារ",
@@ -134,6 +141,7 @@ const char *const kKhmerCheckEntries[] = {
     "road_put_back", "បានដាក់ត្រឡប់វិញដូចដើម៖ @bills។",
     "road_put_back_later", "មិនទាន់បានដាក់ត្រឡប់វិញទេ ព្រោះមិនអាចសួរម៉ាស៊ីនមេបាន៖ @bills។ នឹងព្យាយាមម្តងទៀត នៅពេលបើកប្លង់តុ ឬអេក្រង់លក់។",
     "road_put_back_refused", "បានរក្សាទុក ប៉ុន្តែម៉ាស៊ីនមេបានបដិសេធមិនឱ្យដាក់ត្រឡប់វិញទេ៖ @bills។",
+    "road_put_back_with_theirs", "បានដាក់ត្រឡប់វិញ ដោយរក្សាអ្វីដែលឧបករណ៍ផ្សេងបានរក្សាទុកលើវាតាំងពីពេលនោះ៖ @bills។",
     "road_redeemed_elsewhere", "ត្រូវបានប្តូរយកនៅលើវិក្កយបត្រផ្សេងក្នុងពេលនោះ ដូច្នេះមិនបានដាក់ត្រឡប់វិញទេ៖ @lines។",
     "road_still_unknown", "មិនដឹងថាវិក្កយបត្រទាំងអស់ត្រូវបានរក្សាទុកឬអត់ទេ ព្រោះមិនអាចសួរម៉ាស៊ីនមេបាន។ នឹងពិនិត្យម្តងទៀត នៅពេលបើកប្លង់តុ ឬអេក្រង់លក់។",
     "save_check_could_not_read", "ការពិនិត្យមិនអាចអានម៉ាស៊ីនមេបានទេ (@reason) ដូច្នេះមិនដឹងថាការនេះបានសម្រេចឬអត់ទេ៖ @what។ គ្មានអ្វីត្រូវបានផ្ញើម្តងទៀតទេ សូមព្យាយាមពិនិត្យម្តងទៀត។",
@@ -145,6 +153,7 @@ const char *const kKhmerCheckEntries[] = {
     "save_outcome_still_unknown", "មិនអាចភ្ជាប់ទៅម៉ាស៊ីនមេ ដើម្បីពិនិត្យថាការរក្សាទុកបានសម្រេចឬអត់ទេ។ គ្មានអ្វីត្រូវបានផ្ញើម្តងទៀតទេ សូមព្យាយាមពិនិត្យម្តងទៀត។",
     "save_outcome_unknown", "ការរក្សាទុកប្រហែលជាបានសម្រេចហើយ។ កំពុងពិនិត្យជាមួយម៉ាស៊ីនមេ...",
     "save_the_rest", "រក្សាទុកដែលនៅសល់",
+    "server_could_not_be_reached", "មិនអាចភ្ជាប់ទៅម៉ាស៊ីនមេបានទេ ដូច្នេះគ្មានអ្វីត្រូវបានរក្សាទុកទេ។ អាចចុចម្តងទៀតបាន។",
     "split_bill_holds_payment", "វិក្កយបត្រ #@bill មានការទូទាត់ ដូច្នេះមិនអាចទុកវាឱ្យគ្មានមុខទំនិញបានទេ។",
     "split_bill_not_saved", "មិនទាន់រក្សាទុក",
     "split_bill_saved", "បានរក្សាទុក",
@@ -166,6 +175,7 @@ const char *const kKhmerCheckEntries[] = {
     "upload_failed", "ការផ្ទុកឡើងបរាជ័យ",
     "wifi_password_save_error", "រក្សាទុកលេខសម្ងាត់ WIFI មិនបានសម្រេច",
     "working_day_was_closed_not_saved", "ថ្ងៃធ្វើការត្រូវបានបិទនៅលើឧបករណ៍ផ្សេង។ គ្មានអ្វីត្រូវបានរក្សាទុកទេ។",
+    "working_period_not_held", "ស្ថានីយនេះលែងមានថ្ងៃធ្វើការ និងវេនបេឡាករដែលកំពុងបើកទៀតហើយ។ គ្មានអ្វីត្រូវបានរក្សាទុកទេ។",
 };
 // clang-format on
 

@@ -62,6 +62,11 @@ struct Bill
     QString key;
     State state = State::Pending;
     std::optional<SaleModel> posted; // the server's copy after the road's post
+    // The copy a read back found (its answer lost) holds more than the road's post: another station saved the bill
+    // since. Its put-back never posts over that save; `sent` is what the road's post carried.
+    bool elsewhere = false;
+    std::optional<SaleModel> sent;
+    bool carried = false; // put back with what another station saved since kept on it
     std::optional<SaleModel> back; // the server's copy after its put-back
     // The redeem lines its put-back left out: another bill redeemed their parked lines meanwhile.
     QStringList redeemedElsewhere;
@@ -86,6 +91,7 @@ struct Ended
     bool kept = false; // something is not known yet: the intent stays kept
     QStringList saved; // a finished road's bills
     QStringList putBack;
+    QStringList keptTheirs; // put back with another station's later save kept on them
     QStringList notPutBack; // saved, and their put-back refused: changed elsewhere since
     QStringList refused; // saved, and their put-back refused outright by the server
     QStringList later; // changed, and to be put back once the server can be asked
@@ -121,11 +127,11 @@ public:
     void add(Bill bill);
     bool holds(const QString &name) const;
     bool isDone(const QString &name) const;
-    std::optional<SaleModel> posted(const QString &name) const;
     // The post of one of its bills through the bill write: kept as this road's, and done once known saved.
     QCoro::Task<bill_write::Outcome> write(QString name, bill_write::Write w);
-    // A bill of the road found saved as it would be posted now: done without a post of its own.
-    void saved(const QString &name, const SaleModel &copy);
+    // A bill of the road found saved as it would be posted now (`copy`, the server's, found for the post `body`): done
+    // without a post of its own.
+    void saved(const QString &name, const SaleModel &copy, const QString &body);
     // Every post is known saved: the intent is dropped.
     void finish();
     // Puts back every bill the road changed (after a later post was refused, read back not there or could not

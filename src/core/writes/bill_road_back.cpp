@@ -42,12 +42,21 @@ namespace {
 
 // A bill the road read, put back as read but for what another station took meanwhile. A save replaces the bill whole,
 // the lines the road took off or brought in included.
-QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own)
+QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own, const Staying &staying)
 {
     std::optional<SaleModel> bill = asRead(b);
     if (!bill)
         return *b.restore;
     bool changed = false;
+    if (b.elsewhere && b.sent) {
+        // Another station saved it after the road's post: what it saved stays on the bill.
+        if (std::optional<SaleModel> theirs = carried(*bill, *b.sent, now)) {
+            bill = std::move(theirs);
+            changed = true;
+        }
+    }
+    if (staying.leaveOut(*bill))
+        changed = true;
     if (!own.redeemedElsewhere.isEmpty()) {
         std::erase_if(bill->get_sale_products(), [&own](const SaleProductModel &l) {
             return own.redeemedElsewhere.contains(l.id.value_or(QString()), Qt::CaseInsensitive);
@@ -71,10 +80,10 @@ QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own)
 
 } // namespace
 
-QString putBackBody(const Bill &b, const SaleModel &now, const StillOwn &own)
+QString putBackBody(const Bill &b, const SaleModel &now, const StillOwn &own, const Staying &staying)
 {
     if (b.restore)
-        return restoreBody(b, now, own);
+        return restoreBody(b, now, own, staying);
     SaleModel gone = *b.posted;
     gone.is_deleted = true;
     gone.status_id = b.deletedStatus;

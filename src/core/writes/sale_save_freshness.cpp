@@ -99,9 +99,21 @@ QCoro::Task<SaleFreshness> sale_freshness::readTable(OutletModel outlet, TableMo
 
 QCoro::Task<SaleFreshness> sale_freshness::readWorkingPeriod()
 {
-    const QString dayId = App::currentWorkingDay.id.value_or(QString());
-    const QString shiftId = App::currentCashierShift.id.value_or(QString());
-    // A station without a working day has none that could have been closed under it.
+    QString dayId = App::currentWorkingDay.id.value_or(QString());
+    QString shiftId = App::currentCashierShift.id.value_or(QString());
+    // The status loop cleared the period it saw closed (or could not read): the save is checked against the period
+    // the station held, the one its page was opened in, and never goes into none.
+    bool notHeld = false;
+    if (!isKnownId(dayId) && isKnownId(App::leftWorkingDayId)) {
+        dayId = App::leftWorkingDayId;
+        notHeld = true;
+    }
+    if (!isKnownId(shiftId) && isKnownId(App::leftCashierShiftId)
+        && dayId.compare(App::leftWorkingDayId, Qt::CaseInsensitive) == 0) {
+        shiftId = App::leftCashierShiftId;
+        notHeld = true;
+    }
+    // A station that never held a working day has none that could have been closed under it.
     if (!isKnownId(dayId))
         co_return SaleFreshness {};
     const bool withShift = isKnownId(shiftId);
@@ -114,12 +126,14 @@ QCoro::Task<SaleFreshness> sale_freshness::readWorkingPeriod()
         co_return verdictOf(FreshnessKind::ReadFailed, QStringLiteral("error"));
     if (days->empty() || !isStillOpen(days->front().is_closed, days->front().is_deleted))
         co_return verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("working_day_was_closed_bill_not_saved"));
+    // Open on the server, but the station no longer holds it: a save now would go into no period.
+    const SaleFreshness notHeldHere = verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("working_period_not_held"));
     if (!withShift)
-        co_return SaleFreshness {};
+        co_return notHeld ? notHeldHere : SaleFreshness {};
     for (const CashierShiftModel &shift : days->front().cashier_shifts.value_or(std::vector<CashierShiftModel> {})) {
         if (shift.id.value_or(QString()).compare(shiftId, Qt::CaseInsensitive) == 0
             && isStillOpen(shift.is_closed, shift.is_deleted))
-            co_return SaleFreshness {};
+            co_return notHeld ? notHeldHere : SaleFreshness {};
     }
     co_return verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("cashier_shift_was_closed_bill_not_saved"));
 }
