@@ -254,6 +254,9 @@ struct OtherStation
         bill_write::Write w = bill_write::Write::of(QString(), QStringLiteral("other_station"),
             bill.id.value_or(QString()), QStringLiteral("Sale/Save?is_edit=false"));
         w.reads.period = false;
+        // Another terminal knows nothing of this station's kept posts and roads: it never waits on them.
+        w.waitsForKeptPosts = false;
+        w.road = QStringLiteral("other_station");
         w.postsBody(body);
         bill_write::Outcome saved = run(bill_write::write(std::move(w)));
         return saved.isSaved() ? std::optional<SaleModel>(std::move(saved.sale)) : std::nullopt;

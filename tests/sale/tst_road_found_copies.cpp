@@ -1,0 +1,208 @@
+// A split's post stored with its answer lost, and another station's save of that bill (a payment, a dish, a guest
+// count, a delete) made through the terminal's own save before the post is read back; the split's later post then
+// refused, while the terminal runs, or the terminal down once the post was stored and the plan's opening putting back.
+// The copy the read back found is the split's own only as far as its post went: the put-back never undoes, removes or
+// doubles what the other station saved, every line of the starting bills is on one live bill at most, and what is on
+// none is named.
+
+#include "road_pause_fixture.h"
+
+using namespace road_pause;
+
+namespace {
+
+const QString kTheirPayer = QStringLiteral("dara");
+constexpr double kTheirPayment = 5.0;
+
+bool isTheirPayment(const Json &p)
+{
+    return str(p.value("created_by", Json())) == kTheirPayer && !isTrue(p, "is_deleted")
+        && qAbs(number(p, "payment_amount") - kTheirPayment) < 0.005;
+}
+
+} // namespace
+
+class TstRoadFoundCopies : public QObject, public RoadPauseStation
+{
+    Q_OBJECT
+
+    QMetaObject::Connection m_hook;
+
+    // Another station opens the bill as its sale screen reads it, makes its change, and saves it through the
+    // terminal's own save body and post.
+    void theySave(const QString &id, const QString &theirs)
+    {
+        OtherStation other;
+        SaleModel bill = other.open(id);
+        QVERIFY(bill.id.has_value());
+        if (theirs == u"a payment") {
+            SalePaymentModel p = cashPayment(kTheirPayment);
+            p.sale_id = id;
+            p.created_by = kTheirPayer;
+            p.created_date = clock_source::now();
+            if (!bill.sale_payments)
+                bill.sale_payments.emplace();
+            bill.sale_payments->push_back(p);
+        } else if (theirs == u"a dish") {
+            SaleProductModel l = line(kTheirDish);
+            l.sale_id = id;
+            l.created_by = kTheirPayer;
+            l.created_date = clock_source::now();
+            bill.get_sale_products().push_back(l);
+        } else if (theirs == u"a guest count") {
+            bill.guest_cover = 7;
+        } else if (theirs == u"a delete") {
+            bill.is_deleted = true;
+            bill.status_id = 5;
+            bill.deleted_by = kTheirPayer;
+        }
+        QVERIFY(other.save(bill).has_value());
+    }
+
+    int theirPaymentsOnLiveBills()
+    {
+        int n = 0;
+        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+            if (isTrue(bill, "is_deleted"))
+                continue;
+            for (const Json &p : bill.value("sale_payments", Json::array()))
+                n += isTheirPayment(p) ? 1 : 0;
+        }
+        return n;
+    }
+
+    QString productName(int productId)
+    {
+        const ProductModel &p = product(productId);
+        return App::textTranslate(p.product_name_en, p.product_name_kh);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { setupLocator(); }
+    void init()
+    {
+        start();
+        Language::setCurrent(QStringLiteral("en"));
+    }
+    void cleanup()
+    {
+        if (!m_liveApi.isEmpty())
+            App::localApi = std::exchange(m_liveApi, QString());
+        disconnect(m_hook);
+        m_plan.clear();
+        stop();
+    }
+
+    void aPutBackNeverUndoesALaterSaveElsewhere_data()
+    {
+        QTest::addColumn<QString>("aimed"); // the bill whose post's answer is lost
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<bool>("restart"); // the terminal down once the post was stored; the plan's opening puts back
+        for (const char *aimed : { "open", "held" }) {
+            for (const char *theirs : { "a payment", "a dish", "a guest count", "a delete" }) {
+                QTest::addRow("%s bill's post lost, %s elsewhere", aimed, theirs)
+                    << QString::fromLatin1(aimed) << QString::fromLatin1(theirs) << false;
+                QTest::addRow("%s bill's post lost, %s elsewhere while the terminal is down", aimed, theirs)
+                    << QString::fromLatin1(aimed) << QString::fromLatin1(theirs) << true;
+            }
+        }
+    }
+    void aPutBackNeverUndoesALaterSaveElsewhere()
+    {
+        QFETCH(QString, aimed);
+        QFETCH(QString, theirs);
+        QFETCH(bool, restart);
+        const QString aimedId = aimed == u"open" ? kOpenBill : kHeldBill;
+        QMap<int, double> expected = unitsOnBills();
+
+        SaleSplitBillController *s = openSplit();
+        QVERIFY(s);
+        run(s->onNewBillPressed());
+        // One fried rice into the new bill, one soft drink into the held bill.
+        s->_onItemPressed(kOpenBill, 0);
+        s->onSaleProductItemMoved(0, 0, 0, 1);
+        s->_onItemPressed(kOpenBill, 4);
+        s->onSaleProductItemMoved(4, 0, 1, 2);
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+        ui().confirms.clear();
+        bo().clear();
+
+        auto aimedSeen = std::make_shared<bool>(false);
+        auto refused = std::make_shared<bool>(false);
+        m_hook = connect(&bo(), &BackOffice::requestReceived, this, [=, this](const BackOffice::Request &r) {
+            if (r.method != BackOffice::Method::Post || r.path != QStringLiteral("Sale/Save"))
+                return;
+            const QString id = str(r.json()["id"]);
+            if (id == aimedId && !*aimedSeen) {
+                *aimedSeen = true;
+                if (restart) {
+                    // Stored, its answer lost, and the terminal stops: the check cannot read.
+                    bo().failNext(
+                        QStringLiteral("Sale/Save"), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
+                    terminalStops();
+                    return;
+                }
+                // Stored at once; its answer never comes within the station's time-out. Another station saves the
+                // bill before the split reads its post back.
+                bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::commitThenAnswer(50, 4000),
+                    BackOffice::Method::Post);
+                QTimer::singleShot(300, this, [this, aimedId, theirs] { theySave(aimedId, theirs); });
+                return;
+            }
+            if (uuid::isEmpty(id) && *aimedSeen && !*refused) {
+                // The split's new bill: the server will not have it.
+                *refused = true;
+                bo().failNext(QStringLiteral("Sale/Save"),
+                    BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Sale.is locked.\"}")),
+                    BackOffice::Method::Post);
+            }
+        });
+        run(station->split->onSavePressed());
+        settle();
+        disconnect(m_hook);
+        ui().finishSnackbars();
+        QVERIFY(*aimedSeen);
+        if (restart) {
+            QVERIFY(!unsettled::all(sale_posts::kRoad).empty());
+            restartTerminal();
+            // While the terminal is down, another station saves the bill.
+            theySave(aimedId, theirs);
+            openThePlan();
+        } else {
+            QVERIFY(*refused);
+        }
+        QVERIFY(unsettled::all(sale_posts::kRoad).empty());
+
+        // What the other station saved stands.
+        const Json held = station->storedBill(aimedId);
+        if (theirs == u"a payment")
+            QCOMPARE(theirPaymentsOnLiveBills(), 1);
+        if (theirs == u"a dish")
+            QCOMPARE(unitsOnBills().value(kTheirDish), expected.value(kTheirDish) + 1);
+        if (theirs == u"a guest count")
+            QCOMPARE(held.value("guest_cover", Json(0)).get<int>(), 7);
+        if (theirs == u"a delete")
+            QVERIFY(isTrue(held, "is_deleted"));
+        if (theirs == u"a dish")
+            expected[kTheirDish] += 1;
+
+        // Every unit of the starting bills on one live bill at most; what is on none is named.
+        const QMap<int, double> now = unitsOnBills();
+        const QString onNoBill = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            const double there = now.value(it.key());
+            QVERIFY2(there < it.value() + 1e-6,
+                qPrintable(QStringLiteral("%1 on two bills\n").arg(productName(it.key())) + dialogs()));
+            if (there < it.value() - 1e-6)
+                QVERIFY2(told(onNoBill) && told(productName(it.key())),
+                    qPrintable(QStringLiteral("%1 on no bill, not named\n").arg(productName(it.key())) + dialogs()));
+        }
+        // A bill left standing, or put back with their save kept, is said so.
+        QVERIFY2(told(translate(QStringLiteral("road_not_finished")).section(QStringLiteral("@road"), 1)),
+            qPrintable(dialogs()));
+    }
+};
+
+ORLIX_REGISTER_TEST(TstRoadFoundCopies)
+#include "tst_road_found_copies.moc"
