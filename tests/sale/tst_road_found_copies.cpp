@@ -7,6 +7,8 @@
 
 #include "road_pause_fixture.h"
 
+#include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
+
 using namespace road_pause;
 
 namespace {
@@ -201,6 +203,112 @@ private Q_SLOTS:
         // A bill left standing, or put back with their save kept, is said so.
         QVERIFY2(told(translate(QStringLiteral("road_not_finished")).section(QStringLiteral("@road"), 1)),
             qPrintable(dialogs()));
+    }
+
+    // The later bill paid elsewhere in the pause, so the road puts back its first bill; the server goes away between
+    // the put-back's read and its post, which never leaves. Nothing was saved and it is not the server's no: the intent
+    // is kept, the cashier told it is put back later, and the plan's opening after a restart puts it back whole.
+    void aPutBackThatNeverLeftKeepsItsIntent_data()
+    {
+        QTest::addColumn<QString>("roadName");
+        for (const char *road : { "merge", "split" })
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+    void aPutBackThatNeverLeftKeepsItsIntent()
+    {
+        QFETCH(QString, roadName);
+        const bool isSplit = roadName == u"split";
+        const QMap<int, double> expected = unitsOnBills();
+        std::function<void()> press;
+        if (isSplit) {
+            SaleSplitBillController *s = openSplit();
+            QVERIFY(s);
+            run(s->onNewBillPressed());
+            s->_onItemPressed(kOpenBill, 0);
+            s->onSaleProductItemMoved(0, 0, 0, 1);
+            s->_onItemPressed(kOpenBill, 4);
+            s->onSaleProductItemMoved(4, 0, 1, 2);
+            press = [this] { run(station->split->onSavePressed()); };
+        } else {
+            c = savedBill(kOpenBill);
+            QVERIFY(c);
+            const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
+            QVERIFY(run(sale_merge::mergeInto(
+                c, held, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 1)));
+            press = [this] { run(c->onSubmitPressed()); };
+        }
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+        ui().confirms.clear();
+        bo().clear();
+
+        auto firstSeen = std::make_shared<bool>(false);
+        auto laterRead = std::make_shared<bool>(false);
+        m_hook = connect(&bo(), &BackOffice::requestReceived, this, [=, this](const BackOffice::Request &r) {
+            const bool post = r.method == BackOffice::Method::Post && r.path == QStringLiteral("Sale/Save");
+            const bool read = r.method == BackOffice::Method::Get && r.path.startsWith(QStringLiteral("Sale"));
+            if (post && str(r.json()["id"]) == kOpenBill && !*firstSeen) {
+                *firstSeen = true;
+                // Another station pays the later bill in the pause.
+                Json &later = *row(bo(), kHeldBill);
+                later["is_closed"] = true;
+                later["status_id"] = 4;
+                later["last_modified_date"] = "2031-01-01T10:00:01.000";
+                return;
+            }
+            if (*firstSeen && read && r.target().contains(kHeldBill, Qt::CaseInsensitive))
+                *laterRead = true;
+            if (*laterRead && read && r.target().contains(kOpenBill, Qt::CaseInsensitive) && m_liveApi.isEmpty()) {
+                // The put-back's read is answered; its post finds nobody listening.
+                m_liveApi = App::localApi;
+                App::localApi = QStringLiteral("http://127.0.0.1:1/api/");
+            }
+        });
+        press();
+        settle();
+        disconnect(m_hook);
+        ui().finishSnackbars();
+        QVERIFY(*laterRead);
+        QVERIFY(!m_liveApi.isEmpty());
+        // Not refused by the server: nothing is named as on no bill, the put-back waits.
+        QVERIFY2(told(translate(QStringLiteral("road_put_back_later")).section(QStringLiteral("@bills"), 0, 0)),
+            qPrintable(dialogs()));
+        QVERIFY2(!told(translate(QStringLiteral("road_put_back_refused")).section(QStringLiteral("@bills"), 0, 0)),
+            qPrintable(dialogs()));
+        QVERIFY(!unsettled::all(sale_posts::kRoad).empty());
+        QVERIFY(!unsettled::find(sale_posts::kBill, kOpenBill.toLower()));
+
+        restartTerminal();
+        openThePlan();
+        QVERIFY(unsettled::all(sale_posts::kRoad).empty());
+        QVERIFY2(toldPutBack(QStringLiteral("S-000001")), qPrintable(dialogs()));
+        QCOMPARE(unitsOnBills(), expected);
+    }
+
+    // A bill's first post that never left: told that the server could not be reached, nothing kept.
+    void aPostThatNeverLeftIsNotARefusal()
+    {
+        c = savedBill(kOpenBill);
+        QVERIFY(c);
+        addQueuedLine(c, kTheirDish);
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+        bo().clear();
+        m_hook = connect(&bo(), &BackOffice::requestReceived, this, [this](const BackOffice::Request &r) {
+            if (r.method == BackOffice::Method::Get && r.target().contains(kOpenBill, Qt::CaseInsensitive)
+                && m_liveApi.isEmpty()) {
+                m_liveApi = App::localApi;
+                App::localApi = QStringLiteral("http://127.0.0.1:1/api/");
+            }
+        });
+        run(c->onSubmitPressed());
+        disconnect(m_hook);
+        App::localApi = std::exchange(m_liveApi, QString());
+        settle();
+        ui().finishSnackbars();
+        QVERIFY2(said(translate(QStringLiteral("server_could_not_be_reached"))), qPrintable(dialogs()));
+        QVERIFY(!unsettled::find(sale_posts::kBill, kOpenBill.toLower()));
+        QVERIFY(bo().requestsTo(QStringLiteral("Sale/Save")).isEmpty());
     }
 };
 
