@@ -175,7 +175,11 @@ std::optional<SaleModel> carried(SaleModel base, const SaleModel &sent, const Sa
         }
         std::vector<SaleProductModel> keptLines = std::move(base.get_sale_products());
         std::optional<std::vector<SalePaymentModel>> keptPayments = std::move(base.sale_payments);
-        base = SaleModel::fromJson(out);
+        try {
+            base = SaleModel::fromJson(out);
+        } catch (const JsonError &) {
+            return std::nullopt;
+        }
         base.get_sale_products() = std::move(keptLines);
         base.sale_payments = std::move(keptPayments);
     }
