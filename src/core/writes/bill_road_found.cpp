@@ -9,6 +9,7 @@
 #include "core/writes/bill_post_changes.h"
 #include "core/writes/post_match.h"
 
+#include <algorithm>
 #include <set>
 
 namespace bill_road::detail {
