@@ -55,6 +55,26 @@ bool stepsGo(const QString &id)
     return it != runners().end() && !it->second.steps.expired();
 }
 
+// The stamps this station's roads got for their bills, by bill id: a later save refused by one of them was refused by
+// the station's own road.
+std::map<QString, std::vector<qint64>> &ownStamps()
+{
+    static std::map<QString, std::vector<qint64>> stamps;
+    return stamps;
+}
+
+void noteOwnStamp(const SaleModel &copy)
+{
+    const QString id = copy.id.value_or(QString()).toLower();
+    if (id.isEmpty() || !copy.last_modified_date || !copy.last_modified_date->isValid())
+        return;
+    std::vector<qint64> &stamps = ownStamps()[id];
+    stamps.push_back(copy.last_modified_date->microsSinceEpoch());
+    // A bill's last few are enough: only the newest can still stand on the server.
+    if (stamps.size() > 4)
+        stamps.erase(stamps.begin());
+}
+
 void putBackNamed(const Intent &in, Ended &e)
 {
     for (const Bill &b : in.bills) {
@@ -154,6 +174,8 @@ QCoro::Task<bill_write::Outcome> write(std::shared_ptr<Running> r, QString name,
     bill_write::Outcome o = co_await writing;
     // Noted at once, whatever became of the page that asked: the intent is the road's memory.
     if (o.isSaved() || o.kind == Kind::Earlier) {
+        if (o.isSaved() && !o.readBack)
+            noteOwnStamp(o.sale);
         if (Bill *b = r->intent.find(name)) {
             noteSaved(*b, o.sale, o.body, o.readBack || o.kind == Kind::Earlier);
             r->save();
@@ -271,6 +293,8 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
             b->state = State::Back;
             b->carried = b->elsewhere;
             b->back = o.sale;
+            if (o.isSaved() && !o.readBack)
+                noteOwnStamp(o.sale);
             if (o.isSaved())
                 b->redeemedElsewhere = own->redeemedElsewhere;
             e.copies[name] = o.sale;
@@ -441,6 +465,15 @@ QString titleKey(const QString &road)
     if (road == kMove)
         return QStringLiteral("merge_tables");
     return QStringLiteral("merge_bills");
+}
+
+bool stampedByOwnRoad(const QString &billId, const std::optional<DateTime> &stamp)
+{
+    if (!stamp || !stamp->isValid())
+        return false;
+    const auto it = ownStamps().find(billId.toLower());
+    return it != ownStamps().end()
+        && std::find(it->second.begin(), it->second.end(), stamp->microsSinceEpoch()) != it->second.end();
 }
 
 bool isKept(const QString &id)

@@ -160,6 +160,9 @@ QCoro::Task<bool> settleBefore(QString kind, QString key, QString road, QString 
 QString roadOf(const unsettled::Post &post);
 // An intent of this id is kept.
 bool isKept(const QString &id);
+// The server's copy of a bill carries a stamp that one of this station's roads got for it (its post answered, or its
+// put-back): a save refused by that stamp was refused by this station's own road, not by another device.
+bool stampedByOwnRoad(const QString &billId, const std::optional<DateTime> &stamp);
 // Tells what became of a road under `title`, in a dialog the cashier closes.
 void tell(const Ended &ended, const QString &title);
 // The page running a road was closed before the road's last post (the station taken to another screen, as when

@@ -3,6 +3,7 @@
 
 #include "core/writes/sale_save_freshness.h"
 
+#include "core/writes/bill_road.h"
 #include "core/writes/bill_write.h"
 
 #include "core/app/app.h"
@@ -74,7 +75,10 @@ QCoro::Task<BillRead> sale_freshness::readBillCopy(SaleModel known, bool isEdit,
     if (found.bill.is_deleted == true || (!isEdit && found.bill.is_closed == true))
         found.verdict = verdictOf(FreshnessKind::Closed, QStringLiteral("this_order_is_closed"));
     else if (!sale_freshness::sameStamp(found.bill.last_modified_date, known.last_modified_date))
-        found.verdict = verdictOf(FreshnessKind::Changed, QStringLiteral("this_order_was_modified_on_other_devices"));
+        found.verdict = verdictOf(FreshnessKind::Changed,
+            bill_road::stampedByOwnRoad(id, found.bill.last_modified_date)
+                ? QStringLiteral("this_order_was_changed_by_own_road")
+                : QStringLiteral("this_order_was_modified_on_other_devices"));
     co_return found;
 }
 
