@@ -251,7 +251,14 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
     // put back, or, where it cannot be, the bill is left as the server holds it and what the road put on it stays.
     Staying staying;
     for (Bill &b : bills) {
-        if (b.state != State::Done || !b.elsewhere || !b.posted)
+        if (!b.elsewhere || !b.posted)
+            continue;
+        // Left standing by an earlier try of this put-back: what the road put on it still stays.
+        if (b.state == State::Lost) {
+            staying.add(b);
+            continue;
+        }
+        if (b.state != State::Done)
             continue;
         const std::optional<SaleModel> read = asRead(b);
         if (read && b.sent && carried(*read, *b.sent, *b.posted))
