@@ -14,12 +14,12 @@ using namespace road_pause;
 namespace {
 
 const QString kTheirPayer = QStringLiteral("dara");
-constexpr double kTheirPayment = 5.0;
+constexpr double kTheirCash = 5.0;
 
-bool isTheirPayment(const Json &p)
+bool isTheirCash(const Json &p)
 {
     return str(p.value("created_by", Json())) == kTheirPayer && !isTrue(p, "is_deleted")
-        && qAbs(number(p, "payment_amount") - kTheirPayment) < 0.005;
+        && qAbs(number(p, "payment_amount") - kTheirCash) < 0.005;
 }
 
 } // namespace
@@ -38,7 +38,7 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
         SaleModel bill = other.open(id);
         QVERIFY(bill.id.has_value());
         if (theirs == u"a payment") {
-            SalePaymentModel p = cashPayment(kTheirPayment);
+            SalePaymentModel p = cashPayment(kTheirCash);
             p.sale_id = id;
             p.created_by = kTheirPayer;
             p.created_date = clock_source::now();
@@ -68,7 +68,7 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
             if (isTrue(bill, "is_deleted"))
                 continue;
             for (const Json &p : bill.value("sale_payments", Json::array()))
-                n += isTheirPayment(p) ? 1 : 0;
+                n += isTheirCash(p) ? 1 : 0;
         }
         return n;
     }
