@@ -176,9 +176,9 @@ private Q_SLOTS:
         QCOMPARE(bo().requestsTo(QStringLiteral("Sale/CancelPrintBill/") + kPrintedBill).size(), 1);
         QCOMPARE(plan->tableSaleList()[0].status_id.value_or(0), 3);
         QCOMPARE(plan->tableSaleList()[0].is_print_invoice.value_or(false), true);
+        // The server's refusal of that bill's cancel is what the cashier sees.
         QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Error);
-        QCOMPARE(
-            ui().lastSnackbar().message, translate(QStringLiteral("there_are_some_bill_connot_cancel_print_bill")));
+        QCOMPARE(ui().lastSnackbar().message, translate(QStringLiteral("bad_request")));
         QTest::qWait(50);
         QVERIFY(bo().requestsTo(QStringLiteral("History/Save")).isEmpty());
     }
