@@ -73,6 +73,20 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
         return n;
     }
 
+    // The split set out on the open bill: one fried rice into a new bill, one soft drink into the held bill.
+    bool splitOut()
+    {
+        SaleSplitBillController *s = openSplit();
+        if (!s)
+            return false;
+        run(s->onNewBillPressed());
+        s->_onItemPressed(kOpenBill, 0);
+        s->onSaleProductItemMoved(0, 0, 0, 1);
+        s->_onItemPressed(kOpenBill, 4);
+        s->onSaleProductItemMoved(4, 0, 1, 2);
+        return true;
+    }
+
     QString productName(int productId)
     {
         const ProductModel &p = product(productId);
@@ -117,14 +131,7 @@ private Q_SLOTS:
         const QString aimedId = aimed == u"open" ? kOpenBill : kHeldBill;
         QMap<int, double> expected = unitsOnBills();
 
-        SaleSplitBillController *s = openSplit();
-        QVERIFY(s);
-        run(s->onNewBillPressed());
-        // One fried rice into the new bill, one soft drink into the held bill.
-        s->_onItemPressed(kOpenBill, 0);
-        s->onSaleProductItemMoved(0, 0, 0, 1);
-        s->_onItemPressed(kOpenBill, 4);
-        s->onSaleProductItemMoved(4, 0, 1, 2);
+        QVERIFY(splitOut());
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
@@ -221,13 +228,7 @@ private Q_SLOTS:
         const QMap<int, double> expected = unitsOnBills();
         std::function<void()> press;
         if (isSplit) {
-            SaleSplitBillController *s = openSplit();
-            QVERIFY(s);
-            run(s->onNewBillPressed());
-            s->_onItemPressed(kOpenBill, 0);
-            s->onSaleProductItemMoved(0, 0, 0, 1);
-            s->_onItemPressed(kOpenBill, 4);
-            s->onSaleProductItemMoved(4, 0, 1, 2);
+            QVERIFY(splitOut());
             press = [this] { run(station->split->onSavePressed()); };
         } else {
             c = savedBill(kOpenBill);
