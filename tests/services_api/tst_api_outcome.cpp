@@ -117,6 +117,11 @@ private Q_SLOTS:
             << "cut" << 600 << PostOutcome::Unknown << "you_are_no_internet_connection" << 1;
         QTest::newRow("connection refused")
             << "refused" << 600 << PostOutcome::NothingSaved << "you_are_no_internet_connection" << 0;
+        // The server gone after what came before the post, with every connection closed: the post finds nobody.
+        QTest::newRow("the server gone before the post")
+            << "gone" << 600 << PostOutcome::NothingSaved << "you_are_no_internet_connection" << 0;
+        QTest::newRow("the server gone once it answered the read before the post")
+            << "gone after a read" << 600 << PostOutcome::NothingSaved << "you_are_no_internet_connection" << 0;
         QTest::newRow("turned away unread, 429")
             << "429" << 429 << PostOutcome::NothingSaved << "Too many requests." << 1;
     }
@@ -150,13 +155,22 @@ private Q_SLOTS:
                 BackOffice::Fault::withStatus(500, QByteArrayLiteral("{\"message\":\"Table.is locked.\"}")));
         else if (failure == u"refused")
             address = QStringLiteral("http://127.0.0.1:%1/api/").arg(portNobodyListensOn());
+        else if (failure == u"gone") {
+            // A connection held open from a read before, which the going away closes a moment before the post.
+            QVERIFY(QCoro::waitFor(API::GET(address, QStringLiteral("Expense"))).isSuccess);
+            bo->goAwayAfter(0);
+            QTest::qWait(50);
+        } else if (failure == u"gone after a read") {
+            bo->goAwayAfter(1);
+            QVERIFY(QCoro::waitFor(API::GET(address, QStringLiteral("Expense"))).isSuccess);
+        }
 
         const std::size_t expensesBefore = bo->collection(QStringLiteral("Expense")).size();
         const POSTResponse r = QCoro::waitFor(API::POST(address, QStringLiteral("Expense/save"), QStringLiteral("{}")));
         QCOMPARE(r.statusCode, status);
         QCOMPARE(r.outcome, outcome);
         QCOMPARE(r.isOutcomeUnknown(), outcome == PostOutcome::Unknown);
-        QCOMPARE(r.neverSent, failure == u"refused");
+        QCOMPARE(r.neverSent, failure == u"refused" || failure.startsWith(u"gone"));
         QCOMPARE(r.isSuccess, outcome == PostOutcome::Done);
         QCOMPARE(r.message, message);
         QCOMPARE(bo->requestsTo(QStringLiteral("Expense/save")).size(), received);
