@@ -50,6 +50,7 @@ template <class T> struct Outcome : Held<T>
     // server could not be reached), the server turned it away unread, or its answer was lost and it was read back not
     // there. Otherwise a refusal is the server's own.
     bool notThere = false;
+    bool neverLeft = false; // nothing saved because the post never left: the server could not be reached
     bool readBack = false; // saved as found by a check (its answer lost): the record is the server's, read since
     QString body; // what was posted (earlier: what the kept post had posted)
 

@@ -123,6 +123,7 @@ template <class T> QCoro::Task<writes::Outcome<T>> run(Steps<T> s)
         // meets it keeps its intent for the next opening.
         o.kind = Kind::Refused;
         o.notThere = true;
+        o.neverLeft = reply.neverSent;
         o.message = reply.neverSent ? QStringLiteral("server_could_not_be_reached")
             : s.failure.isEmpty()   ? replied
                                     : s.failure;
