@@ -1,13 +1,16 @@
-// A split's post stored with its answer lost, and another station's save of that bill (a payment, a dish, a guest
-// count, a delete) made through the terminal's own save before the post is read back; the split's later post then
-// refused, while the terminal runs, or the terminal down once the post was stored and the plan's opening putting back.
-// The copy the read back found is the split's own only as far as its post went: the put-back never undoes, removes or
-// doubles what the other station saved, every line of the starting bills is on one live bill at most, and what is on
-// none is named.
+// A road's post stored with its answer lost, and another station's save of that bill (a payment, a dish, a guest
+// count, a delete, a merge into another bill) made through the terminal's own save before the post is read back:
+// while the terminal runs, or the terminal down once the post was stored and the plan's opening settling the road.
+// The roads: the four kinds of split (lines onto a new bill and onto the held bill, onto two new bills, the held bill
+// taken off, the held bill's one line moved onto a new bill), whose later post is then refused, and a merge and a move
+// onto an occupied table. The copy the read back found is the road's own only as far as its post went: the put-back
+// never undoes, removes or doubles what the other station saved, every line and payment of the starting bills is on
+// one live bill at most, and what is on none is named.
 
 #include "road_pause_fixture.h"
 
 #include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
+#include "core/controllers/sale_merge_table_controller/sale_merge_table_controller.h"
 
 using namespace road_pause;
 
@@ -57,6 +60,21 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
             bill.is_deleted = true;
             bill.status_id = 5;
             bill.deleted_by = kTheirPayer;
+        } else if (theirs == u"a merge") {
+            // Merged into the takeaway bill as the merge posts it: the bill deleted as merged away, then the takeaway
+            // with its lines and payments.
+            SaleModel into = other.open(kTakeawayBill);
+            for (SaleProductModel &l : sale_merge::linesForTarget(bill, into, other.service()))
+                into.get_sale_products().push_back(std::move(l));
+            if (!into.sale_payments)
+                into.sale_payments.emplace();
+            for (SalePaymentModel p : bill.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+                p.sale_id = kTakeawayBill;
+                into.sale_payments->push_back(std::move(p));
+            }
+            QVERIFY(other.save(sale_merge::mergedAwayBill(bill)).has_value());
+            QVERIFY(other.save(into).has_value());
+            return;
         }
         QVERIFY(other.save(bill).has_value());
     }
@@ -87,6 +105,56 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
         return true;
     }
 
+    // The road set out on the starting bills, up to its press (nothing when a step of it failed).
+    std::function<void()> setOut(const QString &road)
+    {
+        if (road.startsWith(u"split")) {
+            SaleSplitBillController *s = openSplit();
+            if (!s)
+                return {};
+            run(s->onNewBillPressed());
+            // The columns: the open bill, the new bill, the held bill.
+            s->_onItemPressed(kOpenBill, 0);
+            if (road == u"split onto two new bills") {
+                // A second new bill takes the second column: the fried rice goes to the first, a drink to the second.
+                run(s->onNewBillPressed());
+                s->onSaleProductItemMoved(0, 0, 0, 2);
+                s->_onItemPressed(kOpenBill, 4);
+                s->onSaleProductItemMoved(4, 0, 0, 1);
+            } else {
+                s->onSaleProductItemMoved(0, 0, 0, 1);
+                if (road == u"split") {
+                    s->_onItemPressed(kOpenBill, 4);
+                    s->onSaleProductItemMoved(4, 0, 1, 2);
+                } else if (road == u"split, the held bill taken off") {
+                    s->onRemoveBillPressed(kHeldBill);
+                } else {
+                    s->_onItemPressed(kHeldBill, 0);
+                    s->onSaleProductItemMoved(0, 2, 1, 1);
+                }
+            }
+            return [this] { run(station->split->onSavePressed()); };
+        }
+        c = savedBill(kOpenBill);
+        if (!c)
+            return {};
+        const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
+        if (road.startsWith(u"move")) {
+            ui().showDialog(QStringLiteral("SaleSelectTableModalWidget"), {});
+            ui().showDialog(QStringLiteral("SaleMergeTableModalWidget"), {});
+            SaleMergeTableController *m = Registry::instance().put<SaleMergeTableController>();
+            const SaleModel printed = run(station->service().onLoadSale(std::nullopt, false, kPrintedBill));
+            m->onInitState({ held, printed }, tableNamed(QStringLiteral("T2")));
+            run(m->onMergePressed(held));
+        } else if (!run(sale_merge::mergeInto(
+                       c, held, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 1))) {
+            return {};
+        }
+        if (!c->mergeSale())
+            return {};
+        return [this] { run(c->onSubmitPressed()); };
+    }
+
     QString productName(int productId)
     {
         const ProductModel &p = product(productId);
@@ -111,39 +179,76 @@ private Q_SLOTS:
 
     void aPutBackNeverUndoesALaterSaveElsewhere_data()
     {
+        QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("aimed"); // the bill whose post's answer is lost
         QTest::addColumn<QString>("theirs");
-        QTest::addColumn<bool>("restart"); // the terminal down once the post was stored; the plan's opening puts back
-        for (const char *aimed : { "open", "held" }) {
-            for (const char *theirs : { "a payment", "a dish", "a guest count", "a delete" }) {
-                QTest::addRow("%s bill's post lost, %s elsewhere", aimed, theirs)
-                    << QString::fromLatin1(aimed) << QString::fromLatin1(theirs) << false;
-                QTest::addRow("%s bill's post lost, %s elsewhere while the terminal is down", aimed, theirs)
-                    << QString::fromLatin1(aimed) << QString::fromLatin1(theirs) << true;
+        QTest::addColumn<bool>("restart"); // the terminal down once the post was stored; the plan's opening settles
+        const char *const theirs[] = { "a payment", "a dish", "a guest count", "a delete", "a merge" };
+        const auto rows = [&theirs](const char *road, const char *aimed, const char *prefix) {
+            for (const char *what : theirs) {
+                QTest::addRow("%s%s bill's post lost, %s elsewhere", prefix, aimed, what)
+                    << QString::fromLatin1(road) << QString::fromLatin1(aimed) << QString::fromLatin1(what) << false;
+                QTest::addRow("%s%s bill's post lost, %s elsewhere while the terminal is down", prefix, aimed, what)
+                    << QString::fromLatin1(road) << QString::fromLatin1(aimed) << QString::fromLatin1(what) << true;
             }
-        }
+        };
+        // Lines onto a new bill and onto the held bill; the new bill's post refused.
+        rows("split", "open", "");
+        rows("split", "held", "");
+        // Onto two new bills; the second new bill's post refused.
+        rows("split onto two new bills", "first new", "split onto two new bills, ");
+        // The held bill taken off (its line onto the open bill, the bill deleted); the new bill's post refused.
+        rows("split, the held bill taken off", "open", "split, the held bill taken off, ");
+        // The held bill's one line moved onto a new bill: the held bill carries the new bill's lines instead; its post
+        // refused.
+        rows("split, the held bill's line moved away", "open", "split, the held bill's line moved away, ");
+        // A merge and a move post the merged-away bill, then the target: the target's post is the road's last, so a
+        // found copy of it ends the road (nothing is put back). The merged-away bill's post deletes it, and a deleted
+        // bill takes no save from another station's sale screen, so its found copy is always the road's own.
+        rows("merge", "target", "merge, ");
+        rows("move onto an occupied table", "target", "move onto an occupied table, ");
     }
     void aPutBackNeverUndoesALaterSaveElsewhere()
     {
+        QFETCH(QString, road);
         QFETCH(QString, aimed);
         QFETCH(QString, theirs);
         QFETCH(bool, restart);
-        const QString aimedId = aimed == u"open" ? kOpenBill : kHeldBill;
+        const bool isSplit = road.startsWith(u"split");
+        const bool aimsAtNew = aimed == u"first new";
+        const QString aimedId = aimed == u"open" ? kOpenBill : aimsAtNew ? QString() : kHeldBill;
+        // The later post the server refuses: a new bill's, or the held bill's; none for a merge or a move.
+        const bool refusesHeld = road == u"split, the held bill's line moved away";
+        if (road.startsWith(u"move")) {
+            Json &held = *row(bo(), kHeldBill);
+            held["table_id"] = 2;
+            held["table_name"] = "T2";
+        }
         QMap<int, double> expected = unitsOnBills();
+        const int paymentsBefore = billsHolding(kPaymentId);
+        noteBillsBefore();
 
-        QVERIFY(splitOut());
+        const std::function<void()> press = setOut(road);
+        QVERIFY(press);
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
         bo().clear();
 
+        // The bill the other station saves: the aimed one, or the new bill the aimed post made.
+        const auto theirBill = [this, aimedId] {
+            if (!aimedId.isEmpty())
+                return aimedId;
+            const QList<Json> made = newBills();
+            return made.isEmpty() ? QString() : str(made.front()["id"]);
+        };
         auto aimedSeen = std::make_shared<bool>(false);
         auto refused = std::make_shared<bool>(false);
         m_hook = connect(&bo(), &BackOffice::requestReceived, this, [=, this](const BackOffice::Request &r) {
             if (r.method != BackOffice::Method::Post || r.path != QStringLiteral("Sale/Save"))
                 return;
             const QString id = str(r.json()["id"]);
-            if (id == aimedId && !*aimedSeen) {
+            if (!*aimedSeen && (aimsAtNew ? uuid::isEmpty(id) : id == aimedId)) {
                 *aimedSeen = true;
                 if (restart) {
                     // Stored, its answer lost, and the terminal stops: the check cannot read.
@@ -153,63 +258,75 @@ private Q_SLOTS:
                     return;
                 }
                 // Stored at once; its answer never comes within the station's time-out. Another station saves the
-                // bill before the split reads its post back.
+                // bill before the road reads its post back.
                 bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::commitThenAnswer(50, 4000),
                     BackOffice::Method::Post);
-                QTimer::singleShot(300, this, [this, aimedId, theirs] { theySave(aimedId, theirs); });
+                QTimer::singleShot(300, this, [this, theirBill, theirs] { theySave(theirBill(), theirs); });
                 return;
             }
-            if (uuid::isEmpty(id) && *aimedSeen && !*refused) {
-                // The split's new bill: the server will not have it.
+            if (*aimedSeen && !*refused && isSplit && (refusesHeld ? id == kHeldBill : uuid::isEmpty(id))) {
+                // The split's later post: the server will not have it.
                 *refused = true;
                 bo().failNext(QStringLiteral("Sale/Save"),
                     BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Sale.is locked.\"}")),
                     BackOffice::Method::Post);
             }
         });
-        run(station->split->onSavePressed());
+        press();
         settle();
         disconnect(m_hook);
         ui().finishSnackbars();
         QVERIFY(*aimedSeen);
+        QString theirId = theirBill();
         if (restart) {
             QVERIFY(!unsettled::all(sale_posts::kRoad).empty());
             restartTerminal();
             // While the terminal is down, another station saves the bill.
-            theySave(aimedId, theirs);
+            theirId = theirBill();
+            theySave(theirId, theirs);
             openThePlan();
-        } else {
-            QVERIFY(*refused);
+        } else if (isSplit) {
+            QVERIFY2(*refused, qPrintable(dialogs()));
         }
+        QVERIFY(!theirId.isEmpty());
         QVERIFY(unsettled::all(sale_posts::kRoad).empty());
 
         // What the other station saved stands.
-        const Json held = station->storedBill(aimedId);
+        const Json saved = station->storedBill(theirId);
         if (theirs == u"a payment")
             QCOMPARE(theirPaymentsOnLiveBills(), 1);
         if (theirs == u"a dish")
             QCOMPARE(unitsOnBills().value(kTheirDish), expected.value(kTheirDish) + 1);
         if (theirs == u"a guest count")
-            QCOMPARE(held.value("guest_cover", Json(0)).get<int>(), 7);
-        if (theirs == u"a delete")
-            QVERIFY(isTrue(held, "is_deleted"));
+            QCOMPARE(saved.value("guest_cover", Json(0)).get<int>(), 7);
+        if (theirs == u"a delete" || theirs == u"a merge")
+            QVERIFY(isTrue(saved, "is_deleted"));
         if (theirs == u"a dish")
             expected[kTheirDish] += 1;
+        // The starting bills' payments on one live bill at most.
+        QVERIFY2(billsHolding(kPaymentId) <= paymentsBefore, qPrintable(dialogs()));
 
-        // Every unit of the starting bills on one live bill at most; what is on none is named.
+        // Every unit of the starting bills on one live bill at most; what is on none is named, but for what the
+        // other station deleted.
         const QMap<int, double> now = unitsOnBills();
         const QString onNoBill = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             const double there = now.value(it.key());
             QVERIFY2(there < it.value() + 1e-6,
                 qPrintable(QStringLiteral("%1 on two bills\n").arg(productName(it.key())) + dialogs()));
-            if (there < it.value() - 1e-6)
+            if (there < it.value() - 1e-6 && theirs != u"a delete")
                 QVERIFY2(told(onNoBill) && told(productName(it.key())),
                     qPrintable(QStringLiteral("%1 on no bill, not named\n").arg(productName(it.key())) + dialogs()));
         }
-        // A bill left standing, or put back with their save kept, is said so.
-        QVERIFY2(told(translate(QStringLiteral("road_not_finished")).section(QStringLiteral("@road"), 1)),
-            qPrintable(dialogs()));
+        if (isSplit) {
+            // A bill left standing, or put back with their save kept, is said so.
+            QVERIFY2(told(translate(QStringLiteral("road_not_finished")).section(QStringLiteral("@road"), 1)),
+                qPrintable(dialogs()));
+        } else {
+            // The road's last post found: the merge is done, its merged-away bill stays deleted.
+            QVERIFY2(isTrue(station->storedBill(kOpenBill), "is_deleted"), qPrintable(dialogs()));
+            QVERIFY2(!toldPutBack(QStringLiteral("S-000001")), qPrintable(dialogs()));
+        }
     }
 
     // The later bill paid elsewhere in the pause, so the road puts back its first bill; the server goes away between

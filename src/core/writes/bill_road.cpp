@@ -79,7 +79,7 @@ void putBackNamed(const Intent &in, Ended &e)
 {
     for (const Bill &b : in.bills) {
         if (b.state == State::Back)
-            (b.carried ? e.keptTheirs : e.putBack) << nameOf(b);
+            (b.gaveAway ? e.gaveAway : b.carried ? e.keptTheirs : e.putBack) << nameOf(b);
         else if (b.state == State::Lost)
             e.notPutBack << nameOf(b);
         else if (b.state == State::Refused)
@@ -265,6 +265,16 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
             continue;
         b.state = State::Lost;
         staying.add(b);
+    }
+    // A bill the road never posted (it stopped before) that gave lines or payments to a bill left standing: they stay
+    // there, so it is written without them and never holds them a second time.
+    for (Bill &b : bills) {
+        std::optional<SaleModel> read = b.state == State::Pending && b.restore ? asRead(b) : std::nullopt;
+        if (!read || !staying.leaveOut(*read))
+            continue;
+        b.posted = asRead(b);
+        b.state = State::Done;
+        b.gaveAway = true;
     }
     r->save();
     bool unknown = false;

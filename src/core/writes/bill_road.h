@@ -67,6 +67,9 @@ struct Bill
     bool elsewhere = false;
     std::optional<SaleModel> sent;
     bool carried = false; // put back with what another station saved since kept on it
+    // Not posted by the road, but what it gave to a bill left as another station saved it stays there: written without
+    // it (deleted when that was all it held).
+    bool gaveAway = false;
     std::optional<SaleModel> back; // the server's copy after its put-back
     // The redeem lines its put-back left out: another bill redeemed their parked lines meanwhile.
     QStringList redeemedElsewhere;
@@ -92,6 +95,7 @@ struct Ended
     QStringList saved; // a finished road's bills
     QStringList putBack;
     QStringList keptTheirs; // put back with another station's later save kept on them
+    QStringList gaveAway; // written without what they gave to a bill left as another station saved it
     QStringList notPutBack; // saved, and their put-back refused: changed elsewhere since
     QStringList refused; // saved, and their put-back refused outright by the server
     QStringList later; // changed, and to be put back once the server can be asked

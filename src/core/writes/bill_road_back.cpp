@@ -57,8 +57,20 @@ QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own, co
             changed = true;
         }
     }
-    if (staying.leaveOut(*bill))
+    if (staying.leaveOut(*bill)) {
         changed = true;
+        // Left with nothing of its own, it goes as the road meant it to.
+        const auto live = [](const auto &rows) {
+            return std::any_of(rows.begin(), rows.end(), [](const auto &row) { return row.is_deleted != true; });
+        };
+        if (b.gaveAway && b.deletedStatus != 0 && !live(bill->get_sale_products())
+            && !live(bill->sale_payments.value_or(std::vector<SalePaymentModel> {}))) {
+            bill->is_deleted = true;
+            bill->status_id = b.deletedStatus;
+            bill->sale_note = b.deletedNote;
+            bill->deleted_by = App::makeOrderUserName;
+        }
+    }
     if (!own.redeemedElsewhere.isEmpty()) {
         std::erase_if(bill->get_sale_products(), [&own](const SaleProductModel &l) {
             return own.redeemedElsewhere.contains(l.id.value_or(QString()), Qt::CaseInsensitive);

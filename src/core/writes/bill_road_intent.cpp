@@ -70,6 +70,8 @@ Json billJson(const Bill &b)
     }
     if (b.carried)
         j["carried"] = true;
+    if (b.gaveAway)
+        j["gave_away"] = true;
     Json redeemed = Json::array();
     for (const QString &id : b.redeemedElsewhere)
         redeemed.push_back(json::write(id));
@@ -104,6 +106,7 @@ Bill billOf(const Json &j)
     b.elsewhere = j.value("elsewhere", Json(false)) == Json(true);
     b.sent = saleOf(j, "sent");
     b.carried = j.value("carried", Json(false)) == Json(true);
+    b.gaveAway = j.value("gave_away", Json(false)) == Json(true);
     if (const auto redeemed = j.find("redeemed_elsewhere"); redeemed != j.end() && redeemed->is_array()) {
         for (const Json &id : *redeemed) {
             if (id.is_string())

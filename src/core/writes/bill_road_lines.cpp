@@ -139,8 +139,8 @@ void countWhatIsLeft(const Intent &intent, Ended &ended)
 
 bool Ended::isQuiet() const
 {
-    return !finished && !kept && putBack.isEmpty() && keptTheirs.isEmpty() && notPutBack.isEmpty() && refused.isEmpty()
-        && later.isEmpty() && onNoBill.isEmpty() && onTwoBills.isEmpty() && couponsShort.isEmpty()
+    return !finished && !kept && putBack.isEmpty() && keptTheirs.isEmpty() && gaveAway.isEmpty() && notPutBack.isEmpty()
+        && refused.isEmpty() && later.isEmpty() && onNoBill.isEmpty() && onTwoBills.isEmpty() && couponsShort.isEmpty()
         && redeemedElsewhere.isEmpty();
 }
 
@@ -163,6 +163,7 @@ QString Ended::text() const
     };
     say("road_put_back", "@bills", putBack);
     say("road_put_back_with_theirs", "@bills", keptTheirs);
+    say("road_gave_to_bill_left", "@bills", gaveAway);
     say("road_not_put_back", "@bills", notPutBack);
     say("road_put_back_refused", "@bills", refused);
     say("road_coupons_short", "@coupons", couponsShort);
