@@ -31,6 +31,7 @@ inline const QString kRedeemLine = QStringLiteral("5c000001-0099-4000-8000-00000
 enum class Way {
     Nothing, // nothing but what the columns say
     PeriodClosed,
+    PeriodClosedLoopCleared, // and the home screen's status loop has seen it and cleared the station's shift
     TargetChanged,
     TargetPaid,
     LostNotThere,
@@ -202,6 +203,10 @@ struct RoadPauseStation : LostAnswerStation
         gone["last_modified_date"] = "2031-01-01T10:00:02.000";
         into["last_modified_date"] = "2031-01-01T10:00:02.000";
     }
+
+    // The home screen's status loop passes once: it reads the station's day and shift and clears what it finds closed.
+    void statusLoopPasses() { m_loopPass = station->home()->onInitState(); }
+    std::optional<QCoro::Task<bool>> m_loopPass;
 
     // The terminal stops: no page, no controller, and nothing it would still send reaches the server.
     void terminalStops()

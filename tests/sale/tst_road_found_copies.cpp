@@ -335,26 +335,20 @@ private Q_SLOTS:
     void aPutBackThatNeverLeftKeepsItsIntent_data()
     {
         QTest::addColumn<QString>("roadName");
-        for (const char *road : { "merge", "split" })
+        for (const char *road : { "merge", "move onto an occupied table", "split" })
             QTest::newRow(road) << QString::fromLatin1(road);
     }
     void aPutBackThatNeverLeftKeepsItsIntent()
     {
         QFETCH(QString, roadName);
-        const bool isSplit = roadName == u"split";
-        const QMap<int, double> expected = unitsOnBills();
-        std::function<void()> press;
-        if (isSplit) {
-            QVERIFY(splitOut());
-            press = [this] { run(station->split->onSavePressed()); };
-        } else {
-            c = savedBill(kOpenBill);
-            QVERIFY(c);
-            const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
-            QVERIFY(run(sale_merge::mergeInto(
-                c, held, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 1)));
-            press = [this] { run(c->onSubmitPressed()); };
+        if (roadName.startsWith(u"move")) {
+            Json &held = *row(bo(), kHeldBill);
+            held["table_id"] = 2;
+            held["table_name"] = "T2";
         }
+        const QMap<int, double> expected = unitsOnBills();
+        const std::function<void()> press = setOut(roadName);
+        QVERIFY(press);
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
@@ -401,6 +395,66 @@ private Q_SLOTS:
         QVERIFY(unsettled::all(sale_posts::kRoad).empty());
         QVERIFY2(toldPutBack(QStringLiteral("S-000001")), qPrintable(dialogs()));
         QCOMPARE(unitsOnBills(), expected);
+    }
+
+    // A road's later post refused, so it puts the open bill back; the sale screen still holds the open bill as it was
+    // before, and its next save is refused by the stamp the put-back left. That is this station's own road, never
+    // "changed on another device"; a save by another station after the put-back still is.
+    void aSaveRefusedByTheStationsOwnRoadSaysSo_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("elsewhere"); // another station saved the bill after the put-back
+        for (const char *road : { "merge", "split" }) {
+            QTest::addRow("%s put back", road) << QString::fromLatin1(road) << false;
+            QTest::addRow("%s put back, then saved on another station", road) << QString::fromLatin1(road) << true;
+        }
+    }
+    void aSaveRefusedByTheStationsOwnRoadSaysSo()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, elsewhere);
+        // The open bill as a page that read it before the road holds it.
+        const SaleModel shown = run(station->service().onLoadSale(std::nullopt, false, kOpenBill));
+        const std::function<void()> press = setOut(road);
+        QVERIFY(press);
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+        ui().confirms.clear();
+        auto refused = std::make_shared<bool>(false);
+        m_hook = connect(&bo(), &BackOffice::requestReceived, this, [this, refused](const BackOffice::Request &r) {
+            // The held bill's post (the merge's target, the split's second bill): the server will not have it.
+            if (!*refused && r.method == BackOffice::Method::Post && r.path == QStringLiteral("Sale/Save")
+                && str(r.json()["id"]) == kHeldBill) {
+                *refused = true;
+                bo().failNext(QStringLiteral("Sale/Save"),
+                    BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Sale.is locked.\"}")),
+                    BackOffice::Method::Post);
+            }
+        });
+        press();
+        settle();
+        disconnect(m_hook);
+        QVERIFY2(toldPutBack(QStringLiteral("S-000001")), qPrintable(dialogs()));
+        if (elsewhere)
+            theySave(kOpenBill, QStringLiteral("a guest count"));
+        const Json before = station->storedBill(kOpenBill);
+
+        // The open bill on the sale screen as that page showed it: a dish, and submit.
+        c = savedBill(kOpenBill);
+        QVERIFY(c);
+        c->replaceSale(shown);
+        addQueuedLine(c, kTheirDish);
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+        run(c->onSubmitPressed());
+        settle();
+        ui().finishSnackbars();
+        QCOMPARE(linesOf(station->storedBill(kOpenBill), kTheirDish), linesOf(before, kTheirDish));
+        const bool ownRoad = said(translate(QStringLiteral("this_order_was_changed_by_own_road")));
+        const bool otherDevice = said(translate(QStringLiteral("this_order_was_modified_new_lines_kept")))
+            || said(translate(QStringLiteral("this_order_was_modified_read_again")));
+        QVERIFY2(ownRoad != elsewhere, qPrintable(dialogs()));
+        QVERIFY2(otherDevice == elsewhere, qPrintable(dialogs()));
     }
 
     // A bill's first post that never left: told that the server could not be reached, nothing kept.
