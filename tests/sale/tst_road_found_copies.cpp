@@ -9,9 +9,6 @@
 
 #include "road_pause_fixture.h"
 
-#include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
-#include "core/controllers/sale_merge_table_controller/sale_merge_table_controller.h"
-
 using namespace road_pause;
 
 namespace {
@@ -32,6 +29,16 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
     Q_OBJECT
 
     QMetaObject::Connection m_hook;
+    bool m_theyDeletedThePayment = false; // the bill another station deleted held the open bill's cash payment
+
+    // The open bill holds a cash payment, booked as a server books it.
+    void openBillPaid()
+    {
+        SalePaymentModel paid = cashPayment(2.0);
+        paid.id = kPaymentId;
+        paid.sale_id = kOpenBill;
+        (*row(bo(), kOpenBill))["sale_payments"] = Json::array({ paid.toJson() });
+    }
 
     // Another station opens the bill as its sale screen reads it, makes its change, and saves it through the
     // terminal's own save body and post.
@@ -57,6 +64,8 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
         } else if (theirs == u"a guest count") {
             bill.guest_cover = 7;
         } else if (theirs == u"a delete") {
+            for (const SalePaymentModel &p : bill.sale_payments.value_or(std::vector<SalePaymentModel> {}))
+                m_theyDeletedThePayment = m_theyDeletedThePayment || p.id == kPaymentId;
             bill.is_deleted = true;
             bill.status_id = 5;
             bill.deleted_by = kTheirPayer;
@@ -135,24 +144,7 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
             }
             return [this] { run(station->split->onSavePressed()); };
         }
-        c = savedBill(kOpenBill);
-        if (!c)
-            return {};
-        const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
-        if (road.startsWith(u"move")) {
-            ui().showDialog(QStringLiteral("SaleSelectTableModalWidget"), {});
-            ui().showDialog(QStringLiteral("SaleMergeTableModalWidget"), {});
-            SaleMergeTableController *m = Registry::instance().put<SaleMergeTableController>();
-            const SaleModel printed = run(station->service().onLoadSale(std::nullopt, false, kPrintedBill));
-            m->onInitState({ held, printed }, tableNamed(QStringLiteral("T2")));
-            run(m->onMergePressed(held));
-        } else if (!run(sale_merge::mergeInto(
-                       c, held, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 1))) {
-            return {};
-        }
-        if (!c->mergeSale())
-            return {};
-        return [this] { run(c->onSubmitPressed()); };
+        return mergeOut(road.startsWith(u"move"));
     }
 
     QString productName(int productId)
@@ -224,8 +216,9 @@ private Q_SLOTS:
             held["table_id"] = 2;
             held["table_name"] = "T2";
         }
+        openBillPaid();
+        m_theyDeletedThePayment = false;
         QMap<int, double> expected = unitsOnBills();
-        const int paymentsBefore = billsHolding(kPaymentId);
         noteBillsBefore();
 
         const std::function<void()> press = setOut(road);
@@ -267,9 +260,7 @@ private Q_SLOTS:
             if (*aimedSeen && !*refused && isSplit && (refusesHeld ? id == kHeldBill : uuid::isEmpty(id))) {
                 // The split's later post: the server will not have it.
                 *refused = true;
-                bo().failNext(QStringLiteral("Sale/Save"),
-                    BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Sale.is locked.\"}")),
-                    BackOffice::Method::Post);
+                refuseNextSave();
             }
         });
         press();
@@ -303,8 +294,8 @@ private Q_SLOTS:
             QVERIFY(isTrue(saved, "is_deleted"));
         if (theirs == u"a dish")
             expected[kTheirDish] += 1;
-        // The starting bills' payments on one live bill at most.
-        QVERIFY2(billsHolding(kPaymentId) <= paymentsBefore, qPrintable(dialogs()));
+        // The open bill's payment on exactly one live bill, unless the other station deleted the bill that held it.
+        QVERIFY2(billsHolding(kPaymentId) == (m_theyDeletedThePayment ? 0 : 1), qPrintable(dialogs()));
 
         // Every unit of the starting bills on one live bill at most; what is on none is named, but for what the
         // other station deleted.
@@ -426,9 +417,7 @@ private Q_SLOTS:
             if (!*refused && r.method == BackOffice::Method::Post && r.path == QStringLiteral("Sale/Save")
                 && str(r.json()["id"]) == kHeldBill) {
                 *refused = true;
-                bo().failNext(QStringLiteral("Sale/Save"),
-                    BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Sale.is locked.\"}")),
-                    BackOffice::Method::Post);
+                refuseNextSave();
             }
         });
         press();

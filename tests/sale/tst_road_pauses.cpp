@@ -173,9 +173,7 @@ private Q_SLOTS:
             }
             if (*firstSeen && isFirst(r) && way == Way::PutBackRefusedOutright) {
                 // The put-back: the server will not have it, and says so.
-                bo().failNext(QStringLiteral("Sale/Save"),
-                    BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Sale.is locked.\"}")),
-                    BackOffice::Method::Post);
+                refuseNextSave();
                 return;
             }
             if (*firstSeen && !*acted) {
@@ -483,28 +481,7 @@ private:
             }
             return [this] { run(station->split->onSavePressed()); };
         }
-        {
-            c = savedBill(kOpenBill);
-            if (!c)
-                return {};
-            if (isMove) {
-                ui().showDialog(QStringLiteral("SaleSelectTableModalWidget"), {});
-                ui().showDialog(QStringLiteral("SaleMergeTableModalWidget"), {});
-                SaleMergeTableController *m = Registry::instance().put<SaleMergeTableController>();
-                const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
-                const SaleModel printed = run(station->service().onLoadSale(std::nullopt, false, kPrintedBill));
-                m->onInitState({ held, printed }, tableNamed(QStringLiteral("T2")));
-                run(m->onMergePressed(held));
-            } else {
-                const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
-                if (!run(sale_merge::mergeInto(
-                        c, held, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 1)))
-                    return {};
-            }
-            if (!c->mergeSale())
-                return {};
-            return [this] { run(c->onSubmitPressed()); };
-        }
+        return mergeOut(isMove);
     }
 };
 
