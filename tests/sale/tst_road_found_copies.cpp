@@ -309,6 +309,14 @@ private Q_SLOTS:
                 QVERIFY2(told(onNoBill) && told(productName(it.key())),
                     qPrintable(QStringLiteral("%1 on no bill, not named\n").arg(productName(it.key())) + dialogs()));
         }
+        if (road == u"split, the held bill taken off" && restart && (theirs == u"a delete" || theirs == u"a merge")) {
+            // The held bill's line went with the open bill the other station took; the split never posted the held
+            // bill, which then held it too. It gives it up (and, with nothing left, goes as the split meant it to).
+            QVERIFY(isTrue(station->storedBill(kHeldBill), "is_deleted"));
+            QVERIFY2(told(translate(QStringLiteral("road_gave_to_bill_left")).section(QStringLiteral("@bills"), 0, 0)
+                         + QStringLiteral("#S-000002")),
+                qPrintable(dialogs()));
+        }
         if (isSplit) {
             // A bill left standing, or put back with their save kept, is said so.
             QVERIFY2(told(translate(QStringLiteral("road_not_finished")).section(QStringLiteral("@road"), 1)),
