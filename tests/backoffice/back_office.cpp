@@ -5,6 +5,7 @@
 #include <QAbstractHttpServer>
 #include <QHttpServerRequest>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -48,7 +49,7 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-QByteArray httpBytes(const BackOffice::Reply &reply)
+QByteArray httpBytes(const BackOffice::Reply &reply, bool closes)
 {
     // 1xx, 204 and 304 carry no body by definition.
     const bool bodyless = (reply.status >= 100 && reply.status < 200) || reply.status == 204 || reply.status == 304;
@@ -58,6 +59,8 @@ QByteArray httpBytes(const BackOffice::Reply &reply)
         out += "Content-Type: " + reply.contentType + "\r\n";
         out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     }
+    if (closes)
+        out += "Connection: close\r\n";
     out += "\r\n";
     out += reply.cut ? body.left(body.size() / 2) : body;
     return out;
@@ -262,17 +265,26 @@ protected:
         r.headers = req.headers();
         r.body = req.body();
 
+        // Gone away: a request on a connection still open finds nobody.
+        if (m_owner->m_away) {
+            socket->abort();
+            return true;
+        }
         // The reply is written straight to the socket: any status number can be answered, and a
         // late answer to a client that has gone away is simply not written.
         QPointer<QTcpSocket> guard(socket);
+        QPointer<BackOffice> owner(m_owner);
         m_owner->handle(
             r,
-            [guard](const Reply &reply) {
+            [guard, owner](const Reply &reply) {
+                const bool closes = owner && owner->m_answersBeforeAway >= 0;
                 if (guard && guard->state() == QAbstractSocket::ConnectedState) {
-                    guard->write(httpBytes(reply));
-                    if (reply.cut)
+                    guard->write(httpBytes(reply, closes));
+                    if (reply.cut || closes)
                         guard->disconnectFromHost();
                 }
+                if (closes)
+                    owner->answered();
             },
             [guard]() {
                 if (guard)
@@ -299,6 +311,40 @@ quint16 BackOffice::listen(const QHostAddress &address, quint16 port)
     m_port = m_server->listen(address, port);
     m_address = address;
     return m_port;
+}
+
+void BackOffice::goAwayAfter(int answers)
+{
+    m_answersBeforeAway = qMax(answers, 0);
+    // The connections the client holds open are closed, so each request from now on comes on a connection of its own.
+    for (QTcpServer *listener : m_server->servers()) {
+        for (QTcpSocket *socket : listener->findChildren<QTcpSocket *>())
+            socket->disconnectFromHost();
+    }
+    if (m_answersBeforeAway == 0)
+        goAway();
+}
+
+void BackOffice::answered()
+{
+    if (m_answersBeforeAway > 0 && --m_answersBeforeAway == 0)
+        goAway();
+}
+
+void BackOffice::goAway()
+{
+    m_away = true;
+    for (QTcpServer *listener : m_server->servers())
+        listener->close();
+}
+
+bool BackOffice::listenAgain()
+{
+    m_answersBeforeAway = -1;
+    if (!m_away)
+        return true;
+    m_away = false;
+    return m_server->listen(m_address, m_port) == m_port;
 }
 
 QString BackOffice::baseUrl() const

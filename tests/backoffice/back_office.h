@@ -134,6 +134,13 @@ public:
     // Binds and returns the port (0 on failure). Port 0 picks a free one.
     quint16 listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
     quint16 port() const { return m_port; }
+    // The server goes away once it has answered this many more requests (0: at once): from now on each answer closes
+    // its connection, so the client holds none open, and then it stops listening, so the client's next connection is
+    // refused (its request never leaves). A test that knows what precedes a post makes that post find nobody there.
+    void goAwayAfter(int answers);
+    // Listens again on the same address and port after it went away; false when it could not bind.
+    bool listenAgain();
+    bool isAway() const { return m_away; }
     // "http://127.0.0.1:<port>/api/"
     QString baseUrl() const;
 
@@ -275,6 +282,11 @@ private:
     std::map<QString, Procedure> m_procedures;
     EntityStore m_store;
     bool m_repliesFrozen = false;
+    // Answers left before the server goes away (-1: it stays), and whether it has gone.
+    int m_answersBeforeAway = -1;
+    bool m_away = false;
+    void answered();
+    void goAway();
     bool m_keepsOwnPrecision = false;
     TimePrecision m_timePrecision = TimePrecision::SqlDatetime;
     bool m_trimsText = false;

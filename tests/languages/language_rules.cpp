@@ -170,6 +170,11 @@ QList<QString> allKeys()
         "split_bill_holds_payment",
         // a record's save that did not reach the server, kept saves of other forms told, records changed, deleted
         // or closed elsewhere
+        // a post that never left; a road's put-back that kept another station's later save, or took off what a bill
+        // left standing holds; a save after the station lost its period, or refused by its own road's stamp; a shift
+        // start on a drawer that holds one; a merge onto a bill printed elsewhere
+        "server_could_not_be_reached", "road_put_back_with_theirs", "road_gave_to_bill_left", "working_period_not_held",
+        "this_order_was_changed_by_own_road", "cashier_shift_open_on_drawer_taken", "merge_target_printed_elsewhere",
         "save_not_reached_server", "save_not_kept_by_server", "kept_post_saved", "kept_post_not_there",
         "record_was_modified_on_other_devices", "record_was_deleted_on_other_devices",
         "cashier_shift_was_closed_not_saved", "working_day_was_closed_not_saved",
@@ -487,6 +492,13 @@ QList<QPair<QString, QString>> explicitTexts()
         {"split_bill_holds_payment", "Bill #@bill holds a payment, so it cannot be left without items."},
         // a record's save that did not reach the server, kept saves of other forms told, records changed elsewhere
         {"save_not_reached_server", "The save did not reach the server, so nothing was saved. It may be pressed again."},
+        {"server_could_not_be_reached", "The server could not be reached, so nothing was saved. It may be pressed again."},
+        {"road_put_back_with_theirs", "Put back, keeping what another device saved on them since: @bills."},
+        {"road_gave_to_bill_left", "Taken off these, because the items they gave stay on a bill another device saved since: @bills."},
+        {"working_period_not_held", "This station no longer holds an open working day and cashier shift. Nothing was saved."},
+        {"this_order_was_changed_by_own_road", "This bill was changed here by a split or merge that did not finish and was put back. It has been read again: make the changes again and save."},
+        {"cashier_shift_open_on_drawer_taken", "A cashier shift is already open on this cash drawer, started on another device. It was taken; nothing was saved."},
+        {"merge_target_printed_elsewhere", "The bill was printed on another device. Nothing was merged; the bills are as they were."},
         {"save_not_kept_by_server", "The server did not keep the save (@reason), so nothing was saved. It may be pressed again."},
         {"kept_post_saved", "An earlier save went through: @what. It was not sent again."},
         {"kept_post_not_there", "An earlier save did not reach the server: @what. Key it again if it is still wanted."},

@@ -6,6 +6,7 @@
 
 #include "lost_answer_fixture.h"
 
+#include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
 #include "core/controllers/sale_merge_table_controller/sale_merge_table_controller.h"
 #include "core/services/sale_service/sale_coupon.h"
 
@@ -31,6 +32,7 @@ inline const QString kRedeemLine = QStringLiteral("5c000001-0099-4000-8000-00000
 enum class Way {
     Nothing, // nothing but what the columns say
     PeriodClosed,
+    PeriodClosedLoopCleared, // and the home screen's status loop has seen it and cleared the station's shift
     TargetChanged,
     TargetPaid,
     LostNotThere,
@@ -202,6 +204,42 @@ struct RoadPauseStation : LostAnswerStation
         gone["last_modified_date"] = "2031-01-01T10:00:02.000";
         into["last_modified_date"] = "2031-01-01T10:00:02.000";
     }
+
+    // The server refuses the next bill save outright, with its word on it.
+    void refuseNextSave()
+    {
+        bo().failNext(QStringLiteral("Sale/Save"),
+            BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Sale.is locked.\"}")),
+            BackOffice::Method::Post);
+    }
+
+    // The open bill merged into the held bill (a move: the held bill on T2, chosen through the table's bills), up to
+    // the submit that saves both; nothing when a step of it failed.
+    std::function<void()> mergeOut(bool move)
+    {
+        c = savedBill(kOpenBill);
+        if (!c)
+            return {};
+        const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
+        if (move) {
+            ui().showDialog(QStringLiteral("SaleSelectTableModalWidget"), {});
+            ui().showDialog(QStringLiteral("SaleMergeTableModalWidget"), {});
+            SaleMergeTableController *m = Registry::instance().put<SaleMergeTableController>();
+            const SaleModel printed = run(station->service().onLoadSale(std::nullopt, false, kPrintedBill));
+            m->onInitState({ held, printed }, tableNamed(QStringLiteral("T2")));
+            run(m->onMergePressed(held));
+        } else if (!run(sale_merge::mergeInto(
+                       c, held, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 1))) {
+            return {};
+        }
+        if (!c->mergeSale())
+            return {};
+        return [this] { run(c->onSubmitPressed()); };
+    }
+
+    // The home screen's status loop passes once: it reads the station's day and shift and clears what it finds closed.
+    void statusLoopPasses() { m_loopPass = station->home()->onInitState(); }
+    std::optional<QCoro::Task<bool>> m_loopPass;
 
     // The terminal stops: no page, no controller, and nothing it would still send reaches the server.
     void terminalStops()

@@ -8,6 +8,7 @@
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/models/uuid.h"
+#include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/writes/bill_write.h"
 #include "home/home_fixture.h"
@@ -250,13 +251,16 @@ struct OtherStation
         table.id = bill.table_id;
         table.table_name = bill.table_name;
         const QString body = service().submitSaleData(isCloseSale, type, table, bill, type, table);
-        // Kept under a kind of its own while on its way, apart from this station's posts; it reads nothing first.
-        bill_write::Write w = bill_write::Write::of(QString(), QStringLiteral("other_station"),
-            bill.id.value_or(QString()), QStringLiteral("Sale/Save?is_edit=false"));
-        w.reads.period = false;
-        w.postsBody(body);
-        bill_write::Outcome saved = run(bill_write::write(std::move(w)));
-        return saved.isSaved() ? std::optional<SaleModel>(std::move(saved.sale)) : std::nullopt;
+        // Another terminal: it posts the body as its own save does, and knows nothing of this station's kept posts
+        // and roads (this process's store is this station's).
+        const POSTResponse saved = run(API::POST(App::localApi, QStringLiteral("Sale/Save?is_edit=false"), body));
+        if (!saved.isSuccess)
+            return std::nullopt;
+        try {
+            return SaleModel::fromJson(json::parse(saved.content));
+        } catch (const JsonError &) {
+            return std::nullopt;
+        }
     }
 
     // Closes the fixture's cashier shift, as the close of a shift on that terminal leaves it on the server.

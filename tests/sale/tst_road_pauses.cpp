@@ -1,14 +1,15 @@
 // Roads that write several bills one after the other: a merge, a move onto an occupied table (the merged-away bill,
 // a pause, the target) and a split (bill after bill). Each way out of the pause between their posts: the period
-// closed, the later bill changed or paid elsewhere, the later post lost and read back not there (at once, or after a
-// restart), the terminal restarted in the pause, the read before the later post failing, a put-back refused because
-// another station changed that bill since or refused outright by the server, and a put-back whose own read fails at
-// the opening, and the page closed under the road (the station taken to another screen). Across them: the voucher
-// spent on another station in the pause or while the terminal was down (the put-back gives the coupon back only what
-// the voucher still has), parked items redeemed on another bill once the road's first post gave them back, and a split
-// that would take every line off a bill holding a payment. After each, every line and payment of the starting bills is
-// on exactly one open or paid bill (or named as on no bill), every credit of the voucher is booked once and it never
-// goes below 0, no road is left kept, and the cashier was told what happened.
+// closed (seen by the station's status loop too, which clears its shift), the later bill changed or paid elsewhere, the
+// later post lost and read back not there (at once, or after a restart), the terminal restarted in the pause, the read
+// before the later post failing, a put-back refused because another station changed that bill since or refused outright
+// by the server, and a put-back whose own read fails at the opening, and the page closed under the road (the station
+// taken to another screen). Across them: the voucher spent on another station in the pause or while the terminal was
+// down (the put-back gives the coupon back only what the voucher still has), parked items redeemed on another bill once
+// the road's first post gave them back, and a split that would take every line off a bill holding a payment. After
+// each, every line and payment of the starting bills is on exactly one open or paid bill (or named as on no bill),
+// every credit of the voucher is booked once and it never goes below 0, no road is left kept, and the cashier was told
+// what happened.
 
 #include "road_pause_fixture.h"
 
@@ -29,6 +30,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        m_loopPass.reset();
         if (!m_liveApi.isEmpty())
             App::localApi = std::exchange(m_liveApi, QString());
         disconnect(m_hook);
@@ -48,6 +50,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("parkedTaken");
         const std::pair<const char *, Way> ways[] = {
             { "period closed", Way::PeriodClosed },
+            { "period closed, the status loop cleared it", Way::PeriodClosedLoopCleared },
             { "later bill changed", Way::TargetChanged },
             { "later bill paid", Way::TargetPaid },
             { "later post lost, not there", Way::LostNotThere },
@@ -143,9 +146,11 @@ private Q_SLOTS:
             }
             if (isFirst(r) && !*firstSeen) {
                 *firstSeen = true;
-                if (way == Way::PeriodClosed)
+                if (way == Way::PeriodClosed || way == Way::PeriodClosedLoopCleared) {
                     OtherStation::closeShift(bo());
-                else if (way == Way::TargetChanged || way == Way::PutBackRefusedOutright)
+                    if (way == Way::PeriodClosedLoopCleared)
+                        statusLoopPasses();
+                } else if (way == Way::TargetChanged || way == Way::PutBackRefusedOutright)
                     theyChange(later);
                 else if (way == Way::TargetPaid)
                     theyPay(later);
@@ -168,9 +173,7 @@ private Q_SLOTS:
             }
             if (*firstSeen && isFirst(r) && way == Way::PutBackRefusedOutright) {
                 // The put-back: the server will not have it, and says so.
-                bo().failNext(QStringLiteral("Sale/Save"),
-                    BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Sale.is locked.\"}")),
-                    BackOffice::Method::Post);
+                refuseNextSave();
                 return;
             }
             if (*firstSeen && !*acted) {
@@ -290,9 +293,12 @@ private Q_SLOTS:
         // What the cashier was told.
         if (!putBackRefused)
             QVERIFY2(toldPutBack(awayNumber), qPrintable(dialogs()));
-        if (way == Way::PeriodClosed)
-            QVERIFY(
-                showed(SnackbarKind::Warning, translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))));
+        if (way == Way::PeriodClosedLoopCleared)
+            QVERIFY(uuid::isEmpty(App::currentCashierShift.id.value_or(QString())));
+        if (way == Way::PeriodClosed || way == Way::PeriodClosedLoopCleared)
+            QVERIFY2(
+                showed(SnackbarKind::Warning, translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))),
+                qPrintable(dialogs()));
         if (way == Way::TargetPaid && !isSplit)
             QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_is_closed"))));
         const QString changedThere = translate(QStringLiteral("split_stopped_read_again"))
@@ -397,8 +403,8 @@ private Q_SLOTS:
                 return;
             *slowed = true;
             // Committed and answered within the station's time-out (this station's checks read again after 200 ms).
-            bo().failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::commitThenAnswer(700, 900),
-                BackOffice::Method::Post);
+            bo().failNext(
+                QStringLiteral("Sale/Save"), BackOffice::Fault::commitThenAnswer(700, 900), BackOffice::Method::Post);
             // The station is taken to another screen, and the plan opens, while the post is on its way.
             QTimer::singleShot(100, this, [this, laterBillSaved, saved] {
                 Registry::instance().remove<SaleSplitBillController>();
@@ -469,34 +475,13 @@ private:
             // The split refuses it, and says why.
             if (!paidBillEmptied.isEmpty()
                 && !said(translate(QStringLiteral("split_bill_holds_payment"))
-                        .replace(QStringLiteral("@bill"), QStringLiteral("S-000002")))) {
+                             .replace(QStringLiteral("@bill"), QStringLiteral("S-000002")))) {
                 qWarning("%s", qPrintable(dialogs()));
                 return {};
             }
             return [this] { run(station->split->onSavePressed()); };
         }
-        {
-            c = savedBill(kOpenBill);
-            if (!c)
-                return {};
-            if (isMove) {
-                ui().showDialog(QStringLiteral("SaleSelectTableModalWidget"), {});
-                ui().showDialog(QStringLiteral("SaleMergeTableModalWidget"), {});
-                SaleMergeTableController *m = Registry::instance().put<SaleMergeTableController>();
-                const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
-                const SaleModel printed = run(station->service().onLoadSale(std::nullopt, false, kPrintedBill));
-                m->onInitState({ held, printed }, tableNamed(QStringLiteral("T2")));
-                run(m->onMergePressed(held));
-            } else {
-                const SaleModel held = run(station->service().onLoadSale(std::nullopt, false, kHeldBill));
-                if (!run(sale_merge::mergeInto(
-                        c, held, QStringLiteral("Merge Bill"), translate(QStringLiteral("merge_bills")), 1)))
-                    return {};
-            }
-            if (!c->mergeSale())
-                return {};
-            return [this] { run(c->onSubmitPressed()); };
-        }
+        return mergeOut(isMove);
     }
 };
 

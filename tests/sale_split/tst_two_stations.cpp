@@ -436,17 +436,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bill");
         QTest::addColumn<QString>("ours");
         QTest::addColumn<QString>("message");
+        // The home screen's status loop has already seen the period closed and cleared the station's copy of it.
+        QTest::addColumn<bool>("loopCleared");
         // Each says the bill was not saved.
         const QString shift = QStringLiteral("cashier_shift_was_closed_bill_not_saved");
         const QString day = QStringLiteral("working_day_was_closed_bill_not_saved");
-        QTest::newRow("shift closed, a new bill submitted") << false << "new"
-                                                            << "submit" << shift;
-        QTest::newRow("shift closed, a saved bill submitted") << false << "saved"
-                                                              << "submit" << shift;
-        QTest::newRow("shift closed, a saved bill paid") << false << "saved"
-                                                         << "pay" << shift;
-        QTest::newRow("day and shift closed, a new bill held") << true << "new"
-                                                               << "hold" << day;
+        for (const bool cleared : { false, true }) {
+            const char *seen = cleared ? ", the status loop cleared it" : "";
+            QTest::addRow("shift closed%s, a new bill submitted", seen) << false << "new"
+                                                                        << "submit" << shift << cleared;
+            QTest::addRow("shift closed%s, a saved bill submitted", seen) << false << "saved"
+                                                                          << "submit" << shift << cleared;
+            QTest::addRow("shift closed%s, a saved bill paid", seen) << false << "saved"
+                                                                     << "pay" << shift << cleared;
+            QTest::addRow("day and shift closed%s, a new bill held", seen) << true << "new"
+                                                                           << "hold" << day << cleared;
+        }
     }
     void aSaveIntoAClosedDayOrShiftIsRefused()
     {
@@ -454,6 +459,7 @@ private Q_SLOTS:
         QFETCH(QString, bill);
         QFETCH(QString, ours);
         QFETCH(QString, message);
+        QFETCH(bool, loopCleared);
         setSetting(99, QStringLiteral("1"));
         SaleController *c = bill == "new" ? station->openSale(uuid::kEmpty, tableNamed(QStringLiteral("T2")),
                                 saleTypeNamed(kT1Dine), QStringLiteral("2"))
@@ -467,6 +473,13 @@ private Q_SLOTS:
         setRow(*station->bo, QStringLiteral("CashierShift"), backoffice::kCashierShiftId, "is_closed", true);
         if (dayClosed)
             setRow(*station->bo, QStringLiteral("WorkingDay"), backoffice::kWorkingDayId, "is_closed", true);
+        if (loopCleared) {
+            // As the loop clears what it saw closed: the shift, and the day with it when the day went.
+            App::leavePeriod();
+            App::currentCashierShift = CashierShiftModel {};
+            if (dayClosed)
+                App::currentWorkingDay = WorkingDayModel {};
+        }
         station->bo->clear();
         thisStationActs(c, ours);
         QVERIFY(station->settle());

@@ -74,8 +74,14 @@ private Q_SLOTS:
         QTest::newRow("500") << 500 << false << PostOutcome::Unknown;
         QTest::newRow("503") << 503 << false << PostOutcome::Unknown;
         QTest::newRow("600, dropped after sending") << 600 << false << PostOutcome::Unknown;
-        QTest::newRow("600, never connected") << 600 << true << PostOutcome::Refused;
-        QTest::newRow("0, an address the client cannot use") << 0 << false << PostOutcome::Refused;
+        QTest::newRow("600, never connected") << 600 << true << PostOutcome::NothingSaved;
+        QTest::newRow("0, an address the client cannot use") << 0 << true << PostOutcome::NothingSaved;
+        // No status at all after the request left: the server may have acted on it.
+        QTest::newRow("0, no status") << 0 << false << PostOutcome::Unknown;
+        // Turned away before the server read it: nothing was saved, and it is not the server's word on the record.
+        QTest::newRow("401, not signed in") << 401 << false << PostOutcome::NothingSaved;
+        QTest::newRow("429, too many requests") << 429 << false << PostOutcome::NothingSaved;
+        QTest::newRow("403") << 403 << false << PostOutcome::Refused;
     }
 
     void statusDecidesTheOutcome()
@@ -110,7 +116,14 @@ private Q_SLOTS:
         QTest::newRow("kept, answer of success cut halfway")
             << "cut" << 600 << PostOutcome::Unknown << "you_are_no_internet_connection" << 1;
         QTest::newRow("connection refused")
-            << "refused" << 600 << PostOutcome::Refused << "you_are_no_internet_connection" << 0;
+            << "refused" << 600 << PostOutcome::NothingSaved << "you_are_no_internet_connection" << 0;
+        // The server gone after what came before the post, with every connection closed: the post finds nobody.
+        QTest::newRow("the server gone before the post")
+            << "gone" << 600 << PostOutcome::NothingSaved << "you_are_no_internet_connection" << 0;
+        QTest::newRow("the server gone once it answered the read before the post")
+            << "gone after a read" << 600 << PostOutcome::NothingSaved << "you_are_no_internet_connection" << 0;
+        QTest::newRow("turned away unread, 429")
+            << "429" << 429 << PostOutcome::NothingSaved << "Too many requests." << 1;
     }
 
     void postsOverTheWire()
@@ -134,17 +147,30 @@ private Q_SLOTS:
         else if (failure == u"400")
             bo->setFault(QStringLiteral("Expense/save"),
                 BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"Name is required.\"}")));
+        else if (failure == u"429")
+            bo->setFault(QStringLiteral("Expense/save"),
+                BackOffice::Fault::withStatus(429, QByteArrayLiteral("{\"message\":\"Too many requests.\"}")));
         else if (failure == u"500")
             bo->setFault(QStringLiteral("Expense/save"),
                 BackOffice::Fault::withStatus(500, QByteArrayLiteral("{\"message\":\"Table.is locked.\"}")));
         else if (failure == u"refused")
             address = QStringLiteral("http://127.0.0.1:%1/api/").arg(portNobodyListensOn());
+        else if (failure == u"gone") {
+            // A connection held open from a read before, which the going away closes a moment before the post.
+            QVERIFY(QCoro::waitFor(API::GET(address, QStringLiteral("Expense"))).isSuccess);
+            bo->goAwayAfter(0);
+            QTest::qWait(50);
+        } else if (failure == u"gone after a read") {
+            bo->goAwayAfter(1);
+            QVERIFY(QCoro::waitFor(API::GET(address, QStringLiteral("Expense"))).isSuccess);
+        }
 
         const std::size_t expensesBefore = bo->collection(QStringLiteral("Expense")).size();
         const POSTResponse r = QCoro::waitFor(API::POST(address, QStringLiteral("Expense/save"), QStringLiteral("{}")));
         QCOMPARE(r.statusCode, status);
         QCOMPARE(r.outcome, outcome);
         QCOMPARE(r.isOutcomeUnknown(), outcome == PostOutcome::Unknown);
+        QCOMPARE(r.neverSent, failure == u"refused" || failure.startsWith(u"gone"));
         QCOMPARE(r.isSuccess, outcome == PostOutcome::Done);
         QCOMPARE(r.message, message);
         QCOMPARE(bo->requestsTo(QStringLiteral("Expense/save")).size(), received);

@@ -351,7 +351,7 @@ private Q_SLOTS:
             QTRY_COMPARE(widgetUi->currentRoute(), under);
             QVERIFY(!widgetUi->topLayer());
             QTest::qWait(100);
-            QVERIFY(bo.requestsTo(QStringLiteral("GetData")).isEmpty());
+            QVERIFY(bo.requestsTo(QStringLiteral("Sale/CancelPrintBill/") + kPrintedBill).isEmpty());
             QVERIFY(plan->tableSaleList()[0].is_print_invoice == true);
             // What is left takes taps: the phone's page asks the reason again; the plan opens the dialog again.
             if (phone) {
@@ -368,12 +368,13 @@ private Q_SLOTS:
         QVERIFY(tapThroughWindow(picker->view()->cards()[0]));
         QTRY_VERIFY(!picker->controller()->getSelectedNote().isEmpty());
         QVERIFY(tapThroughWindow(picker->view()->acceptButton()));
-        QTRY_COMPARE(bo.requestsTo(QStringLiteral("GetData")).size(), 1);
+        // The shown printed bill is cancelled by its id, once.
+        QTRY_COMPARE(bo.requestsTo(QStringLiteral("Sale/CancelPrintBill/") + kPrintedBill).size(), 1);
         QTRY_VERIFY(plan->tableSaleList()[0].is_print_invoice == false);
         QTRY_COMPARE(widgetUi->currentRoute(), QString());
         QVERIFY(!widgetUi->topLayer());
         QTest::qWait(100);
-        QCOMPARE(bo.requestsTo(QStringLiteral("GetData")).size(), 1);
+        QCOMPARE(bo.requestsTo(QStringLiteral("Sale/CancelPrintBill/") + kPrintedBill).size(), 1);
     }
 
     // --- the table editors

@@ -132,12 +132,13 @@ private Q_SLOTS:
 
     // --- cancel print
 
-    void cancelPrintSendsTheShiftAndTable()
+    // The shown printed bill is cancelled by its id, never by the server's cancel of the whole table.
+    void cancelPrintCancelsTheShownBillsByTheirIds()
     {
         setSetting(21, QStringLiteral("0"));
-        QString parameter;
-        bo().setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"), [&](const QString &p) {
-            parameter = p;
+        bool wholeTable = false;
+        bo().setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"), [&](const QString &) {
+            wholeTable = true;
             return BackOffice::Reply::json(Json::array());
         });
         TableModel t = tableNamed(QStringLiteral("T2"));
@@ -145,11 +146,9 @@ private Q_SLOTS:
         TablePlanChooseBillController *c = openBills(t, { listed(bo(), kPrintedBill), listed(bo(), kOpenBill) });
         run(c->onCancelPrintBillPressed());
         QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing(); }, 5000));
-        QCOMPARE(parameter, QStringLiteral("'%1',12").arg(QString::fromLatin1(backoffice::kCashierShiftId)));
-        const auto call = bo().lastRequest(QStringLiteral("GetData"));
-        QCOMPARE(QString::fromUtf8(call->body),
-            QStringLiteral("{\"procedure_name\":\"sp_cancel_print_bill_by_table\",\"procedure_parameter\":\"'%1',12\"}")
-                .arg(QString::fromLatin1(backoffice::kCashierShiftId)));
+        QVERIFY(!wholeTable);
+        QCOMPARE(bo().requestsTo(QStringLiteral("Sale/CancelPrintBill/") + kPrintedBill).size(), 1);
+        QCOMPARE(bo().requestsTo(QStringLiteral("Sale/CancelPrintBill/") + kOpenBill).size(), 0);
         QCOMPARE(plan->tableSaleList()[0].status_id.value_or(0), 1);
         QCOMPARE(plan->tableSaleList()[0].is_print_invoice.value_or(true), false);
         QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Success);
@@ -160,24 +159,26 @@ private Q_SLOTS:
         const Json entry = bo().lastRequest(QStringLiteral("History/Save"))->json();
         QCOMPARE(str(entry["title"]), QStringLiteral("Cancel Print Bill"));
         QCOMPARE(str(entry["sale_id"]), kPrintedBill);
-        // The printed bill is read before the call, and again for its history entry.
-        QCOMPARE(billReads(), QStringList({ kPrintedBill, kPrintedBill }));
+        // Only the printed bill is read: before the cancel, just before its own cancel, and for its history entry.
+        const QStringList reads = billReads();
+        QVERIFY(reads.size() >= 2);
+        QCOMPARE(reads.count(kPrintedBill), reads.size());
     }
 
     void aFailedCancelPrintChangesNoBill()
     {
         setSetting(21, QStringLiteral("0"));
-        bo().setProcedure(QStringLiteral("sp_cancel_print_bill_by_table"),
-            [](const QString &) { return BackOffice::Reply::message(QStringLiteral("locked"), 500); });
+        bo().setFault(QStringLiteral("Sale/CancelPrintBill/") + kPrintedBill,
+            BackOffice::Fault::withStatus(400, QByteArrayLiteral("{\"message\":\"locked\"}")));
         TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T2")), { listed(bo(), kPrintedBill) });
         run(c->onCancelPrintBillPressed());
         QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing(); }, 5000));
-        QCOMPARE(bo().requestsTo(QStringLiteral("GetData")).size(), 1);
+        QCOMPARE(bo().requestsTo(QStringLiteral("Sale/CancelPrintBill/") + kPrintedBill).size(), 1);
         QCOMPARE(plan->tableSaleList()[0].status_id.value_or(0), 3);
         QCOMPARE(plan->tableSaleList()[0].is_print_invoice.value_or(false), true);
+        // The server's refusal of that bill's cancel is what the cashier sees.
         QCOMPARE(ui().lastSnackbar().kind, SnackbarKind::Error);
-        QCOMPARE(
-            ui().lastSnackbar().message, translate(QStringLiteral("there_are_some_bill_connot_cancel_print_bill")));
+        QCOMPARE(ui().lastSnackbar().message, translate(QStringLiteral("bad_request")));
         QTest::qWait(50);
         QVERIFY(bo().requestsTo(QStringLiteral("History/Save")).isEmpty());
     }

@@ -206,6 +206,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("theirs"); // what another station does to the held bill after the list showed it
         QTest::newRow("a printed bill paid elsewhere") << true << "paid";
         QTest::newRow("a bill printed elsewhere") << false << "printed";
+        // Printed once the reads before the cancel were answered: only a cancel by the shown ids leaves it alone.
+        QTest::newRow("a bill printed elsewhere in the last gap") << false << "printed in the gap";
     }
     void cancelPrintOfATableCancelsOnlyWhatItShowed()
     {
@@ -234,7 +236,20 @@ private Q_SLOTS:
         });
         TablePlanChooseBillController *c
             = openBills(tableNamed(QStringLiteral("T1")), { listed(bo(), kOpenBill), listed(bo(), kHeldBill) });
-        if (theirs == "paid") {
+        Json theirBill;
+        QMetaObject::Connection gap;
+        if (theirs == "printed in the gap") {
+            gap = connect(&bo(), &BackOffice::requestReceived, this, [&, markPrinted](const BackOffice::Request &r) {
+                if (r.method != BackOffice::Method::Post || !theirBill.is_null())
+                    return;
+                markPrinted(kHeldBill);
+                for (Json &row : bo().collection(QStringLiteral("Sale"))) {
+                    if (str(row["id"]) == kHeldBill)
+                        row["last_modified_date"] = "2024-06-01T11:00:00.000";
+                }
+                theirBill = station->storedBill(kHeldBill);
+            });
+        } else if (theirs == "paid") {
             otherStationActs("paid", kHeldBill);
         } else {
             markPrinted(kHeldBill);
@@ -243,16 +258,23 @@ private Q_SLOTS:
                     row["last_modified_date"] = "2024-06-01T11:00:00.000";
             }
         }
-        const Json theirBill = station->storedBill(kHeldBill);
+        const bool inTheGap = theirs == "printed in the gap";
+        if (!inTheGap)
+            theirBill = station->storedBill(kHeldBill);
         bo().clear();
         run(c->onCancelPrintBillPressed());
         QVERIFY(QTest::qWaitFor([&] { return !c->isProcessing(); }, 10000));
         QVERIFY(station->settle());
+        disconnect(gap);
 
+        QVERIFY(!theirBill.is_null());
         JCOMPARE(station->storedBill(kHeldBill), theirBill);
         JCOMPARE(station->storedBill(kOpenBill)["is_print_invoice"], Json(false));
-        QVERIFY(shown(SnackbarKind::Warning, skipped(kHeldBill)));
-        QCOMPARE(ui().count(SnackbarKind::Success), 0);
+        // What the reads found changed is named; a print made after them was never seen, and is left alone.
+        if (!inTheGap) {
+            QVERIFY(shown(SnackbarKind::Warning, skipped(kHeldBill)));
+            QCOMPARE(ui().count(SnackbarKind::Success), 0);
+        }
         QVERIFY(QTest::qWaitFor([&] { return bo().requestsTo(QStringLiteral("History/Save")).size() == 1; }, 5000));
         QCOMPARE(str(bo().lastRequest(QStringLiteral("History/Save"))->json()["sale_id"]), kOpenBill);
     }

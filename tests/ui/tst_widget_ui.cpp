@@ -127,8 +127,9 @@ private Q_SLOTS:
         Language::setCurrent(QStringLiteral("en"));
     }
 
-    // What a road of several posts tells when it did not finish (bills put back, one refused, the items on no bill,
-    // one to be put back later) shows whole in its dialog, in either language, on the desktop and the phone.
+    // What a road of several posts tells when it did not finish (bills put back, one with another device's save kept,
+    // one refused, one that gave up what a bill left standing holds, the items on no bill, one to be put back later)
+    // shows whole in its dialog, in either language, on the desktop and the phone.
     void aRoadsMessageShowsWholeInItsDialog_data() { eachLanguageAndWidth(); }
     void aRoadsMessageShowsWholeInItsDialog()
     {
@@ -140,6 +141,8 @@ private Q_SLOTS:
         ended.road = bill_road::kSplit;
         ended.putBack << QStringLiteral("#S-000002");
         ended.notPutBack << QStringLiteral("#S-000001");
+        ended.keptTheirs << QStringLiteral("#S-000004");
+        ended.gaveAway << QStringLiteral("#S-000005");
         ended.onNoBill << QStringLiteral("Fried Rice \u00d72") << QStringLiteral("Iced Coffee \u00d71")
                        << QStringLiteral("Cash USD $ 2.00");
         ended.later << QStringLiteral("#S-000003");

@@ -7,6 +7,7 @@
 #include "core/controllers/cashier_shift_controllers/start_cashier_shift_controller.h"
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
 #include "core/controllers/working_day_controllers/start_working_day_controller.h"
+#include "core/writes/records/period_check.h"
 #include "models/test_registry.h"
 #include "period_fixture.h"
 
@@ -265,6 +266,7 @@ private Q_SLOTS:
         QVERIFY(histories(*station->bo, QStringLiteral("Start Working Day")).isEmpty());
 
         station->fakeUi().finishSnackbars();
+        closeFixtureShift(*station->bo);
         StartCashierShiftController *shift = openShiftPage();
         QVERIFY(shift);
         // A refusal (a 5xx may have saved the shift: that is checked, not refused).
@@ -301,6 +303,7 @@ private Q_SLOTS:
         ShiftModel unnamed;
         unnamed.id = 2;
         App::shiftList = { first, unnamed };
+        closeFixtureShift(*station->bo);
         StartCashierShiftController *shift = openShiftPage();
         QVERIFY(shift);
         shift->onShiftSelectValueChanged(unnamed);
@@ -311,7 +314,46 @@ private Q_SLOTS:
             QStringLiteral("Morning"));
     }
 
+    // Two stations on one drawer, the start page open on both: the first start saved, the second press finds the
+    // drawer's shift open, posts nothing and says so, and the page closes onto the shift there is.
+    void aDrawerHoldsOneOpenShift()
+    {
+        QVERIFY(startStation());
+        closeFixtureShift(*station->bo);
+        StartCashierShiftController *ours = openShiftPage();
+        QVERIFY(ours);
+        // The other station's start, through the terminal's own write of it.
+        CashierShiftModel theirs = *ours->cashierShift();
+        theirs.shift_name = App::shiftList.front().shift_name;
+        theirs.created_by = QStringLiteral("sokha");
+        const StationModel drawer = App::currentStation;
+        const writes::Outcome<CashierShiftModel> started
+            = wait(record_write::write(period_check::shiftStartWrite(QString(), theirs, drawer)));
+        QVERIFY(started.wentThrough());
+        QCOMPARE(posted(*station->bo, QStringLiteral("CashierShift/Save")).size(), 1);
+
+        wait(ours->onStartCashierPressed());
+        QVERIFY(
+            QTest::qWaitFor([] { return !Registry::instance().isRegistered<StartCashierShiftController>(); }, 5000));
+        QCOMPARE(posted(*station->bo, QStringLiteral("CashierShift/Save")).size(), 1);
+        int open = 0;
+        for (const Json &s : station->bo->collection(QStringLiteral("CashierShift")))
+            open += s.value("is_closed", Json(false)) == Json(false) ? 1 : 0;
+        QCOMPARE(open, 1);
+        QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Warning);
+        QCOMPARE(
+            station->fakeUi().lastSnackbar().message, translate(QString::fromUtf16(period_check::kShiftOpenOnDrawer)));
+        QVERIFY(histories(*station->bo, QStringLiteral("Start Cashier Shift")).isEmpty());
+    }
+
 private:
+    // The fixture's shift closed, so that the drawer holds none and a start may go.
+    static void closeFixtureShift(BackOffice &bo)
+    {
+        for (Json &row : bo.collection(QStringLiteral("CashierShift")))
+            row["is_closed"] = true;
+    }
+
     // A signed-in station whose home controller has read the period and the named shifts, so nothing
     // it loads later overwrites what a test puts in App.
     bool startStation()

@@ -207,6 +207,14 @@ bool App::isWindows()
     return l.isRegistered<IPlatformInfo>() && l.get<IPlatformInfo>().isWindows();
 }
 
+void App::leavePeriod()
+{
+    if (const QString day = currentWorkingDay.id.value_or(QString()); !day.isEmpty())
+        leftWorkingDayId = day;
+    if (const QString shift = currentCashierShift.id.value_or(QString()); !shift.isEmpty())
+        leftCashierShiftId = shift;
+}
+
 void App::resetForTests()
 {
     currentUser = {};
@@ -216,6 +224,8 @@ void App::resetForTests()
     machineSetting.reset();
     currentWorkingDay = {};
     currentCashierShift = {};
+    leftWorkingDayId.clear();
+    leftCashierShiftId.clear();
     authUser = {};
     authUserName.clear();
     makeOrderUser = {};

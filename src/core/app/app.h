@@ -69,6 +69,12 @@ public:
     static inline std::optional<MachineSettingModel> machineSetting;
     static inline WorkingDayModel currentWorkingDay;
     static inline CashierShiftModel currentCashierShift;
+    // The ids of the working day and cashier shift the station held before the home screen's status loop cleared
+    // them (closed elsewhere, or not readable): a save made after that is checked against the period its page was
+    // opened in, never against none. Noted by leavePeriod, just before the loop clears the period.
+    static inline QString leftWorkingDayId;
+    static inline QString leftCashierShiftId;
+    static void leavePeriod();
 
     // --- acting users of guarded areas
     static inline UserModel authUser;

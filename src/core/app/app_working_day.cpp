@@ -88,6 +88,8 @@ QCoro::Task<std::optional<CheckWorkingDayModel>> App::onCheckWorkingDay()
     } catch (const JsonError &) {
         co_return std::nullopt;
     }
+    if (!answer.cashier_shift || !answer.working_day)
+        leavePeriod();
     if (answer.cashier_shift)
         currentCashierShift = *answer.cashier_shift;
     else

@@ -55,11 +55,31 @@ bool stepsGo(const QString &id)
     return it != runners().end() && !it->second.steps.expired();
 }
 
+// The stamps this station's roads got for their bills, by bill id: a later save refused by one of them was refused by
+// the station's own road.
+std::map<QString, std::vector<qint64>> &ownStamps()
+{
+    static std::map<QString, std::vector<qint64>> stamps;
+    return stamps;
+}
+
+void noteOwnStamp(const SaleModel &copy)
+{
+    const QString id = copy.id.value_or(QString()).toLower();
+    if (id.isEmpty() || !copy.last_modified_date || !copy.last_modified_date->isValid())
+        return;
+    std::vector<qint64> &stamps = ownStamps()[id];
+    stamps.push_back(copy.last_modified_date->microsSinceEpoch());
+    // A bill's last few are enough: only the newest can still stand on the server.
+    if (stamps.size() > 4)
+        stamps.erase(stamps.begin());
+}
+
 void putBackNamed(const Intent &in, Ended &e)
 {
     for (const Bill &b : in.bills) {
         if (b.state == State::Back)
-            e.putBack << nameOf(b);
+            (b.gaveAway ? e.gaveAway : b.carried ? e.keptTheirs : e.putBack) << nameOf(b);
         else if (b.state == State::Lost)
             e.notPutBack << nameOf(b);
         else if (b.state == State::Refused)
@@ -72,6 +92,31 @@ void putBackNamed(const Intent &in, Ended &e)
 } // namespace
 
 namespace detail {
+
+// A bill of the road saved: `copy` the server's after the road's post of `body`. A copy read back (its answer lost)
+// is the road's own only as far as that post goes; one that holds more, another station saved since.
+void noteSaved(Bill &b, const SaleModel &copy, const QString &body, bool readBack)
+{
+    b.state = State::Done;
+    b.posted = copy;
+    b.id = copy.id.value_or(b.id).toLower();
+    if (copy.sale_number)
+        b.number = *copy.sale_number;
+    b.elsewhere = false;
+    b.sent.reset();
+    if (!readBack)
+        return;
+    try {
+        const SaleModel sent = SaleModel::fromJson(json::parse(body));
+        if (holdsMoreThan(copy, sent)) {
+            b.elsewhere = true;
+            b.sent = sent;
+        }
+    } catch (const JsonError &) {
+        // Not a bill's body: nothing to tell the road's post from another save by, so the copy is not the road's.
+        b.elsewhere = true;
+    }
+}
 
 struct Running
 {
@@ -129,12 +174,10 @@ QCoro::Task<bill_write::Outcome> write(std::shared_ptr<Running> r, QString name,
     bill_write::Outcome o = co_await writing;
     // Noted at once, whatever became of the page that asked: the intent is the road's memory.
     if (o.isSaved() || o.kind == Kind::Earlier) {
+        if (o.isSaved() && !o.readBack)
+            noteOwnStamp(o.sale);
         if (Bill *b = r->intent.find(name)) {
-            b->state = State::Done;
-            b->posted = o.sale;
-            b->id = o.sale.id.value_or(b->id).toLower();
-            if (o.sale.sale_number)
-                b->number = *o.sale.sale_number;
+            noteSaved(*b, o.sale, o.body, o.readBack || o.kind == Kind::Earlier);
             r->save();
         }
     }
@@ -169,9 +212,7 @@ QCoro::Task<bool> readPending(std::shared_ptr<Running> r)
             now.state = State::Back;
             now.back = *answer.found;
         } else {
-            now.state = State::Done;
-            now.posted = *answer.found;
-            now.id = answer.found->id.value_or(now.id).toLower();
+            noteSaved(now, *answer.found, post.body, true);
             // The steps of its success follow it, as for any kept post found.
             after_save::Prints prints = after_save::of(post.context, *answer.found);
             Q_UNUSED(prints);
@@ -206,6 +247,35 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
     }
 
     r->intent.backing = true;
+    // A bill another station saved after the road's post is never posted over: what it saved is carried onto the bill
+    // put back, or, where it cannot be, the bill is left as the server holds it and what the road put on it stays.
+    Staying staying;
+    for (Bill &b : bills) {
+        if (!b.elsewhere || !b.posted)
+            continue;
+        // Left standing by an earlier try of this put-back: what the road put on it still stays.
+        if (b.state == State::Lost) {
+            staying.add(b);
+            continue;
+        }
+        if (b.state != State::Done)
+            continue;
+        const std::optional<SaleModel> read = asRead(b);
+        if (read && b.sent && carried(*read, *b.sent, *b.posted))
+            continue;
+        b.state = State::Lost;
+        staying.add(b);
+    }
+    // A bill the road never posted (it stopped before) that gave lines or payments to a bill left standing: they stay
+    // there, so it is written without them and never holds them a second time.
+    for (Bill &b : bills) {
+        std::optional<SaleModel> read = b.state == State::Pending && b.restore ? asRead(b) : std::nullopt;
+        if (!read || !staying.leaveOut(*read))
+            continue;
+        b.posted = asRead(b);
+        b.state = State::Done;
+        b.gaveAway = true;
+    }
     r->save();
     bool unknown = false;
     for (auto it = bills.rbegin(); it != bills.rend(); ++it) {
@@ -221,7 +291,8 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
         w.reads = bill_write::Reads::afterOwnPost(*it->posted);
         if (const std::optional<SaleModel> read = asRead(*it))
             w.reads.more.push_back([read = *read, own] { return readStillOwn(read, own); });
-        w.body = [b = *it, own](const SaleModel &now) { return std::optional<QString>(putBackBody(b, now, *own)); };
+        w.body = [b = *it, own, staying](
+                     const SaleModel &now) { return std::optional<QString>(putBackBody(b, now, *own, staying)); };
         w.waitsForKeptPosts = false;
         w.saysNotThere = false;
         w.road = r->intent.id;
@@ -237,7 +308,10 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
             continue;
         if (o.isSaved() || o.kind == Kind::Earlier) {
             b->state = State::Back;
+            b->carried = b->elsewhere;
             b->back = o.sale;
+            if (o.isSaved() && !o.readBack)
+                noteOwnStamp(o.sale);
             if (o.isSaved())
                 b->redeemedElsewhere = own->redeemedElsewhere;
             e.copies[name] = o.sale;
@@ -352,25 +426,17 @@ bool Road::isDone(const QString &name) const
     return b && b->state == State::Done;
 }
 
-std::optional<SaleModel> Road::posted(const QString &name) const
-{
-    const Bill *b = m ? m->intent.find(name) : nullptr;
-    return b ? b->posted : std::nullopt;
-}
-
 QCoro::Task<bill_write::Outcome> Road::write(QString name, bill_write::Write w)
 {
     return detail::write(m, std::move(name), std::move(w));
 }
 
-void Road::saved(const QString &name, const SaleModel &copy)
+void Road::saved(const QString &name, const SaleModel &copy, const QString &body)
 {
     Bill *b = m ? m->intent.find(name) : nullptr;
     if (!b)
         return;
-    b->state = State::Done;
-    b->posted = copy;
-    b->id = copy.id.value_or(b->id).toLower();
+    detail::noteSaved(*b, copy, body, true);
     m->save();
 }
 
@@ -416,6 +482,15 @@ QString titleKey(const QString &road)
     if (road == kMove)
         return QStringLiteral("merge_tables");
     return QStringLiteral("merge_bills");
+}
+
+bool stampedByOwnRoad(const QString &billId, const std::optional<DateTime> &stamp)
+{
+    if (!stamp || !stamp->isValid())
+        return false;
+    const auto it = ownStamps().find(billId.toLower());
+    return it != ownStamps().end()
+        && std::find(it->second.begin(), it->second.end(), stamp->microsSinceEpoch()) != it->second.end();
 }
 
 bool isKept(const QString &id)

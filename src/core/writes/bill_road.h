@@ -62,6 +62,14 @@ struct Bill
     QString key;
     State state = State::Pending;
     std::optional<SaleModel> posted; // the server's copy after the road's post
+    // The copy a read back found (its answer lost) holds more than the road's post: another station saved the bill
+    // since. Its put-back never posts over that save; `sent` is what the road's post carried.
+    bool elsewhere = false;
+    std::optional<SaleModel> sent;
+    bool carried = false; // put back with what another station saved since kept on it
+    // Not posted by the road, but what it gave to a bill left as another station saved it stays there: written without
+    // it (deleted when that was all it held).
+    bool gaveAway = false;
     std::optional<SaleModel> back; // the server's copy after its put-back
     // The redeem lines its put-back left out: another bill redeemed their parked lines meanwhile.
     QStringList redeemedElsewhere;
@@ -86,6 +94,8 @@ struct Ended
     bool kept = false; // something is not known yet: the intent stays kept
     QStringList saved; // a finished road's bills
     QStringList putBack;
+    QStringList keptTheirs; // put back with another station's later save kept on them
+    QStringList gaveAway; // written without what they gave to a bill left as another station saved it
     QStringList notPutBack; // saved, and their put-back refused: changed elsewhere since
     QStringList refused; // saved, and their put-back refused outright by the server
     QStringList later; // changed, and to be put back once the server can be asked
@@ -121,11 +131,11 @@ public:
     void add(Bill bill);
     bool holds(const QString &name) const;
     bool isDone(const QString &name) const;
-    std::optional<SaleModel> posted(const QString &name) const;
     // The post of one of its bills through the bill write: kept as this road's, and done once known saved.
     QCoro::Task<bill_write::Outcome> write(QString name, bill_write::Write w);
-    // A bill of the road found saved as it would be posted now: done without a post of its own.
-    void saved(const QString &name, const SaleModel &copy);
+    // A bill of the road found saved as it would be posted now (`copy`, the server's, found for the post `body`): done
+    // without a post of its own.
+    void saved(const QString &name, const SaleModel &copy, const QString &body);
     // Every post is known saved: the intent is dropped.
     void finish();
     // Puts back every bill the road changed (after a later post was refused, read back not there or could not
@@ -154,6 +164,9 @@ QCoro::Task<bool> settleBefore(QString kind, QString key, QString road, QString 
 QString roadOf(const unsettled::Post &post);
 // An intent of this id is kept.
 bool isKept(const QString &id);
+// The server's copy of a bill carries a stamp that one of this station's roads got for it (its post answered, or its
+// put-back): a save refused by that stamp was refused by this station's own road, not by another device.
+bool stampedByOwnRoad(const QString &billId, const std::optional<DateTime> &stamp);
 // Tells what became of a road under `title`, in a dialog the cashier closes.
 void tell(const Ended &ended, const QString &title);
 // The page running a road was closed before the road's last post (the station taken to another screen, as when

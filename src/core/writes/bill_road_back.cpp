@@ -1,5 +1,7 @@
 #include "core/writes/bill_road_detail.h"
 
+#include "core/models/json_record_writer.h"
+
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/money_precision.h"
@@ -43,12 +45,33 @@ namespace {
 
 // A bill the road read, put back as read but for what another station took meanwhile. A save replaces the bill whole,
 // the lines the road took off or brought in included.
-QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own)
+QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own, const Staying &staying)
 {
     std::optional<SaleModel> bill = asRead(b);
     if (!bill)
         return *b.restore;
     bool changed = false;
+    if (b.elsewhere && b.sent) {
+        // Another station saved it after the road's post: what it saved stays on the bill.
+        if (std::optional<SaleModel> theirs = carried(*bill, *b.sent, now)) {
+            bill = std::move(theirs);
+            changed = true;
+        }
+    }
+    if (staying.leaveOut(*bill)) {
+        changed = true;
+        // Left with nothing of its own, it goes as the road meant it to.
+        const auto live = [](const auto &rows) {
+            return std::any_of(rows.begin(), rows.end(), [](const auto &row) { return row.is_deleted != true; });
+        };
+        if (b.gaveAway && b.deletedStatus != 0 && !live(bill->get_sale_products())
+            && !live(bill->sale_payments.value_or(std::vector<SalePaymentModel> {}))) {
+            bill->is_deleted = true;
+            bill->status_id = b.deletedStatus;
+            bill->sale_note = b.deletedNote;
+            bill->deleted_by = App::makeOrderUserName;
+        }
+    }
     if (!own.redeemedElsewhere.isEmpty()) {
         std::erase_if(bill->get_sale_products(), [&own](const SaleProductModel &l) {
             return own.redeemedElsewhere.contains(l.id.value_or(QString()), Qt::CaseInsensitive);
@@ -72,10 +95,10 @@ QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own)
 
 } // namespace
 
-QString putBackBody(const Bill &b, const SaleModel &now, const StillOwn &own)
+QString putBackBody(const Bill &b, const SaleModel &now, const StillOwn &own, const Staying &staying)
 {
     if (b.restore)
-        return restoreBody(b, now, own);
+        return restoreBody(b, now, own, staying);
     SaleModel gone = *b.posted;
     gone.is_deleted = true;
     gone.status_id = b.deletedStatus;

@@ -37,9 +37,32 @@ struct StillOwn
 // anything but fresh when one could not be read (the put-back waits for the server).
 QCoro::Task<SaleFreshness> readStillOwn(SaleModel asRead, std::shared_ptr<StillOwn> own);
 
-// The body that puts a bill back, `now` being the server's copy just before: a bill the road read goes back as read,
-// its coupon held to what the voucher still has (with what `now` holds of it), its redeems of parked lines redeemed
-// elsewhere left out; a bill the road made goes back deleted, without lines or coupon.
-QString putBackBody(const Bill &b, const SaleModel &now, const StillOwn &own);
+// A copy found by a read back holds more than the road's post `sent`: a line or payment the post did not carry, a line
+// or a field of the bill changed since, the bill closed or deleted since (bill_road_found.cpp).
+bool holdsMoreThan(const SaleModel &found, const SaleModel &sent);
+// `base` (the bill as read) with what the server's copy `now` holds beyond the road's post `sent` carried onto it: the
+// other station's lines and payments, its changes of the lines and payments the bill held as read, of its own fields.
+// Nothing when that cannot be carried (the bill closed or deleted since, a line or payment the road brought in
+// changed).
+std::optional<SaleModel> carried(SaleModel base, const SaleModel &sent, const SaleModel &now);
+
+// What the road put on bills it leaves as the server holds them (another station saved them since): those lines and
+// payments stay there, so the put-back of the bills they came from leaves them out.
+struct Staying
+{
+    std::vector<SaleProductModel> lines;
+    QStringList payments; // by id, lower case
+
+    void add(const Bill &left);
+    // Takes what stays elsewhere off `bill`: a line's units by its id or origin, a payment by its id. True when it
+    // took something.
+    bool leaveOut(SaleModel &bill) const;
+};
+
+// The body that puts a bill back, `now` being the server's copy just before: a bill the road read goes back as read
+// (with what another station saved since kept on it, when the road found that save), its coupon held to what the
+// voucher still has (with what `now` holds of it), its redeems of parked lines redeemed elsewhere and what stays on a
+// bill left as it is left out; a bill the road made goes back deleted, without lines or coupon.
+QString putBackBody(const Bill &b, const SaleModel &now, const StillOwn &own, const Staying &staying);
 
 } // namespace bill_road::detail

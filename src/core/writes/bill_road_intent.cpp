@@ -87,6 +87,14 @@ Json billJson(const Bill &b)
     j["state"] = stateText(b.state);
     j["posted"] = b.posted ? bill_write::asKept(*b.posted) : Json(nullptr);
     j["back"] = b.back ? bill_write::asKept(*b.back) : Json(nullptr);
+    if (b.elsewhere) {
+        j["elsewhere"] = true;
+        j["sent"] = b.sent ? bill_write::asKept(*b.sent) : Json(nullptr);
+    }
+    if (b.carried)
+        j["carried"] = true;
+    if (b.gaveAway)
+        j["gave_away"] = true;
     Json redeemed = Json::array();
     for (const QString &id : b.redeemedElsewhere)
         redeemed.push_back(json::write(id));
@@ -118,6 +126,10 @@ Bill billOf(const Json &j)
     b.state = stateOf(jsonText(j, "state"));
     b.posted = saleOf(j, "posted");
     b.back = saleOf(j, "back");
+    b.elsewhere = j.value("elsewhere", Json(false)) == Json(true);
+    b.sent = saleOf(j, "sent");
+    b.carried = j.value("carried", Json(false)) == Json(true);
+    b.gaveAway = j.value("gave_away", Json(false)) == Json(true);
     if (const auto redeemed = j.find("redeemed_elsewhere"); redeemed != j.end() && redeemed->is_array()) {
         for (const Json &id : *redeemed) {
             if (id.is_string())

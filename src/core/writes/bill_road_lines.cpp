@@ -139,8 +139,9 @@ void countWhatIsLeft(const Intent &intent, Ended &ended)
 
 bool Ended::isQuiet() const
 {
-    return !finished && !kept && putBack.isEmpty() && notPutBack.isEmpty() && refused.isEmpty() && later.isEmpty()
-        && onNoBill.isEmpty() && onTwoBills.isEmpty() && couponsShort.isEmpty() && redeemedElsewhere.isEmpty();
+    return !finished && !kept && putBack.isEmpty() && keptTheirs.isEmpty() && gaveAway.isEmpty() && notPutBack.isEmpty()
+        && refused.isEmpty() && later.isEmpty() && onNoBill.isEmpty() && onTwoBills.isEmpty() && couponsShort.isEmpty()
+        && redeemedElsewhere.isEmpty();
 }
 
 QString Ended::text() const
@@ -161,6 +162,8 @@ QString Ended::text() const
             lines << translate(QString::fromLatin1(key)).replace(QString::fromLatin1(place), items.join(sep));
     };
     say("road_put_back", "@bills", putBack);
+    say("road_put_back_with_theirs", "@bills", keptTheirs);
+    say("road_gave_to_bill_left", "@bills", gaveAway);
     say("road_not_put_back", "@bills", notPutBack);
     say("road_put_back_refused", "@bills", refused);
     say("road_coupons_short", "@coupons", couponsShort);

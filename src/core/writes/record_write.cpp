@@ -65,7 +65,7 @@ QCoro::Task<SaleFreshness> readPeriod()
 {
     auto reading = sale_freshness::readWorkingPeriod();
     SaleFreshness verdict = co_await reading;
-    if (verdict.kind == SaleFreshness::Kind::PeriodClosed)
+    if (verdict.kind == SaleFreshness::Kind::PeriodClosed && verdict.message != u"working_period_not_held")
         verdict.message = verdict.message.startsWith(QStringLiteral("working_day"))
             ? QStringLiteral("working_day_was_closed_not_saved")
             : QStringLiteral("cashier_shift_was_closed_not_saved");

@@ -3,6 +3,7 @@
 
 #include "core/writes/sale_save_freshness.h"
 
+#include "core/writes/bill_road.h"
 #include "core/writes/bill_write.h"
 
 #include "core/app/app.h"
@@ -74,7 +75,10 @@ QCoro::Task<BillRead> sale_freshness::readBillCopy(SaleModel known, bool isEdit,
     if (found.bill.is_deleted == true || (!isEdit && found.bill.is_closed == true))
         found.verdict = verdictOf(FreshnessKind::Closed, QStringLiteral("this_order_is_closed"));
     else if (!sale_freshness::sameStamp(found.bill.last_modified_date, known.last_modified_date))
-        found.verdict = verdictOf(FreshnessKind::Changed, QStringLiteral("this_order_was_modified_on_other_devices"));
+        found.verdict = verdictOf(FreshnessKind::Changed,
+            bill_road::stampedByOwnRoad(id, found.bill.last_modified_date)
+                ? QStringLiteral("this_order_was_changed_by_own_road")
+                : QStringLiteral("this_order_was_modified_on_other_devices"));
     co_return found;
 }
 
@@ -99,9 +103,21 @@ QCoro::Task<SaleFreshness> sale_freshness::readTable(OutletModel outlet, TableMo
 
 QCoro::Task<SaleFreshness> sale_freshness::readWorkingPeriod()
 {
-    const QString dayId = App::currentWorkingDay.id.value_or(QString());
-    const QString shiftId = App::currentCashierShift.id.value_or(QString());
-    // A station without a working day has none that could have been closed under it.
+    QString dayId = App::currentWorkingDay.id.value_or(QString());
+    QString shiftId = App::currentCashierShift.id.value_or(QString());
+    // The status loop cleared the period it saw closed (or could not read): the save is checked against the period
+    // the station held, the one its page was opened in, and never goes into none.
+    bool notHeld = false;
+    if (!isKnownId(dayId) && isKnownId(App::leftWorkingDayId)) {
+        dayId = App::leftWorkingDayId;
+        notHeld = true;
+    }
+    if (!isKnownId(shiftId) && isKnownId(App::leftCashierShiftId)
+        && dayId.compare(App::leftWorkingDayId, Qt::CaseInsensitive) == 0) {
+        shiftId = App::leftCashierShiftId;
+        notHeld = true;
+    }
+    // A station that never held a working day has none that could have been closed under it.
     if (!isKnownId(dayId))
         co_return SaleFreshness {};
     const bool withShift = isKnownId(shiftId);
@@ -114,12 +130,14 @@ QCoro::Task<SaleFreshness> sale_freshness::readWorkingPeriod()
         co_return verdictOf(FreshnessKind::ReadFailed, QStringLiteral("error"));
     if (days->empty() || !isStillOpen(days->front().is_closed, days->front().is_deleted))
         co_return verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("working_day_was_closed_bill_not_saved"));
+    // Open on the server, but the station no longer holds it: a save now would go into no period.
+    const SaleFreshness notHeldHere = verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("working_period_not_held"));
     if (!withShift)
-        co_return SaleFreshness {};
+        co_return notHeld ? notHeldHere : SaleFreshness {};
     for (const CashierShiftModel &shift : days->front().cashier_shifts.value_or(std::vector<CashierShiftModel> {})) {
         if (shift.id.value_or(QString()).compare(shiftId, Qt::CaseInsensitive) == 0
             && isStillOpen(shift.is_closed, shift.is_deleted))
-            co_return SaleFreshness {};
+            co_return notHeld ? notHeldHere : SaleFreshness {};
     }
     co_return verdictOf(FreshnessKind::PeriodClosed, QStringLiteral("cashier_shift_was_closed_bill_not_saved"));
 }

@@ -57,7 +57,9 @@ QCoro::Task<SaleFreshness> readTable(OutletModel outlet, TableModel table, QStri
 // their sale numbers.
 QString skippedBillsText(const QStringList &saleNumbers);
 
-// Reads the station's working day with its cashier shift: both must still be open for a save to go into them.
+// Reads the station's working day with its cashier shift: both must still be open for a save to go into them. Once
+// the status loop cleared them (App::leavePeriod), the period the station held is read: closed, the save is refused as
+// closed; still open, as no longer held here (the save would go into no period).
 QCoro::Task<SaleFreshness> readWorkingPeriod();
 
 } // namespace sale_freshness

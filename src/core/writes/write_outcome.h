@@ -14,7 +14,7 @@ namespace writes {
 enum class Ended {
     Saved, // the server took the post (answered with the record, or read back after its answer was lost)
     Earlier, // a post of this record kept earlier went through: nothing was posted now
-    Refused, // the server refused, or the post was not there once read back
+    Refused, // the server refused; or nothing was saved (notThere): never sent, turned away unread, or not there
     Stale, // the reads before the post refused it: nothing was posted
     Unknown, // not known, and the server could not be asked: kept, nothing may be posted in its place
 };
@@ -47,9 +47,11 @@ template <class T> struct Outcome : Held<T>
     SaleFreshness verdict; // stale: why
     QString message; // refused: the translation key of the failure ("." removed)
     bool told = false; // the cashier has been told (a check that found nothing, or could not read)
-    // Refused because its answer was lost and it was read back not there: it never reached the server, so the same
-    // post may go again. Otherwise a refusal is the server's own.
+    // Refused without the server's no: nothing was saved, so the same post may go again. The post never left (the
+    // server could not be reached), the server turned it away unread, or its answer was lost and it was read back not
+    // there. Otherwise a refusal is the server's own.
     bool notThere = false;
+    bool neverLeft = false; // nothing saved because the post never left: the server could not be reached
     bool readBack = false; // saved as found by a check (its answer lost): the record is the server's, read since
     QString body; // what was posted (earlier: what the kept post had posted)
     // Went through, and the form held what was typed since that post: the record held is the server's copy with it

@@ -7,7 +7,8 @@
 //   2. read fresh: whatever the post must not overwrite. A change elsewhere refuses the post.
 //   3. post, kept among the unsettled posts and marked on its way (posts_on_their_way.h) until its outcome is known.
 //   4. read back when the outcome is not known: a time-out, a dropped connection, a 5xx, or a 2xx whose body is not
-//      the record. Not there, the post did not reach the server (or the server did not keep it).
+//      the record. Not there, the post did not reach the server (or the server did not keep it). A post that never
+//      left, or that the server turned away unread, is not read back: nothing was saved.
 //
 // Each write says what its steps are; this runs them and ends in the outcome every page maps to what it shows.
 
@@ -117,6 +118,17 @@ template <class T> QCoro::Task<writes::Outcome<T>> run(Steps<T> s)
         co_return o;
     }
     const QString replied = failureOf(reply);
+    if (reply.isNothingSaved()) {
+        // Nothing was saved and the post is no longer kept: it may go again. Never the server's no, so a road that
+        // meets it keeps its intent for the next opening.
+        o.kind = Kind::Refused;
+        o.notThere = true;
+        o.neverLeft = reply.neverSent;
+        o.message = reply.neverSent ? QStringLiteral("server_could_not_be_reached")
+            : s.failure.isEmpty()   ? replied
+                                    : s.failure;
+        co_return o;
+    }
     if (!reply.isOutcomeUnknown()) {
         o.kind = Kind::Refused;
         o.message = s.failure.isEmpty() ? replied : s.failure;

@@ -145,6 +145,15 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
     }
     m_saving = false;
     isLoading = false;
+    if (written.kind == writes::Ended::Stale
+        && written.verdict.message == QString::fromUtf16(period_check::kShiftOpenOnDrawer)) {
+        // Started on another device meanwhile: the station works in that shift, as the home screen reads it.
+        App::warning(title, translate(written.verdict.message));
+        onCancelPressed();
+        co_return;
+    }
+    if (written.kind == writes::Ended::Stale)
+        App::error(title, translate(written.verdict.message));
     if (written.kind == writes::Ended::Refused && !written.told)
         App::error(title, translate(written.message));
 }

@@ -22,6 +22,12 @@ bool isBlank(const std::optional<QString> &text)
     return !text || text->trimmed().isEmpty();
 }
 
+// A refusal is worded as the page always did, but a post that never left says the server could not be reached.
+QString refusal(const writes::Outcome<CustomerModel> &written)
+{
+    return translate(written.neverLeft ? written.message : QStringLiteral("save_failed"));
+}
+
 // Clears the flag when the save ends, whichever way it ends.
 struct FlagGuard
 {
@@ -167,7 +173,7 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomer(CustomerCallback onS
     }
     // The form stays open with everything typed, so the user can press save again.
     if (written.kind == writes::Ended::Refused && !written.told)
-        App::error(translate(QStringLiteral("customer")), translate(QStringLiteral("save_failed")));
+        App::error(translate(QStringLiteral("customer")), refusal(written));
 }
 
 QCoro::Task<void> CustomerDetailController::saveEdit(CustomerModel sent, CustomerCallback onSave, bool isFromSale)
@@ -208,7 +214,7 @@ QCoro::Task<void> CustomerDetailController::saveEdit(CustomerModel sent, Custome
     case Kind::Refused:
         // The form stays open with everything typed, so the user can press save again.
         if (!written.told)
-            App::error(title, translate(QStringLiteral("save_failed")));
+            App::error(title, refusal(written));
         break;
     case Kind::Unknown:
         break;

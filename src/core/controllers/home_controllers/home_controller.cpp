@@ -5,11 +5,11 @@
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/app_controller/window_menu.h"
-#include "core/reads/open_period.h"
 #include "core/controllers/widget_controllers/refresh_controller.h"
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
+#include "core/reads/open_period.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/load_data_service/i_load_data_service.h"
@@ -192,6 +192,7 @@ QCoro::Task<void> HomeController::reloadShiftManaged()
         co_return;
     const std::vector<CashierShiftModel> &shifts = *day->cashier_shifts;
     if (shifts.empty()) {
+        App::leavePeriod();
         App::currentCashierShift = CashierShiftModel {};
         cashierShift = std::nullopt;
         isCashierShiftOpened = false;
@@ -231,6 +232,7 @@ QCoro::Task<void> HomeController::_onCheckWorkingDay()
 
 void HomeController::onSetNullData()
 {
+    App::leavePeriod();
     App::currentCashierShift = CashierShiftModel {};
     App::currentWorkingDay = WorkingDayModel {};
     workingDay = std::nullopt;

@@ -76,6 +76,15 @@ QCoro::Task<SaleFreshness> neitherBillChanged(SaleModel away, SaleModel target)
     co_return SaleFreshness {};
 }
 
+// A target printed on another device takes no merged lines (a printed bill posts nothing more from the sale screen):
+// the merge ends as for a closed target, and says why.
+SaleFreshness printedElsewhere(SaleFreshness verdict, const SaleModel &server)
+{
+    if (verdict.kind == SaleFreshness::Kind::Changed && server.is_print_invoice == true)
+        return SaleFreshness { SaleFreshness::Kind::Closed, QStringLiteral("merge_target_printed_elsewhere") };
+    return verdict;
+}
+
 bill_road::Bill roadBill(const QString &name, const SaleModel &bill, std::optional<QString> restore)
 {
     bill_road::Bill b;
@@ -112,7 +121,7 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
         if (!self)
             co_return nothingMerged();
         if (!fresh.isFresh()) {
-            auto stale = onSaleFoundStale(fresh.verdict, title);
+            auto stale = onSaleFoundStale(printedElsewhere(fresh.verdict, fresh.bill), title);
             co_await stale;
             co_return nothingMerged();
         }
@@ -231,7 +240,7 @@ QCoro::Task<SaleModel> SaleController::saveMerge(SaleModel target, QString body,
     }
     // Otherwise the merged lines stay on the screen, unsaved, and the next save puts them on the target.
     if (written.kind == Kind::Stale) {
-        auto stale = onSaleFoundStale(written.verdict, title, true);
+        auto stale = onSaleFoundStale(printedElsewhere(written.verdict, written.read), title, true);
         co_await stale;
         if (!self)
             co_return nothingMerged();

@@ -98,9 +98,11 @@ QCoro::Task<void> SaleController::onSaleFoundStale(SaleFreshness verdict, QStrin
                     unsaved, [&source](const SaleProductModel &l) { return sale_merge::cameWith(l, *source); });
             }
         }
-        // The new items typed here are named only when there are some.
-        QString told = translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
-                                                 : QStringLiteral("this_order_was_modified_new_lines_kept"));
+        // The new items typed here are named only when there are some; this station's own road is not another device.
+        QString told = verdict.message == u"this_order_was_changed_by_own_road"
+            ? translate(verdict.message)
+            : translate(unsaved.empty() ? QStringLiteral("this_order_was_modified_read_again")
+                                        : QStringLiteral("this_order_was_modified_new_lines_kept"));
         if (couponRefused)
             told += u'\n' + translate(QStringLiteral("merge_bills_both_hold_a_coupon"));
         App::warning(title, told);

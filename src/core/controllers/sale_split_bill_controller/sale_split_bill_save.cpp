@@ -329,14 +329,14 @@ QCoro::Task<SaleSplitBillController::PostsEnd> SaleSplitBillController::postUpda
         b.name = entry.second;
         b.number = bill.sale_number.value_or(QString());
         b.table = table.table_name.value_or(QString());
+        // A bill the road makes is put back deleted; one it read, when it is left with nothing of its own.
+        b.deletedStatus = kDeletedAsSplit;
+        b.deletedNote = split_bill::kDeletedAsSplitNote;
         if (isSavedBill(bill)) {
             b.id = text(bill.id);
             const auto read = m_beforePress.find(entry.second);
             b.restore = saleService.submitSaleData(
                 false, typeName, table, read != m_beforePress.end() ? read->second : bill, typeName, table);
-        } else {
-            b.deletedStatus = kDeletedAsSplit;
-            b.deletedNote = split_bill::kDeletedAsSplitNote;
         }
         road.add(std::move(b));
     }

@@ -118,7 +118,7 @@ QCoro::Task<bool> SaleSplitBillController::settleKeptPosts(bill_road::Road road)
             continue;
         // A post of this page's own road: it is done.
         if (road.holds(generateId))
-            road.saved(generateId, settled->sale);
+            road.saved(generateId, settled->sale, settled->body);
         // Found as the page would post it now: it counts as saved without a second post.
         if (holdsSalePost(settled->sale, postBody(group->sale)))
             m_foundPosts[generateId] = settled->sale;
@@ -173,7 +173,7 @@ QCoro::Task<bill_write::Outcome> SaleSplitBillController::postSplitBill(
         earlier.sale = found->second;
         m_foundPosts.erase(found);
         if (holdsSalePost(earlier.sale, body)) {
-            road.saved(generateId, earlier.sale);
+            road.saved(generateId, earlier.sale, body);
             co_return earlier;
         }
     }

@@ -1,7 +1,7 @@
 // Cancelling the print of every printed bill of a table. Every open bill of the table is read first, so that only
 // what the list showed printed is cancelled: a bill paid, deleted or no longer printed since is left alone and named,
-// and so is one printed on another station since the list showed it, which the server's cancel of the whole table
-// would take too; the shown bills are then cancelled one by one.
+// and so is one printed on another station since the list showed it. The shown bills are cancelled one by one by their
+// ids, never by the server's cancel of the whole table, which would take a print made in the last moment too.
 
 #include "core/controllers/table_plan_controllers/table_plan_choose_bill_controller.h"
 
@@ -10,7 +10,6 @@
 #include "core/app/ui_port.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
-#include "core/extensions/sql_literal.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
@@ -168,49 +167,37 @@ QCoro::Task<void> TablePlanChooseBillController::cancelPrints(
         if (s.is_print_invoice == true && s.status_id == 3)
             printed.push_back(s);
     }
-    Json ids = Json::array();
-    for (const SaleModel &s : printed)
-        ids.push_back(json::write(s.id.value_or(QString())));
-
-    bill_write::Write w = bill_write::Write::of(
-        title, sale_posts::kCancelPrintTable, sale_posts::tableKey(table.id), QStringLiteral("GetData"));
-    w.failure = QStringLiteral("there_are_some_bill_connot_cancel_print_bill");
-    const QString parameter
-        = sql_literal::quoted(shift.id.value_or(QString())) + u',' + QString::number(table.id.value_or(0));
-    w.postsBody(API::procedureBody(QStringLiteral("sp_cancel_print_bill_by_table"), parameter));
-    // Every bill of the table is read first: a shown bill paid, deleted or no longer printed since is skipped and
-    // named; with none left, nothing is posted. A bill printed since that the list did not show stops the cancel
-    // of the whole table: the shown bills are cancelled one by one instead.
-    auto found = std::make_shared<CancelReads>();
-    w.reads.more.push_back([printed, shift, table, found] { return readTableToCancel(printed, shift, table, found); });
-    w.reads.more.push_back([found]() -> QCoro::Task<SaleFreshness> {
-        co_return found->others ? SaleFreshness { SaleFreshness::Kind::Changed, QString() } : SaleFreshness {};
-    });
-    Json choice = Json::object();
-    choice["note"] = json::write(reason);
-    choice["sale_ids"] = ids;
-    choice["cancelled_ids"] = ids;
-    choice["table_name"] = json::write(table.table_name.value_or(QString()));
-    w.context = after_save::context(after_save::kCancelPrints, std::move(choice));
-    auto writing = bill_write::write(std::move(w));
-    bill_write::Outcome written = co_await writing;
-
+    // An earlier cancel of the whole table, kept by an older version of the station, is settled first.
     using Kind = bill_write::Outcome::Kind;
+    auto settling = bill_write::settleKept(sale_posts::kCancelPrintTable, sale_posts::tableKey(table.id), title);
+    const std::optional<bill_write::Outcome> earlier = co_await settling;
+    bill_write::Outcome written;
+    auto found = std::make_shared<CancelReads>();
     QStringList cancelled;
-    bool done = written.isSaved() || written.kind == Kind::Earlier;
-    if (written.kind == Kind::Earlier) {
-        // An earlier cancel of this table found: every bill the list showed printed is cancelled.
-        for (const SaleModel &s : printed)
-            cancelled.append(s.id.value_or(QString()));
-    } else if (written.isSaved()) {
-        cancelled = found->left;
-    } else if (written.kind == Kind::Stale && found->others) {
-        // Only what the list showed: one cancel per bill, each read again just before its own.
-        auto each = cancelEachPrint(printed, found->left, reason, title);
-        cancelled = co_await each;
-        done = cancelled.size() == found->left.size();
-        if (!done)
-            written.kind = Kind::Refused;
+    bool done = false;
+    if (earlier) {
+        written = *earlier;
+        done = earlier->kind == Kind::Earlier;
+        if (done) {
+            for (const SaleModel &s : printed)
+                cancelled.append(s.id.value_or(QString()));
+        }
+    } else {
+        // Every bill of the table is read first: a shown bill paid, deleted or no longer printed since is skipped and
+        // named; with none left, nothing is posted. The shown bills are then cancelled one by one, each by its id and
+        // read again just before its own cancel, so that a print made on another station meanwhile is never taken
+        // (the server's cancel of the whole table would take it).
+        auto reading = readTableToCancel(printed, shift, table, found);
+        const SaleFreshness verdict = co_await reading;
+        if (!verdict.isFresh()) {
+            written.kind = Kind::Stale;
+            written.verdict = verdict;
+        } else {
+            auto each = cancelEachPrint(printed, found->left, reason, title);
+            cancelled = co_await each;
+            done = cancelled.size() == found->left.size();
+            written.kind = done ? Kind::Saved : Kind::Refused;
+        }
     }
 
     // The view that asked, when it is still there (no reason was asked, or the phone's page under the reason's).

@@ -314,8 +314,15 @@ PostOutcome API::outcomeOf(int statusCode, bool neverSent)
 {
     if (GETAPIMessage::fromStatus(statusCode).isSuccess)
         return PostOutcome::Done;
-    // The deadline ran out or the connection went after the request left: the server may have acted on it.
-    if (statusCode == kTimeoutStatus || (statusCode == kSocketFailureStatus && !neverSent))
+    // The connection was never made: nothing of the request reached the server.
+    if (neverSent)
+        return PostOutcome::NothingSaved;
+    // Turned away before the server read the request (not signed in, too many requests): it acted on nothing.
+    if (statusCode == 401 || statusCode == 429)
+        return PostOutcome::NothingSaved;
+    // The deadline ran out, the connection went after the request left, or no status came back at all: the server may
+    // have acted on it.
+    if (statusCode == kTimeoutStatus || statusCode == kSocketFailureStatus || statusCode == 0)
         return PostOutcome::Unknown;
     // The server failed while handling it, perhaps after it committed.
     if (statusCode >= 500 && statusCode <= 599)
@@ -357,6 +364,7 @@ QCoro::Task<POSTResponse> postReading(
     const RawReply raw = co_await exchange(Verb::Post, std::move(request), std::move(payload));
     POSTResponse r(raw.status);
     r.outcome = API::outcomeOf(raw.status, raw.neverSent);
+    r.neverSent = raw.neverSent;
     if (r.isSuccess) {
         r.content = decodeText(raw.body, raw.contentType);
     } else if (hasBody || serverMessageWithoutBody) {

@@ -29,10 +29,13 @@ struct GETResponse
     explicit GETResponse(int status = 0);
 };
 
-// How a post ended. A refusal means the server answered that it did not do it; an outcome that is not known
-// (a time-out, a connection dropped or reset after the request left, a 5xx) means it may have committed the
-// change, so the caller must read the record back before it posts again.
-enum class PostOutcome { Done, Refused, Unknown };
+// How a post ended. A refusal means the server answered that it would not do it (a 4xx with its word on the
+// record). Nothing saved means the server never acted on it: the request never left (a connection refused, no such
+// host), or the server turned it away before reading it (401, not signed in; 429, too many requests); the same post
+// may go again. An outcome that is not known (a time-out, a connection dropped or reset after the request left, a
+// 5xx, an answer without a status) means it may have committed the change, so the caller must read the record back
+// before it posts again.
+enum class PostOutcome { Done, Refused, NothingSaved, Unknown };
 
 struct POSTResponse
 {
@@ -41,9 +44,11 @@ struct POSTResponse
     QString content;
     QString message;
     PostOutcome outcome = PostOutcome::Refused;
+    bool neverSent = false; // the request never left: the server could not be reached
 
     explicit POSTResponse(int status = 0);
     bool isOutcomeUnknown() const { return outcome == PostOutcome::Unknown; }
+    bool isNothingSaved() const { return outcome == PostOutcome::NothingSaved; }
 };
 
 struct ODATAGETResponse

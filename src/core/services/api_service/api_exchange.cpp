@@ -60,6 +60,7 @@ bool isNeverSent(QNetworkReply::NetworkError e)
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProtocolUnknownError: // an address the client cannot use
         return true;
     default:
         return false;

@@ -75,6 +75,18 @@ template <class T> QString idOf(const unsettled::Post &post)
     return sent ? text(sent->id) : QString();
 }
 
+// The drawer's open shift, read just before a shift start: one started elsewhere is taken, and nothing is posted.
+QCoro::Task<SaleFreshness> noShiftOnDrawer(StationModel station)
+{
+    auto reading = open_period::openCashierShift(std::move(station));
+    const server_read::Answer<CashierShiftModel> open = co_await reading;
+    if (!open.read)
+        co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
+    if (open.found)
+        co_return SaleFreshness { SaleFreshness::Kind::Changed, QString::fromUtf16(kShiftOpenOnDrawer) };
+    co_return SaleFreshness {};
+}
+
 const QString kDayQuery = QStringLiteral("Workingday?$expand=cashier_shifts&$filter=id eq ");
 const QString kShiftQuery = QStringLiteral("CashierShift?$filter=id eq ");
 
@@ -117,6 +129,8 @@ record_write::Write<CashierShiftModel> shiftStartWrite(
     w.amount = text(shift.shift_name);
     w.check = findKeptShift;
     w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<CashierShiftModel>(post); };
+    // A drawer holds one open shift: one started on another device since the page opened is read first.
+    w.reads = record_write::Reads::none().then([station] { return noShiftOnDrawer(station); });
     // The new shift's answer carries the day, station and creator this station set.
     w.answer = record_write::identifiedBy<CashierShiftModel>(std::nullopt, [shift](const CashierShiftModel &answered) {
         return sameId(answered.working_day_id, shift.working_day_id)

@@ -24,10 +24,13 @@ inline constexpr char16_t kShiftCloseKind[] = u"close_cashier_shift";
 
 QString keyOf(const StationModel &station);
 
+// A shift start refused because the drawer already holds an open shift, started elsewhere: the verdict's message.
+inline constexpr char16_t kShiftOpenOnDrawer[] = u"cashier_shift_open_on_drawer_taken";
+
 // The start of `day` (its JSON is the body) at `station`, told with its amount.
 record_write::Write<WorkingDayModel> dayStartWrite(
     const QString &title, const WorkingDayModel &day, const StationModel &station, const QString &amount);
-// The start of `shift` at `station`.
+// The start of `shift` at `station`: the drawer's open shifts read first, one open there refuses it (nothing posted).
 record_write::Write<CashierShiftModel> shiftStartWrite(
     const QString &title, const CashierShiftModel &shift, const StationModel &station);
 // The close of `day` (`body`, what is posted of it): the day read first, closed elsewhere nothing is posted.
