@@ -313,6 +313,18 @@ public:
         return page && page->currentCustomer() && page->currentCustomer()->phone_1 == kPhone
             && saidSaved(ui(), "save_success");
     }
+    // The cashier deletes the customer from its page.
+    bool pressDelete() override
+    {
+        if (!page)
+            return false;
+        page->_onDeleteProcess(QString());
+        return true;
+    }
+    bool deletedWithEdit() const override
+    {
+        return isDeletedRow(bo(), QStringLiteral("Customer"), kCustomer) && done();
+    }
 };
 
 // The guest count of the fixture's closed bill, 2, becomes 5 on the receipt's detail.

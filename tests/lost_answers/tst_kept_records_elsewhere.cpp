@@ -111,11 +111,30 @@ private Q_SLOTS:
         QCOMPARE(page->made(), made);
     }
 
-    // A delete pressed while an edit of the same expense is kept: the edit is read back first (it went through), and
-    // then the delete is posted: the expense ends deleted, never left on the server as a success.
+    // A delete pressed while an edit of the same record is kept (its edit kept under the record's kind, or under
+    // another than its delete's): the edit is read back first (it went through), and then the delete is posted: the
+    // record ends deleted, never left on the server as a success, and nothing stays kept.
+    void aDeleteAfterAKeptEditIsPosted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("keptKinds");
+        QTest::newRow("expense") << "expense" << QStringList { QStringLiteral("expense") };
+        QTest::newRow("cash in") << "cash in"
+                                 << QStringList { QStringLiteral("cash_drawer"), QStringLiteral("cash_drawer_delete") };
+        QTest::newRow("customer") << "customer"
+                                  << QStringList { QStringLiteral("customer_edit"), QStringLiteral("customer_delete") };
+    }
     void aDeleteAfterAKeptEditIsPosted()
     {
-        auto page = std::make_unique<ExpenseEditPage>(*station, QStringLiteral("note"));
+        QFETCH(QString, kind);
+        QFETCH(QStringList, keptKinds);
+        std::unique_ptr<Page> page;
+        if (kind == u"expense")
+            page = std::make_unique<ExpenseEditPage>(*station, QStringLiteral("note"));
+        else if (kind == u"cash in")
+            page = std::make_unique<MovementEditPage>(*station, QStringLiteral("note"));
+        else
+            page = std::make_unique<EditCustomerPage>(*station);
         QVERIFY(page->prepare());
         QVERIFY(page->open() && station->settle());
         BackOffice &bo = *station->bo;
@@ -123,11 +142,12 @@ private Q_SLOTS:
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
         keep(*page, server);
 
-        page->pressDelete();
+        QVERIFY(page->pressDelete());
         QVERIFY(station->settle());
         QVERIFY2(saidSaved(ui, "kept_post_saved"), shownOn(ui));
-        QVERIFY2(page->deleted(), shownOn(ui));
-        QVERIFY(unsettled::all(QStringLiteral("expense")).empty());
+        QVERIFY2(page->deletedWithEdit(), shownOn(ui));
+        for (const QString &kept : keptKinds)
+            QVERIFY2(unsettled::all(kept).empty(), qPrintable(kept));
     }
 
     // A refund kept with its outcome unknown, then another drawer refunds from the same voucher: the server moves the
