@@ -210,13 +210,18 @@ bool sameLine(const SaleProductModel &a, const SaleProductModel &b)
     return bill_changes::sameOrigin(a, b);
 }
 
-const SaleProductModel *lineIn(const SaleModel &bill, const SaleProductModel &line)
+// Pairs each line of `mine` with a different line of `theirs` that is the same line, first with one `alike` to it:
+// lines of one product made by one cashier within the same second are the same line by origin at the server's
+// precision, and are told apart by what they hold.
+template <class Alike>
+std::vector<const SaleProductModel *> pairLines(
+    const std::vector<SaleProductModel> &mine, const std::vector<SaleProductModel> &theirs, Alike alike)
 {
-    for (const SaleProductModel &l : bill.get_sale_products()) {
-        if (sameLine(l, line))
-            return &l;
-    }
-    return nullptr;
+    const std::vector<int> pair = post_match::pairUp(mine, theirs, sameLine, alike);
+    std::vector<const SaleProductModel *> out(mine.size(), nullptr);
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        out[i] = pair[i] < 0 ? nullptr : &theirs[std::size_t(pair[i])];
+    return out;
 }
 
 // The server's line `held` with what was typed on it here since the kept post carried it as `posted`: each field a
@@ -295,10 +300,23 @@ void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title
     const std::optional<SaleModel> posted = unsettled::recordOf<SaleModel>(earlier);
     bool changed = false;
     if (posted) {
-        for (SaleProductModel &held : shown.get_sale_products()) {
-            const SaleProductModel *then = lineIn(*posted, held);
-            const SaleProductModel *now = then ? lineIn(sale(), *then) : nullptr;
-            if (then && now && takeTypedSince(held, *then, *now))
+        // The server's line of each posted line, first one holding it as posted; the screen's line of each posted
+        // line is the very one (both are this station's copies, made at the same moment).
+        std::vector<SaleProductModel> &heldLines = shown.get_sale_products();
+        const std::vector<const SaleProductModel *> then = pairLines(
+            heldLines, posted->get_sale_products(), [](const SaleProductModel &p, const SaleProductModel &h) {
+                return (p.is_deleted == true) == (h.is_deleted == true) && bill_changes::sameLineFields(h, p);
+            });
+        const std::vector<const SaleProductModel *> typedOn = pairLines(posted->get_sale_products(),
+            sale().get_sale_products(), [](const SaleProductModel &s, const SaleProductModel &p) {
+                return !isUnsavedLine(p)
+                    || (s.created_date && p.created_date && s.created_date->msecsTo(*p.created_date) == 0);
+            });
+        for (std::size_t i = 0; i < heldLines.size(); ++i) {
+            if (!then[i])
+                continue;
+            const SaleProductModel *now = typedOn[std::size_t(then[i] - posted->get_sale_products().data())];
+            if (now && takeTypedSince(heldLines[i], *then[i], *now))
                 changed = true;
         }
         changed = takeHeaderTypedSince(shown, *posted, sale()) || changed;
