@@ -2,7 +2,9 @@
 
 // The voucher pages of the lost-answer test: a top-up and a refund.
 
+#include "core/writes/post_match.h"
 #include "lost_answer_page.h"
+#include "other_station.h"
 
 namespace lost_answer_pages {
 
@@ -66,20 +68,38 @@ public:
     void pressOther() override { press(); }
     int otherRecords() const override { return topUpsOf(60.0); }
     bool endedAsSavedOther() const override { return endedAsSaved(); }
-    // Another station corrects the new top-up's amount.
+    // Another station corrects the new top-up's amount on its own voucher page.
     bool changeElsewhere(const QString &what) override
     {
-        Json *row = what == u"amount" ? newestRow(QStringLiteral("CouponVoucherTransaction"),
-                        [](const Json &t) {
-                            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
-                        })
-                                      : nullptr;
-        if (!row)
+        if (what != u"amount"
+            || !editTopUpElsewhere(
+                QStringLiteral("LA1"), kVoucher,
+                [](const CouponVoucherTransactionModel &t) {
+                    return !uuid::isEmpty(t.id.value_or(uuid::kEmpty))
+                        && post_match::sameAmount(t.top_up_amount.value_or(0.0), 50.0);
+                },
+                QStringLiteral("45")))
             return false;
         m_amount = 45.0;
-        (*row)["top_up_amount"] = m_amount;
-        (*row)["base_top_up_amount"] = m_amount;
         return true;
+    }
+    // What the voucher's top-ups together gave back, and what the voucher says was refunded.
+    double refundedFromTopUps() const
+    {
+        double refunded = 0;
+        for (const Json &t : bo().collection(QStringLiteral("CouponVoucherTransaction"))) {
+            if (has(t, "coupon_voucher_id", kVoucher.toStdString()))
+                refunded += t.value("refund_amount", 0.0);
+        }
+        return refunded;
+    }
+    double refundedFromVoucher() const
+    {
+        for (const Json &v : bo().collection(QStringLiteral("CouponVoucher"))) {
+            if (has(v, "id", kVoucher.toStdString()))
+                return v.value("total_refund_amount", 0.0);
+        }
+        return 0;
     }
     bool correct() override
     {

@@ -7,7 +7,9 @@
 
 #include "core/app/app.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_transaction_item_state.h"
 #include "core/controllers/expense_controllers/expense_controller.h"
 #include "core/writes/unsettled_posts.h"
 #include "lost_answer_page.h"
@@ -144,6 +146,34 @@ inline bool deleteMovementElsewhere(const QString &id)
         id, movementsOf, [](CashDrawerController &page, const CashDrawerAmountInfoModel &row) {
             return QCoro::waitFor(page._onApiDelete(row, QString()));
         });
+}
+
+// The other station opens the voucher `voucherId` (of `code`) on its own voucher page, types `amount` on the top-up
+// `which` picks and saves the voucher: true when its save went through.
+inline bool editTopUpElsewhere(const QString &code, const QString &voucherId,
+    const std::function<bool(const CouponVoucherTransactionModel &)> &which, const QString &amount)
+{
+    bool saved = false;
+    asOtherStation([&] {
+        CouponVoucherAddEditTransactionController page(code, voucherId);
+        page.onInit();
+        if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
+            return;
+        for (CouponVoucherTransactionModel *t : page.couponVoucherTransactions()) {
+            if (!which(*t))
+                continue;
+            CouponVoucherTransactionItemState row(t, page.activeTransactionCount(),
+                CouponVoucherAddEditTransactionController::getPaymentTypes(), {},
+                [&page](CouponVoucherTransactionModel &tr) { page.onValueTransactionChanged(tr); });
+            row.initState();
+            row._onAmountValueChanged(amount);
+            QTest::qWait(0);
+            QCoro::waitFor(page.onSavePressed());
+            saved = page.isChanged() && !page.isPosting();
+            return;
+        }
+    });
+    return saved;
 }
 
 // The other station, on a drawer of its own, refunds `amount` from the voucher of `code` on its own refund page: true

@@ -150,6 +150,61 @@ private Q_SLOTS:
             QVERIFY2(unsettled::all(kept).empty(), qPrintable(kept));
     }
 
+    // A new top-up kept (committed, answer lost, the check unable to read), then the voucher changed on another drawer
+    // by the terminal's own pages: a refund taken from it, or the new top-up's amount corrected; the cashier corrects
+    // the amount here meanwhile. The next press finds the save and carries the correction onto the voucher as the
+    // server holds it; the press after posts it over what the other drawer did (a refund stays refunded), or, where
+    // that drawer changed the same top-up, is refused as a change elsewhere and leaves the other drawer's amount.
+    void aTopUpCorrectionNeverWritesOverTheVoucherElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nobody else") << "" << false;
+        QTest::newRow("refunded on another drawer") << "refund" << false;
+        QTest::newRow("its amount corrected on another station") << "amount" << true;
+    }
+    void aTopUpCorrectionNeverWritesOverTheVoucherElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, refused);
+        auto page = std::make_unique<TopUpPage>(*station);
+        QVERIFY(page->prepare());
+        QVERIFY(page->open() && station->settle());
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        keep(*page, server);
+        if (elsewhere == u"refund")
+            QVERIFY(refundElsewhere(*station, QStringLiteral("LA1"), QStringLiteral("5")));
+        else if (elsewhere == u"amount")
+            QVERIFY(page->changeElsewhere(elsewhere));
+        const double refunded = page->refundedFromTopUps();
+        QCOMPARE(refunded, elsewhere == u"refund" ? 5.0 : 0.0);
+
+        QVERIFY(page->correct());
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        page->tryAgain();
+        QVERIFY(station->settle());
+        QVERIFY2(said(ui, "kept_post_changed_here_unsaved"), shownOn(ui));
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        const int saves = int(bo.requestsTo(page->savePath()).size());
+        page->tryAgain();
+        QVERIFY(station->settle());
+        QCOMPARE(int(bo.requestsTo(page->savePath()).size()), saves + (refused ? 0 : 1));
+        if (refused) {
+            QVERIFY2(said(ui, "coupon_voucher_was_changed"), shownOn(ui));
+            QCOMPARE(page->records(), 0); // the correction is not on the server
+        } else {
+            QCOMPARE(page->records(), 1);
+        }
+        // One top-up made, and what was refunded elsewhere stays refunded.
+        QCOMPARE(page->made(), 3);
+        QCOMPARE(page->refundedFromTopUps(), refunded);
+        QCOMPARE(page->refundedFromVoucher(), refunded);
+    }
+
     // A refund kept with its outcome unknown, then another drawer refunds from the same voucher: the server moves the
     // top-up's refund marks to that drawer. The check finds more went out than this refund and cannot tell whether it
     // is among it: it is never told "not there" nor paid out again; it stays kept, and the cashier may set it aside,

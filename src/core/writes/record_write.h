@@ -377,8 +377,10 @@ template <class T> QCoro::Task<writes::Outcome<T>> detail::steps(Write<T> w)
             if (std::optional<writes::Outcome<T>> earlier = co_await settlingEdit; earlier && !goesOn(*earlier))
                 co_return earlier;
         }
+        // This press's own kept post stands for it, unless the edit is kept under the press's own kind (goesOnAfter
+        // tells them apart).
         auto settling = settleKept<T>(w);
-        if (std::optional<writes::Outcome<T>> earlier = co_await settling; earlier && !goesOn(*earlier))
+        if (std::optional<writes::Outcome<T>> earlier = co_await settling; earlier && (w.keptEdit || !goesOn(*earlier)))
             co_return earlier;
         if (w.others) {
             auto others = settleOthers<T>(w.kind, w.key, w.title, w.check, w.others, w.foundEarlier, w.readsAsPost);
