@@ -536,17 +536,20 @@ public:
     {
         return endedAs(QStringLiteral("Fresh Form Guest")) && saidSinceKeying("save_success");
     }
-    // Another station renames the customer.
+    // Another station renames the customer on its own customer page.
     bool changeElsewhere(const QString &what) override
     {
         if (what != u"note")
             return false;
-        Json *row = newestRow(
+        const Json *row = newestRow(
             QStringLiteral("Customer"), [](const Json &c) { return has(c, "customer_name_en", "Lost Answer Guest"); });
         if (!row)
             return false;
-        m_name = QStringLiteral("Lost Answer Guest (Mr)");
-        (*row)["customer_name_en"] = m_name.toStdString();
+        const QString renamed = QStringLiteral("Lost Answer Guest (Mr)");
+        if (!editCustomerElsewhere(QString::fromStdString(row->value("id", std::string())),
+                [&renamed](CustomerDetailController &other) { other.onNameEnValueChanged(renamed); }))
+            return false;
+        m_name = renamed;
         return true;
     }
     bool typeWithBlanks() override

@@ -10,7 +10,10 @@
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_transaction_item_state.h"
+#include "core/controllers/customer_controller/customer_detail_controller.h"
+#include "core/controllers/customer_controller/customer_routes.h"
 #include "core/controllers/expense_controllers/expense_controller.h"
+#include "core/writes/records/customer_check.h"
 #include "core/writes/unsettled_posts.h"
 #include "lost_answer_page.h"
 
@@ -174,6 +177,48 @@ inline bool editTopUpElsewhere(const QString &code, const QString &voucherId,
         }
     });
     return saved;
+}
+
+// The other station opens the customer `id` on its own customer page, edits it (`type`, on the edit form) and saves
+// it: true when its save went through.
+inline bool editCustomerElsewhere(const QString &id, const std::function<void(CustomerDetailController &)> &type)
+{
+    bool saved = false;
+    asOtherStation([&] {
+        QVariantMap args;
+        args.insert(customer_routes::argCustomerId, id);
+        args.insert(customer_routes::argNextRoute, QString());
+        CustomerDetailController page(args);
+        page.onInit();
+        if (!waitUntil([&page] { return page.currentCustomer().has_value() && !page.isLoading(); }, 8000))
+            return;
+        QCoro::waitFor(page._onLoadEditCustomer());
+        type(page);
+        const CustomerModel typed = page.editCustomer();
+        QCoro::waitFor(page.onSaveCustomerPressed());
+        saved = !page.isSaving() && page.currentCustomer()
+            && record_fields::sameIn(
+                *page.currentCustomer(), typed, customer_check::fields(), record_fields::Writer::Typed);
+    });
+    return saved;
+}
+
+// The other station deletes the customer `id` from its own customer page: true when its delete went through.
+inline bool deleteCustomerElsewhere(const QString &id)
+{
+    bool deleted = false;
+    asOtherStation([&] {
+        QVariantMap args;
+        args.insert(customer_routes::argCustomerId, id);
+        args.insert(customer_routes::argNextRoute, QString());
+        CustomerDetailController page(args);
+        page.onInit();
+        if (!waitUntil([&page] { return page.currentCustomer().has_value() && !page.isLoading(); }, 8000))
+            return;
+        QCoro::waitFor(page._onDeleteProcess(QString()));
+        deleted = !page.isDeleting();
+    });
+    return deleted;
 }
 
 // The other station, on a drawer of its own, refunds `amount` from the voucher of `code` on its own refund page: true

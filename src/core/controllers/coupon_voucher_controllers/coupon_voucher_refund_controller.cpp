@@ -217,12 +217,8 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
         m_posting = false;
         co_return;
     }
-    const QString path = QStringLiteral("CouponVoucher/Refund?id=")
-        + API::encodeQueryValue(dialogTransaction.coupon_voucher_id.value_or(QString())) + QStringLiteral("&rf_wd_id=")
-        + API::encodeQueryValue(App::currentWorkingDay.id.value_or(QString())) + QStringLiteral("&rf_cs_id=")
-        + API::encodeQueryValue(App::currentCashierShift.id.value_or(QString())) + QStringLiteral("&rf_cd_id=")
-        + API::encodeQueryValue(App::currentCashierShift.cash_drawer_id.value_or(QString()))
-        + QStringLiteral("&amount=") + amount_parsing::decimalText(entered);
+    const QString path = refund_check::pathOf(dialogTransaction.coupon_voucher_id.value_or(QString()),
+        App::currentCashierShift, App::currentWorkingDay.id.value_or(QString()), entered);
     const QString amount
         = App::mainCurrencyFormat(entered) + QStringLiteral(", ") + App::getValueCouponCodeFormat(m_code);
     record_write::Write<CouponVoucherModel> w = refund_check::refundWrite(

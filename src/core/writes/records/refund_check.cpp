@@ -1,5 +1,6 @@
 #include "core/writes/records/refund_check.h"
 
+#include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 #include "core/reads/coupon_voucher_read.h"
@@ -57,6 +58,15 @@ void forgetCannotTell(const unsettled::Post &post)
 }
 
 } // namespace
+
+QString pathOf(const QString &voucherId, const CashierShiftModel &shift, const QString &workingDayId, double amount)
+{
+    return QStringLiteral("CouponVoucher/Refund?id=") + API::encodeQueryValue(voucherId) + QStringLiteral("&rf_wd_id=")
+        + API::encodeQueryValue(workingDayId) + QStringLiteral("&rf_cs_id=")
+        + API::encodeQueryValue(shift.id.value_or(QString())) + QStringLiteral("&rf_cd_id=")
+        + API::encodeQueryValue(shift.cash_drawer_id.value_or(QString())) + QStringLiteral("&amount=")
+        + amount_parsing::decimalText(amount);
+}
 
 record_write::Write<CouponVoucherModel> refundWrite(const QString &title, const QString &path,
     const CouponVoucherModel &voucher, const QString &formKey, const QString &amount)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
+#include "core/models/working_period_models/cashier_shift_model.h"
 #include "core/writes/record_write.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
@@ -17,6 +18,10 @@
 namespace refund_check {
 
 inline constexpr char16_t kKind[] = u"coupon_voucher_refund";
+
+// The refund of `amount` from the voucher `voucherId` by the drawer of `shift` in the working day `workingDayId`: the
+// path it is posted to, its marks in the query.
+QString pathOf(const QString &voucherId, const CashierShiftModel &shift, const QString &workingDayId, double amount);
 
 // The refund posted to `path` (the voucher, the amount and the marks in its query, no body), kept under its dialog's
 // key, with `voucher` as read at the press. The period is read first.
