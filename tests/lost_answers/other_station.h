@@ -179,46 +179,46 @@ inline bool editTopUpElsewhere(const QString &code, const QString &voucherId,
     return saved;
 }
 
-// The other station opens the customer `id` on its own customer page, edits it (`type`, on the edit form) and saves
-// it: true when its save went through.
-inline bool editCustomerElsewhere(const QString &id, const std::function<void(CustomerDetailController &)> &type)
+// Runs `act` on the other station's own customer page of the customer `id`, once it is loaded: what `act` answers,
+// false when the page did not load.
+inline bool onOtherStationsCustomer(const QString &id, const std::function<bool(CustomerDetailController &)> &act)
 {
-    bool saved = false;
+    bool done = false;
     asOtherStation([&] {
         QVariantMap args;
         args.insert(customer_routes::argCustomerId, id);
         args.insert(customer_routes::argNextRoute, QString());
         CustomerDetailController page(args);
         page.onInit();
-        if (!waitUntil([&page] { return page.currentCustomer().has_value() && !page.isLoading(); }, 8000))
-            return;
+        if (waitUntil([&page] { return page.currentCustomer().has_value() && !page.isLoading(); }, 8000))
+            done = act(page);
+    });
+    return done;
+}
+
+// The other station edits the customer `id` on its own customer page (`type`, on its edit form) and saves it: true
+// when its save went through.
+inline bool editCustomerElsewhere(const QString &id, const std::function<void(CustomerDetailController &)> &type)
+{
+    return onOtherStationsCustomer(id, [&type](CustomerDetailController &page) {
         QCoro::waitFor(page._onLoadEditCustomer());
         type(page);
         const CustomerModel typed = page.editCustomer();
         QCoro::waitFor(page.onSaveCustomerPressed());
-        saved = !page.isSaving() && page.currentCustomer()
+        return !page.isSaving() && page.currentCustomer()
             && record_fields::sameIn(
                 *page.currentCustomer(), typed, customer_check::fields(), record_fields::Writer::Typed);
     });
-    return saved;
 }
 
-// The other station deletes the customer `id` from its own customer page: true when its delete went through.
+// The other station deletes the customer `id` from its own customer page: true once its delete has ended (the test
+// reads what the server holds).
 inline bool deleteCustomerElsewhere(const QString &id)
 {
-    bool deleted = false;
-    asOtherStation([&] {
-        QVariantMap args;
-        args.insert(customer_routes::argCustomerId, id);
-        args.insert(customer_routes::argNextRoute, QString());
-        CustomerDetailController page(args);
-        page.onInit();
-        if (!waitUntil([&page] { return page.currentCustomer().has_value() && !page.isLoading(); }, 8000))
-            return;
+    return onOtherStationsCustomer(id, [](CustomerDetailController &page) {
         QCoro::waitFor(page._onDeleteProcess(QString()));
-        deleted = !page.isDeleting();
+        return !page.isDeleting();
     });
-    return deleted;
 }
 
 // The other station, on a drawer of its own, refunds `amount` from the voucher of `code` on its own refund page: true

@@ -87,23 +87,15 @@ private Q_SLOTS:
             QVERIFY(page->changeElsewhere(QStringLiteral("note")));
         const QString noteThere = page->noteHeld();
 
-        QVERIFY(page->correct());
-        ui.finishSnackbars();
-        ui.snackbars.clear();
-        page->tryAgain();
-        QVERIFY(station->settle());
-        QVERIFY2(said(ui, "kept_post_changed_here_unsaved"), shownOn(ui));
-        ui.finishSnackbars();
-        ui.snackbars.clear();
-        const int saves = int(bo.requestsTo(page->savePath()).size());
-        page->tryAgain();
-        QVERIFY(station->settle());
+        int posted = -1;
+        correctAndTryTwice(*page, posted);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(posted, changedElsewhere ? 0 : 1);
         if (changedElsewhere) {
-            QCOMPARE(int(bo.requestsTo(page->savePath()).size()), saves);
             QVERIFY2(said(ui, "record_was_modified_on_other_devices"), shownOn(ui));
             QCOMPARE(page->records(), 0); // the correction is not on the server
         } else {
-            QCOMPARE(int(bo.requestsTo(page->savePath()).size()), saves + 1);
             QCOMPARE(page->records(), 1);
         }
         // What the other station wrote, or what was there, is what the server holds.
@@ -181,18 +173,11 @@ private Q_SLOTS:
         const double refunded = page->refundedFromTopUps();
         QCOMPARE(refunded, elsewhere == u"refund" ? 5.0 : 0.0);
 
-        QVERIFY(page->correct());
-        ui.finishSnackbars();
-        ui.snackbars.clear();
-        page->tryAgain();
-        QVERIFY(station->settle());
-        QVERIFY2(said(ui, "kept_post_changed_here_unsaved"), shownOn(ui));
-        ui.finishSnackbars();
-        ui.snackbars.clear();
-        const int saves = int(bo.requestsTo(page->savePath()).size());
-        page->tryAgain();
-        QVERIFY(station->settle());
-        QCOMPARE(int(bo.requestsTo(page->savePath()).size()), saves + (refused ? 0 : 1));
+        int posted = -1;
+        correctAndTryTwice(*page, posted);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(posted, refused ? 0 : 1);
         if (refused) {
             QVERIFY2(said(ui, "coupon_voucher_was_changed"), shownOn(ui));
             QCOMPARE(page->records(), 0); // the correction is not on the server
@@ -251,6 +236,25 @@ private Q_SLOTS:
     }
 
 private:
+    // The cashier corrects the form of the kept post and tries again twice: the first try carries the correction onto
+    // the record found and says so; `posted` is how many saves the second try posted.
+    void correctAndTryTwice(Page &page, int &posted)
+    {
+        FakeUi &ui = station->fakeUi();
+        QVERIFY(page.correct());
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        page.tryAgain();
+        QVERIFY(station->settle());
+        QVERIFY2(said(ui, "kept_post_changed_here_unsaved"), shownOn(ui));
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        const qsizetype saves = station->bo->requestsTo(page.savePath()).size();
+        page.tryAgain();
+        QVERIFY(station->settle());
+        posted = int(station->bo->requestsTo(page.savePath()).size() - saves);
+    }
+
     // The page's post committed, its answer lost and the check unable to read: kept. The server is readable again.
     void keep(Page &page, ServerLike &server)
     {
