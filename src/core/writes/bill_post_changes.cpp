@@ -268,7 +268,7 @@ std::vector<NewLine> pairNewLines(const Lines &posted, Lines &before, Lines &hel
         = [](const SaleProductModel &b, const SaleProductModel &p) { return isNew(b.id) && sameOrigin(b, p); };
     for (NewLine &line : lines) {
         line.was = before.take(*line.posted, [&unsaved](const SaleProductModel &b, const SaleProductModel &p) {
-            return unsaved(b, p) && b.created_date && p.created_date && b.created_date->msecsTo(*p.created_date) == 0;
+            return unsaved(b, p) && post_match::sameInstant(b.created_date, p.created_date);
         });
     }
     for (NewLine &line : lines) {

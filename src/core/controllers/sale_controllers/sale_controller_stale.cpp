@@ -309,8 +309,7 @@ void SaleController::adoptSavedCopy(const SaleModel &saved, const QString &title
             });
         const std::vector<const SaleProductModel *> typedOn = pairLines(posted->get_sale_products(),
             sale().get_sale_products(), [](const SaleProductModel &s, const SaleProductModel &p) {
-                return !isUnsavedLine(p)
-                    || (s.created_date && p.created_date && s.created_date->msecsTo(*p.created_date) == 0);
+                return !isUnsavedLine(p) || post_match::sameInstant(s.created_date, p.created_date);
             });
         for (std::size_t i = 0; i < heldLines.size(); ++i) {
             if (!then[i])

@@ -188,10 +188,6 @@ bool madeSince(const std::vector<CouponVoucherTransactionModel> &now, const std:
     return false;
 }
 
-} // namespace
-
-namespace {
-
 // The top-ups of `mine` paired with those of `theirs` that are the same top-up: a saved one by its id, an unsaved one
 // by `sameUnsaved`, one to one, first with one holding what it holds. -1 where none is.
 template <class SameUnsaved>
@@ -209,7 +205,7 @@ std::vector<int> pairTopUps(const std::vector<CouponVoucherTransactionModel> &mi
 // Two copies this station made of one unsaved top-up (the page's and the body it posted): made at the very moment.
 bool sameCopy(const CouponVoucherTransactionModel &a, const CouponVoucherTransactionModel &b)
 {
-    return isUnsaved(a) && a.created_date && b.created_date && a.created_date->msecsTo(*b.created_date) == 0;
+    return isUnsaved(a) && post_match::sameInstant(a.created_date, b.created_date);
 }
 
 // The server's top-ups paired with the posted ones: a saved one by its id, one the post made by what this station
