@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
+#include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
 #include "core/writes/record_write.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
 
@@ -33,6 +35,11 @@ bool isOfVoucher(const unsettled::Post &post, const QString &voucherId);
 
 // Found (the voucher as read) when the kept refund is on it.
 QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
+// What a refund writes on each top-up it takes from, each field marked by who may rewrite it (record_fields.h): the
+// voucher it is of; its refunded amount, grown by what each refund takes; and the marks of the working day, shift and
+// drawer, which the next refund of any drawer stamps with its own.
+const record_fields::Fields<CouponVoucherTransactionModel> &fields();
+
 // Whether the last check of a kept refund could not tell whether it went through (more went out of the voucher).
 bool cannotTell(const unsettled::Post &post);
 // Whether a kept refund names the voucher it was posted for and an amount.
