@@ -7,6 +7,7 @@
 #include "models/test_registry.h"
 
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -146,6 +147,33 @@ void applyAll(SaleModel &bill, const QString &changes)
         apply(bill, change.trimmed());
 }
 
+// Two lines of one product the same cashier added within one second (at .100 and .700), unsaved; on the server's
+// copy (`saved`) with ids of their own and the second they were made in, as a server keeping whole seconds has them.
+std::vector<SaleProductModel> twins(bool saved)
+{
+    std::vector<SaleProductModel> out;
+    for (const int ms : { 100, 700 }) {
+        SaleProductModel l
+            = lineOf(saved ? (ms == 100 ? QStringLiteral("m1") : QStringLiteral("m2")) : uuid::kEmpty, 204, 1, 5);
+        l.created_date = saved ? at(5) : at(5, ms);
+        out.push_back(l);
+    }
+    return out;
+}
+
+// Applies "first" or "second" twin changes: "voided", "quantity N".
+void applyToTwins(std::vector<SaleProductModel> &lines, const QString &changes)
+{
+    for (const QString &change : changes.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList words = change.trimmed().split(u' ');
+        SaleProductModel &l = lines.at(words.at(0) == u"first" ? 0 : 1);
+        if (words.at(1) == u"voided")
+            l.is_deleted = true;
+        else
+            l.quantity = words.at(2).toDouble();
+    }
+}
+
 } // namespace
 
 class TstBillPostChanges : public QObject
@@ -252,6 +280,58 @@ private Q_SLOTS:
         SaleModel server = before();
         applyAll(server, held);
         QCOMPARE(bill_changes::read(server, now, earlier, samePayment).holdsAll(), holdsAll);
+    }
+
+    // A kept post carried two lines of one product made by one cashier within the same second; the next press changed
+    // one of them, and another station changed or voided the other since. With the server keeping whole seconds both
+    // lines have the same origin, and a server may list them in either order: each line of the press is read in the
+    // server's line that stands for it, never in its twin.
+    void twinLinesAreReadEachInItsOwn_data()
+    {
+        QTest::addColumn<QString>("since"); // what this press changed on the twins after the kept post
+        QTest::addColumn<QString>("held"); // the twins as the server holds them
+        QTest::addColumn<bool>("reversed"); // the server lists the second twin first
+        QTest::addColumn<bool>("holdsAll");
+        for (const bool reversed : { false, true }) {
+            const char *order = reversed ? "listed the other way" : "listed as posted";
+            QTest::addRow("its quantity there, its twin voided elsewhere, %s", order)
+                << "second quantity 3"
+                << "second quantity 3; first voided" << reversed << true;
+            QTest::addRow("its quantity absent, its twin voided elsewhere, %s", order)
+                << "second quantity 3"
+                << "first voided" << reversed << false;
+            QTest::addRow("its quantity absent, its twin re-quantified elsewhere, %s", order)
+                << "second quantity 3"
+                << "first quantity 4" << reversed << false;
+            QTest::addRow("its quantity there, its twin re-quantified elsewhere, %s", order)
+                << "second quantity 3"
+                << "second quantity 3; first quantity 4" << reversed << true;
+        }
+    }
+    void twinLinesAreReadEachInItsOwn()
+    {
+        QFETCH(QString, since);
+        QFETCH(QString, held);
+        QFETCH(bool, reversed);
+        QFETCH(bool, holdsAll);
+        SaleModel earlier = before();
+        for (const SaleProductModel &l : twins(false))
+            earlier.get_sale_products().push_back(l);
+        SaleModel now = before();
+        std::vector<SaleProductModel> pressed = twins(false);
+        applyToTwins(pressed, since);
+        for (const SaleProductModel &l : pressed)
+            now.get_sale_products().push_back(l);
+        SaleModel server = before();
+        std::vector<SaleProductModel> stored = twins(true);
+        applyToTwins(stored, held);
+        if (reversed)
+            std::reverse(stored.begin(), stored.end());
+        for (const SaleProductModel &l : stored)
+            server.get_sale_products().push_back(l);
+        const bill_changes::Reading reading = bill_changes::read(server, now, earlier, samePayment);
+        QCOMPARE(reading.holdsAll(), holdsAll);
+        QCOMPARE(reading.wentThrough(), holdsAll);
     }
 
     // A line is this station's own by its product, moment and creator, and its station when both copies say one.

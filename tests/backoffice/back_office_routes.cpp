@@ -166,12 +166,8 @@ BackOffice::Reply BackOffice::builtIn(const Request &request)
         if (lp.startsWith(u"sale/cancelprintbill/"))
             return cancelPrintBill(lastSegment(p));
         if (lp == u"couponvoucher/refund") {
-            coupon_voucher_refund::Refund refund;
-            refund.voucherId = request.queryItem(QStringLiteral("id"));
-            refund.workingDayId = request.queryItem(QStringLiteral("rf_wd_id"));
-            refund.cashierShiftId = request.queryItem(QStringLiteral("rf_cs_id"));
-            refund.cashDrawerId = request.queryItem(QStringLiteral("rf_cd_id"));
-            refund.amount = request.queryItem(QStringLiteral("amount")).toDouble();
+            const coupon_voucher_refund::Refund refund
+                = coupon_voucher_refund::of([&request](const QString &name) { return request.queryItem(name); });
             if (const auto failure = coupon_voucher_refund::apply(m_store, refund))
                 return Reply::message(failure->message, failure->status);
             return Reply::json(true);

@@ -65,4 +65,15 @@ std::optional<Failure> apply(EntityStore &store, const Refund &refund)
     return std::nullopt;
 }
 
+Refund of(const std::function<QString(const QString &name)> &item)
+{
+    Refund refund;
+    refund.voucherId = item(QStringLiteral("id"));
+    refund.workingDayId = item(QStringLiteral("rf_wd_id"));
+    refund.cashierShiftId = item(QStringLiteral("rf_cs_id"));
+    refund.cashDrawerId = item(QStringLiteral("rf_cd_id"));
+    refund.amount = item(QStringLiteral("amount")).toDouble();
+    return refund;
+}
+
 } // namespace coupon_voucher_refund

@@ -3,6 +3,7 @@
 #include "entity_store.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // "CouponVoucher/Refund" as the server does it: the amount leaves the voucher's balance (its oldest top-ups
@@ -27,5 +28,8 @@ struct Failure
 };
 
 std::optional<Failure> apply(EntityStore &store, const Refund &refund);
+
+// The refund a request's query names: `item` gives each of its values by name.
+Refund of(const std::function<QString(const QString &name)> &item);
 
 } // namespace coupon_voucher_refund

@@ -70,7 +70,7 @@ public:
         return true;
     }
     // The cashier deletes the expense from the list, confirming it.
-    void pressDelete()
+    bool pressDelete() override
     {
         for (const ExpenseModel &e : page->expenseList()) {
             if (e.id.value_or(QString()).compare(kId(), Qt::CaseInsensitive) != 0)
@@ -82,11 +82,11 @@ public:
                         a.onPressed();
                 }
             }
-            return;
+            return true;
         }
+        return false;
     }
-    // The server holds the expense deleted, with the edit this page kept.
-    bool deleted() const
+    bool deletedWithEdit() const override
     {
         const Json *row = expenseRow();
         return row && has(*row, "is_deleted", true) && (m_field != u"note" || has(*row, "note", kNote));
@@ -187,6 +187,22 @@ public:
         m_amount = 9.75;
         drawer->onAmountValueChanged(QStringLiteral("9.75"));
         return true;
+    }
+    // The cashier deletes the movement from the statement, as listed there.
+    bool pressDelete() override
+    {
+        for (const CashDrawerAmountInfoModel &row : drawer->cashDrawerAmountInfos()) {
+            if (row.id.value_or(QString()).compare(DeleteMovementPage::kMovement, Qt::CaseInsensitive) == 0) {
+                drawer->_onApiDelete(row, QString());
+                return true;
+            }
+        }
+        return false;
+    }
+    bool deletedWithEdit() const override
+    {
+        const Json *row = movement();
+        return row && has(*row, "is_deleted", true) && records() == 1;
     }
 
 private:

@@ -174,6 +174,10 @@ public:
     virtual bool correctField(const QString &) { return false; }
     // The server holds the field corrected as it was typed.
     virtual bool holdsCorrection() const { return true; }
+    // The cashier deletes the record this page edits, from its list or page; false when the page deletes nothing.
+    virtual bool pressDelete() { return false; }
+    // The server holds that record deleted, with the edit this page made on it.
+    virtual bool deletedWithEdit() const { return false; }
 
 protected:
     BackOffice &bo() const { return *station.bo; }

@@ -2,7 +2,9 @@
 
 // The voucher pages of the lost-answer test: a top-up and a refund.
 
+#include "core/writes/post_match.h"
 #include "lost_answer_page.h"
+#include "other_station.h"
 
 namespace lost_answer_pages {
 
@@ -51,7 +53,9 @@ public:
             if (uuid::isEmpty(t->id.value_or(uuid::kEmpty)))
                 continue;
             const Json *held = rowOf(t->id.value_or(QString()));
-            if (!held || !has(*held, "top_up_amount", t->top_up_amount.value_or(0.0)))
+            if (!held || !has(*held, "top_up_amount", t->top_up_amount.value_or(0.0))
+                || !has(*held, "payment_type_id", t->payment_type_id.value_or(0))
+                || held->value("unlimited", false) != t->unlimited.value_or(false))
                 return false;
         }
         return true;
@@ -66,26 +70,74 @@ public:
     void pressOther() override { press(); }
     int otherRecords() const override { return topUpsOf(60.0); }
     bool endedAsSavedOther() const override { return endedAsSaved(); }
-    // Another station corrects the new top-up's amount.
+    // Another station corrects the new top-up's amount on its own voucher page.
     bool changeElsewhere(const QString &what) override
     {
-        Json *row = what == u"amount" ? newestRow(QStringLiteral("CouponVoucherTransaction"),
-                        [](const Json &t) {
-                            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
-                        })
-                                      : nullptr;
-        if (!row)
+        if (what != u"amount"
+            || !editTopUpElsewhere(
+                QStringLiteral("LA1"), kVoucher,
+                [](const CouponVoucherTransactionModel &t) {
+                    return !uuid::isEmpty(t.id.value_or(uuid::kEmpty))
+                        && post_match::sameAmount(t.top_up_amount.value_or(0.0), 50.0);
+                },
+                QStringLiteral("45")))
             return false;
         m_amount = 45.0;
-        (*row)["top_up_amount"] = m_amount;
-        (*row)["base_top_up_amount"] = m_amount;
         return true;
+    }
+    // What the voucher's top-ups together gave back, and what the voucher says was refunded.
+    double refundedFromTopUps() const
+    {
+        double refunded = 0;
+        for (const Json &t : bo().collection(QStringLiteral("CouponVoucherTransaction"))) {
+            if (has(t, "coupon_voucher_id", kVoucher.toStdString()))
+                refunded += t.value("refund_amount", 0.0);
+        }
+        return refunded;
+    }
+    double refundedFromVoucher() const
+    {
+        for (const Json &v : bo().collection(QStringLiteral("CouponVoucher"))) {
+            if (has(v, "id", kVoucher.toStdString()))
+                return v.value("total_refund_amount", 0.0);
+        }
+        return 0;
     }
     bool correct() override
     {
         m_amount = 60.0;
         type(QStringLiteral("60"));
         return true;
+    }
+    // One field of the top-up typed here, corrected on its row.
+    bool correctField(const QString &field) override
+    {
+        m_corrected = { field, Json() };
+        if (field == u"top_up_amount")
+            return correct();
+        if (field == u"payment_type_id") {
+            // Another payment type than the row's first.
+            const std::vector<PaymentTypeModel> types = CouponVoucherAddEditTransactionController::getPaymentTypes();
+            if (types.size() < 2)
+                return false;
+            onTypedRow([&types](CouponVoucherTransactionItemState &row) { row.onPaymentTypeSelectChanged(types[1]); });
+            m_corrected.second = *types[1].id;
+        } else if (field == u"unlimited") {
+            onTypedRow([](CouponVoucherTransactionItemState &row) { row.onUnlimitePressed(true); });
+            m_corrected.second = true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    bool holdsCorrection() const override
+    {
+        if (m_corrected.first.isEmpty() || m_corrected.first == u"top_up_amount")
+            return true;
+        const Json *row = newestRow(QStringLiteral("CouponVoucherTransaction"), [](const Json &t) {
+            return has(t, "coupon_voucher_id", kVoucher.toStdString()) && has(t, "top_up_amount", 50.0);
+        });
+        return row && has(*row, m_corrected.first.toStdString().c_str(), m_corrected.second);
     }
 
 private:
@@ -121,6 +173,11 @@ private:
     // The amount of the top-up typed on this page (not saved, or saved by this page's kept post), typed into its row.
     void type(const QString &amount)
     {
+        onTypedRow([&amount](CouponVoucherTransactionItemState &row) { row._onAmountValueChanged(amount); });
+    }
+    // `act` on the row of the top-up typed on this page.
+    void onTypedRow(const std::function<void(CouponVoucherTransactionItemState &)> &act)
+    {
         for (CouponVoucherTransactionModel *t : page->couponVoucherTransactions()) {
             const bool typedHere
                 = uuid::isEmpty(t->id.value_or(uuid::kEmpty)) || (m_typedAt && t->created_date == m_typedAt);
@@ -131,12 +188,13 @@ private:
                 CouponVoucherAddEditTransactionController::getPaymentTypes(), {},
                 [this](CouponVoucherTransactionModel &tr) { page->onValueTransactionChanged(tr); });
             row.initState();
-            row._onAmountValueChanged(amount);
+            act(row);
         }
         QTest::qWait(0);
     }
 
     double m_amount = 50.0;
+    std::pair<QString, Json> m_corrected;
     std::optional<DateTime> m_typedAt;
     QPointer<CouponVoucherAddEditTransactionController> page;
 };

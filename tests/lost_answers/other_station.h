@@ -7,8 +7,13 @@
 
 #include "core/app/app.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
+#include "core/controllers/coupon_voucher_controllers/coupon_voucher_transaction_item_state.h"
+#include "core/controllers/customer_controller/customer_detail_controller.h"
+#include "core/controllers/customer_controller/customer_routes.h"
 #include "core/controllers/expense_controllers/expense_controller.h"
+#include "core/writes/records/customer_check.h"
 #include "core/writes/unsettled_posts.h"
 #include "lost_answer_page.h"
 
@@ -144,6 +149,76 @@ inline bool deleteMovementElsewhere(const QString &id)
         id, movementsOf, [](CashDrawerController &page, const CashDrawerAmountInfoModel &row) {
             return QCoro::waitFor(page._onApiDelete(row, QString()));
         });
+}
+
+// The other station opens the voucher `voucherId` (of `code`) on its own voucher page, types `amount` on the top-up
+// `which` picks and saves the voucher: true when its save went through.
+inline bool editTopUpElsewhere(const QString &code, const QString &voucherId,
+    const std::function<bool(const CouponVoucherTransactionModel &)> &which, const QString &amount)
+{
+    bool saved = false;
+    asOtherStation([&] {
+        CouponVoucherAddEditTransactionController page(code, voucherId);
+        page.onInit();
+        if (!waitUntil([&page] { return !page.isLoading(); }, 8000))
+            return;
+        for (CouponVoucherTransactionModel *t : page.couponVoucherTransactions()) {
+            if (!which(*t))
+                continue;
+            CouponVoucherTransactionItemState row(t, page.activeTransactionCount(),
+                CouponVoucherAddEditTransactionController::getPaymentTypes(), {},
+                [&page](CouponVoucherTransactionModel &tr) { page.onValueTransactionChanged(tr); });
+            row.initState();
+            row._onAmountValueChanged(amount);
+            QTest::qWait(0);
+            QCoro::waitFor(page.onSavePressed());
+            saved = page.isChanged() && !page.isPosting();
+            return;
+        }
+    });
+    return saved;
+}
+
+// Runs `act` on the other station's own customer page of the customer `id`, once it is loaded: what `act` answers,
+// false when the page did not load.
+inline bool onOtherStationsCustomer(const QString &id, const std::function<bool(CustomerDetailController &)> &act)
+{
+    bool done = false;
+    asOtherStation([&] {
+        QVariantMap args;
+        args.insert(customer_routes::argCustomerId, id);
+        args.insert(customer_routes::argNextRoute, QString());
+        CustomerDetailController page(args);
+        page.onInit();
+        if (waitUntil([&page] { return page.currentCustomer().has_value() && !page.isLoading(); }, 8000))
+            done = act(page);
+    });
+    return done;
+}
+
+// The other station edits the customer `id` on its own customer page (`type`, on its edit form) and saves it: true
+// when its save went through.
+inline bool editCustomerElsewhere(const QString &id, const std::function<void(CustomerDetailController &)> &type)
+{
+    return onOtherStationsCustomer(id, [&type](CustomerDetailController &page) {
+        QCoro::waitFor(page._onLoadEditCustomer());
+        type(page);
+        const CustomerModel typed = page.editCustomer();
+        QCoro::waitFor(page.onSaveCustomerPressed());
+        return !page.isSaving() && page.currentCustomer()
+            && record_fields::sameIn(
+                *page.currentCustomer(), typed, customer_check::fields(), record_fields::Writer::Typed);
+    });
+}
+
+// The other station deletes the customer `id` from its own customer page: true once its delete has ended (the test
+// reads what the server holds).
+inline bool deleteCustomerElsewhere(const QString &id)
+{
+    return onOtherStationsCustomer(id, [](CustomerDetailController &page) {
+        QCoro::waitFor(page._onDeleteProcess(QString()));
+        return !page.isDeleting();
+    });
 }
 
 // The other station, on a drawer of its own, refunds `amount` from the voucher of `code` on its own refund page: true

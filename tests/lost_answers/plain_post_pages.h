@@ -61,8 +61,6 @@ public:
         // The station's shift is closed before its day: a shift still open refuses the day's close.
         if (const Json *shift = rowOf(bo(), QStringLiteral("CashierShift"), close_fixture::kShift))
             (*const_cast<Json *>(shift))["is_closed"] = true;
-        bo().setProcedure(QStringLiteral("sp_get_cash_drawer_amount_info"),
-            Json::array({ close_fixture::movement("Starting Amount", 100, 1), close_fixture::pendingRow(0) }));
         ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
         page = loaded<CloseWorkingDayController>(10000);
         return page;
@@ -312,6 +310,18 @@ public:
     {
         return page && page->currentCustomer() && page->currentCustomer()->phone_1 == kPhone
             && saidSaved(ui(), "save_success");
+    }
+    // The cashier deletes the customer from its page.
+    bool pressDelete() override
+    {
+        if (!page)
+            return false;
+        page->_onDeleteProcess(QString());
+        return true;
+    }
+    bool deletedWithEdit() const override
+    {
+        return isDeletedRow(bo(), QStringLiteral("Customer"), kCustomer) && done();
     }
 };
 

@@ -87,23 +87,15 @@ private Q_SLOTS:
             QVERIFY(page->changeElsewhere(QStringLiteral("note")));
         const QString noteThere = page->noteHeld();
 
-        QVERIFY(page->correct());
-        ui.finishSnackbars();
-        ui.snackbars.clear();
-        page->tryAgain();
-        QVERIFY(station->settle());
-        QVERIFY2(said(ui, "kept_post_changed_here_unsaved"), shownOn(ui));
-        ui.finishSnackbars();
-        ui.snackbars.clear();
-        const int saves = int(bo.requestsTo(page->savePath()).size());
-        page->tryAgain();
-        QVERIFY(station->settle());
+        int posted = -1;
+        correctAndTryTwice(*page, posted);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(posted, changedElsewhere ? 0 : 1);
         if (changedElsewhere) {
-            QCOMPARE(int(bo.requestsTo(page->savePath()).size()), saves);
             QVERIFY2(said(ui, "record_was_modified_on_other_devices"), shownOn(ui));
             QCOMPARE(page->records(), 0); // the correction is not on the server
         } else {
-            QCOMPARE(int(bo.requestsTo(page->savePath()).size()), saves + 1);
             QCOMPARE(page->records(), 1);
         }
         // What the other station wrote, or what was there, is what the server holds.
@@ -111,11 +103,30 @@ private Q_SLOTS:
         QCOMPARE(page->made(), made);
     }
 
-    // A delete pressed while an edit of the same expense is kept: the edit is read back first (it went through), and
-    // then the delete is posted: the expense ends deleted, never left on the server as a success.
+    // A delete pressed while an edit of the same record is kept (its edit kept under the record's kind, or under
+    // another than its delete's): the edit is read back first (it went through), and then the delete is posted: the
+    // record ends deleted, never left on the server as a success, and nothing stays kept.
+    void aDeleteAfterAKeptEditIsPosted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("keptKinds");
+        QTest::newRow("expense") << "expense" << QStringList { QStringLiteral("expense") };
+        QTest::newRow("cash in") << "cash in"
+                                 << QStringList { QStringLiteral("cash_drawer"), QStringLiteral("cash_drawer_delete") };
+        QTest::newRow("customer") << "customer"
+                                  << QStringList { QStringLiteral("customer_edit"), QStringLiteral("customer_delete") };
+    }
     void aDeleteAfterAKeptEditIsPosted()
     {
-        auto page = std::make_unique<ExpenseEditPage>(*station, QStringLiteral("note"));
+        QFETCH(QString, kind);
+        QFETCH(QStringList, keptKinds);
+        std::unique_ptr<Page> page;
+        if (kind == u"expense")
+            page = std::make_unique<ExpenseEditPage>(*station, QStringLiteral("note"));
+        else if (kind == u"cash in")
+            page = std::make_unique<MovementEditPage>(*station, QStringLiteral("note"));
+        else
+            page = std::make_unique<EditCustomerPage>(*station);
         QVERIFY(page->prepare());
         QVERIFY(page->open() && station->settle());
         BackOffice &bo = *station->bo;
@@ -123,11 +134,60 @@ private Q_SLOTS:
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
         keep(*page, server);
 
-        page->pressDelete();
+        QVERIFY(page->pressDelete());
         QVERIFY(station->settle());
         QVERIFY2(saidSaved(ui, "kept_post_saved"), shownOn(ui));
-        QVERIFY2(page->deleted(), shownOn(ui));
-        QVERIFY(unsettled::all(QStringLiteral("expense")).empty());
+        QVERIFY2(page->deletedWithEdit(), shownOn(ui));
+        for (const QString &kept : keptKinds)
+            QVERIFY2(unsettled::all(kept).empty(), qPrintable(kept));
+    }
+
+    // A new top-up kept (committed, answer lost, the check unable to read), then the voucher changed on another drawer
+    // by the terminal's own pages: a refund taken from it, or the new top-up's amount corrected; the cashier corrects
+    // the amount here meanwhile. The next press finds the save and carries the correction onto the voucher as the
+    // server holds it; the press after posts it over what the other drawer did (a refund stays refunded), or, where
+    // that drawer changed the same top-up, is refused as a change elsewhere and leaves the other drawer's amount.
+    void aTopUpCorrectionNeverWritesOverTheVoucherElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nobody else") << "" << false;
+        QTest::newRow("refunded on another drawer") << "refund" << false;
+        QTest::newRow("its amount corrected on another station") << "amount" << true;
+    }
+    void aTopUpCorrectionNeverWritesOverTheVoucherElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, refused);
+        auto page = std::make_unique<TopUpPage>(*station);
+        QVERIFY(page->prepare());
+        QVERIFY(page->open() && station->settle());
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        keep(*page, server);
+        if (elsewhere == u"refund")
+            QVERIFY(refundElsewhere(*station, QStringLiteral("LA1"), QStringLiteral("5")));
+        else if (elsewhere == u"amount")
+            QVERIFY(page->changeElsewhere(elsewhere));
+        const double refunded = page->refundedFromTopUps();
+        QCOMPARE(refunded, elsewhere == u"refund" ? 5.0 : 0.0);
+
+        int posted = -1;
+        correctAndTryTwice(*page, posted);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(posted, refused ? 0 : 1);
+        if (refused) {
+            QVERIFY2(said(ui, "coupon_voucher_was_changed"), shownOn(ui));
+            QCOMPARE(page->records(), 0); // the correction is not on the server
+        } else {
+            QCOMPARE(page->records(), 1);
+        }
+        // One top-up made, and what was refunded elsewhere stays refunded.
+        QCOMPARE(page->made(), 3);
+        QCOMPARE(page->refundedFromTopUps(), refunded);
+        QCOMPARE(page->refundedFromVoucher(), refunded);
     }
 
     // A refund kept with its outcome unknown, then another drawer refunds from the same voucher: the server moves the
@@ -176,6 +236,25 @@ private Q_SLOTS:
     }
 
 private:
+    // The cashier corrects the form of the kept post and tries again twice: the first try carries the correction onto
+    // the record found and says so; `posted` is how many saves the second try posted.
+    void correctAndTryTwice(Page &page, int &posted)
+    {
+        FakeUi &ui = station->fakeUi();
+        QVERIFY(page.correct());
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        page.tryAgain();
+        QVERIFY(station->settle());
+        QVERIFY2(said(ui, "kept_post_changed_here_unsaved"), shownOn(ui));
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        const qsizetype saves = station->bo->requestsTo(page.savePath()).size();
+        page.tryAgain();
+        QVERIFY(station->settle());
+        posted = int(station->bo->requestsTo(page.savePath()).size() - saves);
+    }
+
     // The page's post committed, its answer lost and the check unable to read: kept. The server is readable again.
     void keep(Page &page, ServerLike &server)
     {

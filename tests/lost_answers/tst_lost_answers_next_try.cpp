@@ -3,6 +3,7 @@
 #include "core/writes/records/customer_check.h"
 #include "core/writes/records/drawer_check.h"
 #include "core/writes/records/expense_check.h"
+#include "core/writes/records/voucher_check.h"
 #include "lost_answer_table.h"
 #include "models/test_registry.h"
 
@@ -46,6 +47,12 @@ private Q_SLOTS:
         corrected("cash deposit", typed(drawer_check::movementFields()));
         corrected("counted cash", typed(drawer_check::countFields()));
         corrected("working day", typed(drawer_check::countFields()));
+        QStringList onTheRow;
+        for (const QString &field : typed(voucher_check::topUpFields())) {
+            if (field != u"is_deleted") // a top-up taken off is no correction of it
+                onTheRow << field;
+        }
+        corrected("top-up", onTheRow);
         QStringList onTheForm;
         for (const QString &field : typed(customer_check::fields())) {
             if (CustomerPage::onTheForm().contains(field))

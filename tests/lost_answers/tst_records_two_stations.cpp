@@ -7,13 +7,17 @@
 // station's refund in the meantime is never taken for it.
 
 #include "core/services/api_service/api.h"
+#include "core/writes/records/refund_check.h"
 #include "coupon_voucher_refund.h"
 #include "lost_answer_pages.h"
 #include "lost_answer_test.h"
 #include "models/test_registry.h"
+#include "other_station.h"
 #include "plain_post_pages.h"
 #include "two_station_pages.h"
 
+#include <QUrl>
+#include <QUrlQuery>
 #include <memory>
 
 using namespace lost_answer_pages;
@@ -39,16 +43,14 @@ private Q_SLOTS:
         BackOffice &bo = *station->bo;
         FakeUi &ui = station->fakeUi();
         const std::string otherPhone = "011 999 888";
-        for (Json &row : bo.collection(QStringLiteral("Customer"))) {
-            if (row.value("id", Json()) != Json(kCustomer.toStdString()))
-                continue;
-            if (elsewhere == u"phone") {
-                row["phone_1"] = otherPhone;
-                row["last_modified_date"] = "2026-01-15T09:31:00.000";
-            } else if (elsewhere == u"deleted") {
-                row["is_deleted"] = true;
-            }
-        }
+        // The other station's own customer page, a minute later.
+        station->clock.advance(std::chrono::minutes(1));
+        if (elsewhere == u"phone")
+            QVERIFY(editCustomerElsewhere(kCustomer, [&otherPhone](CustomerDetailController &other) {
+                other.onPhone1ValueChanged(QString::fromStdString(otherPhone));
+            }));
+        else if (elsewhere == u"deleted")
+            QVERIFY(deleteCustomerElsewhere(kCustomer));
         bo.clear();
         ui.snackbars.clear();
 
@@ -155,8 +157,10 @@ private Q_SLOTS:
         }
         QVERIFY(cashOut);
         const QString id = QString::fromStdString((*cashOut)["id"].get<std::string>());
+        // Deleted on the other station's own drawer page. A correction there is refused once the shift is closed (as
+        // it is before its day closes), so the correction stands for one made on the server's side.
         if (deleted)
-            (*cashOut)["is_deleted"] = true;
+            QVERIFY(deleteMovementElsewhere(id));
         else
             (*cashOut)["amount"] = 7.0;
         bo.clear();
@@ -207,17 +211,26 @@ private Q_SLOTS:
         };
         const auto count
             = [&bo] { return countRows(bo, QStringLiteral("CouponVoucherRefund"), [](const Json &) { return true; }); };
-        // Another station's refund reaches the server as this one's does, before it is done.
+        // Another station's refund of the same amount, as the terminal's refund write posts it for a drawer of its own
+        // in the same shift, reaches the server as this one's does, before it is done.
         QMetaObject::Connection elsewhere;
         if (other) {
-            elsewhere = QObject::connect(&bo, &BackOffice::requestReceived, [&bo, path](const BackOffice::Request &r) {
-                if (r.path.compare(path, Qt::CaseInsensitive) != 0)
-                    return;
-                coupon_voucher_refund::apply(bo.store(),
-                    { coupon_voucher_fixture::kVoucher, QStringLiteral("da000002-0000-4000-8000-000000000002"),
-                        QStringLiteral("c5000002-0000-4000-8000-000000000002"),
-                        QStringLiteral("cd000002-0000-4000-8000-000000000002"), 10.0 });
-            });
+            CashierShiftModel theirs = App::currentCashierShift;
+            theirs.cash_drawer_id = kOtherDrawer;
+            const QString posted = refund_check::refundWrite(QString(),
+                refund_check::pathOf(
+                    coupon_voucher_fixture::kVoucher, theirs, App::currentWorkingDay.id.value_or(QString()), 10.0),
+                CouponVoucherModel {}, record_write::formKey(), QString())
+                                       .path;
+            elsewhere = QObject::connect(
+                &bo, &BackOffice::requestReceived, [&bo, path, posted](const BackOffice::Request &r) {
+                    if (r.path.compare(path, Qt::CaseInsensitive) != 0)
+                        return;
+                    const QUrlQuery query(QUrl(posted).query());
+                    coupon_voucher_refund::apply(bo.store(), coupon_voucher_refund::of([&query](const QString &name) {
+                        return query.queryItemValue(name);
+                    }));
+                });
         }
         QVERIFY(scan());
         API::setTimeout(600ms);

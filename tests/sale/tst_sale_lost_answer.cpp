@@ -208,6 +208,51 @@ private Q_SLOTS:
         QVERIFY(!onSaleScreen());
     }
 
+    // Two lines of one product added by the cashier within one second, kept with the bill (a server keeping whole
+    // seconds gives both the same moment), then a quantity typed on one of them: the next press finds the bill and
+    // keeps what was typed on that line, never on its twin; the press after that saves it on that line alone.
+    void twinLinesKeepWhatWasTypedOnEach_data()
+    {
+        QTest::addColumn<int>("typedOn"); // the line typed on after the kept post: 0 the first, 1 the second
+        QTest::newRow("the first") << 0;
+        QTest::newRow("the second") << 1;
+    }
+    void twinLinesKeepWhatWasTypedOnEach()
+    {
+        QFETCH(int, typedOn);
+        station->clock.set(DateTime::local(2024, 6, 1, 10, 0, 0, 100));
+        bo().setTimePrecision(BackOffice::TimePrecision::WholeSeconds);
+        const Road road = submitNewBill(false);
+        addQueuedLine(c, 101);
+        c->sale.update([](SaleModel &b) {
+            b.get_sale_products()[0].created_date = DateTime::local(2024, 6, 1, 10, 0, 0, 100);
+            b.get_sale_products()[1].created_date = DateTime::local(2024, 6, 1, 10, 0, 0, 700);
+        });
+        noteBillsBefore();
+        pressKeptUnchecked(road);
+        QVERIFY(c->hasUnsettledSave());
+        c->sale.update([typedOn](SaleModel &b) { b.get_sale_products()[std::size_t(typedOn)].quantity = 3; });
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+
+        run(c->onSubmitPressed());
+        settle();
+        ui().finishSnackbars();
+        QCOMPARE(aimedPosts, 1);
+        QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found_changed_here"))));
+        QCOMPARE(contents(c->sale()), typedOn == 0 ? QStringLiteral("101:3 101:1") : QStringLiteral("101:1 101:3"));
+
+        run(c->onSubmitPressed());
+        settle();
+        QCOMPARE(newBills().size(), 1);
+        const Json stored = station->storedBill(str(newBills()[0]["id"]));
+        QCOMPARE(linesOf(stored, 101), 2);
+        double total = 0;
+        for (const Json &l : stored["sale_products"])
+            total += l["quantity"].get<double>();
+        QCOMPARE(total, 4.0);
+    }
+
     // While the server is asked, the controller itself starts no post of the bill and does not leave it.
     void noPostStartsWhileTheServerIsAsked()
     {

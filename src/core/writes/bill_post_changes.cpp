@@ -2,10 +2,12 @@
 
 #include "core/models/uuid.h"
 #include "core/writes/bill_fields.h"
+#include "core/writes/post_match.h"
 
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace bill_changes {
@@ -127,14 +129,78 @@ void readLine(Reading &r, const SaleProductModel *now, const SaleProductModel &p
     }
 }
 
-// The same line on two copies of the bill: a saved one by its id, one made here by its origin.
-const SaleProductModel *sameLineIn(const std::vector<SaleProductModel> &lines, const SaleProductModel &line)
+// A posted line made since the copy the post was made from, with what stands for it there (`was`, a line an earlier
+// post of the bill already carried unsaved) and on the server (`now`).
+struct NewLine
 {
-    for (const SaleProductModel &l : lines) {
-        if (!isNew(l.id) && !isNew(line.id) ? sameId(l.id, line.id) : sameOrigin(l, line))
-            return &l;
+    const SaleProductModel *posted = nullptr;
+    const SaleProductModel *was = nullptr;
+    const SaleProductModel *now = nullptr;
+};
+
+bool sameState(const SaleProductModel &a, const SaleProductModel &b)
+{
+    return isVoided(a) == isVoided(b) && sameLineFields(a, b);
+}
+
+// The order in which new lines choose their server's line: those the post changed since an earlier post first (what
+// they changed is what is read), then the lines it added, then those it carried as they were.
+int rankOf(const NewLine &line)
+{
+    if (!line.was)
+        return 1;
+    return sameState(*line.posted, *line.was) ? 2 : 0;
+}
+
+// Pairs each new line of the post with its line before the post and on the server. Lines of one product made by one
+// cashier within the same second have the same origin at the server's precision: they are paired one to one, by what
+// the server's line holds first (as posted, or as before the post), so that a twin changed elsewhere is never read for
+// the line.
+std::vector<NewLine> pairNewLines(const Lines &posted, Lines &before, Lines &held)
+{
+    std::vector<NewLine> lines;
+    for (const SaleProductModel &line : posted.all()) {
+        if (isNew(line.id))
+            lines.push_back(NewLine { &line });
     }
-    return nullptr;
+    // The copy before is this station's own: its line was made at the very moment, where the server's may be a second
+    // off.
+    const auto unsaved
+        = [](const SaleProductModel &b, const SaleProductModel &p) { return isNew(b.id) && sameOrigin(b, p); };
+    for (NewLine &line : lines) {
+        line.was = before.take(*line.posted, [&unsaved](const SaleProductModel &b, const SaleProductModel &p) {
+            return unsaved(b, p) && post_match::sameInstant(b.created_date, p.created_date);
+        });
+    }
+    for (NewLine &line : lines) {
+        if (!line.was)
+            line.was = before.take(*line.posted, unsaved);
+    }
+    std::stable_sort(
+        lines.begin(), lines.end(), [](const NewLine &a, const NewLine &b) { return rankOf(a) < rankOf(b); });
+    // Product by product: a line is only ever its own product's.
+    std::unordered_map<qint64, std::vector<NewLine *>> byProduct;
+    for (NewLine &line : lines)
+        byProduct[line.posted->product_id ? qint64(*line.posted->product_id) : std::numeric_limits<qint64>::min()]
+            .push_back(&line);
+    for (auto &[product, mine] : byProduct) {
+        const std::vector<std::size_t> candidates = held.untakenOf(*mine.front()->posted);
+        const std::vector<int> pair = post_match::pairUp(
+            mine, candidates,
+            [&held](std::size_t h, const NewLine *line) { return sameOrigin(held.all()[h], *line->posted); },
+            [&held](std::size_t h, const NewLine *line) {
+                const SaleProductModel &now = held.all()[h];
+                return sameState(now, *line->posted) || (line->was && sameState(now, *line->was));
+            });
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            if (pair[i] < 0)
+                continue;
+            const std::size_t h = candidates[std::size_t(pair[i])];
+            held.setTaken(h);
+            mine[i]->now = &held.all()[h];
+        }
+    }
+    return lines;
 }
 
 } // namespace
@@ -159,6 +225,18 @@ const SaleProductModel *Lines::byId(const std::optional<QString> &id) const
         return nullptr;
     const auto it = m_byId.constFind(idKey(*id));
     return it == m_byId.constEnd() ? nullptr : &m_lines[*it];
+}
+
+std::vector<std::size_t> Lines::untakenOf(const SaleProductModel &line) const
+{
+    std::vector<std::size_t> out;
+    if (const auto product = m_byProduct.find(productOf(line)); product != m_byProduct.end()) {
+        for (const std::size_t i : product->second) {
+            if (!m_taken[i])
+                out.push_back(i);
+        }
+    }
+    return out;
 }
 
 qint64 Lines::productOf(const SaleProductModel &line)
@@ -210,22 +288,20 @@ Reading read(const SaleModel &held, const SaleModel &posted, const SaleModel &be
     }
 
     for (const SaleProductModel &line : postedLines.all()) {
-        if (!isNew(line.id)) {
-            const SaleProductModel *now = heldLines.byId(line.id);
-            if (const SaleProductModel *was = beforeLines.byId(line.id))
-                readLine(r, now, line, *was);
-            else // moved in from another bill
-                note(r, now ? Seen::There : Seen::Absent, true);
+        if (isNew(line.id))
             continue;
-        }
-        const SaleProductModel *now = heldLines.take(line, sameOrigin);
-        // A line an earlier post of the same bill already carried unsaved: only what changed since counts.
-        const SaleProductModel *was = beforeLines.take(
-            line, [](const SaleProductModel &b, const SaleProductModel &p) { return isNew(b.id) && sameOrigin(b, p); });
-        if (was && now)
+        const SaleProductModel *now = heldLines.byId(line.id);
+        if (const SaleProductModel *was = beforeLines.byId(line.id))
             readLine(r, now, line, *was);
-        else
+        else // moved in from another bill
             note(r, now ? Seen::There : Seen::Absent, true);
+    }
+    for (const NewLine &line : pairNewLines(postedLines, beforeLines, heldLines)) {
+        // A line an earlier post of the same bill already carried unsaved: only what changed since counts.
+        if (line.was && line.now)
+            readLine(r, line.now, *line.posted, *line.was);
+        else
+            note(r, line.now ? Seen::There : Seen::Absent, true);
     }
 
     const std::vector<SalePaymentModel> heldPayments = livePayments(held);
@@ -294,13 +370,29 @@ Carried carryTypedSince(SaleModel &held, const SaleModel &posted, const SaleMode
     std::vector<const bill_fields::Header *> headerChanges;
     Carried carried;
     std::vector<SaleProductModel> &heldLines = held.get_sale_products();
-    for (const SaleProductModel &then : posted.get_sale_products()) {
+    const std::vector<SaleProductModel> &postedLines = posted.get_sale_products();
+    const std::vector<SaleProductModel> &typedLines = typed.get_sale_products();
+    // The same line on two copies: a saved one by its id, one made here by its origin. Twins (one product, one
+    // cashier, one second) are paired one to one: with the server's line still holding what was posted first, and with
+    // the screen's very line (both this station's copies, made at the same millisecond).
+    const auto sameLine = [](const SaleProductModel &a, const SaleProductModel &b) {
+        return !isNew(a.id) && !isNew(b.id) ? sameId(a.id, b.id) : sameOrigin(a, b);
+    };
+    const std::vector<int> heldOf = post_match::pairUp(
+        postedLines, heldLines, sameLine, [](const SaleProductModel &h, const SaleProductModel &p) {
+            return isVoided(h) == isVoided(p) && sameLineFields(h, p);
+        });
+    const std::vector<int> typedOf = post_match::pairUp(
+        postedLines, typedLines, sameLine, [](const SaleProductModel &t, const SaleProductModel &p) {
+            return !isNew(p.id) || post_match::sameInstant(t.created_date, p.created_date);
+        });
+    for (std::size_t i = 0; i < postedLines.size(); ++i) {
+        const SaleProductModel &then = postedLines[i];
         // A line no longer on the screen at all was never saved there: the screen took it off as unsent.
-        const SaleProductModel *now = sameLineIn(typed.get_sale_products(), then);
-        if (!now)
+        if (typedOf[i] < 0)
             continue;
-        const SaleProductModel *found = sameLineIn(heldLines, then);
-        SaleProductModel *line = found ? &heldLines[std::size_t(found - heldLines.data())] : nullptr;
+        const SaleProductModel *now = &typedLines[std::size_t(typedOf[i])];
+        SaleProductModel *line = heldOf[i] < 0 ? nullptr : &heldLines[std::size_t(heldOf[i])];
         for (const bill_fields::Line &field : bill_fields::lines()) {
             if (field.by != By::Edit || field.same(then, *now) || (line && field.same(*line, *now)))
                 continue;

@@ -41,6 +41,8 @@ public:
     const SaleProductModel *byId(const std::optional<QString> &id) const;
     // Marks the line at `index` taken: take() never gives it.
     void setTaken(std::size_t index) { m_taken[index] = true; }
+    // The indexes of the lines of `line`'s product not yet taken.
+    std::vector<std::size_t> untakenOf(const SaleProductModel &line) const;
     // The first line not yet taken that `same` matches, marked taken; null when none does. `same` holds only for
     // lines of one product.
     template <class Same> const SaleProductModel *take(const SaleProductModel &wanted, Same same)

@@ -13,6 +13,11 @@ bool sameMoment(const std::optional<DateTime> &a, const std::optional<DateTime> 
     return std::llabs(a->msecsTo(*b)) < kMomentToleranceMs;
 }
 
+bool sameInstant(const std::optional<DateTime> &a, const std::optional<DateTime> &b)
+{
+    return a && b && a->isValid() && b->isValid() && a->msecsTo(*b) == 0;
+}
+
 QString trimmed(const std::optional<QString> &text)
 {
     return text.value_or(QString()).trimmed();

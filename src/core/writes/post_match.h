@@ -21,6 +21,9 @@ inline constexpr qint64 kMomentToleranceMs = 1000;
 
 // Both absent, or both there and less than the tolerance apart.
 bool sameMoment(const std::optional<DateTime> &a, const std::optional<DateTime> &b);
+// Both there and the very same millisecond: two copies this station holds of one thing it made (a form's and the body
+// it posted), where no server's precision comes between them.
+bool sameInstant(const std::optional<DateTime> &a, const std::optional<DateTime> &b);
 
 // Money within half the currency's smallest unit (money_precision.h): the same rule that decides a balance.
 using money_precision::sameAmount;

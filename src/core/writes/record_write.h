@@ -153,6 +153,17 @@ template <class T> struct Write
     // found, it is told and the press goes on, made over the record found (`body` may be made anew from it); nothing
     // when every kept post stands for it.
     std::function<bool(const writes::Outcome<T> &earlier, std::optional<QString> &body)> goesOnAfter;
+    // An edit of this record kept under another kind than this press's (a delete pressed after an edit of the same
+    // record was kept): settled first, by its own check, before this press's own kept post is looked at; found, the
+    // press goes on over the record it left (goesOnAfter), as with an edit kept under the press's own kind; not
+    // readable, nothing is posted.
+    struct KeptEdit
+    {
+        QString kind;
+        unsettled::CheckOf<T> check;
+        unsettled::ReadsAsPost readsAsPost;
+    };
+    std::optional<KeptEdit> keptEdit;
 
     static Write of(QString title, QString kind, QString key, QString path)
     {
@@ -353,13 +364,24 @@ template <class T> QCoro::Task<writes::Outcome<T>> detail::steps(Write<T> w)
     // of other forms are settled and told; they do not stand for this one.
     auto body = std::make_shared<std::optional<QString>>(w.body);
     s.settle = [w, body]() -> QCoro::Task<std::optional<writes::Outcome<T>>> {
-        auto settling = settleKept<T>(w);
-        if (std::optional<writes::Outcome<T>> earlier = co_await settling) {
-            const bool goesOn
-                = earlier->kind == writes::Ended::Earlier && w.goesOnAfter && w.goesOnAfter(*earlier, *body);
-            if (!goesOn)
+        // A kept post this press does not stand for: found, the press goes on over what it left.
+        const auto goesOn = [&w, &body](const writes::Outcome<T> &earlier) {
+            return earlier.kind == writes::Ended::Earlier && w.goesOnAfter && w.goesOnAfter(earlier, *body);
+        };
+        if (w.keptEdit) {
+            Write<T> edit = w;
+            edit.kind = w.keptEdit->kind;
+            edit.check = w.keptEdit->check;
+            edit.readsAsPost = w.keptEdit->readsAsPost;
+            auto settlingEdit = settleKept<T>(std::move(edit));
+            if (std::optional<writes::Outcome<T>> earlier = co_await settlingEdit; earlier && !goesOn(*earlier))
                 co_return earlier;
         }
+        // This press's own kept post stands for it, unless the edit is kept under the press's own kind (goesOnAfter
+        // tells them apart).
+        auto settling = settleKept<T>(w);
+        if (std::optional<writes::Outcome<T>> earlier = co_await settling; earlier && (w.keptEdit || !goesOn(*earlier)))
+            co_return earlier;
         if (w.others) {
             auto others = settleOthers<T>(w.kind, w.key, w.title, w.check, w.others, w.foundEarlier, w.readsAsPost);
             co_await others;

@@ -61,8 +61,8 @@ private:
     static void refreshVoucherList();
     QString saveTitle() const;
     void afterSaved();
-    // A save of this page that went through: afterSaved, or, when the page holds what was typed since it was posted,
-    // the page takes the saved voucher and keeps what was typed, unsaved, for the next press to post over it.
+    // A save of this page that went through: afterSaved, or, when the write carried what was typed on the page since
+    // it was posted, the page takes the voucher found with that on it, unsaved, for the next press to post over it.
     void savedOrCarried(const writes::Outcome<CouponVoucherModel> &written);
     // Reads a saved voucher again before its balances are written back; when it changed since the page read it, the
     // page reads it again (keeping the top-ups typed and not saved) and says so: the post is refused.

@@ -10,11 +10,11 @@
 #include "core/reads/coupon_voucher_read.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/record_write.h"
-#include "core/writes/post_match.h"
 #include "core/writes/records/voucher_check.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <algorithm>
 
 // GCC 12 warns that this file's coroutine frames hold types of this file alone (-Wsubobject-linkage). A frame is
 // the compiler's own and never seen by another file: the warning is false, and silenced here only.
@@ -47,14 +47,17 @@ QCoro::Task<void> CouponVoucherAddEditTransactionController::onSavePressed()
         co_return;
     // A save of this page whose outcome is not known is settled before anything is checked, by what was posted:
     // found, it was the save.
-    auto settling = record_write::settleKept(saveWrite());
-    const std::optional<writes::Outcome<CouponVoucherModel>> earlier = co_await settling;
+    const record_write::Write<CouponVoucherModel> kept = saveWrite();
+    auto settling = record_write::settleKept(kept);
+    std::optional<writes::Outcome<CouponVoucherModel>> earlier = co_await settling;
     if (!self)
         co_return;
     if (earlier) {
         m_posting = false;
-        if (earlier->wentThrough())
+        if (earlier->wentThrough()) {
+            record_write::carryTyped(kept.carry, saveTitle(), *earlier);
             savedOrCarried(*earlier);
+        }
         co_return;
     }
     auto refuse = [this](const QString &message) {
@@ -133,44 +136,35 @@ void CouponVoucherAddEditTransactionController::afterSaved()
 
 void CouponVoucherAddEditTransactionController::savedOrCarried(const writes::Outcome<CouponVoucherModel> &written)
 {
-    const std::optional<CouponVoucherModel> sent = unsettled::recordOf<CouponVoucherModel>(written.body);
-    CouponVoucherModel page = couponVoucher();
-    page.coupon_number = couponNumber();
-    const CouponVoucherModel &saved = written.record;
-    if (!sent || uuid::isEmpty(saved.id.value_or(QString())) || !voucher_check::typedSince(*sent, page)) {
+    if (!written.carried) {
         afterSaved();
         return;
     }
-    // The page is now the saved voucher, compared on the server with it; the top-ups typed since stay on it: one the
-    // save made takes its id, keeping what was typed on it since.
+    // The page is now the saved voucher as the server holds it, with what was typed since carried onto it (the write's
+    // carry); the next press compares the server's copy with what this page posted.
     isChanged = true;
-    m_loadedTransactions = saved.get_coupon_vouchers();
+    const CouponVoucherModel &saved = written.record;
+    m_loadedTransactions = written.compareWith.value_or(saved).get_coupon_vouchers();
+    // The top-ups outside the list's dates stay off the page, as the server now holds them.
+    CouponVoucherModel page = saved;
     std::vector<CouponVoucherTransactionModel> &rows = page.get_coupon_vouchers();
-    const std::vector<CouponVoucherTransactionModel> &held = saved.get_coupon_vouchers();
-    // Top-ups made in one moment take one id each, the one holding what was typed on it first.
-    const std::vector<int> made = post_match::pairUp(
-        rows, held,
-        [&rows](const CouponVoucherTransactionModel &h, const CouponVoucherTransactionModel &t) {
-            return uuid::isEmpty(t.id.value_or(QString())) && voucher_check::isMadeAs(h, t)
-                && !CouponVoucherTransactionModel::byId(rows, h.id.value_or(QString()));
-        },
-        [](const CouponVoucherTransactionModel &h, const CouponVoucherTransactionModel &t) {
-            return post_match::sameAmount(h.top_up_amount.value_or(0.0), t.top_up_amount.value_or(0.0));
-        });
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].coupon_voucher_id = saved.id;
-        if (made[i] >= 0) {
-            rows[i].id = held[std::size_t(made[i])].id;
-            rows[i].document_number = held[std::size_t(made[i])].document_number;
-        }
+    std::vector<CouponVoucherTransactionModel> others;
+    for (const CouponVoucherTransactionModel &t : m_otherTransactions) {
+        if (const CouponVoucherTransactionModel *now
+            = CouponVoucherTransactionModel::byId(rows, t.id.value_or(QString())))
+            others.push_back(*now);
     }
-    page.id = saved.id;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                   [&others](const CouponVoucherTransactionModel &t) {
+                       return CouponVoucherTransactionModel::byId(others, t.id.value_or(QString())) != nullptr;
+                   }),
+        rows.end());
+    m_otherTransactions = std::move(others);
     couponVoucherId = saved.id.value_or(QString());
-    page.total_balance = saved.total_balance;
+    couponNumber = saved.coupon_number.value_or(couponNumber());
     couponVoucher = page;
     couponVoucher.raw().total_balance = _getTotalBalance();
     couponVoucher.refresh();
-    record_write::tellTypedSince(saveTitle());
 }
 
 QCoro::Task<SaleFreshness> CouponVoucherAddEditTransactionController::readUnchanged()
@@ -222,6 +216,14 @@ record_write::Write<CouponVoucherModel> CouponVoucherAddEditTransactionControlle
               return self ? self->readUnchanged()
                           : []() -> QCoro::Task<SaleFreshness> { co_return record_write::told(); }();
           });
+    // What is typed on this page after its save was kept is carried onto the voucher found.
+    w.carry = voucher_check::carryOf([self]() -> std::optional<CouponVoucherModel> {
+        if (!self || self->m_loadFailed)
+            return std::nullopt;
+        CouponVoucherModel page = self->couponVoucher();
+        page.coupon_number = self->couponNumber();
+        return page;
+    });
     // Another page's save of this voucher, found: the list beneath is read again when this page goes.
     w.foundEarlier = [self](const unsettled::Post &, const CouponVoucherModel &) {
         if (self)

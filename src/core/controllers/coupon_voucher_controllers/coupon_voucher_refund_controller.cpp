@@ -222,12 +222,8 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
         co_return;
     }
     const double refund = std::min(entered, balance);
-    const QString path = QStringLiteral("CouponVoucher/Refund?id=")
-        + API::encodeQueryValue(dialogTransaction.coupon_voucher_id.value_or(QString())) + QStringLiteral("&rf_wd_id=")
-        + API::encodeQueryValue(App::currentWorkingDay.id.value_or(QString())) + QStringLiteral("&rf_cs_id=")
-        + API::encodeQueryValue(App::currentCashierShift.id.value_or(QString())) + QStringLiteral("&rf_cd_id=")
-        + API::encodeQueryValue(App::currentCashierShift.cash_drawer_id.value_or(QString()))
-        + QStringLiteral("&amount=") + amount_parsing::decimalText(refund);
+    const QString path = refund_check::pathOf(dialogTransaction.coupon_voucher_id.value_or(QString()),
+        App::currentCashierShift, App::currentWorkingDay.id.value_or(QString()), refund);
     const QString amount
         = App::mainCurrencyFormat(refund) + QStringLiteral(", ") + App::getValueCouponCodeFormat(m_code);
     record_write::Write<CouponVoucherModel> w = refund_check::refundWrite(

@@ -267,6 +267,10 @@ record_write::Write<CustomerModel> deleteWrite(const QString &title, const Custo
     w.amount = customer.getCustomerName();
     w.check = findDeleted;
     w.answer = record_write::answersTrue(customer);
+    // An edit of this customer kept earlier is settled first; found, the delete goes on.
+    w.keptEdit
+        = record_write::Write<CustomerModel>::KeptEdit { QString::fromUtf16(kEditKind), findEdited, readsAsPost };
+    w.goesOnAfter = [](const writes::Outcome<CustomerModel> &, std::optional<QString> &) { return true; };
     return w;
 }
 

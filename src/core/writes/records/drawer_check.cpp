@@ -167,8 +167,23 @@ record_write::Write<CashDrawerAmountInfoModel> deleteWrite(
     w.check = findDeleted;
     w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<CashDrawerAmountInfoModel>(post); };
     w.answer = record_write::answersTrue(record);
+    auto compared = std::make_shared<CashDrawerAmountInfoModel>(listed);
     w.reads = record_write::Reads::ofRecord(
-        [listed] { return readFresh(listed, std::make_shared<std::optional<CashDrawerAmountInfoModel>>()); });
+        [compared] { return readFresh(*compared, std::make_shared<std::optional<CashDrawerAmountInfoModel>>()); });
+    // An edit of this movement kept earlier is settled first; found, the delete goes, compared with the movement as
+    // that edit left it.
+    w.keptEdit = record_write::Write<CashDrawerAmountInfoModel>::KeptEdit { QString::fromUtf16(kMovementKind), findKept,
+        readsAsMovement };
+    w.goesOnAfter
+        = [compared, record](const writes::Outcome<CashDrawerAmountInfoModel> &earlier, std::optional<QString> &body) {
+              *compared = earlier.record;
+              CashDrawerAmountInfoModel marked = earlier.record;
+              marked.title = record.title;
+              marked.deleted_by = record.deleted_by;
+              marked.deleted_date = record.deleted_date;
+              body = json::dump(marked.toJson());
+              return true;
+          };
     return w;
 }
 

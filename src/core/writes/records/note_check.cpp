@@ -3,6 +3,7 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/post_match.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/unsettled_earlier.h"
 
 namespace note_check {
@@ -24,9 +25,7 @@ QString keyOf(const NoteModel &note)
 // station made it; never by its text, which another station may have changed since.
 bool isMadeAs(const NoteModel &held, const NoteModel &sent)
 {
-    return !uuid::isEmpty(held.id.value_or(QString())) && held.category_note_id == sent.category_note_id
-        && held.product_id.value_or(0) == sent.product_id.value_or(0)
-        && post_match::sameMoment(held.created_date, sent.created_date);
+    return !uuid::isEmpty(held.id.value_or(QString())) && record_fields::isMadeAs(held, sent, fields());
 }
 
 QStringList idsOf(const QString &joined)
@@ -35,6 +34,27 @@ QStringList idsOf(const QString &joined)
 }
 
 } // namespace
+
+const record_fields::Fields<NoteModel> &fields()
+{
+    using N = NoteModel;
+    using W = record_fields::Writer;
+    using record_fields::field;
+    // The note page's edit posts the text alone over the note as it was made (its creation time kept).
+    static const record_fields::Fields<NoteModel> list {
+        field(QStringLiteral("category_note_id"), &N::category_note_id, W::Made),
+        { QStringLiteral("product_id"), W::Made,
+            [](const N &a, const N &b) { return a.product_id.value_or(0) == b.product_id.value_or(0); },
+            [](N &to, const N &from) { to.product_id = from.product_id; } },
+        field(QStringLiteral("created_date"), &N::created_date, W::Made,
+            [](const std::optional<DateTime> &a, const std::optional<DateTime> &b) {
+                return post_match::sameMoment(a, b);
+            }),
+        field(QStringLiteral("note"), &N::note, W::Typed, post_match::sameText),
+        field(QStringLiteral("id"), &N::id, W::Server, post_match::sameId),
+    };
+    return list;
+}
 
 record_write::Write<NoteModel> newWrite(const QString &title, const NoteModel &note, const QString &formKey)
 {
@@ -88,7 +108,8 @@ QCoro::Task<server_read::Answer<NoteModel>> findKept(unsettled::Post post)
         if (!held.rows)
             co_return Answer::unreadable(held.failure);
         for (const NoteModel &n : *held.rows) {
-            if (post_match::sameId(n.id, sent->id) && post_match::sameText(n.note, sent->note))
+            if (post_match::sameId(n.id, sent->id)
+                && record_fields::sameIn(n, *sent, fields(), record_fields::Writer::Typed))
                 co_return Answer::of(n);
         }
         co_return Answer::notThere();

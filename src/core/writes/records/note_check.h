@@ -2,6 +2,7 @@
 
 #include "core/models/note_models/note_model.h"
 #include "core/writes/record_write.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
 
@@ -27,6 +28,8 @@ record_write::Write<QStringList> deleteWrite(
 // its text now; a saved note whose text was changed, by its id and that text.
 QCoro::Task<server_read::Answer<NoteModel>> findKept(unsettled::Post post);
 bool readsAsPost(const unsettled::Post &post);
+// A note's fields, each marked by who may rewrite it (record_fields.h); an open item's name is a note of its product.
+const record_fields::Fields<NoteModel> &fields();
 // The check of a kept delete: found once none of its ids is listed among the notes of its category.
 QCoro::Task<server_read::Answer<QStringList>> findDeleted(unsettled::Post post);
 

@@ -3,6 +3,7 @@
 #include "core/models/uuid.h"
 #include "core/reads/open_period.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/records/period_fields.h"
 #include "core/writes/unsettled_earlier.h"
 
 #include <functional>
@@ -14,11 +15,6 @@ namespace {
 QString text(const std::optional<QString> &t)
 {
     return t.value_or(QString());
-}
-
-bool sameId(const std::optional<QString> &a, const std::optional<QString> &b)
-{
-    return text(a).compare(text(b), Qt::CaseInsensitive) == 0;
 }
 
 template <class T> QCoro::Task<server_read::Answer<T>> closed(QString query, QString id)
@@ -109,11 +105,9 @@ record_write::Write<WorkingDayModel> dayStartWrite(
     w.amount = amount;
     w.check = findKeptDay;
     w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<WorkingDayModel>(post); };
-    // The new day's answer carries the drawer, station and creator this station set.
+    // The new day's answer carries what this station set on it as it made it.
     w.answer = record_write::identifiedBy<WorkingDayModel>(std::nullopt, [day](const WorkingDayModel &answered) {
-        return sameId(answered.cash_drawer_id, day.cash_drawer_id)
-            && sameId(answered.opened_station_id, day.opened_station_id)
-            && text(answered.created_by) == text(day.created_by);
+        return record_fields::isMadeAs(answered, day, period_fields::dayFields());
     });
     return w;
 }
@@ -131,11 +125,9 @@ record_write::Write<CashierShiftModel> shiftStartWrite(
     w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<CashierShiftModel>(post); };
     // A drawer holds one open shift: one started on another device since the page opened is read first.
     w.reads = record_write::Reads::none().then([station] { return noShiftOnDrawer(station); });
-    // The new shift's answer carries the day, station and creator this station set.
+    // The new shift's answer carries what this station set on it as it made it.
     w.answer = record_write::identifiedBy<CashierShiftModel>(std::nullopt, [shift](const CashierShiftModel &answered) {
-        return sameId(answered.working_day_id, shift.working_day_id)
-            && sameId(answered.opened_station_id, shift.opened_station_id)
-            && text(answered.created_by) == text(shift.created_by);
+        return record_fields::isMadeAs(answered, shift, period_fields::shiftFields());
     });
     return w;
 }

@@ -1,5 +1,6 @@
 #include "core/writes/records/refund_check.h"
 
+#include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 #include "core/reads/coupon_voucher_read.h"
@@ -56,7 +57,48 @@ void forgetCannotTell(const unsettled::Post &post)
     cannotTellPosts().remove(post.id);
 }
 
+// The marks a refund posted as `posted` sets on the top-ups it takes from.
+CouponVoucherTransactionModel marksOf(const QUrlQuery &posted)
+{
+    CouponVoucherTransactionModel marks;
+    marks.refund_working_day_id = posted.queryItemValue(QStringLiteral("rf_wd_id"));
+    marks.refund_cashier_shift_id = posted.queryItemValue(QStringLiteral("rf_cs_id"));
+    marks.refund_cash_drawer_id = posted.queryItemValue(QStringLiteral("rf_cd_id"));
+    return marks;
+}
+
 } // namespace
+
+const record_fields::Fields<CouponVoucherTransactionModel> &fields()
+{
+    using T = CouponVoucherTransactionModel;
+    using W = record_fields::Writer;
+    using record_fields::field;
+    const auto id
+        = [](const std::optional<QString> &a, const std::optional<QString> &b) { return post_match::sameId(a, b); };
+    static const record_fields::Fields<CouponVoucherTransactionModel> list {
+        field(QStringLiteral("coupon_voucher_id"), &T::coupon_voucher_id, W::Made, id),
+        // A refund's own change: compared as what it grew by since the press, never as a value.
+        field(QStringLiteral("refund_amount"), &T::refund_amount, W::Typed,
+            [](const std::optional<double> &a, const std::optional<double> &b) {
+                return post_match::sameAmount(a.value_or(0.0), b.value_or(0.0));
+            }),
+        field(QStringLiteral("refund_working_day_id"), &T::refund_working_day_id, W::Stamped, id),
+        field(QStringLiteral("refund_cashier_shift_id"), &T::refund_cashier_shift_id, W::Stamped, id),
+        field(QStringLiteral("refund_cash_drawer_id"), &T::refund_cash_drawer_id, W::Stamped, id),
+        field(QStringLiteral("id"), &T::id, W::Server, id),
+    };
+    return list;
+}
+
+QString pathOf(const QString &voucherId, const CashierShiftModel &shift, const QString &workingDayId, double amount)
+{
+    return QStringLiteral("CouponVoucher/Refund?id=") + API::encodeQueryValue(voucherId) + QStringLiteral("&rf_wd_id=")
+        + API::encodeQueryValue(workingDayId) + QStringLiteral("&rf_cs_id=")
+        + API::encodeQueryValue(shift.id.value_or(QString())) + QStringLiteral("&rf_cd_id=")
+        + API::encodeQueryValue(shift.cash_drawer_id.value_or(QString())) + QStringLiteral("&amount=")
+        + amount_parsing::decimalText(amount);
+}
 
 record_write::Write<CouponVoucherModel> refundWrite(const QString &title, const QString &path,
     const CouponVoucherModel &voucher, const QString &formKey, const QString &amount)
@@ -88,9 +130,7 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post po
     // What this station posted: the voucher, the amount and the marks of its day, shift and drawer.
     const QUrlQuery posted(QUrl(postedPath(post)).query());
     const QString voucherId = posted.queryItemValue(QStringLiteral("id"));
-    const QString day = posted.queryItemValue(QStringLiteral("rf_wd_id"));
-    const QString shift = posted.queryItemValue(QStringLiteral("rf_cs_id"));
-    const QString drawer = posted.queryItemValue(QStringLiteral("rf_cd_id"));
+    const CouponVoucherTransactionModel marks = marksOf(posted);
     const double amount = posted.queryItemValue(QStringLiteral("amount")).toDouble();
     if (!API::isSafeId(voucherId))
         co_return Answer::notThere();
@@ -113,9 +153,7 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post po
             continue;
         const double rate = t.exchange_rate.value_or(0.0) > 0 ? *t.exchange_rate : 1.0;
         taken += grown / rate;
-        marked = marked
-            || (same(t.refund_working_day_id, day) && same(t.refund_cashier_shift_id, shift)
-                && same(t.refund_cash_drawer_id, drawer));
+        marked = marked || record_fields::sameIn(t, marks, fields(), record_fields::Writer::Stamped);
     }
     forgetCannotTell(post);
     // Exactly this amount went out since the press, in one refund: this one when it carries this station's marks,

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
+#include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
+#include "core/models/working_period_models/cashier_shift_model.h"
 #include "core/writes/record_write.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
 
@@ -18,6 +21,10 @@ namespace refund_check {
 
 inline constexpr char16_t kKind[] = u"coupon_voucher_refund";
 
+// The refund of `amount` from the voucher `voucherId` by the drawer of `shift` in the working day `workingDayId`: the
+// path it is posted to, its marks in the query.
+QString pathOf(const QString &voucherId, const CashierShiftModel &shift, const QString &workingDayId, double amount);
+
 // The refund posted to `path` (the voucher, the amount and the marks in its query, no body), kept under its dialog's
 // key, with `voucher` as read at the press. The period is read first.
 record_write::Write<CouponVoucherModel> refundWrite(const QString &title, const QString &path,
@@ -28,6 +35,11 @@ bool isOfVoucher(const unsettled::Post &post, const QString &voucherId);
 
 // Found (the voucher as read) when the kept refund is on it.
 QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
+// What a refund writes on each top-up it takes from, each field marked by who may rewrite it (record_fields.h): the
+// voucher it is of; its refunded amount, grown by what each refund takes; and the marks of the working day, shift and
+// drawer, which the next refund of any drawer stamps with its own.
+const record_fields::Fields<CouponVoucherTransactionModel> &fields();
+
 // Whether the last check of a kept refund could not tell whether it went through (more went out of the voucher).
 bool cannotTell(const unsettled::Post &post);
 // Whether a kept refund names the voucher it was posted for and an amount.

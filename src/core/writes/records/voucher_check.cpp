@@ -1,10 +1,12 @@
 #include "core/writes/records/voucher_check.h"
 
 #include "core/app/app.h"
+#include "core/models/clock.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/post_match.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/unsettled_earlier.h"
 
 #include <algorithm>
@@ -40,18 +42,9 @@ bool isUnsaved(const CouponVoucherTransactionModel &t)
     return uuid::isEmpty(text(t.id));
 }
 
-// What a person changes on a saved top-up: its amount, and whether it is removed.
-const std::vector<post_match::Same<CouponVoucherTransactionModel>> &edits()
+bool sameTyped(const CouponVoucherTransactionModel &a, const CouponVoucherTransactionModel &b)
 {
-    using T = CouponVoucherTransactionModel;
-    static const std::vector<post_match::Same<T>> fields {
-        [](const T &a, const T &b) {
-            return post_match::sameAmount(a.top_up_amount.value_or(0.0), b.top_up_amount.value_or(0.0));
-        },
-        [](const T &a, const T &b) { return (a.is_deleted == true) == (b.is_deleted == true); },
-        [](const T &a, const T &b) { return a.payment_type_id == b.payment_type_id; },
-    };
-    return fields;
+    return record_fields::sameIn(a, b, topUpFields(), record_fields::Writer::Typed);
 }
 
 std::vector<CouponVoucherTransactionModel> readBefore(const Json &context)
@@ -71,12 +64,112 @@ std::vector<CouponVoucherTransactionModel> readBefore(const Json &context)
 
 } // namespace
 
+const record_fields::Fields<CouponVoucherModel> &voucherFields()
+{
+    using V = CouponVoucherModel;
+    using W = record_fields::Writer;
+    using record_fields::field;
+    const auto moment = [](const std::optional<DateTime> &a, const std::optional<DateTime> &b) {
+        return post_match::sameMoment(a, b);
+    };
+    // Nothing of a voucher's own is typed once it is saved: its code is read-only from then on, and its balance and
+    // refunded total are what every save and refund write (the page writes the balance back whole).
+    static const record_fields::Fields<CouponVoucherModel> list {
+        field(QStringLiteral("coupon_number"), &V::coupon_number, W::Made, sameCode),
+        field(QStringLiteral("created_by"), &V::created_by, W::Made, post_match::sameText),
+        field(QStringLiteral("created_date"), &V::created_date, W::Made, moment),
+        field(QStringLiteral("registered_date"), &V::registered_date, W::Made, moment),
+        field(QStringLiteral("expiry_date"), &V::expiry_date, W::Made, moment),
+        field(QStringLiteral("total_balance"), &V::total_balance, W::Stamped,
+            [](double a, double b) { return post_match::sameAmount(a, b); }),
+        field(QStringLiteral("total_refund_amount"), &V::total_refund_amount, W::Stamped,
+            [](const std::optional<double> &a, const std::optional<double> &b) {
+                return post_match::sameAmount(a.value_or(0.0), b.value_or(0.0));
+            }),
+        field(QStringLiteral("id"), &V::id, W::Server, post_match::sameId),
+    };
+    return list;
+}
+
+const record_fields::Fields<CouponVoucherTransactionModel> &topUpFields()
+{
+    using T = CouponVoucherTransactionModel;
+    using W = record_fields::Writer;
+    using record_fields::field;
+    const auto id
+        = [](const std::optional<QString> &a, const std::optional<QString> &b) { return post_match::sameId(a, b); };
+    const auto money = [](const std::optional<double> &a, const std::optional<double> &b) {
+        return post_match::sameAmount(a.value_or(0.0), b.value_or(0.0));
+    };
+    // A top-up is made by this station's drawer in its shift; the voucher page edits one only in the shift it was made
+    // in, and stamps none of these again. A refund, on any drawer, marks the top-ups it takes from with its own day,
+    // shift and drawer and takes from their balance.
+    static const record_fields::Fields<CouponVoucherTransactionModel> list {
+        field(QStringLiteral("station_id"), &T::station_id, W::Made, id),
+        field(QStringLiteral("cash_drawer_id"), &T::cash_drawer_id, W::Made, id),
+        field(QStringLiteral("cashier_shift_id"), &T::cashier_shift_id, W::Made, id),
+        field(QStringLiteral("created_date"), &T::created_date, W::Made,
+            [](const std::optional<DateTime> &a, const std::optional<DateTime> &b) {
+                return post_match::sameMoment(a, b);
+            }),
+        // What was already spent or refunded from a top-up stays so: its balance moves by what its amount moves.
+        { QStringLiteral("top_up_amount"), W::Typed,
+            [money](const T &a, const T &b) { return money(a.top_up_amount, b.top_up_amount); },
+            [](T &to, const T &from) {
+                const double moved = from.top_up_amount.value_or(0.0) - to.top_up_amount.value_or(0.0);
+                const double rate = from.exchange_rate.value_or(1.0) > 0 ? from.exchange_rate.value_or(1.0) : 1.0;
+                to.tempTopUpAmount = from.tempTopUpAmount;
+                to.top_up_amount = from.top_up_amount;
+                to.base_top_up_amount = from.base_top_up_amount;
+                to.current_balance = to.current_balance.value_or(0.0) + moved;
+                to.base_current_balance = to.base_current_balance.value_or(0.0) + moved / rate;
+            } },
+        // The payment type chooses the currency.
+        { QStringLiteral("payment_type_id"), W::Typed,
+            [](const T &a, const T &b) {
+                return a.payment_type_id == b.payment_type_id && a.currency_id == b.currency_id;
+            },
+            [](T &to, const T &from) {
+                to.payment_type_id = from.payment_type_id;
+                to.payment_type_group = from.payment_type_group;
+                to.payment_type_name_en = from.payment_type_name_en;
+                to.payment_type_name_kh = from.payment_type_name_kh;
+                to.currency_id = from.currency_id;
+                to.currency_name_en = from.currency_name_en;
+                to.currency_name_kh = from.currency_name_kh;
+                to.currency_format = from.currency_format;
+                to.exchange_rate = from.exchange_rate;
+                to.change_exchange_rate = from.change_exchange_rate;
+                to.symbol = from.symbol;
+                to.is_prefix_symbol = from.is_prefix_symbol;
+            } },
+        { QStringLiteral("unlimited"), W::Typed,
+            [](const T &a, const T &b) { return a.unlimited.value_or(false) == b.unlimited.value_or(false); },
+            [](T &to, const T &from) {
+                to.unlimited = from.unlimited;
+                to.transaction_expiry_date = from.transaction_expiry_date;
+            } },
+        { QStringLiteral("is_deleted"), W::Typed,
+            [](const T &a, const T &b) { return (a.is_deleted == true) == (b.is_deleted == true); },
+            [](T &to, const T &from) {
+                to.is_deleted = from.is_deleted;
+                to.deleted_by = from.deleted_by;
+                to.deleted_date = from.deleted_date;
+            } },
+        field(QStringLiteral("refund_amount"), &T::refund_amount, W::Stamped, money),
+        field(QStringLiteral("refund_working_day_id"), &T::refund_working_day_id, W::Stamped, id),
+        field(QStringLiteral("refund_cashier_shift_id"), &T::refund_cashier_shift_id, W::Stamped, id),
+        field(QStringLiteral("refund_cash_drawer_id"), &T::refund_cash_drawer_id, W::Stamped, id),
+        field(QStringLiteral("id"), &T::id, W::Server, id),
+        field(QStringLiteral("document_number"), &T::document_number, W::Server, post_match::sameText),
+        field(QStringLiteral("is_used"), &T::is_used, W::Server),
+    };
+    return list;
+}
+
 bool isMadeAs(const CouponVoucherTransactionModel &held, const CouponVoucherTransactionModel &sent)
 {
-    return !isUnsaved(held) && post_match::sameId(held.station_id, sent.station_id)
-        && post_match::sameId(held.cash_drawer_id, sent.cash_drawer_id)
-        && post_match::sameId(held.cashier_shift_id, sent.cashier_shift_id)
-        && post_match::sameMoment(held.created_date, sent.created_date);
+    return !isUnsaved(held) && record_fields::isMadeAs(held, sent, topUpFields());
 }
 
 namespace {
@@ -95,36 +188,122 @@ bool madeSince(const std::vector<CouponVoucherTransactionModel> &now, const std:
     return false;
 }
 
+// The top-ups of `mine` paired with those of `theirs` that are the same top-up: a saved one by its id, an unsaved one
+// by `sameUnsaved`, one to one, first with one holding what it holds. -1 where none is.
+template <class SameUnsaved>
+std::vector<int> pairTopUps(const std::vector<CouponVoucherTransactionModel> &mine,
+    const std::vector<CouponVoucherTransactionModel> &theirs, SameUnsaved sameUnsaved)
+{
+    return post_match::pairUp(
+        mine, theirs,
+        [&sameUnsaved](const CouponVoucherTransactionModel &t, const CouponVoucherTransactionModel &m) {
+            return isUnsaved(m) ? sameUnsaved(t, m) : post_match::sameId(t.id, m.id);
+        },
+        sameTyped);
+}
+
+// Two copies this station made of one unsaved top-up (the page's and the body it posted): made at the very moment.
+bool sameCopy(const CouponVoucherTransactionModel &a, const CouponVoucherTransactionModel &b)
+{
+    return isUnsaved(a) && post_match::sameInstant(a.created_date, b.created_date);
+}
+
+// The server's top-ups paired with the posted ones: a saved one by its id, one the post made by what this station
+// set on it.
+std::vector<int> heldOfPosted(const CouponVoucherModel &posted, const CouponVoucherModel &found)
+{
+    return pairTopUps(posted.get_coupon_vouchers(), found.get_coupon_vouchers(),
+        [](const CouponVoucherTransactionModel &held, const CouponVoucherTransactionModel &sent) {
+            return isMadeAs(held, sent);
+        });
+}
+
 } // namespace
 
 bool typedSince(const CouponVoucherModel &posted, const CouponVoucherModel &page)
 {
-    if (!sameCode(posted.coupon_number, page.coupon_number))
+    if (!record_fields::typedSince(posted, page, voucherFields()).isEmpty())
         return true;
     const std::vector<CouponVoucherTransactionModel> &now = page.get_coupon_vouchers();
     const std::vector<CouponVoucherTransactionModel> &then = posted.get_coupon_vouchers();
-    // A top-up of the post is known on the page by its id, an unsaved one by the moment it was made.
-    const auto sameTopUp = [](const CouponVoucherTransactionModel &a, const CouponVoucherTransactionModel &b) {
-        return isUnsaved(a) ? isUnsaved(b) && post_match::sameMoment(a.created_date, b.created_date)
-                            : post_match::sameId(a.id, b.id);
-    };
-    const auto alike = [](const CouponVoucherTransactionModel &a, const CouponVoucherTransactionModel &b) {
-        return post_match::sameIn(a, b, edits());
-    };
-    const std::vector<int> pair = post_match::pairUp(now, then, sameTopUp, alike);
+    const std::vector<int> pair = pairTopUps(now, then, sameCopy);
     std::size_t matched = 0;
     for (std::size_t i = 0; i < now.size(); ++i) {
-        const CouponVoucherTransactionModel &t = now[i];
         if (pair[i] < 0) {
-            if (isUnsaved(t) && t.is_deleted == true)
-                continue;
-            return true;
+            // A top-up added since, unless it was removed again.
+            if (!(isUnsaved(now[i]) && now[i].is_deleted == true))
+                return true;
+            continue;
         }
         ++matched;
-        if (!alike(then[std::size_t(pair[i])], t))
+        if (!sameTyped(then[std::size_t(pair[i])], now[i]))
             return true;
     }
+    // A top-up posted and taken off the page since.
     return matched != then.size();
+}
+
+CouponVoucherModel carried(
+    const CouponVoucherModel &found, const CouponVoucherModel &posted, const CouponVoucherModel &page)
+{
+    CouponVoucherModel out = record_fields::carried(found, posted, page, voucherFields());
+    std::vector<CouponVoucherTransactionModel> &rows = out.get_coupon_vouchers();
+    const std::vector<CouponVoucherTransactionModel> &sent = posted.get_coupon_vouchers();
+    const std::vector<CouponVoucherTransactionModel> &typed = page.get_coupon_vouchers();
+    const std::vector<int> held = heldOfPosted(posted, found);
+    const std::vector<int> onPage = pairTopUps(sent, typed, sameCopy);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (held[i] < 0)
+            continue;
+        CouponVoucherTransactionModel &row = rows[std::size_t(held[i])];
+        if (onPage[i] >= 0) {
+            row = record_fields::carried(row, sent[i], typed[std::size_t(onPage[i])], topUpFields());
+        } else if (row.is_deleted != true) {
+            // Taken off the page since it was posted: removed, as the page removes a saved top-up.
+            row.is_deleted = true;
+            row.deleted_by = App::currentUser.username;
+            row.deleted_date = clock_source::now();
+        }
+    }
+    // What was added on the page since, unsaved.
+    std::vector<bool> wasPosted(typed.size(), false);
+    for (const int j : onPage) {
+        if (j >= 0)
+            wasPosted[std::size_t(j)] = true;
+    }
+    for (std::size_t j = 0; j < typed.size(); ++j) {
+        if (!wasPosted[j] && isUnsaved(typed[j]) && typed[j].is_deleted != true) {
+            CouponVoucherTransactionModel added = typed[j];
+            added.coupon_voucher_id = found.id;
+            rows.push_back(std::move(added));
+        }
+    }
+    return out;
+}
+
+CouponVoucherModel postedAsFound(const CouponVoucherModel &found, const CouponVoucherModel &posted)
+{
+    CouponVoucherModel out = record_fields::postedAsFound(found, posted, voucherFields());
+    std::vector<CouponVoucherTransactionModel> &rows = out.get_coupon_vouchers();
+    const std::vector<CouponVoucherTransactionModel> &sent = posted.get_coupon_vouchers();
+    const std::vector<int> held = heldOfPosted(posted, found);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (held[i] >= 0)
+            rows[std::size_t(held[i])]
+                = record_fields::postedAsFound(rows[std::size_t(held[i])], sent[i], topUpFields());
+    }
+    return out;
+}
+
+record_write::Carry<CouponVoucherModel> carryOf(std::function<std::optional<CouponVoucherModel>()> page)
+{
+    record_write::Carry<CouponVoucherModel> c;
+    c.form = std::move(page);
+    c.posted = [](const QString &body) { return unsettled::recordOf<CouponVoucherModel>(body); };
+    c.typedSince = typedSince;
+    c.onto = carried;
+    c.compareWith = postedAsFound;
+    return c;
 }
 
 record_write::Write<CouponVoucherModel> saveWrite(const QString &title, const CouponVoucherModel &sent,
@@ -244,7 +423,7 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(
         const CouponVoucherTransactionModel *before
             = CouponVoucherTransactionModel::byId(read, t.id.value_or(QString()));
         const bool holds
-            = before ? post_match::holdsChanges(*stored, t, *before, edits()) : post_match::sameIn(*stored, t, edits());
+            = before ? record_fields::holdsEdit(*stored, t, *before, topUpFields()) : sameTyped(*stored, t);
         if (!holds)
             co_return Answer::notThere();
     }

@@ -3,11 +3,13 @@
 #include "core/models/coupon_voucher_models/coupon_voucher_model.h"
 #include "core/reads/coupon_voucher_read.h"
 #include "core/writes/record_write.h"
+#include "core/writes/records/record_fields.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // A voucher's writes: its save with its top-ups, and its delete; what each answer must carry and the checks of a
@@ -40,8 +42,19 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findSaved(
     CouponVoucherModel sent, std::vector<QString> known, std::vector<CouponVoucherTransactionModel> read = {});
 // A top-up the server holds made as `sent` was: by this station's drawer and shift at the moment it made it.
 bool isMadeAs(const CouponVoucherTransactionModel &held, const CouponVoucherTransactionModel &sent);
-// Whether the page holds a change a person made since `posted` (its code, a top-up added, removed or changed).
+// A voucher's own fields and its top-ups', each marked by who may rewrite it (record_fields.h).
+const record_fields::Fields<CouponVoucherModel> &voucherFields();
+const record_fields::Fields<CouponVoucherTransactionModel> &topUpFields();
+// Whether the page holds a change a person made since `posted` (a top-up added, removed or changed).
 bool typedSince(const CouponVoucherModel &posted, const CouponVoucherModel &page);
+// What was typed on the page since `posted`, carried onto `found` (the server's copy of the voucher), top-up by top-up
+// and field by field: the rest, its own fields included, stays as the server holds it.
+CouponVoucherModel carried(
+    const CouponVoucherModel &found, const CouponVoucherModel &posted, const CouponVoucherModel &page);
+// The copy a carried save is compared with before its post: the server's copy with what the post typed on each top-up.
+CouponVoucherModel postedAsFound(const CouponVoucherModel &found, const CouponVoucherModel &posted);
+// The carry of the page `page` gives.
+record_write::Carry<CouponVoucherModel> carryOf(std::function<std::optional<CouponVoucherModel>()> page);
 // findSaved over a kept post.
 QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
 // The check of a kept delete: found (the voucher as the page held it) when the server holds it deleted or no longer
