@@ -10,6 +10,7 @@
 #include "core/writes/kept_bill_posts.h"
 #include "core/writes/post_match.h"
 #include "core/writes/sale_save_reconcile.h"
+#include "core/writes/write_settle.h"
 #include "core/writes/write_steps.h"
 
 namespace {
@@ -276,38 +277,11 @@ QCoro::Task<std::optional<Outcome>> settleKept(
         o.told = true;
         co_return o;
     }
-    std::optional<unsettled::Post> kept = unsettled::find(kind, key);
-    if (!kept)
-        co_return std::nullopt;
-    // Still on its way from another page of this bill: that page settles it first.
-    auto after = unsettled::afterItsWay(*kept);
-    kept = co_await after;
-    if (!kept)
-        co_return std::nullopt;
-    // What cannot be read as the post it was is set aside and named, never a block: this press posts nothing, so
-    // that the cashier looks first; the next one goes on.
-    if (!readsAsPost(*kept)) {
-        App::warning(title, unsettled::setAside(*kept));
-        Outcome o = outcome(Kind::Unknown);
-        o.told = true;
-        co_return o;
-    }
-    if (asking)
-        asking(true);
-    const unsettled::Post earlier = *kept;
-    auto settling = unsettled::settle<SaleModel>(*kept, title, QString(), [earlier] { return check(earlier); });
-    Answer answer = co_await settling;
-    if (asking)
-        asking(false);
-    if (answer.read && !answer.found)
-        co_return std::nullopt;
-    Outcome o = outcome(answer.read ? Kind::Earlier : Kind::Unknown);
-    o.told = !answer.read;
-    // What was posted then, so that the page can tell what it holds beyond it.
-    o.body = earlier.body;
-    if (answer.found)
-        o.sale = std::move(*answer.found);
-    co_return o;
+    // This bill's own kept post: found, it was the save and the page tells what it holds beyond it.
+    auto how = write_settle::How<SaleModel>::of(title, check, readsAsPost);
+    how.asking = std::move(asking);
+    auto settling = write_settle::kept<SaleModel>(std::move(kind), std::move(key), std::move(how));
+    co_return write_settle::earlier(co_await settling);
 }
 
 QCoro::Task<Outcome> write(Write w)

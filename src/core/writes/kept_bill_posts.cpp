@@ -8,6 +8,7 @@
 #include "core/writes/bill_write.h"
 #include "core/writes/posts_on_their_way.h"
 #include "core/writes/unsettled_posts.h"
+#include "core/writes/write_settle.h"
 
 #include <QStringList>
 
@@ -16,8 +17,6 @@ namespace kept_bill_posts {
 namespace {
 
 bool g_settling = false;
-
-using Answer = server_read::Answer<SaleModel>;
 
 QString text(const Json &context, const char *key)
 {
@@ -61,30 +60,27 @@ QString when(const unsettled::Post &post, const std::optional<SaleModel> &found)
 
 QCoro::Task<QString> settleOne(unsettled::Post each)
 {
-    // A post still on its way is its page's: waited for, and then there is nothing to tell when that page settled it.
-    auto after = unsettled::afterItsWay(each);
-    const std::optional<unsettled::Post> onceThere = co_await after;
-    if (!onceThere)
-        co_return QString();
-    const unsettled::Post post = *onceThere;
-    // One that cannot be read as a bill post is set aside and named, never checked again and again.
-    if (!bill_write::readsAsPost(post))
-        co_return unsettled::setAside(post);
-    const unsettled::Post kept = post;
-    auto reading = unsettled::readBack<SaleModel>(post, [kept] { return bill_write::check(kept); });
-    Answer answer = co_await reading;
-    const QString named = billNamed(post, answer.found);
-    if (!answer.read)
+    // Read back without a word on screen: what became of each goes into the one list the cashier is shown.
+    auto how = write_settle::How<SaleModel>::of(QString(), bill_write::check, bill_write::readsAsPost);
+    how.onScreen = false;
+    auto reading = write_settle::one<SaleModel>(std::move(each), std::move(how));
+    const write_settle::Settled<SaleModel> settled = co_await reading;
+    using Became = write_settle::Became;
+    if (settled.became == Became::Gone || settled.became == Became::SetAside)
+        co_return settled.setAside;
+    const unsettled::Post &post = settled.post;
+    const QString named = billNamed(post, settled.found);
+    if (settled.became == Became::Unread)
         co_return translate(QStringLiteral("kept_bill_still_unknown")).replace(QStringLiteral("@bill"), named);
-    if (!answer.found)
+    if (settled.became == Became::NotThere)
         co_return translate(QStringLiteral("kept_bill_not_there")).replace(QStringLiteral("@bill"), named);
-    const SaleModel &saved = *answer.found;
+    const SaleModel &saved = *settled.found;
     // The steps of its success: not awaited, the prints go out while the cashier reads.
     after_save::Prints prints = after_save::of(post.context, saved);
     Q_UNUSED(prints);
     QString line = translate(QStringLiteral("kept_bill_saved")).replace(QStringLiteral("@bill"), named);
     line.replace(QStringLiteral("@amount"), App::mainCurrencyFormat(saved.get_total_amount()));
-    line.replace(QStringLiteral("@time"), when(post, answer.found));
+    line.replace(QStringLiteral("@time"), when(post, settled.found));
     co_return line;
 }
 

@@ -1,6 +1,7 @@
 #include "core/writes/record_write.h"
 
 #include "core/app/ui_port.h"
+#include "core/writes/posts_on_their_way.h"
 
 #include <QSet>
 
@@ -85,16 +86,6 @@ void tellKept(const QString &title, const QString &what, bool found)
 bool sameId(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool readsAs(const unsettled::ReadsAsPost &readsAsPost, const unsettled::Post &post)
-{
-    return !readsAsPost || readsAsPost(post);
-}
-
-void setAside(const QString &title, const unsettled::Post &post)
-{
-    App::warning(title, unsettled::setAside(post));
 }
 
 bool isSettling(const QString &kind)

@@ -22,13 +22,13 @@
 #include "core/app/app.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
-#include "core/writes/posts_on_their_way.h"
 #include "core/writes/records/record_fields.h"
 #include "core/writes/sale_save_freshness.h"
 #include "core/writes/save_check.h"
 #include "core/writes/unsettled_earlier.h"
 #include "core/writes/unsettled_posts.h"
 #include "core/writes/write_outcome.h"
+#include "core/writes/write_settle.h"
 #include "core/writes/write_steps.h"
 
 #include <QCoroTask>
@@ -207,9 +207,6 @@ QCoro::Task<SaleFreshness> readPeriod();
 // has told its own).
 void tellKept(const QString &title, const QString &what, bool found);
 bool sameId(const QString &a, const QString &b);
-bool readsAs(const unsettled::ReadsAsPost &readsAsPost, const unsettled::Post &post);
-// Sets aside a kept post that cannot be read as the post it was, and tells the cashier where it went.
-void setAside(const QString &title, const unsettled::Post &post);
 // The kinds a settleOthers runs over now, so that a second waits for the first.
 bool isSettling(const QString &kind);
 QCoro::Task<void> whileSettling(QString kind);
@@ -270,57 +267,29 @@ QCoro::Task<void> settleOthers(QString kind, QString key, QString title, unsettl
     if (kept.empty())
         co_return;
     const detail::Settling settling(kind);
-    for (const unsettled::Post &each : kept) {
-        // Still on its way, it is its page's to settle; settled meanwhile by that page, nothing is left to tell.
-        auto after = unsettled::afterItsWay(each);
-        const std::optional<unsettled::Post> post = co_await after;
-        if (!post)
+    for (unsettled::Post &each : kept) {
+        auto reading = write_settle::one<T>(std::move(each), write_settle::How<T>::of(title, check, readsAsPost));
+        const write_settle::Settled<T> settled = co_await reading;
+        // Nothing to tell of a post its page settled meanwhile, one set aside (named), or one whose check could not
+        // read (told what its read answered; it stays kept).
+        const bool found = settled.became == write_settle::Became::Found;
+        if (!found && settled.became != write_settle::Became::NotThere)
             continue;
-        if (!detail::readsAs(readsAsPost, *post)) {
-            detail::setAside(title, *post);
-            continue;
-        }
-        const QString what = unsettled::describe(*post);
-        auto reading = unsettled::settle<T>(*post, title, QString(), unsettled::checkFor<T>(check, *post));
-        const server_read::Answer<T> answer = co_await reading;
-        if (!answer.read)
-            continue; // told what the check's read answered; it stays kept
-        detail::tellKept(title, what, answer.found.has_value());
-        if (answer.found && foundEarlier)
-            foundEarlier(*post, *answer.found);
+        detail::tellKept(title, settled.what, found);
+        if (found && foundEarlier)
+            foundEarlier(settled.post, *settled.found);
     }
 }
 
 template <class T> QCoro::Task<std::optional<writes::Outcome<T>>> settleKept(Write<T> w)
 {
-    std::optional<unsettled::Post> kept = unsettled::find(w.kind, w.key);
-    if (!kept)
-        co_return std::nullopt;
-    // A post of this record still on its way elsewhere (another page of it) is that page's to settle first.
-    auto after = unsettled::afterItsWay(*kept);
-    kept = co_await after;
-    if (!kept)
-        co_return std::nullopt;
-    writes::Outcome<T> o;
-    o.told = true;
-    o.kind = writes::Ended::Unknown;
-    // What cannot be read as the post it was is set aside and named, never a block: this press posts nothing, so
-    // that the cashier looks first; the next one goes on.
-    if (!detail::readsAs(w.readsAsPost, *kept)) {
-        detail::setAside(w.title, *kept);
-        co_return o;
-    }
-    const QString what = unsettled::describe(*kept);
-    auto settling = unsettled::settle<T>(*kept, w.title, QString(), unsettled::checkFor<T>(w.check, *kept));
-    server_read::Answer<T> answer = co_await settling;
-    if (answer.read && !answer.found)
-        co_return std::nullopt;
-    if (!answer.read)
-        co_return o;
-    detail::tellKept(w.title, what, true);
-    o.kind = writes::Ended::Earlier;
-    writes::held(o) = std::move(*answer.found);
-    o.body = kept->body;
+    auto settling = write_settle::kept<T>(w.kind, w.key, write_settle::How<T>::of(w.title, w.check, w.readsAsPost));
+    write_settle::Settled<T> settled = co_await settling;
+    if (settled.became == write_settle::Became::Found)
+        detail::tellKept(w.title, settled.what, true);
+    std::optional<writes::Outcome<T>> o = write_settle::earlier(std::move(settled));
+    if (o)
+        o->told = true;
     co_return o;
 }
 
