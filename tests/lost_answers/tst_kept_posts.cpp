@@ -94,16 +94,22 @@ private Q_SLOTS:
 
     // A kept post whose entry reads but cannot be read as the post of its record (its body is not one) is set aside in
     // a file of its own and named at the next press, which posts nothing, as a bill post is: never told as not there,
-    // never a block. The press after posts the record, once.
+    // never a block. The press after posts the record, once. Met by a form opened afresh (the scan of the posts other
+    // forms kept), it is named the same way and that form's record is posted at once.
     void aKeptPostThatCannotBeReadIsSetAside_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("afresh");
         for (const char *kind : { "counted cash", "cash in", "expense", "customer by code", "note", "top-up" })
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+            QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+        // A top-up's form scans only its own voucher's posts, and a body that is not a top-up names no voucher.
+        for (const char *kind : { "cash in", "expense", "customer by code", "note" })
+            QTest::addRow("%s, met by a form opened afresh", kind) << QString::fromLatin1(kind) << true;
     }
     void aKeptPostThatCannotBeReadIsSetAside()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, afresh);
         std::unique_ptr<Page> page = opened(pageFor(kind, *station));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
@@ -127,7 +133,11 @@ private Q_SLOTS:
         ui.finishSnackbars();
         ui.snackbars.clear();
 
-        page->tryAgain();
+        const int othersBefore = page->otherRecords();
+        if (afresh)
+            page->pressAnotherAfresh();
+        else
+            page->tryAgain();
         QVERIFY(station->settle());
         const QString setAside = translate(QStringLiteral("unsettled_entries_set_aside"));
         bool named = false;
@@ -137,8 +147,15 @@ private Q_SLOTS:
                     && s.message.contains(kept->kind + u'/' + kept->key));
         QVERIFY2(named, shownOn(ui));
         QVERIFY2(!said(ui, "save_not_reached_server") && !saidKeptNotThere(ui), shownOn(ui));
-        QCOMPARE(server.posts(), 1);
         QVERIFY(!unsettled::find(kept->kind, kept->key));
+        if (afresh) {
+            QVERIFY2(server.posts() == 2, shownOn(ui));
+            QCOMPARE(page->records(), before);
+            QCOMPARE(page->otherRecords(), othersBefore + 1);
+            QVERIFY2(page->endedAsSavedOther(), shownOn(ui));
+            return;
+        }
+        QCOMPARE(server.posts(), 1);
 
         ui.finishSnackbars();
         page->tryAgain();
