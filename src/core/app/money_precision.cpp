@@ -28,8 +28,9 @@ struct Decimals
 Decimals decimalsOf(const NumberPattern &pattern)
 {
     // Every decimal the pattern shows counts, required or optional: "#,##0.##" pays in cents as "#,##0.00" does.
-    return { pattern.maximumFractionDigits(),
-        std::max(pattern.minimumFractionDigits(), std::min(pattern.maximumFractionDigits(), kCentDecimals)) };
+    const int unitDecimals
+        = std::max(pattern.minimumFractionDigits(), std::min(pattern.maximumFractionDigits(), kCentDecimals));
+    return { pattern.maximumFractionDigits(), std::pow(10.0, -unitDecimals) };
 }
 
 // Its own pattern's, or the default one's when it has none or the formatter rejects it. Money is compared all
