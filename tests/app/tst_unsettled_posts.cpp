@@ -364,6 +364,10 @@ private Q_SLOTS:
         QTest::newRow("a currency of whole units") << 4100.4 << 4100.0 << "#,##0" << true;
         QTest::newRow("whole units apart") << 4101.0 << 4100.0 << "#,##0" << false;
         QTest::newRow("four shown decimals, two kept") << 1.5 << 1.5049 << "#,##0.00##" << true;
+        QTest::newRow("tenths, within half of one") << 1.04 << 1.0 << "#,##0.0" << true;
+        QTest::newRow("tenths apart") << 1.1 << 1.0 << "#,##0.0" << false;
+        QTest::newRow("a malformed pattern counts cents") << 7.004 << 7.0 << "0.0.0" << true;
+        QTest::newRow("a malformed pattern, a cent apart") << 7.01 << 7.0 << "0.0.0" << false;
     }
     void oneRuleForTimesAndMoney()
     {
@@ -374,6 +378,11 @@ private Q_SLOTS:
         const std::optional<QString> f = format.isEmpty() ? std::nullopt : std::optional<QString>(format);
         QCOMPARE(post_match::sameAmount(a, b, f), same);
         QCOMPARE(post_match::sameAmount(b, a, f), same);
+        // What a currency's pattern gives is kept: the same answer after every other currency has been asked of.
+        for (const char *other : { "#,##0", "#,##0.0", "#,##0.00", "#,##0.00##", "0.0.0", "" })
+            post_match::sameAmount(0.0, 0.0, QString::fromLatin1(other));
+        post_match::sameAmount(0.0, 0.0, std::nullopt);
+        QCOMPARE(post_match::sameAmount(a, b, f), same);
     }
 
     // A server keeping 1/300 s gives back .000, .003 or .007 for what the terminal stamped to the millisecond; one

@@ -4,6 +4,8 @@
 #include "core/extensions/formatting.h"
 #include "core/extensions/number_pattern.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,31 +18,48 @@ constexpr double kNoise = 1e-9;
 // shows a fourth decimal of an unrounded amount, yet nobody pays a hundredth of a cent.
 constexpr int kCentDecimals = 2;
 
-// The pattern the amounts of a currency are shown with: its own, or the default one when it has none or the
-// formatter rejects it.
-NumberPattern patternOf(const std::optional<QString> &format)
+// What a currency's pattern decides: the decimals it shows at most (the display's rounding) and its smallest unit.
+struct Decimals
 {
-    if (format) {
-        if (const std::optional<NumberPattern> own = NumberPattern::parse(*format))
-            return *own;
-    }
-    return *NumberPattern::parse(formatting::kCurrencyAmountPattern);
+    int shown = 0;
+    double unit = 0.01;
+};
+
+Decimals decimalsOf(const NumberPattern &pattern)
+{
+    // Every decimal the pattern shows counts, required or optional: "#,##0.##" pays in cents as "#,##0.00" does.
+    const int unitDecimals
+        = std::max(pattern.minimumFractionDigits(), std::min(pattern.maximumFractionDigits(), kCentDecimals));
+    return { pattern.maximumFractionDigits(), std::pow(10.0, -unitDecimals) };
+}
+
+// Its own pattern's, or the default one's when it has none or the formatter rejects it. Money is compared all
+// through a bill's totals, so what a pattern text gives is kept rather than parsed again: a currency's pattern is
+// one of a handful of texts.
+Decimals decimalsFor(const std::optional<QString> &format)
+{
+    static const Decimals fallback = decimalsOf(*NumberPattern::parse(formatting::kCurrencyAmountPattern));
+    if (!format)
+        return fallback;
+    thread_local QHash<QString, Decimals> known;
+    if (const auto it = known.constFind(*format); it != known.cend())
+        return *it;
+    const std::optional<NumberPattern> own = NumberPattern::parse(*format);
+    const Decimals decimals = own ? decimalsOf(*own) : fallback;
+    known.insert(*format, decimals);
+    return decimals;
 }
 } // namespace
 
 double smallestUnit(const std::optional<QString> &format)
 {
-    // Every decimal the pattern shows counts, required or optional: "#,##0.##" pays in cents as "#,##0.00" does.
-    const NumberPattern pattern = patternOf(format);
-    const int decimals
-        = std::max(pattern.minimumFractionDigits(), std::min(pattern.maximumFractionDigits(), kCentDecimals));
-    return std::pow(10.0, -decimals);
+    return decimalsFor(format).unit;
 }
 
 double shown(double amount, const std::optional<QString> &currencyFormat)
 {
     // The display's own rounding, through a plain pattern of as many decimals as the currency's shows.
-    const int decimals = patternOf(currencyFormat).maximumFractionDigits();
+    const int decimals = decimalsFor(currencyFormat).shown;
     const QString plain = decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0");
     return formatNumber(amount, plain).value_or(QString()).toDouble();
 }

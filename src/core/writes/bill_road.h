@@ -47,6 +47,33 @@ enum class State {
     Refused, // saved, and its put-back refused outright by the server
 };
 
+// A copy of a bill the road holds, with the text its kept intent holds it as, made once when the copy is set: the
+// intent is kept again after every step of the road, its copies mostly as they were.
+class Copy
+{
+public:
+    Copy() = default;
+    Copy(const SaleModel &sale) : m_sale(sale), m_text(bill_write::asKept(sale)) { }
+    Copy(std::optional<SaleModel> sale)
+        : m_sale(std::move(sale)), m_text(m_sale ? bill_write::asKept(*m_sale) : Json(nullptr))
+    {
+    }
+    // As a kept intent holds it: its text kept as it came (a station before texts kept the copy itself).
+    static Copy ofKept(const Json &kept);
+
+    void reset() { *this = Copy(); }
+    explicit operator bool() const { return m_sale.has_value(); }
+    const SaleModel &operator*() const { return *m_sale; }
+    const SaleModel *operator->() const { return &*m_sale; }
+    const std::optional<SaleModel> &sale() const { return m_sale; }
+    // Its kept text; null when there is no copy.
+    const Json &text() const { return m_text; }
+
+private:
+    std::optional<SaleModel> m_sale;
+    Json m_text;
+};
+
 struct Bill
 {
     QString name; // the road's own name for it: the split's column, "away", "target"
@@ -61,16 +88,16 @@ struct Bill
     QString kind; // what its post is kept under among the unsettled posts
     QString key;
     State state = State::Pending;
-    std::optional<SaleModel> posted; // the server's copy after the road's post
+    Copy posted; // the server's copy after the road's post
     // The copy a read back found (its answer lost) holds more than the road's post: another station saved the bill
     // since. Its put-back never posts over that save; `sent` is what the road's post carried.
     bool elsewhere = false;
-    std::optional<SaleModel> sent;
+    Copy sent;
     bool carried = false; // put back with what another station saved since kept on it
     // Not posted by the road, but what it gave to a bill left as another station saved it stays there: written without
     // it (deleted when that was all it held).
     bool gaveAway = false;
-    std::optional<SaleModel> back; // the server's copy after its put-back
+    Copy back; // the server's copy after its put-back
     // The redeem lines its put-back left out: another bill redeemed their parked lines meanwhile.
     QStringList redeemedElsewhere;
 };

@@ -85,11 +85,11 @@ Json billJson(const Bill &b)
     j["kind"] = json::write(b.kind);
     j["key"] = json::write(b.key);
     j["state"] = stateText(b.state);
-    j["posted"] = b.posted ? bill_write::asKept(*b.posted) : Json(nullptr);
-    j["back"] = b.back ? bill_write::asKept(*b.back) : Json(nullptr);
+    j["posted"] = b.posted.text();
+    j["back"] = b.back.text();
     if (b.elsewhere) {
         j["elsewhere"] = true;
-        j["sent"] = b.sent ? bill_write::asKept(*b.sent) : Json(nullptr);
+        j["sent"] = b.sent.text();
     }
     if (b.carried)
         j["carried"] = true;
@@ -102,10 +102,10 @@ Json billJson(const Bill &b)
     return j;
 }
 
-std::optional<SaleModel> saleOf(const Json &j, const char *key)
+Copy copyOf(const Json &j, const char *key)
 {
     const auto it = j.find(key);
-    return it == j.end() ? std::nullopt : bill_write::fromKept(*it);
+    return it == j.end() ? Copy() : Copy::ofKept(*it);
 }
 
 Bill billOf(const Json &j)
@@ -124,10 +124,10 @@ Bill billOf(const Json &j)
     b.kind = jsonText(j, "kind");
     b.key = jsonText(j, "key");
     b.state = stateOf(jsonText(j, "state"));
-    b.posted = saleOf(j, "posted");
-    b.back = saleOf(j, "back");
+    b.posted = copyOf(j, "posted");
+    b.back = copyOf(j, "back");
     b.elsewhere = j.value("elsewhere", Json(false)) == Json(true);
-    b.sent = saleOf(j, "sent");
+    b.sent = copyOf(j, "sent");
     b.carried = j.value("carried", Json(false)) == Json(true);
     b.gaveAway = j.value("gave_away", Json(false)) == Json(true);
     if (const auto redeemed = j.find("redeemed_elsewhere"); redeemed != j.end() && redeemed->is_array()) {
@@ -174,6 +174,14 @@ std::optional<Intent> intentOf(const unsettled::Post &post)
 }
 
 } // namespace detail
+
+Copy Copy::ofKept(const Json &kept)
+{
+    Copy c(bill_write::fromKept(kept));
+    if (c.m_sale && kept.is_string())
+        c.m_text = kept;
+    return c;
+}
 
 QString roadOf(const unsettled::Post &post)
 {

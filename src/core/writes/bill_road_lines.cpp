@@ -26,9 +26,9 @@ std::optional<SaleModel> standing(const Bill &b)
 {
     std::optional<SaleModel> now;
     if (b.state == State::Done || b.state == State::Lost || b.state == State::Refused)
-        now = b.posted;
+        now = b.posted.sale();
     else if (b.state == State::Back && b.back)
-        now = b.back;
+        now = b.back.sale();
     else
         now = asRead(b);
     if (now && now->is_deleted == true)
