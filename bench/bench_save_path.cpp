@@ -395,7 +395,7 @@ void BM_MergeIntent(benchmark::State &state)
             const unsettled::Post post = billPost(b.read, b.body, b.kind, b.readFirst);
             step([&] { unsettled::keep(post); });
             step([&] { unsettled::drop(post); });
-            step([&] { road.saved(b.name, b.held, b.body); });
+            step([&] { road.answered(b.name, b.held); });
         }
         step([&] { road.finish(); });
     };

@@ -159,6 +159,15 @@ struct Running
     }
 };
 
+// The road's bill `name` saved as noteSaved takes it, and the intent kept with it.
+void noteSaved(Running &r, const QString &name, const SaleModel &copy, const QString &body, bool readBack)
+{
+    if (Bill *b = r.intent.find(name)) {
+        noteSaved(*b, copy, body, readBack);
+        r.save();
+    }
+}
+
 namespace {
 
 QCoro::Task<bill_write::Outcome> write(std::shared_ptr<Running> r, QString name, bill_write::Write w)
@@ -176,10 +185,7 @@ QCoro::Task<bill_write::Outcome> write(std::shared_ptr<Running> r, QString name,
     if (o.isSaved() || o.kind == Kind::Earlier) {
         if (o.isSaved() && !o.readBack)
             noteOwnStamp(o.sale);
-        if (Bill *b = r->intent.find(name)) {
-            noteSaved(*b, o.sale, o.body, o.readBack || o.kind == Kind::Earlier);
-            r->save();
-        }
+        noteSaved(*r, name, o.sale, o.body, o.readBack || o.kind == Kind::Earlier);
     }
     co_return o;
 }
@@ -433,11 +439,14 @@ QCoro::Task<bill_write::Outcome> Road::write(QString name, bill_write::Write w)
 
 void Road::saved(const QString &name, const SaleModel &copy, const QString &body)
 {
-    Bill *b = m ? m->intent.find(name) : nullptr;
-    if (!b)
-        return;
-    detail::noteSaved(*b, copy, body, true);
-    m->save();
+    if (m)
+        detail::noteSaved(*m, name, copy, body, true);
+}
+
+void Road::answered(const QString &name, const SaleModel &copy)
+{
+    if (m)
+        detail::noteSaved(*m, name, copy, QString(), false);
 }
 
 void Road::finish()

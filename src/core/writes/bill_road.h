@@ -163,6 +163,9 @@ public:
     // A bill of the road found saved as it would be posted now (`copy`, the server's, found for the post `body`): done
     // without a post of its own.
     void saved(const QString &name, const SaleModel &copy, const QString &body);
+    // A bill of the road saved by a post whose answer was heard (`copy`, the server's answer): what the road's own
+    // write notes, for a post made outside it.
+    void answered(const QString &name, const SaleModel &copy);
     // Every post is known saved: the intent is dropped.
     void finish();
     // Puts back every bill the road changed (after a later post was refused, read back not there or could not
