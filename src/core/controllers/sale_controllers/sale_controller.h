@@ -3,6 +3,7 @@
 #include "core/app/controller.h"
 #include "core/app/observable.h"
 #include "core/controllers/sale_controllers/membership_card_sale.h"
+#include "core/controllers/sale_controllers/sale_discount_form.h"
 #include "core/controllers/sale_controllers/sale_display_feed.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
 #include "core/extensions/responsive_screen.h"
@@ -528,11 +529,8 @@ private:
     QCoro::Task<void> onReceiptPicked(bool isSmallScreen, ReceiptModel receipt);
 
     // --- posts whose answer was lost (sale_save_reconcile.cpp)
-    // A later post of the bill (`body`) found the kept one (`earlier`) had gone through, the server holding `saved`:
-    // true when that copy holds this post as well (the press goes on as after its success). Else the screen takes the
-    // server's copy with what was typed here since, field by field, unsaved, and says what was and was not sent; a
-    // field typed here that another station changed since refuses the press as changed on another device, and only
-    // the new lines typed here stay on that copy.
+    // A later post of the bill (`body`) found the kept one (`earlier`) saved as `saved`: true when that copy holds
+    // this post too. Else the screen takes it with what was typed here since, unsaved (sale_controller_stale.cpp).
     bool takeEarlierSave(const SaleModel &saved, const QString &body, const QString &earlier, const QString &title);
     QString m_newBillKey; // the new bill's key among the unsettled posts (bill_write.h)
 
@@ -593,11 +591,7 @@ public:
 private:
     void installMembershipCardSale();
     void uninstallMembershipCardSale();
-    // The discount form's last report while its dialog or sheet is open.
-    std::shared_ptr<SaleDiscountSelectedModel> m_discountChoice;
-    // The discount form is the phone sheet (else the dialog); the number tells its openings apart.
-    bool m_discountInSheet = false;
-    quint64 m_discountSheetOpening = 0;
+    SaleDiscountForm m_discountForm;
     quint64 m_couponLookupSeq = 0;
     std::unique_ptr<IMembershipCardSale> m_membershipCardSale;
 };

@@ -100,8 +100,8 @@ void SaleController::_onDiscount(std::optional<int> saleProductIndex)
     if (saleProductIndex && (*saleProductIndex < 0 || *saleProductIndex >= int(lines.size())))
         return;
     QPointer<SaleController> self(this);
-    m_discountChoice.reset();
-    m_discountInSheet = false;
+    m_discountForm.choice.reset();
+    m_discountForm.inSheet = false;
     QVariantMap args;
     QString title = translate(QStringLiteral("discount_on_bill"));
     if (saleProductIndex) {
@@ -111,13 +111,13 @@ void SaleController::_onDiscount(std::optional<int> saleProductIndex)
         args.insert(sale_discount_dialog::argSaleProduct, json::dump(line.toJson()));
     }
     args.insert(sale_discount_dialog::argTitle, title);
-    args.insert(sale_discount_dialog::argOnChanged, QVariant::fromValue(choiceKeeper(self, &m_discountChoice)));
+    args.insert(sale_discount_dialog::argOnChanged, QVariant::fromValue(choiceKeeper(self, &m_discountForm.choice)));
     args.insert(sale_discount_dialog::argOnAccept, QVariant::fromValue(UiCallback([self, saleProductIndex] {
         if (!self)
             return;
         std::optional<SaleDiscountSelectedModel> choice;
-        if (self->m_discountChoice)
-            choice = *self->m_discountChoice;
+        if (self->m_discountForm.choice)
+            choice = *self->m_discountForm.choice;
         self->_onDiscountConfirmNote(choice, saleProductIndex);
     })));
     args.insert(sale_discount_dialog::argOnCancel, QVariant::fromValue(UiCallback([self] {
@@ -135,13 +135,13 @@ QCoro::Task<void> SaleController::_smallScreenDiscount(std::optional<int> salePr
     if (saleProductIndex && (*saleProductIndex < 0 || *saleProductIndex >= int(lines.size())))
         co_return;
     QPointer<SaleController> self(this);
-    m_discountChoice.reset();
-    m_discountInSheet = true;
-    const quint64 opening = ++m_discountSheetOpening;
+    m_discountForm.choice.reset();
+    m_discountForm.inSheet = true;
+    const quint64 opening = ++m_discountForm.sheetOpening;
     QVariantMap args;
     if (saleProductIndex)
         args.insert(sale_discount_sheet::argSaleProduct, json::dump(lines[*saleProductIndex].toJson()));
-    args.insert(sale_discount_sheet::argOnChanged, QVariant::fromValue(choiceKeeper(self, &m_discountChoice)));
+    args.insert(sale_discount_sheet::argOnChanged, QVariant::fromValue(choiceKeeper(self, &m_discountForm.choice)));
     args.insert(sale_discount_sheet::argOnAccept, QVariant::fromValue(UiCallback([self, saleProductIndex] {
         if (!self)
             return;
@@ -150,24 +150,24 @@ QCoro::Task<void> SaleController::_smallScreenDiscount(std::optional<int> salePr
             if (!self)
                 co_return;
             std::optional<SaleDiscountSelectedModel> choice;
-            if (self->m_discountChoice)
-                choice = *self->m_discountChoice;
+            if (self->m_discountForm.choice)
+                choice = *self->m_discountForm.choice;
             self->_onDiscountConfirmNote(choice, index);
         };
         accept(self, saleProductIndex);
     })));
     co_await ui_port::get().showBottomSheet(sale_discount_sheet::name, args);
     // Dragged down or closed by the accept: the sheet is gone either way.
-    if (self && opening == m_discountSheetOpening)
-        m_discountInSheet = false;
+    if (self && opening == m_discountForm.sheetOpening)
+        m_discountForm.inSheet = false;
 }
 
 void SaleController::_onDiscountModalClosed()
 {
     Registry::instance().remove<DiscountController>();
-    m_discountChoice.reset();
-    if (m_discountInSheet) {
-        m_discountInSheet = false;
+    m_discountForm.choice.reset();
+    if (m_discountForm.inSheet) {
+        m_discountForm.inSheet = false;
         App::onCloseBottomSheet();
         return;
     }

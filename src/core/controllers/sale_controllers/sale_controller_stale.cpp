@@ -191,6 +191,9 @@ bool SaleController::hasUnsettledSave() const
     return false;
 }
 
+// The server's copy takes what was typed here since the kept post, field by field, unsaved, and the screen says what
+// was and was not sent; a field typed here that another station changed since refuses the press as changed on another
+// device, and only the new lines typed here stay on that copy.
 bool SaleController::takeEarlierSave(
     const SaleModel &saved, const QString &body, const QString &earlier, const QString &title)
 {
