@@ -1,7 +1,5 @@
 #include "core/writes/bill_road_detail.h"
 
-#include "core/models/json_record_writer.h"
-
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/money_precision.h"

@@ -39,27 +39,6 @@ bool sameId(const std::optional<QString> &a, const std::optional<QString> &b);
 // One field of a record, compared as the server keeps it.
 template <class T> using Same = std::function<bool(const T &a, const T &b)>;
 
-// Whether `held` (the server's copy) shows every field `sent` (an edit as posted) changed against `read` (the copy it
-// was made from): what the edit left as it was, another station may have changed since.
-template <class T> bool holdsChanges(const T &held, const T &sent, const T &read, const std::vector<Same<T>> &fields)
-{
-    for (const Same<T> &same : fields) {
-        if (!same(read, sent) && !same(held, sent))
-            return false;
-    }
-    return true;
-}
-
-// Whether two copies agree in every field.
-template <class T> bool sameIn(const T &a, const T &b, const std::vector<Same<T>> &fields)
-{
-    for (const Same<T> &same : fields) {
-        if (!same(a, b))
-            return false;
-    }
-    return true;
-}
-
 // Pairs each of `mine` with a different one of `theirs` that `may` be it, first among those `alike` to it: records
 // made in the same moment are told apart by what they hold, and none is taken twice. -1 where none is left.
 template <class A, class B, class May, class Alike>

@@ -212,11 +212,6 @@ bool isMadeAs(const CashDrawerAmountInfoModel &row, const CashDrawerAmountModel 
     return !id.isEmpty() && !uuid::isEmpty(id) && record_fields::isMadeAs(row, rowOf(sent), movementFields());
 }
 
-bool typedSince(const CashDrawerAmountModel &posted, const CashDrawerAmountInfoModel &form)
-{
-    return !sameTyped(rowOf(posted), form);
-}
-
 bool readsAsMovement(const unsettled::Post &post)
 {
     return unsettled::readsAs<CashDrawerAmountModel>(post);

@@ -57,8 +57,6 @@ std::optional<CashDrawerAmountInfoModel> findNew(const std::vector<CashDrawerAmo
     const CashDrawerAmountModel &sent, const std::vector<QString> &before);
 // A row of the statement made as `sent` was made (a new movement's identity).
 bool isMadeAs(const CashDrawerAmountInfoModel &row, const CashDrawerAmountModel &sent);
-// Whether the dialog holds a change a person made since `posted`.
-bool typedSince(const CashDrawerAmountModel &posted, const CashDrawerAmountInfoModel &form);
 bool readsAsMovement(const unsettled::Post &post);
 // The check of a kept movement: a new one among its day's movements, an edit on the statement of its day and shift.
 QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post);

@@ -110,21 +110,6 @@ const record_fields::Fields<ExpenseModel> &fields()
     return list;
 }
 
-bool typedSince(const ExpenseModel &posted, const ExpenseModel &form)
-{
-    return !sameEdits(posted, form);
-}
-
-ExpenseModel carried(const ExpenseModel &found, const ExpenseModel &posted, const ExpenseModel &form)
-{
-    return record_fields::carried(found, posted, form, fields());
-}
-
-ExpenseModel postedAsFound(const ExpenseModel &found, const ExpenseModel &posted)
-{
-    return record_fields::postedAsFound(found, posted, fields());
-}
-
 bool readsAsPost(const unsettled::Post &post)
 {
     return unsettled::readsAs<ExpenseModel>(post);
@@ -213,14 +198,21 @@ QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post)
     if (!sent)
         co_return Answer::notThere();
     const bool adding = isNew(*sent);
-    // A new expense among its creator's newest, whatever shift another station's edit stamped on it since. An id
+    // A new expense among its creator's, whatever shift another station's edit stamped on it since. An id
     // stands unquoted in the filter: anything but an id is refused rather than sent.
     const QString id = sent->id.value_or(QString());
     if (!adding && !API::isSafeId(id))
         co_return Answer::notThere();
-    const QString filter = adding
+    QString filter = adding
         ? QString(QStringLiteral("created_by eq ") + API::odataLiteral(sent->created_by.value_or(QString())))
         : QString(QStringLiteral("id eq ") + id);
+    // Within a second of the moment it was made (no edit rewrites it), so that its creator's later expenses never
+    // push it out of the newest read.
+    if (adding && sent->created_date && sent->created_date->isValid()) {
+        const DateTime made = *sent->created_date;
+        filter += QStringLiteral(" and created_date ge ") + made.addSecs(-1).toIso8601()
+            + QStringLiteral(" and created_date le ") + made.addSecs(1).toIso8601();
+    }
     auto reading = server_read::readRows<ExpenseModel>(
         QStringLiteral("Expense?$orderby=created_date desc&$top=50&$filter=") + API::encodeQueryValue(filter));
     const server_read::Rows<ExpenseModel> read = co_await reading;

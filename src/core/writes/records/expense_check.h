@@ -37,11 +37,4 @@ bool readsAsPost(const unsettled::Post &post);
 // An expense's fields, each marked by who may rewrite it (record_fields.h).
 const record_fields::Fields<ExpenseModel> &fields();
 
-// Whether the form holds a change a person made since `posted` (in what a person edits on the form).
-bool typedSince(const ExpenseModel &posted, const ExpenseModel &form);
-// What was typed on the form since `posted`, carried onto `found`, the server's copy of it.
-ExpenseModel carried(const ExpenseModel &found, const ExpenseModel &posted, const ExpenseModel &form);
-// The copy a carried edit is compared with before its post.
-ExpenseModel postedAsFound(const ExpenseModel &found, const ExpenseModel &posted);
-
 } // namespace expense_check
