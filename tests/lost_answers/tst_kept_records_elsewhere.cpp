@@ -59,6 +59,36 @@ private Q_SLOTS:
         QVERIFY(unsettled::all(page->keptKind()).empty());
     }
 
+    // A new expense kept with its outcome unknown while its creator's later expenses are more than one read of the
+    // newest lists (a login shared by stations, a busy evening): it is found by the moment it was made, never told
+    // "not there" and keyed a second time.
+    void aKeptExpenseIsFoundBeyondItsCreatorsNewest()
+    {
+        std::unique_ptr<Page> page = opened(pageFor(QStringLiteral("expense"), *station));
+        QVERIFY(page);
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(*station->bo, page->entities(), page->savePath(), page->checkPath());
+        // The creator's later expenses, keyed first on the same page with the clock an hour on.
+        const DateTime start = station->clock.now();
+        station->clock.set(start.addSecs(3600));
+        for (int i = 0; i < 55; ++i) {
+            station->clock.advance(1s);
+            page->openAnotherAfresh();
+            page->pressOther();
+            QVERIFY(station->settle());
+        }
+        station->clock.set(start);
+        const int before = page->madeEver();
+        page->openAnotherAfresh();
+        keep(*page, server);
+
+        page->tryAgain();
+        QVERIFY(station->settle());
+        QVERIFY2(!saidKeptNotThere(ui) && !said(ui, "save_not_reached_server"), shownOn(ui));
+        QCOMPARE(page->madeEver(), before + 1);
+        QVERIFY(unsettled::all(page->keptKind()).empty());
+    }
+
     // What the cashier corrected on the form of a kept post is carried onto the record found, field by field, and its
     // next press posts it as an edit compared with the record as this station posted it: a field another station
     // changed since refuses that press as a change on another device, as any fresh read does, and the other station's
