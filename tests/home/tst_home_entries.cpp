@@ -100,7 +100,7 @@ private Q_SLOTS:
         QTest::newRow("receipts: own permission") << "receipt"
                                                   << ""
                                                   << "admin"
-                                                  << "" << false << true << "///admin/admin"
+                                                  << "" << false << true << "admin//admin/admin"
                                                   << "View Closed Receipt"
                                                   << "User admin view closed receipt.";
         QTest::newRow("receipts: PIN makes the manager order and report user")
@@ -113,13 +113,13 @@ private Q_SLOTS:
         QTest::newRow("receipts: no permission") << "receipt"
                                                  << ""
                                                  << "dara"
-                                                 << "" << false << false << "///dara/dara"
+                                                 << "" << false << false << "dara//dara/dara"
                                                  << ""
                                                  << "";
         QTest::newRow("receipts: 'true' is not '1', so no PIN") << "receipt"
                                                                 << "true"
                                                                 << "dara"
-                                                                << "44444" << false << false << "///dara/dara"
+                                                                << "44444" << false << false << "dara//dara/dara"
                                                                 << ""
                                                                 << "";
         QTest::newRow("receipts: the PIN of a user without the permission")
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QTest::newRow("cash drawer: own permission") << "cash_drawer"
                                                      << ""
                                                      << "sokha"
-                                                     << "" << false << true << "/sokha///"
+                                                     << "" << false << true << "sokha/sokha///"
                                                      << "View Cash Drawer"
                                                      << "User sokha view cash drawer";
         QTest::newRow("cash drawer: PIN lets in, the drawer keeps the signed-in user")
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QTest::newRow("cash drawer: no permission") << "cash_drawer"
                                                     << ""
                                                     << "dara"
-                                                    << "" << false << false << "/dara///"
+                                                    << "" << false << false << "dara/dara///"
                                                     << ""
                                                     << "";
         QTest::newRow("expense: PIN makes the manager the expense user")
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QTest::newRow("expense: no permission") << "expense"
                                                 << ""
                                                 << "sokha"
-                                                << "" << false << false << "//sokha//"
+                                                << "" << false << false << "sokha//sokha//"
                                                 << ""
                                                 << "";
         QTest::newRow("start shift: PIN makes the manager the drawer user")
@@ -225,25 +225,25 @@ private Q_SLOTS:
         QTest::newRow("report: own permission") << "report"
                                                 << ""
                                                 << "admin"
-                                                << "" << false << true << "///admin/"
+                                                << "" << false << true << "admin///admin/"
                                                 << "View Report"
                                                 << "User admin view report.";
         QTest::newRow("report: no permission") << "report"
                                                << ""
                                                << "sokha"
-                                               << "" << false << false << "///sokha/"
+                                               << "" << false << false << "sokha///sokha/"
                                                << ""
                                                << "";
         QTest::newRow("coupons: no permission") << "coupon"
                                                 << ""
                                                 << "sokha"
-                                                << "" << false << false << "////"
+                                                << "" << false << false << "sokha////"
                                                 << ""
                                                 << "";
         QTest::newRow("coupons: own permission") << "coupon"
                                                  << ""
                                                  << "admin"
-                                                 << "" << false << true << "////"
+                                                 << "" << false << true << "admin////"
                                                  << ""
                                                  << "";
         QTest::newRow("customers: anyone") << "customer"

@@ -189,9 +189,33 @@ QString App::printCloseReportLang()
     return s.value_or(QString());
 }
 
+QString App::orSignedIn(const QString &name)
+{
+    return !name.isEmpty() ? name : currentUser.username.value_or(QString());
+}
+
 QString App::orderTakerName()
 {
-    return !makeOrderUserName.isEmpty() ? makeOrderUserName : currentUser.username.value_or(QString());
+    return orSignedIn(makeOrderUserName);
+}
+
+QString App::actingUserName()
+{
+    return orSignedIn(authUserName);
+}
+
+void App::endActingUsers()
+{
+    authUser = {};
+    authUserName.clear();
+    makeOrderUser = {};
+    makeOrderUserName.clear();
+    cashDrawerUser = {};
+    cashDrawerUserName.clear();
+    expenseUser = {};
+    expenseUserName.clear();
+    reportUser = {};
+    reportUserName.clear();
 }
 
 QString App::getMenuLang(const std::optional<QString> &en, const std::optional<QString> &kh)
@@ -226,16 +250,7 @@ void App::resetForTests()
     currentCashierShift = {};
     leftWorkingDayId.clear();
     leftCashierShiftId.clear();
-    authUser = {};
-    authUserName.clear();
-    makeOrderUser = {};
-    makeOrderUserName.clear();
-    cashDrawerUser = {};
-    cashDrawerUserName.clear();
-    expenseUser = {};
-    expenseUserName.clear();
-    reportUser = {};
-    reportUserName.clear();
+    endActingUsers();
     localApi.clear();
     serverApi.clear();
     wifiPassword.clear();

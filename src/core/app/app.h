@@ -85,6 +85,12 @@ public:
     // their ordering never go without a name (a sale screen that closes clears the gate's user, even when
     // another sale screen has just opened).
     static QString orderTakerName();
+    // Who a guarded action's record names: the acting user, else the signed-in user.
+    static QString actingUserName();
+    // A pair's name, else the signed-in user's: a record never goes without a name.
+    static QString orSignedIn(const QString &name);
+    // Signing out ends every pair above, so no record or gate after it reads someone who has left.
+    static void endActingUsers();
     static inline UserModel cashDrawerUser;
     static inline QString cashDrawerUserName;
     static inline UserModel expenseUser;

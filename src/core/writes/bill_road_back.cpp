@@ -67,7 +67,7 @@ QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own, co
             bill->is_deleted = true;
             bill->status_id = b.deletedStatus;
             bill->sale_note = b.deletedNote;
-            bill->deleted_by = App::makeOrderUserName;
+            bill->deleted_by = App::orderTakerName();
         }
     }
     if (!own.redeemedElsewhere.isEmpty()) {
@@ -101,7 +101,7 @@ QString putBackBody(const Bill &b, const SaleModel &now, const StillOwn &own, co
     gone.is_deleted = true;
     gone.status_id = b.deletedStatus;
     gone.sale_note = b.deletedNote;
-    gone.deleted_by = App::makeOrderUserName;
+    gone.deleted_by = App::orderTakerName();
     sale_coupon::dropCoupon(gone);
     gone.get_sale_products().clear();
     const QString type = gone.sale_type.value_or(QString());

@@ -276,8 +276,9 @@ void AppController::onLogoutPressed()
     App::saveHistory(user, QStringLiteral("User ") + user + QStringLiteral(" was logout on ") + App::dateTimeFormat(),
                      QStringLiteral("Logout"), clock_source::now());
     // The entry's request (with this user's authorization) is already built; nothing after it may
-    // carry the credentials of someone who has left.
+    // carry the credentials, nor name the acting users, of someone who has left.
     App::currentUser = UserModel{};
+    App::endActingUsers();
 }
 
 void AppController::onChangeLanguage(const QString &languageCode)

@@ -56,8 +56,7 @@ QCoro::Task<bool> CashDrawerController::_onApiDelete(CashDrawerAmountInfoModel r
         co_return false; // the first delete is still on its way
     QPointer<CashDrawerController> self(this);
     const CashDrawerAmountInfoModel listed = record;
-    record.deleted_by
-        = !App::authUserName.isEmpty() ? App::authUserName : App::currentUser.username.value_or(QString());
+    record.deleted_by = App::actingUserName();
     record.deleted_date = clock_source::now();
 
     // The movement is read on the statement just before the delete: changed or deleted elsewhere, nothing is posted.

@@ -20,13 +20,6 @@ namespace {
 const QString kAddOption = QStringLiteral("add_cash_drawer_transaction");
 const QString kDeleteOption = QStringLiteral("delete_cash_drawer_transaction");
 
-QString actingOrSignedIn()
-{
-    if (!App::authUserName.isEmpty())
-        return App::authUserName;
-    return App::currentUser.username.value_or(QString());
-}
-
 void warn(const QString &titleKey, const QString &messageKey)
 {
     App::warning(translate(titleKey), translate(messageKey));
@@ -86,7 +79,7 @@ void CashDrawerController::_onAddCashDrawerAmount(
     record.id = uuid::kEmpty;
     record.title = title;
     record.multiplier_value = multiplier;
-    record.created_by = actingOrSignedIn();
+    record.created_by = App::actingUserName();
     record.created_date = clock_source::now();
     record.old_amount = 0.0;
     cashDrawerAmount = record;

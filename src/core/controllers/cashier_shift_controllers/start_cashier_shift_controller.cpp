@@ -51,7 +51,7 @@ void StartCashierShiftController::onInitState()
 
     CashierShiftModel shift;
     shift.id = uuid::kEmpty;
-    shift.created_by = !App::authUserName.isEmpty() ? App::authUserName : App::currentUser.username.value_or(QString());
+    shift.created_by = App::actingUserName();
     shift.created_date = clock_source::now();
     shift.business_branch_name = App::businessBranch.business_branch_name_en;
     shift.working_day_id = App::currentWorkingDay.id;

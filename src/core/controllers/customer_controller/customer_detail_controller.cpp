@@ -105,7 +105,7 @@ QCoro::Task<void> CustomerDetailController::_onLoadEditCustomer()
     isLoading = true;
     // A copy through JSON, so the detail page keeps showing the saved values while the form edits.
     CustomerModel copy = CustomerModel::fromJson(currentCustomer()->toJson());
-    copy.last_modified_by = App::authUserName;
+    copy.last_modified_by = App::actingUserName();
     editCustomer = copy;
     std::optional<CustomerGroupModel> group;
     for (const CustomerGroupModel &g : App::customerGroupList) {

@@ -112,9 +112,7 @@ QCoro::Task<void> CustomerDetailController::_onDeleteProcess(QString reason)
         co_return;
     }
     const QString name = customer.getCustomerName();
-    QString user = App::authUserName;
-    if (user.isEmpty())
-        user = App::currentUser.username.value_or(QString());
+    const QString user = App::actingUserName();
     App::SaveHistoryOptions history;
     history.customerId = id;
     history.documentNumber = name;

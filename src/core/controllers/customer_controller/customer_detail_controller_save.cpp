@@ -135,7 +135,7 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomerPressed(CustomerCallb
             c.created_date = now;
             c.date_of_birth = now;
             c.last_modified_date = now;
-            c.created_by = App::authUserName;
+            c.created_by = App::actingUserName();
             c.total_receivable = 0.0;
         }
         c.last_update_business_branch_id = App::businessBranch.id;

@@ -67,8 +67,7 @@ QCoro::Task<void> ExpenseController::onInitState()
 {
     QPointer<ExpenseController> self(this);
     const CashierShiftModel &shift = App::currentCashierShift;
-    const QString name
-        = !App::authUserName.isEmpty() ? App::authUserName : App::currentUser.username.value_or(QString());
+    const QString name = App::actingUserName();
     App::SaveHistoryOptions history;
     history.url = QStringLiteral("cashiershift/") + shift.id.value_or(QString());
     history.workingDayId = shift.working_day_id;

@@ -80,7 +80,7 @@ QString ExpenseController::saveUserName()
 {
     if (!App::authUserName.isEmpty())
         return App::authUserName;
-    return App::expenseUser.username.value_or(QString());
+    return App::orSignedIn(App::expenseUserName);
 }
 
 void ExpenseController::onAddExpensePress()
@@ -140,8 +140,15 @@ void ExpenseController::onEditPresed(const ExpenseModel &expense, bool isFromDet
 {
     if (noShiftOpen())
         return;
-    App::expenseUser = App::authUser;
-    App::authUserName = App::authUser.username.value_or(QString());
+    // The acting user edits; with none (a PIN dialog on this page was cancelled) the page's expense user does,
+    // never a blank user whom no permission lets in.
+    if (App::authUser.id)
+        App::expenseUser = App::authUser;
+    else if (!App::expenseUser.id)
+        App::expenseUser = App::currentUser;
+    App::authUser = App::expenseUser;
+    App::authUserName = App::expenseUser.username.value_or(QString());
+    App::expenseUserName = App::authUserName;
     QPointer<ExpenseController> self(this);
     auto edit = [self, expense, isFromDetail] {
         if (self)

@@ -38,6 +38,12 @@ QString userName(const UserModel &user)
     return user.username.value_or(QString());
 }
 
+void actAsSignedIn()
+{
+    App::authUser = App::currentUser;
+    App::authUserName = userName(App::currentUser);
+}
+
 void warn(const QString &titleKey, const QString &messageKey)
 {
     App::warning(translate(titleKey), translate(messageKey));
@@ -103,6 +109,9 @@ QCoro::Task<bool> HomeController::runGuarded(EntryGuard guard)
         co_return false;
     if (guard.needs && !guard.needs())
         co_return false;
+    // Every entry acts for the signed-in user first, whatever an earlier entry or user left behind; its own pair
+    // follows.
+    actAsSignedIn();
     if (guard.setActingUsers)
         guard.setActingUsers();
 
@@ -133,10 +142,6 @@ QCoro::Task<void> HomeController::onStartWorkingDayPressed()
 {
     QPointer<HomeController> self(this);
     EntryGuard g;
-    g.setActingUsers = [] {
-        App::authUser = App::currentUser;
-        App::authUserName = userName(App::currentUser);
-    };
     g.settingId = 8;
     g.option = QStringLiteral("start_working_day");
     g.open = [self] {
@@ -158,10 +163,6 @@ QCoro::Task<void> HomeController::onCloseWorkingDayPressed()
         warn(QStringLiteral("close_working_day"),
             QStringLiteral("cashier_shift_still_opened_please_close_cashier_shift_to_continue"));
         return false;
-    };
-    g.setActingUsers = [] {
-        App::authUser = App::currentUser;
-        App::authUserName = userName(App::currentUser);
     };
     g.settingId = 10;
     g.option = QStringLiteral("close_working_day");
@@ -190,8 +191,6 @@ QCoro::Task<void> HomeController::onStartCashierShiftPressed()
         return false;
     };
     g.setActingUsers = [] {
-        App::authUser = App::currentUser;
-        App::authUserName = userName(App::currentUser);
         App::cashDrawerUser = App::currentUser;
         App::cashDrawerUserName = userName(App::currentUser);
     };
@@ -346,10 +345,6 @@ QCoro::Task<void> HomeController::onItemParkPressed()
 {
     QPointer<HomeController> self(this);
     EntryGuard g;
-    g.setActingUsers = [] {
-        App::authUser = App::currentUser;
-        App::authUserName = userName(App::currentUser);
-    };
     g.settingId = 83;
     g.option = QStringLiteral("view_park_item");
     g.history = [self] {
@@ -368,10 +363,6 @@ QCoro::Task<void> HomeController::onOpenCashDrawerPressed()
 {
     QPointer<HomeController> self(this);
     EntryGuard g;
-    g.setActingUsers = [] {
-        App::authUser = App::currentUser;
-        App::authUserName = userName(App::currentUser);
-    };
     g.settingId = 85;
     g.option = QStringLiteral("open_cashdrawer");
     g.open = [self] {
@@ -427,10 +418,6 @@ QCoro::Task<void> HomeController::onCustomerPressed()
 {
     QPointer<HomeController> self(this);
     EntryGuard g;
-    g.setActingUsers = [] {
-        App::authUser = App::currentUser;
-        App::authUserName = userName(App::currentUser);
-    };
     g.open = [self] {
         if (self)
             self->openRoute(home_routes::customer);
@@ -464,8 +451,7 @@ QCoro::Task<void> HomeController::onPOSTablePlanPressed()
     co_await closing;
     if (!self)
         co_return;
-    App::authUser = App::currentUser;
-    App::authUserName = userName(App::currentUser);
+    actAsSignedIn();
     if (shiftManaged() && !isCashierShiftOpened()) {
         warn(QStringLiteral("pos"),
             QStringLiteral("there_is_no_cashier_shift_open_please_start_cashier_shift_to_continue"));

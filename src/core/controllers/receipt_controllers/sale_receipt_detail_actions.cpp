@@ -198,8 +198,7 @@ QCoro::Task<void> SaleReceiptDetailController::_onEditBill(QString note, MyRespo
         ui_port::get().navigate(phoneCart ? sale_routes::saleOrderItemScreen : sale_routes::saleScreen, args);
     }
 
-    const QString user
-        = !App::authUserName.isEmpty() ? App::authUserName : App::currentUser.username.value_or(QString());
+    const QString user = App::actingUserName();
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was edited bill#: ") + s.order_number()
         + QStringLiteral(" with amount: ") + amount_parsing::decimalText(s.get_total_amount()) + QStringLiteral(" on ")
         + App::dateTimeFormat(clock_source::now()) + QLatin1Char('.');

@@ -61,7 +61,7 @@ QCoro::Task<void> SaleController::_onDeleteBillProcess(QString note)
     SaleModel copy = copyOf(sale());
     copy.status_id = 5;
     copy.is_deleted = true;
-    copy.deleted_by = App::authUserName;
+    copy.deleted_by = App::actingUserName();
     copy.deleted_date = clock_source::now().toLocal();
     copy.deleted_note = note;
     copy.closed_cash_drawer_id = App::currentStation.cash_drawer_id;

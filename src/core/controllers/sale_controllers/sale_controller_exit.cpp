@@ -315,7 +315,7 @@ QCoro::Task<void> SaleController::checkInNewSale(SaleModel bill, QString previou
     QPointer<SaleController> self(this);
     const DateTime now = clock_source::now().toLocal();
     const QDateTime local = now.toQDateTime();
-    bill.check_in_by = App::makeOrderUserName;
+    bill.check_in_by = App::orderTakerName();
     bill.check_in_date = DateTime::local(
         local.date().year(), local.date().month(), local.date().day(), local.time().hour(), local.time().minute());
     const QString typeName = saleType().sale_type_name.value_or(QString());

@@ -100,7 +100,7 @@ void SaleController::_onReOrderPressed(double quantity)
         if (const ProductModel *product = productOf(l.product_id))
             l.is_inventory_product = product->is_inventory_product;
         l.created_date = clock_source::now();
-        l.created_by = App::makeOrderUserName;
+        l.created_by = App::orderTakerName();
         if (l.sale_product_modifiers) {
             for (SaleProductModifierModel &m : *l.sale_product_modifiers) {
                 m.id = uuid::kEmpty;

@@ -129,14 +129,14 @@ void SaleController::_onVoidItemPressed(const QString &reason, double quantity)
             copy.status_id = voidedStatus(lines[index]);
             copy.is_deleted = true;
             copy.redeem_sale_product_id = std::nullopt;
-            copy.deleted_by = App::makeOrderUserName;
+            copy.deleted_by = App::orderTakerName();
             copy.deleted_date = clock_source::now();
             copy.deleted_note = reason;
             copy.quantity = quantity;
             if (const auto status = App::getSaleProductStatus(copy.status_id.value_or(0)))
                 copy.status_name = status->status_name;
             copy.created_date = clock_source::now();
-            copy.created_by = App::makeOrderUserName;
+            copy.created_by = App::orderTakerName();
             if (copy.sale_product_modifiers) {
                 for (SaleProductModifierModel &m : *copy.sale_product_modifiers) {
                     m.id = uuid::kEmpty;
@@ -201,7 +201,7 @@ void SaleController::_onVoidAllSaleProductSelected(const QString &reason, std::o
             l.deleted_note = reason;
             l.status_id = voidedStatus(l);
             // Who voided and when travel with the line, as for a part voided.
-            l.deleted_by = App::makeOrderUserName;
+            l.deleted_by = App::orderTakerName();
             l.deleted_date = clock_source::now();
             const auto status = App::getSaleProductStatus(l.status_id.value_or(0));
             if (kot && status && status->allow_send_to_printer == true) {

@@ -233,7 +233,7 @@ void SaleController::addGuardedLineHistory(
     a.url = QStringLiteral("sale/") + bill.id.value_or(QString());
     a.amount = amount;
     a.oldAmount = 0.0;
-    a.createdBy = App::authUserName;
+    a.createdBy = App::actingUserName();
     a.customerId = bill.customer_id;
     a.saleId = bill.id;
     a.tableName = bill.table_name;

@@ -23,7 +23,7 @@ SaleModel mergedAwayBill(const SaleModel &bill)
     SaleModel away = SaleController::copyOf(bill);
     away.status_id = kDeletedByMerge;
     away.is_deleted = true;
-    away.deleted_by = App::makeOrderUserName;
+    away.deleted_by = App::orderTakerName();
     away.deleted_note = kDeletedNote;
     away.closed_cash_drawer_id = App::currentStation.cash_drawer_id;
     away.cash_drawer_name = App::currentStation.cash_drawer_name;

@@ -257,7 +257,7 @@ QCoro::Task<bool> TablePlanController::_onTableCheckIn(TableModel table, std::op
     if (!self)
         co_return false;
     sale.check_in_date = toMinute(sale.created_date.value_or(clock_source::now()));
-    sale.check_in_by = App::makeOrderUserName;
+    sale.check_in_by = App::orderTakerName();
     const QString typeName = saleType.sale_type_name.value_or(QString());
 
     // A check-in of this table whose answer was lost earlier is settled first: found, it is this check-in. Just

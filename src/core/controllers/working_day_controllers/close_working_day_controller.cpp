@@ -75,7 +75,7 @@ void CloseWorkingDayController::onInitState()
     } else {
         day = WorkingDayModel {};
     }
-    day.closed_by = !App::authUserName.isEmpty() ? App::authUserName : signedInName();
+    day.closed_by = App::actingUserName();
     day.closed_date = clock_source::now();
     if (homeController && homeController->appController) {
         const StationModel station = homeController->appController->station();

@@ -22,15 +22,6 @@
 #include <algorithm>
 #include <chrono>
 
-namespace {
-QString actingUserName()
-{
-    if (!App::authUserName.isEmpty())
-        return App::authUserName;
-    return App::currentUser.username.value_or(QString());
-}
-} // namespace
-
 StartWorkingDayController::StartWorkingDayController()
     : homeController(Registry::instance().put<HomeController>()), historyService(locator().get<IHistoryService>()),
       appService(locator().get<IAppService>())
@@ -68,7 +59,7 @@ void StartWorkingDayController::onInitState()
     day.business_branch_id = branch.id;
     day.business_branch_name_en = branch.business_branch_name_en;
     day.business_branch_name_kh = branch.business_branch_name_kh;
-    day.created_by = actingUserName();
+    day.created_by = App::actingUserName();
     day.created_date = now;
     day.working_date = now;
     day.last_modified_date = now;

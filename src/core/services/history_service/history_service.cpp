@@ -66,12 +66,12 @@ QString uprice(const SaleProductModel &l)
 // The acting user of a guarded action, or the signed-in user when there is none.
 QString authOrSignedIn()
 {
-    return App::authUserName.isEmpty() ? text(App::currentUser.username) : App::authUserName;
+    return App::actingUserName();
 }
 
 QString orderOrSignedIn()
 {
-    return App::makeOrderUserName.isEmpty() ? text(App::currentUser.username) : App::makeOrderUserName;
+    return App::orderTakerName();
 }
 
 QString sale(const SaleModel &b)
@@ -170,7 +170,7 @@ QString HistoryService::plainDecimal(double value)
 
 void HistoryService::discountSaveHistory(std::optional<QString> note, SaleModel &bill, const SaleProductModel *line)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     if (!line) {
         const double discount = bill.get_sale_discount_amount();
         const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was discount: ")
@@ -200,7 +200,7 @@ void HistoryService::discountSaveHistory(std::optional<QString> note, SaleModel 
 void HistoryService::parkItemHistory(
     std::optional<QString> note, SaleModel &bill, const SaleProductModel &line, bool isRemove)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     const QString sentence = QStringLiteral("User ") + user + QLatin1Char(' ')
         + (isRemove ? QStringLiteral("remove park") : QStringLiteral("park on")) + QStringLiteral(" Item: (")
         + line.product_information() + QStringLiteral(")") + QStringLiteral(", Quantity: ") + lqty(line)
@@ -219,7 +219,7 @@ void HistoryService::parkItemHistory(
 void HistoryService::freeSaveHistory(
     std::optional<QString> note, SaleModel &bill, const SaleProductModel &line, bool isRemoveFree)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     const QString sentence = QStringLiteral("User  ") + user + QStringLiteral(" was ")
         + (isRemoveFree ? QStringLiteral("removed free from") : QStringLiteral("assigned free to"))
         + QStringLiteral(" item: (") + line.product_information() + QStringLiteral(")") + QStringLiteral(", quantity: ")
@@ -236,7 +236,7 @@ void HistoryService::freeSaveHistory(
 
 void HistoryService::changePriceSaveHistory(std::optional<QString> note, SaleModel &bill, const SaleProductModel &line)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was changed price on item (")
         + line.product_information() + QStringLiteral(") ") + QStringLiteral("from ")
         + App::mainCurrencyFormat(line.old_price) + QStringLiteral(" to ") + uprice(line) + QStringLiteral(" ")
@@ -252,7 +252,7 @@ void HistoryService::changePriceSaveHistory(std::optional<QString> note, SaleMod
 
 void HistoryService::redeemItemHistory(std::optional<QString>, SaleModel &bill, const SaleProductModel &line)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was redeem item: (")
         + line.product_information() + QStringLiteral(")") + QStringLiteral(", Quantity: ") + lqty(line)
         + QStringLiteral(", Price: ") + uprice(line) + QStringLiteral(" ") + QStringLiteral("on") + tbl(bill)
@@ -268,7 +268,7 @@ void HistoryService::redeemItemHistory(std::optional<QString>, SaleModel &bill, 
 
 void HistoryService::taxSettingSaveHistory(std::optional<QString> note, SaleModel &bill)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was changed tax setting on") + tbl(bill)
         + QStringLiteral(" Sale #") + bill.order_number() + QStringLiteral(", type: ") + text(bill.sale_type)
         + QStringLiteral(", Quantity: ") + qty(bill) + QStringLiteral(",") + QStringLiteral(" Amount: ") + total(bill)
@@ -280,7 +280,7 @@ void HistoryService::taxSettingSaveHistory(std::optional<QString> note, SaleMode
 
 void HistoryService::guestCoverSaveHistory(SaleModel &bill)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was change guest cover to ")
         + QString::number(bill.guest_cover.value_or(0)) + tbl3(bill);
     carry(bill, billRecord(bill, user, QStringLiteral("Change Guest Cover"), sentence));
@@ -309,7 +309,7 @@ void HistoryService::cancelCheckOutSaveHistory(SaleModel &bill)
 
 void HistoryService::mergeBillAddSaleHistory(SaleModel &target, SaleModel &source, const QString &action)
 {
-    const QString user = App::makeOrderUserName;
+    const QString user = orderOrSignedIn();
     if (target.id == source.id) {
         const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was moved bill# ")
             + text(target.sale_number) + QStringLiteral(" from Tbl#: ") + text(source.table_name)
@@ -344,7 +344,7 @@ void HistoryService::mergeBillAddSaleHistory(SaleModel &target, SaleModel &sourc
 
 void HistoryService::paymentSaveHistory(bool isPrint, const SaleModel &bill, std::optional<QString> salePayments)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was settle bill ")
         + (isPrint ? QStringLiteral("with") : QStringLiteral("without")) + QStringLiteral(" print receipt on")
         + tbl(bill) + QStringLiteral(" Sale#: ") + bill.order_number() + QStringLiteral(", Type: ")
@@ -359,7 +359,7 @@ void HistoryService::paymentSaveHistory(bool isPrint, const SaleModel &bill, std
 
 void HistoryService::cancelPrintBillSaveHistory(std::optional<QString> note, const SaleModel &bill)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was canceled print bill on Sale#: ")
         + bill.order_number() + tbl2(bill) + QStringLiteral(", Type: ") + text(bill.sale_type)
         + QStringLiteral(", Quantity: ") + qty(bill) + QStringLiteral(",") + QStringLiteral(" Amount: ") + total(bill)
@@ -383,7 +383,7 @@ void HistoryService::deleteBillSaveHistory(std::optional<QString> note, const Sa
 
 QCoro::Task<void> HistoryService::submitOrderSaveHistory(SaleModel bill)
 {
-    const QString user = App::makeOrderUserName;
+    const QString user = orderOrSignedIn();
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" submit order on") + tbl(bill)
         + QStringLiteral(" ") + QStringLiteral("Sale#: ") + bill.order_number() + QStringLiteral(", Type: ")
         + text(bill.sale_type) + QStringLiteral(" , ") + QStringLiteral("Quantity: ") + qty(bill) + QStringLiteral(", ")
@@ -401,7 +401,7 @@ QCoro::Task<void> HistoryService::submitOrderSaveHistory(SaleModel bill)
 
 void HistoryService::submitCreateBillSaveHistory(const SaleModel &bill)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was created new bill and submit Sale#: ")
         + bill.order_number() + tbl2(bill) + QStringLiteral(", Type: ") + text(bill.sale_type)
         + QStringLiteral(", Quantity: ") + qty(bill) + QStringLiteral(",") + QStringLiteral(" Amount: ") + total(bill)
@@ -413,7 +413,7 @@ void HistoryService::submitCreateBillSaveHistory(const SaleModel &bill)
 
 void HistoryService::printRequestSaveHistory(const SaleModel &bill)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was printed request bill on Sale#: ")
         + bill.order_number() + tbl2(bill) + QStringLiteral(", type: ") + text(bill.sale_type)
         + QStringLiteral(", quantity: ") + qty(bill) + QStringLiteral(",") + QStringLiteral(" Amount: ") + total(bill)
@@ -454,7 +454,7 @@ void HistoryService::rePrintParkSaveHistory(std::optional<QString> note, const S
 
 void HistoryService::workingDaySaveHistory(double cashDrawerAmount, bool isClose, const WorkingDayModel &workingDay)
 {
-    const QString user = App::authUserName;
+    const QString user = authOrSignedIn();
     const QString sentence = QStringLiteral("User ") + user + QLatin1Char(' ')
         + (isClose ? QStringLiteral("close") : QStringLiteral("start")) + QStringLiteral(" working day (#")
         + text(workingDay.working_day_number) + QStringLiteral(") in station: ") + station() + QStringLiteral(". ")
@@ -472,7 +472,7 @@ void HistoryService::workingDaySaveHistory(double cashDrawerAmount, bool isClose
 
 void HistoryService::cashierShiftSaveHistory(bool isClose, const CashierShiftModel &cashierShift, double amount)
 {
-    const QString user = App::cashDrawerUserName;
+    const QString user = App::orSignedIn(App::cashDrawerUserName);
     const QString sentence = QStringLiteral("User ") + user + QLatin1Char(' ')
         + (isClose ? QStringLiteral("close") : QStringLiteral("start")) + QStringLiteral(" cashier shift (#")
         + text(cashierShift.cashier_shift_number) + QStringLiteral(") in station: ") + station()
@@ -549,7 +549,7 @@ void HistoryService::openCashDrawerHistory()
 
 void HistoryService::viewReport()
 {
-    const QString user = App::reportUserName;
+    const QString user = App::orSignedIn(App::reportUserName);
     post(user, QStringLiteral("User ") + user + QStringLiteral(" view report."), QStringLiteral("View Report"),
         clock_source::now());
 }
@@ -570,7 +570,7 @@ void HistoryService::viewCloseReceipt()
 
 void HistoryService::viewCashDrawerSaveHistory()
 {
-    const QString user = App::cashDrawerUserName;
+    const QString user = App::orSignedIn(App::cashDrawerUserName);
     App::SaveHistoryOptions o;
     o.workingDayId = App::currentCashierShift.working_day_id;
     o.cashierShiftId = App::currentCashierShift.id;

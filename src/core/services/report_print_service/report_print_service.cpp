@@ -10,7 +10,7 @@ using optional_values::text;
 // The acting user of the guarded report action, or the signed-in user.
 QString reportUser()
 {
-    return App::authUserName.isEmpty() ? text(App::currentUser.username) : App::authUserName;
+    return App::actingUserName();
 }
 
 } // namespace

@@ -135,7 +135,7 @@ QCoro::Task<LoadSaleResult> SaleService::onLoadSaleResult(
         if (cashierShift->working_date)
             sale.working_date = cashierShift->working_date;
     }
-    sale.last_modified_by = App::makeOrderUserName;
+    sale.last_modified_by = App::orderTakerName();
     tellDiscountsNotApplied(dropDiscountsOutOfBounds(sale));
     if (isEdit) {
         sale.is_closed = false;

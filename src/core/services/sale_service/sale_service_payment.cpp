@@ -36,7 +36,7 @@ SalePaymentModel SaleService::onAddSalePaymentQuickPay(const SaleModel &sale)
     payment.payment_type_id = type->id;
     payment.is_credit = type->is_credit;
     payment.payment_note = type->note;
-    payment.created_by = App::authUserName;
+    payment.created_by = App::actingUserName();
     payment.created_date = clock_source::now();
     payment.payment_type_group = type->payment_type_group;
     return payment;

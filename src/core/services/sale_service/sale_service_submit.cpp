@@ -81,7 +81,7 @@ QString SaleService::submitSaleData(bool isCloseSale, const QString &oldSaleType
     SaleModel copy = SaleModel::fromJson(sale.toJson());
 
     if (copy.created_by.value_or(QString()).isEmpty())
-        copy.created_by = App::makeOrderUserName;
+        copy.created_by = App::orderTakerName();
 
     const WorkingDayModel &day = App::currentWorkingDay;
     const CashierShiftModel &shift = App::currentCashierShift;
@@ -92,7 +92,7 @@ QString SaleService::submitSaleData(bool isCloseSale, const QString &oldSaleType
     copy.working_date = day.working_date;
     copy.working_day_number = day.working_day_number;
     copy.cashier_shift_number = shift.cashier_shift_number;
-    copy.last_modified_by = App::makeOrderUserName;
+    copy.last_modified_by = App::orderTakerName();
     copy.closed_cash_drawer_id = station.cash_drawer_id;
     copy.cash_drawer_name = station.cash_drawer_name;
 
@@ -100,7 +100,7 @@ QString SaleService::submitSaleData(bool isCloseSale, const QString &oldSaleType
         copy.status_id = 4;
         copy.is_closed = true;
         copy.closed_date = clock_source::now();
-        copy.closed_by = App::makeOrderUserName;
+        copy.closed_by = App::orderTakerName();
         copy.closed_station_id = station.id;
     }
 

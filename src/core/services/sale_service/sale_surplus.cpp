@@ -115,7 +115,7 @@ void removeTerminalPayments(SaleModel &bill)
         copy.is_deleted = false;
         copy.deleted_by = std::nullopt;
         copy.deleted_date = std::nullopt;
-        copy.created_by = App::authUserName.isEmpty() ? App::makeOrderUserName : App::authUserName;
+        copy.created_by = App::authUserName.isEmpty() ? App::orderTakerName() : App::authUserName;
         copy.created_date = clock_source::now();
         carried.push_back(std::move(copy));
     }
