@@ -144,7 +144,7 @@ private Q_SLOTS:
         QTest::newRow("close cashier shift") << "close_cashier_shift" << "manager/manager///";
         QTest::newRow("cash drawer") << "cash_drawer" << "manager/manager///";
         QTest::newRow("expense") << "expense" << "manager//manager//";
-        QTest::newRow("receipts") << "receipt" << "manager//manager/manager";
+        QTest::newRow("receipts") << "receipt" << "manager///manager/manager";
         QTest::newRow("park items") << "park_item" << "manager////";
         QTest::newRow("open cash drawer") << "open_cashdrawer" << "manager////";
         QTest::newRow("report") << "report" << "manager///manager/";

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QTest::newRow("receipts: own permission") << "receipt"
                                                   << ""
                                                   << "admin"
-                                                  << "" << false << true << "admin//admin/admin"
+                                                  << "" << false << true << "admin///admin/admin"
                                                   << "View Closed Receipt"
                                                   << "User admin view closed receipt.";
         QTest::newRow("receipts: PIN makes the manager order and report user")
@@ -113,13 +113,13 @@ private Q_SLOTS:
         QTest::newRow("receipts: no permission") << "receipt"
                                                  << ""
                                                  << "dara"
-                                                 << "" << false << false << "dara//dara/dara"
+                                                 << "" << false << false << "dara///dara/dara"
                                                  << ""
                                                  << "";
         QTest::newRow("receipts: 'true' is not '1', so no PIN") << "receipt"
                                                                 << "true"
                                                                 << "dara"
-                                                                << "44444" << false << false << "dara//dara/dara"
+                                                                << "44444" << false << false << "dara///dara/dara"
                                                                 << ""
                                                                 << "";
         QTest::newRow("receipts: the PIN of a user without the permission")

@@ -245,6 +245,25 @@ private Q_SLOTS:
         JCOMPARE(lineOf(body, 0)["status_id"], Json(2));
     }
 
+    // A sale screen that closes clears the gate's name, even while another has just opened: a save then names the
+    // signed-in user, never nobody.
+    void aBillSavedWithoutAnOrderUserNamesTheSignedInUser()
+    {
+        SaleModel bill = run(station->service().onCreateSale(
+            2, saleTypeNamed(QStringLiteral("Dine in")), tableNamed(QStringLiteral("T1"))));
+        bill.created_by = QString();
+        bill.sale_products = std::vector<SaleProductModel> { line(101) };
+        App::makeOrderUserName.clear();
+        const QString signedIn = App::currentUser.username.value_or(QString());
+        QVERIFY(!signedIn.isEmpty());
+        const TableModel t1 = tableNamed(QStringLiteral("T1"));
+        const Json body = json::parse(station->service().submitSaleData(
+            true, QStringLiteral("Dine in"), t1, bill, QStringLiteral("Dine in"), t1));
+        QCOMPARE(str(body["created_by"]), signedIn);
+        QCOMPARE(str(body["last_modified_by"]), signedIn);
+        QCOMPARE(str(body["closed_by"]), signedIn);
+    }
+
     void aMoveToAnotherTableSendsMoveTicketsAndNamesTheOldTable()
     {
         SaleModel bill = run(station->service().onLoadSale(std::nullopt, false, kOpenBill));

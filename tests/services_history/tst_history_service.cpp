@@ -390,6 +390,16 @@ private Q_SLOTS:
             << "User manager was settle bill without print receipt on Tbl#: T5, Sale#: S-0042, Type: Dine In, "
                "Quantity: 3, Amount: 10.50 $, Station: Counter 1"
             << "{" + bill + "}";
+        // With nobody acting (a sign-out ends every acting user) an entry names the signed-in user, never nobody.
+        QTest::newRow("payment, no acting user")
+            << Op::PaymentNoPrint << true << "Payment No Print"
+            << "User alice was settle bill without print receipt on Tbl#: T5, Sale#: S-0042, Type: Dine In, "
+               "Quantity: 3, Amount: 10.50 $, Station: Counter 1"
+            << "{'created_by':'alice'}";
+        QTest::newRow("start working day, no acting user")
+            << Op::StartDay << true << "Start Working Day"
+            << "User alice start working day (#WD-001) in station: Counter 1. Cash Drawer Amount: 150.00 $"
+            << "{'created_by':'alice'}";
         QTest::newRow("cancel print bill")
             << Op::CancelPrint << false << "Cancel Print Bill"
             << "User manager was canceled print bill on Sale#: S-0042, Tbl#: T5, Type: Dine In, Quantity: 3, "
