@@ -114,4 +114,54 @@ inline QStringList summaryParameters(const BackOffice &bo)
     return out;
 }
 
+// The reference lists' records, as the form's pickers hand them over.
+inline const ExpenseCategoryModel &category(const QString &id)
+{
+    for (const ExpenseCategoryModel &c : App::expenseCategoryList) {
+        if (c.id == id)
+            return c;
+    }
+    static ExpenseCategoryModel none;
+    return none;
+}
+
+inline const ExpenseItemModel &item(const QString &categoryId, int index)
+{
+    return category(categoryId).expense_items->at(size_t(index));
+}
+
+inline const PaymentTypeModel &paymentType(int id)
+{
+    for (const PaymentTypeModel &p : App::paymentTypeList) {
+        if (p.id == id)
+            return p;
+    }
+    static PaymentTypeModel none;
+    return none;
+}
+
+inline const UserModel &user(const QString &name)
+{
+    for (const UserModel &u : App::userList) {
+        if (u.username == name)
+            return u;
+    }
+    static UserModel none;
+    return none;
+}
+
+// Runs the action of the last confirmation whose label is this key.
+inline bool pressConfirm(FakeUi &ui, const QString &key)
+{
+    if (ui.confirms.isEmpty() || !ui.confirms.last().actions)
+        return false;
+    for (const DialogAction &a : *ui.confirms.last().actions) {
+        if (a.label == translate(key) && a.onPressed) {
+            a.onPressed();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace expense_fixture

@@ -17,15 +17,6 @@ const QString kStartQuery = QStringLiteral(
     "is_deleted eq false and cash_drawer_id eq cd000001-0000-4000-8000-000000000001&$top=20&$skip=0&keyword=");
 const QString kStartSummary = QStringLiteral("'bb000001-0000-4000-8000-000000000001','2024-06-01','2024-06-01','','',"
                                              "N'','','','cd000001-0000-4000-8000-000000000001', N'','json'");
-
-const ExpenseCategoryModel *category(const QString &id)
-{
-    for (const ExpenseCategoryModel &c : App::expenseCategoryList) {
-        if (c.id == id)
-            return &c;
-    }
-    return nullptr;
-}
 } // namespace
 
 class TstExpenseController : public QObject
@@ -119,7 +110,7 @@ private Q_SLOTS:
             c->dateRanges = std::vector<DateTime> { DateTime::local(2024, 5, 20) };
             c->onFilterClick();
         } else if (state == QStringLiteral("category and item")) {
-            c->onSelectExpenseCategory(*category(kKitchen));
+            c->onSelectExpenseCategory(category(kKitchen));
             c->onSelectItem(c->filterItemList().at(2));
             c->onFilterClick();
         } else if (state == QStringLiteral("user")) {
@@ -128,7 +119,7 @@ private Q_SLOTS:
         } else if (state == QStringLiteral("keyword")) {
             c->onSearchChanged(keyword);
         } else {
-            c->onSelectExpenseCategory(*category(kKitchen));
+            c->onSelectExpenseCategory(category(kKitchen));
             c->onSelectUser(oneil);
             c->onFilterClick();
             QVERIFY(station->settle());
@@ -178,7 +169,7 @@ private Q_SLOTS:
         ExpenseController *c = startController(*station);
         QVERIFY(c);
         // A category offers its items behind an all-entry; the all-category entry offers none.
-        c->onSelectExpenseCategory(*category(kUtilities));
+        c->onSelectExpenseCategory(category(kUtilities));
         QCOMPARE(c->filterItemList().size(), size_t(3));
         QCOMPARE(c->filterItemList().front().expense_item_name, translate(QStringLiteral("all_expense_item")));
         QCOMPARE(c->pendingItem()->id, QString());
@@ -193,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(!c->filterCategory() && !c->filterItem() && !c->filterUser());
 
         // Removing the category chip keeps the item filter.
-        c->onSelectExpenseCategory(*category(kUtilities));
+        c->onSelectExpenseCategory(category(kUtilities));
         c->onSelectItem(c->filterItemList().at(1));
         c->onSelectUser(c->filterUserList().at(2));
         c->onFilterClick();

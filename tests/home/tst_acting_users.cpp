@@ -61,55 +61,12 @@ QString pairRecords()
     return names.join(QLatin1Char('/'));
 }
 
-const ExpenseCategoryModel &category(const QString &id)
-{
-    for (const ExpenseCategoryModel &c : App::expenseCategoryList) {
-        if (c.id == id)
-            return c;
-    }
-    static ExpenseCategoryModel none;
-    return none;
-}
-
-const PaymentTypeModel &paymentType(int id)
-{
-    for (const PaymentTypeModel &p : App::paymentTypeList) {
-        if (p.id == id)
-            return p;
-    }
-    static PaymentTypeModel none;
-    return none;
-}
-
-const UserModel &userNamed(const QString &name)
-{
-    for (const UserModel &u : App::userList) {
-        if (u.username == name)
-            return u;
-    }
-    static UserModel none;
-    return none;
-}
-
 void setSetting(int id, const QString &value)
 {
     for (SettingModel &s : App::settingList) {
         if (s.id == id)
             s.setting_value = value;
     }
-}
-
-bool pressConfirm(FakeUi &ui, const QString &key)
-{
-    if (ui.confirms.isEmpty() || !ui.confirms.last().actions)
-        return false;
-    for (const DialogAction &a : *ui.confirms.last().actions) {
-        if (a.label == translate(key) && a.onPressed) {
-            a.onPressed();
-            return true;
-        }
-    }
-    return false;
 }
 
 bool refusedForPermission(const FakeUi &ui)
@@ -253,9 +210,9 @@ private Q_SLOTS:
             c->onAddExpensePress();
             QVERIFY(c->editingExpense());
             c->onExpenseCaetgoryAddSeletedValueChanged(category(kKitchen));
-            c->onExpenseItemAddSeletedValueChanged(category(kKitchen).expense_items->front());
+            c->onExpenseItemAddSeletedValueChanged(item(kKitchen, 0));
             c->onExpensePaymentTypeSeletedValueChanged(paymentType(1));
-            c->onSelectUserAddExpense(userNamed(QStringLiteral("sokha")));
+            c->onSelectUserAddExpense(user(QStringLiteral("sokha")));
             c->onAmountValueChanged(QStringLiteral("4"));
             QVERIFY(QCoro::waitFor(c->onSaveExpense()));
             title = QStringLiteral("Add Expense");
