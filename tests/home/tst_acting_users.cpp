@@ -95,20 +95,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("acting"); // auth/cashDrawer/expense/report/order after the manager's press
-        QTest::newRow("start working day") << "start_working_day" << "manager////";
-        QTest::newRow("close working day") << "close_working_day" << "manager////";
-        QTest::newRow("start cashier shift") << "start_cashier_shift" << "manager/manager///";
-        QTest::newRow("close cashier shift") << "close_cashier_shift" << "manager/manager///";
-        QTest::newRow("cash drawer") << "cash_drawer" << "manager/manager///";
-        QTest::newRow("expense") << "expense" << "manager//manager//";
-        QTest::newRow("receipts") << "receipt" << "manager///manager/manager";
-        QTest::newRow("park items") << "park_item" << "manager////";
-        QTest::newRow("open cash drawer") << "open_cashdrawer" << "manager////";
-        QTest::newRow("report") << "report" << "manager///manager/";
-        QTest::newRow("coupons") << "coupon" << "manager////";
-        QTest::newRow("customers") << "customer" << "manager////";
-        QTest::newRow("settings: nobody acts") << "setting" << "////";
-        QTest::newRow("sale") << "pos" << "manager////manager";
+        QTest::newRow("start working day") << "start_working_day"
+                                           << "manager////";
+        QTest::newRow("close working day") << "close_working_day"
+                                           << "manager////";
+        QTest::newRow("start cashier shift") << "start_cashier_shift"
+                                             << "manager/manager///";
+        QTest::newRow("close cashier shift") << "close_cashier_shift"
+                                             << "manager/manager///";
+        QTest::newRow("cash drawer") << "cash_drawer"
+                                     << "manager/manager///";
+        QTest::newRow("expense") << "expense"
+                                 << "manager//manager//";
+        QTest::newRow("receipts") << "receipt"
+                                  << "manager///manager/manager";
+        QTest::newRow("park items") << "park_item"
+                                    << "manager////";
+        QTest::newRow("open cash drawer") << "open_cashdrawer"
+                                          << "manager////";
+        QTest::newRow("report") << "report"
+                                << "manager///manager/";
+        QTest::newRow("coupons") << "coupon"
+                                 << "manager////";
+        QTest::newRow("customers") << "customer"
+                                   << "manager////";
+        QTest::newRow("settings: nobody acts") << "setting"
+                                               << "////";
+        QTest::newRow("sale") << "pos"
+                              << "manager////manager";
     }
     void everyEntryActsForWhoIsSignedInNow()
     {
@@ -144,13 +158,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before"); // "": a fresh start; else the entry sokha opened before signing out
         QTest::addColumn<QString>("record");
         for (const QString &before : { QString(), QStringLiteral("customer"), QStringLiteral("park_item") }) {
-            const QString start = before.isEmpty() ? QStringLiteral("fresh start") : QStringLiteral("after sokha's ") + before;
-            for (const char *record : { "expense added", "expense edited", "expense deleted", "expenses viewed",
-                     "drawer movement added" })
+            const QString start
+                = before.isEmpty() ? QStringLiteral("fresh start") : QStringLiteral("after sokha's ") + before;
+            for (const char *record :
+                { "expense added", "expense edited", "expense deleted", "expenses viewed", "drawer movement added" })
                 QTest::newRow(qPrintable(start + QStringLiteral(": ") + QLatin1String(record))) << before << record;
         }
         // A PIN dialog cancelled on the page leaves no acting user: the plain edit still acts for the expense user.
-        QTest::newRow("fresh start: expense edited after a cancelled PIN") << QString() << "expense edited, PIN cancelled";
+        QTest::newRow("fresh start: expense edited after a cancelled PIN")
+            << QString() << "expense edited, PIN cancelled";
     }
     void aRecordNamesWhoIsSignedInNow()
     {
