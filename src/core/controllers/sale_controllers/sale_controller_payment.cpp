@@ -11,6 +11,7 @@
 #include "core/languages/language.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/print_service/print_request.h"
+#include "core/services/sale_service/bill_customer.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/sale_service/sale_surplus.h"
 #include "core/writes/bill_after_save.h"
@@ -47,11 +48,8 @@ QCoro::Task<bool> SaleController::paymentChecks(bool isQuickPayment)
         warn(title, QStringLiteral("please_check_out"));
         co_return false;
     }
-    if (bill.get_is_park() && bill.customer_id.value_or(QString()).isEmpty()) {
-        App::warning(translate(QStringLiteral("require")),
-            translate(QStringLiteral("require")) + u' ' + translate(QStringLiteral("customer")));
+    if (bill_customer::refusesClose(bill))
         co_return false;
-    }
     if (!hasLines(bill) && !isSaleSaved())
         co_return false;
     // Read before any cash is taken: a bill paid or changed on another station is not paid here.
@@ -135,15 +133,19 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     co_await closing;
     if (!self)
         co_return;
+    SaleModel copy = copyOf(sale());
+    std::vector<SalePaymentModel> &entered = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
+    for (const SalePaymentModel &payment : payments())
+        entered.push_back(payment);
+    // Every way into the close ends here: the bill as it would be saved closed is checked, whatever was checked when
+    // its page opened. Refused, the page stays as it is.
+    if (bill_customer::refusesClose(copy))
+        co_return;
     App::onCloseDialog();
     if (isSmallScreen)
         isLoading = true;
 
     const QString paymentText = App::getHistorySalePaymentData(payments());
-    SaleModel copy = copyOf(sale());
-    std::vector<SalePaymentModel> &entered = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
-    for (const SalePaymentModel &payment : payments())
-        entered.push_back(payment);
     // Shown before the press: what the bill held beyond its total is recorded as given back, in cash on a payment of
     // this close (a cash payment of nothing added to carry it when no payment entered gives change).
     sale_surplus::giveBack(copy, saleService.onAddSalePaymentQuickPay(copy));
@@ -212,7 +214,7 @@ QCoro::Task<void> SaleController::onQuickPaymentPressed()
         co_return;
     // A bill that holds more than its total says the change to give back before it closes.
     QString question = translate(QStringLiteral("are_you_sure_to_quick_pay"));
-    if (const double surplus = sale_surplus::of(sale()); surplus > 0)
+    if (const double surplus = sale_surplus::toGiveBack(sale()); surplus > 0)
         question = sale_surplus::giveBackText(surplus) + u'\n' + question;
     App::confirmDialogBox(
         question,
