@@ -31,7 +31,8 @@ void SaleController::applyCustomer(const std::optional<CustomerModel> &customer,
     SaleModel &bill = sale.raw();
     const std::optional<QString> current = bill.customer ? bill.customer->id : std::nullopt;
     const std::optional<QString> picked = customer ? customer->id : std::nullopt;
-    if (bill_customer::refusesChange(bill, picked))
+    // A charge entered on the payment page and not saved yet is owed by this customer too.
+    if (bill_customer::refusesChange(copyWithPayments(), picked))
         return;
     // A membership card names its holder: another customer drops the card's discount code and note.
     if (dropsOtherCard && picked != current && isMembershipDiscount(bill)) {
@@ -78,7 +79,7 @@ void SaleController::onSearchCustomerPressed()
 void SaleController::onRemoveCustomerPressed()
 {
     SaleModel &bill = sale.raw();
-    if (bill_customer::refusesChange(bill, std::nullopt))
+    if (bill_customer::refusesChange(copyWithPayments(), std::nullopt))
         return;
     if (bill.discount_note.value_or(QStringLiteral("-")) != QString() && isMembershipDiscount(bill)) {
         bill.discount_code = QString();

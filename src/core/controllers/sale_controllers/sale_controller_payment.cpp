@@ -48,6 +48,8 @@ QCoro::Task<bool> SaleController::paymentChecks(bool isQuickPayment)
         warn(title, QStringLiteral("please_check_out"));
         co_return false;
     }
+    // A bill that needs its customer (a parked line, a house-account charge) is paid only with one; that customer
+    // cannot be taken off it while its page is open.
     if (bill_customer::refusesClose(bill))
         co_return false;
     if (!hasLines(bill) && !isSaleSaved())
@@ -79,6 +81,15 @@ QCoro::Task<void> SaleController::onPaymentPressed()
             self->onPaymentProcces(QStringLiteral("no_print"));
     })));
     ui_port::get().showDialog(sale_payment_dialog::name, args);
+}
+
+SaleModel SaleController::copyWithPayments() const
+{
+    SaleModel copy = copyOf(sale());
+    std::vector<SalePaymentModel> &entered = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
+    for (const SalePaymentModel &payment : payments())
+        entered.push_back(payment);
+    return copy;
 }
 
 std::vector<SaleController::CurrencyTotal> SaleController::getTotalInCurrencies() const
@@ -133,19 +144,12 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     co_await closing;
     if (!self)
         co_return;
-    SaleModel copy = copyOf(sale());
-    std::vector<SalePaymentModel> &entered = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
-    for (const SalePaymentModel &payment : payments())
-        entered.push_back(payment);
-    // Every way into the close ends here: the bill as it would be saved closed is checked, whatever was checked when
-    // its page opened. Refused, the page stays as it is.
-    if (bill_customer::refusesClose(copy))
-        co_return;
     App::onCloseDialog();
     if (isSmallScreen)
         isLoading = true;
 
     const QString paymentText = App::getHistorySalePaymentData(payments());
+    SaleModel copy = copyWithPayments();
     // Shown before the press: what the bill held beyond its total is recorded as given back, in cash on a payment of
     // this close (a cash payment of nothing added to carry it when no payment entered gives change).
     sale_surplus::giveBack(copy, saleService.onAddSalePaymentQuickPay(copy));

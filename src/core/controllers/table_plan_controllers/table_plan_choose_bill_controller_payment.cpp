@@ -102,6 +102,13 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
     QStringList holdingMore;
     QStringList withoutCustomer;
     for (const SaleModel &bill : payable) {
+        // A bill that needs its customer is paid only with it: a parked line as listed here, a house-account charge
+        // on the bill as read just before its post. A kept payment is settled whatever it holds.
+        const bool isKept = unsettled::find(sale_posts::kPayAll, bill.id.value_or(QString()).toLower()).has_value();
+        if (!isKept && bill_customer::closeRefusal(bill)) {
+            withoutCustomer.append(u'#' + bill.sale_number.value_or(QString()));
+            continue;
+        }
         auto pay = payBill(bill);
         const PayOutcome outcome = co_await pay;
         if (!self)
@@ -245,7 +252,7 @@ bill_write::Write TablePlanChooseBillController::paymentWrite(
             *held = PayOutcome::HoldsMore;
             return std::nullopt;
         }
-        if (bill_customer::closeRefusal(read)) {
+        if (bill_customer::chargeRefusal(read)) {
             *held = PayOutcome::NeedsCustomer;
             return std::nullopt;
         }

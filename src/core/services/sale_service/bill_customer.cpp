@@ -49,14 +49,19 @@ bool holdsHouseCharge(const SaleModel &bill)
 
 std::optional<Refusal> closeRefusal(const SaleModel &bill)
 {
-    if (hasCustomer(bill))
-        return std::nullopt;
-    const QString require = translate(QStringLiteral("require"));
-    if (bill.get_is_park())
+    if (!hasCustomer(bill) && bill.get_is_park()) {
+        const QString require = translate(QStringLiteral("require"));
         return Refusal { require, require + u' ' + translate(QStringLiteral("customer")) };
-    if (holdsHouseCharge(bill))
-        return Refusal { require, translate(QStringLiteral("house_account_charge_needs_customer")) };
-    return std::nullopt;
+    }
+    return chargeRefusal(bill);
+}
+
+std::optional<Refusal> chargeRefusal(const SaleModel &bill)
+{
+    if (hasCustomer(bill) || !holdsHouseCharge(bill))
+        return std::nullopt;
+    return Refusal { translate(QStringLiteral("require")),
+        translate(QStringLiteral("house_account_charge_needs_customer")) };
 }
 
 std::optional<Refusal> changeRefusal(const SaleModel &bill, const std::optional<QString> &next)

@@ -27,6 +27,9 @@ struct Refusal
 // Why the bill cannot be paid and closed as it stands: a parked line, or a house-account charge, and no customer.
 // Nothing when it may close.
 std::optional<Refusal> closeRefusal(const SaleModel &bill);
+// Its house-account part alone, for a bill read with its payments where its parked lines were judged on the list's
+// copy (which carries no payments).
+std::optional<Refusal> chargeRefusal(const SaleModel &bill);
 
 // Why the bill's customer cannot become `next` (none, or another customer): the charges it holds are owed by the
 // customer it has. A bill without a customer may take one.
