@@ -187,6 +187,8 @@ QList<QString> allKeys()
         // money decided at half a cent: a coupon on a paid bill, a bill that holds more than its total
         "coupon_nothing_left_to_pay", "already_paid", "bill_holds_more_than_its_total",
         "bill_holds_more_than_its_total_refund", "bills_hold_more_than_their_total",
+        // a bill whose house-account charge or parked line needs its customer
+        "house_account_charge_needs_customer", "house_account_charge_keeps_customer", "bills_need_their_customer",
         // messages and labels that showed their key
         "wifi_password_save_error",
         "remaining_amount_cannot_less_than_zero",
@@ -521,6 +523,10 @@ QList<QPair<QString, QString>> explicitTexts()
         {"bill_holds_more_than_its_total", "This bill holds @amount more than its total: give it back as change."},
         {"bill_holds_more_than_its_total_refund", "This bill holds @amount more than its total: refund it the way it was paid. No cash change is given."},
         {"bills_hold_more_than_their_total", "These bills hold more than their total and were not paid: @bills. Pay each one on its own to give back the change."},
+        // a bill whose house-account charge or parked line needs its customer
+        {"house_account_charge_needs_customer", "This bill holds a charge to a customer's house account: choose the customer it is charged to before it is paid."},
+        {"house_account_charge_keeps_customer", "This bill holds a charge to this customer's house account: its customer cannot be removed or changed."},
+        {"bills_need_their_customer", "These bills hold a parked item or a charge to a house account but no customer, and were not paid: @bills. Choose each one's customer first."},
         // messages and labels that showed their key
         {"wifi_password_save_error", "WIFI Password Save Error"},
         {"remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero."},

@@ -27,6 +27,7 @@
 //   newbill | rmbill <n> | endsplit                 a bill opened in the split, a bill taken off it (one holding a
 //                                                   payment stays), the page left unsaved
 //   savesplit                                       the split saved; the bill on screen is then opened again
+//   nocustomer                                      the customer cleared from the bill's header
 //   settle page | settle quick                      the bill closed on the payment page (the rest paid in cash) or
 //                                                   by quick pay (money_settle.h)
 //   edit                                            the bill the last settle closed, opened from its receipt for
@@ -194,6 +195,8 @@ public:
         }
         if (op == QLatin1String("tax"))
             return tax(w.value(1));
+        if (op == QLatin1String("nocustomer"))
+            return removeCustomer();
         return false;
     }
 
@@ -228,6 +231,19 @@ private:
         ++billsSaved;
         compareStored(id, shown, QStringLiteral("the bill"));
         return openAgain(id, shown);
+    }
+
+    // The bill header's clear of the customer. A house-account charge is owed by the customer the bill has: that one
+    // stays.
+    bool removeCustomer()
+    {
+        const QString before = c()->sale().customer_id.value_or(QString());
+        c()->onRemoveCustomerPressed();
+        if (chargedOf(c()->sale()) > kTolerance && !uuid::isEmpty(before)
+            && c()->sale().customer_id.value_or(QString()) != before)
+            m_found << QStringLiteral("the customer of a house-account charge of %1 was taken off")
+                           .arg(num(chargedOf(c()->sale())));
+        return true;
     }
 
     // The bill the last settle closed, opened from its receipt for editing.

@@ -159,6 +159,18 @@ inline double cashOf(const std::vector<SalePaymentModel> &payments, bool net)
     return sum;
 }
 
+// What the bill's live payments on a house account (a credit type) charge, less their change, in the main currency.
+inline double chargedOf(const SaleModel &bill)
+{
+    double sum = 0;
+    for (const SalePaymentModel &p : bill.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+        const bool credit = p.is_credit == true || p.payment_type_id == kCreditType;
+        if (p.is_deleted != true && credit)
+            sum += (p.payment_amount.value_or(0.0) - p.change_amount.value_or(0.0)) / p.exchange_rate.value_or(1.0);
+    }
+    return sum;
+}
+
 // A payment type that gives change: one that allows it and is no credit, single or free-of-charge payment.
 inline bool typeGivesChange(std::optional<int> typeId)
 {
@@ -189,7 +201,9 @@ protected:
     {
         const SaleModel before = SaleController::copyOf(c()->sale());
         const QString id = before.id.value_or(QString());
-        const double surplus = sale_surplus::of(before);
+        // What it holds beyond its total lowers its house-account charges first: only the rest is given back.
+        const double over = sale_surplus::of(before) - chargedOf(before);
+        const double surplus = money_precision::isPositiveInMain(over) ? over : 0.0;
         const double voucherBefore = storedVoucherBalance();
         const qsizetype savesBefore = m_s.station->saves().size();
         const double drawerBefore = drawerCash();
@@ -266,6 +280,10 @@ protected:
                                .arg(num(p.change_amount.value_or(0.0)))
                                .arg(p.payment_type_id.value_or(0));
         }
+        // A charge to a house account is owed by the bill's customer: it never closes without one.
+        if (chargedOf(closed) > kTolerance && str(stored.value("customer_id", Json())).isEmpty())
+            m_found << QStringLiteral("closed holding a house-account charge of %1 and no customer")
+                           .arg(num(chargedOf(closed)));
         // What it held beyond its total was shown as change before it closed.
         if (surplus > 0) {
             ++surplusesGivenBack;

@@ -59,13 +59,14 @@ private Q_SLOTS:
             << "total 0.5775; closed 1; givenback 1";
 
         // What a bill holds beyond its total goes back as change on this close's cash payment, never on a card or a
-        // house account: the drawer's cash moves by what leaves it (and by a cash deposit, once its bill is paid).
+        // house account: the drawer's cash moves by what leaves it (and by a cash deposit, once its bill is paid). A
+        // house account's charge was never paid in cash: it is lowered to the bill, and no cash leaves the drawer.
         for (const char *how : { "quick", "page" }) {
             const QString settle = QStringLiteral("settle ") + QLatin1String(how);
             QTest::addRow("a card deposit over the bill, settled by %s", how)
                 << "carddeposit" << settle << "closed 1; givenback 1; drawer -4.4075";
             QTest::addRow("a house account's deposit over the bill, settled by %s", how)
-                << "creditdeposit" << settle << "closed 1; givenback 1; drawer -4.4075";
+                << "creditdeposit" << settle << "closed 1; givenback 0; drawer 0";
             QTest::addRow("a cash deposit over the bill, settled by %s", how)
                 << "cashdeposit" << settle << "closed 1; givenback 1; drawer 15.5925";
             // A receipt paid here keeps what its removed payment took: lowered, the rest is given back out of the

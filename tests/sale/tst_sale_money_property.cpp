@@ -21,6 +21,8 @@ namespace {
 constexpr int kSequences = 100;
 // Sequences after those from the bills without payments, from the bills that already hold some.
 constexpr int kPaidSequences = 90;
+// Sequences from a bill that holds a charge to the guest's house account.
+constexpr int kChargeSequences = 24;
 constexpr int kShortest = 6;
 constexpr int kLongest = 18;
 
@@ -245,6 +247,33 @@ private Q_SLOTS:
                            .arg(driver->couponsOnPaidPart)
                            .arg(driver->splitsWithPaidBill)
                            .arg(driver->paidBillsKept)));
+    }
+
+    // Sequences from a bill that holds 20 on the guest's house account, its customer cleared somewhere among the steps
+    // and the bill closed at the end: the customer stays (the driver checks it), and no bill closes holding the charge
+    // without one, nor gives back in cash what lowers the charge (the settle checks both).
+    void randomSequencesKeepAHouseChargesCustomer()
+    {
+        const QString creditBill = QStringLiteral("5b000023-0000-4000-8000-000000000023");
+        storePartPaidBill(s, 20.0, QStringLiteral("T4"), kCreditType, creditBill);
+        const Start bill { readBill(s, creditBill, false) };
+        QVERIFY(chargedOf(bill.bill) > 0 && !uuid::isEmpty(bill.bill.customer_id.value_or(QString())));
+        for (quint32 seed = 1; seed <= quint32(kChargeSequences); ++seed) {
+            QRandomGenerator rng(seed);
+            QStringList steps;
+            const int length = kShortest + rng.bounded(kLongest - kShortest + 1);
+            for (int i = 0; i < length; ++i)
+                steps.append(rng.bounded(10) == 0 ? QStringLiteral("reopen") : randomStep(rng, false));
+            steps.insert(rng.bounded(int(steps.size()) + 1), QStringLiteral("nocustomer"));
+            steps.append(rng.bounded(2) == 0 ? QStringLiteral("settle page") : QStringLiteral("settle quick"));
+            if (firstFault(bill, steps).isEmpty())
+                continue;
+            const QStringList cut = shortest(bill, steps);
+            QFAIL(qPrintable(QStringLiteral("seed %1, steps \"%2\": %3")
+                                 .arg(seed)
+                                 .arg(cut.join(QStringLiteral("; ")), firstFault(bill, cut))));
+        }
+        QVERIFY2(driver->billsClosed > kChargeSequences / 3, qPrintable(QString::number(driver->billsClosed)));
     }
 };
 

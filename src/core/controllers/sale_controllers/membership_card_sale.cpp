@@ -2,6 +2,7 @@
 
 #include "core/models/customer_models/customer_card_model.h"
 #include "core/models/sale_models/sale_model.h"
+#include "core/services/sale_service/bill_customer.h"
 
 namespace membership_card_sale {
 
@@ -41,6 +42,11 @@ void stampOnBill(SaleModel &bill, const CustomerCardModel &card)
     bill.customer_id = card.customer ? card.customer->id : std::nullopt;
     bill.customer_code = card.customer ? card.customer->customer_code : std::nullopt;
     bill.customer_name = card.customer ? std::optional<QString>(card.customer->getCustomerName()) : std::nullopt;
+}
+
+bool refusesHolder(const SaleModel &bill, const CustomerCardModel &card)
+{
+    return bill_customer::refusesChange(bill, card.customer ? card.customer->id : std::nullopt);
 }
 
 } // namespace membership_card_sale

@@ -38,4 +38,7 @@ void install(IMembershipCardSale *sale);
 SaleDiscountSelectedModel discountOf(const CustomerCardModel &card);
 // Once the card's discount is applied: the bill carries "MSC_" and the card's code, and the card's holder.
 void stampOnBill(SaleModel &bill, const CustomerCardModel &card);
+// Asked before the card's discount is applied: a card of another holder would take the bill's customer away from a
+// charge it owes (bill_customer.h). Shows why and answers true when it would.
+bool refusesHolder(const SaleModel &bill, const CustomerCardModel &card);
 } // namespace membership_card_sale

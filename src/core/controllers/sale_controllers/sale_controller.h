@@ -432,6 +432,8 @@ public:
     static bool isTableMode();
     // A copy made through the record's JSON form.
     static SaleModel copyOf(const SaleModel &bill);
+    // A copy of the bill with the payments entered for its close, not saved yet, among its own.
+    SaleModel copyWithPayments() const;
     // Some line of the bill is in a status that still sends to the kitchen (not yet sent).
     static bool hasItemNotYetSent(const SaleModel &bill);
     // The guest count text as a number; nothing when it is not one. "" reads as 0 when emptyIsZero.

@@ -75,7 +75,7 @@ QCoro::Task<void> SaleController::onSearchProductSubmitted(QString code, std::op
             if (expiredBeforeToday(*card)) {
                 App::error(translate(QStringLiteral("membership_card")),
                     translate(QStringLiteral("card_was_expired"), { { QStringLiteral("code"), cardCode } }));
-            } else {
+            } else if (!membership_card_sale::refusesHolder(copyWithPayments(), *card)) {
                 // A refused discount has said why; the card's code and holder stay off the bill.
                 if (onDiscountConfirm(membership_card_sale::discountOf(*card), card->card_name, false)) {
                     App::alert(translate(QStringLiteral("membership_card")),

@@ -14,6 +14,7 @@
 #include "core/languages/language.h"
 #include "core/reads/coupon_voucher_rules.h"
 #include "core/services/api_service/api.h"
+#include "core/services/sale_service/bill_customer.h"
 #include "core/services/sale_service/sale_coupon.h"
 
 namespace {
@@ -30,6 +31,9 @@ void SaleController::applyCustomer(const std::optional<CustomerModel> &customer,
     SaleModel &bill = sale.raw();
     const std::optional<QString> current = bill.customer ? bill.customer->id : std::nullopt;
     const std::optional<QString> picked = customer ? customer->id : std::nullopt;
+    // A charge entered on the payment page and not saved yet is owed by this customer too.
+    if (bill_customer::refusesChange(copyWithPayments(), picked))
+        return;
     // A membership card names its holder: another customer drops the card's discount code and note.
     if (dropsOtherCard && picked != current && isMembershipDiscount(bill)) {
         bill.discount_note = QString();
@@ -75,6 +79,8 @@ void SaleController::onSearchCustomerPressed()
 void SaleController::onRemoveCustomerPressed()
 {
     SaleModel &bill = sale.raw();
+    if (bill_customer::refusesChange(copyWithPayments(), std::nullopt))
+        return;
     if (bill.discount_note.value_or(QStringLiteral("-")) != QString() && isMembershipDiscount(bill)) {
         bill.discount_code = QString();
         bill.discount_note = QString();

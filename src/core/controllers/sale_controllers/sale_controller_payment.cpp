@@ -11,6 +11,7 @@
 #include "core/languages/language.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/print_service/print_request.h"
+#include "core/services/sale_service/bill_customer.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/sale_service/sale_surplus.h"
 #include "core/writes/bill_after_save.h"
@@ -47,11 +48,10 @@ QCoro::Task<bool> SaleController::paymentChecks(bool isQuickPayment)
         warn(title, QStringLiteral("please_check_out"));
         co_return false;
     }
-    if (bill.get_is_park() && bill.customer_id.value_or(QString()).isEmpty()) {
-        App::warning(translate(QStringLiteral("require")),
-            translate(QStringLiteral("require")) + u' ' + translate(QStringLiteral("customer")));
+    // A bill that needs its customer (a parked line, a house-account charge) is paid only with one; that customer
+    // cannot be taken off it while its page is open.
+    if (bill_customer::refusesClose(bill))
         co_return false;
-    }
     if (!hasLines(bill) && !isSaleSaved())
         co_return false;
     // Read before any cash is taken: a bill paid or changed on another station is not paid here.
@@ -81,6 +81,15 @@ QCoro::Task<void> SaleController::onPaymentPressed()
             self->onPaymentProcces(QStringLiteral("no_print"));
     })));
     ui_port::get().showDialog(sale_payment_dialog::name, args);
+}
+
+SaleModel SaleController::copyWithPayments() const
+{
+    SaleModel copy = copyOf(sale());
+    std::vector<SalePaymentModel> &entered = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
+    for (const SalePaymentModel &payment : payments())
+        entered.push_back(payment);
+    return copy;
 }
 
 std::vector<SaleController::CurrencyTotal> SaleController::getTotalInCurrencies() const
@@ -140,10 +149,7 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
         isLoading = true;
 
     const QString paymentText = App::getHistorySalePaymentData(payments());
-    SaleModel copy = copyOf(sale());
-    std::vector<SalePaymentModel> &entered = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
-    for (const SalePaymentModel &payment : payments())
-        entered.push_back(payment);
+    SaleModel copy = copyWithPayments();
     // Shown before the press: what the bill held beyond its total is recorded as given back, in cash on a payment of
     // this close (a cash payment of nothing added to carry it when no payment entered gives change).
     sale_surplus::giveBack(copy, saleService.onAddSalePaymentQuickPay(copy));
@@ -212,7 +218,7 @@ QCoro::Task<void> SaleController::onQuickPaymentPressed()
         co_return;
     // A bill that holds more than its total says the change to give back before it closes.
     QString question = translate(QStringLiteral("are_you_sure_to_quick_pay"));
-    if (const double surplus = sale_surplus::of(sale()); surplus > 0)
+    if (const double surplus = sale_surplus::toGiveBack(sale()); surplus > 0)
         question = sale_surplus::giveBackText(surplus) + u'\n' + question;
     App::confirmDialogBox(
         question,

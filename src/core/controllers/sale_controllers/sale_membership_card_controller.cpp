@@ -105,6 +105,8 @@ QCoro::Task<void> SaleMembershipCardController::onAcceptPressed()
     IMembershipCardSale *sale = membership_card_sale::get();
     if (!sale)
         co_return;
+    if (membership_card_sale::refusesHolder(sale->sale(), card))
+        co_return;
     // A refused discount leaves the bill without the card's code and holder as well.
     if (!sale->onDiscountConfirm(membership_card_sale::discountOf(card), card.card_name))
         co_return;

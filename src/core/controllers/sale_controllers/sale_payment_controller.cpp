@@ -85,7 +85,7 @@ void SalePaymentController::onInitState()
     paymentTypes = offered;
     const double balance = saleController->sale().get_balance();
     dueAmount = balance;
-    surplusAmount = sale_surplus::of(saleController->sale());
+    surplusAmount = sale_surplus::toGiveBack(saleController->sale());
     saleController->paymentBalance = balance;
     paidAmount = 0.0;
     changeAmount = sale_surplus::givenBackInCash() ? surplusAmount() : 0.0;

@@ -36,9 +36,9 @@ public:
     Observable<double> dueAmount { 0.0 };
     Observable<double> paidAmount { 0.0 };
     Observable<double> changeAmount { 0.0 };
-    // What the bill held beyond its total when the entry started (a bill lowered below what was paid on it): change
-    // to give back, counted in changeAmount, or to refund the way it was paid where the main cash type gives no
-    // change (sale_surplus); 0 when there is none.
+    // What the bill held beyond its total when the entry started (a bill lowered below what was paid on it), less what
+    // lowers its house-account charges: change to give back, counted in changeAmount, or to refund the way it was paid
+    // where the main cash type gives no change (sale_surplus); 0 when there is none.
     Observable<double> surplusAmount { 0.0 };
     Observable<QString> roomSearch;
     Observable<std::vector<PaymentTypeModel>> paymentTypes;

@@ -11,6 +11,7 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/services/sale_service/bill_customer.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/sale_service/sale_bill_discount.h"
 #include "core/services/sale_service/sale_coupon.h"
@@ -127,6 +128,9 @@ QCoro::Task<bool> mergeInto(QPointer<SaleController> saleController, SaleModel t
         App::warning(errorTitle, translate(*refusal));
         co_return false;
     }
+    // The bill's house-account charges go with its payments: the target must be the same customer's.
+    if (bill_customer::refusesChange(source, loaded.sale.customer_id))
+        co_return false;
 
     SaleModel merged = std::move(loaded.sale);
     std::vector<SaleProductModel> &targetLines = merged.get_sale_products();

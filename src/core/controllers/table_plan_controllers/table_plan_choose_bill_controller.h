@@ -83,13 +83,14 @@ private:
     // Changed: saved elsewhere since the list was read; left alone and named.
     // PeriodClosed: the working day or shift was closed on another station; nothing more is paid.
     // HoldsMore: the bill holds more than its total; left for the cashier to give back the change, and named.
-    enum class PayOutcome { Paid, Skipped, Changed, Failed, PeriodClosed, HoldsMore };
+    // NeedsCustomer: the bill needs its customer to close (a parked line, a house-account charge); left and named.
+    enum class PayOutcome { Paid, Skipped, Changed, Failed, PeriodClosed, HoldsMore, NeedsCustomer };
     QCoro::Task<PayOutcome> payBill(SaleModel sale);
     // A write of one listed bill (bill_write.h), read just before its own post.
     bill_write::Write listedBillWrite(QString title, QString kind, SaleModel listed);
-    // The write of one listed bill's quick payment; refused, with holdsMore set, when the bill as read holds more
-    // than its total.
-    bill_write::Write paymentWrite(SaleModel listed, std::shared_ptr<bool> holdsMore);
+    // The write of one listed bill's quick payment; refused, with `held` set to why, when the bill as read holds more
+    // than its total or cannot close without a customer.
+    bill_write::Write paymentWrite(SaleModel listed, std::shared_ptr<std::optional<PayOutcome>> held);
     // The write of one listed bill printed in `receipt`.
     bill_write::Write printWrite(SaleModel listed, ReceiptModel receipt);
     // What follows a payment the server holds: the kitchen tickets and the payment's history entry.

@@ -11,6 +11,7 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/services/sale_service/bill_customer.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/services/sale_service/sale_surplus.h"
 #include "core/writes/bill_after_save.h"
@@ -99,11 +100,15 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
     int gone = 0;
     QStringList changed;
     QStringList holdingMore;
+    QStringList withoutCustomer;
     for (const SaleModel &bill : payable) {
-        // A parked bill is paid only with its customer.
+        // A bill that needs its customer is paid only with it: a parked line as listed here, a house-account charge
+        // on the bill as read just before its post. A kept payment is settled whatever it holds.
         const bool isKept = unsettled::find(sale_posts::kPayAll, bill.id.value_or(QString()).toLower()).has_value();
-        if (!isKept && bill.get_is_park() && uuid::isEmpty(bill.customer_id.value_or(QString())))
+        if (!isKept && bill_customer::closeRefusal(bill)) {
+            withoutCustomer.append(u'#' + bill.sale_number.value_or(QString()));
             continue;
+        }
         auto pay = payBill(bill);
         const PayOutcome outcome = co_await pay;
         if (!self)
@@ -120,9 +125,12 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
             changed.append(bill.sale_number.value_or(QString()));
         if (outcome == PayOutcome::HoldsMore)
             holdingMore.append(u'#' + bill.sale_number.value_or(QString()));
+        if (outcome == PayOutcome::NeedsCustomer)
+            withoutCustomer.append(u'#' + bill.sale_number.value_or(QString()));
         if (outcome == PayOutcome::Skipped)
             ++gone;
-        if (outcome == PayOutcome::Skipped || outcome == PayOutcome::Changed || outcome == PayOutcome::HoldsMore)
+        if (outcome == PayOutcome::Skipped || outcome == PayOutcome::Changed || outcome == PayOutcome::HoldsMore
+            || outcome == PayOutcome::NeedsCustomer)
             continue;
         ++paid;
         if (isPrint)
@@ -158,6 +166,14 @@ QCoro::Task<void> TablePlanChooseBillController::onPaymentAllConfirmed(bool isPr
             translate(QStringLiteral("bills_hold_more_than_their_total"),
                 { { QStringLiteral("bills"), holdingMore.join(QStringLiteral(", ")) } }));
     }
+    // A parked line or a house-account charge waits for its customer, chosen on the bill's own page.
+    if (!withoutCustomer.isEmpty()) {
+        auto closing = App::onCloseSnackBar();
+        co_await closing;
+        App::warning(translate(QStringLiteral("payment_all")),
+            translate(QStringLiteral("bills_need_their_customer"),
+                { { QStringLiteral("bills"), withoutCustomer.join(QStringLiteral(", ")) } }));
+    }
     // A bill paid or deleted elsewhere since the list showed it is not paid again, and the cashier knows why.
     if (gone > 0) {
         auto closing = App::onCloseSnackBar();
@@ -190,13 +206,13 @@ QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillContro
         co_return PayOutcome::Failed;
     // A payment whose answer was lost earlier is settled first: found, the bill is paid and only its receipt and
     // the drawer are missing. The bill is paid as the list showed it, or not at all.
-    auto holdsMore = std::make_shared<bool>(false);
-    auto writing = bill_write::write(paymentWrite(std::move(sale), holdsMore));
+    auto held = std::make_shared<std::optional<PayOutcome>>();
+    auto writing = bill_write::write(paymentWrite(std::move(sale), held));
     const bill_write::Outcome written = co_await writing;
     if (!self)
         co_return PayOutcome::Failed;
-    if (*holdsMore)
-        co_return PayOutcome::HoldsMore;
+    if (*held)
+        co_return **held;
     using Kind = bill_write::Outcome::Kind;
     switch (written.kind) {
     case Kind::Saved:
@@ -224,15 +240,20 @@ QCoro::Task<TablePlanChooseBillController::PayOutcome> TablePlanChooseBillContro
     co_return PayOutcome::Failed;
 }
 
-bill_write::Write TablePlanChooseBillController::paymentWrite(SaleModel listed, std::shared_ptr<bool> holdsMore)
+bill_write::Write TablePlanChooseBillController::paymentWrite(
+    SaleModel listed, std::shared_ptr<std::optional<PayOutcome>> held)
 {
     bill_write::Write w = listedBillWrite(translate(QStringLiteral("payment")), sale_posts::kPayAll, std::move(listed));
     const TableModel pressed = table();
     ISaleService *service = &saleService;
     // The bill read from the server takes a quick cash payment of its balance and is saved closed.
-    w.body = [service, pressed, holdsMore](const SaleModel &read) -> std::optional<QString> {
+    w.body = [service, pressed, held](const SaleModel &read) -> std::optional<QString> {
         if (sale_surplus::of(read) > 0) {
-            *holdsMore = true;
+            *held = PayOutcome::HoldsMore;
+            return std::nullopt;
+        }
+        if (bill_customer::chargeRefusal(read)) {
+            *held = PayOutcome::NeedsCustomer;
             return std::nullopt;
         }
         SaleModel bill = read;

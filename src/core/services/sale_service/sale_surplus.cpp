@@ -5,6 +5,7 @@
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
+#include "core/services/sale_service/bill_customer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,12 +38,48 @@ bool isOfThisClose(const SalePaymentModel &p)
     return uuid::isEmpty(p.id.value_or(QString()));
 }
 
+// What a payment kept of its amount (less its change), in the main currency.
+double keptOf(const SalePaymentModel &p)
+{
+    return (p.payment_amount.value_or(0.0) - p.change_amount.value_or(0.0)) / p.exchange_rate.value_or(1.0);
+}
+
+// The payments `which` picks lowered, the latest first, each by at most what it kept, until `left` is taken: what is
+// left of it.
+double lower(std::vector<SalePaymentModel> &payments, double left, bool (*which)(const SalePaymentModel &))
+{
+    for (auto p = payments.rbegin(); p != payments.rend() && left > 0; ++p) {
+        if (!isCounted(*p) || !which(*p))
+            continue;
+        const double rate = p->exchange_rate.value_or(1.0);
+        const double lowered = std::min(left, std::max(0.0, keptOf(*p)));
+        p->payment_amount = p->payment_amount.value_or(0.0) - lowered * rate;
+        left -= lowered;
+    }
+    return left;
+}
+
+bool anyPayment(const SalePaymentModel &)
+{
+    return true;
+}
+
 } // namespace
 
 double of(const SaleModel &bill)
 {
     const double surplus = bill.heldSurplus();
     return money_precision::isPositiveInMain(surplus) ? surplus : 0.0;
+}
+
+double toGiveBack(const SaleModel &bill)
+{
+    double left = of(bill);
+    for (const SalePaymentModel &p : bill.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
+        if (isCounted(p) && bill_customer::isHouseCharge(p))
+            left -= std::max(0.0, keptOf(p));
+    }
+    return money_precision::isPositiveInMain(left) ? left : 0.0;
 }
 
 bool givesChange(const PaymentTypeModel &type)
@@ -69,6 +106,10 @@ void giveBack(SaleModel &bill, const SalePaymentModel &cash)
     if (!(left > 0))
         return;
     std::vector<SalePaymentModel> &payments = bill.sale_payments ? *bill.sale_payments : bill.sale_payments.emplace();
+    // A house-account charge was never paid in cash: what the bill holds beyond its total lowers the charge first.
+    left = lower(payments, left, bill_customer::isHouseCharge);
+    if (!money_precision::isPositiveInMain(left))
+        return;
     if (givenBackInCash()) {
         auto giver = std::find_if(payments.rbegin(), payments.rend(),
             [](const SalePaymentModel &p) { return isCounted(p) && isOfThisClose(p) && givesChange(p); });
@@ -80,15 +121,7 @@ void giveBack(SaleModel &bill, const SalePaymentModel &cash)
             return;
         }
     }
-    for (auto p = payments.rbegin(); p != payments.rend() && left > 0; ++p) {
-        if (!isCounted(*p))
-            continue;
-        const double rate = p->exchange_rate.value_or(1.0);
-        const double kept = (p->payment_amount.value_or(0.0) - p->change_amount.value_or(0.0)) / rate;
-        const double refunded = std::min(left, std::max(0.0, kept));
-        p->payment_amount = p->payment_amount.value_or(0.0) - refunded * rate;
-        left -= refunded;
-    }
+    lower(payments, left, anyPayment);
 }
 
 QString giveBackText(double surplus)

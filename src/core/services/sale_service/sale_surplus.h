@@ -13,6 +13,10 @@ namespace sale_surplus {
 // What the bill holds beyond its total at the main currency's precision; 0 when that is nothing.
 double of(const SaleModel &bill);
 
+// What of it goes back to the guest, as change or refunded: the rest once the bill's house-account charges are lowered
+// by it (a charge was never paid in cash, so none of it is handed back as cash).
+double toGiveBack(const SaleModel &bill);
+
 // A type that gives change: an amount over what is left is kept and the rest given back in cash. A credit, a single
 // payment or a free-of-charge type never does, whatever it says.
 bool givesChange(const PaymentTypeModel &type);
@@ -23,10 +27,11 @@ bool givesChange(const SalePaymentModel &payment);
 // paid.
 bool givenBackInCash();
 
-// The surplus recorded as given back. In cash: as change on this close's latest payment that gives change (one not
-// saved yet, which may then give back more than its own amount), `cash` (a payment of the main cash type of this
-// close) added to carry it when none does; never on a card or a house account. Else refunded: the payments lowered,
-// the latest first, each by at most what it kept, none given change.
+// The surplus recorded as given back, once it has lowered the bill's house-account charges (the latest first). In
+// cash: as change on this close's latest payment that gives change (one not saved yet, which may then give back more
+// than its own amount), `cash` (a payment of the main cash type of this close) added to carry it when none does;
+// never on a card or a house account. Else refunded: the payments lowered, the latest first, each by at most what it
+// kept, none given change.
 void giveBack(SaleModel &bill, const SalePaymentModel &cash);
 
 // What the cashier is told before the close: "give it back as change", or "refund it" when it goes back so.
