@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace sale_surplus {
 
@@ -32,9 +33,39 @@ bool isCounted(const SalePaymentModel &p)
     return p.is_deleted == false && std::isfinite(rate) && rate > 0;
 }
 
-bool isOfThisClose(const SalePaymentModel &p)
+// Counted, and of a type that gives change.
+bool givesChangeCounted(const SalePaymentModel &p)
 {
-    return uuid::isEmpty(p.id.value_or(QString()));
+    return isCounted(p) && givesChange(p);
+}
+
+// The payment entered at this close that takes the change the page told: the first that records change (the page
+// tells it in that payment's currency, at its rate); else one in the main currency, in which the page tells a change
+// no entered payment records. None: a cash payment of the main currency is added to carry it.
+SalePaymentModel *changeGiver(std::vector<SalePaymentModel> &payments, std::size_t enteredFrom)
+{
+    const auto entered = [&](std::size_t i) { return i >= enteredFrom && givesChangeCounted(payments[i]); };
+    for (std::size_t i = enteredFrom; i < payments.size(); ++i) {
+        if (entered(i) && payments[i].change_amount.value_or(0.0) > 0)
+            return &payments[i];
+    }
+    const std::optional<int> mainId = App::mainCurrency().id;
+    for (std::size_t i = payments.size(); i-- > enteredFrom;) {
+        if (entered(i) && payments[i].currency_id == mainId)
+            return &payments[i];
+    }
+    return nullptr;
+}
+
+// A payment lowered from `before` to its amount now keeps the fee as it was figured: a percentage of its amount, or
+// a fee keyed as an amount in proportion to it.
+void lowerFee(SalePaymentModel &p, double before)
+{
+    const double now = p.payment_amount.value_or(0.0);
+    if (p.payment_fee.value_or(0.0) > 0)
+        p.payment_fee_amount = now * *p.payment_fee / 100.0;
+    else if (before > 0 && p.payment_fee_amount)
+        p.payment_fee_amount = *p.payment_fee_amount * now / before;
 }
 
 } // namespace
@@ -63,17 +94,15 @@ bool givenBackInCash()
     return cash && givesChange(*cash);
 }
 
-void giveBack(SaleModel &bill, const SalePaymentModel &cash)
+void giveBack(SaleModel &bill, std::size_t enteredFrom, const SalePaymentModel &cash)
 {
     double left = of(bill);
     if (!(left > 0))
         return;
     std::vector<SalePaymentModel> &payments = bill.sale_payments ? *bill.sale_payments : bill.sale_payments.emplace();
     if (givenBackInCash()) {
-        auto giver = std::find_if(payments.rbegin(), payments.rend(),
-            [](const SalePaymentModel &p) { return isCounted(p) && isOfThisClose(p) && givesChange(p); });
-        SalePaymentModel *on = giver != payments.rend() ? &*giver : nullptr;
-        if (!on && isCounted(cash) && givesChange(cash))
+        SalePaymentModel *on = changeGiver(payments, enteredFrom);
+        if (!on && givesChangeCounted(cash))
             on = &payments.emplace_back(cash);
         if (on) {
             on->change_amount = on->change_amount.value_or(0.0) + left * on->exchange_rate.value_or(1.0);
@@ -84,9 +113,11 @@ void giveBack(SaleModel &bill, const SalePaymentModel &cash)
         if (!isCounted(*p))
             continue;
         const double rate = p->exchange_rate.value_or(1.0);
-        const double kept = (p->payment_amount.value_or(0.0) - p->change_amount.value_or(0.0)) / rate;
+        const double amount = p->payment_amount.value_or(0.0);
+        const double kept = (amount - p->change_amount.value_or(0.0)) / rate;
         const double refunded = std::min(left, std::max(0.0, kept));
-        p->payment_amount = p->payment_amount.value_or(0.0) - refunded * rate;
+        p->payment_amount = amount - refunded * rate;
+        lowerFee(*p, amount);
         left -= refunded;
     }
 }
