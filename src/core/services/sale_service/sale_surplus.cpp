@@ -44,14 +44,13 @@ bool givesChangeCounted(const SalePaymentModel &p)
 // no entered payment records. None: a cash payment of the main currency is added to carry it.
 SalePaymentModel *changeGiver(std::vector<SalePaymentModel> &payments, std::size_t enteredFrom)
 {
-    const auto entered = [&](std::size_t i) { return i >= enteredFrom && givesChangeCounted(payments[i]); };
     for (std::size_t i = enteredFrom; i < payments.size(); ++i) {
-        if (entered(i) && payments[i].change_amount.value_or(0.0) > 0)
+        if (givesChangeCounted(payments[i]) && payments[i].change_amount.value_or(0.0) > 0)
             return &payments[i];
     }
     const std::optional<int> mainId = App::mainCurrency().id;
     for (std::size_t i = payments.size(); i-- > enteredFrom;) {
-        if (entered(i) && payments[i].currency_id == mainId)
+        if (givesChangeCounted(payments[i]) && payments[i].currency_id == mainId)
             return &payments[i];
     }
     return nullptr;
