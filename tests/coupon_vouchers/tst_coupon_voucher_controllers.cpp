@@ -459,6 +459,10 @@ private Q_SLOTS:
         QTest::newRow("a balance ending in half a cent, refunded as it shows") << 50 - 8.085 << 0.0 << "41.92" << true;
         QTest::newRow("a balance ending in half a cent, a cent over what it shows")
             << 50 - 8.085 << 0.0 << "41.93" << false;
+        // 10.585 shows 10.59: what is over the balance itself decides, not what is over the figure it shows.
+        QTest::newRow("a balance ending in half a cent, half a cent over it") << 10.585 << 0.0 << "10.59" << true;
+        QTest::newRow("a balance ending in half a cent, within half a cent of what it shows, more over it")
+            << 10.585 << 0.0 << "10.594" << false;
     }
     void aRefundIsHeldToTheBalanceReadAtThePress()
     {

@@ -3,6 +3,7 @@
 // What must hold of the money of a bill after every step of the money tests (money_driver.h): on the sale screen
 // and in every column of the split.
 
+#include "core/app/money_precision.h"
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/languages/language.h"
 #include "guarded_fixture.h"
@@ -151,8 +152,9 @@ inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentC
             if (p.payment_amount.value_or(0.0) < 0 || p.change_amount.value_or(0.0) < -kTolerance)
                 fault(QStringLiteral("a payment or its change below 0"));
         }
+        // Paid over by no more than half a cent is no change to give.
         const double due = entry->dueAmount();
-        if (!near(kept, std::min(paid, due)))
+        if (!near(kept, std::min(paid, due)) && !(paid > due && money_precision::sameAmount(kept, due)))
             fault(QStringLiteral("payments less change %1, paid %2 of %3").arg(num(kept), num(paid), num(due)));
         // Closed with the payments it holds and those entered, as the settle saves it.
         SaleModel closing = SaleController::copyOf(bill);

@@ -15,10 +15,11 @@
 //   groups <ids> <percent>                          a percent on the lines of these product groups
 //   clear                                           0 on all groups: every discount goes
 //   tax <t1><t2><t3>                                the bill's tax flags, e.g. "tax 101"
-//   pay <type> <amount|rem>                         a payment in the payment entry ("rem": the remaining amount)
+//   pay <type> <amount|rem|rem+<d>>                 a payment in the payment entry ("rem": the remaining amount, "rem+d"
+//                                                   that and d more)
 //   unpay <n>                                       removes the n-th entered payment (modulo their count)
-//   coupon [<credit>] | uncoupon                    a voucher applied by its code (with credit enough, or this much
-//                                                   credit), or removed
+//   coupon [<credit>|short <d>] | uncoupon          a voucher applied by its code (with credit enough, this much
+//                                                   credit, or d less than is left to pay), or removed
 //   redeemed                                        a copy of the selected line as redeemed at 0 from an older park
 //   merge <n>                                       the bill merged into an open bill of the store (n-th other one)
 //   reopen                                          the bill saved (a pending merge first) and opened again
@@ -30,6 +31,8 @@
 //   nocustomer                                      the customer cleared from the bill's header
 //   settle page | settle quick                      the bill closed on the payment page (the rest paid in cash) or
 //                                                   by quick pay (money_settle.h)
+//   rate <currency> <change rate>                   the currency given as change at this rate (taken at its own)
+//   nocashchange                                    the main cash type gives no change: a surplus is refunded
 //   edit                                            the bill the last settle closed, opened from its receipt for
 //                                                   editing
 // Every body posted by "reopen" and "savesplit" is looked at: a deleted copy holds no coupon, a saved bill is stored
@@ -75,6 +78,12 @@ inline SaleDiscountSelectedModel discountChoice(const QString &type, double valu
     d.isAllProductGroup = all;
     d.productGroupIds = ids;
     return d;
+}
+
+// What is left to pay before any coupon, as a cashier adds it up.
+inline double leftToPay(const SaleModel &bill)
+{
+    return bill.temp_total_amount() - bill.rounding_amount - heldNet(bill);
 }
 
 class Driver : public SplitSteps
@@ -134,6 +143,20 @@ public:
             return unpay(int(number(1)));
         if (op == QLatin1String("settle"))
             return settle(w.value(1));
+        if (op == QLatin1String("rate")) {
+            for (CurrencyModel &currency : App::currencyList) {
+                if (currency.id == int(number(1)))
+                    currency.change_exchange_rate = number(2);
+            }
+            return true;
+        }
+        if (op == QLatin1String("nocashchange")) {
+            for (PaymentTypeModel &type : App::paymentTypeList) {
+                if (type.id == kCashType)
+                    type.allow_change = false;
+            }
+            return true;
+        }
         endPayments();
         if (op == QLatin1String("press"))
             return press(step);
@@ -163,9 +186,12 @@ public:
             return keepsUnits(
                 op, [&] { return numberStep(number(1), [this] { return c()->onRemoveParkItemPressed(); }); });
         }
-        if (op == QLatin1String("coupon") || op == QLatin1String("uncoupon"))
+        if (op == QLatin1String("coupon") || op == QLatin1String("uncoupon")) {
+            if (w.value(1) == QLatin1String("short"))
+                return coupon(true, std::max(0.0, leftToPay(c()->sale()) - number(2)));
             return coupon(
                 op == QLatin1String("coupon"), w.size() > 1 ? std::optional<double>(number(1)) : std::nullopt);
+        }
         if (op == QLatin1String("redeemed"))
             return redeemed();
         if (op == QLatin1String("merge"))
@@ -310,7 +336,7 @@ private:
             countTopUps();
         }
         const SaleModel &bill = c()->sale();
-        const double left = bill.temp_total_amount() - bill.rounding_amount - heldNet(bill);
+        const double left = leftToPay(bill);
         const double was = bill.coupon_voucher_amount.value_or(0.0);
         run(c()->onApplyCouponVoucher(QStringLiteral("CPV1001")));
         couponsApplied += c()->sale().couponAmount() > 0 ? 1 : 0;
@@ -367,8 +393,10 @@ private:
         // The coupon goes with its lines: the target pays with it what the bill paid, as far as the target's own
         // payments leave anything to pay.
         const SaleModel &into = c()->sale();
-        const double left = into.temp_total_amount() - into.rounding_amount - heldNet(into);
-        if (merged && !near(into.couponAmount(), std::max(0.0, std::min(coupon, left))))
+        const double left = leftToPay(into);
+        // Payments over what is left by no more than half a cent leave it as it was.
+        const double limit = money_precision::isPositiveInMain(coupon - left) ? left : coupon;
+        if (merged && !near(into.couponAmount(), std::max(0.0, std::min(coupon, limit))))
             m_found << QStringLiteral("the merged bill's coupon pays %1, the bill's paid %2 with %3 left to pay")
                            .arg(num(into.couponAmount()), num(coupon), num(left));
         return true;
@@ -477,7 +505,9 @@ private:
         for (const PaymentTypeModel &type : App::paymentTypeList) {
             if (type.id != typeId)
                 continue;
-            if (amount != QLatin1String("rem"))
+            if (amount.startsWith(QLatin1String("rem+")))
+                m_payments->inputAmount = num(c()->paymentBalance() + amount.mid(4).toDouble());
+            else if (amount != QLatin1String("rem"))
                 m_payments->inputAmount = amount;
             run(m_payments->onPaymentTypePressed(type));
             return m_s.settle();

@@ -5,14 +5,14 @@
 //
 // Starts: "new" (T3), "open" (the fixture's open bill), "partpaid" (a bill of T5 with 10 of its 15.5925 paid
 // elsewhere by card), "carddeposit", "creditdeposit" and "cashdeposit" (that bill holding 20 by card, on a house
-// account or in cash), "besidepaid" (the open bill, that part-paid bill on its table T1 beside it), "receipt" (the paid
+// account or in cash), "cardfeedeposit" (20 by card with a fee of 1 keyed as an amount), "besidepaid" (the open bill, that part-paid bill on its table T1 beside it), "receipt" (the paid
 // receipt of T3 opened for editing: 2.8875, of which 2 taken elsewhere stays and 5 taken at a terminal is removed and
 // carried) or a table's new bill.
 //
 // Checks, separated by ";": told <key>, net <line> <v>, discount <line> <v>, voided <v>, total <v>, tax <v>,
 // billdiscount <v>, share <line> <v>, qty <line> <v>, coupon <v>, closed <bills>, givenback <bills>, drawer <v> (what
 // the last settle moved the drawer's cash by), column <bill> <total> and column <bill> line <k> discount <v> (the
-// split's bills).
+// split's bills), fees <v> (the fees of the payments of the bill the last settle closed).
 
 #include "money_station.h"
 
@@ -56,6 +56,10 @@ protected:
                 storePartPaidBill(s, 20.0, QStringLiteral("T5"), type);
                 return readBill(s, kPartPaidBill, false);
             }
+        }
+        if (which == QLatin1String("cardfeedeposit")) {
+            storePartPaidBill(s, 20.0, QStringLiteral("T5"), kCardType, kPartPaidBill, 1.0);
+            return readBill(s, kPartPaidBill, false);
         }
         return newBill(which == QLatin1String("new") ? QStringLiteral("T3") : which);
     }
@@ -107,6 +111,15 @@ protected:
                 // what the last settle moved the drawer's cash by
                 QVERIFY2(std::abs(driver->drawerMoved - value) < 1e-9,
                     qPrintable(item + QStringLiteral(": ") + num(driver->drawerMoved)));
+            } else if (what == QLatin1String("fees")) {
+                double fees = 0;
+                const Json stored = s.station->storedBill(driver->lastClosedId);
+                for (const Json &p : stored.value("sale_payments", Json::array())) {
+                    const Json fee = p.value("payment_fee_amount", Json());
+                    if (p.value("is_deleted", false) != true && fee.is_number())
+                        fees += fee.get<double>();
+                }
+                QVERIFY2(near(fees, value), qPrintable(item + QStringLiteral(": ") + num(fees)));
             } else if (what == QLatin1String("column")) {
                 // column <n> <total>: the n-th bill of the split; "column <n> line <k> discount <v>" its k-th line
                 QVERIFY2(driver->split(), qPrintable(item));

@@ -1,10 +1,12 @@
 #pragma once
 
 // The money driver's settle (money_driver.h): the bill closed by the payment page or by quick pay, and what must hold
-// of it then. A closed bill holds no more than its total: what it held beyond it (a paid receipt opened for editing and
-// lowered) was shown as change before it closed and is recorded as given back; a coupon took only what was left to pay;
-// the voucher is charged what the bill saved. And the start states of a bill that already holds payments: one part-paid
-// elsewhere, a paid receipt opened for editing.
+// of it then. The bill closed is the bill shown (its total and its coupon), and holds no more than its total: what it
+// held beyond it (a paid receipt opened for editing and lowered) was shown as change before it closed and is recorded as
+// given back; the change recorded is the change told, in its currency and at its rate, and the drawer's cash in each
+// currency moves by what was taken less that change; a coupon took only what was left to pay and left nothing to pay;
+// the voucher is charged what the bill saved; a percentage fee stays that percentage of its payment. And the start
+// states of a bill that already holds payments: one part-paid elsewhere, a paid receipt opened for editing.
 
 #include "core/app/money_precision.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace money {
 
@@ -52,11 +55,11 @@ inline std::string idOfCopy(const Json &id, const std::string &mark = "021")
 }
 
 // The lines of the fixture's open bill on a bill of T5 (or `table`) that holds `paid` dollars taken elsewhere (not at a
-// terminal) by card (or the payment type `typeId`), with a customer for its parked line, stored in the back office
-// under `billId`. Its lines, their options and their order have ids of their own: a line of another bill is never a
-// part of one of these.
+// terminal) by card (or the payment type `typeId`) with a fee keyed as `keyedFee`, with a customer for its parked line,
+// stored in the back office under `billId`. Its lines, their options and their order have ids of their own: a line of
+// another bill is never a part of one of these.
 inline void storePartPaidBill(GuardedStation &s, double paid, const QString &table = QStringLiteral("T5"),
-    int typeId = kCardType, const QString &billId = kPartPaidBill)
+    int typeId = kCardType, const QString &billId = kPartPaidBill, double keyedFee = 0)
 {
     EntityStore &store = s.station->bo->store();
     const std::optional<Json> open = store.findById(QStringLiteral("Sale"), kOpenBill);
@@ -98,6 +101,9 @@ inline void storePartPaidBill(GuardedStation &s, double paid, const QString &tab
     payment["exchange_rate"] = 1.0;
     payment["change_exchange_rate"] = 1.0;
     payment["change_amount"] = 0.0;
+    // A fee keyed as an amount.
+    payment["payment_fee"] = 0.0;
+    payment["payment_fee_amount"] = keyedFee;
     payment["currency_id"] = type->currency_id.value_or(1);
     payment["payment_type_id"] = typeId;
     payment["payment_type_name_en"] = type->payment_type_name_en.value_or(QString()).toStdString();
@@ -138,9 +144,28 @@ inline double drawerCash()
     return sum;
 }
 
-// The cash in the main currency that these payments (those not deleted) put in the drawer: each cash payment's amount,
-// less its change when `net`.
-inline double cashOf(const std::vector<SalePaymentModel> &payments, bool net)
+// Amounts by currency id, each in its own currency.
+using ByCurrency = std::map<int, double>;
+
+// The cash of each currency the drawer's statement counts as taken on the shift's paid bills, less the change given.
+inline ByCurrency drawerCashByCurrency()
+{
+    const server_read::Answer<drawer_statement::Rows> read = run(drawer_statement::readForCheck(
+        App::currentWorkingDay.id.value_or(QString()), App::currentCashierShift.id.value_or(QString())));
+    if (!read.read || !read.found)
+        qFatal("the drawer's statement could not be read");
+    ByCurrency out;
+    for (const CashDrawerAmountInfoModel &row : *read.found) {
+        if (row.transaction_type == QStringLiteral("Cash Collected"))
+            out[row.currency_id.value_or(0)] += row.amount.value_or(0.0);
+    }
+    return out;
+}
+
+// The cash that these payments (those not deleted) put in the drawer, in the main currency when `inMain` and else in
+// each payment's own currency under its id (the main currency's when `inMain`): each cash payment's amount, less its
+// change when `net`.
+inline ByCurrency cashByCurrency(const std::vector<SalePaymentModel> &payments, bool net, bool inMain)
 {
     const auto isCash = [](std::optional<int> typeId) {
         for (const PaymentTypeModel &t : App::paymentTypeList) {
@@ -149,13 +174,22 @@ inline double cashOf(const std::vector<SalePaymentModel> &payments, bool net)
         }
         return false;
     };
-    double sum = 0;
+    ByCurrency out;
     for (const SalePaymentModel &p : payments) {
         const double rate = p.exchange_rate.value_or(1.0);
         if (p.is_deleted == true || !(rate > 0) || !isCash(p.payment_type_id))
             continue;
-        sum += (p.payment_amount.value_or(0.0) - (net ? p.change_amount.value_or(0.0) : 0.0)) / rate;
+        const double amount = p.payment_amount.value_or(0.0) - (net ? p.change_amount.value_or(0.0) : 0.0);
+        out[inMain ? App::mainCurrency().id.value_or(0) : p.currency_id.value_or(0)] += inMain ? amount / rate : amount;
     }
+    return out;
+}
+
+inline double cashOf(const std::vector<SalePaymentModel> &payments, bool net)
+{
+    double sum = 0;
+    for (const auto &[currency, amount] : cashByCurrency(payments, net, true))
+        sum += amount;
     return sum;
 }
 
@@ -169,6 +203,38 @@ inline double chargedOf(const SaleModel &bill)
             sum += (p.payment_amount.value_or(0.0) - p.change_amount.value_or(0.0)) / p.exchange_rate.value_or(1.0);
     }
     return sum;
+}
+
+// The change these payments (those not deleted) record, by currency, each in its own.
+inline ByCurrency changeByCurrency(const std::vector<SalePaymentModel> &payments)
+{
+    ByCurrency out;
+    for (const SalePaymentModel &p : payments) {
+        if (p.is_deleted != true)
+            out[p.currency_id.value_or(0)] += p.change_amount.value_or(0.0);
+    }
+    return out;
+}
+
+// Whether two sets of amounts by currency agree, a currency missing from one counting 0.
+inline bool sameByCurrency(const ByCurrency &a, const ByCurrency &b)
+{
+    ByCurrency all = a;
+    for (const auto &[currency, amount] : b)
+        all[currency] -= amount;
+    for (const auto &[currency, difference] : all) {
+        if (std::abs(difference) > 1e-6)
+            return false;
+    }
+    return true;
+}
+
+inline QString textOf(const ByCurrency &amounts)
+{
+    QStringList out;
+    for (const auto &[currency, amount] : amounts)
+        out << QStringLiteral("%1 in currency %2").arg(num(amount)).arg(currency);
+    return out.join(QStringLiteral(", "));
 }
 
 // A payment type that gives change: one that allows it and is no credit, single or free-of-charge payment.
@@ -190,6 +256,8 @@ public:
     int billsClosed = 0;
     int surplusesGivenBack = 0;
     int couponsOnPaidPart = 0;
+    // Closes that gave change in a currency other than the main one.
+    int changesInOtherCurrency = 0;
     // What the last settle moved the drawer's cash by, and the bill it closed.
     double drawerMoved = 0;
     QString lastClosedId;
@@ -199,26 +267,35 @@ protected:
     // settle; "settle quick": quick pay, confirmed. A bill the checks refuse stays as it was.
     bool settle(const QString &how)
     {
+        const bool quick = how == QLatin1String("quick");
         const SaleModel before = SaleController::copyOf(c()->sale());
         const QString id = before.id.value_or(QString());
         // What it holds beyond its total lowers its house-account charges first: only the rest is given back.
         const double over = sale_surplus::of(before) - chargedOf(before);
         const double surplus = money_precision::isPositiveInMain(over) ? over : 0.0;
+        const double shownTotal = before.get_total_amount();
+        const double shownCoupon = before.couponAmount();
         const double voucherBefore = storedVoucherBalance();
         const qsizetype savesBefore = m_s.station->saves().size();
         const double drawerBefore = drawerCash();
+        const ByCurrency drawerBeforeBy = drawerCashByCurrency();
         // The cash the bill already holds is in the drawer; its statement counts it once the bill is paid.
         const Json storedBefore = uuid::isEmpty(id) ? Json() : m_s.station->storedBill(id);
         const bool countedBefore = storedBefore.is_object() && storedBefore.value("is_closed", false) == true
             && storedBefore.value("is_deleted", false) != true && inThisShift(storedBefore);
-        const double heldCash = cashOf(before.sale_payments.value_or(std::vector<SalePaymentModel> {}), true);
+        const std::vector<SalePaymentModel> held = before.sale_payments.value_or(std::vector<SalePaymentModel> {});
+        const double heldCash = cashOf(held, true);
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
         ui().opened.clear();
         double shownChange = 0;
+        double shownRefund = 0;
+        // The currency the change is told in: the page's, that of the first payment entered that records change, else
+        // the main one (quick pay's question names it in the main currency).
+        std::optional<int> changeCurrency = App::mainCurrency().id;
         QString asked;
-        if (how == QLatin1String("quick")) {
+        if (quick) {
             closeEntry();
             ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
             run(c()->onQuickPaymentPressed());
@@ -242,13 +319,25 @@ protected:
                 }
             }
             shownChange = m_payments->changeAmount();
+            shownRefund = sale_surplus::givenBackInCash() ? 0.0 : m_payments->surplusAmount();
+            const std::vector<SalePaymentModel> givers = m_payments->getSalePaymentChange();
+            if (!givers.empty())
+                changeCurrency = givers.front().currency_id;
             run(c()->onPaymentProcces(QStringLiteral("no_print")));
             if (!m_s.settle())
                 return false;
         }
         // The cash the cashier took at this close, and what was given back in cash.
-        const double tendered = cashOf(c()->payments(), false);
-        const double givenBack = how == QLatin1String("quick") ? surplus : shownChange;
+        const std::vector<SalePaymentModel> entered = c()->payments();
+        const double tendered = cashOf(entered, false);
+        const double givenBack = quick ? (sale_surplus::givenBackInCash() ? surplus : 0.0) : shownChange;
+        // The change as told in its currency, at the rate the page converts it with.
+        ByCurrency told;
+        if (givenBack > 0) {
+            const std::optional<CurrencyModel> currency = App::getCurrency(changeCurrency);
+            told[changeCurrency.value_or(0)]
+                = currency ? App::changeInCurrency(*currency, givenBack, changeCurrency) : givenBack;
+        }
         closeEntry();
         const Json stored = m_s.station->saves().size() > savesBefore ? closedBill(id) : Json();
         putScreenBack();
@@ -256,39 +345,76 @@ protected:
             return true;
         ++billsClosed;
         lastClosedId = QString::fromStdString(stored.value("id", std::string()));
+        const SaleModel closed = SaleModel::fromJson(stored);
+        const std::vector<SalePaymentModel> paid = closed.sale_payments.value_or(std::vector<SalePaymentModel> {});
 
         // The drawer's cash moves by what went in and out of it: the cash taken now less the change given, and the
-        // cash the bill held before, once it counts.
+        // cash the bill held before, once it counts; in the main currency, and in each currency as it was taken and
+        // given.
         drawerMoved = drawerCash() - drawerBefore;
         const double moved = tendered - givenBack + (countedBefore ? 0.0 : heldCash);
         if (std::abs(drawerMoved - moved) > 1e-6)
             m_found << QStringLiteral(
                 "the drawer's cash moved by %1, the cash in and out by %2 (taken %3, given back %4)")
                            .arg(num(drawerMoved), num(moved), num(tendered), num(givenBack));
+        ByCurrency movedBy = drawerCashByCurrency();
+        for (const auto &[currency, amount] : drawerBeforeBy)
+            movedBy[currency] -= amount;
+        ByCurrency inAndOut = cashByCurrency(entered, false, false);
+        for (const auto &[currency, amount] : told)
+            inAndOut[currency] -= amount;
+        if (!countedBefore) {
+            for (const auto &[currency, amount] : cashByCurrency(held, true, false))
+                inAndOut[currency] += amount;
+        }
+        if (!sameByCurrency(movedBy, inAndOut))
+            m_found << QStringLiteral("the drawer's cash moved by %1, the cash in and out by %2")
+                           .arg(textOf(movedBy), textOf(inAndOut));
+
+        // The change recorded at this close is the change told: in its currency, at its rate.
+        ByCurrency recorded = changeByCurrency(paid);
+        for (const auto &[currency, amount] : changeByCurrency(held))
+            recorded[currency] -= amount;
+        changesInOtherCurrency += told.count(App::mainCurrency().id.value_or(0)) ? 0 : int(told.size());
+        if (!sameByCurrency(recorded, told))
+            m_found << QStringLiteral("change recorded: %1; told: %2").arg(textOf(recorded), textOf(told));
+
+        // The bill saved is the bill shown: its total and its coupon.
+        const double total = stored.value("total_amount", Json(0.0)).get<double>();
+        if (!near(total, shownTotal) || !near(closed.coupon_voucher_amount.value_or(0.0), shownCoupon))
+            m_found << QStringLiteral("shown at %1 with a coupon of %2, closed at %3 with a coupon of %4")
+                           .arg(num(shownTotal), num(shownCoupon), num(total),
+                               num(closed.coupon_voucher_amount.value_or(0.0)));
 
         // What it holds is its total: to half a cent, paid in full and no more.
-        const SaleModel closed = SaleModel::fromJson(stored);
-        const double total = stored.value("total_amount", Json(0.0)).get<double>();
         const double net = heldNet(closed);
         if (!money_precision::sameAmount(net, total - closed.rounding_amount))
             m_found << QStringLiteral("closed at %1 holding %2").arg(num(total), num(net));
-        // No change sits on a payment whose type gives none.
-        for (const SalePaymentModel &p : closed.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
-            if (p.is_deleted != true && p.change_amount.value_or(0.0) > kTolerance
-                && !typeGivesChange(p.payment_type_id))
+        for (const SalePaymentModel &p : paid) {
+            if (p.is_deleted == true)
+                continue;
+            // No change sits on a payment whose type gives none.
+            if (p.change_amount.value_or(0.0) > kTolerance && !typeGivesChange(p.payment_type_id))
                 m_found << QStringLiteral("change of %1 on a payment of type %2, which gives none")
                                .arg(num(p.change_amount.value_or(0.0)))
                                .arg(p.payment_type_id.value_or(0));
+            // A fee of a percentage is that percentage of the payment, however the payment was lowered.
+            const double percent = p.payment_fee.value_or(0.0);
+            if (percent > 0
+                && !near(p.payment_fee_amount.value_or(0.0), p.payment_amount.value_or(0.0) * percent / 100))
+                m_found << QStringLiteral("a fee of %1 % on %2 is %3")
+                               .arg(num(percent), num(p.payment_amount.value_or(0.0)),
+                                   num(p.payment_fee_amount.value_or(0.0)));
         }
         // A charge to a house account is owed by the bill's customer: it never closes without one.
         if (chargedOf(closed) > kTolerance && str(stored.value("customer_id", Json())).isEmpty())
             m_found << QStringLiteral("closed holding a house-account charge of %1 and no customer")
                            .arg(num(chargedOf(closed)));
-        // What it held beyond its total was shown as change before it closed.
+        // What it held beyond its total was shown as change (or as a refund) before it closed.
         if (surplus > 0) {
             ++surplusesGivenBack;
-            const bool shown = how == QLatin1String("quick") ? asked.contains(sale_surplus::giveBackText(surplus))
-                                                             : shownChange >= surplus - kTolerance;
+            const bool shown = quick ? asked.contains(sale_surplus::giveBackText(surplus))
+                                     : std::max(shownChange, shownRefund) >= surplus - kTolerance;
             if (!shown)
                 m_found << QStringLiteral("closed holding %1 more than its total, not shown (change %2, asked \"%3\")")
                                .arg(num(surplus), num(shownChange), asked);
@@ -310,7 +436,7 @@ protected:
         return true;
     }
 
-    // A coupon just applied pays no more than was left to pay before it.
+    // A coupon just applied pays no more than was left to pay before it, and leaves nothing to pay.
     void couponTookTheBalance(double leftBefore)
     {
         const double coupon = c()->sale().couponAmount();
@@ -318,6 +444,9 @@ protected:
             ++couponsOnPaidPart;
         if (coupon > leftBefore + kTolerance)
             m_found << QStringLiteral("a coupon of %1 on a bill with %2 left to pay").arg(num(coupon), num(leftBefore));
+        if (money_precision::isPositiveInMain(c()->sale().get_balance()))
+            m_found << QStringLiteral("a coupon of %1 taken on %2 left to pay leaves %3 to pay")
+                           .arg(num(coupon), num(leftBefore), num(c()->sale().get_balance()));
     }
 
     void closeEntry()

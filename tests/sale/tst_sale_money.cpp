@@ -229,6 +229,25 @@ private Q_SLOTS:
         QTest::newRow("a voucher a cent short of the bill") << "new"
                                                             << "press 203; qty 3; price 1.1; tax 000; coupon 3.29"
                                                             << "coupon 0; told coupon_not_enough_credit_balance";
+        // A voucher is taken only when it leaves nothing to pay: short of the bill, as both are, by half a cent at
+        // most. 10.585 and 10.5925 both show 10.59, yet a cent would be left to pay.
+        const struct
+        {
+            const char *bill;
+            const char *credit;
+            bool taken;
+        } vouchers[] = { { "10.5925", "10.585", false }, { "15.5925", "15.586", false }, { "10.5925", "10.587", false },
+            { "10.5925", "10.5875", true }, { "10.5925", "10.59", true }, { "41.92", "41.915", true },
+            { "10.59", "10.585", true } };
+        for (const auto &v : vouchers) {
+            // Taken, it closes with nothing more paid.
+            QTest::addRow("a voucher of %s on a bill of %s", v.credit, v.bill)
+                << "new"
+                << QStringLiteral("press 203; price %1; tax 000; coupon %2%3")
+                       .arg(v.bill, v.credit, v.taken ? QStringLiteral("; settle page") : QString())
+                << (v.taken ? QStringLiteral("closed 1; drawer 0")
+                            : QStringLiteral("coupon 0; told coupon_not_enough_credit_balance"));
+        }
 
         // A split saves what it shows: the bill on screen with its changes not yet saved, a refilled bill with the
         // coupon it showed.

@@ -79,7 +79,52 @@ private Q_SLOTS:
                 << "new"
                 << "press 203; price 9.24; tax 000; pay 1 10; settle page; edit; sel 0; price 12; " + settle
                 << "closed 2; givenback 0; drawer 2.76";
+            // Riel taken at 4,100 and given at 4,000: a receipt paid 20,000 riel for 4.50 and lowered to 2.77 holds
+            // 1.73 over, told in dollars (and as 6,920 riel at the rate riel is given at): it is recorded so, on a
+            // dollar payment of this close, never on the riel payment the receipt carries.
+            QTest::addRow("a receipt paid in riel, lowered by an edit, settled by %s", how)
+                << "new"
+                << "rate 2 4000; press 203; price 4.5; tax 000; pay 2 20000; settle page; edit; sel 0; price 2.77; "
+                    + settle
+                << "closed 2; givenback 1; drawer -1.73";
+            QTest::addRow("a receipt paid in riel, raised by an edit, settled by %s", how)
+                << "new"
+                << "rate 2 4000; press 203; price 4.5; tax 000; pay 2 20000; settle page; edit; sel 0; price 6; "
+                    + settle
+                << "closed 2; givenback 0; drawer 1.5";
         }
+        // The rest of a raised receipt paid in riel gives its change in riel, at the rate riel was taken at.
+        QTest::newRow("a receipt paid in riel, raised by an edit, the rest paid in riel")
+            << "new"
+            << "rate 2 4000; press 203; price 4.5; tax 000; pay 2 20000; settle page; edit; sel 0; price 6; "
+               "pay 2 10000; settle page"
+            << "closed 2; givenback 0; drawer 1.5";
+
+        // Paid a fraction of a cent over what is left (in riel, or typed), a bill with a coupon is saved as shown: the
+        // coupon keeps what it paid, and nothing is given back.
+        QTest::newRow("a coupon, the rest paid in riel a fraction of a cent over")
+            << "new"
+            << "press 203; price 6; tax 000; coupon; press 202; price 4; pay 2 16410; settle page"
+            << "closed 1; givenback 0; drawer 4.00243902439";
+        QTest::newRow("a coupon, the rest paid 0.004 over") << "new"
+                                                            << "press 203; price 6; tax 000; coupon; press 202; "
+                                                               "price 4; pay 1 rem+0.004; settle page"
+                                                            << "closed 1; givenback 0; drawer 4.004";
+        QTest::newRow("a coupon on a part-paid bill raised, the rest paid in riel a fraction of a cent over")
+            << "partpaid"
+            << "coupon; sel 0; price 5; pay 2 14210; settle page"
+            << "closed 1; givenback 0";
+
+        // Where the main cash type gives no change, what a bill holds over is refunded the way it was paid: a card
+        // lowered takes its fee down with it, a percentage of it or a fee keyed as an amount in proportion.
+        QTest::newRow("a receipt paid by card with its 2.5 % fee, lowered by an edit, refunded")
+            << "new"
+            << "nocashchange; press 203; price 10; tax 000; pay 3 rem; settle page; edit; sel 0; price 8; settle page"
+            << "closed 2; givenback 1; drawer 0; fees 0.2";
+        QTest::newRow("a card deposit with a keyed fee, refunded down to the bill")
+            << "cardfeedeposit"
+            << "nocashchange; settle page"
+            << "closed 1; givenback 1; drawer 0; fees 0.779625";
 
         // A coupon holds to what the bill's other payments leave: lowered, the bill gives the voucher its credit back
         // first, before any change; raised again, the coupon pays what it did.

@@ -4,9 +4,11 @@
 // 0; every save must store what was shown; no bill closes holding more than its total unless that surplus was shown
 // as change, no change sits on a payment whose type gives none, and the drawer's cash moves by what went in and out of
 // it (money_settle.h). They start from a new bill, an open one, one part-paid elsewhere (on the open bill's table, so
-// that splits take it in from both), a paid receipt opened for editing and one holding a card deposit over its total. A
-// sequence that breaks it is cut down to the fewest steps that still break it, and those are what the failure prints,
-// ready to become a row of tst_sale_money.
+// that splits take it in from both), a paid receipt opened for editing, one holding a card deposit over its total, and
+// receipts paid at a terminal in riel and in dollars opened for editing, riel being taken at 4,100 and given at 4,000.
+// The change a close records is the change it told, in its currency and at its rate, a voucher taken leaves nothing to
+// pay, and the bill closed is the bill shown (money_settle.h). A sequence that breaks it is cut down to the fewest
+// steps that still break it, and those are what the failure prints, ready to become a row of tst_sale_money.
 
 #include "core/languages/language.h"
 #include "models/test_registry.h"
@@ -20,7 +22,7 @@ namespace {
 
 constexpr int kSequences = 100;
 // Sequences after those from the bills without payments, from the bills that already hold some.
-constexpr int kPaidSequences = 90;
+constexpr int kPaidSequences = 130;
 // Sequences from a bill that holds a charge to the guest's house account.
 constexpr int kChargeSequences = 24;
 constexpr int kShortest = 6;
@@ -44,8 +46,10 @@ QString randomStep(QRandomGenerator &rng, bool acrossBills)
     static const char *const percents[] = { "10", "12.5", "25", "50", "100" };
     static const char *const groups[] = { "1", "2", "1,2" };
     static const char *const taxes[] = { "111", "011", "100", "000" };
-    static const char *const payments[]
-        = { "1 rem", "1 5", "1 20", "2 rem", "2 41000", "2 100000", "3 rem", "3 5", "1 0" };
+    static const char *const payments[] = { "1 rem", "1 5", "1 20", "2 rem", "2 41000", "2 100000", "3 rem", "3 5",
+        "1 0", "1 rem+0.004", "2 20500" };
+    // What a voucher's credit falls short of the bill by: up to half a cent it is taken, past it refused.
+    static const char *const shortOf[] = { "0", "0.0025", "0.005", "0.0055", "0.0075", "0.01" };
     const auto a = [](const char *text) { return QString::fromLatin1(text); };
     const int roll = rng.bounded(100);
     if (roll < 24)
@@ -86,8 +90,12 @@ QString randomStep(QRandomGenerator &rng, bool acrossBills)
         return a("pay ") + a(pick(rng, payments));
     if (roll < 92)
         return a("unpay ") + QString::number(rng.bounded(3));
-    if (roll < 97)
-        return a(rng.bounded(4) == 0 ? "uncoupon" : "coupon");
+    if (roll < 97) {
+        const int coupon = rng.bounded(8);
+        if (coupon < 2)
+            return a("uncoupon");
+        return coupon < 6 ? a("coupon") : a("coupon short ") + a(pick(rng, shortOf));
+    }
     if (roll < 98)
         return a("redeemed");
     if (!acrossBills)
@@ -136,7 +144,8 @@ class TstSaleMoneyProperty : public QObject
         bool edit = false; // a closed receipt opened for editing
     };
     // The open bill, a new bill of T3 and one of T6; then a bill part-paid elsewhere, a paid receipt opened for
-    // editing and a bill that holds a card deposit over its total.
+    // editing, a bill that holds a card deposit over its total, and receipts paid here in riel and in dollars opened
+    // for editing.
     std::vector<Start> bills;
     static constexpr std::size_t kUnpaidStarts = 3;
     static constexpr std::size_t kPartPaidStart = kUnpaidStarts;
@@ -182,6 +191,16 @@ private Q_SLOTS:
         bills.push_back({ readBill(s, kClosedBill, true), true });
         storePartPaidBill(s, 20.0, QStringLiteral("T5"), kCardType, kDepositBill);
         bills.push_back({ readBill(s, kDepositBill, false) });
+        // Paid at this terminal before the driver keeps the store, so that every sequence finds them closed.
+        driver->restoresStore = false;
+        for (const auto &[table, paying] : { std::pair { "T4", "press 203; press 101; tax 110; pay 2 50000" },
+                 std::pair { "T2", "press 202; qty 2; pay 1 20" } }) {
+            driver->reset(run(s.station->service().onCreateSale(0, dineIn, tableNamed(QLatin1String(table)))));
+            const QString fault = driver->walk(stepsOf(QStringLiteral("rate 2 4000; %1; settle page").arg(paying)));
+            QVERIFY2(fault.isEmpty() && !driver->lastClosedId.isEmpty(), qPrintable(fault));
+            bills.push_back({ readBill(s, driver->lastClosedId, true), true });
+        }
+        driver->restoresStore = true;
     }
     void cleanup() { stopDriver(s, driver); }
 
@@ -231,11 +250,13 @@ private Q_SLOTS:
         QVERIFY2(withLines > kSequences / 2 && withDiscounts > kSequences / 8 && withPayments > kSequences / 8
                 && driver->movesAcrossBills > kSequences / 2 && driver->couponsApplied > kSequences / 8
                 && driver->billsSaved > kSequences / 4 && driver->billsClosed > kSequences / 5
-                && driver->surplusesGivenBack > kPaidSequences / 20 && driver->couponsOnPaidPart > kPaidSequences / 10
-                && driver->splitsWithPaidBill > kSequences / 5 && driver->paidBillsKept > kSequences / 20,
+                && driver->surplusesGivenBack > kPaidSequences / 20 && driver->couponsOnPaidPart > kPaidSequences / 12
+                && driver->splitsWithPaidBill > kSequences / 5 && driver->paidBillsKept > kSequences / 20
+                && driver->changesInOtherCurrency > 0,
             qPrintable(QStringLiteral("lines %1, discounts %2, payments %3, moves %4, coupons %5, saves %6, closed %7, "
                                       "surpluses given back %8, coupons on a part-paid bill %9, splits with a "
-                                      "part-paid bill %10, part-paid bills kept on the split %11")
+                                      "part-paid bill %10, part-paid bills kept on the split %11, changes given in "
+                                      "another currency %12")
                            .arg(withLines)
                            .arg(withDiscounts)
                            .arg(withPayments)
@@ -246,7 +267,8 @@ private Q_SLOTS:
                            .arg(driver->surplusesGivenBack)
                            .arg(driver->couponsOnPaidPart)
                            .arg(driver->splitsWithPaidBill)
-                           .arg(driver->paidBillsKept)));
+                           .arg(driver->paidBillsKept)
+                           .arg(driver->changesInOtherCurrency)));
     }
 
     // Sequences from a bill that holds 20 on the guest's house account, its customer cleared somewhere among the steps

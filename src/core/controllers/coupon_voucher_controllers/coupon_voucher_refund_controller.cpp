@@ -212,10 +212,10 @@ QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()
     dialogTransaction = *now;
     const CouponVoucherModel *voucher = &*dialogTransaction.coupon_voucher;
     refundedTotalText = App::numberFormat(voucher->total_refund_amount.value_or(0.0), QStringLiteral("###.####"));
-    // What the voucher shows may be refunded whole; a balance that ends in half a cent gives all it holds, and the
-    // voucher never goes below 0.
+    // What the voucher shows may be refunded whole: an amount over the balance by nothing at the main currency's
+    // precision (41.92 of 41.915) gives all it holds, and the voucher never goes below 0.
     const double balance = voucher->total_balance;
-    if (!money_precision::withinLimitInMain(entered, money_precision::shownInMain(balance))) {
+    if (money_precision::isPositiveInMain(entered - balance)) {
         App::warning(
             translate(QStringLiteral("refund_amount")), translate(QStringLiteral("you_cannot_to_refund_amount_over")));
         m_posting = false;

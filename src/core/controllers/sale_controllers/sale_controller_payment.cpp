@@ -17,6 +17,7 @@
 #include "core/writes/bill_after_save.h"
 
 #include <QVariantList>
+#include <cstddef>
 
 using namespace sale_support;
 
@@ -148,11 +149,14 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     if (isSmallScreen)
         isLoading = true;
 
-    const QString paymentText = App::getHistorySalePaymentData(payments());
     SaleModel copy = copyWithPayments();
-    // Shown before the press: what the bill held beyond its total is recorded as given back, in cash on a payment of
-    // this close (a cash payment of nothing added to carry it when no payment entered gives change).
-    sale_surplus::giveBack(copy, saleService.onAddSalePaymentQuickPay(copy));
+    const std::size_t enteredFrom = copy.sale_payments->size() - payments().size();
+    // Shown before the press: what the bill held beyond its total is recorded as given back, as the page told it, in
+    // cash on a payment of this close (a cash payment of nothing added to carry it when no payment entered gives it).
+    sale_surplus::giveBack(copy, enteredFrom, saleService.onAddSalePaymentQuickPay(copy));
+    const std::vector<SalePaymentModel> &paid = *copy.sale_payments;
+    const QString paymentText = App::getHistorySalePaymentData(
+        std::vector<SalePaymentModel>(paid.begin() + std::ptrdiff_t(enteredFrom), paid.end()));
     const bool isPrint = printOption == QStringLiteral("print");
     Json choice = Json::object();
     choice["print"] = isPrint;

@@ -1,5 +1,6 @@
 #include "core/models/sale_models/sale_model.h"
 
+#include "core/app/money_precision.h"
 #include "core/models/optional_values.h"
 
 #include <algorithm>
@@ -393,9 +394,14 @@ double SaleModel::temp_total_amount() const
 double SaleModel::couponOf(double beforeCoupon) const
 {
     // Never more than the bill comes to, nor more than its other payments leave to pay: what a lowered bill no longer
-    // asks of the coupon stays on the voucher, before anything is given back as change.
-    const double left = orZero(beforeCoupon - rounding_amount - heldPaymentsAmount());
-    return std::clamp(orZero(coupon_voucher_amount.value_or(0.0)), 0.0, std::max(std::min(beforeCoupon, left), 0.0));
+    // asks of the coupon stays on the voucher, before anything is given back as change. Payments over what is left by
+    // nothing at the main currency's precision (a riel payment's fraction of a cent) leave it as it is, so the bill
+    // closes at the total it showed.
+    const double applied = orZero(coupon_voucher_amount.value_or(0.0));
+    double left = orZero(beforeCoupon - rounding_amount - heldPaymentsAmount());
+    if (applied > left && !money_precision::isPositiveInMain(applied - left))
+        left = applied;
+    return std::clamp(applied, 0.0, std::max(std::min(beforeCoupon, left), 0.0));
 }
 
 double SaleModel::couponAmount() const

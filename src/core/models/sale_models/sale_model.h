@@ -168,7 +168,8 @@ struct SaleModel
     // What the coupon voucher pays: the amount applied, held between 0 and what is left to pay before it (the total
     // before it less the rounding and the payments held), so that a bill that came down since (a cheaper portion, a
     // void, a line moved to another bill) is never below 0, never hands the voucher's credit out as change, and one
-    // that goes up again is paid by the coupon as applied. Not stored; the writer sends it.
+    // that goes up again is paid by the coupon as applied. Payments over what is left by no more than half a cent do
+    // not lower it. Not stored; the writer sends it.
     double couponAmount() const;
     double get_total_amount() const;
     // Payments not deleted, converted to the main currency, capped at the total.

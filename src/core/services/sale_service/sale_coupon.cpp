@@ -55,13 +55,14 @@ std::optional<QString> applyVoucher(SaleModel &bill, const CouponVoucherModel &v
     const double left = bill.balanceBeforeCoupon();
     if (!money_precision::isPositiveInMain(left))
         return translate(QStringLiteral("coupon_nothing_left_to_pay"));
-    // The credit as the voucher shows it covers a balance it equals: a voucher showing 41.92 pays a bill of 41.92.
-    if (!money_precision::withinLimitInMain(left, money_precision::shownInMain(credit)))
+    // Taken only when it leaves nothing to pay: the balance less its credit, as they are, is nothing at the main
+    // currency's precision (41.915 pays a bill of 41.92; 10.585 does not pay 10.5925, though both show 10.59).
+    if (money_precision::isPositiveInMain(left - credit))
         return notEnoughCreditText(credit);
     bill.coupon_voucher_id = voucher.id;
     bill.coupon_number = voucher.coupon_number;
-    // Never more than the voucher holds: credit short of the balance by less than half a cent pays all it has, and
-    // the rest is nothing to pay.
+    // Never more than the voucher holds: credit short of the balance by half a cent or less pays all it has, and the
+    // rest is nothing to pay.
     bill.coupon_voucher_amount = std::min(left, credit);
     return std::nullopt;
 }

@@ -28,9 +28,9 @@ std::optional<QString> mergeRefusal(const SaleModel &source, const SaleModel &ta
 void takeCoupon(SaleModel &target, const SaleModel &source);
 
 // The voucher applied to the bill with this credit: it pays what is left to pay before any coupon (a bill that holds
-// payments takes only its balance), never more than its credit. The text the cashier is told when it cannot (its
-// credit as shown does not cover that balance within half a cent, or nothing is left to pay); nothing when it is
-// applied.
+// payments takes only its balance), never more than its credit, and only when what it leaves of that balance is
+// nothing to pay. The text the cashier is told when it cannot (its credit falls short of that balance by more than
+// half a cent, or nothing is left to pay); nothing when it is applied.
 std::optional<QString> applyVoucher(SaleModel &bill, const CouponVoucherModel &voucher, double credit);
 
 // "Not enough credit", with the credit the voucher has left.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace sale_surplus {
 
@@ -33,9 +34,38 @@ bool isCounted(const SalePaymentModel &p)
     return p.is_deleted == false && std::isfinite(rate) && rate > 0;
 }
 
-bool isOfThisClose(const SalePaymentModel &p)
+// Counted, and of a type that gives change.
+bool givesChangeCounted(const SalePaymentModel &p)
 {
-    return uuid::isEmpty(p.id.value_or(QString()));
+    return isCounted(p) && givesChange(p);
+}
+
+// The payment entered at this close that takes the change the page told: the first that records change (the page
+// tells it in that payment's currency, at its rate); else one in the main currency, in which the page tells a change
+// no entered payment records. None: a cash payment of the main currency is added to carry it.
+SalePaymentModel *changeGiver(std::vector<SalePaymentModel> &payments, std::size_t enteredFrom)
+{
+    for (std::size_t i = enteredFrom; i < payments.size(); ++i) {
+        if (givesChangeCounted(payments[i]) && payments[i].change_amount.value_or(0.0) > 0)
+            return &payments[i];
+    }
+    const std::optional<int> mainId = App::mainCurrency().id;
+    for (std::size_t i = payments.size(); i-- > enteredFrom;) {
+        if (givesChangeCounted(payments[i]) && payments[i].currency_id == mainId)
+            return &payments[i];
+    }
+    return nullptr;
+}
+
+// A payment lowered from `before` to its amount now keeps the fee as it was figured: a percentage of its amount, or
+// a fee keyed as an amount in proportion to it.
+void lowerFee(SalePaymentModel &p, double before)
+{
+    const double now = p.payment_amount.value_or(0.0);
+    if (p.payment_fee.value_or(0.0) > 0)
+        p.payment_fee_amount = now * *p.payment_fee / 100.0;
+    else if (before > 0 && p.payment_fee_amount)
+        p.payment_fee_amount = *p.payment_fee_amount * now / before;
 }
 
 // What a payment kept of its amount (less its change), in the main currency.
@@ -44,16 +74,18 @@ double keptOf(const SalePaymentModel &p)
     return (p.payment_amount.value_or(0.0) - p.change_amount.value_or(0.0)) / p.exchange_rate.value_or(1.0);
 }
 
-// The payments `which` picks lowered, the latest first, each by at most what it kept, until `left` is taken: what is
-// left of it.
+// The payments `which` picks lowered, the latest first, each by at most what it kept (its fee with it), until `left`
+// is taken: what is left of it.
 double lower(std::vector<SalePaymentModel> &payments, double left, bool (*which)(const SalePaymentModel &))
 {
     for (auto p = payments.rbegin(); p != payments.rend() && left > 0; ++p) {
         if (!isCounted(*p) || !which(*p))
             continue;
         const double rate = p->exchange_rate.value_or(1.0);
+        const double amount = p->payment_amount.value_or(0.0);
         const double lowered = std::min(left, std::max(0.0, keptOf(*p)));
-        p->payment_amount = p->payment_amount.value_or(0.0) - lowered * rate;
+        p->payment_amount = amount - lowered * rate;
+        lowerFee(*p, amount);
         left -= lowered;
     }
     return left;
@@ -100,7 +132,7 @@ bool givenBackInCash()
     return cash && givesChange(*cash);
 }
 
-void giveBack(SaleModel &bill, const SalePaymentModel &cash)
+void giveBack(SaleModel &bill, std::size_t enteredFrom, const SalePaymentModel &cash)
 {
     double left = of(bill);
     if (!(left > 0))
@@ -111,10 +143,8 @@ void giveBack(SaleModel &bill, const SalePaymentModel &cash)
     if (!money_precision::isPositiveInMain(left))
         return;
     if (givenBackInCash()) {
-        auto giver = std::find_if(payments.rbegin(), payments.rend(),
-            [](const SalePaymentModel &p) { return isCounted(p) && isOfThisClose(p) && givesChange(p); });
-        SalePaymentModel *on = giver != payments.rend() ? &*giver : nullptr;
-        if (!on && isCounted(cash) && givesChange(cash))
+        SalePaymentModel *on = changeGiver(payments, enteredFrom);
+        if (!on && givesChangeCounted(cash))
             on = &payments.emplace_back(cash);
         if (on) {
             on->change_amount = on->change_amount.value_or(0.0) + left * on->exchange_rate.value_or(1.0);

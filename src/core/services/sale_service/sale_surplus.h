@@ -27,12 +27,13 @@ bool givesChange(const SalePaymentModel &payment);
 // paid.
 bool givenBackInCash();
 
-// The surplus recorded as given back, once it has lowered the bill's house-account charges (the latest first). In
-// cash: as change on this close's latest payment that gives change (one not saved yet, which may then give back more
-// than its own amount), `cash` (a payment of the main cash type of this close) added to carry it when none does;
-// never on a card or a house account. Else refunded: the payments lowered, the latest first, each by at most what it
-// kept, none given change.
-void giveBack(SaleModel &bill, const SalePaymentModel &cash);
+// The surplus recorded as given back, once it has lowered the bill's house-account charges (the latest first); the
+// bill's payments from `enteredFrom` on are those entered at this close. In cash, as the payment page tells it: as
+// change on the first of them that records change (in its currency, at its rate), else on one of them in the main
+// currency that gives change, else on `cash` (a payment of the main cash type of this close) added to carry it; never
+// on a card, a house account or a payment the bill held before (a receipt's carried payment included). Else refunded:
+// the payments lowered, the latest first, each by at most what it kept, its fee with it, none given change.
+void giveBack(SaleModel &bill, std::size_t enteredFrom, const SalePaymentModel &cash);
 
 // What the cashier is told before the close: "give it back as change", or "refund it" when it goes back so.
 QString giveBackText(double surplus);
