@@ -246,13 +246,8 @@ private Q_SLOTS:
                 .push_back(transactionRow(3, QStringLiteral("CPV0001"), kVoucher, 20, 20));
         }));
         QVERIFY(navigate(coupon_voucher_routes::couponVoucherScreen));
-        QVariantMap args;
-        args.insert(coupon_voucher_routes::argCouponVoucherId, kVoucher);
-        args.insert(coupon_voucher_routes::argCouponNumber, QStringLiteral("CPV0001"));
-        QVERIFY(navigate(coupon_voucher_routes::addEditTransaction, args));
-        auto *page = qobject_cast<CouponVoucherAddEditTransactionScreen *>(widgetUi->topScreen());
+        CouponVoucherAddEditTransactionScreen *page = openVoucherPage(2);
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([&] { return page->form()->rows().size() == 2; }, 8000));
         QCOMPARE(page->form()->couponNumberField()->text(), QStringLiteral("CPV-CPV0001"));
         QVERIFY(page->form()->couponNumberField()->lineEdit()->isReadOnly());
         CouponVoucherTransactionItemWidget *newest = page->form()->rows().front();
@@ -331,6 +326,9 @@ private Q_SLOTS:
                 t["change_exchange_rate"] = rate;
                 t["currency_format"] = currency == 1 ? "#,##0.00" : "#,##0";
                 t["payment_type_id"] = currency;
+                t["payment_type_name_en"] = currency == 1 ? "Cash USD" : "Cash KHR";
+                t["symbol"] = currency == 1 ? "$" : "\u17db";
+                t["is_prefix_symbol"] = currency == 1;
                 t["top_up_amount"] = 50.0 * rate;
                 t["current_balance"] = 50.0 * rate;
             }
@@ -366,13 +364,8 @@ private Q_SLOTS:
         if (currency != 1)
             QVERIFY(saveScreenshots(host, QStringLiteral("coupon_voucher_refund_from_riel")));
 
-        QVariantMap args;
-        args.insert(coupon_voucher_routes::argCouponVoucherId, kVoucher);
-        args.insert(coupon_voucher_routes::argCouponNumber, QStringLiteral("CPV0001"));
-        QVERIFY(navigate(coupon_voucher_routes::addEditTransaction, args));
-        auto *page = qobject_cast<CouponVoucherAddEditTransactionScreen *>(widgetUi->topScreen());
+        CouponVoucherAddEditTransactionScreen *page = openVoucherPage(1);
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([&] { return page->form()->rows().size() == 1; }, 8000));
         CouponVoucherTransactionItemWidget *row = page->form()->rows().front();
         QVERIFY2(row->leftTexts().contains(refunded), qPrintable(row->leftTexts().join(u'|')));
         // What is left of the top-up, in its own currency.
@@ -449,6 +442,20 @@ private:
     {
         widgetUi->navigate(route, args);
         return widgetUi->currentRoute() == route;
+    }
+
+    // The voucher page of CPV0001 with its `rows` top-ups drawn; nothing when it did not get there.
+    CouponVoucherAddEditTransactionScreen *openVoucherPage(qsizetype rows)
+    {
+        QVariantMap args;
+        args.insert(coupon_voucher_routes::argCouponVoucherId, kVoucher);
+        args.insert(coupon_voucher_routes::argCouponNumber, QStringLiteral("CPV0001"));
+        if (!navigate(coupon_voucher_routes::addEditTransaction, args))
+            return nullptr;
+        auto *page = qobject_cast<CouponVoucherAddEditTransactionScreen *>(widgetUi->topScreen());
+        if (!page || !QTest::qWaitFor([&] { return page->form()->rows().size() == rows; }, 8000))
+            return nullptr;
+        return page;
     }
 
     std::unique_ptr<Station> station;

@@ -134,21 +134,6 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
         return out;
     }
 
-    // What the voucher holds is what it started with less the coupons of the live bills: a coupon given back to it is
-    // on no bill, and one that stays on a bill is taken once.
-    void voucherAddsUp()
-    {
-        double used = 0;
-        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
-            if (!isTrue(bill, "is_deleted") && str(bill.value("coupon_voucher_id", Json())) == kVoucherId)
-                used += number(bill, "coupon_voucher_amount");
-        }
-        const double balance = number(voucher(bo()), "total_balance");
-        QVERIFY2(qAbs(balance + used - kVoucherBalance) < 0.005,
-            qPrintable(QStringLiteral("the voucher's credit: %1 on live bills, %2 left\n").arg(used).arg(balance)
-                + dialogs()));
-    }
-
     // The line of a road's dialog that starts as the text of `key` does, up to its place `place`; empty when none.
     QString toldLine(const char *key, const char *place)
     {
