@@ -47,7 +47,8 @@ std::optional<Failure> apply(EntityStore &store, const Refund &refund)
         const double rate = number(*t, "exchange_rate") > 0 ? number(*t, "exchange_rate") : 1.0;
         (*t)["base_current_balance"] = available - taken;
         (*t)["current_balance"] = number(*t, "current_balance") - taken * rate;
-        (*t)["refund_amount"] = number(*t, "refund_amount") + taken * rate;
+        // The refunded amount is kept in the main currency, as the voucher's card shows it.
+        (*t)["refund_amount"] = number(*t, "refund_amount") + taken;
         (*t)["refund_working_day_id"] = refund.workingDayId.toStdString();
         (*t)["refund_cashier_shift_id"] = refund.cashierShiftId.toStdString();
         (*t)["refund_cash_drawer_id"] = refund.cashDrawerId.toStdString();

@@ -7,8 +7,9 @@
 #include <optional>
 
 // "CouponVoucher/Refund" as the server does it: the amount leaves the voucher's balance (its oldest top-ups
-// first) and is added to its refunded total, and the refund is kept as a row of "CouponVoucherRefund" for tests
-// to count.
+// first) and is added to its refunded total and to each top-up's refunded amount, all in the main currency (a
+// top-up's balance in its own currency moves by the amount at its rate), and the refund is kept as a row of
+// "CouponVoucherRefund" for tests to count.
 namespace coupon_voucher_refund {
 
 struct Refund

@@ -11,11 +11,11 @@ namespace {
 
 using namespace row_fields;
 
-// What a top-up left on the voucher, in the main currency: its amount less what was refunded of it.
+// What a top-up left on the voucher, in the main currency: its amount less what was refunded of it (kept in the main
+// currency too).
 double keptOfTopUp(const Json &t)
 {
-    const double rate = number(t, "exchange_rate") > 0 ? number(t, "exchange_rate") : 1.0;
-    return number(t, "base_top_up_amount") - number(t, "refund_amount") / rate;
+    return number(t, "base_top_up_amount") - number(t, "refund_amount");
 }
 
 struct Counted

@@ -246,13 +246,8 @@ private Q_SLOTS:
                 .push_back(transactionRow(3, QStringLiteral("CPV0001"), kVoucher, 20, 20));
         }));
         QVERIFY(navigate(coupon_voucher_routes::couponVoucherScreen));
-        QVariantMap args;
-        args.insert(coupon_voucher_routes::argCouponVoucherId, kVoucher);
-        args.insert(coupon_voucher_routes::argCouponNumber, QStringLiteral("CPV0001"));
-        QVERIFY(navigate(coupon_voucher_routes::addEditTransaction, args));
-        auto *page = qobject_cast<CouponVoucherAddEditTransactionScreen *>(widgetUi->topScreen());
+        CouponVoucherAddEditTransactionScreen *page = openVoucherPage(2);
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([&] { return page->form()->rows().size() == 2; }, 8000));
         QCOMPARE(page->form()->couponNumberField()->text(), QStringLiteral("CPV-CPV0001"));
         QVERIFY(page->form()->couponNumberField()->lineEdit()->isReadOnly());
         CouponVoucherTransactionItemWidget *newest = page->form()->rows().front();
@@ -308,6 +303,75 @@ private Q_SLOTS:
         QVERIFY(station->bo->requestsTo(QStringLiteral("CouponVoucherTransaction/Get/12")).isEmpty());
         QCOMPARE(Registry::instance().find<CouponVoucherRefundController>()->amountText, QStringLiteral("12"));
         QVERIFY(saveScreenshots(host, QStringLiteral("coupon_voucher_refund_dialog_") + language));
+    }
+
+    // A refund is in the main currency whatever the top-up it is taken from was paid in: the server keeps it so, and
+    // the voucher's card, its top-up row on the voucher page and the page's kept total show it so.
+    void aRefundShowsInTheMainCurrency_data()
+    {
+        QTest::addColumn<int>("currency");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("a dollar top-up") << 1 << 1.0;
+        QTest::newRow("a riel top-up at its rate") << 2 << 4100.0;
+    }
+    void aRefundShowsInTheMainCurrency()
+    {
+        QFETCH(int, currency);
+        QFETCH(double, rate);
+        QVERIFY(open(QStringLiteral("en"), [&] {
+            // The voucher's one top-up: 50 in the main currency, paid in `currency`.
+            for (Json &t : station->bo->collection(QStringLiteral("CouponVoucherTransaction"))) {
+                t["currency_id"] = currency;
+                t["exchange_rate"] = rate;
+                t["change_exchange_rate"] = rate;
+                t["currency_format"] = currency == 1 ? "#,##0.00" : "#,##0";
+                t["payment_type_id"] = currency;
+                t["payment_type_name_en"] = currency == 1 ? "Cash USD" : "Cash KHR";
+                t["symbol"] = currency == 1 ? "$" : "\u17db";
+                t["is_prefix_symbol"] = currency == 1;
+                t["top_up_amount"] = 50.0 * rate;
+                t["current_balance"] = 50.0 * rate;
+            }
+        }));
+        // $10 refunded on the refund page.
+        {
+            CouponVoucherRefundController refund;
+            refund.onInit();
+            QCoro::waitFor(refund.onScannerRead(QStringLiteral("CPV0001")));
+            QVERIFY(widgetUi->isDialogOpen());
+            refund.onValueChanged(QStringLiteral("10"));
+            QCoro::waitFor(refund.onAcceptPressed());
+            QVERIFY(station->settle());
+            QVERIFY(!widgetUi->isDialogOpen());
+        }
+        const QString refunded
+            = translate(QStringLiteral("refund_amount")) + QStringLiteral(":  - ") + App::mainCurrencyFormat(10);
+
+        QVERIFY(navigate(home_routes::couponVoucher));
+        auto *screen = qobject_cast<CouponVoucherScreen *>(widgetUi->topScreen());
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() && cards(screen).size() == 1; }, 8000));
+        QVERIFY2(
+            cards(screen).front()->texts().contains(refunded), qPrintable(cards(screen).front()->texts().join(u'|')));
+        auto *body = qobject_cast<CouponVoucherScreenWidget *>(screen->view()->tabBody());
+        QVERIFY(body);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return body->tiles().size() == 3
+                    && body->tiles().front()->valueText()->text() == App::mainCurrencyFormat(40);
+            },
+            3000));
+        if (currency != 1)
+            QVERIFY(saveScreenshots(host, QStringLiteral("coupon_voucher_refund_from_riel")));
+
+        CouponVoucherAddEditTransactionScreen *page = openVoucherPage(1);
+        QVERIFY(page);
+        CouponVoucherTransactionItemWidget *row = page->form()->rows().front();
+        QVERIFY2(row->leftTexts().contains(refunded), qPrintable(row->leftTexts().join(u'|')));
+        // What is left of the top-up, in its own currency.
+        QCOMPARE(row->state()->transaction().current_balance.value_or(0.0), 40.0 * rate);
+        if (currency != 1)
+            QVERIFY(saveScreenshots(host, QStringLiteral("coupon_voucher_page_refund_from_riel")));
     }
 
     void theDeletedTab_data() { languages_data(); }
@@ -378,6 +442,20 @@ private:
     {
         widgetUi->navigate(route, args);
         return widgetUi->currentRoute() == route;
+    }
+
+    // The voucher page of CPV0001 with its `rows` top-ups drawn; nothing when it did not get there.
+    CouponVoucherAddEditTransactionScreen *openVoucherPage(qsizetype rows)
+    {
+        QVariantMap args;
+        args.insert(coupon_voucher_routes::argCouponVoucherId, kVoucher);
+        args.insert(coupon_voucher_routes::argCouponNumber, QStringLiteral("CPV0001"));
+        if (!navigate(coupon_voucher_routes::addEditTransaction, args))
+            return nullptr;
+        auto *page = qobject_cast<CouponVoucherAddEditTransactionScreen *>(widgetUi->topScreen());
+        if (!page || !QTest::qWaitFor([&] { return page->form()->rows().size() == rows; }, 8000))
+            return nullptr;
+        return page;
     }
 
     std::unique_ptr<Station> station;

@@ -182,18 +182,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ours"); // dropped, or kept with its answer lost
         QTest::addColumn<bool>("other"); // another station refunds the same amount as ours arrives
         QTest::addColumn<int>("refunds"); // on the server once this station's refund has ended
-        QTest::newRow("ours dropped, another station's refund meanwhile") << "dropped" << true << 2;
+        QTest::addColumn<bool>("riel"); // the voucher's top-up was paid in riel, at its rate
+        QTest::newRow("ours dropped, another station's refund meanwhile") << "dropped" << true << 2 << false;
         // Both took from the same top-up, which now carries this station's marks: which refund is this one cannot be
         // told, and the cashier is told so, with nothing posted again.
-        QTest::newRow("ours kept, answer lost, another station's refund before it") << "kept" << true << 2;
-        QTest::newRow("ours kept, answer lost, nobody else") << "kept" << false << 1;
-        QTest::newRow("ours dropped, nobody else") << "dropped" << false << 1;
+        QTest::newRow("ours kept, answer lost, another station's refund before it") << "kept" << true << 2 << false;
+        QTest::newRow("ours kept, answer lost, nobody else") << "kept" << false << 1 << false;
+        QTest::newRow("ours dropped, nobody else") << "dropped" << false << 1 << false;
+        // The refund is in the main currency whatever the top-up's: the top-up's refunded amount grows by the amount
+        // refunded, never by that amount at the top-up's rate.
+        QTest::newRow("ours kept, answer lost, from a riel top-up") << "kept" << false << 1 << true;
+        QTest::newRow("ours kept, answer lost, from a riel top-up, another station's refund before it")
+            << "kept" << true << 2 << true;
+        QTest::newRow("ours dropped, from a riel top-up") << "dropped" << false << 1 << true;
     }
     void aRefundIsFoundOnlyByWhatThisStationPosted()
     {
         QFETCH(QString, ours);
         QFETCH(bool, other);
         QFETCH(int, refunds);
+        QFETCH(bool, riel);
+        constexpr double kRate = 4100.0;
+        if (riel) {
+            // The voucher's one top-up: 205,000 riel, its 50 in the main currency.
+            for (Json &t : station->bo->collection(QStringLiteral("CouponVoucherTransaction"))) {
+                if (!has(t, "coupon_voucher_id", coupon_voucher_fixture::kVoucher.toStdString()))
+                    continue;
+                t["currency_id"] = 2;
+                t["currency_format"] = "#,##0";
+                t["exchange_rate"] = kRate;
+                t["change_exchange_rate"] = kRate;
+                t["symbol"] = "\u17db";
+                t["is_prefix_symbol"] = false;
+                t["payment_type_id"] = 2;
+                t["top_up_amount"] = 50.0 * kRate;
+                t["current_balance"] = 50.0 * kRate;
+            }
+        }
         QVERIFY(coupon_voucher_fixture::startStation(*station));
         CouponVoucherController *list = coupon_voucher_fixture::startController(*station);
         QVERIFY(list);
@@ -251,6 +276,7 @@ private Q_SLOTS:
                     ui.saidCheckCouldNotRead(u'(' + translate(QStringLiteral("refund_check_another_refund")) + u')'));
             QCOMPARE(count(), refunds);
             QCOMPARE(bo.requestsTo(path).size(), 1);
+            checkTopUp(refunds, riel ? kRate : 1.0);
             return;
         }
         // Not there: the refund is not taken for done; the cashier's next try refunds it.
@@ -263,6 +289,21 @@ private Q_SLOTS:
         QVERIFY(said(ui, "success"));
         QCOMPARE(count(), refunds);
         QCOMPARE(bo.requestsTo(path).size(), 2);
+        checkTopUp(refunds, riel ? kRate : 1.0);
+    }
+
+private:
+    // The voucher's top-up after `refunds` refunds of 10: its refunded amount in the main currency, its balance in its
+    // own at its rate.
+    void checkTopUp(int refunds, double rate)
+    {
+        for (const Json &t : station->bo->collection(QStringLiteral("CouponVoucherTransaction"))) {
+            if (!has(t, "coupon_voucher_id", coupon_voucher_fixture::kVoucher.toStdString()))
+                continue;
+            QCOMPARE(t.value("refund_amount", 0.0), 10.0 * refunds);
+            QCOMPARE(t.value("base_current_balance", 0.0), 50.0 - 10.0 * refunds);
+            QCOMPARE(t.value("current_balance", 0.0), (50.0 - 10.0 * refunds) * rate);
+        }
     }
 };
 

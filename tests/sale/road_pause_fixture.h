@@ -335,6 +335,22 @@ struct RoadPauseStation : LostAnswerStation
         return used;
     }
 
+    // What the voucher holds is what it started with less the coupons booked on live bills, never below 0: a coupon
+    // given back to it is on no bill, and one that stays on a bill is taken once.
+    void voucherAddsUp()
+    {
+        double used = 0;
+        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
+            if (!isTrue(bill, "is_deleted") && str(bill.value("temp_coupon_voucher_id", Json())) == kVoucherId)
+                used += number(bill, "temp_coupon_voucher_amount");
+        }
+        const double balance = number(voucher(bo()), "total_balance");
+        QVERIFY2(balance > -0.005, qPrintable(QStringLiteral("the voucher holds %1").arg(balance)));
+        QVERIFY2(qAbs(balance + used - kVoucherBalance) < 0.005,
+            qPrintable(QStringLiteral("the voucher's credit: %1 booked on bills, %2 left\n").arg(used).arg(balance)
+                + dialogs()));
+    }
+
     // Every line and payment of the starting bills on exactly one open or paid bill, but those named lost; every
     // credit of the voucher booked once, on live bills, the voucher never below 0; the starting coupon on one bill at
     // most, and whole unless the voucher was spent elsewhere.
@@ -345,15 +361,9 @@ struct RoadPauseStation : LostAnswerStation
         QCOMPARE(billsHolding(kPaymentId), paymentLost ? 0 : 1);
         if (heldPaid)
             QCOMPARE(billsHolding(kHeldPaymentId), 1);
-        double used = 0;
-        for (const Json &bill : bo().collection(QStringLiteral("Sale"))) {
-            if (!isTrue(bill, "is_deleted") && str(bill.value("temp_coupon_voucher_id", Json())) == kVoucherId)
-                used += number(bill, "temp_coupon_voucher_amount");
-        }
-        const double balance = number(voucher(bo()), "total_balance");
-        QVERIFY2(balance > -0.005, qPrintable(QStringLiteral("the voucher holds %1").arg(balance)));
-        QVERIFY2(qAbs(balance + used - kVoucherBalance) < 0.005,
-            qPrintable(QStringLiteral("the voucher's credit: %1 booked on bills, %2 left").arg(used).arg(balance)));
+        voucherAddsUp();
+        if (QTest::currentTestFailed())
+            return;
         int ourBills = 0;
         const double ours = ourCouponUse(&ourBills);
         QVERIFY2(ourBills <= 1, "the coupon is on two bills");

@@ -7,6 +7,7 @@
 // never undoes, removes or doubles what the other station saved, every line and payment of the starting bills is on
 // one live bill at most, and what is on none is named.
 
+#include "core/reads/coupon_voucher_rules.h"
 #include "road_pause_fixture.h"
 
 using namespace road_pause;
@@ -14,6 +15,7 @@ using namespace road_pause;
 namespace {
 
 const QString kTheirPayer = QStringLiteral("dara");
+const QString kVoucherCode = QStringLiteral("CPV1001");
 constexpr double kTheirCash = 5.0;
 
 bool isTheirCash(const Json &p)
@@ -30,6 +32,8 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
 
     QMetaObject::Connection m_hook;
     bool m_theyDeletedThePayment = false; // the bill another station deleted held the open bill's cash payment
+    QMap<int, double> m_theyTookOff; // units another station voided or deleted on purpose
+    Json m_printedLines; // the lines of the bill another station printed, as it printed them
 
     // The open bill holds a cash payment, booked as a server books it.
     void openBillPaid()
@@ -63,9 +67,39 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
             bill.get_sale_products().push_back(l);
         } else if (theirs == u"a guest count") {
             bill.guest_cover = 7;
+        } else if (theirs == u"a coupon") {
+            // The voucher looked up by its code and applied as the sale screen applies it: it pays what is left.
+            const GETResponse r = run(API::GET(App::localApi, coupon_voucher_rules::lookupPath(kVoucherCode)));
+            const std::optional<CouponVoucherModel> v = coupon_voucher_rules::voucherOf(r.content);
+            QVERIFY(v);
+            QVERIFY(!sale_coupon::applyVoucher(bill, *v, coupon_voucher_rules::availableCredit(v, bill)));
+        } else if (theirs == u"a print") {
+            // Printed for the guests as the sale screen prints it: locked at status 3 with its receipt layout.
+            const std::vector<ReceiptModel> receipts = App::getReceiptList();
+            bill.status_id = 3;
+            bill.is_print_invoice = true;
+            if (!receipts.empty())
+                bill.pos_invoice = json::dump(receipts.front().toJson());
+        } else if (theirs == u"a void") {
+            // The first live line voided whole, as the sale screen voids it.
+            for (SaleProductModel &l : bill.get_sale_products()) {
+                if (l.is_deleted == true)
+                    continue;
+                l.status_id = l.status_id == 1 ? 3 : 4;
+                l.is_deleted = true;
+                l.deleted_by = kTheirPayer;
+                l.deleted_date = clock_source::now();
+                l.deleted_note = QStringLiteral("Wrong dish");
+                m_theyTookOff[l.product_id.value_or(0)] += l.quantity;
+                break;
+            }
         } else if (theirs == u"a delete") {
             for (const SalePaymentModel &p : bill.sale_payments.value_or(std::vector<SalePaymentModel> {}))
                 m_theyDeletedThePayment = m_theyDeletedThePayment || p.id == kPaymentId;
+            for (const SaleProductModel &l : bill.get_sale_products()) {
+                if (l.is_deleted != true)
+                    m_theyTookOff[l.product_id.value_or(0)] += l.quantity;
+            }
             bill.is_deleted = true;
             bill.status_id = 5;
             bill.deleted_by = kTheirPayer;
@@ -86,6 +120,31 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
             return;
         }
         QVERIFY(other.save(bill).has_value());
+        if (theirs == u"a print")
+            m_printedLines = linesAsHeld(station->storedBill(id));
+    }
+
+    // A bill's lines as the guests' printed bill shows them: each line's product, quantity and whether it is voided.
+    static Json linesAsHeld(const Json &bill)
+    {
+        Json out = Json::array();
+        for (const Json &l : bill.value("sale_products", Json::array()))
+            out.push_back(Json::array({ l.value("id", Json()), l.value("product_id", Json()),
+                l.value("quantity", Json()), isTrue(l, "is_deleted") }));
+        return out;
+    }
+
+    // The line of a road's dialog that starts as the text of `key` does, up to its place `place`; empty when none.
+    QString toldLine(const char *key, const char *place)
+    {
+        const QString lead = translate(QString::fromLatin1(key)).section(QString::fromLatin1(place), 0, 0);
+        for (const ConfirmRequest &r : ui().confirms) {
+            for (const QString &l : r.message.split(u'\n')) {
+                if (l.startsWith(lead))
+                    return l;
+            }
+        }
+        return QString();
     }
 
     int theirPaymentsOnLiveBills()
@@ -175,7 +234,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("aimed"); // the bill whose post's answer is lost
         QTest::addColumn<QString>("theirs");
         QTest::addColumn<bool>("restart"); // the terminal down once the post was stored; the plan's opening settles
-        const char *const theirs[] = { "a payment", "a dish", "a guest count", "a delete", "a merge" };
+        const char *const theirs[]
+            = { "a payment", "a dish", "a guest count", "a coupon", "a print", "a void", "a delete", "a merge" };
         const auto rows = [&theirs](const char *road, const char *aimed, const char *prefix) {
             for (const char *what : theirs) {
                 QTest::addRow("%s%s bill's post lost, %s elsewhere", prefix, aimed, what)
@@ -217,7 +277,10 @@ private Q_SLOTS:
             held["table_name"] = "T2";
         }
         openBillPaid();
+        bo().loadCardsAndVouchers(0);
         m_theyDeletedThePayment = false;
+        m_theyTookOff.clear();
+        m_printedLines = Json();
         QMap<int, double> expected = unitsOnBills();
         noteBillsBefore();
 
@@ -294,20 +357,49 @@ private Q_SLOTS:
             QVERIFY(isTrue(saved, "is_deleted"));
         if (theirs == u"a dish")
             expected[kTheirDish] += 1;
+        // What the other station voided or deleted is its save: off every bill, and never the road's loss.
+        for (auto it = m_theyTookOff.begin(); it != m_theyTookOff.end(); ++it)
+            expected[it.key()] -= it.value();
         // The open bill's payment on exactly one live bill, unless the other station deleted the bill that held it.
         QVERIFY2(billsHolding(kPaymentId) == (m_theyDeletedThePayment ? 0 : 1), qPrintable(dialogs()));
+        // The payment the other station deleted with its bill is its own doing, not the road's.
+        if (m_theyDeletedThePayment)
+            QVERIFY2(
+                !toldLine("road_on_no_bill", "@lines").contains(QStringLiteral("Cash USD")), qPrintable(dialogs()));
+        voucherAddsUp();
 
-        // Every unit of the starting bills on one live bill at most; what is on none is named, but for what the
-        // other station deleted.
+        // Every unit of the starting bills on one live bill at most; what is on none is named with how many, and
+        // nothing else is.
         const QMap<int, double> now = unitsOnBills();
-        const QString onNoBill = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
+        const QString onNoBill = toldLine("road_on_no_bill", "@lines");
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             const double there = now.value(it.key());
+            const QString name = productName(it.key()) + QStringLiteral(" \u00d7");
             QVERIFY2(there < it.value() + 1e-6,
                 qPrintable(QStringLiteral("%1 on two bills\n").arg(productName(it.key())) + dialogs()));
-            if (there < it.value() - 1e-6 && theirs != u"a delete")
-                QVERIFY2(told(onNoBill) && told(productName(it.key())),
-                    qPrintable(QStringLiteral("%1 on no bill, not named\n").arg(productName(it.key())) + dialogs()));
+            if (there < it.value() - 1e-6)
+                QVERIFY2(onNoBill.contains(named(it.key(), it.value() - there)),
+                    qPrintable(QStringLiteral("%1 on no bill, not named so\n").arg(productName(it.key())) + dialogs()));
+            else
+                QVERIFY2(!onNoBill.contains(name),
+                    qPrintable(QStringLiteral("%1 named on no bill\n").arg(productName(it.key())) + dialogs()));
+        }
+
+        const QString theirNumber = u'#' + str(saved.value("sale_number", Json()));
+        if (theirs == u"a coupon" && !isTrue(saved, "is_deleted")) {
+            // Their coupon stays on their bill, however the road ended.
+            QVERIFY2(str(saved.value("coupon_voucher_id", Json())) == kVoucherId
+                    && number(saved, "coupon_voucher_amount") > 0.005,
+                qPrintable(dialogs()));
+        }
+        if (theirs == u"a print") {
+            // The guests hold the printed bill: it stays printed with the lines it was printed with, and is never said
+            // to be put back.
+            QVERIFY(isTrue(saved, "is_print_invoice"));
+            QVERIFY2(linesAsHeld(saved) == m_printedLines, qPrintable(dialogs()));
+            QVERIFY2(!toldLine("road_put_back", "@bills").contains(theirNumber)
+                    && !toldLine("road_put_back_with_theirs", "@bills").contains(theirNumber),
+                qPrintable(dialogs()));
         }
         if (road == u"split, the held bill taken off" && restart && (theirs == u"a delete" || theirs == u"a merge")) {
             // The held bill's line went with the open bill the other station took; the split never posted the held

@@ -295,10 +295,12 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
         // road's first posts gave back to records other bills share is read again with it.
         auto own = std::make_shared<StillOwn>();
         w.reads = bill_write::Reads::afterOwnPost(*it->posted);
-        if (const std::optional<SaleModel> read = asRead(*it))
-            w.reads.more.push_back([read = *read, own] { return readStillOwn(read, own); });
-        w.body = [b = *it, own, staying](
-                     const SaleModel &now) { return std::optional<QString>(putBackBody(b, now, *own, staying)); };
+        if (const std::optional<SaleModel> base = putBackBase(*it, *it->posted))
+            w.reads.more.push_back([base = *base, own] { return readStillOwn(base, own); });
+        auto theirsKept = std::make_shared<bool>(false);
+        w.body = [b = *it, own, staying, theirsKept](const SaleModel &now) {
+            return std::optional<QString>(putBackBody(b, now, *own, staying, theirsKept.get()));
+        };
         w.waitsForKeptPosts = false;
         w.saysNotThere = false;
         w.road = r->intent.id;
@@ -314,7 +316,8 @@ QCoro::Task<Ended> settle(std::shared_ptr<Running> r, QString title)
             continue;
         if (o.isSaved() || o.kind == Kind::Earlier) {
             b->state = State::Back;
-            b->carried = b->elsewhere;
+            // Told as put back with their save kept only when it was (a put-back found later was made so).
+            b->carried = o.kind == Kind::Earlier ? b->elsewhere : *theirsKept;
             b->back = o.sale;
             if (o.isSaved() && !o.readBack)
                 noteOwnStamp(o.sale);

@@ -11,20 +11,20 @@
 
 namespace bill_road::detail {
 
-QCoro::Task<SaleFreshness> readStillOwn(SaleModel asRead, std::shared_ptr<StillOwn> own)
+QCoro::Task<SaleFreshness> readStillOwn(SaleModel bill, std::shared_ptr<StillOwn> own)
 {
     const SaleFreshness failed { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
-    if (sale_coupon::holdsCoupon(asRead)) {
-        auto reading = sale_save_reads::readVoucherOf(asRead);
+    if (sale_coupon::holdsCoupon(bill)) {
+        auto reading = sale_save_reads::readVoucherOf(bill);
         const server_read::Answer<CouponVoucherModel> voucher = co_await reading;
         if (!voucher.read)
             co_return failed;
         own->voucher = voucher.found;
     }
     QStringList held;
-    for (const SaleProductModel &l : asRead.get_sale_products())
+    for (const SaleProductModel &l : bill.get_sale_products())
         held << l.id.value_or(QString());
-    for (const SaleProductModel &l : asRead.get_sale_products()) {
+    for (const SaleProductModel &l : bill.get_sale_products()) {
         const QString parkedId = l.park_sale_product_id.value_or(QString());
         if (l.is_deleted == true || l.is_redeem_park != true || parkedId.isEmpty())
             continue;
@@ -43,19 +43,15 @@ namespace {
 
 // A bill the road read, put back as read but for what another station took meanwhile. A save replaces the bill whole,
 // the lines the road took off or brought in included.
-QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own, const Staying &staying)
+QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own, const Staying &staying, bool *theirsKept)
 {
-    std::optional<SaleModel> bill = asRead(b);
+    // Another station saved it after the road's post: what it saved stays on the bill.
+    bool changed = false;
+    std::optional<SaleModel> bill = putBackBase(b, now, &changed);
+    if (theirsKept)
+        *theirsKept = changed;
     if (!bill)
         return *b.restore;
-    bool changed = false;
-    if (b.elsewhere && b.sent) {
-        // Another station saved it after the road's post: what it saved stays on the bill.
-        if (std::optional<SaleModel> theirs = carried(*bill, *b.sent, now)) {
-            bill = std::move(theirs);
-            changed = true;
-        }
-    }
     if (staying.leaveOut(*bill)) {
         changed = true;
         // Left with nothing of its own, it goes as the road meant it to.
@@ -93,10 +89,12 @@ QString restoreBody(const Bill &b, const SaleModel &now, const StillOwn &own, co
 
 } // namespace
 
-QString putBackBody(const Bill &b, const SaleModel &now, const StillOwn &own, const Staying &staying)
+QString putBackBody(const Bill &b, const SaleModel &now, const StillOwn &own, const Staying &staying, bool *theirsKept)
 {
+    if (theirsKept)
+        *theirsKept = false;
     if (b.restore)
-        return restoreBody(b, now, own, staying);
+        return restoreBody(b, now, own, staying, theirsKept);
     SaleModel gone = *b.posted;
     gone.is_deleted = true;
     gone.status_id = b.deletedStatus;

@@ -10,6 +10,8 @@
 #include "core/writes/post_match.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <set>
 
 namespace bill_road::detail {
@@ -89,6 +91,13 @@ bool endedSince(const SaleModel &found, const SaleModel &sent)
     return (isSet(found.is_deleted) && !isSet(sent.is_deleted)) || (isSet(found.is_closed) && !isSet(sent.is_closed));
 }
 
+// Printed for the guests since the road's post: the printed bill is what the guests hold, so its lines stay as they
+// are.
+bool printedSince(const SaleModel &found, const SaleModel &sent)
+{
+    return isSet(found.is_print_invoice) && !isSet(sent.is_print_invoice);
+}
+
 // The bill's own fields that follow the lines and payments, or that a read holds and a post never carries.
 bool isCarriedField(const std::string &key)
 {
@@ -119,7 +128,7 @@ bool holdsMoreThan(const SaleModel &found, const SaleModel &sent)
 
 std::optional<SaleModel> carried(SaleModel base, const SaleModel &sent, const SaleModel &now)
 {
-    if (endedSince(now, sent))
+    if (endedSince(now, sent) || printedSince(now, sent))
         return std::nullopt;
     std::vector<SaleProductModel> &lines = base.get_sale_products();
     const auto lineOfBase = [&lines](const std::optional<QString> &id) -> SaleProductModel * {
@@ -185,6 +194,72 @@ std::optional<SaleModel> carried(SaleModel base, const SaleModel &sent, const Sa
         base.sale_payments = std::move(keptPayments);
     }
     return base;
+}
+
+std::optional<SaleModel> putBackBase(const Bill &b, const SaleModel &now, bool *theirsKept)
+{
+    std::optional<SaleModel> bill = asRead(b);
+    if (theirsKept)
+        *theirsKept = false;
+    if (!bill || !b.elsewhere || !b.sent)
+        return bill;
+    if (std::optional<SaleModel> theirs = carried(*bill, *b.sent, now)) {
+        if (theirsKept)
+            *theirsKept = true;
+        return theirs;
+    }
+    return bill;
+}
+
+Voided voidedSince(const SaleModel &found, const SaleModel &sent)
+{
+    Voided out;
+    const auto live = [](const auto &row) { return !isSet(row.is_deleted); };
+    const std::vector<SaleProductModel> &sentLines = sent.get_sale_products();
+    if (isSet(found.is_deleted) && !isSet(sent.is_deleted)) {
+        // The whole bill: what the post put on it, as it put it.
+        std::copy_if(sentLines.begin(), sentLines.end(), std::back_inserter(out.lines), live);
+        for (const SalePaymentModel &p : paymentsOf(sent)) {
+            if (live(p))
+                out.payments << textOf(p.id).toLower();
+        }
+        return out;
+    }
+    // Line by line, product by product: units the post carried live that the copy holds fewer of, as far as the copy
+    // holds voided lines of that product the post did not void (a line voided whole, or the voided part of one).
+    SentLines lines(sent, found);
+    std::map<std::pair<int, int>, double> voided;
+    std::map<std::pair<int, int>, double> drop;
+    std::map<std::pair<int, int>, const SaleProductModel *> like;
+    const auto kind
+        = [](const SaleProductModel &l) { return std::pair(l.product_id.value_or(0), l.portion_id.value_or(0)); };
+    for (const SaleProductModel &l : sentLines) {
+        if (live(l)) {
+            drop[kind(l)] += l.quantity;
+            like.emplace(kind(l), &l);
+        }
+    }
+    for (const SaleProductModel &l : found.get_sale_products()) {
+        const SaleProductModel *s = lines.of(l);
+        if (live(l))
+            drop[kind(l)] -= l.quantity;
+        else if (!s || live(*s))
+            voided[kind(l)] += l.quantity;
+    }
+    for (const auto &[k, units] : voided) {
+        const double theirs = std::min(units, drop[k]);
+        if (theirs <= 1e-9 || !like.count(k))
+            continue;
+        SaleProductModel l = *like[k];
+        l.quantity = theirs;
+        out.lines.push_back(std::move(l));
+    }
+    for (const SalePaymentModel &p : paymentsOf(found)) {
+        const SalePaymentModel *s = paymentOf(sent, p);
+        if (!live(p) && s && live(*s))
+            out.payments << textOf(p.id).toLower();
+    }
+    return out;
 }
 
 void Staying::add(const Bill &left)

@@ -1,11 +1,13 @@
 // What a road of several posts leaves where, line by line and payment by payment, and how the cashier is told. A save
 // replaces the bill whole, so each bill of the road holds what its last write held: as read when the road never changed
 // it, as its put-back left it, as the road posted it when its put-back was refused (what another station did since is
-// theirs), nothing when it is deleted. What the bills held as read and no longer hold is on no bill; what they hold
+// theirs), nothing when it is deleted. What the bills held as read and no longer hold is on no bill, but for what
+// another station voided or deleted on purpose after the road's post (its save, not the road's loss); what they hold
 // more is on two. A put-back that gave a coupon back less than it held (the voucher was spent elsewhere meanwhile)
 // names what the bill now owes; a redeem it left out (redeemed on another bill meanwhile) is named as such.
 
 #include "core/writes/bill_road.h"
+#include "core/writes/bill_road_detail.h"
 
 #include "core/app/app.h"
 #include "core/app/money_precision.h"
@@ -68,6 +70,16 @@ struct Held
     std::map<QString, SalePaymentModel> payments; // by id
     QHash<QString, int> times; // how many bills hold each payment
 
+    // What another station voided or deleted on purpose: its save, not the road's loss.
+    void add(const detail::Voided &theirs)
+    {
+        for (const SaleProductModel &l : theirs.lines)
+            units[kindOf(l)] += l.quantity;
+        for (const QString &id : theirs.payments)
+            voidedElsewhere.insert(id);
+    }
+    QSet<QString> voidedElsewhere; // payments, by id
+
     // What `bill` holds, but the lines named in `leftOut`.
     void add(const std::optional<SaleModel> &bill, const QStringList &leftOut = {})
     {
@@ -101,6 +113,9 @@ void countWhatIsLeft(const Intent &intent, Ended &ended)
         // A redeem left out of its put-back is on another bill: named as such, not as on no bill.
         before.add(read, b.redeemedElsewhere);
         now.add(standing(b));
+        // The copy the road found held another station's later save: what that save voided stays voided.
+        if (b.elsewhere && b.sent && b.posted)
+            now.add(detail::voidedSince(*b.posted, *b.sent));
         if (!read)
             continue;
         for (const SaleProductModel &l : read->get_sale_products()) {
@@ -128,7 +143,7 @@ void countWhatIsLeft(const Intent &intent, Ended &ended)
             ended.onTwoBills << lineName(like, -gap);
     }
     for (const auto &[id, paid] : before.payments) {
-        if (now.payments.find(id) == now.payments.end())
+        if (now.payments.find(id) == now.payments.end() && !now.voidedElsewhere.contains(id))
             ended.onNoBill << paymentName(paid);
     }
     for (const auto &[id, paid] : now.payments) {

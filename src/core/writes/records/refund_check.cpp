@@ -1,5 +1,6 @@
 #include "core/writes/records/refund_check.h"
 
+#include "core/app/money_precision.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/languages/language.h"
 #include "core/models/coupon_voucher_models/coupon_voucher_transaction_model.h"
@@ -139,9 +140,10 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post po
     if (!now.found)
         co_return now;
 
-    // What this refund's own post adds: the voucher's top-ups together give exactly its amount, in the voucher's main
-    // currency. The marks of day, shift and drawer are no identity: a later refund of another drawer moves them onto
-    // its own.
+    // What this refund's own post adds: the voucher's top-ups together give exactly its amount. A top-up's refunded
+    // amount is in the main currency whatever the top-up's own (as the voucher's card shows it), so it is added as it
+    // stands. The marks of day, shift and drawer are no identity: a later refund of another drawer moves them onto its
+    // own.
     const Json topUps = post.context.value("top_ups", Json::object());
     double taken = 0.0;
     bool marked = false;
@@ -149,10 +151,9 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post po
         const std::string id = t.id.value_or(QString()).toLower().toStdString();
         const double before = topUps.is_object() ? number(topUps, id.c_str()) : 0.0;
         const double grown = t.refund_amount.value_or(0.0) - before;
-        if (grown <= 0 || post_match::sameAmount(grown, 0.0, t.currency_format))
+        if (grown <= 0 || money_precision::isNothingInMain(grown))
             continue;
-        const double rate = t.exchange_rate.value_or(0.0) > 0 ? *t.exchange_rate : 1.0;
-        taken += grown / rate;
+        taken += grown;
         marked = marked || record_fields::sameIn(t, marks, fields(), record_fields::Writer::Stamped);
     }
     forgetCannotTell(post);

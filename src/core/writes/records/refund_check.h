@@ -11,12 +11,13 @@
 #include <QCoroTask>
 
 // A voucher's refund: its write and the check of a refund whose outcome is not known. The server keeps a refund on
-// the voucher's top-ups it was taken from: each one's refunded amount grows, and each is marked with the working day,
-// cashier shift and cash drawer of the latest refund taken from it. A refund is found by what its own post added: the
-// top-ups together took exactly its amount since the press. The marks are no identity (another drawer's refund
-// moves them), and growth that more than this refund explains cannot be attributed: the check says it cannot tell,
-// the refund stays kept, and the cashier may set it aside. A refund of the very same amount posted for the same
-// drawer, day and shift at the same time cannot be told from this one.
+// the voucher's top-ups it was taken from: each one's refunded amount grows (in the main currency, whatever the
+// top-up's own, as the amount posted and the voucher's card), and each is marked with the working day, cashier shift
+// and cash drawer of the latest refund taken from it. A refund is found by what its own post added: the top-ups
+// together took exactly its amount since the press. The marks are no identity (another drawer's refund moves them),
+// and growth that more than this refund explains cannot be attributed: the check says it cannot tell, the refund
+// stays kept, and the cashier may set it aside. A refund of the very same amount posted for the same drawer, day and
+// shift at the same time cannot be told from this one.
 namespace refund_check {
 
 inline constexpr char16_t kKind[] = u"coupon_voucher_refund";
