@@ -225,14 +225,16 @@ private Q_SLOTS:
         }
         ui.finishSnackbars();
         ui.snackbars.clear();
+        const int postsBefore = server.posts();
         page->press();
         QVERIFY(station->settle());
+        ui.finishSnackbars();
         QCOMPARE(histories(bo, title).size(), 1);
         if (closedElsewhere) {
             QVERIFY2(said(ui, day ? "working_day_was_closed_not_saved" : "cashier_shift_was_closed_not_saved"),
                 shownOn(ui));
             QCOMPARE(openRows(bo, entity), 0);
-            QCOMPARE(server.posts(), 1);
+            QCOMPARE(server.posts(), postsBefore);
             return;
         }
         QCOMPARE(server.posts(), 2);
@@ -326,11 +328,14 @@ private Q_SLOTS:
             return ids;
         }();
         QCOMPARE(theirs.size(), 1);
+        // What the other station was told is on its own screen.
+        ui.finishSnackbars();
         ui.snackbars.clear();
         if (!sameMoment)
             pressOn(ourDay, ourShift);
         QVERIFY(station->settle());
 
+        ui.finishSnackbars();
         QCOMPARE(openRows(bo, entity), 1);
         const Json *open = newestOpen(bo, entity);
         QVERIFY(open && QString::fromStdString(open->value("id", std::string())) == theirs.front());
