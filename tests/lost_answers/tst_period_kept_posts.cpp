@@ -25,7 +25,8 @@ std::vector<unsettled::Post> keptOf(const char *kind)
 
 int openRows(BackOffice &bo, const QString &entity)
 {
-    return countRows(bo, entity, [](const Json &r) { return has(r, "is_closed", false) && !has(r, "is_deleted", true); });
+    return countRows(
+        bo, entity, [](const Json &r) { return has(r, "is_closed", false) && !has(r, "is_deleted", true); });
 }
 
 // The question on screen naming what stays unknown, with its two answers.
@@ -339,9 +340,10 @@ private Q_SLOTS:
         QCOMPARE(openRows(bo, entity), 1);
         const Json *open = newestOpen(bo, entity);
         QVERIFY(open && QString::fromStdString(open->value("id", std::string())) == theirs.front());
-        const char *told = sameMoment ? (day ? "working_day_started_elsewhere_gave_way"
-                                             : "cashier_shift_started_elsewhere_gave_way")
-                                      : (day ? "working_day_open_on_drawer_taken" : "cashier_shift_open_on_drawer_taken");
+        const char *gaveWay
+            = day ? "working_day_started_elsewhere_gave_way" : "cashier_shift_started_elsewhere_gave_way";
+        const char *taken = day ? "working_day_open_on_drawer_taken" : "cashier_shift_open_on_drawer_taken";
+        const char *told = sameMoment ? gaveWay : taken;
         QVERIFY2(said(ui, told), shownOn(ui));
         QCOMPARE(bo.requestsTo(path).size(), sameMoment ? 3 : 1);
         QCOMPARE(histories(bo, title).size(), 1);

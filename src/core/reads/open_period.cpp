@@ -19,6 +19,16 @@ std::optional<QString> drawerLimit(const StationModel &station)
     return QStringLiteral(" and cash_drawer_id eq ") + cashDrawerId + QStringLiteral(" ");
 }
 
+// Every row of `entity` open on the station's drawer, the first made first.
+template <class T> QCoro::Task<std::optional<std::vector<T>>> openOnDrawer(QString entity, StationModel station)
+{
+    const std::optional<QString> limit = drawerLimit(station);
+    if (!limit)
+        co_return std::nullopt;
+    co_return co_await server_read::queryRows<T>(
+        entity + QStringLiteral("?$orderby=created_date&$filter=is_closed eq false") + *limit);
+}
+
 } // namespace
 
 QCoro::Task<server_read::Answer<WorkingDayModel>> openWorkingDay(StationModel station)
@@ -48,20 +58,12 @@ QCoro::Task<server_read::Answer<CashierShiftModel>> openCashierShift(StationMode
 
 QCoro::Task<std::optional<std::vector<WorkingDayModel>>> openWorkingDays(StationModel station)
 {
-    const std::optional<QString> limit = drawerLimit(station);
-    if (!limit)
-        co_return std::nullopt;
-    co_return co_await server_read::queryRows<WorkingDayModel>(
-        QStringLiteral("workingday?$orderby=created_date&$filter=is_closed eq false") + *limit);
+    return openOnDrawer<WorkingDayModel>(QStringLiteral("workingday"), std::move(station));
 }
 
 QCoro::Task<std::optional<std::vector<CashierShiftModel>>> openCashierShifts(StationModel station)
 {
-    const std::optional<QString> limit = drawerLimit(station);
-    if (!limit)
-        co_return std::nullopt;
-    co_return co_await server_read::queryRows<CashierShiftModel>(
-        QStringLiteral("CashierShift?$orderby=created_date&$filter=is_closed eq false") + *limit);
+    return openOnDrawer<CashierShiftModel>(QStringLiteral("CashierShift"), std::move(station));
 }
 
 std::optional<CashierShiftModel> openShiftOf(const WorkingDayModel &day)

@@ -78,7 +78,7 @@ void shiftStartFound(const unsettled::Post &post, const CashierShiftModel &found
 
 } // namespace
 
-QCoro::Task<QStringList> settleCashOf(QString periodField, QString periodId, QString title)
+QCoro::Task<bool> settleBeforeClose(QString periodField, QString periodId, QString title, UiCallback closeAnyway)
 {
     const std::string field = periodField.toStdString();
     // A post that names no period may be of this one: it is settled too.
@@ -103,11 +103,8 @@ QCoro::Task<QStringList> settleCashOf(QString periodField, QString periodId, QSt
                 unknown << unsettled::describe(post);
         }
     }
-    co_return unknown;
-}
-
-void askCloseAnyway(const QString &title, const QStringList &unknown, UiCallback onClose)
-{
+    if (unknown.isEmpty())
+        co_return true;
     const QString message = translate(QStringLiteral("kept_posts_of_period_unknown"),
         { { QStringLiteral("what"), unknown.join(QStringLiteral("\n")) } });
     App::confirmDialogBox(message, {}, title,
@@ -115,12 +112,13 @@ void askCloseAnyway(const QString &title, const QStringList &unknown, UiCallback
             { translate(QStringLiteral("wait_for_kept_posts")), DialogAction::Role::Primary,
                 [] { App::onCloseDialog(); } },
             { translate(QStringLiteral("close_anyway")), DialogAction::Role::Error,
-                [onClose = std::move(onClose)] {
+                [closeAnyway = std::move(closeAnyway)] {
                     App::onCloseDialog();
-                    if (onClose)
-                        onClose();
+                    if (closeAnyway)
+                        closeAnyway();
                 } },
         });
+    co_return false;
 }
 
 QCoro::Task<void> settleAtOpening()
@@ -163,7 +161,8 @@ QCoro::Task<void> settleAtOpening()
         [](unsettled::Post post) {
             return period_check::closedWorkingDay(postedId<WorkingDayModel>(post).value_or(QString()));
         },
-        all, [](const unsettled::Post &, const WorkingDayModel &found) { history().workingDaySaveHistory(0, true, found); },
+        all,
+        [](const unsettled::Post &, const WorkingDayModel &found) { history().workingDaySaveHistory(0, true, found); },
         unsettled::readsAs<WorkingDayModel>);
     co_await dayCloses;
 }

@@ -25,12 +25,9 @@ inline constexpr char kShiftField[] = "cashier_shift_id";
 inline constexpr char kDayField[] = "working_day_id";
 
 // Settles the cash posts kept for the period whose id is `periodId` in `periodField` of their body (or that name no
-// period), telling each under `title`. Gives what the cashier knows those still unknown as.
-QCoro::Task<QStringList> settleCashOf(QString periodField, QString periodId, QString title);
-
-// Asks whether to close over the kept posts still unknown (`unknown`): "close anyway" runs `onClose`, "wait" closes the
-// question and nothing else.
-void askCloseAnyway(const QString &title, const QStringList &unknown, UiCallback onClose);
+// period), telling each under `title`. True when none stays unknown: the close goes on now. Else those still unknown
+// are named and the cashier decides: "close anyway" runs `closeAnyway`, "wait" closes the question and nothing else.
+QCoro::Task<bool> settleBeforeClose(QString periodField, QString periodId, QString title, UiCallback closeAnyway);
 
 // Settles, at the home screen's opening, the kept posts of the working period whose page can no longer open.
 QCoro::Task<void> settleAtOpening();

@@ -164,19 +164,18 @@ QCoro::Task<void> CloseCashierShiftController::onOffShiftPressed()
     // drawer holds them; what stays unknown is named and the cashier decides.
     const QString title = translate(QStringLiteral("close_cashier_shift"));
     m_saving = true;
-    auto settling = kept_period_posts::settleCashOf(QString::fromLatin1(kept_period_posts::kShiftField),
-        cashierShift()->id.value_or(QString()), title);
-    const QStringList unknown = co_await settling;
+    const QString field = QString::fromLatin1(kept_period_posts::kShiftField);
+    const QString shiftId = cashierShift()->id.value_or(QString());
+    auto settling = kept_period_posts::settleBeforeClose(field, shiftId, title, [self] {
+        if (self)
+            self->countAndConfirm();
+    });
+    const bool nothingUnknown = co_await settling;
     if (!self)
         co_return;
     m_saving = false;
-    if (!unknown.isEmpty()) {
-        kept_period_posts::askCloseAnyway(title, unknown, [self] {
-            if (self)
-                self->countAndConfirm();
-        });
+    if (!nothingUnknown)
         co_return;
-    }
     auto going = countAndConfirm();
     co_await going;
 }

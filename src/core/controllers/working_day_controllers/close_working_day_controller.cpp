@@ -164,19 +164,18 @@ QCoro::Task<void> CloseWorkingDayController::onCloseWorkingDayPressed()
     // cashier decides.
     const QString title = translate(QStringLiteral("close_working_day"));
     m_saving = true;
-    auto settling = kept_period_posts::settleCashOf(
-        QString::fromLatin1(kept_period_posts::kDayField), workingDay().id.value_or(QString()), title);
-    const QStringList unknown = co_await settling;
+    const QString field = QString::fromLatin1(kept_period_posts::kDayField);
+    const QString dayId = workingDay().id.value_or(QString());
+    auto settling = kept_period_posts::settleBeforeClose(field, dayId, title, [self] {
+        if (self)
+            self->readAndAsk();
+    });
+    const bool nothingUnknown = co_await settling;
     if (!self)
         co_return;
     m_saving = false;
-    if (!unknown.isEmpty()) {
-        kept_period_posts::askCloseAnyway(title, unknown, [self] {
-            if (self)
-                self->readAndAsk();
-        });
+    if (!nothingUnknown)
         co_return;
-    }
     auto going = readAndAsk();
     co_await going;
 }
