@@ -257,13 +257,15 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
         co_return;
     }
     const QString title = translate(QStringLiteral("start_working_day"));
-    if (written.kind == writes::Ended::Stale) {
+    if (written.kind == writes::Ended::Stale
+        && written.verdict.message == QString::fromUtf16(period_check::kDayOpenOnDrawer)) {
         // Started on another device meanwhile: the station works in that day, as the home screen reads it.
         App::warning(title, translate(written.verdict.message));
-        if (written.verdict.message == QString::fromUtf16(period_check::kDayOpenOnDrawer))
-            onCancelPressed();
+        onCancelPressed();
         co_return;
     }
+    if (written.kind == writes::Ended::Stale)
+        App::error(title, translate(written.verdict.message));
     if (written.kind == writes::Ended::Refused && !written.told)
         App::error(title, translate(written.message));
 }
