@@ -152,6 +152,8 @@ QList<QString> allKeys()
         "kept_post_changed_here_unsaved", "refund_check_another_refund",
         // a correction not saved because the server could not be read, a refund that cannot be told set aside
         "correction_not_saved_unreadable", "refund_cannot_tell_set_aside", "keep_checking", "set_aside",
+        // a period started on two stations at once, and a close over saves of its period not yet known
+        "working_day_open_on_drawer_taken", "working_day_started_elsewhere_gave_way", "cashier_shift_started_elsewhere_gave_way", "kept_posts_of_period_unknown", "close_anyway", "wait_for_kept_posts",
         // a table checked in on another station just before this one
         "table_was_checked_in_on_other_device",
         // a bill refused because another station changed it, or closed the day or shift, since it was read
@@ -459,6 +461,12 @@ QList<QPair<QString, QString>> explicitTexts()
         {"refund_check_another_refund", "more went out of this voucher than this refund since it was posted (another refund meanwhile), so whether this one went through cannot be told"},
         {"correction_not_saved_unreadable", "The server could not be read, so the correction typed here is still not saved: it stays on the form. Try again."},
         {"refund_cannot_tell_set_aside", "It cannot be told whether this refund went through: more went out of this voucher since it was posted (@what). Look at the voucher's refunds before refunding again. Set it aside to stop checking it, or keep checking it at the next scan."},
+        {"working_day_open_on_drawer_taken", "A working day is already open on this cash drawer, started on another device. It was taken; nothing was saved."},
+        {"working_day_started_elsewhere_gave_way", "A working day was started on this cash drawer on another device at the same moment. This station works in that day; the one started here was withdrawn."},
+        {"cashier_shift_started_elsewhere_gave_way", "A cashier shift was started on this cash drawer on another device at the same moment. This station works in that shift; the one started here was withdrawn."},
+        {"kept_posts_of_period_unknown", "These saves of this period may have gone through, but the server could not be asked:\n@what\nThe count may not hold them. Close anyway, or wait and close again once they are checked?"},
+        {"close_anyway", "Close anyway"},
+        {"wait_for_kept_posts", "Wait"},
         {"keep_checking", "Keep Checking"},
         {"set_aside", "Set Aside"},
         {"coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again."},

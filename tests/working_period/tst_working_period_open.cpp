@@ -157,6 +157,8 @@ private Q_SLOTS:
     void theCashFloat()
     {
         QVERIFY(startStation());
+        // The start page opens while the drawer holds no open day: its start reads the drawer first.
+        closeFixturePeriod(*station->bo);
         // Rows follow the currencies' sort, a missing one first; the third currency cannot convert.
         App::currencyList = { currency(1, QStringLiteral("Dollar"), 2, 1.0, true),
             currency(2, QStringLiteral("Riel"), std::nullopt, 4000.0, false),
@@ -216,6 +218,8 @@ private Q_SLOTS:
     void aDayWithNothingTypedIsStillOpened()
     {
         QVERIFY(startStation());
+        // The start page opens while the drawer holds no open day: its start reads the drawer first.
+        closeFixturePeriod(*station->bo);
         StartWorkingDayController *day = openDayPage();
         QVERIFY(day);
         station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
@@ -248,6 +252,8 @@ private Q_SLOTS:
     void failedSavesKeepThePage()
     {
         QVERIFY(startStation());
+        // The start page opens while the drawer holds no open day: its start reads the drawer first.
+        closeFixturePeriod(*station->bo);
         App::authUserName = QStringLiteral("manager");
         StartWorkingDayController *day = openDayPage();
         QVERIFY(day);

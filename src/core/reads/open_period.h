@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <optional>
+#include <vector>
 
 // The working day a station works in where shifts are managed, as the home screen reads it: the newest open
 // day of the station's cash drawer (of any drawer for an order station) with its open cashier shifts.
@@ -17,6 +18,11 @@ namespace open_period {
 QCoro::Task<server_read::Answer<WorkingDayModel>> openWorkingDay(StationModel station);
 // The check of a shift start whose outcome is not known: the open shift of the open day.
 QCoro::Task<server_read::Answer<CashierShiftModel>> openCashierShift(StationModel station);
+
+// Every day and every shift open on the station's drawer (of any drawer for an order station), as the server lists
+// them; nothing when the read failed. Read after a start's answer: two stations may have started one each.
+QCoro::Task<std::optional<std::vector<WorkingDayModel>>> openWorkingDays(StationModel station);
+QCoro::Task<std::optional<std::vector<CashierShiftModel>>> openCashierShifts(StationModel station);
 
 // The first open shift of a day, when it has one.
 std::optional<CashierShiftModel> openShiftOf(const WorkingDayModel &day);

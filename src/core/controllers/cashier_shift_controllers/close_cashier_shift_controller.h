@@ -75,6 +75,8 @@ public:
 
     // --- the close (close_cashier_shift_controller_save.cpp)
     QCoro::Task<void> onOffShiftPressed();
+    // The count compared with the drawer's balance read now, and the close asked for.
+    QCoro::Task<void> countAndConfirm();
     QCoro::Task<void> onDialogConfirmSave();
     void onCloseCashierShiftPrint(const CashierShiftModel &shift);
     void onViewShiftReportPressed();

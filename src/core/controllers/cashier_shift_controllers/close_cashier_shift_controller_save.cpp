@@ -17,6 +17,7 @@
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/report_print_service/i_report_print_service.h"
+#include "core/writes/kept_period_posts.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/drawer_check.h"
 #include "core/writes/records/period_check.h"
@@ -159,6 +160,31 @@ QCoro::Task<void> CloseCashierShiftController::onOffShiftPressed()
         co_return;
     }
 
+    // The cash posts of this shift kept with their answer lost are read back before the count is compared: found, the
+    // drawer holds them; what stays unknown is named and the cashier decides.
+    const QString title = translate(QStringLiteral("close_cashier_shift"));
+    m_saving = true;
+    const QString field = QString::fromLatin1(kept_period_posts::kShiftField);
+    const QString shiftId = cashierShift()->id.value_or(QString());
+    auto settling = kept_period_posts::settleBeforeClose(field, shiftId, title, [self] {
+        if (self)
+            self->countAndConfirm();
+    });
+    const bool nothingUnknown = co_await settling;
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (!nothingUnknown)
+        co_return;
+    auto going = countAndConfirm();
+    co_await going;
+}
+
+QCoro::Task<void> CloseCashierShiftController::countAndConfirm()
+{
+    if (m_saving || isLoading())
+        co_return;
+    QPointer<CloseCashierShiftController> self(this);
     if (!isClosedAmountStored()) {
         // The difference is taken against the drawer's balance as it stands now: bills paid since the page
         // opened have changed it, and a balance that could not be read is no balance.

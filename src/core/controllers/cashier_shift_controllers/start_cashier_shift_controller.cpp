@@ -14,6 +14,8 @@
 #include "core/services/history_service/i_history_service.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/period_check.h"
+#include "core/writes/records/period_fields.h"
+#include "core/writes/records/period_starts.h"
 
 #include <QPointer>
 #include <chrono>
@@ -100,18 +102,17 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
     if (m_saving || !cashierShift())
         co_return;
     QPointer<StartCashierShiftController> self(this);
-    const StationModel station = homeController->appController->station();
     const QString title = translate(QStringLiteral("start_cashier_shift"));
     // A start whose outcome is not known is checked again, never posted again.
     m_saving = true;
     isLoading = true;
-    auto settling = record_write::settleKept(period_check::shiftStartWrite(title, *cashierShift(), station));
+    auto settling = record_write::settleKept(startWrite(title));
     const std::optional<writes::Outcome<CashierShiftModel>> earlier = co_await settling;
     if (!self)
         co_return;
     if (earlier && earlier->wentThrough()) {
-        auto started = afterStarted(earlier->record);
-        co_await started;
+        auto going = started(earlier->record, earlier->body);
+        co_await going;
         co_return;
     }
     m_saving = false;
@@ -121,47 +122,122 @@ QCoro::Task<void> StartCashierShiftController::onStartCashierPressed()
     cashierShift.raw()->open_amount = 0.0;
     note = noteText;
     cashierShift.raw()->open_note = note();
-    if (!selectedShift()) {
-        App::warning(title, translate(QStringLiteral("please_select_a_shift_to_continue")));
-        co_return;
+    if (!m_startedAs) {
+        if (!selectedShift()) {
+            App::warning(title, translate(QStringLiteral("please_select_a_shift_to_continue")));
+            co_return;
+        }
+        std::optional<QString> shiftName = selectedShift()->shift_name;
+        if (!shiftName && !App::shiftList.empty())
+            shiftName = App::shiftList.front().shift_name;
+        cashierShift.raw()->shift_name = shiftName;
     }
-    std::optional<QString> shiftName = selectedShift()->shift_name;
-    if (!shiftName && !App::shiftList.empty())
-        shiftName = App::shiftList.front().shift_name;
-    cashierShift.raw()->shift_name = shiftName;
 
     m_saving = true;
     isLoading = true;
     cashierShift.refresh();
-    auto writing = record_write::write(period_check::shiftStartWrite(title, *cashierShift(), station), this);
+    auto writing = record_write::write(startWrite(title), this);
     const writes::Outcome<CashierShiftModel> written = co_await writing;
     if (!self)
         co_return;
     if (written.wentThrough()) {
-        auto started
-            = afterStarted(uuid::isEmpty(written.record.id.value_or(QString())) ? *cashierShift() : written.record);
-        co_await started;
+        auto going = started(written.record, written.body);
+        co_await going;
         co_return;
     }
     m_saving = false;
     isLoading = false;
     if (written.kind == writes::Ended::Stale
-        && written.verdict.message == QString::fromUtf16(period_check::kShiftOpenOnDrawer)) {
-        // Started on another device meanwhile: the station works in that shift, as the home screen reads it.
+        && (written.verdict.message == QString::fromUtf16(period_check::kShiftOpenOnDrawer)
+            || written.verdict.kind == SaleFreshness::Kind::PeriodClosed)) {
+        // Started on another device meanwhile (the station works in that shift, as the home screen reads it), or the
+        // shift this page started was closed there: nothing is this page's to open.
         App::warning(title, translate(written.verdict.message));
         onCancelPressed();
         co_return;
     }
     if (written.kind == writes::Ended::Stale)
         App::error(title, translate(written.verdict.message));
+    if (written.kind == writes::Ended::Stale && written.verdict.kind == SaleFreshness::Kind::Changed && m_startedAs) {
+        // Its note changed elsewhere: the page takes the server's copy.
+        auto reading = period_starts::startedShift(m_startedAs->id.value_or(QString()));
+        const server_read::Answer<CashierShiftModel> now = co_await reading;
+        if (!self || !now.found)
+            co_return;
+        m_startedAs = *now.found;
+        cashierShift = *now.found;
+        noteText = now.found->open_note.value_or(QString());
+        note = noteText;
+    }
     if (written.kind == writes::Ended::Refused && !written.told)
         App::error(title, translate(written.message));
 }
 
-QCoro::Task<void> StartCashierShiftController::afterStarted(CashierShiftModel saved)
+record_write::Write<CashierShiftModel> StartCashierShiftController::startWrite(const QString &title) const
+{
+    if (m_startedAs)
+        return period_starts::shiftEditWrite(title, cashierShift().value_or(CashierShiftModel {}), *m_startedAs);
+    return period_check::shiftStartWrite(
+        title, cashierShift().value_or(CashierShiftModel {}), homeController->appController->station());
+}
+
+QCoro::Task<void> StartCashierShiftController::started(CashierShiftModel saved, QString body)
 {
     QPointer<StartCashierShiftController> self(this);
-    historyService.cashierShiftSaveHistory(false, saved, 0);
+    const QString title = translate(QStringLiteral("start_cashier_shift"));
+    if (m_startedAs) {
+        auto after = afterStarted(saved, false);
+        co_await after;
+        co_return;
+    }
+    // Two stations may have started a shift on the drawer at the same moment: the later gives way to the earlier.
+    const StationModel station = homeController->appController->station();
+    auto reading = period_starts::earlierShift(station, saved);
+    const std::optional<CashierShiftModel> earlier = co_await reading;
+    if (!self)
+        co_return;
+    if (earlier) {
+        const QString by
+            = !App::authUserName.isEmpty() ? App::authUserName : App::currentUser.username.value_or(QString());
+        auto withdrawing = record_write::write(period_starts::shiftWithdrawWrite(title, saved, by, station), this);
+        const writes::Outcome<CashierShiftModel> withdrawn = co_await withdrawing;
+        if (!self)
+            co_return;
+        if (withdrawn.wentThrough() || withdrawn.kind == writes::Ended::Unknown) {
+            m_saving = false;
+            isLoading = false;
+            App::warning(title, translate(QStringLiteral("cashier_shift_started_elsewhere_gave_way")));
+            onCancelPressed();
+            co_return;
+        }
+        if (!withdrawn.told)
+            App::error(title,
+                translate(withdrawn.kind == writes::Ended::Stale ? withdrawn.verdict.message : withdrawn.message));
+    }
+    // A note typed since the start was posted is carried onto the shift, unsaved, and told; its start entry is
+    // written now, once, and the next press saves the note as an edit of that shift.
+    const std::optional<CashierShiftModel> posted = unsettled::recordOf<CashierShiftModel>(body);
+    CashierShiftModel form = cashierShift().value_or(CashierShiftModel {});
+    form.open_note = noteText;
+    if (posted && !uuid::isEmpty(saved.id.value_or(QString()))
+        && !record_fields::typedSince(*posted, form, period_fields::shiftFields()).isEmpty()) {
+        historyService.cashierShiftSaveHistory(false, saved, 0);
+        m_startedAs = record_fields::postedAsFound(saved, *posted, period_fields::shiftFields());
+        cashierShift = record_fields::carried(saved, *posted, form, period_fields::shiftFields());
+        m_saving = false;
+        isLoading = false;
+        record_write::tellTypedSince(title);
+        co_return;
+    }
+    auto after = afterStarted(uuid::isEmpty(saved.id.value_or(QString())) ? *cashierShift() : saved);
+    co_await after;
+}
+
+QCoro::Task<void> StartCashierShiftController::afterStarted(CashierShiftModel saved, bool writeHistory)
+{
+    QPointer<StartCashierShiftController> self(this);
+    if (writeHistory)
+        historyService.cashierShiftSaveHistory(false, saved, 0);
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (self) {

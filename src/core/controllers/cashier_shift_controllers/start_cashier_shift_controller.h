@@ -5,6 +5,7 @@
 #include "core/models/setting_models/popup_menu_item_model.h"
 #include "core/models/working_period_models/cashier_shift_model.h"
 #include "core/models/working_period_models/shift_model.h"
+#include "core/writes/record_write.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -43,8 +44,16 @@ public:
 
 private:
     QCoro::Task<void> start();
-    // Everything after the shift is open: its history entry, the page closed, the success shown.
-    QCoro::Task<void> afterStarted(CashierShiftModel saved);
+    // The write of the shift as the page holds it: its start, or, once this page started it, its edit.
+    record_write::Write<CashierShiftModel> startWrite(const QString &title) const;
+    // A shift that went through: withdrawn when another station started one on the drawer before it (told, the page
+    // goes); a note typed since it was posted stays on the page, carried onto it, unsaved; else the page goes on.
+    QCoro::Task<void> started(CashierShiftModel saved, QString body);
+    // Everything after the shift is open: its history entry (unless written when it was found), the page closed, the
+    // success shown.
+    QCoro::Task<void> afterStarted(CashierShiftModel saved, bool writeHistory = true);
 
     bool m_saving = false;
+    // The shift this page started, held with the note typed since, and the server's copy its edit is compared with.
+    std::optional<CashierShiftModel> m_startedAs;
 };

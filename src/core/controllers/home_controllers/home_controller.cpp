@@ -13,6 +13,7 @@
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/load_data_service/i_load_data_service.h"
+#include "core/writes/kept_period_posts.h"
 
 #include <chrono>
 
@@ -33,6 +34,8 @@ void HomeController::onInit()
         isWindowsPlatform = true;
     popupMenuItems = window_menu::items();
     onLoadDefaultData();
+    // A start or close kept with its answer lost whose page can no longer open is settled here, and told.
+    kept_period_posts::settleAtOpening();
 }
 
 void HomeController::onClose()

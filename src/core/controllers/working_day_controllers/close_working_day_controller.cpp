@@ -17,6 +17,7 @@
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/report_print_service/i_report_print_service.h"
+#include "core/writes/kept_period_posts.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/period_check.h"
 
@@ -159,6 +160,29 @@ QCoro::Task<void> CloseWorkingDayController::onCloseWorkingDayPressed()
             translate(QStringLiteral("there_is_no_working_day_open_please_start_working_day_to_continue")));
         co_return;
     }
+    // The cash posts of this day kept with their answer lost are read back first; what stays unknown is named and the
+    // cashier decides.
+    const QString title = translate(QStringLiteral("close_working_day"));
+    m_saving = true;
+    const QString field = QString::fromLatin1(kept_period_posts::kDayField);
+    const QString dayId = workingDay().id.value_or(QString());
+    auto settling = kept_period_posts::settleBeforeClose(field, dayId, title, [self] {
+        if (self)
+            self->readAndAsk();
+    });
+    const bool nothingUnknown = co_await settling;
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (!nothingUnknown)
+        co_return;
+    auto going = readAndAsk();
+    co_await going;
+}
+
+QCoro::Task<void> CloseWorkingDayController::readAndAsk()
+{
+    QPointer<CloseWorkingDayController> self(this);
     auto read = readPendingOrders();
     const bool known = co_await read;
     if (!self || !known)

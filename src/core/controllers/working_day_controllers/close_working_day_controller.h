@@ -63,6 +63,8 @@ private:
     void copyNote();
     // The pending orders read at a press: false, with the error shown, when they could not be read.
     QCoro::Task<bool> readPendingOrders();
+    // The pending orders read, and the question they ask for.
+    QCoro::Task<void> readAndAsk();
     // The question the pending orders ask for; "yes" closes the day.
     void askToClose();
     // The close of the day as the page holds it. Its body leaves out the day's movements and shifts: the close

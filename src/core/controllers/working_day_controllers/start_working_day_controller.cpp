@@ -17,6 +17,8 @@
 #include "core/writes/record_write.h"
 #include "core/writes/records/drawer_check.h"
 #include "core/writes/records/period_check.h"
+#include "core/writes/records/period_fields.h"
+#include "core/writes/records/period_starts.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -213,8 +215,12 @@ QCoro::Task<void> StartWorkingDayController::onStartWorkingDayPressed()
 
 record_write::Write<WorkingDayModel> StartWorkingDayController::startWrite() const
 {
-    return period_check::dayStartWrite(translate(QStringLiteral("start_working_day")), workingDay(), station(),
-        App::mainCurrencyFormat(totalAmount()));
+    const QString title = translate(QStringLiteral("start_working_day"));
+    const QString amount = App::mainCurrencyFormat(totalAmount());
+    // A day this page started already: what was typed since is an edit of it, never a second start.
+    if (m_startedAs)
+        return period_starts::dayEditWrite(title, workingDay(), *m_startedAs, amount);
+    return period_check::dayStartWrite(title, workingDay(), station(), amount);
 }
 
 QCoro::Task<void> StartWorkingDayController::_onSave()
@@ -232,12 +238,27 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
     m_saving = false;
     isLoading = false;
     if (written.wentThrough()) {
-        if (!carriedRecount(written.record, written.body))
-            afterStarted(uuid::isEmpty(written.record.id.value_or(QString())) ? workingDay() : written.record);
+        auto going = started(written.record, written.body);
+        co_await going;
         co_return;
     }
+    if (written.kind == writes::Ended::Stale && m_startedAs) {
+        auto refused = editRefused(written.verdict);
+        co_await refused;
+        co_return;
+    }
+    const QString title = translate(QStringLiteral("start_working_day"));
+    if (written.kind == writes::Ended::Stale
+        && written.verdict.message == QString::fromUtf16(period_check::kDayOpenOnDrawer)) {
+        // Started on another device meanwhile: the station works in that day, as the home screen reads it.
+        App::warning(title, translate(written.verdict.message));
+        onCancelPressed();
+        co_return;
+    }
+    if (written.kind == writes::Ended::Stale)
+        App::error(title, translate(written.verdict.message));
     if (written.kind == writes::Ended::Refused && !written.told)
-        App::error(translate(QStringLiteral("start_working_day")), translate(written.message));
+        App::error(title, translate(written.message));
 }
 
 StationModel StartWorkingDayController::station() const
@@ -256,37 +277,121 @@ QCoro::Task<bool> StartWorkingDayController::settleEarlier()
         co_return true;
     m_saving = false;
     isLoading = false;
-    if (earlier && earlier->wentThrough() && !carriedRecount(earlier->record, earlier->body))
-        afterStarted(earlier->record);
+    if (earlier && earlier->wentThrough()) {
+        auto going = started(earlier->record, earlier->body);
+        co_await going;
+    }
     co_return earlier.has_value();
 }
 
-bool StartWorkingDayController::carriedRecount(const WorkingDayModel &saved, const QString &body)
+QCoro::Task<void> StartWorkingDayController::started(WorkingDayModel saved, QString body)
+{
+    QPointer<StartWorkingDayController> self(this);
+    if (m_startedAs) {
+        // The edit of the day this page started: its start entry is written.
+        afterStarted(saved, false);
+        co_return;
+    }
+    const QString title = translate(QStringLiteral("start_working_day"));
+    // Two stations may have started a day on the drawer at the same moment: the later gives way to the earlier.
+    m_saving = true;
+    isLoading = true;
+    auto reading = period_starts::earlierDay(station(), saved);
+    const std::optional<WorkingDayModel> earlier = co_await reading;
+    if (!self)
+        co_return;
+    if (earlier) {
+        auto withdrawing
+            = record_write::write(period_starts::dayWithdrawWrite(title, saved, actingUserName(), station()), this);
+        const writes::Outcome<WorkingDayModel> withdrawn = co_await withdrawing;
+        if (!self)
+            co_return;
+        m_saving = false;
+        isLoading = false;
+        if (withdrawn.wentThrough() || withdrawn.kind == writes::Ended::Unknown) {
+            App::warning(title, translate(QStringLiteral("working_day_started_elsewhere_gave_way")));
+            App::authUserName = QString();
+            onCancelPressed();
+            co_return;
+        }
+        // Not withdrawn (refused): the day stays as started, and the cashier knows why.
+        if (!withdrawn.told)
+            App::error(title,
+                translate(withdrawn.kind == writes::Ended::Stale ? withdrawn.verdict.message : withdrawn.message));
+    }
+    m_saving = false;
+    isLoading = false;
+    if (!carriedTyped(saved, body))
+        afterStarted(uuid::isEmpty(saved.id.value_or(QString())) ? workingDay() : saved);
+}
+
+QCoro::Task<void> StartWorkingDayController::editRefused(SaleFreshness verdict)
+{
+    QPointer<StartWorkingDayController> self(this);
+    const QString title = translate(QStringLiteral("start_working_day"));
+    App::error(title, translate(verdict.message));
+    // Closed or deleted elsewhere: the day is not this page's to open again.
+    if (verdict.kind == SaleFreshness::Kind::PeriodClosed) {
+        onCancelPressed();
+        co_return;
+    }
+    if (verdict.kind != SaleFreshness::Kind::Changed || !m_startedAs)
+        co_return;
+    // Its note changed elsewhere: the page takes the server's copy, and the count typed stays on it, unsaved.
+    isLoading = true;
+    auto reading = period_starts::startedDay(m_startedAs->id.value_or(QString()));
+    const server_read::Answer<WorkingDayModel> now = co_await reading;
+    if (!self)
+        co_return;
+    isLoading = false;
+    if (!now.found)
+        co_return;
+    WorkingDayModel day = *now.found;
+    const std::vector<CashDrawerAmountModel> none;
+    day.cash_drawer_amounts = drawer_check::recountOnto(
+        day.cash_drawer_amounts.value_or(none), getCashDrawerAmountModel(), cash_drawer::startingAmount);
+    m_startedAs = *now.found;
+    workingDay = day;
+    noteText = day.open_note;
+    note = day.open_note.value_or(QString());
+}
+
+bool StartWorkingDayController::carriedTyped(const WorkingDayModel &saved, const QString &body)
 {
     const QString type = cash_drawer::startingAmount;
     const std::optional<WorkingDayModel> posted = unsettled::recordOf<WorkingDayModel>(body);
     const std::vector<CashDrawerAmountModel> none;
     const std::vector<CashDrawerAmountModel> &held = saved.cash_drawer_amounts ? *saved.cash_drawer_amounts : none;
-    if (!posted || uuid::isEmpty(saved.id.value_or(QString())) || held.empty()
-        || !drawer_check::recounted(posted->cash_drawer_amounts.value_or(none), getCashDrawerAmountModel(), type))
+    if (!posted || uuid::isEmpty(saved.id.value_or(QString())))
         return false;
-    // The day was opened with the count that was posted; the count typed since stays on the page, carried onto the
-    // day's rows, not saved yet: the next press saves it over them.
+    WorkingDayModel form = workingDay();
+    form.open_note = noteText ? *noteText : note();
+    const bool recount = !held.empty()
+        && drawer_check::recounted(posted->cash_drawer_amounts.value_or(none), getCashDrawerAmountModel(), type);
+    const bool typed = !record_fields::typedSince(*posted, form, period_fields::dayFields()).isEmpty();
+    if (!recount && !typed)
+        return false;
+    // The day was opened with what was posted: that is its one start entry. What was typed since stays on the page,
+    // carried onto the day, not saved yet: the next press saves it as an edit of that day.
     double postedTotal = 0.0;
     for (const CashDrawerAmountModel &row : posted->cash_drawer_amounts.value_or(none))
         postedTotal += row.is_deleted == true ? 0.0 : row.base_currency_amount.value_or(0.0);
     historyService.workingDaySaveHistory(postedTotal, false, saved);
-    WorkingDayModel day = saved;
-    day.cash_drawer_amounts = drawer_check::recountOnto(held, getCashDrawerAmountModel(), type);
-    day.open_note = note();
+    WorkingDayModel day = record_fields::carried(saved, *posted, form, period_fields::dayFields());
+    if (recount)
+        day.cash_drawer_amounts = drawer_check::recountOnto(held, getCashDrawerAmountModel(), type);
+    m_startedAs = record_fields::postedAsFound(saved, *posted, period_fields::dayFields());
     workingDay = day;
+    noteText = day.open_note;
+    note = day.open_note.value_or(QString());
     record_write::tellTypedSince(translate(QStringLiteral("start_working_day")));
     return true;
 }
 
-void StartWorkingDayController::afterStarted(const WorkingDayModel &saved)
+void StartWorkingDayController::afterStarted(const WorkingDayModel &saved, bool writeHistory)
 {
-    historyService.workingDaySaveHistory(totalAmount(), false, saved);
+    if (writeHistory)
+        historyService.workingDaySaveHistory(totalAmount(), false, saved);
     App::authUserName = QString();
     onCancelPressed();
     App::alert(translate(QStringLiteral("start_working_day")), translate(QStringLiteral("working_day_was_started")));

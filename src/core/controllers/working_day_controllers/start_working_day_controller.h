@@ -7,6 +7,7 @@
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
 #include "core/models/working_period_models/working_day_model.h"
 #include "core/writes/record_write.h"
+#include "core/writes/sale_save_freshness.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -62,11 +63,21 @@ private:
     // now (the day was found and taken as started, or the server could not be asked).
     QCoro::Task<bool> settleEarlier();
     StationModel station() const;
-    // A day that went through with another count than the page holds now: the page takes the day with the count
-    // typed since, unsaved, and says so. False when the page holds what was posted.
-    bool carriedRecount(const WorkingDayModel &saved, const QString &body);
-    // Everything after the day is open: its history entry, the page closed, the success shown.
-    void afterStarted(const WorkingDayModel &saved);
+    // A day that went through while the page holds more than was posted (a recount, a note): the page takes the day
+    // with what was typed since, unsaved, and says so; its start entry is written now, once. False when the page
+    // holds what was posted.
+    bool carriedTyped(const WorkingDayModel &saved, const QString &body);
+    // A day that went through: withdrawn when another station started one on the drawer before it (told, the page
+    // goes), else the page goes on with it.
+    QCoro::Task<void> started(WorkingDayModel saved, QString body);
+    // The day's edit after a carried start is refused: closed elsewhere, the page goes; changed elsewhere, the page
+    // takes the server's copy and keeps the count typed.
+    QCoro::Task<void> editRefused(SaleFreshness verdict);
+    // Everything after the day is open: its history entry (unless written when it was found), the page closed, the
+    // success shown.
+    void afterStarted(const WorkingDayModel &saved, bool writeHistory = true);
 
     bool m_saving = false;
+    // The day this page started, held with what was typed since, and the server's copy its edit is compared with.
+    std::optional<WorkingDayModel> m_startedAs;
 };

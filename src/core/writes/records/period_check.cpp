@@ -56,6 +56,14 @@ SaleFreshness noShiftOpen(const WorkingDayModel &day)
     return SaleFreshness {};
 }
 
+// What a person typed on the period, changed on another station since `read`, refuses an edit made from `read`.
+template <class T> SaleFreshness typedAsRead(const T &now, const T &read, const record_fields::Fields<T> &fields)
+{
+    if (!record_fields::sameIn(now, read, fields, record_fields::Writer::Typed))
+        return SaleFreshness { SaleFreshness::Kind::Changed, QStringLiteral("record_was_modified_on_other_devices") };
+    return SaleFreshness {};
+}
+
 StationModel stationOf(const unsettled::Post &post)
 {
     try {
@@ -71,15 +79,18 @@ template <class T> QString idOf(const unsettled::Post &post)
     return sent ? text(sent->id) : QString();
 }
 
-// The drawer's open shift, read just before a shift start: one started elsewhere is taken, and nothing is posted.
-QCoro::Task<SaleFreshness> noShiftOnDrawer(StationModel station)
+// The drawer's open day or shift (`open`), read just before a start: one started elsewhere is taken, and nothing is
+// posted.
+template <class T>
+QCoro::Task<SaleFreshness> noneOpenOnDrawer(
+    std::function<QCoro::Task<server_read::Answer<T>>(StationModel)> open, StationModel station, QString taken)
 {
-    auto reading = open_period::openCashierShift(std::move(station));
-    const server_read::Answer<CashierShiftModel> open = co_await reading;
-    if (!open.read)
+    auto reading = open(std::move(station));
+    const server_read::Answer<T> now = co_await reading;
+    if (!now.read)
         co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
-    if (open.found)
-        co_return SaleFreshness { SaleFreshness::Kind::Changed, QString::fromUtf16(kShiftOpenOnDrawer) };
+    if (now.found)
+        co_return SaleFreshness { SaleFreshness::Kind::Changed, std::move(taken) };
     co_return SaleFreshness {};
 }
 
@@ -105,6 +116,11 @@ record_write::Write<WorkingDayModel> dayStartWrite(
     w.amount = amount;
     w.check = findKeptDay;
     w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<WorkingDayModel>(post); };
+    // A drawer holds one open day: one started on another device since the page opened is read first.
+    w.reads = record_write::Reads::none().then([station] {
+        return noneOpenOnDrawer<WorkingDayModel>(
+            open_period::openWorkingDay, station, QString::fromUtf16(kDayOpenOnDrawer));
+    });
     // The new day's answer carries what this station set on it as it made it.
     w.answer = record_write::identifiedBy<WorkingDayModel>(std::nullopt, [day](const WorkingDayModel &answered) {
         return record_fields::isMadeAs(answered, day, period_fields::dayFields());
@@ -124,7 +140,10 @@ record_write::Write<CashierShiftModel> shiftStartWrite(
     w.check = findKeptShift;
     w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<CashierShiftModel>(post); };
     // A drawer holds one open shift: one started on another device since the page opened is read first.
-    w.reads = record_write::Reads::none().then([station] { return noShiftOnDrawer(station); });
+    w.reads = record_write::Reads::none().then([station] {
+        return noneOpenOnDrawer<CashierShiftModel>(
+            open_period::openCashierShift, station, QString::fromUtf16(kShiftOpenOnDrawer));
+    });
     // The new shift's answer carries what this station set on it as it made it.
     w.answer = record_write::identifiedBy<CashierShiftModel>(std::nullopt, [shift](const CashierShiftModel &answered) {
         return record_fields::isMadeAs(answered, shift, period_fields::shiftFields());
@@ -170,6 +189,24 @@ record_write::Read shiftStillOpen(QString cashierShiftId)
     return [cashierShiftId] {
         return stillOpen<CashierShiftModel>(
             kShiftQuery, cashierShiftId, QStringLiteral("cashier_shift_was_closed_not_saved"));
+    };
+}
+
+record_write::Read dayStillAsRead(WorkingDayModel read)
+{
+    const QString id = text(read.id);
+    return [id, read] {
+        return stillOpen<WorkingDayModel>(kDayQuery, id, QStringLiteral("working_day_was_closed_not_saved"),
+            [read](const WorkingDayModel &now) { return typedAsRead(now, read, period_fields::dayFields()); });
+    };
+}
+
+record_write::Read shiftStillAsRead(CashierShiftModel read)
+{
+    const QString id = text(read.id);
+    return [id, read] {
+        return stillOpen<CashierShiftModel>(kShiftQuery, id, QStringLiteral("cashier_shift_was_closed_not_saved"),
+            [read](const CashierShiftModel &now) { return typedAsRead(now, read, period_fields::shiftFields()); });
     };
 }
 

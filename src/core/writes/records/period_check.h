@@ -24,10 +24,12 @@ inline constexpr char16_t kShiftCloseKind[] = u"close_cashier_shift";
 
 QString keyOf(const StationModel &station);
 
-// A shift start refused because the drawer already holds an open shift, started elsewhere: the verdict's message.
+// A start refused because the drawer already holds an open day or shift, started elsewhere: the verdict's message.
 inline constexpr char16_t kShiftOpenOnDrawer[] = u"cashier_shift_open_on_drawer_taken";
+inline constexpr char16_t kDayOpenOnDrawer[] = u"working_day_open_on_drawer_taken";
 
-// The start of `day` (its JSON is the body) at `station`, told with its amount.
+// The start of `day` (its JSON is the body) at `station`, told with its amount: the drawer's open days read first, one
+// open there refuses it (nothing posted).
 record_write::Write<WorkingDayModel> dayStartWrite(
     const QString &title, const WorkingDayModel &day, const StationModel &station, const QString &amount);
 // The start of `shift` at `station`: the drawer's open shifts read first, one open there refuses it (nothing posted).
@@ -41,6 +43,11 @@ record_write::Write<CashierShiftModel> shiftCloseWrite(const QString &title, con
 
 // The read of a shift just before it is counted or closed: closed or deleted elsewhere refuses the post.
 record_write::Read shiftStillOpen(QString cashierShiftId);
+
+// The read of a started day or shift just before its edit: closed or deleted elsewhere refuses it (the period's words),
+// and so does a field a person types that another station changed since `read`.
+record_write::Read dayStillAsRead(WorkingDayModel read);
+record_write::Read shiftStillAsRead(CashierShiftModel read);
 
 QCoro::Task<server_read::Answer<WorkingDayModel>> findKeptDay(unsettled::Post post);
 QCoro::Task<server_read::Answer<CashierShiftModel>> findKeptShift(unsettled::Post post);

@@ -1,0 +1,170 @@
+#include "core/writes/kept_period_posts.h"
+
+#include "core/app/app.h"
+#include "core/app/locator.h"
+#include "core/languages/language.h"
+#include "core/services/history_service/i_history_service.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/drawer_check.h"
+#include "core/writes/records/expense_check.h"
+#include "core/writes/records/period_check.h"
+#include "core/writes/records/period_fields.h"
+#include "core/writes/records/period_starts.h"
+#include "core/writes/unsettled_earlier.h"
+
+#include <functional>
+
+namespace kept_period_posts {
+
+namespace {
+
+using Accepts = std::function<bool(const unsettled::Post &)>;
+
+// The period a kept post's body names in `field`: its own for a record, its first row's for a list of rows.
+QString periodOf(const unsettled::Post &post, const char *field)
+{
+    try {
+        Json body = json::parse(post.body);
+        if (body.is_array() && !body.empty())
+            body = body.front();
+        if (!body.is_object())
+            return QString();
+        const auto it = body.find(field);
+        return it != body.end() && it->is_string() ? json::str(it->get<std::string>()) : QString();
+    } catch (const JsonError &) {
+        return QString();
+    }
+}
+
+// The cash kinds a close settles, each with its own check.
+const QString kExpense = QString::fromUtf16(expense_check::kKind);
+const QString kMovement = QString::fromUtf16(drawer_check::kMovementKind);
+const QString kMovementDelete = QString::fromUtf16(drawer_check::kDeleteKind);
+
+bool readsAsInfo(const unsettled::Post &post)
+{
+    return unsettled::readsAs<CashDrawerAmountInfoModel>(post);
+}
+
+IHistoryService &history()
+{
+    return locator().get<IHistoryService>();
+}
+
+template <class T> std::optional<QString> postedId(const unsettled::Post &post)
+{
+    const std::optional<T> sent = unsettled::bodyAs<T>(post);
+    return sent ? sent->id : std::nullopt;
+}
+
+// A start found at the opening takes its history entry when the period found is the one this station made.
+void dayStartFound(const unsettled::Post &post, const WorkingDayModel &found)
+{
+    const std::optional<WorkingDayModel> sent = unsettled::bodyAs<WorkingDayModel>(post);
+    if (!sent || !record_fields::isMadeAs(found, *sent, period_fields::dayFields()))
+        return;
+    double total = 0.0;
+    for (const CashDrawerAmountModel &row : sent->cash_drawer_amounts.value_or(std::vector<CashDrawerAmountModel> {}))
+        total += row.is_deleted == true ? 0.0 : row.base_currency_amount.value_or(0.0);
+    history().workingDaySaveHistory(total, false, found);
+}
+
+void shiftStartFound(const unsettled::Post &post, const CashierShiftModel &found)
+{
+    const std::optional<CashierShiftModel> sent = unsettled::bodyAs<CashierShiftModel>(post);
+    if (sent && record_fields::isMadeAs(found, *sent, period_fields::shiftFields()))
+        history().cashierShiftSaveHistory(false, found, 0);
+}
+
+} // namespace
+
+QCoro::Task<bool> settleBeforeClose(QString periodField, QString periodId, QString title, UiCallback closeAnyway)
+{
+    const std::string field = periodField.toStdString();
+    // A post that names no period may be of this one: it is settled too.
+    const Accepts ofPeriod = [field, periodId](const unsettled::Post &post) {
+        const QString period = periodOf(post, field.c_str());
+        return period.isEmpty() || period.compare(periodId, Qt::CaseInsensitive) == 0;
+    };
+    auto expenses = record_write::settleOthers<ExpenseModel>(
+        kExpense, QString(), title, expense_check::findKept, ofPeriod, {}, expense_check::readsAsPost);
+    co_await expenses;
+    auto movements = record_write::settleOthers<CashDrawerAmountInfoModel>(
+        kMovement, QString(), title, drawer_check::findKept, ofPeriod, {}, drawer_check::readsAsMovement);
+    co_await movements;
+    auto deletes = record_write::settleOthers<CashDrawerAmountInfoModel>(
+        kMovementDelete, QString(), title, drawer_check::findDeleted, ofPeriod, {}, readsAsInfo);
+    co_await deletes;
+    // What stays kept could not be read: it may have gone through.
+    QStringList unknown;
+    for (const QString &kind : { kExpense, kMovement, kMovementDelete }) {
+        for (const unsettled::Post &post : unsettled::all(kind)) {
+            if (ofPeriod(post))
+                unknown << unsettled::describe(post);
+        }
+    }
+    if (unknown.isEmpty())
+        co_return true;
+    const QString message = translate(QStringLiteral("kept_posts_of_period_unknown"),
+        { { QStringLiteral("what"), unknown.join(QStringLiteral("\n")) } });
+    App::confirmDialogBox(message, {}, title,
+        QList<DialogAction> {
+            { translate(QStringLiteral("wait_for_kept_posts")), DialogAction::Role::Primary,
+                [] { App::onCloseDialog(); } },
+            { translate(QStringLiteral("close_anyway")), DialogAction::Role::Error,
+                [closeAnyway = std::move(closeAnyway)] {
+                    App::onCloseDialog();
+                    if (closeAnyway)
+                        closeAnyway();
+                } },
+        });
+    co_return false;
+}
+
+QCoro::Task<void> settleAtOpening()
+{
+    const Accepts all = {};
+    auto dayStarts = record_write::settleOthers<WorkingDayModel>(QString::fromUtf16(period_check::kDayKind),
+        QString(), translate(QStringLiteral("start_working_day")), period_check::findKeptDay, all, dayStartFound,
+        unsettled::readsAs<WorkingDayModel>);
+    co_await dayStarts;
+    auto shiftStarts = record_write::settleOthers<CashierShiftModel>(QString::fromUtf16(period_check::kShiftKind),
+        QString(), translate(QStringLiteral("start_cashier_shift")), period_check::findKeptShift, all, shiftStartFound,
+        unsettled::readsAs<CashierShiftModel>);
+    co_await shiftStarts;
+    auto dayEdits = record_write::settleOthers<WorkingDayModel>(QString::fromUtf16(period_starts::kDayEditKind),
+        QString(), translate(QStringLiteral("start_working_day")), period_starts::findKeptDayEdit, all, {},
+        unsettled::readsAs<WorkingDayModel>);
+    co_await dayEdits;
+    auto shiftEdits = record_write::settleOthers<CashierShiftModel>(QString::fromUtf16(period_starts::kShiftEditKind),
+        QString(), translate(QStringLiteral("start_cashier_shift")), period_starts::findKeptShiftEdit, all, {},
+        unsettled::readsAs<CashierShiftModel>);
+    co_await shiftEdits;
+    auto counts = record_write::settleOthers<drawer_check::Rows>(QString::fromUtf16(drawer_check::kCountKind),
+        QString(), translate(QStringLiteral("close_cashier_shift")), drawer_check::findKeptCount, all, {},
+        drawer_check::readsAsCount);
+    co_await counts;
+    auto shiftCloses = record_write::settleOthers<CashierShiftModel>(QString::fromUtf16(period_check::kShiftCloseKind),
+        QString(), translate(QStringLiteral("close_cashier_shift")),
+        [](unsettled::Post post) {
+            return period_check::closedCashierShift(postedId<CashierShiftModel>(post).value_or(QString()));
+        },
+        all,
+        [](const unsettled::Post &post, const CashierShiftModel &found) {
+            const std::optional<CashierShiftModel> sent = unsettled::bodyAs<CashierShiftModel>(post);
+            history().cashierShiftSaveHistory(true, found, sent ? sent->close_amount.value_or(0.0) : 0.0);
+        },
+        unsettled::readsAs<CashierShiftModel>);
+    co_await shiftCloses;
+    auto dayCloses = record_write::settleOthers<WorkingDayModel>(QString::fromUtf16(period_check::kDayCloseKind),
+        QString(), translate(QStringLiteral("off_working_day")),
+        [](unsettled::Post post) {
+            return period_check::closedWorkingDay(postedId<WorkingDayModel>(post).value_or(QString()));
+        },
+        all,
+        [](const unsettled::Post &, const WorkingDayModel &found) { history().workingDaySaveHistory(0, true, found); },
+        unsettled::readsAs<WorkingDayModel>);
+    co_await dayCloses;
+}
+
+} // namespace kept_period_posts
