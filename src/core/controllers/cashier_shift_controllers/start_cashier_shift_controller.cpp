@@ -197,9 +197,8 @@ QCoro::Task<void> StartCashierShiftController::started(CashierShiftModel saved, 
     if (!self)
         co_return;
     if (earlier) {
-        const QString by
-            = !App::authUserName.isEmpty() ? App::authUserName : App::currentUser.username.value_or(QString());
-        auto withdrawing = record_write::write(period_starts::shiftWithdrawWrite(title, saved, by, station), this);
+        auto withdrawing = record_write::write(
+            period_starts::shiftWithdrawWrite(title, saved, App::actingUserName(), station), this);
         const writes::Outcome<CashierShiftModel> withdrawn = co_await withdrawing;
         if (!self)
             co_return;

@@ -302,7 +302,7 @@ QCoro::Task<void> StartWorkingDayController::started(WorkingDayModel saved, QStr
         co_return;
     if (earlier) {
         auto withdrawing
-            = record_write::write(period_starts::dayWithdrawWrite(title, saved, actingUserName(), station()), this);
+            = record_write::write(period_starts::dayWithdrawWrite(title, saved, App::actingUserName(), station()), this);
         const writes::Outcome<WorkingDayModel> withdrawn = co_await withdrawing;
         if (!self)
             co_return;
