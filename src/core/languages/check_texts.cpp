@@ -15,6 +15,7 @@ const char *const kEnglishCheckEntries[] = {
     "bill_holds_more_than_its_total_refund", "This bill holds @amount more than its total: refund it the way it was paid. No cash change is given.",
     "bills_hold_more_than_their_total", "These bills hold more than their total and were not paid: @bills. Pay each one on its own to give back the change.",
     "cash_in_add_error", "Cash Entry Save Error",
+    "cashier_shift_closed_pages_left", "The cashier shift was closed on another device, so the table plan and the pages open over it were closed. What was not yet sent or saved on them was not saved.",
     "cashier_shift_not_closed_count_stored", "The shift was not closed: the server did not keep the close. The counted cash is stored and is not sent again; close the shift again.",
     "cashier_shift_open_on_drawer_taken", "A cashier shift is already open on this cash drawer, started on another device. It was taken; nothing was saved.",
     "cashier_shift_was_closed_not_saved", "Cashier shift was closed on another device. Nothing was saved.",
@@ -96,6 +97,7 @@ const char *const kEnglishCheckEntries[] = {
     "unsettled_posts_still_kept", "These saves are still kept and are checked before their page posts again: @posts",
     "upload_failed", "Upload Failed",
     "wifi_password_save_error", "WIFI Password Save Error",
+    "working_day_closed_pages_left", "The working day was closed on another device, so the table plan and the pages open over it were closed. What was not yet sent or saved on them was not saved.",
     "working_day_was_closed_not_saved", "Working day was closed on another device. Nothing was saved.",
     "working_period_not_held", "This station no longer holds an open working day and cashier shift. Nothing was saved.",
 };
@@ -107,6 +109,7 @@ const char *const kKhmerCheckEntries[] = {
     "bill_holds_more_than_its_total_refund", "វិក្កយបត្រនេះបានទទួលប្រាក់លើសពីសរុប @amount៖ សូមសងប្រាក់នេះវិញតាមរបៀបដែលភ្ញៀវបានបង់។ មិនអាប់ជាសាច់ប្រាក់ទេ។",
     "bills_hold_more_than_their_total", "វិក្កយបត្រទាំងនេះបានទទួលប្រាក់លើសពីសរុប ហើយមិនត្រូវបានទូទាត់ទេ៖ @bills។ សូមទូទាត់វិក្កយបត្រនីមួយៗដាច់ដោយឡែក ដើម្បីអាប់ប្រាក់ជូនភ្ញៀវវិញ។",
     "cash_in_add_error", "កំហុសក្នុងការរក្សាទុកសាច់ប្រាក់",
+    "cashier_shift_closed_pages_left", "វេនបេឡាករត្រូវបានបិទនៅលើឧបករណ៍ផ្សេង ដូច្នេះប្លង់តុ និងទំព័រដែលបើកនៅលើវាត្រូវបានបិទ។ អ្វីដែលមិនទាន់បានផ្ញើ ឬរក្សាទុកនៅលើវា មិនត្រូវបានរក្សាទុកទេ។",
     "cashier_shift_not_closed_count_stored", "វេនបេឡាករមិនត្រូវបានបិទទេ៖ ម៉ាស៊ីនមេមិនបានរក្សាទុកការបិទនេះទេ។ សាច់ប្រាក់ដែលបានរាប់ត្រូវបានរក្សាទុករួចហើយ ហើយមិនត្រូវបានផ្ញើម្តងទៀតទេ សូមបិទវេនម្តងទៀត។",
     "cashier_shift_open_on_drawer_taken", "មានវេនបេឡាករមួយកំពុងបើករួចហើយលើថតប្រាក់នេះ ដែលបានចាប់ផ្តើមនៅលើឧបករណ៍ផ្សេង។ វាត្រូវបានយកមកប្រើ គ្មានអ្វីត្រូវបានរក្សាទុកទេ។",
     "cashier_shift_was_closed_not_saved", "វេនបេឡាករត្រូវបានបិទនៅលើឧបករណ៍ផ្សេង។ គ្មានអ្វីត្រូវបានរក្សាទុកទេ។",
@@ -188,6 +191,7 @@ const char *const kKhmerCheckEntries[] = {
     "unsettled_posts_still_kept", "ការរក្សាទុកទាំងនេះនៅតែត្រូវបានកត់ត្រាទុក ហើយត្រូវបានពិនិត្យ មុនពេលទំព័ររបស់វាផ្ញើម្តងទៀត៖ @posts",
     "upload_failed", "ការផ្ទុកឡើងបរាជ័យ",
     "wifi_password_save_error", "រក្សាទុកលេខសម្ងាត់ WIFI មិនបានសម្រេច",
+    "working_day_closed_pages_left", "ថ្ងៃធ្វើការត្រូវបានបិទនៅលើឧបករណ៍ផ្សេង ដូច្នេះប្លង់តុ និងទំព័រដែលបើកនៅលើវាត្រូវបានបិទ។ អ្វីដែលមិនទាន់បានផ្ញើ ឬរក្សាទុកនៅលើវា មិនត្រូវបានរក្សាទុកទេ។",
     "working_day_was_closed_not_saved", "ថ្ងៃធ្វើការត្រូវបានបិទនៅលើឧបករណ៍ផ្សេង។ គ្មានអ្វីត្រូវបានរក្សាទុកទេ។",
     "working_period_not_held", "ស្ថានីយនេះលែងមានថ្ងៃធ្វើការ និងវេនបេឡាករដែលកំពុងបើកទៀតហើយ។ គ្មានអ្វីត្រូវបានរក្សាទុកទេ។",
 };
