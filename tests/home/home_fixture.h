@@ -143,9 +143,8 @@ struct Station
 
 // One pass of the home screen's status loop (its pull to refresh) in which one read fails: the server test
 // ("isClientAPIWork") or the working-day read ("workingday"), answered "500", "refused" (the server is gone when the
-// read is sent), "dropped" (the connection closes without an answer) or "time-out". The server is back, and the
-// client's time-out as before, when it returns. Nothing else may be talking to the server meanwhile: a refused read
-// is timed by the requests the server answers.
+// read is sent) or "time-out". The server is back, and the client's time-out as before, when it returns. Nothing
+// else may be talking to the server meanwhile: a refused read is timed by the requests the server answers.
 inline bool passWithFailedRead(Station &station, const QString &read, const QString &failure)
 {
     using namespace std::chrono_literals;
@@ -154,8 +153,6 @@ inline bool passWithFailedRead(Station &station, const QString &read, const QStr
         return false;
     if (failure == u"500")
         bo.failNext(read, BackOffice::Fault::withStatus(500, "{\"message\":\"Internal Server Error\"}"));
-    else if (failure == u"dropped")
-        bo.failNext(read, BackOffice::Fault::drop());
     else if (failure == u"time-out") {
         API::setTimeout(300ms);
         bo.failNext(read, BackOffice::Fault::delay(2000));

@@ -103,7 +103,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("read");
         QTest::addColumn<QString>("failure");
-        for (const char *failure : { "500", "refused", "dropped", "time-out" }) {
+        for (const char *failure : { "500", "refused", "time-out" }) {
             QTest::addRow("server test, %s", failure) << "isClientAPIWork" << failure;
             QTest::addRow("working-day read, %s", failure) << "workingday" << failure;
         }

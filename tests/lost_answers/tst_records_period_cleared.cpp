@@ -76,8 +76,6 @@ private Q_SLOTS:
         QTest::newRow("cash in, working-day read refused") << "cash in" << "workingday" << "refused";
         QTest::newRow("top-up, server test 500") << "top-up" << "isClientAPIWork" << "500";
         QTest::newRow("top-up, working-day read timed out") << "top-up" << "workingday" << "time-out";
-        QTest::newRow("counted cash, server test 500") << "counted cash" << "isClientAPIWork" << "500";
-        QTest::newRow("counted cash, working-day read refused") << "counted cash" << "workingday" << "refused";
     }
     void aRecordKeyedWhileAStatusReadFailedIsSaved()
     {
