@@ -15,6 +15,14 @@ const QString kDay = QString::fromLatin1(backoffice::kWorkingDayId);
 const QString kShift = QString::fromLatin1(backoffice::kCashierShiftId);
 const QString kDrawer = QString::fromLatin1(backoffice::kCashDrawerId);
 
+// The home controller and App both hold the fixture's open day and shift.
+bool holdsOpenPeriod(const HomeController &home)
+{
+    return home.isWorkingDayOpened() && home.isCashierShiftOpened() && home.workingDay()
+        && home.workingDay()->id == kDay && home.cashierShift() && home.cashierShift()->id == kShift
+        && App::currentWorkingDay.id == kDay && App::currentCashierShift.id == kShift;
+}
+
 void closeFixtureShift(BackOffice &bo)
 {
     for (Json &s : bo.collection(QStringLiteral("CashierShift")))
@@ -81,12 +89,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return home->isLostConnection(); }, 15000));
         QVERIFY(station->passes(home, 1));
         QVERIFY(home->isLostConnection());
-        QVERIFY(home->isWorkingDayOpened());
-        QVERIFY(home->isCashierShiftOpened());
-        QCOMPARE(home->workingDay()->id, std::optional<QString>(kDay));
-        QCOMPARE(home->cashierShift()->id, std::optional<QString>(kShift));
-        QCOMPARE(App::currentWorkingDay.id, std::optional<QString>(kDay));
-        QCOMPARE(App::currentCashierShift.id, std::optional<QString>(kShift));
+        QVERIFY(holdsOpenPeriod(*home));
         QVERIFY(home->isStreamRunning()); // it keeps asking
 
         // The server comes back on the same address: the next pass reloads and clears the flag.
@@ -132,12 +135,7 @@ private Q_SLOTS:
             QVERIFY(passWithFailedRead(*station, read, failure));
         }
         QCOMPARE(home->isLostConnection(), read == u"isClientAPIWork");
-        QVERIFY(home->isWorkingDayOpened());
-        QVERIFY(home->isCashierShiftOpened());
-        QCOMPARE(home->workingDay()->id, std::optional<QString>(kDay));
-        QCOMPARE(home->cashierShift()->id, std::optional<QString>(kShift));
-        QCOMPARE(App::currentWorkingDay.id, std::optional<QString>(kDay));
-        QCOMPARE(App::currentCashierShift.id, std::optional<QString>(kShift));
+        QVERIFY(holdsOpenPeriod(*home));
         // Nothing was left behind as a period the station no longer holds.
         QVERIFY(App::leftWorkingDayId.isEmpty());
         QVERIFY(App::leftCashierShiftId.isEmpty());
