@@ -128,8 +128,8 @@ private Q_SLOTS:
             station->bo->failNext(read, BackOffice::Fault::malformedJson());
             QCoro::waitFor(home->onRefresh());
         } else if (failure == u"not a day") {
-            station->bo->route(read,
-                [](const BackOffice::Request &) { return BackOffice::Reply::text("{\"value\":[{\"id\":42}]}"); });
+            station->bo->route(
+                read, [](const BackOffice::Request &) { return BackOffice::Reply::text("{\"value\":[{\"id\":42}]}"); });
             QCoro::waitFor(home->onRefresh());
         } else {
             QVERIFY(passWithFailedRead(*station, read, failure));

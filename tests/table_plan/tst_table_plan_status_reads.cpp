@@ -55,9 +55,8 @@ class TstTablePlanStatusReads : public QObject
             return nullptr;
         FakeUi &ui = station->fakeUi();
         ui.navigate(sale_routes::tablePlanScreen, {});
-        SaleController *c
-            = station->openSale(uuid::kEmpty, tableNamed(QStringLiteral("T2")), saleTypeNamed(QStringLiteral("Dine in")),
-                QStringLiteral("2"));
+        SaleController *c = station->openSale(uuid::kEmpty, tableNamed(QStringLiteral("T2")),
+            saleTypeNamed(QStringLiteral("Dine in")), QStringLiteral("2"));
         if (!c)
             return nullptr;
         if (phone)
@@ -192,8 +191,8 @@ private Q_SLOTS:
         QVERIFY(ui.routeStack().isEmpty());
         QVERIFY(!ui.isDialogOpen());
         QVERIFY(!ui.isBottomSheetOpen());
-        QVERIFY(told(day ? QStringLiteral("working_day_closed_pages_left")
-                         : QStringLiteral("cashier_shift_closed_pages_left")));
+        QVERIFY(told(
+            day ? QStringLiteral("working_day_closed_pages_left") : QStringLiteral("cashier_shift_closed_pages_left")));
         QVERIFY(station->saves().isEmpty());
     }
 };
