@@ -7,12 +7,15 @@
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/languages/language.h"
+#include "core/services/api_service/api.h"
 #include "fake_clock.h"
 #include "fake_platform.h"
 #include "fake_ui.h"
 #include "wait_until.h"
 
+#include <QCoroTask>
 #include <QTest>
+#include <chrono>
 #include <memory>
 
 namespace home_fixture {
@@ -137,6 +140,37 @@ struct Station
         return found;
     }
 };
+
+// One pass of the home screen's status loop (its pull to refresh) in which one read fails: the server test
+// ("isClientAPIWork") or the working-day read ("workingday"), answered "500", "refused" (the server is gone when the
+// read is sent) or "time-out". The server is back, and the client's time-out as before, when it returns. Nothing
+// else may be talking to the server meanwhile: a refused read is timed by the requests the server answers.
+inline bool passWithFailedRead(Station &station, const QString &read, const QString &failure)
+{
+    using namespace std::chrono_literals;
+    BackOffice &bo = *station.bo;
+    if (!station.settle())
+        return false;
+    if (failure == u"500")
+        bo.failNext(read, BackOffice::Fault::withStatus(500, "{\"message\":\"Internal Server Error\"}"));
+    else if (failure == u"time-out") {
+        API::setTimeout(300ms);
+        bo.failNext(read, BackOffice::Fault::delay(2000));
+    } else if (failure == u"refused") {
+        // The server test comes first in a pass: the working-day read finds the server gone once it answered it.
+        bo.goAwayAfter(read == u"workingday" ? 1 : 0);
+        QTest::qWait(50);
+    } else
+        return false;
+    const auto before = bo.requestsTo(read).size();
+    QCoro::waitFor(station.home()->onRefresh());
+    API::setTimeout(20s);
+    const bool back = bo.listenAgain();
+    // A refused read never reaches the server; every other one must have.
+    const auto after = bo.requestsTo(read).size();
+    const bool reached = failure == u"refused" ? after == before : after > before;
+    return back && reached;
+}
 
 inline QString text(const Json &j, const char *key)
 {

@@ -15,6 +15,14 @@ const QString kDay = QString::fromLatin1(backoffice::kWorkingDayId);
 const QString kShift = QString::fromLatin1(backoffice::kCashierShiftId);
 const QString kDrawer = QString::fromLatin1(backoffice::kCashDrawerId);
 
+// The home controller and App both hold the fixture's open day and shift.
+bool holdsOpenPeriod(const HomeController &home)
+{
+    return home.isWorkingDayOpened() && home.isCashierShiftOpened() && home.workingDay()
+        && home.workingDay()->id == kDay && home.cashierShift() && home.cashierShift()->id == kShift
+        && App::currentWorkingDay.id == kDay && App::currentCashierShift.id == kShift;
+}
+
 void closeFixtureShift(BackOffice &bo)
 {
     for (Json &s : bo.collection(QStringLiteral("CashierShift")))
@@ -65,7 +73,10 @@ private Q_SLOTS:
         QCOMPARE(App::currentWorkingDay.id, std::optional<QString>(kDay));
     }
 
-    void aStoppedServerShowsTheLostConnectionAndClearsThePeriod()
+    // A server that stopped answering is a lost connection, not a closed period: the home page says the connection
+    // is lost, the day and shift stay held (a sale screen or form keyed meanwhile keeps its period), and the server
+    // coming back clears the notice.
+    void aStoppedServerShowsTheLostConnectionAndKeepsThePeriod()
     {
         QVERIFY(station->start());
         HomeController *home = station->home();
@@ -76,48 +87,81 @@ private Q_SLOTS:
 
         station->bo.reset(); // the server stops
         QVERIFY(waitUntil([&] { return home->isLostConnection(); }, 15000));
-        QVERIFY(!home->isWorkingDayOpened());
-        QVERIFY(!home->isCashierShiftOpened());
-        QVERIFY(!home->workingDay().has_value());
-        QVERIFY(!home->cashierShift().has_value());
-        QVERIFY(!App::currentWorkingDay.id.has_value());
-        QVERIFY(!App::currentCashierShift.id.has_value());
+        QVERIFY(station->passes(home, 1));
+        QVERIFY(home->isLostConnection());
+        QVERIFY(holdsOpenPeriod(*home));
         QVERIFY(home->isStreamRunning()); // it keeps asking
 
         // The server comes back on the same address: the next pass reloads and clears the flag.
         station->bo = std::make_unique<BackOffice>();
         QCOMPARE(station->bo->listen(QHostAddress::LocalHost, port), port);
         QVERIFY(waitUntil([&] { return !home->isLostConnection(); }, 15000));
-        QVERIFY(waitUntil([&] { return home->isCashierShiftOpened(); }, 10000));
+        QVERIFY(home->isCashierShiftOpened());
         QCOMPARE(App::currentCashierShift.id, std::optional<QString>(kShift));
     }
 
-    void aFailedOrEmptyReadClearsWithoutLosingTheConnection_data()
+    // One read of a pass that fails, in any way, tells nothing of the period: what the last read found stays, and
+    // only a failed server test shows the lost connection. A read that finds no open day clears the period.
+    void oneFailedReadKeepsThePeriod_data()
     {
+        QTest::addColumn<QString>("read");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("read fails") << "500";
-        QTest::newRow("no open day") << "empty";
-        QTest::newRow("unreadable day") << "malformed";
+        for (const char *failure : { "500", "refused", "time-out" }) {
+            QTest::addRow("server test, %s", failure) << "isClientAPIWork" << failure;
+            QTest::addRow("working-day read, %s", failure) << "workingday" << failure;
+        }
+        QTest::newRow("working-day read, not JSON") << "workingday"
+                                                    << "malformed";
+        QTest::newRow("working-day read, a row that is not a day") << "workingday"
+                                                                   << "not a day";
     }
-    void aFailedOrEmptyReadClearsWithoutLosingTheConnection()
+    void oneFailedReadKeepsThePeriod()
     {
+        QFETCH(QString, read);
         QFETCH(QString, failure);
+        QVERIFY(station->start());
+        HomeController *home = station->home();
+        QCoro::waitFor(home->onRefresh());
+        QVERIFY(home->isCashierShiftOpened());
+
+        if (failure == u"malformed") {
+            station->bo->failNext(read, BackOffice::Fault::malformedJson());
+            QCoro::waitFor(home->onRefresh());
+        } else if (failure == u"not a day") {
+            station->bo->route(
+                read, [](const BackOffice::Request &) { return BackOffice::Reply::text("{\"value\":[{\"id\":42}]}"); });
+            QCoro::waitFor(home->onRefresh());
+        } else {
+            QVERIFY(passWithFailedRead(*station, read, failure));
+        }
+        QCOMPARE(home->isLostConnection(), read == u"isClientAPIWork");
+        QVERIFY(holdsOpenPeriod(*home));
+        // Nothing was left behind as a period the station no longer holds.
+        QVERIFY(App::leftWorkingDayId.isEmpty());
+        QVERIFY(App::leftCashierShiftId.isEmpty());
+        if (failure == u"not a day")
+            return;
+
+        QCoro::waitFor(home->onRefresh());
+        QVERIFY(!home->isLostConnection());
+        QVERIFY(home->isCashierShiftOpened());
+    }
+
+    void aReadThatFindsNoOpenDayClearsThePeriod()
+    {
         QVERIFY(station->start());
         HomeController *home = station->home();
         home->streamHome();
         QVERIFY(station->passes(home, 1));
         QVERIFY(home->isWorkingDayOpened());
-        if (failure == "500")
-            station->bo->setFault(QStringLiteral("workingday"), BackOffice::Fault::withStatus(500));
-        else if (failure == "empty")
-            station->bo->collection(QStringLiteral("WorkingDay")).clear();
-        else
-            station->bo->route(QStringLiteral("workingday"),
-                [](const BackOffice::Request &) { return BackOffice::Reply::text("{\"value\":[{\"id\":42}]}"); });
+        station->bo->collection(QStringLiteral("WorkingDay")).clear();
         QVERIFY(waitUntil([&] { return !home->isWorkingDayOpened(); }, 10000));
         QVERIFY(!home->isCashierShiftOpened());
         QVERIFY(!App::currentWorkingDay.id.has_value());
         QVERIFY(!home->isLostConnection());
+        // A save made now is checked against the period the station held.
+        QCOMPARE(App::leftWorkingDayId, kDay);
+        QCOMPARE(App::leftCashierShiftId, kShift);
     }
 
     void anOrderStationReadsAnyDrawerAndTakesOverTheShiftsDrawer()

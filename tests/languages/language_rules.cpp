@@ -180,6 +180,8 @@ QList<QString> allKeys()
         "save_not_reached_server", "save_not_kept_by_server", "kept_post_saved", "kept_post_not_there",
         "record_was_modified_on_other_devices", "record_was_deleted_on_other_devices",
         "cashier_shift_was_closed_not_saved", "working_day_was_closed_not_saved",
+        // the table plan's pages left because a read found the shift or the day closed
+        "cashier_shift_closed_pages_left", "working_day_closed_pages_left",
         // discount and number bounds
         "discount_value_out_of_range", "number_is_not_valid",
         // discounts held within their bases, a payment below 0
@@ -516,6 +518,8 @@ QList<QPair<QString, QString>> explicitTexts()
         {"record_was_deleted_on_other_devices", "This was deleted on another device. Nothing was saved."},
         {"cashier_shift_was_closed_not_saved", "Cashier shift was closed on another device. Nothing was saved."},
         {"working_day_was_closed_not_saved", "Working day was closed on another device. Nothing was saved."},
+        {"cashier_shift_closed_pages_left", "The cashier shift was closed on another device, so the table plan and the pages open over it were closed. What was not yet sent or saved on them was not saved."},
+        {"working_day_closed_pages_left", "The working day was closed on another device, so the table plan and the pages open over it were closed. What was not yet sent or saved on them was not saved."},
         // discount and number bounds
         {"discount_value_out_of_range", "Discount cannot be less than 0 or more than 100 %."},
         {"number_is_not_valid", "The number is not valid or too large."},

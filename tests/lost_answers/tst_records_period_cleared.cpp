@@ -1,6 +1,7 @@
 // A record saved once the home screen's status loop saw the shift (or the day) closed on another station and cleared
 // the station's copy of it: the save is checked against the period the station held, so nothing goes into a closed
-// shift or into none, and the cashier is told as while the station still holds the shift.
+// shift or into none, and the cashier is told as while the station still holds the shift. A read of that loop that
+// failed clears nothing, and a record keyed meanwhile is saved.
 
 #include "lost_answer_pages.h"
 #include "lost_answer_test.h"
@@ -60,6 +61,39 @@ private Q_SLOTS:
         for (const FakeUi::Snack &s : station->fakeUi().snackbars)
             said = said || s.message == told;
         QVERIFY2(said, qPrintable(told));
+    }
+
+    // One read of the status loop that failed is not a closed period: it clears nothing, so a record keyed on a form
+    // meanwhile is saved, its own check having read the period open.
+    void aRecordKeyedWhileAStatusReadFailedIsSaved_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("expense, server test refused") << "expense" << "isClientAPIWork" << "refused";
+        QTest::newRow("expense, working-day read 500") << "expense" << "workingday" << "500";
+        QTest::newRow("cash in, server test timed out") << "cash in" << "isClientAPIWork" << "time-out";
+        QTest::newRow("cash in, working-day read refused") << "cash in" << "workingday" << "refused";
+        QTest::newRow("top-up, server test 500") << "top-up" << "isClientAPIWork" << "500";
+        QTest::newRow("top-up, working-day read timed out") << "top-up" << "workingday" << "time-out";
+    }
+    void aRecordKeyedWhileAStatusReadFailedIsSaved()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, read);
+        QFETCH(QString, failure);
+        std::unique_ptr<Page> page = opened(pageFor(kind, *station));
+        QVERIFY(page);
+        const int before = page->made();
+        QVERIFY(passWithFailedRead(*station, read, failure));
+        QCOMPARE(station->home()->isLostConnection(), read == u"isClientAPIWork");
+        station->fakeUi().snackbars.clear();
+
+        page->press();
+        QVERIFY(station->settle());
+        QVERIFY2(page->made() == before + 1, shownOn(station->fakeUi()).constData());
+        QVERIFY2(page->endedAsSaved(), shownOn(station->fakeUi()).constData());
+        QVERIFY(!said(station->fakeUi(), QStringLiteral("working_period_not_held")));
     }
 };
 

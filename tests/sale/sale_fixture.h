@@ -8,9 +8,12 @@
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/models/uuid.h"
+#include "core/reads/read_answer.h"
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/writes/bill_write.h"
+#include "core/writes/record_write.h"
+#include "core/writes/records/period_check.h"
 #include "home/home_fixture.h"
 #include "models/test_registry.h"
 #include "reference_settings.h"
@@ -263,6 +266,19 @@ struct OtherStation
         }
     }
 
+    // That terminal closes the fixture's cashier shift, and with `day` its working day after it, through the
+    // terminal's own close posts: each read as the server holds it, closed by that station, posted after the read
+    // that refuses a record closed already. False when a close did not go through.
+    static bool closePeriod(bool day)
+    {
+        const StationModel here = App::currentStation;
+        App::currentStation.id = QStringLiteral("5a7a7102-0000-4000-8000-0000000000b2");
+        App::currentStation.station_name_en = QStringLiteral("Bar");
+        const bool closed = closeRecords(day);
+        App::currentStation = here;
+        return closed;
+    }
+
     // Closes the fixture's cashier shift, as the close of a shift on that terminal leaves it on the server.
     static void closeShift(BackOffice &bo)
     {
@@ -270,6 +286,42 @@ struct OtherStation
             if (row["id"] == Json(backoffice::kCashierShiftId))
                 row["is_closed"] = true;
         }
+    }
+
+private:
+    static bool closeRecords(bool day)
+    {
+        const QString by = QStringLiteral("dara");
+        const auto shiftRead = run(server_read::firstRow<CashierShiftModel>(
+            QStringLiteral("CashierShift?$filter=id eq ") + QString::fromLatin1(backoffice::kCashierShiftId)));
+        if (!shiftRead.found)
+            return false;
+        CashierShiftModel shift = *shiftRead.found;
+        shift.is_closed = true;
+        shift.close_amount = 0.0;
+        shift.closed_by = by;
+        shift.closed_date = clock_source::now();
+        shift.closed_station_id = App::currentStation.id;
+        shift.closed_station_name_en = App::currentStation.station_name_en;
+        if (!run(record_write::write(period_check::shiftCloseWrite(QStringLiteral("close"), shift))).wentThrough())
+            return false;
+        if (!day)
+            return true;
+        const auto dayRead = run(server_read::firstRow<WorkingDayModel>(
+            QStringLiteral("Workingday?$filter=id eq ") + QString::fromLatin1(backoffice::kWorkingDayId)));
+        if (!dayRead.found)
+            return false;
+        WorkingDayModel closing = *dayRead.found;
+        closing.is_closed = true;
+        closing.closed_by = by;
+        closing.closed_date = clock_source::now();
+        closing.closed_station_id = App::currentStation.id;
+        closing.closed_station_name_en = App::currentStation.station_name_en;
+        Json body = closing.toJson();
+        body.erase("cash_drawer_amounts");
+        body.erase("cashier_shifts");
+        return run(record_write::write(period_check::dayCloseWrite(QStringLiteral("close"), closing, json::dump(body))))
+            .wentThrough();
     }
 };
 

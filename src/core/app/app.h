@@ -70,8 +70,8 @@ public:
     static inline WorkingDayModel currentWorkingDay;
     static inline CashierShiftModel currentCashierShift;
     // The ids of the working day and cashier shift the station held before the home screen's status loop cleared
-    // them (closed elsewhere, or not readable): a save made after that is checked against the period its page was
-    // opened in, never against none. Noted by leavePeriod, just before the loop clears the period.
+    // them (a read found them closed; a read that failed clears nothing): a save made after that is checked against
+    // the period its page was opened in, never against none. Noted by leavePeriod, just before the loop clears them.
     static inline QString leftWorkingDayId;
     static inline QString leftCashierShiftId;
     static void leavePeriod();

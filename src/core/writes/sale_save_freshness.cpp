@@ -105,8 +105,8 @@ QCoro::Task<SaleFreshness> sale_freshness::readWorkingPeriod()
 {
     QString dayId = App::currentWorkingDay.id.value_or(QString());
     QString shiftId = App::currentCashierShift.id.value_or(QString());
-    // The status loop cleared the period it saw closed (or could not read): the save is checked against the period
-    // the station held, the one its page was opened in, and never goes into none.
+    // The status loop cleared the period a read found closed: the save is checked against the period the station
+    // held, the one its page was opened in, and never goes into none.
     bool notHeld = false;
     if (!isKnownId(dayId) && isKnownId(App::leftWorkingDayId)) {
         dayId = App::leftWorkingDayId;

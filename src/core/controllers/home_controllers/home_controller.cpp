@@ -133,7 +133,9 @@ QCoro::Task<void> HomeController::statusPass()
             co_return;
         isLostConnection = false;
     } else {
-        onSetNullData();
+        // No answer is not a closed period: the day and shift stay held, so no page holding what the cashier keyed
+        // is left for it and a save checks the period it goes into on the server. Only a read that finds them
+        // closed clears them.
         isLostConnection = true;
     }
 }
@@ -180,7 +182,10 @@ QCoro::Task<void> HomeController::reloadShiftManaged()
     const server_read::Answer<WorkingDayModel> open = co_await read;
     if (!self)
         co_return;
-    // A failed or unreadable read counts as no open day.
+    // A read that failed or could not be read keeps what the last read found; only a read that finds no open day
+    // clears it.
+    if (!open.read)
+        co_return;
     const std::optional<WorkingDayModel> &day = open.found;
     if (!day) {
         onSetNullData();

@@ -123,10 +123,11 @@ QCoro::Task<void> TablePlanController::_onCheckWorkingDay()
     QPointer<TablePlanController> self(this);
     auto check = App::onCheckWorkingDay();
     const std::optional<CheckWorkingDayModel> answer = co_await check;
-    if (!self || !homeController)
+    // A check that failed tells nothing of the period: the home screen keeps the one it holds.
+    if (!self || !homeController || !answer)
         co_return;
-    homeController->cashierShift = (answer && answer->cashier_shift) ? *answer->cashier_shift : CashierShiftModel {};
-    homeController->workingDay = (answer && answer->working_day) ? *answer->working_day : WorkingDayModel {};
+    homeController->cashierShift = answer->cashier_shift.value_or(CashierShiftModel {});
+    homeController->workingDay = answer->working_day.value_or(WorkingDayModel {});
 }
 
 void TablePlanController::_onRanderTableLayoutPlan()
@@ -321,11 +322,17 @@ QCoro::Task<void> TablePlanController::readSaleList()
 
 QCoro::Task<void> TablePlanController::leaveClosedShift()
 {
+    // The home screen clears its period only when a read found it closed, never for a read that failed. The plan
+    // goes with its pages (this controller with it), so what the cashier is told is decided first.
+    const QString told = homeController && !homeController->isWorkingDayOpened()
+        ? QStringLiteral("working_day_closed_pages_left")
+        : QStringLiteral("cashier_shift_closed_pages_left");
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (!ui_port::isInstalled())
         co_return;
     IUi &ui = ui_port::get();
+    bool left = false;
     // The dialogs and sheets open over the plan and its pages first; one that opens while the pages close (what a
     // road of several posts cut by the closed shift became) is for the screen the station goes to.
     while (Registry::instance().isRegistered<TablePlanController>() && (ui.isDialogOpen() || ui.isBottomSheetOpen())) {
@@ -333,15 +340,19 @@ QCoro::Task<void> TablePlanController::leaveClosedShift()
             ui.closeDialog();
         else
             ui.closeBottomSheet();
+        left = true;
         auto pause = clock_source::current().sleep(std::chrono::milliseconds(50));
         co_await pause;
     }
     while (Registry::instance().isRegistered<TablePlanController>()) {
         // Nothing left above the home screen: the plan was not opened as a page.
         if (ui.currentRoute().isEmpty())
-            co_return;
+            break;
         ui.back();
+        left = true;
         auto pause = clock_source::current().sleep(std::chrono::milliseconds(50));
         co_await pause;
     }
+    if (left)
+        App::warning(translate(QStringLiteral("pos")), translate(told));
 }
