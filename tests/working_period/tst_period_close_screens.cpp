@@ -2,7 +2,6 @@
 // drawer, the counted cash against the drawer's balance with its difference, and their screenshots in English and
 // Khmer.
 
-#include "core/extensions/amount_parsing.h"
 #include "models/test_registry.h"
 #include "period_screens_fixture.h"
 
@@ -178,13 +177,18 @@ private Q_SLOTS:
             },
             5000));
         QCOMPARE(page->pendingOrder()->value(), QStringLiteral("3"));
-        QTest::keyClicks(page->amountFields()[0]->lineEdit(), amount_parsing::decimalText(before + paid));
+        // The cashier counts the drawer to the cent shown, all of it in dollars.
+        const QString counted = QString::number(before + paid, 'f', 2);
+        QTest::keyClicks(page->amountFields()[0]->lineEdit(), counted);
         QVERIFY(QTest::qWaitFor(
-            [&] { return page->totalField()->text() == App::mainCurrencyFormat(before + paid); }, 3000));
+            [&] { return page->totalField()->text() == App::mainCurrencyFormat(counted.toDouble()); }, 3000));
         QCOMPARE(page->differentialField()->text(), App::mainCurrencyFormat(0.0));
         QCOMPARE(page->differentialField()->labelWidget()->text(),
             translate(QStringLiteral("differential_amount")) + QStringLiteral("  : "));
-        QVERIFY(saveScreenshots(host, QStringLiteral("close_cashier_shift_back_from_pending_") + language));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("close_cashier_shift_back_from_pending_") + language, QSize(1280, 1300)));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("close_cashier_shift_back_from_pending_phone_") + language, QSize(400, 1500)));
     }
 
     // The counted cash against the drawer's balance at the currency's precision: an exact count reached by sums that

@@ -9,7 +9,6 @@
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
 #include "core/app/money_precision.h"
-#include "core/extensions/amount_parsing.h"
 #include "models/test_registry.h"
 
 #include <cmath>
@@ -308,14 +307,7 @@ private Q_SLOTS:
         QCOMPARE(c->getTotalBalance(), 100.0);
         *balance = 120.0; // 20 collected meanwhile
         c->onCurrencyValueChanged(0, QStringLiteral("120"));
-        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        wait(c->onOffShiftPressed());
-        QVERIFY(
-            QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
-        const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
-        QCOMPARE(multiple.size(), 1);
-        QCOMPARE(titlesOf({ multiple[0][0], multiple[0][1] }), QStringList({ "Closed Amount", "Closed Amount" }));
-        QCOMPARE(multiple[0].size(), size_t(2)); // no difference
+        QVERIFY(closesWithoutADifference(c));
     }
 
     void theDifferenceNeedsTheDrawerRead()
@@ -390,18 +382,12 @@ private Q_SLOTS:
         QVERIFY(!c->isLoading());
         QVERIFY(money_precision::isNothingInMain(c->getTotalBalance() - (before + paid)));
         QCOMPARE(c->pendingOrderController->saleList().size(), std::size_t(3));
-        c->onCurrencyValueChanged(0, amount_parsing::decimalText(c->getTotalBalance()));
+        // The cashier counts the drawer to the cent shown, all of it in dollars.
+        c->onCurrencyValueChanged(0, QString::number(c->getTotalBalance(), 'f', 2));
         QVERIFY(money_precision::isNothingInMain(c->differentialAmount()));
 
         station->bo->clear();
-        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        wait(c->onOffShiftPressed());
-        QVERIFY(
-            QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
-        const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
-        QCOMPARE(multiple.size(), 1);
-        QCOMPARE(titlesOf({ multiple[0][0], multiple[0][1] }), QStringList({ "Closed Amount", "Closed Amount" }));
-        QCOMPARE(multiple[0].size(), size_t(2)); // no difference
+        QVERIFY(closesWithoutADifference(c));
     }
 
     void aCashDrawerUserWithoutTheReportSeesNone()
@@ -427,6 +413,18 @@ private Q_SLOTS:
     }
 
 private:
+    // "off_shift" answered yes: the page goes and the count is stored once, its two counted rows and no difference.
+    bool closesWithoutADifference(CloseCashierShiftController *c)
+    {
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        if (!QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000))
+            return false;
+        const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
+        return multiple.size() == 1 && multiple[0].size() == 2
+            && titlesOf({ multiple[0][0], multiple[0][1] }) == QStringList({ "Closed Amount", "Closed Amount" });
+    }
+
     // Closes with the count stored and the shift save refused: the page stays, the count stored.
     // The drawer's statement holds `balance` dollars and the counted rows of the shift the back office keeps.
     void listCountsOnTheStatement(std::shared_ptr<double> balance)

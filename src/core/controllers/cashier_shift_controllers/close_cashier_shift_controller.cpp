@@ -236,10 +236,8 @@ QCoro::Task<void> CloseCashierShiftController::updateBaseCurrencyAmount()
 
 QCoro::Task<void> CloseCashierShiftController::onPendingOrderPressed()
 {
-    if (!ui_port::isInstalled())
-        co_return;
     QPointer<CloseCashierShiftController> self(this);
-    auto shown = ui_port::get().navigate(pending_order_routes::screen, {});
+    auto shown = pending_order_routes::openUntilLeft();
     co_await shown;
     if (!self)
         co_return;

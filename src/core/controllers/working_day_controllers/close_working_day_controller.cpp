@@ -111,10 +111,8 @@ QCoro::Task<bool> CloseWorkingDayController::onGetPendingOrder()
 
 QCoro::Task<void> CloseWorkingDayController::onPendingOrderPressed()
 {
-    if (!ui_port::isInstalled())
-        co_return;
     QPointer<CloseWorkingDayController> self(this);
-    auto shown = ui_port::get().navigate(pending_order_routes::screen, {});
+    auto shown = pending_order_routes::openUntilLeft();
     co_await shown;
     // Back on the page: the orders paid or voided from the list are no longer pending.
     if (!self)
