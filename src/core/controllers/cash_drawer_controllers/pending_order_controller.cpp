@@ -16,7 +16,7 @@ QCoro::Task<void> pending_order_routes::openUntilLeft()
 {
     if (!ui_port::isInstalled())
         co_return;
-    auto shown = ui_port::get().navigate(screen, {});
+    auto shown = ui_port::get().navigate(pending_order_routes::screen, {});
     co_await shown;
 }
 
