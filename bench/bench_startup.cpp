@@ -36,6 +36,12 @@
 // The longest busy spans left are the sign-in screen's building with its first paint and the main window's
 // own building at the start; no span between the menu loads reaches 20 ms. On a quiet machine (load 1-4),
 // eight runs: max_busy_ms 21-35, max_stall_ms 25-53, peak_rss_mb 242-249; the yardstick 2.1-2.7 s.
+// Then the allocator's thresholds were set at start-up (heap_thresholds.cpp). Under a load of 15-30, runs in a row,
+// peak_rss_mb and the resident size once the replaced lists are freed:
+//   the allocator's own thresholds          242-245 MiB    84-86 MiB
+//   free top kept up to 64 MiB              282-298 MiB    126-155 MiB
+//   free top kept up to 8 MiB               241-246 MiB    84-104 MiB (one run of six: 286 and 129)
+// What a start frees stayed in the heap under 64 MiB; 8 MiB keeps bench_bill's encode as fast as 64 MiB did.
 
 #include "back_office.h"
 #include "core/app/app.h"

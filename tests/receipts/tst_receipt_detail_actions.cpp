@@ -2,8 +2,12 @@
 // order user's permission (the watcher's files, the histories and the dialogs), the edit's navigation and
 // history, the guest count's keypad, update and history, and the history tab.
 
+#include "core/app/money_precision.h"
 #include "core/app/setup_locator.h"
 #include "core/controllers/note_controllers/note_routes.h"
+#include "core/controllers/receipt_controllers/close_sale_controller.h"
+#include "core/controllers/receipt_controllers/void_sale_controller.h"
+#include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "reports/report_detail_fixture.h"
@@ -303,6 +307,64 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return ui().lastOpened(sale_routes::saleScreen) != nullptr; }));
         const Json history = station->history(QStringLiteral("Edit Bill"));
         QVERIFY(str(history, "description").startsWith(QStringLiteral("User manager was edited bill#: ")));
+    }
+
+    // A receipt edited from the closed receipts and paid again: the list under the screens shows its row and its
+    // figures as saved, without being opened again.
+    void anEditedReceiptShowsOnTheListAsSaved()
+    {
+        report_detail_fixture::reportUserIsSignedIn();
+        setSetting(22, QStringLiteral("0"));
+        setSetting(23, QStringLiteral("0"));
+        CloseSaleController *list = Registry::instance().put<CloseSaleController>();
+        QVERIFY(waitUntil([&] { return !list->isLoading() && !list->voidSaleController->isLoading(); }, 8000));
+        QVERIFY(station->settle());
+        auto rowOf = [list]() -> std::optional<SaleModel> {
+            for (const SaleModel &row : list->saleList()) {
+                if (row.id == kClosedBill)
+                    return row;
+            }
+            return std::nullopt;
+        };
+        QVERIFY(rowOf());
+        const double amountBefore = rowOf()->get_total_amount();
+        const double revenueBefore = list->totalRevenue();
+        QVERIFY(amountBefore > 0);
+
+        list->onSalePressed(*rowOf());
+        const FakeUi::Opened *detailPage = ui().lastOpened(sale_receipt_detail_routes::screen);
+        QVERIFY(detailPage);
+        SaleReceiptDetailController *detail = open(
+            Json::parse(detailPage->args.value(sale_receipt_detail_routes::argSale).toString().toStdString()));
+        detail->onPopupSelected(entry("edit"));
+        QVERIFY(waitUntil([&] { return !detail->isLoading(); }));
+        QCOMPARE(ui().currentRoute(), sale_routes::saleScreen);
+        App::makeOrderUser = App::currentUser;
+        SaleController *sale = Registry::instance().put<SaleController>();
+        QVERIFY(waitUntil([&] { return !sale->isLoading(); }, 10000));
+        QVERIFY(sale->isEdit());
+        const ProductModel *added = nullptr;
+        for (const ProductModel &p : App::productList) {
+            if (p.id == 103)
+                added = &p;
+        }
+        QVERIFY(added);
+        QCoro::waitFor(sale->onMenuProductPressed(2, *added));
+        const double edited = sale->sale().get_total_amount();
+        QVERIFY2(edited > amountBefore + 0.5, qPrintable(QStringLiteral("%1 -> %2").arg(amountBefore).arg(edited)));
+        ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        QCoro::waitFor(sale->onQuickPaymentPressed());
+        QVERIFY(waitUntil([&] { return App::isPaymentDone; }, 10000));
+        QVERIFY(station->settle());
+
+        // Still under the sale screen's road, the list already holds what is saved.
+        QVERIFY(waitUntil([&] { return !list->isLoading(); }, 8000));
+        QVERIFY(rowOf());
+        QVERIFY(money_precision::isNothingInMain(rowOf()->get_total_amount() - edited));
+        QVERIFY(money_precision::isNothingInMain(list->totalRevenue() - (revenueBefore + edited - amountBefore)));
+        QVERIFY(money_precision::isNothingInMain(detail->sale().get_total_amount() - edited));
+        Registry::instance().remove<SaleController>();
+        Registry::instance().remove<CloseSaleController>();
     }
 
     void guestCover_data()

@@ -5,6 +5,8 @@
 #include "models/test_registry.h"
 #include "period_screens_fixture.h"
 
+#include <QPushButton>
+
 class TstPeriodCloseScreens : public QObject, PeriodScreensFixture
 {
     Q_OBJECT
@@ -126,6 +128,67 @@ private Q_SLOTS:
         page->rebuild();
         QVERIFY(!page->balance() && !page->differentialField());
         QCOMPARE(page->amountFields()[0]->text(), QStringLiteral("95"));
+    }
+
+    // Back on the page from its pending orders, where a takeaway was paid in cash: the balance shown is the one the
+    // close compares with, and an honest count of it shows a difference of nothing.
+    void backFromThePendingOrdersThePageShowsTheNewBalance_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Khmer") << "kh";
+    }
+    void backFromThePendingOrdersThePageShowsTheNewBalance()
+    {
+        QFETCH(QString, language);
+        QVERIFY(open(QString(), language));
+        station->bo->loadOpenBills();
+        // The sale screen itself is not drawn here: its controller works under an empty page.
+        widgetUi->registerRoute(home_routes::sale, [](const QVariantMap &) { return new QWidget; });
+        widgetUi->setSnackbarDuration(10);
+        widgetUi->navigate(home_routes::closeCashierShift, {});
+        CloseCashierShiftLargeScreen *page = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                page = closePage<CloseCashierShiftLargeScreen, CloseCashierShiftScreen>();
+                return page && !page->controller()->isLoading() && !page->overlay()->isBusy() && page->pendingOrder()
+                    && page->balance()
+                    && page->balance()->value() == App::mainCurrencyFormat(page->controller()->getTotalBalance());
+            },
+            5000));
+        QCOMPARE(page->pendingOrder()->value(), QStringLiteral("4"));
+        const double before = page->controller()->getTotalBalance();
+
+        page->pendingOrder()->button()->tap();
+        QVERIFY(QTest::qWaitFor([&] { return pendingPage() != nullptr; }, 3000));
+        const double paid = payFromPendingList(*station, QString::fromLatin1(backoffice::kTakeawayBillId), [this] {
+            QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 3000));
+            widgetUi->currentDialog()->findChild<QPushButton *>(QStringLiteral("confirmYes"))->click();
+        });
+        QVERIFY(paid > 0);
+        QVERIFY(pendingPage());
+        widgetUi->back();
+
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                page = closePage<CloseCashierShiftLargeScreen, CloseCashierShiftScreen>();
+                return page && !page->overlay()->isBusy() && page->balance()
+                    && page->balance()->value() == App::mainCurrencyFormat(before + paid);
+            },
+            5000));
+        QCOMPARE(page->pendingOrder()->value(), QStringLiteral("3"));
+        // The cashier counts the drawer to the cent shown, all of it in dollars.
+        const QString counted = QString::number(before + paid, 'f', 2);
+        QTest::keyClicks(page->amountFields()[0]->lineEdit(), counted);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return page->totalField()->text() == App::mainCurrencyFormat(counted.toDouble()); }, 3000));
+        QCOMPARE(page->differentialField()->text(), App::mainCurrencyFormat(0.0));
+        QCOMPARE(page->differentialField()->labelWidget()->text(),
+            translate(QStringLiteral("differential_amount")) + QStringLiteral("  : "));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("close_cashier_shift_back_from_pending_") + language, QSize(1280, 1300)));
+        QVERIFY(saveScreenshotAt(
+            host, QStringLiteral("close_cashier_shift_back_from_pending_phone_") + language, QSize(400, 1500)));
     }
 
     // The counted cash against the drawer's balance at the currency's precision: an exact count reached by sums that

@@ -187,6 +187,29 @@ private Q_SLOTS:
             QTest::qWaitFor([&] { return posted(*station->bo, QStringLiteral("WorkingDay/Save")).size() == 1; }, 5000));
     }
 
+    // Back on the page from its pending orders, where a bill was paid: the page shows the orders still pending, the
+    // figure its close asks about.
+    void backFromThePendingOrdersThePendingCountIsReadAgain()
+    {
+        // The bill is paid in the shift still open.
+        for (Json &row : station->bo->collection(QStringLiteral("CashierShift"))) {
+            if (text(row, "id") == kShift)
+                row["is_closed"] = false;
+        }
+        station->bo->loadOpenBills();
+        CloseWorkingDayController *c = openDayClose();
+        QVERIFY(c);
+        QCOMPARE(c->pendingOrderCount(), 4.0);
+        auto pending = Registry::instance().put<PendingOrderController>();
+        QVERIFY(QTest::qWaitFor([pending] { return pending->saleList().size() == 4; }, 10000));
+        auto away = c->onPendingOrderPressed();
+        QCOMPARE(station->fakeUi().currentRoute(), pending_order_routes::screen);
+        QVERIFY(payFromPendingList(*station, QString::fromLatin1(backoffice::kTakeawayBillId)) > 0);
+        station->fakeUi().back();
+        wait(std::move(away));
+        QCOMPARE(c->pendingOrderCount(), 3.0);
+    }
+
     // Two stations on one drawer: this one's shift is closed and its close page open; the other starts a shift in
     // the same day before the press. The day's shifts are read just before the post: one open, nothing is posted and
     // the page says so; once that shift is closed, the same press closes the day.

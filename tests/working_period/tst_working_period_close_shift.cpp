@@ -8,6 +8,7 @@
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
+#include "core/app/money_precision.h"
 #include "models/test_registry.h"
 
 #include <cmath>
@@ -306,14 +307,7 @@ private Q_SLOTS:
         QCOMPARE(c->getTotalBalance(), 100.0);
         *balance = 120.0; // 20 collected meanwhile
         c->onCurrencyValueChanged(0, QStringLiteral("120"));
-        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        wait(c->onOffShiftPressed());
-        QVERIFY(
-            QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
-        const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
-        QCOMPARE(multiple.size(), 1);
-        QCOMPARE(titlesOf({ multiple[0][0], multiple[0][1] }), QStringList({ "Closed Amount", "Closed Amount" }));
-        QCOMPARE(multiple[0].size(), size_t(2)); // no difference
+        QVERIFY(closesWithoutADifference(c));
     }
 
     void theDifferenceNeedsTheDrawerRead()
@@ -360,6 +354,42 @@ private Q_SLOTS:
         QCOMPARE(c->differentialAmount(), 300 - (before - 30));
     }
 
+    // Back on the page from a page it opened, after a bill was paid in cash meanwhile: the page shows the balance its
+    // close compares the count with, so an honest count shows no difference and the close posts none, and the
+    // pending orders without the bill.
+    void backOnThePageItShowsWhatItsCloseCompares_data()
+    {
+        QTest::addColumn<bool>("fromReport");
+        QTest::newRow("the pending orders, the bill paid from there") << false;
+        QTest::newRow("the shift's report, the bill paid meanwhile") << true;
+    }
+    void backOnThePageItShowsWhatItsCloseCompares()
+    {
+        QFETCH(bool, fromReport);
+        station->bo->loadOpenBills();
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        QVERIFY(QTest::qWaitFor([c] { return c->pendingOrderController->saleList().size() == 4; }, 5000));
+        const double before = c->getTotalBalance();
+        auto away = fromReport ? c->_onViewReport(*c->cashierShift()) : c->onPendingOrderPressed();
+        QCOMPARE(station->fakeUi().currentRoute(), fromReport ? report_detail::route : pending_order_routes::screen);
+        const double paid = payFromPendingList(*station, QString::fromLatin1(backoffice::kTakeawayBillId));
+        QVERIFY(paid > 0);
+        QCOMPARE(station->fakeUi().currentRoute(), fromReport ? report_detail::route : pending_order_routes::screen);
+
+        station->fakeUi().back();
+        wait(std::move(away));
+        QVERIFY(!c->isLoading());
+        QVERIFY(money_precision::isNothingInMain(c->getTotalBalance() - (before + paid)));
+        QCOMPARE(c->pendingOrderController->saleList().size(), std::size_t(3));
+        // The cashier counts the drawer to the cent shown, all of it in dollars.
+        c->onCurrencyValueChanged(0, QString::number(c->getTotalBalance(), 'f', 2));
+        QVERIFY(money_precision::isNothingInMain(c->differentialAmount()));
+
+        station->bo->clear();
+        QVERIFY(closesWithoutADifference(c));
+    }
+
     void aCashDrawerUserWithoutTheReportSeesNone()
     {
         for (const UserModel &u : App::userList) {
@@ -383,6 +413,18 @@ private Q_SLOTS:
     }
 
 private:
+    // "off_shift" answered yes: the page goes and the count is stored once, its two counted rows and no difference.
+    bool closesWithoutADifference(CloseCashierShiftController *c)
+    {
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        if (!QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000))
+            return false;
+        const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
+        return multiple.size() == 1 && multiple[0].size() == 2
+            && titlesOf({ multiple[0][0], multiple[0][1] }) == QStringList({ "Closed Amount", "Closed Amount" });
+    }
+
     // Closes with the count stored and the shift save refused: the page stays, the count stored.
     // The drawer's statement holds `balance` dollars and the counted rows of the shift the back office keeps.
     void listCountsOnTheStatement(std::shared_ptr<double> balance)

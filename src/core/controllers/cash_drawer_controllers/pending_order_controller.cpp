@@ -12,6 +12,14 @@
 
 #include <chrono>
 
+QCoro::Task<void> pending_order_routes::openUntilLeft()
+{
+    if (!ui_port::isInstalled())
+        co_return;
+    auto shown = ui_port::get().navigate(pending_order_routes::screen, {});
+    co_await shown;
+}
+
 PendingOrderController::PendingOrderController()
 {
     const bool planWasLive = Registry::instance().isRegistered<TablePlanController>();

@@ -18,6 +18,9 @@ namespace pending_order_routes {
 inline const QString screen = QStringLiteral("PendingOrderScreen");
 // The phone page of a saved bill's order lines; the large layout and new bills open "SaleScreen".
 inline const QString &saleOrderItem = sale_routes::saleOrderItemScreen;
+// Opens the list for a page that reads its own figures again when it is back in view: completes once the list has
+// been left.
+QCoro::Task<void> openUntilLeft();
 } // namespace pending_order_routes
 
 // The open bills of this station's cash drawer (not closed, not deleted), read at the start and then

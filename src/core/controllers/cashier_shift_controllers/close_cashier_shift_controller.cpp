@@ -234,6 +234,33 @@ QCoro::Task<void> CloseCashierShiftController::updateBaseCurrencyAmount()
     isLoading = false;
 }
 
+QCoro::Task<void> CloseCashierShiftController::onPendingOrderPressed()
+{
+    QPointer<CloseCashierShiftController> self(this);
+    auto shown = pending_order_routes::openUntilLeft();
+    co_await shown;
+    if (!self)
+        co_return;
+    auto reread = onBackInView();
+    co_await reread;
+}
+
+QCoro::Task<void> CloseCashierShiftController::onBackInView()
+{
+    // A close on its way holds the figures it compared; a stored count keeps the difference it was stored with.
+    if (m_saving)
+        co_return;
+    QPointer<CloseCashierShiftController> self(this);
+    if (pendingOrderController) {
+        auto pending = pendingOrderController->onInitState();
+        co_await pending;
+        if (!self || m_saving)
+            co_return;
+    }
+    auto balance = updateBaseCurrencyAmount();
+    co_await balance;
+}
+
 void CloseCashierShiftController::onCancelPressed()
 {
     if (ui_port::isInstalled()) {

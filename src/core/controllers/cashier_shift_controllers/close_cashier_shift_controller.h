@@ -70,6 +70,11 @@ public:
     void onCloseNoteValueChanged(const QString &text);
     void onAddCashDrawerAmount();
     QCoro::Task<void> updateBaseCurrencyAmount();
+    // The pending orders' list; back on this page, its figures are read again.
+    QCoro::Task<void> onPendingOrderPressed();
+    // The page is in view again after a page it opened: a bill paid or a movement made meanwhile has changed the
+    // balance the close compares the count with, and the pending orders it lists.
+    QCoro::Task<void> onBackInView();
     void onCancelPressed();
     void onPopupSelected(const PopupMenuItemModel &item);
 
@@ -80,7 +85,8 @@ public:
     QCoro::Task<void> onDialogConfirmSave();
     void onCloseCashierShiftPrint(const CashierShiftModel &shift);
     void onViewShiftReportPressed();
-    void _onViewReport(const CashierShiftModel &shift);
+    // Opens the shift's report; back on this page, its figures are read again.
+    QCoro::Task<void> _onViewReport(CashierShiftModel shift);
     // The "Differential Amount" row of the current difference.
     CashDrawerAmountModel differentialRow() const;
 

@@ -424,7 +424,13 @@ void CloseCashierShiftController::onViewShiftReportPressed()
         _onViewReport(*cashierShift());
 }
 
-void CloseCashierShiftController::_onViewReport(const CashierShiftModel &shift)
+QCoro::Task<void> CloseCashierShiftController::_onViewReport(CashierShiftModel shift)
 {
-    report_detail::open(shift.working_day_id, shift.cashier_shift_number, shift.id);
+    QPointer<CloseCashierShiftController> self(this);
+    auto shown = report_detail::openUntilLeft(shift.working_day_id, shift.cashier_shift_number, shift.id);
+    co_await shown;
+    if (!self)
+        co_return;
+    auto reread = onBackInView();
+    co_await reread;
 }

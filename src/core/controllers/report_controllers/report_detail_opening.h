@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 #include <optional>
 
@@ -16,5 +17,10 @@ inline const QString route = QStringLiteral("ReportDetailScreen");
 // number: the working-day number, or the cashier-shift number for a shift report.
 ReportDetailController *open(const std::optional<QString> &workingDayId, const std::optional<QString> &number,
     const std::optional<QString> &cashierShiftId = std::nullopt);
+
+// The same opening for a page that reads its own figures again when it is back in view: completes once the report
+// has been left.
+QCoro::Task<void> openUntilLeft(std::optional<QString> workingDayId, std::optional<QString> number,
+    std::optional<QString> cashierShiftId = std::nullopt);
 
 } // namespace report_detail

@@ -4,8 +4,6 @@
 
 #include "core/app/app.h"
 #include "core/app/money_precision.h"
-#include "core/app/registry.h"
-#include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/languages/language.h"
@@ -181,7 +179,6 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     // The screen may close under us from here on: keep what the rest needs.
     const bool tableMode = isTableMode();
     const bool wasUnsaved = !isSaleSaved();
-    const bool editedReceipt = isEdit();
     if (tableMode) {
         replaceSale(saved);
         back();
@@ -193,11 +190,6 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     }
 
     std::vector<QCoro::Task<PrintOutcome>> prints = after_save::paid(saved, isPrint, paymentText);
-    // A receipt opened for editing shows the bill as now saved (the live detail when it is open).
-    if (editedReceipt) {
-        auto reload = Registry::instance().put<SaleReceiptDetailController>()->onInitState(saved);
-        Q_UNUSED(reload);
-    }
 
     if (self)
         isLoading = false;

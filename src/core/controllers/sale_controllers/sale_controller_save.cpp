@@ -6,6 +6,7 @@
 #include "core/writes/sale_save_reads.h"
 
 #include "core/app/app.h"
+#include "core/controllers/receipt_controllers/receipt_views.h"
 #include "core/languages/language.h"
 #include "core/services/sale_service/i_sale_service.h"
 
@@ -77,6 +78,7 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
         co_return unsavedBill();
     m_saveInFlight = true;
     isLoading = true;
+    const bool editedReceipt = isEdit();
     const QString title = errorSnackbarTitle.value_or(translate(QStringLiteral("submit")));
     auto closing = App::onCloseSnackBar();
     co_await closing;
@@ -103,6 +105,9 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
         co_return unsavedBill();
     isLoading = false;
     m_saveInFlight = false;
+    // A receipt edited from its detail: the detail and the receipt lists under this screen show it as saved.
+    if (editedReceipt && isSaved(result))
+        receipt_views::showSaved(result);
     co_return result;
 }
 

@@ -110,10 +110,16 @@ QCoro::Task<bool> CloseWorkingDayController::onGetPendingOrder()
     co_return true;
 }
 
-void CloseWorkingDayController::onPendingOrderPressed()
+QCoro::Task<void> CloseWorkingDayController::onPendingOrderPressed()
 {
-    if (ui_port::isInstalled())
-        ui_port::get().navigate(pending_order_routes::screen, {});
+    QPointer<CloseWorkingDayController> self(this);
+    auto shown = pending_order_routes::openUntilLeft();
+    co_await shown;
+    // Back on the page: the orders paid or voided from the list are no longer pending.
+    if (!self)
+        co_return;
+    auto pending = onGetPendingOrder();
+    co_await pending;
 }
 
 void CloseWorkingDayController::copyNote()

@@ -43,7 +43,8 @@ public:
     void onInitState();
     // The number of orders still pending on the day; false when the server could not tell.
     QCoro::Task<bool> onGetPendingOrder();
-    void onPendingOrderPressed();
+    // The pending orders' list; back on this page, their number is read again.
+    QCoro::Task<void> onPendingOrderPressed();
     void onKeyboardIconPressed(const QString &title);
     void onCloseNoteChanged(const QString &text);
     QCoro::Task<void> onCloseWorkingDayPressed();

@@ -3,7 +3,6 @@
 #include "core/app/app.h"
 #include "core/app/money_precision.h"
 #include "core/app/registry.h"
-#include "core/app/ui_port.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
@@ -130,13 +129,8 @@ QWidget *CloseCashierShiftLargeScreen::buildBody()
     }
 
     if (s->pendingOrderController && !s->pendingOrderController->saleList().empty()) {
-        col->addWidget(pendingOrderFigure(
-            double(s->pendingOrderController->saleList().size()),
-            [] {
-                if (ui_port::isInstalled())
-                    ui_port::get().navigate(pending_order_routes::screen, {});
-            },
-            body));
+        col->addWidget(pendingOrderFigure(double(s->pendingOrderController->saleList().size()),
+            whileAlive(s, &CloseCashierShiftController::onPendingOrderPressed), body));
     }
 
     if (balanceShown()) {
