@@ -152,6 +152,10 @@ QList<QString> allKeys()
         "kept_post_changed_here_unsaved", "refund_check_another_refund",
         // a correction not saved because the server could not be read, a refund that cannot be told set aside
         "correction_not_saved_unreadable", "refund_cannot_tell_set_aside", "keep_checking", "set_aside",
+        // a kept save that cannot be told from a record made alike by the same user
+        "kept_post_cannot_tell_set_aside",
+        // a save that went through, its drawer's list not read again after it
+        "cash_drawer_not_read_again",
         // a table checked in on another station just before this one
         "table_was_checked_in_on_other_device",
         // a bill refused because another station changed it, or closed the day or shift, since it was read

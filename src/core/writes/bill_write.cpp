@@ -216,6 +216,10 @@ QCoro::Task<Answer> check(unsettled::Post post)
         auto read = printCancelled(std::move(ids));
         co_return co_await read;
     }
+    if (post.kind == sale_posts::kCheckIn) {
+        auto reconcile = reconcileCheckIn(std::move(post));
+        co_return co_await reconcile;
+    }
     std::vector<QString> known;
     for (const QString &id : textsOf(post.context.value("known_ids", Json::array())))
         known.push_back(id);

@@ -8,6 +8,8 @@
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/writes/bill_post_changes.h"
+#include "core/writes/kept_lookup.h"
+#include "core/writes/kept_twins.h"
 #include "core/writes/post_match.h"
 #include "core/writes/sale_save_freshness.h"
 
@@ -175,19 +177,17 @@ QCoro::Task<BillAnswer> readBack(QString id)
 
 // The bills this station's creator made on it around the day the bill was made, with their lines and live payments:
 // wherever a bill stands now (another table, sale type or shift), it is among them.
-std::optional<QString> ownBillsQuery(const SaleModel &posted)
+const QString kOwnBills = QStringLiteral("Sale?$expand=sale_products,sale_payments($filter=is_deleted eq false)&");
+
+std::optional<QString> ownBillsFilter(const SaleModel &posted)
 {
     const QString station = posted.station_id.value_or(QString());
+    const std::optional<QString> days = kept_lookup::daysAround(QStringLiteral("created_date"), posted.created_date);
     // The id stands unquoted in the filter: anything but an id is never sent.
-    if (!API::isSafeId(station) || !posted.created_date || !posted.created_date->isValid())
+    if (!API::isSafeId(station) || !days)
         return std::nullopt;
-    // Bare days compare the day alone: a day either side leaves room for the server's and the station's zones.
-    const DateTime made = posted.created_date->toLocal();
-    const QString filter = QStringLiteral("station_id eq ") + station + QStringLiteral(" and created_by eq ")
-        + API::odataLiteral(posted.created_by.value_or(QString())) + QStringLiteral(" and created_date ge ")
-        + App::systemDateFormat(made.addDays(-1)) + QStringLiteral(" and created_date le ")
-        + App::systemDateFormat(made.addDays(1));
-    return QStringLiteral("Sale?$expand=sale_products,sale_payments($filter=is_deleted eq false)&$filter=") + filter;
+    return QStringLiteral("station_id eq ") + station + QStringLiteral(" and created_by eq ")
+        + API::odataLiteral(posted.created_by.value_or(QString())) + QStringLiteral(" and ") + *days;
 }
 
 // Among the bills made with the posted bill's own identity (two made in the same few milliseconds by one station are
@@ -233,7 +233,54 @@ bool isBillPost(const SaleModel &posted)
 {
     if (!isNewRecord(posted.id))
         return API::isSafeId(*posted.id);
-    return ownBillsQuery(posted).has_value();
+    return ownBillsFilter(posted).has_value();
+}
+
+// A check-in kept with the bills this station knew of on its table then: none of those is it.
+struct KeptCheckIn
+{
+    SaleModel bill;
+    std::vector<QString> known;
+};
+
+std::optional<KeptCheckIn> keptCheckIn(const unsettled::Post &post)
+{
+    std::optional<SaleModel> bill = parsedBody(post.body);
+    if (!bill || !isNewRecord(bill->id))
+        return std::nullopt;
+    KeptCheckIn kept { std::move(*bill), {} };
+    const Json known = post.context.value("known_ids", Json::array());
+    for (const Json &id : known.is_array() ? known : Json::array()) {
+        if (id.is_string())
+            kept.known.push_back(json::str(id.get<std::string>()));
+    }
+    return kept;
+}
+
+// The read of the bills a kept check-in may be among; nothing when its body is no new bill this station made.
+std::optional<QString> checkInFilter(const unsettled::Post &post)
+{
+    const std::optional<KeptCheckIn> posted = keptCheckIn(post);
+    if (!posted || !isBillPost(posted->bill))
+        return std::nullopt;
+    return ownBillsFilter(posted->bill);
+}
+
+// A checked-in bill holds no line yet: only its table, sale type and guests tell it from another check-in its waiter
+// made in the same second.
+BillAnswer pickCheckIn(const unsettled::Post &post, const std::vector<SaleModel> &bills)
+{
+    kept_twins::Rule<SaleModel, KeptCheckIn> rule;
+    rule.sentOf = keptCheckIn;
+    rule.madeAs = [](const SaleModel &held, const KeptCheckIn &kept) {
+        const QString id = held.id.value_or(QString());
+        return !isNewRecord(held.id) && std::find(kept.known.begin(), kept.known.end(), id) == kept.known.end()
+            && bill_changes::sameBillOrigin(held, kept.bill);
+    };
+    rule.asTyped = [](const SaleModel &held, const KeptCheckIn &kept) {
+        return isPostedNewBill(held, kept.bill, samePayment) && bill_changes::sameHeader(held, kept.bill);
+    };
+    return kept_twins::pick(post, bills, rule);
 }
 
 } // namespace
@@ -259,7 +306,7 @@ QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> kno
     }
 
     // A new bill is found by what this station gave it when it made it, whatever it holds now and wherever it stands.
-    auto list = server_read::readRows<SaleModel>(*ownBillsQuery(*posted));
+    auto list = kept_lookup::everyRow<SaleModel>(kOwnBills, *ownBillsFilter(*posted));
     server_read::Rows<SaleModel> read = co_await list;
     if (!read.rows)
         co_return BillAnswer::unreadable(std::move(read.failure));
@@ -268,6 +315,23 @@ QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> kno
         co_return BillAnswer::notThere();
     // Read as a bill is opened, so that what follows sees it as any saved bill.
     auto again = readBack(made->id.value_or(QString()));
+    co_return co_await again;
+}
+
+QCoro::Task<BillAnswer> reconcileCheckIn(unsettled::Post post)
+{
+    const std::optional<QString> filter = checkInFilter(post);
+    if (!filter)
+        co_return BillAnswer::unreadable();
+    auto list = kept_lookup::everyRow<SaleModel>(kOwnBills, *filter);
+    server_read::Rows<SaleModel> read = co_await list;
+    if (!read.rows)
+        co_return BillAnswer::unreadable(std::move(read.failure));
+    const BillAnswer picked = pickCheckIn(post, *read.rows);
+    if (!picked.found)
+        co_return picked;
+    // Read as a bill is opened, so that what follows sees it as any saved bill.
+    auto again = readBack(picked.found->id.value_or(QString()));
     co_return co_await again;
 }
 

@@ -24,6 +24,12 @@
 QCoro::Task<server_read::Answer<SaleModel>> reconcileSaleSave(
     QString body, std::vector<QString> knownIds = {}, std::optional<SaleModel> before = std::nullopt);
 
+// Reads back a kept check-in of a table (its post and the bills its table held then, "known_ids"): among the bills
+// made as it was, the one that holds it as posted (its table, sale type and guests). A bill made alike on another
+// table, or changed since, may be another check-in of its waiter in the same second: that is never taken for it
+// without a word (kept_twins.h).
+QCoro::Task<server_read::Answer<SaleModel>> reconcileCheckIn(unsettled::Post post);
+
 // Whether a kept body can be read as the post of a bill: a saved bill with a usable id, or a new bill with the station
 // and the moment that identify it.
 bool readsAsBillPost(const QString &body);

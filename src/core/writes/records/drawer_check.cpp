@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/writes/kept_twins.h"
 #include "core/writes/post_match.h"
 #include "core/writes/records/record_fields.h"
 #include "core/writes/unsettled_earlier.h"
@@ -168,7 +169,9 @@ record_write::Write<CashDrawerAmountInfoModel> deleteWrite(
     w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<CashDrawerAmountInfoModel>(post); };
     w.answer = record_write::answersTrue(record);
     auto compared = std::make_shared<CashDrawerAmountInfoModel>(listed);
-    w.reads = record_write::Reads::ofRecord(
+    // The period first: a movement of a shift closed elsewhere is refused in the period's words, before its
+    // statement (which the station no longer reads once its status loop let the shift go) is asked for it.
+    w.reads = record_write::Reads::intoPeriod().then(
         [compared] { return readFresh(*compared, std::make_shared<std::optional<CashDrawerAmountInfoModel>>()); });
     // An edit of this movement kept earlier is settled first; found, the delete goes, compared with the movement as
     // that edit left it.
@@ -229,18 +232,41 @@ std::optional<CashDrawerAmountInfoModel> findEdit(
     return holds ? std::optional<CashDrawerAmountInfoModel>(*row) : std::nullopt;
 }
 
-std::optional<CashDrawerAmountInfoModel> findNew(const std::vector<CashDrawerAmountModel> &movements,
-    const CashDrawerAmountModel &sent, const std::vector<QString> &before)
+namespace {
+
+// A new movement as posted, with the ids its statement listed before it: none of those is it.
+struct NewMovement
 {
-    for (const CashDrawerAmountModel &movement : movements) {
-        const CashDrawerAmountInfoModel row = rowOf(movement);
-        const QString id = text(row.id);
-        const bool listedBefore
-            = std::any_of(before.begin(), before.end(), [&id](const QString &known) { return sameId(known, id); });
-        if (!listedBefore && isMadeAs(row, sent))
-            return row;
-    }
-    return std::nullopt;
+    CashDrawerAmountModel sent;
+    std::vector<QString> before;
+};
+
+bool listedBefore(const std::vector<QString> &before, const QString &id)
+{
+    return std::any_of(before.begin(), before.end(), [&id](const QString &known) { return sameId(known, id); });
+}
+
+} // namespace
+
+server_read::Answer<CashDrawerAmountInfoModel> findNew(
+    const unsettled::Post &post, const std::vector<CashDrawerAmountModel> &movements)
+{
+    std::vector<CashDrawerAmountInfoModel> rows;
+    rows.reserve(movements.size());
+    for (const CashDrawerAmountModel &movement : movements)
+        rows.push_back(rowOf(movement));
+    kept_twins::Rule<CashDrawerAmountInfoModel, NewMovement> rule;
+    rule.sentOf = [](const unsettled::Post &kept) -> std::optional<NewMovement> {
+        std::optional<CashDrawerAmountModel> sent = unsettled::bodyAs<CashDrawerAmountModel>(kept);
+        if (!sent || !uuid::isEmpty(text(sent->id)))
+            return std::nullopt;
+        return NewMovement { std::move(*sent), idsOf(kept.context) };
+    };
+    rule.madeAs = [](const CashDrawerAmountInfoModel &row, const NewMovement &m) {
+        return !listedBefore(m.before, text(row.id)) && isMadeAs(row, m.sent);
+    };
+    rule.asTyped = [](const CashDrawerAmountInfoModel &row, const NewMovement &m) { return sameTyped(row, rowOf(m.sent)); };
+    return kept_twins::pick(post, rows, rule);
 }
 
 QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post)
@@ -256,9 +282,7 @@ QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::
         const server_read::Answer<std::vector<CashDrawerAmountModel>> day = co_await reading;
         if (!day.read)
             co_return Answer::unreadable(day.failure);
-        const std::optional<CashDrawerAmountInfoModel> found
-            = day.found ? findNew(*day.found, *sent, idsOf(post.context)) : std::nullopt;
-        co_return found ? Answer::of(*found) : Answer::notThere();
+        co_return findNew(post, day.found.value_or(std::vector<CashDrawerAmountModel> {}));
     }
     auto reading = drawer_statement::readForCheck(text(sent->working_day_id), text(sent->cashier_shift_id));
     const server_read::Answer<Rows> statement = co_await reading;
