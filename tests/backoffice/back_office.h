@@ -209,6 +209,9 @@ public:
     TimePrecision timePrecision() const { return m_timePrecision; }
     // Stores every text of a saved record without the blanks around it, as a real server may.
     void setTrimsText(bool on) { m_trimsText = on; }
+    // Answers 400 to a read whose $filter compares with a date-time literal, as a server does that wants a zone on
+    // one (and none reads it in the station's zone for sure); a bare day it reads as every server does.
+    void setRefusesDateTimeLiterals(bool on) { m_refusesDateTimeLiterals = on; }
     // Adds n generated customers ("Guest 0001", code "GEN-0001", ...), each in the customer group of
     // that id, or spread over the configured groups when the id is 0. Gives the number of customers held.
     int generateCustomers(int n, int groupId = 0);
@@ -290,6 +293,7 @@ private:
     bool m_keepsOwnPrecision = false;
     TimePrecision m_timePrecision = TimePrecision::SqlDatetime;
     bool m_trimsText = false;
+    bool m_refusesDateTimeLiterals = false;
     QList<Request> m_lateCommits;
     QDateTime m_lastSaleStamp;
     std::map<QByteArray, Reply> m_frozenReplies;

@@ -19,7 +19,9 @@ class TstKeptRecordsElsewhere : public LostAnswerTest
     Q_OBJECT
 private Q_SLOTS:
     // A new record whose post was kept (committed, answer lost, the check unable to read) is edited or deleted on
-    // another station sharing the drawer. The next try finds the earlier save, tells it, and posts nothing again.
+    // another station sharing the drawer. The next try posts nothing again: deleted, it finds the earlier save and
+    // tells it; edited, the record differs from what was typed here and may as well be another made alike by the same
+    // user, so the cashier is told that cannot be told, and it stays kept until set aside.
     void aKeptRecordChangedElsewhereIsFound_data()
     {
         QTest::addColumn<QString>("kind");
@@ -53,9 +55,20 @@ private Q_SLOTS:
         page->tryAgain();
         QVERIFY(station->settle());
         QVERIFY2(!saidKeptNotThere(ui) && !said(ui, "save_not_reached_server"), shownOn(ui));
-        QVERIFY2(said(ui, "save_success") || said(ui, "success") || saidSaved(ui, "kept_post_saved"), shownOn(ui));
         // Made once, whatever the other station did with it since.
         QCOMPARE(page->madeEver(), before + 1);
+        if (elsewhere != u"deleted") {
+            const ConfirmRequest *asked = askedCannotTell(ui);
+            QVERIFY2(asked, shownOn(ui));
+            QVERIFY(!saidSaved(ui, "save_success") && !saidSaved(ui, "success"));
+            QVERIFY(!unsettled::all(page->keptKind()).empty());
+            pressAction(*asked, "set_aside");
+            QVERIFY(station->settle());
+            QVERIFY(unsettled::all(page->keptKind()).empty());
+            QCOMPARE(page->madeEver(), before + 1);
+            return;
+        }
+        QVERIFY2(said(ui, "save_success") || said(ui, "success") || saidSaved(ui, "kept_post_saved"), shownOn(ui));
         QVERIFY(unsettled::all(page->keptKind()).empty());
     }
 
@@ -90,9 +103,9 @@ private Q_SLOTS:
     }
 
     // What the cashier corrected on the form of a kept post is carried onto the record found, field by field, and its
-    // next press posts it as an edit compared with the record as this station posted it: a field another station
-    // changed since refuses that press as a change on another device, as any fresh read does, and the other station's
-    // change stays.
+    // next press posts it as an edit compared with the record as this station posted it. A record another station
+    // changed since differs from what was typed here and is not taken for it without a word: whether the save went
+    // through cannot be told, nothing is posted, and the other station's change stays.
     void aCorrectionNeverWritesOverAChangeElsewhere_data()
     {
         QTest::addColumn<QString>("kind");
@@ -116,6 +129,20 @@ private Q_SLOTS:
         if (changedElsewhere)
             QVERIFY(page->changeElsewhere(QStringLiteral("note")));
         const QString noteThere = page->noteHeld();
+        if (changedElsewhere) {
+            const qsizetype saves = bo.requestsTo(page->savePath()).size();
+            QVERIFY(page->correct());
+            ui.finishSnackbars();
+            ui.snackbars.clear();
+            page->tryAgain();
+            QVERIFY(station->settle());
+            QVERIFY2(askedCannotTell(ui), shownOn(ui));
+            QCOMPARE(bo.requestsTo(page->savePath()).size(), saves);
+            QCOMPARE(page->records(), 0); // the correction is not on the server
+            QCOMPARE(page->noteHeld(), noteThere);
+            QCOMPARE(page->made(), made);
+            return;
+        }
 
         int posted = -1;
         correctAndTryTwice(*page, posted);

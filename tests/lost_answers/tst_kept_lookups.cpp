@@ -1,0 +1,266 @@
+// How a kept new record is looked for: among what its creator made on the days around it, every row of them, on a
+// server that refuses a date-time literal (lost_answer_page.h); and never taken for another record its user made in
+// the same second on another station (a shared login): that twin is left as it is, and this station's post is told
+// not there, or that whether it went through cannot be told, never saved. A cash-in found is told saved whatever the
+// drawer's read after it answers.
+
+#include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
+#include "core/controllers/customer_controller/customer_detail_controller.h"
+#include "core/controllers/expense_controllers/expense_controller.h"
+#include "core/services/api_service/api.h"
+#include "core/writes/unsettled_posts.h"
+#include "lost_answer_pages.h"
+#include "lost_answer_test.h"
+#include "models/test_registry.h"
+#include "other_station.h"
+#include "server_like.h"
+
+#include <memory>
+
+using namespace lost_answer_pages;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What one of the twins typed, as the server holds it.
+struct Typed
+{
+    QString entity;
+    std::function<bool(const Json &)> is;
+};
+
+Typed oursOf(const QString &kind)
+{
+    if (kind == u"expense")
+        return { QStringLiteral("Expense"), [](const Json &e) { return has(e, "amount", 6.75); } };
+    if (kind == u"cash in")
+        return { QStringLiteral("CashDrawerAmount"),
+            [](const Json &m) { return has(m, "transaction_type_name", "Cash In") && has(m, "amount", 7.25); } };
+    return { QStringLiteral("Customer"), [](const Json &c) { return has(c, "customer_name_en", "Lost Answer Guest"); } };
+}
+
+Typed theirsOf(const QString &kind)
+{
+    if (kind == u"expense")
+        return { QStringLiteral("Expense"), [](const Json &e) { return has(e, "amount", 9.5); } };
+    if (kind == u"cash in")
+        return { QStringLiteral("CashDrawerAmount"),
+            [](const Json &m) { return has(m, "transaction_type_name", "Cash In") && has(m, "amount", 11.0); } };
+    return { QStringLiteral("Customer"), [](const Json &c) { return has(c, "customer_name_en", "Twin Guest"); } };
+}
+
+// The other station, signed in as this station's user, keys a record of the kind on its own page at this very moment,
+// with what its cashier typed (twin's values of theirsOf): true when its save went through.
+bool twinElsewhere(const QString &kind)
+{
+    bool saved = false;
+    asOtherStation([&] {
+        if (kind == u"expense") {
+            ExpenseController other;
+            other.onInit();
+            if (!waitUntil([&other] { return !other.isLoading(); }, 8000))
+                return;
+            other.onAddExpensePress();
+            const ExpenseCategoryModel category = App::expenseCategoryList.front();
+            other.onExpenseCaetgoryAddSeletedValueChanged(category);
+            other.onExpenseItemAddSeletedValueChanged(category.expense_items->front());
+            other.onExpensePaymentTypeSeletedValueChanged(App::paymentTypeList.front());
+            other.onSelectUserAddExpense(App::currentUser);
+            other.onAmountValueChanged(QStringLiteral("9.50"));
+            saved = QCoro::waitFor(other.onSaveExpense());
+        } else if (kind == u"cash in") {
+            CashDrawerController other;
+            other.onInit();
+            if (!waitUntil([&other] { return !other.isLoading(); }, 8000))
+                return;
+            other.onAddCashDrawerAmount(QStringLiteral("Cash In"), 1);
+            other.onCurrencySeletedValueChanged(App::currencyList.front());
+            other.onAmountValueChanged(QStringLiteral("11"));
+            saved = QCoro::waitFor(other.onAcceptPressed());
+        } else {
+            CustomerDetailController other;
+            other.onNameEnValueChanged(QStringLiteral("Twin Guest"));
+            other.onCodeValueChanged(QString());
+            other.onCustomerGroupSeletedValueChanged(App::customerGroupList.front());
+            QCoro::waitFor(other.onSaveCustomerPressed());
+            saved = other.currentCustomer() && !uuid::isEmpty(other.currentCustomer()->id.value_or(uuid::kEmpty));
+        }
+    });
+    return saved;
+}
+
+const Json *onlyRow(const BackOffice &bo, const Typed &typed)
+{
+    const Json *found = nullptr;
+    int n = 0;
+    for (const Json &row : bo.store().collectionRows(typed.entity)) {
+        if (typed.is(row) && !has(row, "is_deleted", true)) {
+            found = &row;
+            ++n;
+        }
+    }
+    return n == 1 ? found : nullptr;
+}
+
+int rowsOf(const BackOffice &bo, const Typed &typed)
+{
+    return countRows(bo, typed.entity, [&typed](const Json &r) { return typed.is(r) && !has(r, "is_deleted", true); });
+}
+
+} // namespace
+
+class TstKeptLookups : public LostAnswerTest
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Two stations signed in as one user each key a record of the kind in the same second, the other station first.
+    // This station's post never reaches the server, or reaches it with its answer lost. The other's record is never
+    // taken for this one: left as its cashier typed it, while this station's is told not there (or that whether it
+    // went through cannot be told, kept until the cashier sets it aside) and is keyed again once; arrived, each is
+    // paired with its own.
+    void aTwinOfTheSameUserIsNeverTakenForTheKeptPost_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("arrived");
+        for (const char *kind : { "expense", "cash in", "numbered customer" }) {
+            QTest::addRow("%s, ours never arrived", kind) << QString::fromLatin1(kind) << false;
+            QTest::addRow("%s, ours arrived, answer lost", kind) << QString::fromLatin1(kind) << true;
+        }
+    }
+    void aTwinOfTheSameUserIsNeverTakenForTheKeptPost()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, arrived);
+        std::unique_ptr<Page> page = opened(pageFor(kind, *station));
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        const Typed ours = oursOf(kind);
+        const Typed theirs = theirsOf(kind);
+        QVERIFY(twinElsewhere(kind));
+        QVERIFY(station->settle());
+        QVERIFY(onlyRow(bo, theirs));
+        const Json twin = *onlyRow(bo, theirs);
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        ui.confirms.clear();
+
+        API::setTimeout(600ms);
+        bo.failNext(page->savePath(), arrived ? BackOffice::Fault::keepThenDrop() : BackOffice::Fault::drop(),
+            BackOffice::Method::Post);
+        page->press();
+        QVERIFY(station->settle());
+        QCOMPARE(bo.requestsTo(page->savePath()).size(), 1);
+        // The twin stays as its cashier typed it.
+        QVERIFY(onlyRow(bo, theirs));
+        QCOMPARE(*onlyRow(bo, theirs), twin);
+        QCOMPARE(rowsOf(bo, ours), arrived ? 1 : 0);
+        if (arrived) {
+            QVERIFY2(page->endedAsSaved(), shownOn(ui));
+            QVERIFY(unsettled::all(page->keptKind()).empty());
+            return;
+        }
+        QVERIFY2(!saidSaved(ui, "save_success") && !saidSaved(ui, "success"), shownOn(ui));
+        const ConfirmRequest *asked = askedCannotTell(ui);
+        QVERIFY2(asked || said(ui, "save_not_reached_server"), shownOn(ui));
+        if (asked) {
+            // Kept until the cashier, having looked at the list, sets it aside.
+            QVERIFY(!unsettled::all(page->keptKind()).empty());
+            pressAction(*asked, "set_aside");
+            QVERIFY(unsettled::all(page->keptKind()).empty());
+        }
+
+        // Keyed again, it is saved once, and the twin is still as it was.
+        API::setTimeout(20s);
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        page->retry();
+        QVERIFY(station->settle());
+        QCOMPARE(rowsOf(bo, ours), 1);
+        QCOMPARE(*onlyRow(bo, theirs), twin);
+        QVERIFY2(page->endedAsSaved(), shownOn(ui));
+    }
+
+    // A new customer kept with its check unable to read, while its user makes 55 more on another station (a shared
+    // login): the next try finds it among every customer its user made that day, never told "not there" and keyed a
+    // second time.
+    void aKeptCustomerIsFoundBeyondItsCreatorsNewest()
+    {
+        std::unique_ptr<Page> page = opened(pageFor(QStringLiteral("numbered customer"), *station));
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
+        bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
+        QVERIFY(pressWhileUnreadable(*page, server));
+        QCOMPARE(page->made(), 1);
+        bo.clearFaults();
+        server.unreadableAfterPost(false);
+        API::setTimeout(20s);
+
+        asOtherStation([this] {
+            for (int i = 0; i < 55; ++i) {
+                station->clock.advance(1s);
+                CustomerDetailController other;
+                other.onNameEnValueChanged(QStringLiteral("Later Guest %1").arg(i));
+                other.onCodeValueChanged(QString());
+                other.onCustomerGroupSeletedValueChanged(App::customerGroupList.front());
+                QCoro::waitFor(other.onSaveCustomerPressed());
+            }
+        });
+        QCOMPARE(countRows(bo, QStringLiteral("Customer"),
+                     [](const Json &c) { return c.value("customer_name_en", std::string()).starts_with("Later"); }),
+            55);
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+
+        page->tryAgain();
+        QVERIFY(station->settle());
+        QVERIFY2(!saidKeptNotThere(ui) && !said(ui, "save_not_reached_server"), shownOn(ui));
+        QCOMPARE(page->made(), 1);
+        QVERIFY2(page->endedAsSaved(), shownOn(ui));
+        QVERIFY(unsettled::all(page->keptKind()).empty());
+    }
+
+    // A new cash-in whose answer came late is found by its check, and the drawer's read after it fails: the cashier is
+    // told it was saved, then that the drawer could not be read again, never the failure alone, so it is not keyed
+    // again.
+    void aCashInFoundIsToldSavedWhateverTheDrawerReadAfter()
+    {
+        std::unique_ptr<Page> page = opened(pageFor(QStringLiteral("cash in"), *station));
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        FakeUi &ui = station->fakeUi();
+        const int before = page->records();
+        // The drawer's statement fails from the post on.
+        QObject::connect(&bo, &BackOffice::requestReceived, &bo, [&bo, page = page.get()](const BackOffice::Request &r) {
+            if (r.path.compare(page->savePath(), Qt::CaseInsensitive) == 0)
+                bo.setFault(QStringLiteral("GetData"), BackOffice::Fault::withStatus(503));
+        });
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        API::setTimeout(600ms);
+        bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
+        page->press();
+        QVERIFY(station->settle());
+        QCOMPARE(bo.requestsTo(page->savePath()).size(), 1);
+        QCOMPARE(page->records(), before + 1);
+        QVERIFY(!ui.isDialogOpen());
+        int success = -1;
+        int failure = -1;
+        const QString notRead = translate(QStringLiteral("cash_drawer_not_read_again"));
+        for (int i = 0; i < ui.snackbars.size(); ++i) {
+            const FakeUi::Snack &s = ui.snackbars[i];
+            if (s.kind == SnackbarKind::Success && s.message == translate(QStringLiteral("success")) && success < 0)
+                success = i;
+            if (s.kind == SnackbarKind::Error && s.message.startsWith(notRead.left(notRead.indexOf(u'@'))))
+                failure = i;
+        }
+        QVERIFY2(success >= 0, shownOn(ui));
+        QVERIFY2(failure > success, shownOn(ui));
+        QVERIFY(unsettled::all(page->keptKind()).empty());
+    }
+};
+
+ORLIX_REGISTER_GUI_TEST(TstKeptLookups)
+#include "tst_kept_lookups.moc"
