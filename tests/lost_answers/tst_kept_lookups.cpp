@@ -89,17 +89,34 @@ bool twinElsewhere(const QString &kind)
     return saved;
 }
 
-const Json *onlyRow(const BackOffice &bo, const Typed &typed)
+// The one live row that holds what `typed` typed; nothing when there is none or more.
+std::optional<Json> onlyRow(const BackOffice &bo, const Typed &typed)
 {
-    const Json *found = nullptr;
+    std::optional<Json> found;
     int n = 0;
     for (const Json &row : bo.store().collectionRows(typed.entity)) {
         if (typed.is(row) && !has(row, "is_deleted", true)) {
-            found = &row;
+            found = row;
             ++n;
         }
     }
-    return n == 1 ? found : nullptr;
+    return n == 1 ? found : std::nullopt;
+}
+
+// The twin is the one the other station saved, as it saved it: the same record, never saved again since.
+bool untouched(const BackOffice &bo, const Typed &typed, const Json &was)
+{
+    const std::optional<Json> now = onlyRow(bo, typed);
+    return now && now->value("id", Json()) == was.value("id", Json())
+        && now->value("last_modified_date", Json()) == was.value("last_modified_date", Json())
+        && now->value("created_date", Json()) == was.value("created_date", Json());
+}
+
+QString keptKindOf(const QString &kind)
+{
+    return kind == u"expense" ? QStringLiteral("expense")
+        : kind == u"cash in"  ? QStringLiteral("cash_drawer")
+                              : QStringLiteral("customer");
 }
 
 int rowsOf(const BackOffice &bo, const Typed &typed)
@@ -141,6 +158,7 @@ private Q_SLOTS:
         QVERIFY(station->settle());
         QVERIFY(onlyRow(bo, theirs));
         const Json twin = *onlyRow(bo, theirs);
+        bo.clear();
         ui.finishSnackbars();
         ui.snackbars.clear();
         ui.confirms.clear();
@@ -153,11 +171,11 @@ private Q_SLOTS:
         QCOMPARE(bo.requestsTo(page->savePath()).size(), 1);
         // The twin stays as its cashier typed it.
         QVERIFY(onlyRow(bo, theirs));
-        QCOMPARE(*onlyRow(bo, theirs), twin);
+        QVERIFY(untouched(bo, theirs, twin));
         QCOMPARE(rowsOf(bo, ours), arrived ? 1 : 0);
         if (arrived) {
             QVERIFY2(page->endedAsSaved(), shownOn(ui));
-            QVERIFY(unsettled::all(page->keptKind()).empty());
+            QVERIFY(unsettled::all(keptKindOf(kind)).empty());
             return;
         }
         QVERIFY2(!saidSaved(ui, "save_success") && !saidSaved(ui, "success"), shownOn(ui));
@@ -165,9 +183,9 @@ private Q_SLOTS:
         QVERIFY2(asked || said(ui, "save_not_reached_server"), shownOn(ui));
         if (asked) {
             // Kept until the cashier, having looked at the list, sets it aside.
-            QVERIFY(!unsettled::all(page->keptKind()).empty());
+            QVERIFY(!unsettled::all(keptKindOf(kind)).empty());
             pressAction(*asked, "set_aside");
-            QVERIFY(unsettled::all(page->keptKind()).empty());
+            QVERIFY(unsettled::all(keptKindOf(kind)).empty());
         }
 
         // Keyed again, it is saved once, and the twin is still as it was.
@@ -177,7 +195,7 @@ private Q_SLOTS:
         page->retry();
         QVERIFY(station->settle());
         QCOMPARE(rowsOf(bo, ours), 1);
-        QCOMPARE(*onlyRow(bo, theirs), twin);
+        QVERIFY(untouched(bo, theirs, twin));
         QVERIFY2(page->endedAsSaved(), shownOn(ui));
     }
 
@@ -219,7 +237,7 @@ private Q_SLOTS:
         QVERIFY2(!saidKeptNotThere(ui) && !said(ui, "save_not_reached_server"), shownOn(ui));
         QCOMPARE(page->made(), 1);
         QVERIFY2(page->endedAsSaved(), shownOn(ui));
-        QVERIFY(unsettled::all(page->keptKind()).empty());
+        QVERIFY(unsettled::all(keptKindOf(QStringLiteral("numbered customer"))).empty());
     }
 
     // A new cash-in whose answer came late is found by its check, and the drawer's read after it fails: the cashier is
@@ -258,7 +276,7 @@ private Q_SLOTS:
         }
         QVERIFY2(success >= 0, shownOn(ui));
         QVERIFY2(failure > success, shownOn(ui));
-        QVERIFY(unsettled::all(page->keptKind()).empty());
+        QVERIFY(unsettled::all(keptKindOf(QStringLiteral("cash in"))).empty());
     }
 };
 

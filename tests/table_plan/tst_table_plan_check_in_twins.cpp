@@ -64,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(openBillsOn(vip).size(), std::size_t(arrived ? 1 : 0));
         // The other table's bill is left as it is.
         QCOMPARE(openBillsOn(t3).size(), std::size_t(1));
-        QCOMPARE(openBillsOn(t3).front(), other);
+        QVERIFY(openBillsOn(t3).front() == other);
         const QString success = translate(QStringLiteral("check_in")) + u' ' + translate(QStringLiteral("success"));
         bool toldSuccess = false;
         for (const FakeUi::Snack &s : ui.snackbars)

@@ -14,6 +14,14 @@ std::optional<QString> daysAround(const QString &field, const std::optional<Date
     return field + QStringLiteral(" ge ") + App::systemDateFormat(local.addDays(-1)) + QStringLiteral(" and ") + field + QStringLiteral(" le ") + App::systemDateFormat(local.addDays(1));
 }
 
+QString madeBy(const std::optional<QString> &createdBy, const std::optional<DateTime> &made)
+{
+    QString filter = QStringLiteral("created_by eq ") + API::odataLiteral(createdBy.value_or(QString()));
+    if (const std::optional<QString> days = daysAround(QStringLiteral("created_date"), made))
+        filter += QStringLiteral(" and ") + *days;
+    return filter;
+}
+
 QString pageQuery(const QString &head, const QString &filter, int page)
 {
     return head + QStringLiteral("$orderby=created_date,id&$top=") + QString::number(kPageRows)

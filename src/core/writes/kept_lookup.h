@@ -22,6 +22,9 @@ namespace kept_lookup {
 // `made` is no moment.
 std::optional<QString> daysAround(const QString &field, const std::optional<DateTime> &made);
 
+// The records `createdBy` made on the days around `made` (every one it made, when `made` is no moment).
+QString madeBy(const std::optional<QString> &createdBy, const std::optional<DateTime> &made);
+
 // Rows read at a time; a page that comes back shorter is the last.
 inline constexpr int kPageRows = 100;
 // Pages read at most: a server that does not page as asked is not read for ever.

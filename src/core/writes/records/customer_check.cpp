@@ -193,10 +193,8 @@ QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post 
         co_return Answer::notThere();
     // The customers this station's user made on the days around the moment it was made; one deleted since was made
     // all the same.
-    QString filter = QStringLiteral("created_by eq ") + API::odataLiteral(sent->created_by.value_or(QString()));
-    if (const std::optional<QString> days = kept_lookup::daysAround(QStringLiteral("created_date"), sent->created_date))
-        filter += QStringLiteral(" and ") + *days;
-    auto reading = kept_lookup::everyRow<CustomerModel>(QStringLiteral("customer?"), filter);
+    auto reading = kept_lookup::everyRow<CustomerModel>(
+        QStringLiteral("customer?"), kept_lookup::madeBy(sent->created_by, sent->created_date));
     const server_read::Rows<CustomerModel> read = co_await reading;
     if (!read.rows)
         co_return Answer::unreadable(read.failure);

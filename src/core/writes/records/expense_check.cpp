@@ -202,10 +202,8 @@ QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post)
     if (isNew(*sent)) {
         // Among its creator's expenses of the days around the moment it was made, whatever shift or station another
         // station's edit stamped on it since.
-        QString filter = QStringLiteral("created_by eq ") + API::odataLiteral(sent->created_by.value_or(QString()));
-        if (const std::optional<QString> days = kept_lookup::daysAround(QStringLiteral("created_date"), sent->created_date))
-            filter += QStringLiteral(" and ") + *days;
-        auto reading = kept_lookup::everyRow<ExpenseModel>(QStringLiteral("Expense?"), filter);
+        auto reading = kept_lookup::everyRow<ExpenseModel>(
+            QStringLiteral("Expense?"), kept_lookup::madeBy(sent->created_by, sent->created_date));
         const server_read::Rows<ExpenseModel> read = co_await reading;
         if (!read.rows)
             co_return Answer::unreadable(read.failure);
