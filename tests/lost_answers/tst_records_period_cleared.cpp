@@ -21,6 +21,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("loopCleared");
         for (const char *kind : { "expense", "cash in", "cash in edit, its amount", "delete a cash in" }) {
             for (const bool cleared : { false, true }) {
+                // A movement of a closed shift the station still holds may be deleted, as before its day closes.
+                if (!cleared && QByteArray(kind) == "delete a cash in")
+                    continue;
                 const char *seen = cleared ? ", the status loop cleared it" : "";
                 QTest::addRow("%s, shift closed%s", kind, seen) << QString::fromLatin1(kind) << false << cleared;
                 QTest::addRow("%s, day and shift closed%s", kind, seen) << QString::fromLatin1(kind) << true << cleared;

@@ -169,9 +169,7 @@ record_write::Write<CashDrawerAmountInfoModel> deleteWrite(
     w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<CashDrawerAmountInfoModel>(post); };
     w.answer = record_write::answersTrue(record);
     auto compared = std::make_shared<CashDrawerAmountInfoModel>(listed);
-    // The period first: a movement of a shift closed elsewhere is refused in the period's words, before its
-    // statement (which the station no longer reads once its status loop let the shift go) is asked for it.
-    w.reads = record_write::Reads::intoPeriod().then(
+    w.reads = record_write::Reads::ofRecord(
         [compared] { return readFresh(*compared, std::make_shared<std::optional<CashDrawerAmountInfoModel>>()); });
     // An edit of this movement kept earlier is settled first; found, the delete goes, compared with the movement as
     // that edit left it.
@@ -199,8 +197,15 @@ QCoro::Task<SaleFreshness> readFresh(
     if (!statement.read)
         co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
     const CashDrawerAmountInfoModel *now = rowOf(*statement.found, text(listed.id));
-    if (!now)
+    if (!now) {
+        // Not on the statement of the period the station holds: its shift or day may have been closed elsewhere
+        // (and let go by the status loop), which is told in the period's words.
+        auto period = record_write::detail::readPeriod();
+        SaleFreshness verdict = co_await period;
+        if (verdict.kind == SaleFreshness::Kind::PeriodClosed)
+            co_return verdict;
         co_return SaleFreshness { SaleFreshness::Kind::Closed, QStringLiteral("record_was_deleted_on_other_devices") };
+    }
     if (fresh)
         *fresh = *now;
     if (!sameTyped(*now, listed))

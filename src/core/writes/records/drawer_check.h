@@ -31,13 +31,14 @@ record_write::Write<CashDrawerAmountInfoModel> movementWrite(const QString &titl
     const QString &formKey, const std::vector<QString> &before, const std::optional<CashDrawerAmountInfoModel> &listed,
     std::shared_ptr<std::optional<CashDrawerAmountInfoModel>> fresh);
 
-// A movement deleted ("CashDrawerAmount/delete" of its whole record): the period read first (closed elsewhere,
-// nothing is posted), then the movement, compared with the row as listed.
+// A movement deleted ("CashDrawerAmount/delete" of its whole record), read first and compared with the row as
+// listed.
 record_write::Write<CashDrawerAmountInfoModel> deleteWrite(
     const QString &title, const CashDrawerAmountInfoModel &record, const CashDrawerAmountInfoModel &listed);
 
 // The movement on the statement of the current day and shift, compared with the row as this station listed it: no
-// longer listed (deleted elsewhere) or changed in its amount, currency, note or deposit refuses the post.
+// longer listed (deleted elsewhere, or its period closed elsewhere: told so) or changed in its amount, currency, note
+// or deposit refuses the post.
 QCoro::Task<SaleFreshness> readFresh(
     CashDrawerAmountInfoModel listed, std::shared_ptr<std::optional<CashDrawerAmountInfoModel>> fresh);
 
