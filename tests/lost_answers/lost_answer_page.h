@@ -130,6 +130,13 @@ inline std::unique_ptr<Station> realServerStation()
     return station;
 }
 
+// Whether a server keeping times at `precision` keeps the millisecond of realServerStation's clock (.123): to the
+// millisecond it does, and to 1/300 s as well (37/300 s, written .123); to the whole second it does not.
+inline bool keepsItsMillisecond(BackOffice::TimePrecision precision)
+{
+    return precision != BackOffice::TimePrecision::WholeSeconds;
+}
+
 // One page that creates a record: how it is opened and filled in, its save press, how many of its records
 // the server holds, and how the page looks after a save that went through.
 class Page

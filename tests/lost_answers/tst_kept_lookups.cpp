@@ -1,8 +1,7 @@
 // How a kept new record is looked for: among what its creator made on the days around it, every row of them, on a
 // server that refuses a date-time literal (lost_answer_page.h); and never taken for another record its user made in
 // the same second on another station (a shared login): that twin is left as it is, and this station's post is told
-// not there, or that whether it went through cannot be told, never saved. A cash-in found is told saved whatever the
-// drawer's read after it answers.
+// not there, never saved. A cash-in found is told saved whatever the drawer's read after it answers.
 
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/customer_controller/customer_detail_controller.h"
@@ -29,20 +28,29 @@ struct Typed
     std::function<bool(const Json &)> is;
 };
 
+bool ofOtherStation(const Json &row)
+{
+    return has(row, "station_id", kOtherStation.toStdString());
+}
+
 Typed oursOf(const QString &kind)
 {
     if (kind == u"expense")
-        return { QStringLiteral("Expense"), [](const Json &e) { return has(e, "amount", 6.75); } };
+        return { QStringLiteral("Expense"),
+            [](const Json &e) { return has(e, "amount", 6.75) && !ofOtherStation(e); } };
     if (kind == u"cash in")
         return { QStringLiteral("CashDrawerAmount"),
             [](const Json &m) { return has(m, "transaction_type_name", "Cash In") && has(m, "amount", 7.25); } };
     return { QStringLiteral("Customer"), [](const Json &c) { return has(c, "customer_name_en", "Lost Answer Guest"); } };
 }
 
-Typed theirsOf(const QString &kind)
+// `alike`: the other station's cashier typed what this station's typed (an expense names the station that made it).
+Typed theirsOf(const QString &kind, bool alike)
 {
     if (kind == u"expense")
-        return { QStringLiteral("Expense"), [](const Json &e) { return has(e, "amount", 9.5); } };
+        return { QStringLiteral("Expense"), [alike](const Json &e) {
+                    return has(e, "amount", alike ? 6.75 : 9.5) && (!alike || ofOtherStation(e));
+                } };
     if (kind == u"cash in")
         return { QStringLiteral("CashDrawerAmount"),
             [](const Json &m) { return has(m, "transaction_type_name", "Cash In") && has(m, "amount", 11.0); } };
@@ -50,8 +58,8 @@ Typed theirsOf(const QString &kind)
 }
 
 // The other station, signed in as this station's user, keys a record of the kind on its own page at this very moment,
-// with what its cashier typed (twin's values of theirsOf): true when its save went through.
-bool twinElsewhere(const QString &kind)
+// with what its cashier typed (theirsOf): true when its save went through.
+bool twinElsewhere(const QString &kind, bool alike)
 {
     bool saved = false;
     asOtherStation([&] {
@@ -66,7 +74,7 @@ bool twinElsewhere(const QString &kind)
             other.onExpenseItemAddSeletedValueChanged(category.expense_items->front());
             other.onExpensePaymentTypeSeletedValueChanged(App::paymentTypeList.front());
             other.onSelectUserAddExpense(App::currentUser);
-            other.onAmountValueChanged(QStringLiteral("9.50"));
+            other.onAmountValueChanged(alike ? QStringLiteral("6.75") : QStringLiteral("9.50"));
             saved = QCoro::waitFor(other.onSaveExpense());
         } else if (kind == u"cash in") {
             CashDrawerController other;
@@ -87,6 +95,19 @@ bool twinElsewhere(const QString &kind)
         }
     });
     return saved;
+}
+
+struct Precision
+{
+    const char *name;
+    BackOffice::TimePrecision precision;
+};
+
+std::vector<Precision> precisions()
+{
+    return { { "milliseconds", BackOffice::TimePrecision::Milliseconds },
+        { "1/300 s", BackOffice::TimePrecision::SqlDatetime },
+        { "whole seconds", BackOffice::TimePrecision::WholeSeconds } };
 }
 
 // The one live row that holds what `typed` typed; nothing when there is none or more.
@@ -112,16 +133,23 @@ bool untouched(const BackOffice &bo, const Typed &typed, const Json &was)
         && now->value("created_date", Json()) == was.value("created_date", Json());
 }
 
+int rowsOf(const BackOffice &bo, const Typed &typed)
+{
+    return countRows(bo, typed.entity, [&typed](const Json &r) { return typed.is(r) && !has(r, "is_deleted", true); });
+}
+
+// The page ended as after its success. Its list shows a twin typed alike beside this station's record: then told
+// saved, and saved once.
+bool endedAsSaved(const Page &page, const FakeUi &ui, const BackOffice &bo, const Typed &ours, bool alike)
+{
+    return alike ? saidSaved(ui, "save_success") && rowsOf(bo, ours) == 1 : page.endedAsSaved();
+}
+
 QString keptKindOf(const QString &kind)
 {
     return kind == u"expense" ? QStringLiteral("expense")
         : kind == u"cash in"  ? QStringLiteral("cash_drawer")
                               : QStringLiteral("customer");
-}
-
-int rowsOf(const BackOffice &bo, const Typed &typed)
-{
-    return countRows(bo, typed.entity, [&typed](const Json &r) { return typed.is(r) && !has(r, "is_deleted", true); });
 }
 
 } // namespace
@@ -130,32 +158,49 @@ class TstKeptLookups : public LostAnswerTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    // Two stations signed in as one user each key a record of the kind in the same second, the other station first.
-    // This station's post never reaches the server, or reaches it with its answer lost. The other's record is never
-    // taken for this one: left as its cashier typed it, while this station's is told not there (or that whether it
-    // went through cannot be told, kept until the cashier sets it aside) and is keyed again once; arrived, each is
-    // paired with its own.
+    // Two stations signed in as one user each key a record of the kind in the same second, the other station first,
+    // each at a millisecond of its own. This station's post never reaches the server, or reaches it with its answer
+    // lost. The other's record is never taken for this one: never changed since its station made it, it holds what
+    // that station typed (or names that station), so this station's post is told not there and keyed again once;
+    // arrived, each is paired with its own. The other's record is left as its cashier typed it. At every precision a
+    // server keeps its times.
     void aTwinOfTheSameUserIsNeverTakenForTheKeptPost_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("arrived");
-        for (const char *kind : { "expense", "cash in", "numbered customer" }) {
-            QTest::addRow("%s, ours never arrived", kind) << QString::fromLatin1(kind) << false;
-            QTest::addRow("%s, ours arrived, answer lost", kind) << QString::fromLatin1(kind) << true;
+        QTest::addColumn<bool>("alike");
+        QTest::addColumn<BackOffice::TimePrecision>("precision");
+        for (const auto &[name, precision] : precisions()) {
+            for (const char *kind : { "expense", "cash in", "numbered customer" }) {
+                QTest::addRow("%s, %s, ours never arrived", name, kind)
+                    << QString::fromLatin1(kind) << false << false << precision;
+                QTest::addRow("%s, %s, ours arrived, answer lost", name, kind)
+                    << QString::fromLatin1(kind) << true << false << precision;
+            }
+            QTest::addRow("%s, expense typed alike, ours never arrived", name)
+                << QStringLiteral("expense") << false << true << precision;
+            QTest::addRow("%s, expense typed alike, ours arrived, answer lost", name)
+                << QStringLiteral("expense") << true << true << precision;
         }
     }
     void aTwinOfTheSameUserIsNeverTakenForTheKeptPost()
     {
         QFETCH(QString, kind);
         QFETCH(bool, arrived);
+        QFETCH(bool, alike);
+        QFETCH(BackOffice::TimePrecision, precision);
+        station->bo->setTimePrecision(precision);
         std::unique_ptr<Page> page = opened(pageFor(kind, *station));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
         FakeUi &ui = station->fakeUi();
         const Typed ours = oursOf(kind);
-        const Typed theirs = theirsOf(kind);
-        QVERIFY(twinElsewhere(kind));
+        const Typed theirs = theirsOf(kind, alike);
+        // Within the second this station's record is made in, each at a millisecond of its own.
+        station->clock.advance(300ms);
+        QVERIFY(twinElsewhere(kind, alike));
         QVERIFY(station->settle());
+        station->clock.advance(300ms);
         QVERIFY(onlyRow(bo, theirs));
         const Json twin = *onlyRow(bo, theirs);
         bo.clear();
@@ -170,23 +215,17 @@ private Q_SLOTS:
         QVERIFY(station->settle());
         QCOMPARE(bo.requestsTo(page->savePath()).size(), 1);
         // The twin stays as its cashier typed it.
-        QVERIFY(onlyRow(bo, theirs));
         QVERIFY(untouched(bo, theirs, twin));
         QCOMPARE(rowsOf(bo, ours), arrived ? 1 : 0);
+        QVERIFY2(!askedCannotTell(ui), shownOn(ui));
         if (arrived) {
-            QVERIFY2(page->endedAsSaved(), shownOn(ui));
+            QVERIFY2(endedAsSaved(*page, ui, bo, ours, alike), shownOn(ui));
             QVERIFY(unsettled::all(keptKindOf(kind)).empty());
             return;
         }
         QVERIFY2(!saidSaved(ui, "save_success") && !saidSaved(ui, "success"), shownOn(ui));
-        const ConfirmRequest *asked = askedCannotTell(ui);
-        QVERIFY2(asked || said(ui, "save_not_reached_server"), shownOn(ui));
-        if (asked) {
-            // Kept until the cashier, having looked at the list, sets it aside.
-            QVERIFY(!unsettled::all(keptKindOf(kind)).empty());
-            pressAction(*asked, "set_aside");
-            QVERIFY(unsettled::all(keptKindOf(kind)).empty());
-        }
+        QVERIFY2(said(ui, "save_not_reached_server"), shownOn(ui));
+        QVERIFY(unsettled::all(keptKindOf(kind)).empty());
 
         // Keyed again, it is saved once, and the twin is still as it was.
         API::setTimeout(20s);
@@ -196,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(station->settle());
         QCOMPARE(rowsOf(bo, ours), 1);
         QVERIFY(untouched(bo, theirs, twin));
-        QVERIFY2(page->endedAsSaved(), shownOn(ui));
+        QVERIFY2(endedAsSaved(*page, ui, bo, ours, alike), shownOn(ui));
     }
 
     // A new customer kept with its check unable to read, while its user makes 55 more on another station (a shared

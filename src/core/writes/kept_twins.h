@@ -1,13 +1,22 @@
 #pragma once
 
-// Which of the records read back as made like a kept new record (by the same user at the same moment) is that
-// post's own. Two stations signed in as one user, or one station in one second, may each make such a record, and the
-// post may never have reached the server: a record made alike is then another post's. The posts of the kind this
-// station keeps are paired one to one with the records read (post_match::pairUp), each first with one that holds it
-// as it was typed. This post's pair holding it as typed was its save; no pair left, it is not there; a pair that
-// differs from it in what was typed may be its save changed since or another's record: that cannot be told, and the
-// post is never taken for saved without a word (it stays kept and the cashier is told).
+// Which of the records read back as made like a kept new record (by the same user in the same second) is that post's
+// own. Two stations signed in as one user, or one station in one second, may each make such a record, and the post may
+// never have reached the server: a record made alike is then another post's. What the server's row itself tells
+// decides first:
+//
+//   - one made at the very instant of the post, to the millisecond, on a server that keeps milliseconds, is the post's
+//     own save, whatever another station changed on it since (the write's carry then weighs what was typed);
+//   - one never changed since it was made holds what its maker posted: differing from the post in what was typed, or
+//     made on another station, it is another post's, never this one's;
+//   - one changed since that holds the post as typed is the post's;
+//   - one changed since that differs from it in what was typed may be its save changed since or another's record:
+//     that cannot be told, and the post is never taken for saved without a word (it stays kept, the cashier is told).
+//
+// The posts of the kind this station keeps are paired one to one with the records read (post_match::pairUp), each
+// first with the one made at its instant, then with one that holds it as typed.
 
+#include "core/models/date_time.h"
 #include "core/reads/read_answer.h"
 #include "core/writes/post_match.h"
 #include "core/writes/unsettled_posts.h"
@@ -18,14 +27,38 @@
 
 namespace kept_twins {
 
+// What a record, or a post, shows of how it was made and last changed.
+struct Marks
+{
+    std::optional<DateTime> made;
+    std::optional<QString> madeBy;
+    // When and by whom it was last changed; no moment: the kind does not tell, and it is never taken as unchanged.
+    std::optional<DateTime> changed;
+    std::optional<QString> changedBy;
+    bool deleted = false;
+    // The station that made it; none where the kind has none.
+    std::optional<QString> station;
+};
+
+// The post was made at a moment with a millisecond of its own, and `held` was made at that very millisecond: a server
+// that keeps whole seconds (or none of it) never shows that.
+bool atInstant(const Marks &held, const Marks &posted);
+// Nothing changed since it was made: last changed as it was made, by its maker, and not deleted.
+bool unchanged(const Marks &held);
+// Both name a station, and not the same one.
+bool otherStation(const Marks &held, const Marks &posted);
+
 template <class Held, class Sent> struct Rule
 {
     // What a kept post of the kind posted as a new record; nothing for one that is not (an edit, a delete).
     std::function<std::optional<Sent>(const unsettled::Post &)> sentOf;
-    // `held` was made as `sent` was made (the fields no edit rewrites), so that it may be its record.
+    // `held` was made as `sent` was made (by the same user, in the same second, as the kind tells it), so that it
+    // may be its record.
     std::function<bool(const Held &held, const Sent &sent)> madeAs;
     // `held` holds what was typed for `sent`.
     std::function<bool(const Held &held, const Sent &sent)> asTyped;
+    std::function<Marks(const Held &)> marksOf;
+    std::function<Marks(const Sent &)> postedMarks;
 };
 
 // The answer for `post` among `read`, the records its check read back.
@@ -45,11 +78,21 @@ server_read::Answer<Held> pick(const unsettled::Post &post, const std::vector<He
         if (std::optional<Sent> sent = rule.sentOf(other))
             posts.push_back(std::move(*sent));
     }
-    const std::vector<int> pairs = post_match::pairUp(posts, read, rule.madeAs, rule.asTyped);
+    const auto instant = [&rule](const Held &held, const Sent &sent) {
+        return atInstant(rule.marksOf(held), rule.postedMarks(sent));
+    };
+    // A record as its maker left it is that maker's post as typed: one that differs is another's.
+    const auto may = [&rule](const Held &held, const Sent &sent) {
+        if (!rule.madeAs(held, sent))
+            return false;
+        const Marks marks = rule.marksOf(held);
+        return !unchanged(marks) || (rule.asTyped(held, sent) && !otherStation(marks, rule.postedMarks(sent)));
+    };
+    const std::vector<int> pairs = post_match::pairUp(posts, read, may, instant, rule.asTyped);
     if (pairs.front() < 0)
         return Answer::notThere();
     const Held &held = read[std::size_t(pairs.front())];
-    return rule.asTyped(held, posts.front()) ? Answer::of(held) : Answer::undecided();
+    return instant(held, posts.front()) || rule.asTyped(held, posts.front()) ? Answer::of(held) : Answer::undecided();
 }
 
 } // namespace kept_twins

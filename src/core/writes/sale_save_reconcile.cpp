@@ -14,6 +14,7 @@
 #include "core/writes/sale_save_freshness.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -190,31 +191,6 @@ std::optional<QString> ownBillsFilter(const SaleModel &posted)
         + API::odataLiteral(posted.created_by.value_or(QString())) + QStringLiteral(" and ") + *days;
 }
 
-// Among the bills made with the posted bill's own identity (two made in the same few milliseconds by one station are
-// told apart by what they hold): the one that holds exactly what was posted, else one that holds every line and
-// payment posted, else the first.
-const SaleModel *postedNewBill(
-    const std::vector<SaleModel> &bills, const SaleModel &posted, const std::vector<QString> &knownIds)
-{
-    std::vector<const SaleModel *> made;
-    for (const SaleModel &candidate : bills) {
-        const QString id = candidate.id.value_or(QString());
-        if (uuid::isEmpty(id) || std::find(knownIds.begin(), knownIds.end(), id) != knownIds.end())
-            continue;
-        if (bill_changes::sameBillOrigin(candidate, posted))
-            made.push_back(&candidate);
-    }
-    for (const SaleModel *candidate : made) {
-        if (isPostedNewBill(*candidate, posted, samePayment))
-            return candidate;
-    }
-    for (const SaleModel *candidate : made) {
-        if (bill_changes::holdsLinesAndPayments(*candidate, posted, samePayment))
-            return candidate;
-    }
-    return made.empty() ? nullptr : made.front();
-}
-
 // Whether the server's copy of a saved bill shows the post: stamped anew since the copy it was made from, and with
 // the post's own changes against that copy (without that copy, a post kept by an older station: every change as
 // posted).
@@ -236,19 +212,19 @@ bool isBillPost(const SaleModel &posted)
     return ownBillsFilter(posted).has_value();
 }
 
-// A check-in kept with the bills this station knew of on its table then: none of those is it.
-struct KeptCheckIn
+// A new bill kept with the bills this station knew of then (on its table, for a check-in): none of those is it.
+struct KeptBill
 {
     SaleModel bill;
     std::vector<QString> known;
 };
 
-std::optional<KeptCheckIn> keptCheckIn(const unsettled::Post &post)
+std::optional<KeptBill> keptBill(const unsettled::Post &post)
 {
     std::optional<SaleModel> bill = parsedBody(post.body);
     if (!bill || !isNewRecord(bill->id))
         return std::nullopt;
-    KeptCheckIn kept { std::move(*bill), {} };
+    KeptBill kept { std::move(*bill), {} };
     const Json known = post.context.value("known_ids", Json::array());
     for (const Json &id : known.is_array() ? known : Json::array()) {
         if (id.is_string())
@@ -257,30 +233,41 @@ std::optional<KeptCheckIn> keptCheckIn(const unsettled::Post &post)
     return kept;
 }
 
-// The read of the bills a kept check-in may be among; nothing when its body is no new bill this station made.
-std::optional<QString> checkInFilter(const unsettled::Post &post)
+// The server stamps a bill at every save: what it holds never tells whether it was changed since it was made.
+kept_twins::Marks marksOf(const SaleModel &bill)
 {
-    const std::optional<KeptCheckIn> posted = keptCheckIn(post);
-    if (!posted || !isBillPost(posted->bill))
-        return std::nullopt;
-    return ownBillsFilter(posted->bill);
+    return { bill.created_date, bill.created_by, std::nullopt, std::nullopt, bill.is_deleted == true, bill.station_id };
 }
 
-// A checked-in bill holds no line yet: only its table, sale type and guests tell it from another check-in its waiter
-// made in the same second.
-BillAnswer pickCheckIn(const unsettled::Post &post, const std::vector<SaleModel> &bills)
+// A new bill kept among the bills its creator made on its station around that day: the one made with its identity
+// (station, creator, moment, check-in) that holds it as `asTyped` says, wherever it stands now; none made so, it is
+// not there; another made alike in the same second is never taken for it without a word (kept_twins.h). Found, it is
+// read as a bill is opened, so that what follows sees it as any saved bill.
+QCoro::Task<BillAnswer> findNewBill(unsettled::Post post, std::function<bool(const SaleModel &, const SaleModel &)> asTyped)
 {
-    kept_twins::Rule<SaleModel, KeptCheckIn> rule;
-    rule.sentOf = keptCheckIn;
-    rule.madeAs = [](const SaleModel &held, const KeptCheckIn &kept) {
+    const std::optional<KeptBill> posted = keptBill(post);
+    const std::optional<QString> filter = posted ? ownBillsFilter(posted->bill) : std::nullopt;
+    if (!filter)
+        co_return BillAnswer::unreadable();
+    auto list = kept_lookup::everyRow<SaleModel>(kOwnBills, *filter);
+    server_read::Rows<SaleModel> read = co_await list;
+    if (!read.rows)
+        co_return BillAnswer::unreadable(std::move(read.failure));
+    kept_twins::Rule<SaleModel, KeptBill> rule;
+    rule.sentOf = keptBill;
+    rule.madeAs = [](const SaleModel &held, const KeptBill &kept) {
         const QString id = held.id.value_or(QString());
         return !isNewRecord(held.id) && std::find(kept.known.begin(), kept.known.end(), id) == kept.known.end()
             && bill_changes::sameBillOrigin(held, kept.bill);
     };
-    rule.asTyped = [](const SaleModel &held, const KeptCheckIn &kept) {
-        return isPostedNewBill(held, kept.bill, samePayment) && bill_changes::sameHeader(held, kept.bill);
-    };
-    return kept_twins::pick(post, bills, rule);
+    rule.asTyped = [asTyped](const SaleModel &held, const KeptBill &kept) { return asTyped(held, kept.bill); };
+    rule.marksOf = marksOf;
+    rule.postedMarks = [](const KeptBill &kept) { return marksOf(kept.bill); };
+    const BillAnswer picked = kept_twins::pick(post, *read.rows, rule);
+    if (!picked.found)
+        co_return picked;
+    auto again = readBack(picked.found->id.value_or(QString()));
+    co_return co_await again;
 }
 
 } // namespace
@@ -291,9 +278,9 @@ bool readsAsBillPost(const QString &body)
     return posted && isBillPost(*posted);
 }
 
-QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> knownIds, std::optional<SaleModel> before)
+QCoro::Task<BillAnswer> reconcileSaleSave(unsettled::Post post, std::optional<SaleModel> before)
 {
-    const std::optional<SaleModel> posted = parsedBody(body);
+    const std::optional<SaleModel> posted = parsedBody(post.body);
     if (!posted || !isBillPost(*posted))
         co_return BillAnswer::unreadable();
 
@@ -305,34 +292,21 @@ QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> kno
         co_return answer;
     }
 
-    // A new bill is found by what this station gave it when it made it, whatever it holds now and wherever it stands.
-    auto list = kept_lookup::everyRow<SaleModel>(kOwnBills, *ownBillsFilter(*posted));
-    server_read::Rows<SaleModel> read = co_await list;
-    if (!read.rows)
-        co_return BillAnswer::unreadable(std::move(read.failure));
-    const SaleModel *made = postedNewBill(*read.rows, *posted, knownIds);
-    if (!made)
-        co_return BillAnswer::notThere();
-    // Read as a bill is opened, so that what follows sees it as any saved bill.
-    auto again = readBack(made->id.value_or(QString()));
-    co_return co_await again;
+    // Whatever it holds now: exactly what was posted, or every line and payment posted with more since.
+    auto finding = findNewBill(std::move(post), [](const SaleModel &held, const SaleModel &sent) {
+        return isPostedNewBill(held, sent, samePayment) || bill_changes::holdsLinesAndPayments(held, sent, samePayment);
+    });
+    co_return co_await finding;
 }
 
 QCoro::Task<BillAnswer> reconcileCheckIn(unsettled::Post post)
 {
-    const std::optional<QString> filter = checkInFilter(post);
-    if (!filter)
-        co_return BillAnswer::unreadable();
-    auto list = kept_lookup::everyRow<SaleModel>(kOwnBills, *filter);
-    server_read::Rows<SaleModel> read = co_await list;
-    if (!read.rows)
-        co_return BillAnswer::unreadable(std::move(read.failure));
-    const BillAnswer picked = pickCheckIn(post, *read.rows);
-    if (!picked.found)
-        co_return picked;
-    // Read as a bill is opened, so that what follows sees it as any saved bill.
-    auto again = readBack(picked.found->id.value_or(QString()));
-    co_return co_await again;
+    // A checked-in bill holds no line yet: only its table, sale type and guests tell it from another check-in its
+    // waiter made in the same second.
+    auto finding = findNewBill(std::move(post), [](const SaleModel &held, const SaleModel &sent) {
+        return isPostedNewBill(held, sent, samePayment) && bill_changes::sameHeader(held, sent);
+    });
+    co_return co_await finding;
 }
 
 bool holdsSalePost(const SaleModel &held, const QString &body)

@@ -206,6 +206,12 @@ QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post 
     rule.asTyped = [](const CustomerModel &held, const CustomerModel &posted) {
         return isNumbered(posted) ? sameEdits(held, posted) : sameText(held.customer_code, posted.customer_code);
     };
+    // A customer names no station.
+    rule.marksOf = [](const CustomerModel &c) {
+        return kept_twins::Marks { c.created_date, c.created_by, c.last_modified_date, c.last_modified_by,
+            c.is_deleted == true, std::nullopt };
+    };
+    rule.postedMarks = rule.marksOf;
     co_return kept_twins::pick(post, *read.rows, rule);
 }
 

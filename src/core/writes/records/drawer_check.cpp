@@ -251,27 +251,37 @@ bool listedBefore(const std::vector<QString> &before, const QString &id)
     return std::any_of(before.begin(), before.end(), [&id](const QString &known) { return sameId(known, id); });
 }
 
+// A movement names its drawer, which stations share, and no station.
+kept_twins::Marks marksOf(const CashDrawerAmountModel &m)
+{
+    const bool deleted = m.is_deleted == true || (m.deleted_date && m.deleted_date->isValid());
+    return { m.created_date, m.created_by, m.last_modified_date, m.last_modified_by, deleted, std::nullopt };
+}
+
 } // namespace
 
 server_read::Answer<CashDrawerAmountInfoModel> findNew(
     const unsettled::Post &post, const std::vector<CashDrawerAmountModel> &movements)
 {
-    std::vector<CashDrawerAmountInfoModel> rows;
-    rows.reserve(movements.size());
-    for (const CashDrawerAmountModel &movement : movements)
-        rows.push_back(rowOf(movement));
-    kept_twins::Rule<CashDrawerAmountInfoModel, NewMovement> rule;
+    kept_twins::Rule<CashDrawerAmountModel, NewMovement> rule;
     rule.sentOf = [](const unsettled::Post &kept) -> std::optional<NewMovement> {
         std::optional<CashDrawerAmountModel> sent = unsettled::bodyAs<CashDrawerAmountModel>(kept);
         if (!sent || !uuid::isEmpty(text(sent->id)))
             return std::nullopt;
         return NewMovement { std::move(*sent), idsOf(kept.context) };
     };
-    rule.madeAs = [](const CashDrawerAmountInfoModel &row, const NewMovement &m) {
-        return !listedBefore(m.before, text(row.id)) && isMadeAs(row, m.sent);
+    rule.madeAs = [](const CashDrawerAmountModel &held, const NewMovement &m) {
+        return !listedBefore(m.before, text(held.id)) && isMadeAs(rowOf(held), m.sent);
     };
-    rule.asTyped = [](const CashDrawerAmountInfoModel &row, const NewMovement &m) { return sameTyped(row, rowOf(m.sent)); };
-    return kept_twins::pick(post, rows, rule);
+    rule.asTyped
+        = [](const CashDrawerAmountModel &held, const NewMovement &m) { return sameTyped(rowOf(held), rowOf(m.sent)); };
+    rule.marksOf = marksOf;
+    rule.postedMarks = [](const NewMovement &m) { return marksOf(m.sent); };
+    const server_read::Answer<CashDrawerAmountModel> picked = kept_twins::pick(post, movements, rule);
+    if (!picked.found)
+        return picked.cannotTell ? server_read::Answer<CashDrawerAmountInfoModel>::undecided()
+                                 : server_read::Answer<CashDrawerAmountInfoModel>::notThere();
+    return server_read::Answer<CashDrawerAmountInfoModel>::of(rowOf(*picked.found));
 }
 
 QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post)

@@ -34,6 +34,11 @@ bool isMadeAs(const ExpenseModel &held, const ExpenseModel &sent)
     return !isNew(held) && record_fields::isMadeAs(held, sent, fields());
 }
 
+kept_twins::Marks marksOf(const ExpenseModel &e)
+{
+    return { e.created_date, e.created_by, e.last_modified_date, e.last_modified_by, e.is_deleted == true, e.station_id };
+}
+
 // A saved expense holds the post: a delete by its mark; an edit by the stamp it set, or by every field it changed
 // against the copy it was made from (without that copy, every field a person edits).
 bool holdsPosted(const ExpenseModel &held, const ExpenseModel &sent, const std::optional<ExpenseModel> &read)
@@ -214,6 +219,8 @@ QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post)
         };
         rule.madeAs = isMadeAs;
         rule.asTyped = sameEdits;
+        rule.marksOf = marksOf;
+        rule.postedMarks = marksOf;
         co_return kept_twins::pick(post, *read.rows, rule);
     }
     // A saved one by its id. An id stands unquoted in the filter: anything but an id is refused rather than sent.
