@@ -9,8 +9,12 @@
 #include "models/test_registry.h"
 #include "sale/sale_fixture.h"
 
+#include <utility>
+
 using namespace sale_fixture;
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(BackOffice::TimePrecision)
 
 class TstTablePlanCheckInTwins : public QObject
 {
@@ -39,12 +43,19 @@ private Q_SLOTS:
     void aCheckInIsNeverTakenForItsWaitersOtherCheckIn_data()
     {
         QTest::addColumn<bool>("arrived");
-        QTest::newRow("never reached the server") << false;
-        QTest::newRow("reached the server, answer lost") << true;
+        QTest::addColumn<BackOffice::TimePrecision>("precision");
+        for (const auto &[name, precision] : { std::pair { "1/300 s", BackOffice::TimePrecision::SqlDatetime },
+                 std::pair { "whole seconds", BackOffice::TimePrecision::WholeSeconds } }) {
+            QTest::addRow("%s, never reached the server", name) << false << precision;
+            QTest::addRow("%s, reached the server, answer lost", name) << true << precision;
+        }
     }
     void aCheckInIsNeverTakenForItsWaitersOtherCheckIn()
     {
         QFETCH(bool, arrived);
+        QFETCH(BackOffice::TimePrecision, precision);
+        station->bo->setKeepsOwnPrecision(true);
+        station->bo->setTimePrecision(precision);
         FakeUi &ui = station->fakeUi();
         const TableModel t3 = tableNamed(QStringLiteral("T3")); // its only bill is closed
         const TableModel vip = tableNamed(QStringLiteral("VIP 1"));
@@ -74,17 +85,22 @@ private Q_SLOTS:
             QVERIFY(unsettled::all(sale_posts::kCheckIn).empty());
             return;
         }
-        // Told that whether it went through cannot be told, kept until the waiter sets it aside; or that it did not
-        // reach the server.
+        // The server stamps a bill at every save: the other bill may be this check-in changed since. Told that whether
+        // it went through cannot be told, it stays kept until the waiter sets it aside.
         const QString text = translate(QStringLiteral("kept_post_cannot_tell_set_aside"));
-        bool asked = false;
-        for (const ConfirmRequest &c : ui.confirms)
-            asked = asked || (c.actions && c.message.startsWith(text.left(text.indexOf(u'@'))));
-        bool notThere = false;
-        for (const FakeUi::Snack &s : ui.snackbars)
-            notThere = notThere || s.message == translate(QStringLiteral("save_not_reached_server"));
-        QVERIFY(asked || notThere);
-        QCOMPARE(unsettled::all(sale_posts::kCheckIn).empty(), !asked);
+        const ConfirmRequest *asked = nullptr;
+        for (const ConfirmRequest &c : ui.confirms) {
+            if (c.actions && c.message.startsWith(text.left(text.indexOf(u'@'))))
+                asked = &c;
+        }
+        QVERIFY(asked);
+        QVERIFY(!unsettled::all(sale_posts::kCheckIn).empty());
+        for (const DialogAction &a : *asked->actions) {
+            if (a.label == translate(QStringLiteral("set_aside")))
+                a.onPressed();
+        }
+        QVERIFY(unsettled::all(sale_posts::kCheckIn).empty());
+        QVERIFY(openBillsOn(t3).front() == other);
     }
 
 private:

@@ -18,9 +18,11 @@
 
 #include "core/models/date_time.h"
 #include "core/reads/read_answer.h"
+#include "core/writes/kept_lookup.h"
 #include "core/writes/post_match.h"
 #include "core/writes/unsettled_posts.h"
 
+#include <QCoroTask>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -93,6 +95,19 @@ server_read::Answer<Held> pick(const unsettled::Post &post, const std::vector<He
         return Answer::notThere();
     const Held &held = read[std::size_t(pairs.front())];
     return instant(held, posts.front()) || rule.asTyped(held, posts.front()) ? Answer::of(held) : Answer::undecided();
+}
+
+// The answer for `post`, a new record `createdBy` made at `made`, among every record `head` lists of its creator's on
+// the days around that moment (kept_lookup.h).
+template <class T>
+QCoro::Task<server_read::Answer<T>> findMadeBy(QString head, unsettled::Post post, std::optional<QString> createdBy,
+    std::optional<DateTime> made, Rule<T, T> rule)
+{
+    auto reading = kept_lookup::everyRow<T>(std::move(head), kept_lookup::madeBy(createdBy, made));
+    const server_read::Rows<T> read = co_await reading;
+    if (!read.rows)
+        co_return server_read::Answer<T>::unreadable(read.failure);
+    co_return pick(post, *read.rows, rule);
 }
 
 } // namespace kept_twins

@@ -3,7 +3,6 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
-#include "core/writes/kept_lookup.h"
 #include "core/writes/kept_twins.h"
 #include "core/writes/post_match.h"
 #include "core/writes/records/record_fields.h"
@@ -191,13 +190,6 @@ QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post 
     const std::optional<CustomerModel> sent = unsettled::bodyAs<CustomerModel>(post);
     if (!sent)
         co_return Answer::notThere();
-    // The customers this station's user made on the days around the moment it was made; one deleted since was made
-    // all the same.
-    auto reading = kept_lookup::everyRow<CustomerModel>(
-        QStringLiteral("customer?"), kept_lookup::madeBy(sent->created_by, sent->created_date));
-    const server_read::Rows<CustomerModel> read = co_await reading;
-    if (!read.rows)
-        co_return Answer::unreadable(read.failure);
     kept_twins::Rule<CustomerModel, CustomerModel> rule;
     rule.sentOf = [](const unsettled::Post &kept) { return unsettled::bodyAs<CustomerModel>(kept); };
     rule.madeAs = isMadeAs;
@@ -212,7 +204,11 @@ QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post 
             c.is_deleted == true, std::nullopt };
     };
     rule.postedMarks = rule.marksOf;
-    co_return kept_twins::pick(post, *read.rows, rule);
+    // Among the customers this station's user made on the days around the moment it was made; one deleted since was
+    // made all the same.
+    auto finding = kept_twins::findMadeBy<CustomerModel>(
+        QStringLiteral("customer?"), post, sent->created_by, sent->created_date, std::move(rule));
+    co_return co_await finding;
 }
 
 record_write::Write<CustomerModel> newWrite(const QString &title, const CustomerModel &sent, const QString &formKey)

@@ -3,7 +3,6 @@
 #include "core/app/app.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
-#include "core/writes/kept_lookup.h"
 #include "core/writes/kept_twins.h"
 #include "core/writes/post_match.h"
 #include "core/writes/records/record_fields.h"
@@ -207,11 +206,6 @@ QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post)
     if (isNew(*sent)) {
         // Among its creator's expenses of the days around the moment it was made, whatever shift or station another
         // station's edit stamped on it since.
-        auto reading = kept_lookup::everyRow<ExpenseModel>(
-            QStringLiteral("Expense?"), kept_lookup::madeBy(sent->created_by, sent->created_date));
-        const server_read::Rows<ExpenseModel> read = co_await reading;
-        if (!read.rows)
-            co_return Answer::unreadable(read.failure);
         kept_twins::Rule<ExpenseModel, ExpenseModel> rule;
         rule.sentOf = [](const unsettled::Post &kept) -> std::optional<ExpenseModel> {
             std::optional<ExpenseModel> e = unsettled::bodyAs<ExpenseModel>(kept);
@@ -221,7 +215,9 @@ QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post)
         rule.asTyped = sameEdits;
         rule.marksOf = marksOf;
         rule.postedMarks = marksOf;
-        co_return kept_twins::pick(post, *read.rows, rule);
+        auto finding = kept_twins::findMadeBy<ExpenseModel>(
+            QStringLiteral("Expense?"), post, sent->created_by, sent->created_date, std::move(rule));
+        co_return co_await finding;
     }
     // A saved one by its id. An id stands unquoted in the filter: anything but an id is refused rather than sent.
     const QString id = sent->id.value_or(QString());
