@@ -212,6 +212,9 @@ public:
     // Answers 400 to a read whose $filter compares with a date-time literal, as a server does that wants a zone on
     // one (and none reads it in the station's zone for sure); a bare day it reads as every server does.
     void setRefusesDateTimeLiterals(bool on) { m_refusesDateTimeLiterals = on; }
+    // Gives a list read at most `n` rows, whatever its $top asks, as a server with a page size of its own does; the
+    // rest is read with $skip. 0: as many as asked.
+    void setMostRowsARead(int n) { m_mostRowsARead = n; }
     // Adds n generated customers ("Guest 0001", code "GEN-0001", ...), each in the customer group of
     // that id, or spread over the configured groups when the id is 0. Gives the number of customers held.
     int generateCustomers(int n, int groupId = 0);
@@ -294,6 +297,7 @@ private:
     TimePrecision m_timePrecision = TimePrecision::SqlDatetime;
     bool m_trimsText = false;
     bool m_refusesDateTimeLiterals = false;
+    int m_mostRowsARead = 0;
     QList<Request> m_lateCommits;
     QDateTime m_lastSaleStamp;
     std::map<QByteArray, Reply> m_frozenReplies;

@@ -238,15 +238,32 @@ private Q_SLOTS:
         QVERIFY2(endedAsSaved(*page, ui, bo, ours, alike), shownOn(ui));
     }
 
-    // A new customer kept with its check unable to read, while its user makes 55 more on another station (a shared
-    // login): the next try finds it among every customer its user made that day, never told "not there" and keyed a
-    // second time.
+    // A new customer kept with its check unable to read, while its user makes many more that day on another station
+    // (a shared login), before it and after it; the server may give fewer rows a read than asked, as one with a page
+    // size of its own does. The next try finds it among every customer its user made that day, never told "not there"
+    // and keyed a second time.
+    void aKeptCustomerIsFoundBeyondItsCreatorsNewest_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<int>("rowsARead"); // the most the server gives a read; 0: what is asked
+        QTest::newRow("55 made after it") << 0 << 55 << 0;
+        QTest::newRow("30 made before it and 25 after, 20 rows a read") << 30 << 25 << 20;
+    }
     void aKeptCustomerIsFoundBeyondItsCreatorsNewest()
     {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(int, rowsARead);
         std::unique_ptr<Page> page = opened(pageFor(QStringLiteral("numbered customer"), *station));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
         FakeUi &ui = station->fakeUi();
+        bo.setMostRowsARead(rowsARead);
+        const DateTime start = station->clock.now();
+        station->clock.set(start.addSecs(-3600));
+        makeCustomersElsewhere(QStringLiteral("Earlier Guest %1"), before);
+        station->clock.set(start);
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
         bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
         QVERIFY(pressWhileUnreadable(*page, server));
@@ -255,19 +272,13 @@ private Q_SLOTS:
         server.unreadableAfterPost(false);
         API::setTimeout(20s);
 
-        asOtherStation([this] {
-            for (int i = 0; i < 55; ++i) {
-                station->clock.advance(1s);
-                CustomerDetailController other;
-                other.onNameEnValueChanged(QStringLiteral("Later Guest %1").arg(i));
-                other.onCodeValueChanged(QString());
-                other.onCustomerGroupSeletedValueChanged(App::customerGroupList.front());
-                QCoro::waitFor(other.onSaveCustomerPressed());
-            }
-        });
+        makeCustomersElsewhere(QStringLiteral("Later Guest %1"), after);
         QCOMPARE(countRows(bo, QStringLiteral("Customer"),
-                     [](const Json &c) { return c.value("customer_name_en", std::string()).starts_with("Later"); }),
-            55);
+                     [](const Json &c) {
+                         const std::string name = c.value("customer_name_en", std::string());
+                         return name.starts_with("Later") || name.starts_with("Earlier");
+                     }),
+            before + after);
         ui.finishSnackbars();
         ui.snackbars.clear();
 
@@ -316,6 +327,22 @@ private Q_SLOTS:
         QVERIFY2(success >= 0, shownOn(ui));
         QVERIFY2(failure > success, shownOn(ui));
         QVERIFY(unsettled::all(keptKindOf(QStringLiteral("cash in"))).empty());
+    }
+
+private:
+    // The other station, signed in as this station's user, makes `n` customers named after `name`, a second apart.
+    void makeCustomersElsewhere(const QString &name, int n)
+    {
+        asOtherStation([this, &name, n] {
+            for (int i = 0; i < n; ++i) {
+                station->clock.advance(1s);
+                CustomerDetailController other;
+                other.onNameEnValueChanged(name.arg(i));
+                other.onCodeValueChanged(QString());
+                other.onCustomerGroupSeletedValueChanged(App::customerGroupList.front());
+                QCoro::waitFor(other.onSaveCustomerPressed());
+            }
+        });
     }
 };
 

@@ -22,10 +22,10 @@ QString madeBy(const std::optional<QString> &createdBy, const std::optional<Date
     return filter;
 }
 
-QString pageQuery(const QString &head, const QString &filter, int page)
+QString pageQuery(const QString &head, const QString &filter, int skip)
 {
     return head + QStringLiteral("$orderby=created_date,id&$top=") + QString::number(kPageRows)
-        + QStringLiteral("&$skip=") + QString::number(page * kPageRows) + QStringLiteral("&$filter=")
+        + QStringLiteral("&$skip=") + QString::number(skip) + QStringLiteral("&$filter=")
         + API::encodeQueryValue(filter);
 }
 

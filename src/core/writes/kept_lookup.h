@@ -25,29 +25,29 @@ std::optional<QString> daysAround(const QString &field, const std::optional<Date
 // The records `createdBy` made on the days around `made` (every one it made, when `made` is no moment).
 QString madeBy(const std::optional<QString> &createdBy, const std::optional<DateTime> &made);
 
-// Rows read at a time; a page that comes back shorter is the last.
+// Rows asked for a read. A server may give fewer a read (a page size of its own): the next read starts after the rows
+// given, and only a read that gives none is the last.
 inline constexpr int kPageRows = 100;
-// Pages read at most: a server that does not page as asked is not read for ever.
+// Reads at most: a server that never stops giving rows is not read for ever.
 inline constexpr int kMostPages = 50;
 
-// The read of page `page` (from 0) of what `head` ("Expense?", "Sale?$expand=...&") lists under `filter`, in an order
-// that does not move between pages.
-QString pageQuery(const QString &head, const QString &filter, int page);
+// The read of what `head` ("Expense?", "Sale?$expand=...&") lists under `filter` after its first `skip` rows, in an
+// order that does not move between reads.
+QString pageQuery(const QString &head, const QString &filter, int skip);
 
-// Every row `head` lists under `filter`, page by page; nothing, with what the read answered, when a page could not be
-// read (or the pages never ended).
+// Every row `head` lists under `filter`, read after read; nothing, with what the read answered, when a read failed (or
+// the rows never ended).
 template <class T> QCoro::Task<server_read::Rows<T>> everyRow(QString head, QString filter)
 {
     std::vector<T> all;
     for (int page = 0; page < kMostPages; ++page) {
-        auto reading = server_read::readRows<T>(pageQuery(head, filter, page));
+        auto reading = server_read::readRows<T>(pageQuery(head, filter, int(all.size())));
         server_read::Rows<T> read = co_await reading;
         if (!read.rows)
             co_return read;
-        const bool last = int(read.rows->size()) < kPageRows;
-        all.insert(all.end(), std::make_move_iterator(read.rows->begin()), std::make_move_iterator(read.rows->end()));
-        if (last)
+        if (read.rows->empty())
             co_return server_read::Rows<T> { std::move(all), QString() };
+        all.insert(all.end(), std::make_move_iterator(read.rows->begin()), std::make_move_iterator(read.rows->end()));
     }
     co_return server_read::Rows<T> { std::nullopt, server_read::unreadableReply() };
 }
