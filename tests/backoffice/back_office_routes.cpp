@@ -181,7 +181,8 @@ BackOffice::Reply BackOffice::entityRead(const Request &request, const QString &
 {
     odata::QueryOptions options = odata::parseQuery(odata::splitQuery(request.rawQuery));
     if (m_refusesDateTimeLiterals && odata::holdsDateTimeLiteral(options))
-        return Reply::message(QStringLiteral("The query specified in the URI is not valid: a date-time needs a zone."), 400);
+        return Reply::message(
+            QStringLiteral("The query specified in the URI is not valid: a date-time needs a zone."), 400);
     // Split before decoding, so that an encoded "/" in a code stays inside its segment.
     QStringList parts;
     if (path == request.path) {

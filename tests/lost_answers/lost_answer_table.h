@@ -237,7 +237,6 @@ protected:
             && (kind.startsWith(u"cash ") || kind == u"expense" || kind == u"numbered customer");
     }
 
-
     static bool saidKeptSaved(const FakeUi &ui, const unsettled::Post &post)
     {
         return saidExactly(ui,

@@ -15,8 +15,8 @@
 #include "core/controllers/expense_controllers/expense_controller.h"
 #include "core/writes/records/customer_check.h"
 #include "core/writes/unsettled_posts.h"
-#include "lost_answer_page.h"
 #include "fake_clock.h"
+#include "lost_answer_page.h"
 
 #include <QCoroTask>
 #include <QTest>

@@ -41,16 +41,16 @@ Typed oursOf(const QString &kind)
     if (kind == u"cash in")
         return { QStringLiteral("CashDrawerAmount"),
             [](const Json &m) { return has(m, "transaction_type_name", "Cash In") && has(m, "amount", 7.25); } };
-    return { QStringLiteral("Customer"), [](const Json &c) { return has(c, "customer_name_en", "Lost Answer Guest"); } };
+    return { QStringLiteral("Customer"),
+        [](const Json &c) { return has(c, "customer_name_en", "Lost Answer Guest"); } };
 }
 
 // `alike`: the other station's cashier typed what this station's typed (an expense names the station that made it).
 Typed theirsOf(const QString &kind, bool alike)
 {
     if (kind == u"expense")
-        return { QStringLiteral("Expense"), [alike](const Json &e) {
-                    return has(e, "amount", alike ? 6.75 : 9.5) && (!alike || ofOtherStation(e));
-                } };
+        return { QStringLiteral("Expense"),
+            [alike](const Json &e) { return has(e, "amount", alike ? 6.75 : 9.5) && (!alike || ofOtherStation(e)); } };
     if (kind == u"cash in")
         return { QStringLiteral("CashDrawerAmount"),
             [](const Json &m) { return has(m, "transaction_type_name", "Cash In") && has(m, "amount", 11.0); } };
@@ -301,10 +301,11 @@ private Q_SLOTS:
         FakeUi &ui = station->fakeUi();
         const int before = page->records();
         // The drawer's statement fails from the post on.
-        QObject::connect(&bo, &BackOffice::requestReceived, &bo, [&bo, page = page.get()](const BackOffice::Request &r) {
-            if (r.path.compare(page->savePath(), Qt::CaseInsensitive) == 0)
-                bo.setFault(QStringLiteral("GetData"), BackOffice::Fault::withStatus(503));
-        });
+        QObject::connect(
+            &bo, &BackOffice::requestReceived, &bo, [&bo, page = page.get()](const BackOffice::Request &r) {
+                if (r.path.compare(page->savePath(), Qt::CaseInsensitive) == 0)
+                    bo.setFault(QStringLiteral("GetData"), BackOffice::Fault::withStatus(503));
+            });
         ui.finishSnackbars();
         ui.snackbars.clear();
         API::setTimeout(600ms);

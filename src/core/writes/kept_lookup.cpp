@@ -11,7 +11,8 @@ std::optional<QString> daysAround(const QString &field, const std::optional<Date
         return std::nullopt;
     // A bare day compares the day alone, whatever zone the server keeps its times in.
     const DateTime local = made->toLocal();
-    return field + QStringLiteral(" ge ") + App::systemDateFormat(local.addDays(-1)) + QStringLiteral(" and ") + field + QStringLiteral(" le ") + App::systemDateFormat(local.addDays(1));
+    return field + QStringLiteral(" ge ") + App::systemDateFormat(local.addDays(-1)) + QStringLiteral(" and ") + field
+        + QStringLiteral(" le ") + App::systemDateFormat(local.addDays(1));
 }
 
 QString madeBy(const std::optional<QString> &createdBy, const std::optional<DateTime> &made)

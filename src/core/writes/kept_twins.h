@@ -80,9 +80,8 @@ server_read::Answer<Held> pick(const unsettled::Post &post, const std::vector<He
         if (std::optional<Sent> sent = rule.sentOf(other))
             posts.push_back(std::move(*sent));
     }
-    const auto instant = [&rule](const Held &held, const Sent &sent) {
-        return atInstant(rule.marksOf(held), rule.postedMarks(sent));
-    };
+    const auto instant
+        = [&rule](const Held &held, const Sent &sent) { return atInstant(rule.marksOf(held), rule.postedMarks(sent)); };
     // A record as its maker left it is that maker's post as typed: one that differs is another's.
     const auto may = [&rule](const Held &held, const Sent &sent) {
         if (!rule.madeAs(held, sent))
@@ -100,8 +99,8 @@ server_read::Answer<Held> pick(const unsettled::Post &post, const std::vector<He
 // The answer for `post`, a new record `createdBy` made at `made`, among every record `head` lists of its creator's on
 // the days around that moment (kept_lookup.h).
 template <class T>
-QCoro::Task<server_read::Answer<T>> findMadeBy(QString head, unsettled::Post post, std::optional<QString> createdBy,
-    std::optional<DateTime> made, Rule<T, T> rule)
+QCoro::Task<server_read::Answer<T>> findMadeBy(
+    QString head, unsettled::Post post, std::optional<QString> createdBy, std::optional<DateTime> made, Rule<T, T> rule)
 {
     auto reading = kept_lookup::everyRow<T>(std::move(head), kept_lookup::madeBy(createdBy, made));
     const server_read::Rows<T> read = co_await reading;

@@ -243,7 +243,8 @@ kept_twins::Marks marksOf(const SaleModel &bill)
 // (station, creator, moment, check-in) that holds it as `asTyped` says, wherever it stands now; none made so, it is
 // not there; another made alike in the same second is never taken for it without a word (kept_twins.h). Found, it is
 // read as a bill is opened, so that what follows sees it as any saved bill.
-QCoro::Task<BillAnswer> findNewBill(unsettled::Post post, std::function<bool(const SaleModel &, const SaleModel &)> asTyped)
+QCoro::Task<BillAnswer> findNewBill(
+    unsettled::Post post, std::function<bool(const SaleModel &, const SaleModel &)> asTyped)
 {
     const std::optional<KeptBill> posted = keptBill(post);
     const std::optional<QString> filter = posted ? ownBillsFilter(posted->bill) : std::nullopt;

@@ -425,8 +425,9 @@ void offerSetAside(const QString &title, const Post &post, const QString &what)
         if (isKept(post))
             App::warning(title, setAside(post));
     });
-    App::confirmDialogBox(translate(QStringLiteral("kept_post_cannot_tell_set_aside"), { { QStringLiteral("what"), what } }),
-        {}, title, QList<DialogAction> { keep, aside });
+    App::confirmDialogBox(
+        translate(QStringLiteral("kept_post_cannot_tell_set_aside"), { { QStringLiteral("what"), what } }), {}, title,
+        QList<DialogAction> { keep, aside });
 }
 
 } // namespace detail

@@ -408,7 +408,8 @@ void CashDrawerController::keptFound(const unsettled::Post &post)
     const std::optional<CashDrawerAmountModel> sent = unsettled::recordOf<CashDrawerAmountModel>(post.body);
     if (sent)
         historyService.addCashDrawerSaveHistory(*sent);
-    readAfterSaved(translate(cash_drawer::titleKey(sent ? sent->transaction_type_name.value_or(QString()) : QString())));
+    readAfterSaved(
+        translate(cash_drawer::titleKey(sent ? sent->transaction_type_name.value_or(QString()) : QString())));
 }
 
 QCoro::Task<void> CashDrawerController::readAfterSaved(QString title)
@@ -425,7 +426,8 @@ QCoro::Task<void> CashDrawerController::readAfterSaved(QString title)
     // Queued behind the save's success: the save stands, only the list is not read yet.
     if (!statement.read && ui_port::isInstalled())
         ui_port::get().showSnackbar(SnackbarKind::Error, title,
-            translate(QStringLiteral("cash_drawer_not_read_again"), { { QStringLiteral("reason"), statement.failure } }));
+            translate(
+                QStringLiteral("cash_drawer_not_read_again"), { { QStringLiteral("reason"), statement.failure } }));
 }
 
 QCoro::Task<bool> CashDrawerController::afterSaved(

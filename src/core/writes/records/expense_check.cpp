@@ -35,7 +35,8 @@ bool isMadeAs(const ExpenseModel &held, const ExpenseModel &sent)
 
 kept_twins::Marks marksOf(const ExpenseModel &e)
 {
-    return { e.created_date, e.created_by, e.last_modified_date, e.last_modified_by, e.is_deleted == true, e.station_id };
+    return { e.created_date, e.created_by, e.last_modified_date, e.last_modified_by, e.is_deleted == true,
+        e.station_id };
 }
 
 // A saved expense holds the post: a delete by its mark; an edit by the stamp it set, or by every field it changed
