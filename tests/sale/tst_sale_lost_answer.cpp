@@ -2,6 +2,7 @@
 // Whatever happened, after the cashier's presses the server holds the bill once and the page ends as after a
 // success.
 
+#include "core/writes/kept_bill_posts.h"
 #include "core/writes/save_check.h"
 #include "lost_answer_fixture.h"
 
@@ -335,7 +336,18 @@ private Q_SLOTS:
         QCOMPARE(asked != nullptr, !elsewhere);
         QCOMPARE(c->hasUnsettledSave(), !elsewhere);
         if (asked) {
-            for (const DialogAction &a : *asked->actions) {
+            const QList<DialogAction> actions = *asked->actions;
+            // Read back again as a page opens, it is listed as one that cannot be told, never as one the server could
+            // not be asked about; it stays kept.
+            ui().confirms.clear();
+            run(kept_bill_posts::settleAll());
+            const QString cannotTell = translate(QStringLiteral("kept_bill_cannot_tell"));
+            const QString stillUnknown = translate(QStringLiteral("kept_bill_still_unknown"));
+            QCOMPARE(ui().confirms.size(), 1);
+            QVERIFY(ui().confirms.front().message.contains(cannotTell.mid(cannotTell.indexOf(u'@') + 5)));
+            QVERIFY(!ui().confirms.front().message.contains(stillUnknown.mid(stillUnknown.indexOf(u'@') + 5)));
+            QVERIFY(c->hasUnsettledSave());
+            for (const DialogAction &a : actions) {
                 if (a.label == translate(QStringLiteral("set_aside")))
                     a.onPressed();
             }
