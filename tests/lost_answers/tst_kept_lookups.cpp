@@ -160,10 +160,11 @@ class TstKeptLookups : public LostAnswerTest
 private Q_SLOTS:
     // Two stations signed in as one user each key a record of the kind in the same second, the other station first,
     // each at a millisecond of its own. This station's post never reaches the server, or reaches it with its answer
-    // lost. The other's record is never taken for this one: never changed since its station made it, it holds what
-    // that station typed (or names that station), so this station's post is told not there and keyed again once;
-    // arrived, each is paired with its own. The other's record is left as its cashier typed it. At every precision a
-    // server keeps its times.
+    // lost. The other's record is never taken for this one, and is left as its cashier typed it. Where the record shows
+    // it was never changed since its station made it (an expense, a customer), it holds what that station typed (an
+    // expense names that station too): this station's post is told not there. A cash-in shows no such thing: whether
+    // this station's went through cannot be told, and it stays kept until the cashier sets it aside. Keyed again, it
+    // is saved once; arrived, each is paired with its own. At every precision a server keeps its times.
     void aTwinOfTheSameUserIsNeverTakenForTheKeptPost_data()
     {
         QTest::addColumn<QString>("kind");
@@ -217,15 +218,22 @@ private Q_SLOTS:
         // The twin stays as its cashier typed it.
         QVERIFY(untouched(bo, theirs, twin));
         QCOMPARE(rowsOf(bo, ours), arrived ? 1 : 0);
-        QVERIFY2(!askedCannotTell(ui), shownOn(ui));
+        const ConfirmRequest *asked = askedCannotTell(ui);
         if (arrived) {
+            QVERIFY2(!asked, shownOn(ui));
             QVERIFY2(endedAsSaved(*page, ui, bo, ours, alike), shownOn(ui));
             QVERIFY(unsettled::all(keptKindOf(kind)).empty());
             return;
         }
         QVERIFY2(!saidSaved(ui, "save_success") && !saidSaved(ui, "success"), shownOn(ui));
-        QVERIFY2(said(ui, "save_not_reached_server"), shownOn(ui));
-        QVERIFY(unsettled::all(keptKindOf(kind)).empty());
+        const bool toldApart = kind != u"cash in";
+        QCOMPARE(said(ui, "save_not_reached_server"), toldApart);
+        QCOMPARE(asked != nullptr, !toldApart);
+        QCOMPARE(unsettled::all(keptKindOf(kind)).empty(), toldApart);
+        if (asked) {
+            pressAction(*asked, "set_aside");
+            QVERIFY(unsettled::all(keptKindOf(kind)).empty());
+        }
 
         // Keyed again, it is saved once, and the twin is still as it was.
         API::setTimeout(20s);

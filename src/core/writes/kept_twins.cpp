@@ -20,11 +20,12 @@ bool atInstant(const Marks &held, const Marks &posted)
     return ms != 0 && post_match::sameInstant(held.made, posted.made);
 }
 
-bool unchanged(const Marks &held)
+bool leftAsMade(const std::optional<DateTime> &made, const std::optional<QString> &madeBy,
+    const std::optional<DateTime> &changed, const std::optional<QString> &changedBy, bool deleted)
 {
-    // Any save after the first stamps its moment (and its user): seconds after the record was made.
-    return !held.deleted && held.changed && held.changed->isValid() && named(held.madeBy)
-        && post_match::sameMoment(held.changed, held.made) && post_match::sameText(held.changedBy, held.madeBy);
+    // A save after the first stamps its moment and its user: seconds after the record was made.
+    return !deleted && changed && changed->isValid() && named(madeBy) && post_match::sameMoment(changed, made)
+        && post_match::sameText(changedBy, madeBy);
 }
 
 bool otherStation(const Marks &held, const Marks &posted)

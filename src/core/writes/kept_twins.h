@@ -29,24 +29,24 @@
 
 namespace kept_twins {
 
-// What a record, or a post, shows of how it was made and last changed.
+// What a record, or a post, shows of how it was made.
 struct Marks
 {
     std::optional<DateTime> made;
-    std::optional<QString> madeBy;
-    // When and by whom it was last changed; no moment: the kind does not tell, and it is never taken as unchanged.
-    std::optional<DateTime> changed;
-    std::optional<QString> changedBy;
-    bool deleted = false;
+    // Never changed since it was made, as far as the record tells (each kind tells it its own way; where it cannot,
+    // never): then it holds what its maker posted.
+    bool unchanged = false;
     // The station that made it; none where the kind has none.
     std::optional<QString> station;
 };
 
+// Last changed at the moment it was made, by its maker, and not deleted: for a kind every save of which stamps when and
+// by whom.
+bool leftAsMade(const std::optional<DateTime> &made, const std::optional<QString> &madeBy,
+    const std::optional<DateTime> &changed, const std::optional<QString> &changedBy, bool deleted);
 // The post was made at a moment with a millisecond of its own, and `held` was made at that very millisecond: a server
 // that keeps whole seconds (or none of it) never shows that.
 bool atInstant(const Marks &held, const Marks &posted);
-// Nothing changed since it was made: last changed as it was made, by its maker, and not deleted.
-bool unchanged(const Marks &held);
 // Both name a station, and not the same one.
 bool otherStation(const Marks &held, const Marks &posted);
 
@@ -87,7 +87,7 @@ server_read::Answer<Held> pick(const unsettled::Post &post, const std::vector<He
         if (!rule.madeAs(held, sent))
             return false;
         const Marks marks = rule.marksOf(held);
-        return !unchanged(marks) || (rule.asTyped(held, sent) && !otherStation(marks, rule.postedMarks(sent)));
+        return !marks.unchanged || (rule.asTyped(held, sent) && !otherStation(marks, rule.postedMarks(sent)));
     };
     const std::vector<int> pairs = post_match::pairUp(posts, read, may, instant, rule.asTyped);
     if (pairs.front() < 0)

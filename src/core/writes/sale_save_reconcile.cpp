@@ -236,7 +236,7 @@ std::optional<KeptBill> keptBill(const unsettled::Post &post)
 // The server stamps a bill at every save: what it holds never tells whether it was changed since it was made.
 kept_twins::Marks marksOf(const SaleModel &bill)
 {
-    return { bill.created_date, bill.created_by, std::nullopt, std::nullopt, bill.is_deleted == true, bill.station_id };
+    return { bill.created_date, false, bill.station_id };
 }
 
 // A new bill kept among the bills its creator made on its station around that day: the one made with its identity

@@ -241,11 +241,6 @@ CashDrawerAmountModel CashDrawerController::saveBody(const CashDrawerAmountInfoM
     body.is_deleted = false;
     body.status = true;
     body.last_modified_by = std::nullopt;
-    // A new movement is last changed as it was made: a save of it since, from any station, stamps its own moment.
-    if (uuid::isEmpty(record.id.value_or(QString()))) {
-        body.last_modified_date = record.created_date;
-        body.last_modified_by = record.created_by;
-    }
     body.deleted_by = std::nullopt;
     body.deleted_date = std::nullopt;
     body.base_currency_format = std::nullopt;

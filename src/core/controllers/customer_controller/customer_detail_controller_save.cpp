@@ -136,11 +136,7 @@ QCoro::Task<void> CustomerDetailController::_onSaveCustomerPressed(CustomerCallb
             c.date_of_birth = now;
             c.last_modified_date = now;
             c.created_by = App::authUserName;
-            c.last_modified_by = App::authUserName;
             c.total_receivable = 0.0;
-        } else if (!uuid::isEmpty(*c.id)) {
-            // A change is stamped, so that a record changed since it was made never reads as left as made.
-            c.last_modified_date = now;
         }
         c.last_update_business_branch_id = App::businessBranch.id;
         if (c.customer_code.value_or(QString()).isEmpty())

@@ -198,10 +198,10 @@ QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post 
     rule.asTyped = [](const CustomerModel &held, const CustomerModel &posted) {
         return isNumbered(posted) ? sameEdits(held, posted) : sameText(held.customer_code, posted.customer_code);
     };
-    // A customer names no station.
+    // An edit of a customer names its editor (a new one names none), and a customer names no station.
     rule.marksOf = [](const CustomerModel &c) {
-        return kept_twins::Marks { c.created_date, c.created_by, c.last_modified_date, c.last_modified_by,
-            c.is_deleted == true, std::nullopt };
+        return kept_twins::Marks { c.created_date,
+            c.is_deleted != true && post_match::trimmed(c.last_modified_by).isEmpty(), std::nullopt };
     };
     rule.postedMarks = rule.marksOf;
     // Among the customers this station's user made on the days around the moment it was made; one deleted since was

@@ -251,11 +251,11 @@ bool listedBefore(const std::vector<QString> &before, const QString &id)
     return std::any_of(before.begin(), before.end(), [&id](const QString &known) { return sameId(known, id); });
 }
 
-// A movement names its drawer, which stations share, and no station.
+// Every save of a movement stamps its own moment and names nobody, the first as well: nothing tells one changed since
+// it was made. It names its drawer, which stations share, and no station.
 kept_twins::Marks marksOf(const CashDrawerAmountModel &m)
 {
-    const bool deleted = m.is_deleted == true || (m.deleted_date && m.deleted_date->isValid());
-    return { m.created_date, m.created_by, m.last_modified_date, m.last_modified_by, deleted, std::nullopt };
+    return { m.created_date, false, std::nullopt };
 }
 
 } // namespace

@@ -33,9 +33,12 @@ bool isMadeAs(const ExpenseModel &held, const ExpenseModel &sent)
     return !isNew(held) && record_fields::isMadeAs(held, sent, fields());
 }
 
+// Every save of an expense stamps when and by whom; a new one is stamped as it was made.
 kept_twins::Marks marksOf(const ExpenseModel &e)
 {
-    return { e.created_date, e.created_by, e.last_modified_date, e.last_modified_by, e.is_deleted == true,
+    return { e.created_date,
+        kept_twins::leftAsMade(
+            e.created_date, e.created_by, e.last_modified_date, e.last_modified_by, e.is_deleted == true),
         e.station_id };
 }
 
