@@ -7,8 +7,8 @@
 //
 //   - one made at the very instant of the post, to the millisecond, on a server that keeps milliseconds, is the post's
 //     own save, whatever another station changed on it since (the write's carry then weighs what was typed);
-//   - one never changed since it was made holds what its maker posted: differing from the post in what was typed, or
-//     made on another station, it is another post's, never this one's;
+//   - one never changed since it was made (where the kind's record tells that) holds what its maker posted:
+//     differing from the post in what was typed, or made on another station, it is another post's, never this one's;
 //   - one changed since that holds the post as typed is the post's;
 //   - one changed since that differs from it in what was typed may be its save changed since or another's record:
 //     that cannot be told, and the post is never taken for saved without a word (it stays kept, the cashier is told).
