@@ -209,6 +209,12 @@ public:
     TimePrecision timePrecision() const { return m_timePrecision; }
     // Stores every text of a saved record without the blanks around it, as a real server may.
     void setTrimsText(bool on) { m_trimsText = on; }
+    // Answers 400 to a read whose $filter compares with a date-time literal, as a server does that wants a zone on
+    // one (and none reads it in the station's zone for sure); a bare day it reads as every server does.
+    void setRefusesDateTimeLiterals(bool on) { m_refusesDateTimeLiterals = on; }
+    // Gives a list read at most `n` rows, whatever its $top asks, as a server with a page size of its own does; the
+    // rest is read with $skip. 0: as many as asked.
+    void setMostRowsARead(int n) { m_mostRowsARead = n; }
     // Adds n generated customers ("Guest 0001", code "GEN-0001", ...), each in the customer group of
     // that id, or spread over the configured groups when the id is 0. Gives the number of customers held.
     int generateCustomers(int n, int groupId = 0);
@@ -290,6 +296,8 @@ private:
     bool m_keepsOwnPrecision = false;
     TimePrecision m_timePrecision = TimePrecision::SqlDatetime;
     bool m_trimsText = false;
+    bool m_refusesDateTimeLiterals = false;
+    int m_mostRowsARead = 0;
     QList<Request> m_lateCommits;
     QDateTime m_lastSaleStamp;
     std::map<QByteArray, Reply> m_frozenReplies;

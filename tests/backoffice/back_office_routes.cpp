@@ -6,6 +6,7 @@
 #include "std_text.h"
 
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -178,7 +179,10 @@ BackOffice::Reply BackOffice::builtIn(const Request &request)
 
 BackOffice::Reply BackOffice::entityRead(const Request &request, const QString &path)
 {
-    const odata::QueryOptions options = odata::parseQuery(odata::splitQuery(request.rawQuery));
+    odata::QueryOptions options = odata::parseQuery(odata::splitQuery(request.rawQuery));
+    if (m_refusesDateTimeLiterals && odata::holdsDateTimeLiteral(options))
+        return Reply::message(
+            QStringLiteral("The query specified in the URI is not valid: a date-time needs a zone."), 400);
     // Split before decoding, so that an encoded "/" in a code stays inside its segment.
     QStringList parts;
     if (path == request.path) {
@@ -210,6 +214,8 @@ BackOffice::Reply BackOffice::entityRead(const Request &request, const QString &
             const auto row = m_store.single(path, options.customValue(QStringLiteral("key")), options);
             return row ? Reply::json(*row) : Reply::message(QStringLiteral("not_found"), 404);
         }
+        if (m_mostRowsARead > 0)
+            options.top = std::min(options.top.value_or(m_mostRowsARead), m_mostRowsARead);
         return Reply::json(m_store.query(path, options));
     }
     return Reply::message(QStringLiteral("not_found"), 404);

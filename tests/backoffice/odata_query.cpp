@@ -574,6 +574,21 @@ Value evaluate(const Node &n, const Json &row, const PathResolver &resolve)
 
 } // namespace
 
+bool holdsDateTimeLiteral(const QueryOptions &options)
+{
+    if (options.filter) {
+        for (const Token &t : tokenize(*options.filter)) {
+            if (t.kind == TokKind::DateTime)
+                return true;
+        }
+    }
+    for (const ExpandItem &item : options.expand) {
+        if (holdsDateTimeLiteral(item.options))
+            return true;
+    }
+    return false;
+}
+
 Filter Filter::parse(const QString &text)
 {
     Filter f;

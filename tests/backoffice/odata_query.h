@@ -83,6 +83,10 @@ struct OrderKey
 
 std::vector<OrderKey> parseOrderBy(const QString &text);
 
+// Whether a $filter of the options, or of an $expand item in them, compares with a date-time literal
+// ("2026-01-15T09:30:00"); a bare day ("2026-01-15") is none. Throws QueryError on a filter it cannot read.
+bool holdsDateTimeLiteral(const QueryOptions &options);
+
 // Total order for $orderby: null first, then booleans, numbers, texts.
 int compareForOrder(const Json &a, const Json &b);
 

@@ -154,6 +154,10 @@ QList<QString> allKeys()
         "correction_not_saved_unreadable", "refund_cannot_tell_set_aside", "keep_checking", "set_aside",
         // a period started on two stations at once, and a close over saves of its period not yet known
         "working_day_open_on_drawer_taken", "working_day_started_elsewhere_gave_way", "cashier_shift_started_elsewhere_gave_way", "kept_posts_of_period_unknown", "close_anyway", "wait_for_kept_posts",
+        // a kept save that cannot be told from a record made alike by the same user
+        "kept_post_cannot_tell_set_aside",
+        // a save that went through, its drawer's list not read again after it
+        "cash_drawer_not_read_again",
         // a table checked in on another station just before this one
         "table_was_checked_in_on_other_device",
         // a bill refused because another station changed it, or closed the day or shift, since it was read
@@ -161,7 +165,7 @@ QList<QString> allKeys()
         "this_order_was_modified_new_lines_kept", "working_day_was_closed_bill_not_saved",
         "this_order_was_modified_read_again",
         // bill posts kept unsettled, told when a page opens; a split stopped by a bill changed elsewhere
-        "kept_bill_new_at_counter", "kept_bill_new_on_table", "kept_bill_not_there", "kept_bill_number",
+        "kept_bill_cannot_tell", "kept_bill_new_at_counter", "kept_bill_new_on_table", "kept_bill_not_there", "kept_bill_number",
         "kept_bill_saved", "kept_bill_still_unknown", "kept_bills_checked", "split_stopped_read_again",
         // a road of several posts that did not finish: the bills put back, and what is left on no bill
         "road_finished", "road_not_finished", "road_not_put_back", "road_on_no_bill", "road_on_two_bills",
@@ -469,6 +473,8 @@ QList<QPair<QString, QString>> explicitTexts()
         {"kept_posts_of_period_unknown", "These saves of this period may have gone through, but the server could not be asked:\n@what\nThe count may not hold them. Close anyway, or wait and close again once they are checked?"},
         {"close_anyway", "Close anyway"},
         {"wait_for_kept_posts", "Wait"},
+        {"kept_post_cannot_tell_set_aside", "It cannot be told whether this save went through: @what. The server holds a record made at the same moment by the same user that differs from what was typed here: it may be this save changed since, or another one. Look at the list before keying it again. Set it aside to stop checking it, or keep checking it at the next save or opening."},
+        {"cash_drawer_not_read_again", "The drawer could not be read again (@reason), so its list may not show this yet. What was saved stays saved: do not key it again."},
         {"keep_checking", "Keep Checking"},
         {"set_aside", "Set Aside"},
         {"coupon_voucher_was_changed", "This voucher was changed on another station since it was opened. It has been read again with the top-ups typed here; check it and save again."},
@@ -483,6 +489,7 @@ QList<QPair<QString, QString>> explicitTexts()
         // bill posts kept unsettled, told when a page opens; a split stopped by a bill changed elsewhere
         {"kept_bill_new_at_counter", "A new bill at the counter"},
         {"kept_bill_new_on_table", "A new bill on table @table"},
+        {"kept_bill_cannot_tell", "@bill may have gone through: the server holds another bill made at the same moment by the same user that differs from it, so it cannot be told whether this one went through. Check the bills before keying it again."},
         {"kept_bill_not_there", "@bill did not reach the server: key it again."},
         {"kept_bill_number", "Bill #@number"},
         {"kept_bill_saved", "@bill went through: @amount, saved at @time."},

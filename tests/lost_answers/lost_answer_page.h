@@ -89,6 +89,28 @@ inline bool saidKeptNotThere(const FakeUi &ui)
     return false;
 }
 
+// The confirmation that tells the cashier whether a kept save went through cannot be told (a record made alike that
+// differs from what was typed), with its actions: keep checking, set aside. Nothing when none was asked.
+inline const ConfirmRequest *askedCannotTell(const FakeUi &ui)
+{
+    const QString text = translate(QStringLiteral("kept_post_cannot_tell_set_aside"));
+    const QString head = text.left(text.indexOf(u'@'));
+    for (const ConfirmRequest &c : ui.confirms) {
+        if (c.message.startsWith(head) && c.actions && c.actions->size() == 2)
+            return &c;
+    }
+    return nullptr;
+}
+
+// Presses the action labelled `key` of a confirmation.
+inline void pressAction(const ConfirmRequest &asked, const char *key)
+{
+    for (const DialogAction &a : *asked.actions) {
+        if (a.label == translate(QString::fromLatin1(key)))
+            a.onPressed();
+    }
+}
+
 // The end of a check whose read failed (the back office answers 503): what that read answered and what is kept,
 // never that the server could not be reached.
 inline bool saidCouldNotRead(const FakeUi &ui, const QString &what = QString())
@@ -97,13 +119,22 @@ inline bool saidCouldNotRead(const FakeUi &ui, const QString &what = QString())
 }
 
 // A station of the test back office that keeps times and money as a real server does (to 1/300 s, to the cent),
-// its clock at a moment with microseconds, which such a server does not keep.
+// its clock at a moment with microseconds, which such a server does not keep. No server says in which zone it reads
+// a date-time literal, and one that wants a zone on it refuses it: this one refuses it, so no read here depends on it.
 inline std::unique_ptr<Station> realServerStation()
 {
     auto station = std::make_unique<Station>();
     station->clock.set(DateTime::local(2026, 1, 15, 9, 30, 0, 123, 457));
     station->bo->setKeepsOwnPrecision(true);
+    station->bo->setRefusesDateTimeLiterals(true);
     return station;
+}
+
+// Whether a server keeping times at `precision` keeps the millisecond of realServerStation's clock (.123): to the
+// millisecond it does, and to 1/300 s as well (37/300 s, written .123); to the whole second it does not.
+inline bool keepsItsMillisecond(BackOffice::TimePrecision precision)
+{
+    return precision != BackOffice::TimePrecision::WholeSeconds;
 }
 
 // One page that creates a record: how it is opened and filled in, its save press, how many of its records

@@ -64,7 +64,10 @@ protected:
             row(kind, "queued", "not taken, answered with a JSON message");
         }
         // A new record is found by what this station set on it as it made it, never by its amount or note: another
-        // station's correction before the check does not make it look absent.
+        // station's correction before the check does not make it look absent. Where the record then differs from what
+        // was typed here and the server did not keep the millisecond it was made at, it may as well be another made
+        // alike (a login shared by stations): that cannot be told, and it is never taken for saved without a word
+        // (madeAlikeCannotBeTold).
         for (const char *kind : { "cash in", "cash out", "cash deposit", "expense", "top-up" }) {
             row(kind, "late", "committed, answer lost, its amount changed elsewhere", "amount");
             row(kind, "committed-late", "committed after the check's first read, its amount changed elsewhere",
@@ -189,6 +192,16 @@ protected:
             endsOnceAfterRestart(*page, server, kept.front(), before);
             return;
         }
+        if (committed && madeAlikeCannotBeTold(kind, meanwhile, precision)) {
+            // Kept, and the cashier asked to look before keying it again; nothing posted a second time.
+            QCOMPARE(page->records(), before + 1);
+            QCOMPARE(page->made(), madeOnce);
+            QVERIFY2(askedCannotTell(ui), shownOn(ui));
+            QVERIFY2(!saidKeptNotThere(ui) && !said(ui, "save_not_reached_server"), shownOn(ui));
+            QVERIFY(!page->endedAsSaved());
+            QVERIFY(!keptPosts().empty());
+            return;
+        }
         if (committed) {
             QCOMPARE(page->records(), before + 1);
             QCOMPARE(page->made(), madeOnce);
@@ -210,6 +223,18 @@ protected:
         QCOMPARE(page->records(), before + 1);
         QCOMPARE(page->made(), madeOnce);
         QVERIFY2(page->endedAsSaved(), shownOn(ui));
+    }
+
+    // A new record changed on another station before the check, of a kind whose records its user may make alike on
+    // two stations in one second (its form's key is not kept on the record): the record read back differs from what
+    // was typed here, and a server that did not keep the millisecond it was made at cannot tell it from another made
+    // in that second. A customer with a code typed for it is known by that code.
+    static bool madeAlikeCannotBeTold(
+        const QString &kind, const QString &meanwhile, BackOffice::TimePrecision precision)
+    {
+        const bool changed = meanwhile == u"amount" || meanwhile == u"note";
+        return changed && !keepsItsMillisecond(precision)
+            && (kind.startsWith(u"cash ") || kind == u"expense" || kind == u"numbered customer");
     }
 
     static bool saidKeptSaved(const FakeUi &ui, const unsettled::Post &post)

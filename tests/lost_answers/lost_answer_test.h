@@ -13,6 +13,9 @@
 #include <chrono>
 #include <memory>
 
+// The precision a test back office keeps times at is a column of the tables.
+Q_DECLARE_METATYPE(BackOffice::TimePrecision)
+
 namespace lost_answer_pages {
 
 class LostAnswerTest : public QObject

@@ -15,6 +15,7 @@
 #include "core/controllers/expense_controllers/expense_controller.h"
 #include "core/writes/records/customer_check.h"
 #include "core/writes/unsettled_posts.h"
+#include "fake_clock.h"
 #include "lost_answer_page.h"
 
 #include <QCoroTask>
@@ -68,6 +69,13 @@ inline void asOtherStation(const std::function<void()> &work)
         unsettled::keep(post);
 }
 
+// The other station's cashier comes to a record a while after it was made: what that station saves is stamped then.
+inline void aWhileLater()
+{
+    if (auto *fake = dynamic_cast<FakeClock *>(&clock_source::current()))
+        fake->advance(std::chrono::seconds(20));
+}
+
 // Runs `act` on the row `id` of the other station's own page `P`, once its list is read: what `act` answers, false
 // when the page does not list the row.
 template <class P, class Row>
@@ -75,6 +83,7 @@ bool onOtherStationsRow(const QString &id, const std::function<std::vector<Row>(
     const std::function<bool(P &, const Row &)> &act)
 {
     bool done = false;
+    aWhileLater();
     asOtherStation([&] {
         P page;
         page.onInit();
@@ -184,6 +193,7 @@ inline bool editTopUpElsewhere(const QString &code, const QString &voucherId,
 inline bool onOtherStationsCustomer(const QString &id, const std::function<bool(CustomerDetailController &)> &act)
 {
     bool done = false;
+    aWhileLater();
     asOtherStation([&] {
         QVariantMap args;
         args.insert(customer_routes::argCustomerId, id);

@@ -10,6 +10,7 @@
 #include "server_like.h"
 
 #include <memory>
+#include <utility>
 
 using namespace lost_answer_pages;
 using namespace std::chrono_literals;
@@ -19,26 +20,40 @@ class TstKeptRecordsElsewhere : public LostAnswerTest
     Q_OBJECT
 private Q_SLOTS:
     // A new record whose post was kept (committed, answer lost, the check unable to read) is edited or deleted on
-    // another station sharing the drawer. The next try finds the earlier save, tells it, and posts nothing again.
+    // another station sharing the drawer. The next try posts nothing again. Deleted, or on a server that kept the
+    // millisecond it was made at, it finds the earlier save and tells it. Edited on a server of whole seconds, the
+    // record differs from what was typed here and may as well be another made alike by the same user in that second:
+    // the cashier is told that cannot be told, and it stays kept until set aside.
     void aKeptRecordChangedElsewhereIsFound_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("elsewhere"); // "note": its note edited there; "deleted"
-        QTest::newRow("expense, its note edited on another station") << "expense"
-                                                                     << "note";
-        QTest::newRow("expense, its amount edited on another station") << "expense"
-                                                                       << "amount";
-        QTest::newRow("cash in, its note edited on another station") << "cash in"
-                                                                     << "note";
-        QTest::newRow("cash in, deleted on another station") << "cash in"
-                                                             << "deleted";
-        QTest::newRow("cash out, deleted on another station") << "cash out"
-                                                              << "deleted";
+        QTest::addColumn<QString>("elsewhere"); // "note", "amount": edited there; "deleted"
+        QTest::addColumn<BackOffice::TimePrecision>("precision");
+        const struct
+        {
+            const char *name;
+            const char *kind;
+            const char *elsewhere;
+        } rows[] = {
+            { "expense, its note edited on another station", "expense", "note" },
+            { "expense, its amount edited on another station", "expense", "amount" },
+            { "cash in, its note edited on another station", "cash in", "note" },
+            { "cash in, deleted on another station", "cash in", "deleted" },
+            { "cash out, deleted on another station", "cash out", "deleted" },
+        };
+        for (const auto &[name, precision] : { std::pair { "1/300 s", BackOffice::TimePrecision::SqlDatetime },
+                 std::pair { "whole seconds", BackOffice::TimePrecision::WholeSeconds } }) {
+            for (const auto &r : rows)
+                QTest::addRow("%s, %s", name, r.name)
+                    << QString::fromLatin1(r.kind) << QString::fromLatin1(r.elsewhere) << precision;
+        }
     }
     void aKeptRecordChangedElsewhereIsFound()
     {
         QFETCH(QString, kind);
         QFETCH(QString, elsewhere);
+        QFETCH(BackOffice::TimePrecision, precision);
+        station->bo->setTimePrecision(precision);
         std::unique_ptr<Page> page = opened(pageFor(kind, *station));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
@@ -53,9 +68,21 @@ private Q_SLOTS:
         page->tryAgain();
         QVERIFY(station->settle());
         QVERIFY2(!saidKeptNotThere(ui) && !said(ui, "save_not_reached_server"), shownOn(ui));
-        QVERIFY2(said(ui, "save_success") || said(ui, "success") || saidSaved(ui, "kept_post_saved"), shownOn(ui));
         // Made once, whatever the other station did with it since.
         QCOMPARE(page->madeEver(), before + 1);
+        if (elsewhere != u"deleted" && !keepsItsMillisecond(precision)) {
+            const ConfirmRequest *asked = askedCannotTell(ui);
+            QVERIFY2(asked, shownOn(ui));
+            QVERIFY(!saidSaved(ui, "save_success") && !saidSaved(ui, "success"));
+            QVERIFY(!unsettled::all(page->keptKind()).empty());
+            pressAction(*asked, "set_aside");
+            QVERIFY(station->settle());
+            QVERIFY(unsettled::all(page->keptKind()).empty());
+            QCOMPARE(page->madeEver(), before + 1);
+            return;
+        }
+        QVERIFY2(!askedCannotTell(ui), shownOn(ui));
+        QVERIFY2(said(ui, "save_success") || said(ui, "success") || saidSaved(ui, "kept_post_saved"), shownOn(ui));
         QVERIFY(unsettled::all(page->keptKind()).empty());
     }
 
@@ -92,20 +119,29 @@ private Q_SLOTS:
     // What the cashier corrected on the form of a kept post is carried onto the record found, field by field, and its
     // next press posts it as an edit compared with the record as this station posted it: a field another station
     // changed since refuses that press as a change on another device, as any fresh read does, and the other station's
-    // change stays.
+    // change stays. On a server of whole seconds a record another station changed since differs from what was typed
+    // here and is not taken for it without a word: whether the save went through cannot be told, nothing is posted,
+    // and the other station's change stays.
     void aCorrectionNeverWritesOverAChangeElsewhere_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("changedElsewhere");
-        for (const char *kind : { "expense", "cash in" }) {
-            QTest::addRow("%s, its note changed on another station", kind) << QString::fromLatin1(kind) << true;
-            QTest::addRow("%s, nobody else", kind) << QString::fromLatin1(kind) << false;
+        QTest::addColumn<BackOffice::TimePrecision>("precision");
+        for (const auto &[name, precision] : { std::pair { "1/300 s", BackOffice::TimePrecision::SqlDatetime },
+                 std::pair { "whole seconds", BackOffice::TimePrecision::WholeSeconds } }) {
+            for (const char *kind : { "expense", "cash in" }) {
+                QTest::addRow("%s, %s, its note changed on another station", name, kind)
+                    << QString::fromLatin1(kind) << true << precision;
+                QTest::addRow("%s, %s, nobody else", name, kind) << QString::fromLatin1(kind) << false << precision;
+            }
         }
     }
     void aCorrectionNeverWritesOverAChangeElsewhere()
     {
         QFETCH(QString, kind);
         QFETCH(bool, changedElsewhere);
+        QFETCH(BackOffice::TimePrecision, precision);
+        station->bo->setTimePrecision(precision);
         std::unique_ptr<Page> page = opened(pageFor(kind, *station));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
@@ -118,16 +154,25 @@ private Q_SLOTS:
         const QString noteThere = page->noteHeld();
 
         int posted = -1;
-        correctAndTryTwice(*page, posted);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(posted, changedElsewhere ? 0 : 1);
-        if (changedElsewhere) {
-            QVERIFY2(said(ui, "record_was_modified_on_other_devices"), shownOn(ui));
-            QCOMPARE(page->records(), 0); // the correction is not on the server
+        if (changedElsewhere && !keepsItsMillisecond(precision)) {
+            const qsizetype saves = bo.requestsTo(page->savePath()).size();
+            QVERIFY(page->correct());
+            ui.finishSnackbars();
+            ui.snackbars.clear();
+            page->tryAgain();
+            QVERIFY(station->settle());
+            QVERIFY2(askedCannotTell(ui), shownOn(ui));
+            posted = int(bo.requestsTo(page->savePath()).size() - saves);
         } else {
-            QCOMPARE(page->records(), 1);
+            correctAndTryTwice(*page, posted);
+            if (QTest::currentTestFailed())
+                return;
+            if (changedElsewhere)
+                QVERIFY2(said(ui, "record_was_modified_on_other_devices"), shownOn(ui));
         }
+        QCOMPARE(posted, changedElsewhere ? 0 : 1);
+        // The correction is on the server only where nobody else changed the record.
+        QCOMPARE(page->records(), changedElsewhere ? 0 : 1);
         // What the other station wrote, or what was there, is what the server holds.
         QCOMPARE(page->noteHeld(), noteThere);
         QCOMPARE(page->made(), made);

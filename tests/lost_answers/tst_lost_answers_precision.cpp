@@ -7,8 +7,6 @@
 
 using namespace lost_answer_pages;
 
-Q_DECLARE_METATYPE(BackOffice::TimePrecision)
-
 class TstLostAnswersPrecision : public LostAnswerTable
 {
     Q_OBJECT
@@ -18,6 +16,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("loss");
         QTest::addColumn<BackOffice::TimePrecision>("precision");
+        QTest::addColumn<QString>("meanwhile");
         const struct
         {
             const char *name;
@@ -32,10 +31,21 @@ private Q_SLOTS:
                 { "working day", "cashier shift", "counted cash", "cash in", "cash out", "cash deposit", "expense",
                     "customer by code", "numbered customer", "note", "open item name", "top-up", "refund" }) {
                 QTest::addRow("%s, %s, answered", p.name, kind)
-                    << QString::fromLatin1(kind) << QStringLiteral("answered") << p.precision;
+                    << QString::fromLatin1(kind) << QStringLiteral("answered") << p.precision << QString();
                 QTest::addRow("%s, %s, committed, answer lost", p.name, kind)
-                    << QString::fromLatin1(kind) << QStringLiteral("late") << p.precision;
+                    << QString::fromLatin1(kind) << QStringLiteral("late") << p.precision << QString();
             }
+            // Changed on another station before the check: the record the server holds is found by the millisecond
+            // it was made at where the server keeps it; where it does not, whether it is this post's cannot be told.
+            if (p.precision == BackOffice::TimePrecision::SqlDatetime)
+                continue; // in the table of every kind
+            QTest::addRow("%s, cash in, committed, answer lost, its amount changed elsewhere", p.name)
+                << QStringLiteral("cash in") << QStringLiteral("late") << p.precision << QStringLiteral("amount");
+            QTest::addRow("%s, expense, committed, answer lost, its amount changed elsewhere", p.name)
+                << QStringLiteral("expense") << QStringLiteral("late") << p.precision << QStringLiteral("amount");
+            QTest::addRow("%s, numbered customer, committed, answer lost, its name changed elsewhere", p.name)
+                << QStringLiteral("numbered customer") << QStringLiteral("late") << p.precision
+                << QStringLiteral("note");
         }
     }
     void aSaveIsFoundAtTheServersPrecision()
@@ -43,7 +53,8 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, loss);
         QFETCH(BackOffice::TimePrecision, precision);
-        neverDoubles(kind, loss, QString(), precision);
+        QFETCH(QString, meanwhile);
+        neverDoubles(kind, loss, meanwhile, precision);
     }
 };
 

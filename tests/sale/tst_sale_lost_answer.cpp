@@ -2,10 +2,15 @@
 // Whatever happened, after the cashier's presses the server holds the bill once and the page ends as after a
 // success.
 
+#include "core/writes/kept_bill_posts.h"
 #include "core/writes/save_check.h"
 #include "lost_answer_fixture.h"
 
+#include <utility>
+
 using namespace lost_answer;
+
+Q_DECLARE_METATYPE(BackOffice::TimePrecision)
 
 class TstSaleLostAnswer : public QObject, public LostAnswerStation
 {
@@ -251,6 +256,109 @@ private Q_SLOTS:
         for (const Json &l : stored["sale_products"])
             total += l["quantity"].get<double>();
         QCOMPARE(total, 4.0);
+    }
+
+    // The same user submits another new bill within the same second, at a millisecond of its own, on this station or
+    // on another (a shared login); then this station's new bill is submitted and its post never reaches the server,
+    // or reaches it with its answer lost. The other bill is never taken for it: left as it was, while this one is told
+    // not there (another station's bill is no bill of this station) or that whether it went through cannot be told,
+    // kept until the cashier sets it aside; pressed again, it is saved once. Arrived, each is paired with its own.
+    void aNewBillIsNeverTakenForItsUsersOtherBill_data()
+    {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::addColumn<bool>("arrived");
+        QTest::addColumn<BackOffice::TimePrecision>("precision");
+        for (const auto &[name, precision] : { std::pair { "1/300 s", BackOffice::TimePrecision::SqlDatetime },
+                 std::pair { "whole seconds", BackOffice::TimePrecision::WholeSeconds } }) {
+            for (const bool elsewhere : { false, true }) {
+                const char *where = elsewhere ? "on another station" : "on this station";
+                QTest::addRow("%s, other bill %s, ours never arrived", name, where) << elsewhere << false << precision;
+                QTest::addRow("%s, other bill %s, ours arrived, answer lost", name, where)
+                    << elsewhere << true << precision;
+            }
+        }
+    }
+    void aNewBillIsNeverTakenForItsUsersOtherBill()
+    {
+        QFETCH(bool, elsewhere);
+        QFETCH(bool, arrived);
+        QFETCH(BackOffice::TimePrecision, precision);
+        bo().setTimePrecision(precision);
+        station->clock.set(DateTime::local(2024, 6, 1, 10, 17, 42, 200));
+        noteBillsBefore();
+        const StationModel mine = App::currentStation;
+        if (elsewhere)
+            App::currentStation.id = QStringLiteral("5a7a7102-0000-4000-8000-0000000000b2");
+        SaleController *other = newBillOn(QStringLiteral("T3"));
+        addQueuedLine(other, 102);
+        run(other->onSubmitPressed(false));
+        settle();
+        QCOMPARE(newBills().size(), 1);
+        const Json made = newBills().front();
+        // Its save ended as a success: told, and its kitchen ticket out.
+        QVERIFY(waitUntil(
+            [this] { return showed(SnackbarKind::Success, translate(QStringLiteral("sale_was_submited"))); }));
+        QVERIFY(waitUntil([&] { return printRequests(QStringLiteral("print_to_kitchen"), str(made["id"])) == 1; }));
+        settle();
+        // Its screen, gone on to a next bill of its own, goes with its station.
+        Registry::instance().remove<SaleController>();
+        App::currentStation = mine;
+        const Json twin = station->storedBill(str(made["id"]));
+        ui().finishSnackbars();
+        ui().snackbars.clear();
+        ui().confirms.clear();
+
+        station->clock.set(DateTime::local(2024, 6, 1, 10, 17, 42, 700));
+        noteBillsBefore();
+        const Road road = submitNewBill(false);
+        arm(road, arrived ? Loss::Kept : Loss::Dropped);
+        road.press();
+        disarm();
+        settle();
+        ui().finishSnackbars();
+        QCOMPARE(aimedPosts, 1);
+        QVERIFY(station->storedBill(str(twin["id"])) == twin);
+        const QString kept = translate(QStringLiteral("kept_post_cannot_tell_set_aside"));
+        const ConfirmRequest *asked = nullptr;
+        for (const ConfirmRequest &r : ui().confirms) {
+            if (r.actions && r.message.startsWith(kept.left(kept.indexOf(u'@'))))
+                asked = &r;
+        }
+        if (arrived) {
+            QVERIFY(!asked);
+            QCOMPARE(road.faults(), QString());
+            return;
+        }
+        QVERIFY(newBills().isEmpty());
+        QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("sale_was_submited"))));
+        QVERIFY(onSaleScreen());
+        // Another station's bill is not read for it at all; one of this station's cannot be told from it.
+        QCOMPARE(asked != nullptr, !elsewhere);
+        QCOMPARE(c->hasUnsettledSave(), !elsewhere);
+        if (asked) {
+            const QList<DialogAction> actions = *asked->actions;
+            // Read back again as a page opens, it is listed as one that cannot be told, never as one the server could
+            // not be asked about; it stays kept.
+            ui().confirms.clear();
+            run(kept_bill_posts::settleAll());
+            const QString cannotTell = translate(QStringLiteral("kept_bill_cannot_tell"));
+            const QString stillUnknown = translate(QStringLiteral("kept_bill_still_unknown"));
+            QCOMPARE(ui().confirms.size(), 1);
+            QVERIFY(ui().confirms.front().message.contains(cannotTell.mid(cannotTell.indexOf(u'@') + 5)));
+            QVERIFY(!ui().confirms.front().message.contains(stillUnknown.mid(stillUnknown.indexOf(u'@') + 5)));
+            QVERIFY(c->hasUnsettledSave());
+            for (const DialogAction &a : actions) {
+                if (a.label == translate(QStringLiteral("set_aside")))
+                    a.onPressed();
+            }
+            QVERIFY(!c->hasUnsettledSave());
+        }
+
+        ui().snackbars.clear();
+        run(c->onSubmitPressed());
+        settle();
+        QCOMPARE(road.faults(), QString());
+        QVERIFY(station->storedBill(str(twin["id"])) == twin);
     }
 
     // While the server is asked, the controller itself starts no post of the bill and does not leave it.

@@ -21,6 +21,9 @@ template <class T> struct Answer
     // When the check could not read: what its read answered, as the cashier is told it ("503 Internal Server
     // Error", an answer that is not the record, ...). Empty when the check does not say.
     QString failure;
+    // Read, but what the server holds cannot tell whether the post went through (another record made as it was, that
+    // differs from it in what was typed): like a read that failed, the post stays kept, and the cashier is told so.
+    bool cannotTell = false;
 
     static Answer unreadable(QString failure = QString())
     {
@@ -28,8 +31,14 @@ template <class T> struct Answer
         a.failure = std::move(failure);
         return a;
     }
-    static Answer notThere() { return { true, std::nullopt, QString() }; }
-    static Answer of(T record) { return { true, std::move(record), QString() }; }
+    static Answer notThere() { return { true, std::nullopt, QString(), false }; }
+    static Answer of(T record) { return { true, std::move(record), QString(), false }; }
+    static Answer undecided()
+    {
+        Answer a;
+        a.cannotTell = true;
+        return a;
+    }
 };
 
 // What a failed read answered: its status and the translated message of that status (or of the server).

@@ -216,10 +216,12 @@ QCoro::Task<Answer> check(unsettled::Post post)
         auto read = printCancelled(std::move(ids));
         co_return co_await read;
     }
-    std::vector<QString> known;
-    for (const QString &id : textsOf(post.context.value("known_ids", Json::array())))
-        known.push_back(id);
-    auto reconcile = reconcileSaleSave(post.body, std::move(known), readBefore(post.context));
+    if (post.kind == sale_posts::kCheckIn) {
+        auto reconcile = reconcileCheckIn(std::move(post));
+        co_return co_await reconcile;
+    }
+    std::optional<SaleModel> before = readBefore(post.context);
+    auto reconcile = reconcileSaleSave(std::move(post), std::move(before));
     co_return co_await reconcile;
 }
 

@@ -72,6 +72,8 @@ QCoro::Task<QString> settleOne(unsettled::Post each)
     const QString named = billNamed(post, settled.found);
     if (settled.became == Became::Unread)
         co_return translate(QStringLiteral("kept_bill_still_unknown")).replace(QStringLiteral("@bill"), named);
+    if (settled.became == Became::CannotTell)
+        co_return translate(QStringLiteral("kept_bill_cannot_tell")).replace(QStringLiteral("@bill"), named);
     if (settled.became == Became::NotThere)
         co_return translate(QStringLiteral("kept_bill_not_there")).replace(QStringLiteral("@bill"), named);
     const SaleModel &saved = *settled.found;

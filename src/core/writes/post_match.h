@@ -39,23 +39,26 @@ bool sameId(const std::optional<QString> &a, const std::optional<QString> &b);
 // One field of a record, compared as the server keeps it.
 template <class T> using Same = std::function<bool(const T &a, const T &b)>;
 
-// Pairs each of `mine` with a different one of `theirs` that `may` be it, first among those `alike` to it: records
-// made in the same moment are told apart by what they hold, and none is taken twice. -1 where none is left.
-template <class A, class B, class May, class Alike>
-std::vector<int> pairUp(const std::vector<A> &mine, const std::vector<B> &theirs, May may, Alike alike)
+// Pairs each of `mine` with a different one of `theirs` that `may` be it, first among those each of `prefer` holds
+// alike to it, in order, then any: records made in the same moment are told apart by what they hold, and none is
+// taken twice. -1 where none is left.
+template <class A, class B, class May, class... Prefer>
+std::vector<int> pairUp(const std::vector<A> &mine, const std::vector<B> &theirs, May may, Prefer... prefer)
 {
     std::vector<int> pair(mine.size(), -1);
     std::vector<bool> taken(theirs.size(), false);
-    for (const bool byContent : { true, false }) {
+    const auto pass = [&](const auto &alike) {
         for (std::size_t i = 0; i < mine.size(); ++i) {
             for (std::size_t j = 0; pair[i] < 0 && j < theirs.size(); ++j) {
-                if (taken[j] || !may(theirs[j], mine[i]) || (byContent && !alike(theirs[j], mine[i])))
+                if (taken[j] || !may(theirs[j], mine[i]) || !alike(theirs[j], mine[i]))
                     continue;
                 pair[i] = int(j);
                 taken[j] = true;
             }
         }
-    }
+    };
+    (pass(prefer), ...);
+    pass([](const B &, const A &) { return true; });
     return pair;
 }
 

@@ -8,10 +8,13 @@
 #include "core/services/api_service/api.h"
 #include "core/services/sale_service/i_sale_service.h"
 #include "core/writes/bill_post_changes.h"
+#include "core/writes/kept_lookup.h"
+#include "core/writes/kept_twins.h"
 #include "core/writes/post_match.h"
 #include "core/writes/sale_save_freshness.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -175,44 +178,17 @@ QCoro::Task<BillAnswer> readBack(QString id)
 
 // The bills this station's creator made on it around the day the bill was made, with their lines and live payments:
 // wherever a bill stands now (another table, sale type or shift), it is among them.
-std::optional<QString> ownBillsQuery(const SaleModel &posted)
+const QString kOwnBills = QStringLiteral("Sale?$expand=sale_products,sale_payments($filter=is_deleted eq false)&");
+
+std::optional<QString> ownBillsFilter(const SaleModel &posted)
 {
     const QString station = posted.station_id.value_or(QString());
+    const std::optional<QString> days = kept_lookup::daysAround(QStringLiteral("created_date"), posted.created_date);
     // The id stands unquoted in the filter: anything but an id is never sent.
-    if (!API::isSafeId(station) || !posted.created_date || !posted.created_date->isValid())
+    if (!API::isSafeId(station) || !days)
         return std::nullopt;
-    // Bare days compare the day alone: a day either side leaves room for the server's and the station's zones.
-    const DateTime made = posted.created_date->toLocal();
-    const QString filter = QStringLiteral("station_id eq ") + station + QStringLiteral(" and created_by eq ")
-        + API::odataLiteral(posted.created_by.value_or(QString())) + QStringLiteral(" and created_date ge ")
-        + App::systemDateFormat(made.addDays(-1)) + QStringLiteral(" and created_date le ")
-        + App::systemDateFormat(made.addDays(1));
-    return QStringLiteral("Sale?$expand=sale_products,sale_payments($filter=is_deleted eq false)&$filter=") + filter;
-}
-
-// Among the bills made with the posted bill's own identity (two made in the same few milliseconds by one station are
-// told apart by what they hold): the one that holds exactly what was posted, else one that holds every line and
-// payment posted, else the first.
-const SaleModel *postedNewBill(
-    const std::vector<SaleModel> &bills, const SaleModel &posted, const std::vector<QString> &knownIds)
-{
-    std::vector<const SaleModel *> made;
-    for (const SaleModel &candidate : bills) {
-        const QString id = candidate.id.value_or(QString());
-        if (uuid::isEmpty(id) || std::find(knownIds.begin(), knownIds.end(), id) != knownIds.end())
-            continue;
-        if (bill_changes::sameBillOrigin(candidate, posted))
-            made.push_back(&candidate);
-    }
-    for (const SaleModel *candidate : made) {
-        if (isPostedNewBill(*candidate, posted, samePayment))
-            return candidate;
-    }
-    for (const SaleModel *candidate : made) {
-        if (bill_changes::holdsLinesAndPayments(*candidate, posted, samePayment))
-            return candidate;
-    }
-    return made.empty() ? nullptr : made.front();
+    return QStringLiteral("station_id eq ") + station + QStringLiteral(" and created_by eq ")
+        + API::odataLiteral(posted.created_by.value_or(QString())) + QStringLiteral(" and ") + *days;
 }
 
 // Whether the server's copy of a saved bill shows the post: stamped anew since the copy it was made from, and with
@@ -233,7 +209,66 @@ bool isBillPost(const SaleModel &posted)
 {
     if (!isNewRecord(posted.id))
         return API::isSafeId(*posted.id);
-    return ownBillsQuery(posted).has_value();
+    return ownBillsFilter(posted).has_value();
+}
+
+// A new bill kept with the bills this station knew of then (on its table, for a check-in): none of those is it.
+struct KeptBill
+{
+    SaleModel bill;
+    std::vector<QString> known;
+};
+
+std::optional<KeptBill> keptBill(const unsettled::Post &post)
+{
+    std::optional<SaleModel> bill = parsedBody(post.body);
+    if (!bill || !isNewRecord(bill->id))
+        return std::nullopt;
+    KeptBill kept { std::move(*bill), {} };
+    const Json known = post.context.value("known_ids", Json::array());
+    for (const Json &id : known.is_array() ? known : Json::array()) {
+        if (id.is_string())
+            kept.known.push_back(json::str(id.get<std::string>()));
+    }
+    return kept;
+}
+
+// The server stamps a bill at every save: what it holds never tells whether it was changed since it was made.
+kept_twins::Marks marksOf(const SaleModel &bill)
+{
+    return { bill.created_date, false, bill.station_id };
+}
+
+// A new bill kept among the bills its creator made on its station around that day: the one made with its identity
+// (station, creator, moment, check-in) that holds it as `asTyped` says, wherever it stands now; none made so, it is
+// not there; another made alike in the same second is never taken for it without a word (kept_twins.h). Found, it is
+// read as a bill is opened, so that what follows sees it as any saved bill.
+QCoro::Task<BillAnswer> findNewBill(
+    unsettled::Post post, std::function<bool(const SaleModel &, const SaleModel &)> asTyped)
+{
+    const std::optional<KeptBill> posted = keptBill(post);
+    const std::optional<QString> filter = posted ? ownBillsFilter(posted->bill) : std::nullopt;
+    if (!filter)
+        co_return BillAnswer::unreadable();
+    auto list = kept_lookup::everyRow<SaleModel>(kOwnBills, *filter);
+    server_read::Rows<SaleModel> read = co_await list;
+    if (!read.rows)
+        co_return BillAnswer::unreadable(std::move(read.failure));
+    kept_twins::Rule<SaleModel, KeptBill> rule;
+    rule.sentOf = keptBill;
+    rule.madeAs = [](const SaleModel &held, const KeptBill &kept) {
+        const QString id = held.id.value_or(QString());
+        return !isNewRecord(held.id) && std::find(kept.known.begin(), kept.known.end(), id) == kept.known.end()
+            && bill_changes::sameBillOrigin(held, kept.bill);
+    };
+    rule.asTyped = [asTyped](const SaleModel &held, const KeptBill &kept) { return asTyped(held, kept.bill); };
+    rule.marksOf = marksOf;
+    rule.postedMarks = [](const KeptBill &kept) { return marksOf(kept.bill); };
+    const BillAnswer picked = kept_twins::pick(post, *read.rows, rule);
+    if (!picked.found)
+        co_return picked;
+    auto again = readBack(picked.found->id.value_or(QString()));
+    co_return co_await again;
 }
 
 } // namespace
@@ -244,9 +279,9 @@ bool readsAsBillPost(const QString &body)
     return posted && isBillPost(*posted);
 }
 
-QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> knownIds, std::optional<SaleModel> before)
+QCoro::Task<BillAnswer> reconcileSaleSave(unsettled::Post post, std::optional<SaleModel> before)
 {
-    const std::optional<SaleModel> posted = parsedBody(body);
+    const std::optional<SaleModel> posted = parsedBody(post.body);
     if (!posted || !isBillPost(*posted))
         co_return BillAnswer::unreadable();
 
@@ -258,17 +293,21 @@ QCoro::Task<BillAnswer> reconcileSaleSave(QString body, std::vector<QString> kno
         co_return answer;
     }
 
-    // A new bill is found by what this station gave it when it made it, whatever it holds now and wherever it stands.
-    auto list = server_read::readRows<SaleModel>(*ownBillsQuery(*posted));
-    server_read::Rows<SaleModel> read = co_await list;
-    if (!read.rows)
-        co_return BillAnswer::unreadable(std::move(read.failure));
-    const SaleModel *made = postedNewBill(*read.rows, *posted, knownIds);
-    if (!made)
-        co_return BillAnswer::notThere();
-    // Read as a bill is opened, so that what follows sees it as any saved bill.
-    auto again = readBack(made->id.value_or(QString()));
-    co_return co_await again;
+    // Whatever it holds now: exactly what was posted, or every line and payment posted with more since.
+    auto finding = findNewBill(std::move(post), [](const SaleModel &held, const SaleModel &sent) {
+        return isPostedNewBill(held, sent, samePayment) || bill_changes::holdsLinesAndPayments(held, sent, samePayment);
+    });
+    co_return co_await finding;
+}
+
+QCoro::Task<BillAnswer> reconcileCheckIn(unsettled::Post post)
+{
+    // A checked-in bill holds no line yet: only its table, sale type and guests tell it from another check-in its
+    // waiter made in the same second.
+    auto finding = findNewBill(std::move(post), [](const SaleModel &held, const SaleModel &sent) {
+        return isPostedNewBill(held, sent, samePayment) && bill_changes::sameHeader(held, sent);
+    });
+    co_return co_await finding;
 }
 
 bool holdsSalePost(const SaleModel &held, const QString &body)

@@ -18,11 +18,18 @@
 // lines (by their origin, voided or changed since or not), the lines it voided or changed, its payments, the header
 // fields it changed (bill_post_changes.h). What another station changed since is no part of it. Without `before` (a
 // post kept by an older version of the station) every change is compared as posted.
-// A new bill is looked for among the bills this station's creator made around that day, leaving out `knownIds`: the
-// one made with the posted bill's own identity (station, creator, moment, check-in), wherever it stands and whatever
-// it holds now.
+// A new bill is looked for among the bills this station's creator made around that day, leaving out the ids the
+// post's context knew ("known_ids"): the one made with the posted bill's own identity (station, creator, moment,
+// check-in), wherever it stands now, that holds what was posted (more added since or not). Another made alike in the
+// same second that differs from it is never taken for it without a word (kept_twins.h).
 QCoro::Task<server_read::Answer<SaleModel>> reconcileSaleSave(
-    QString body, std::vector<QString> knownIds = {}, std::optional<SaleModel> before = std::nullopt);
+    unsettled::Post post, std::optional<SaleModel> before = std::nullopt);
+
+// Reads back a kept check-in of a table (its post and the bills its table held then, "known_ids"): among the bills
+// made as it was, the one that holds it as posted (its table, sale type and guests). A bill made alike on another
+// table, or changed since, may be another check-in of its waiter in the same second: that is never taken for it
+// without a word (kept_twins.h).
+QCoro::Task<server_read::Answer<SaleModel>> reconcileCheckIn(unsettled::Post post);
 
 // Whether a kept body can be read as the post of a bill: a saved bill with a usable id, or a new bill with the station
 // and the moment that identify it.

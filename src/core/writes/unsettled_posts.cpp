@@ -416,6 +416,20 @@ void tell(
         save_check::sayNotRead(title, failure, what);
 }
 
+void offerSetAside(const QString &title, const Post &post, const QString &what)
+{
+    DialogAction keep(
+        translate(QStringLiteral("keep_checking")), DialogAction::Role::Error, [] { App::onCloseDialog(); });
+    DialogAction aside(translate(QStringLiteral("set_aside")), DialogAction::Role::Success, [post, title] {
+        App::onCloseDialog();
+        if (isKept(post))
+            App::warning(title, setAside(post));
+    });
+    App::confirmDialogBox(
+        translate(QStringLiteral("kept_post_cannot_tell_set_aside"), { { QStringLiteral("what"), what } }), {}, title,
+        QList<DialogAction> { keep, aside });
+}
+
 } // namespace detail
 
 } // namespace unsettled

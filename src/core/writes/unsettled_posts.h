@@ -129,6 +129,9 @@ void settled(const Post &post, bool read);
 // when not read.
 void tell(const QString &title, const QString &failureKey, bool read, bool found, const QString &failure,
     const QString &what);
+// Tells the cashier that whether `post` (known as `what`) went through cannot be told, and offers to set it aside (it
+// is checked no more) or keep checking it (the next press or opening reads it again).
+void offerSetAside(const QString &title, const Post &post, const QString &what);
 } // namespace detail
 
 template <class T> QCoro::Task<server_read::Answer<T>> readTwice(save_check::Check<T> check)
@@ -160,11 +163,15 @@ QCoro::Task<server_read::Answer<T>> settle(Post post, QString title, QString fai
     co_await before;
     save_check::sayChecking(title);
     const QString what = describe(kept(post).value_or(post));
+    const Post asked = post;
     auto reading = readBack<T>(std::move(post), std::move(check));
     server_read::Answer<T> answer = co_await reading;
     auto clearing = save_check::clearChecking();
     co_await clearing;
-    detail::tell(title, failureKey, answer.read, answer.found.has_value(), answer.failure, what);
+    if (answer.cannotTell)
+        detail::offerSetAside(title, asked, what);
+    else
+        detail::tell(title, failureKey, answer.read, answer.found.has_value(), answer.failure, what);
     co_return answer;
 }
 

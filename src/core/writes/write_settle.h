@@ -31,6 +31,7 @@ enum class Became {
     Found, // the server holds it: it went through
     NotThere, // the server does not hold it: nothing was saved
     Unread, // the server could not be asked: it stays kept
+    CannotTell, // read, but what the server holds cannot tell whether it went through: it stays kept
 };
 
 template <class T> struct Settled
@@ -87,7 +88,10 @@ template <class T> QCoro::Task<Settled<T>> one(unsettled::Post each, How<T> how)
     server_read::Answer<T> answer = co_await reading;
     if (how.asking)
         how.asking(false);
-    s.became = !answer.read ? Became::Unread : answer.found ? Became::Found : Became::NotThere;
+    s.became = answer.cannotTell ? Became::CannotTell
+        : !answer.read           ? Became::Unread
+        : answer.found           ? Became::Found
+                                 : Became::NotThere;
     s.found = std::move(answer.found);
     co_return s;
 }

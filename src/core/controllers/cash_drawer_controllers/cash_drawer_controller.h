@@ -111,6 +111,9 @@ private:
         CashDrawerAmountInfoModel record, CashDrawerAmountModel body, std::optional<QString> savedId);
     // Another dialog's movement, kept with its outcome unknown, found on the drawer.
     void keptFound(const unsettled::Post &post);
+    // The statement read again after a save that went through: a read that fails is told as its own failure, after
+    // what told the save (under `title`), and the list shows no movement rather than part of one.
+    QCoro::Task<void> readAfterSaved(QString title);
     // A save of this dialog found on the server while the dialog holds what was typed since: the dialog takes the
     // saved movement and keeps what was typed, unsaved, for the next press to post as an edit of it.
     void tookCarried(const CashDrawerAmountModel &sent, const writes::Outcome<CashDrawerAmountInfoModel> &written);

@@ -393,9 +393,29 @@ void CashDrawerController::keptFound(const unsettled::Post &post)
 {
     // Another dialog's movement, kept with its outcome unknown, is on the drawer: its history, and the statement
     // read again.
-    if (const std::optional<CashDrawerAmountModel> sent = unsettled::recordOf<CashDrawerAmountModel>(post.body))
+    const std::optional<CashDrawerAmountModel> sent = unsettled::recordOf<CashDrawerAmountModel>(post.body);
+    if (sent)
         historyService.addCashDrawerSaveHistory(*sent);
-    getCashDrawerAmountInfo();
+    readAfterSaved(
+        translate(cash_drawer::titleKey(sent ? sent->transaction_type_name.value_or(QString()) : QString())));
+}
+
+QCoro::Task<void> CashDrawerController::readAfterSaved(QString title)
+{
+    QPointer<CashDrawerController> self(this);
+    auto read = drawer_statement::readForCheck(
+        App::currentWorkingDay.id.value_or(QString()), App::currentCashierShift.id.value_or(QString()));
+    const server_read::Answer<drawer_statement::Rows> statement = co_await read;
+    if (!self)
+        co_return;
+    // A statement that could not be read shows no movement rather than part of one.
+    m_statementRead = statement.read;
+    cashDrawerAmountInfos = statement.found.value_or(drawer_statement::Rows {});
+    // Queued behind the save's success: the save stands, only the list is not read yet.
+    if (!statement.read && ui_port::isInstalled())
+        ui_port::get().showSnackbar(SnackbarKind::Error, title,
+            translate(
+                QStringLiteral("cash_drawer_not_read_again"), { { QStringLiteral("reason"), statement.failure } }));
 }
 
 QCoro::Task<bool> CashDrawerController::afterSaved(
@@ -408,11 +428,17 @@ QCoro::Task<bool> CashDrawerController::afterSaved(
         cashDrawerAmount.raw()->id = savedId;
         cashDrawerAmountInfos.update([&](std::vector<CashDrawerAmountInfoModel> &rows) { rows.push_back(record); });
     } else if (adding) {
-        // Found by a check: the statement read again shows it.
-        auto reload = getCashDrawerAmountInfo();
+        // Found by a check: saved, whatever the statement's read says after it. Told first, so that a read that fails
+        // is told as its own failure after it and never taken for the save's.
+        App::alert(translate(savedTitleKey(record.title.value_or(QString()))), translate(QStringLiteral("success")));
+        historyService.addCashDrawerSaveHistory(body);
+        auto reload = readAfterSaved(translate(cash_drawer::titleKey(record.title.value_or(QString()))));
         co_await reload;
         if (!self)
             co_return true;
+        inputAmount = 0.0;
+        isLoading = false;
+        co_return true;
     } else {
         cashDrawerAmountInfos.update([&](std::vector<CashDrawerAmountInfoModel> &rows) {
             for (CashDrawerAmountInfoModel &row : rows) {

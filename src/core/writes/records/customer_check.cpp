@@ -3,6 +3,7 @@
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/kept_twins.h"
 #include "core/writes/post_match.h"
 #include "core/writes/records/record_fields.h"
 #include "core/writes/unsettled_earlier.h"
@@ -189,19 +190,25 @@ QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post 
     const std::optional<CustomerModel> sent = unsettled::bodyAs<CustomerModel>(post);
     if (!sent)
         co_return Answer::notThere();
-    // The customers this station's user made, newest first; one deleted since was made all the same.
-    const QString query = QStringLiteral("customer?$filter=")
-        + API::encodeQueryValue(
-            QStringLiteral("created_by eq ") + API::odataLiteral(sent->created_by.value_or(QString())))
-        + QStringLiteral("&$orderby=created_date desc&$top=50");
-    const server_read::Rows<CustomerModel> read = co_await server_read::readRows<CustomerModel>(query);
-    if (!read.rows)
-        co_return Answer::unreadable(read.failure);
-    for (const CustomerModel &c : *read.rows) {
-        if (isMadeAs(c, *sent))
-            co_return Answer::of(c);
-    }
-    co_return Answer::notThere();
+    kept_twins::Rule<CustomerModel, CustomerModel> rule;
+    rule.sentOf = [](const unsettled::Post &kept) { return unsettled::bodyAs<CustomerModel>(kept); };
+    rule.madeAs = isMadeAs;
+    // A code typed for it is its identity, whatever another station changed on it since; numbered by the server, what
+    // was typed for it.
+    rule.asTyped = [](const CustomerModel &held, const CustomerModel &posted) {
+        return isNumbered(posted) ? sameEdits(held, posted) : sameText(held.customer_code, posted.customer_code);
+    };
+    // An edit of a customer names its editor (a new one names none), and a customer names no station.
+    rule.marksOf = [](const CustomerModel &c) {
+        return kept_twins::Marks { c.created_date,
+            c.is_deleted != true && post_match::trimmed(c.last_modified_by).isEmpty(), std::nullopt };
+    };
+    rule.postedMarks = rule.marksOf;
+    // Among the customers this station's user made on the days around the moment it was made; one deleted since was
+    // made all the same.
+    auto finding = kept_twins::findMadeBy<CustomerModel>(
+        QStringLiteral("customer?"), post, sent->created_by, sent->created_date, std::move(rule));
+    co_return co_await finding;
 }
 
 record_write::Write<CustomerModel> newWrite(const QString &title, const CustomerModel &sent, const QString &formKey)

@@ -34,8 +34,10 @@ QCoro::Task<SaleFreshness> readFresh(
 // The delete of `customer` ("customer/delete/" and its id).
 record_write::Write<CustomerModel> deleteWrite(const QString &title, const CustomerModel &customer);
 
-// The check of a kept new customer: among the customers this station's user made, the one made at the moment this
-// station made it, or carrying the code typed for it; never by its name, which another station may have changed.
+// The check of a kept new customer: among the customers this station's user made on the days around the moment it
+// was made, the one made at that moment, or carrying the code typed for it; never by its name, which another station
+// may have changed. One made alike that differs from it in what was typed is never taken for it without a word
+// (kept_twins.h).
 QCoro::Task<server_read::Answer<CustomerModel>> findNewCustomer(unsettled::Post post);
 bool readsAsPost(const unsettled::Post &post);
 // Whether the form holds a change a person made since `posted`.

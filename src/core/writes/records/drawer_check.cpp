@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/languages/language.h"
 #include "core/models/uuid.h"
+#include "core/writes/kept_twins.h"
 #include "core/writes/post_match.h"
 #include "core/writes/records/record_fields.h"
 #include "core/writes/unsettled_earlier.h"
@@ -196,8 +197,15 @@ QCoro::Task<SaleFreshness> readFresh(
     if (!statement.read)
         co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
     const CashDrawerAmountInfoModel *now = rowOf(*statement.found, text(listed.id));
-    if (!now)
+    if (!now) {
+        // Not on the statement of the period the station holds: its shift or day may have been closed elsewhere
+        // (and let go by the status loop), which is told in the period's words.
+        auto period = record_write::detail::readPeriod();
+        SaleFreshness verdict = co_await period;
+        if (verdict.kind == SaleFreshness::Kind::PeriodClosed)
+            co_return verdict;
         co_return SaleFreshness { SaleFreshness::Kind::Closed, QStringLiteral("record_was_deleted_on_other_devices") };
+    }
     if (fresh)
         *fresh = *now;
     if (!sameTyped(*now, listed))
@@ -229,18 +237,51 @@ std::optional<CashDrawerAmountInfoModel> findEdit(
     return holds ? std::optional<CashDrawerAmountInfoModel>(*row) : std::nullopt;
 }
 
-std::optional<CashDrawerAmountInfoModel> findNew(const std::vector<CashDrawerAmountModel> &movements,
-    const CashDrawerAmountModel &sent, const std::vector<QString> &before)
+namespace {
+
+// A new movement as posted, with the ids its statement listed before it: none of those is it.
+struct NewMovement
 {
-    for (const CashDrawerAmountModel &movement : movements) {
-        const CashDrawerAmountInfoModel row = rowOf(movement);
-        const QString id = text(row.id);
-        const bool listedBefore
-            = std::any_of(before.begin(), before.end(), [&id](const QString &known) { return sameId(known, id); });
-        if (!listedBefore && isMadeAs(row, sent))
-            return row;
-    }
-    return std::nullopt;
+    CashDrawerAmountModel sent;
+    std::vector<QString> before;
+};
+
+bool listedBefore(const std::vector<QString> &before, const QString &id)
+{
+    return std::any_of(before.begin(), before.end(), [&id](const QString &known) { return sameId(known, id); });
+}
+
+// Every save of a movement stamps its own moment and names nobody, the first as well: nothing tells one changed since
+// it was made. It names its drawer, which stations share, and no station.
+kept_twins::Marks marksOf(const CashDrawerAmountModel &m)
+{
+    return { m.created_date, false, std::nullopt };
+}
+
+} // namespace
+
+server_read::Answer<CashDrawerAmountInfoModel> findNew(
+    const unsettled::Post &post, const std::vector<CashDrawerAmountModel> &movements)
+{
+    kept_twins::Rule<CashDrawerAmountModel, NewMovement> rule;
+    rule.sentOf = [](const unsettled::Post &kept) -> std::optional<NewMovement> {
+        std::optional<CashDrawerAmountModel> sent = unsettled::bodyAs<CashDrawerAmountModel>(kept);
+        if (!sent || !uuid::isEmpty(text(sent->id)))
+            return std::nullopt;
+        return NewMovement { std::move(*sent), idsOf(kept.context) };
+    };
+    rule.madeAs = [](const CashDrawerAmountModel &held, const NewMovement &m) {
+        return !listedBefore(m.before, text(held.id)) && isMadeAs(rowOf(held), m.sent);
+    };
+    rule.asTyped
+        = [](const CashDrawerAmountModel &held, const NewMovement &m) { return sameTyped(rowOf(held), rowOf(m.sent)); };
+    rule.marksOf = marksOf;
+    rule.postedMarks = [](const NewMovement &m) { return marksOf(m.sent); };
+    const server_read::Answer<CashDrawerAmountModel> picked = kept_twins::pick(post, movements, rule);
+    if (!picked.found)
+        return picked.cannotTell ? server_read::Answer<CashDrawerAmountInfoModel>::undecided()
+                                 : server_read::Answer<CashDrawerAmountInfoModel>::notThere();
+    return server_read::Answer<CashDrawerAmountInfoModel>::of(rowOf(*picked.found));
 }
 
 QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::Post post)
@@ -256,9 +297,7 @@ QCoro::Task<server_read::Answer<CashDrawerAmountInfoModel>> findKept(unsettled::
         const server_read::Answer<std::vector<CashDrawerAmountModel>> day = co_await reading;
         if (!day.read)
             co_return Answer::unreadable(day.failure);
-        const std::optional<CashDrawerAmountInfoModel> found
-            = day.found ? findNew(*day.found, *sent, idsOf(post.context)) : std::nullopt;
-        co_return found ? Answer::of(*found) : Answer::notThere();
+        co_return findNew(post, day.found.value_or(std::vector<CashDrawerAmountModel> {}));
     }
     auto reading = drawer_statement::readForCheck(text(sent->working_day_id), text(sent->cashier_shift_id));
     const server_read::Answer<Rows> statement = co_await reading;

@@ -32,12 +32,13 @@ record_write::Write<CashDrawerAmountInfoModel> movementWrite(const QString &titl
     std::shared_ptr<std::optional<CashDrawerAmountInfoModel>> fresh);
 
 // A movement deleted ("CashDrawerAmount/delete" of its whole record), read first and compared with the row as
-// listed. `what` is what the cashier is told it is.
+// listed.
 record_write::Write<CashDrawerAmountInfoModel> deleteWrite(
     const QString &title, const CashDrawerAmountInfoModel &record, const CashDrawerAmountInfoModel &listed);
 
 // The movement on the statement of the current day and shift, compared with the row as this station listed it: no
-// longer listed (deleted elsewhere) or changed in its amount, currency, note or deposit refuses the post.
+// longer listed (deleted elsewhere, or its period closed elsewhere: told so) or changed in its amount, currency, note
+// or deposit refuses the post.
 QCoro::Task<SaleFreshness> readFresh(
     CashDrawerAmountInfoModel listed, std::shared_ptr<std::optional<CashDrawerAmountInfoModel>> fresh);
 
@@ -50,11 +51,12 @@ CashDrawerAmountInfoModel rowOf(const CashDrawerAmountModel &movement);
 // against `read`, the row it was made from.
 std::optional<CashDrawerAmountInfoModel> findEdit(
     const Rows &rows, const CashDrawerAmountModel &sent, const std::optional<CashDrawerAmountInfoModel> &read);
-// A new movement among the movements of its day (deleted ones included): known by what this station set on it as it
-// made it (its type, creator and creation time) and by an id not among `before`, the ids listed before the save; never
-// by its amount or note, which another station may have changed since.
-std::optional<CashDrawerAmountInfoModel> findNew(const std::vector<CashDrawerAmountModel> &movements,
-    const CashDrawerAmountModel &sent, const std::vector<QString> &before);
+// The kept new movement `post` among the movements of its day (deleted ones included): known by what this station
+// set on it as it made it (its type, creator and creation time) and by an id its statement did not list before the
+// save; never by its amount or note, which another station may have changed since. One made alike that differs from
+// it in what was typed is never taken for it without a word (kept_twins.h).
+server_read::Answer<CashDrawerAmountInfoModel> findNew(
+    const unsettled::Post &post, const std::vector<CashDrawerAmountModel> &movements);
 // A row of the statement made as `sent` was made (a new movement's identity).
 bool isMadeAs(const CashDrawerAmountInfoModel &row, const CashDrawerAmountModel &sent);
 bool readsAsMovement(const unsettled::Post &post);

@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/kept_twins.h"
 #include "core/writes/post_match.h"
 #include "core/writes/records/record_fields.h"
 #include "core/writes/unsettled_earlier.h"
@@ -30,6 +31,15 @@ bool sameEdits(const ExpenseModel &a, const ExpenseModel &b)
 bool isMadeAs(const ExpenseModel &held, const ExpenseModel &sent)
 {
     return !isNew(held) && record_fields::isMadeAs(held, sent, fields());
+}
+
+// Every save of an expense stamps when and by whom; a new one is stamped as it was made.
+kept_twins::Marks marksOf(const ExpenseModel &e)
+{
+    return { e.created_date,
+        kept_twins::leftAsMade(
+            e.created_date, e.created_by, e.last_modified_date, e.last_modified_by, e.is_deleted == true),
+        e.station_id };
 }
 
 // A saved expense holds the post: a delete by its mark; an edit by the stamp it set, or by every field it changed
@@ -197,34 +207,31 @@ QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post)
     const std::optional<ExpenseModel> sent = unsettled::bodyAs<ExpenseModel>(post);
     if (!sent)
         co_return Answer::notThere();
-    const bool adding = isNew(*sent);
-    // A new expense among its creator's, whatever shift another station's edit stamped on it since. An id
-    // stands unquoted in the filter: anything but an id is refused rather than sent.
-    const QString id = sent->id.value_or(QString());
-    if (!adding && !API::isSafeId(id))
-        co_return Answer::notThere();
-    QString filter = adding
-        ? QString(QStringLiteral("created_by eq ") + API::odataLiteral(sent->created_by.value_or(QString())))
-        : QString(QStringLiteral("id eq ") + id);
-    // Within a second of the moment it was made (no edit rewrites it), so that its creator's later expenses never
-    // push it out of the newest read.
-    if (adding && sent->created_date && sent->created_date->isValid()) {
-        const DateTime made = *sent->created_date;
-        filter += QStringLiteral(" and created_date ge ") + made.addSecs(-1).toIso8601()
-            + QStringLiteral(" and created_date le ") + made.addSecs(1).toIso8601();
+    if (isNew(*sent)) {
+        // Among its creator's expenses of the days around the moment it was made, whatever shift or station another
+        // station's edit stamped on it since.
+        kept_twins::Rule<ExpenseModel, ExpenseModel> rule;
+        rule.sentOf = [](const unsettled::Post &kept) -> std::optional<ExpenseModel> {
+            std::optional<ExpenseModel> e = unsettled::bodyAs<ExpenseModel>(kept);
+            return e && isNew(*e) ? e : std::nullopt;
+        };
+        rule.madeAs = isMadeAs;
+        rule.asTyped = sameEdits;
+        rule.marksOf = marksOf;
+        rule.postedMarks = marksOf;
+        auto finding = kept_twins::findMadeBy<ExpenseModel>(
+            QStringLiteral("Expense?"), post, sent->created_by, sent->created_date, std::move(rule));
+        co_return co_await finding;
     }
+    // A saved one by its id. An id stands unquoted in the filter: anything but an id is refused rather than sent.
+    const QString id = sent->id.value_or(QString());
+    if (!API::isSafeId(id))
+        co_return Answer::notThere();
     auto reading = server_read::readRows<ExpenseModel>(
-        QStringLiteral("Expense?$orderby=created_date desc&$top=50&$filter=") + API::encodeQueryValue(filter));
+        QStringLiteral("Expense?$filter=") + API::encodeQueryValue(QStringLiteral("id eq ") + id));
     const server_read::Rows<ExpenseModel> read = co_await reading;
     if (!read.rows)
         co_return Answer::unreadable(read.failure);
-    if (adding) {
-        for (const ExpenseModel &held : *read.rows) {
-            if (isMadeAs(held, *sent))
-                co_return Answer::of(held);
-        }
-        co_return Answer::notThere();
-    }
     for (const ExpenseModel &held : *read.rows) {
         if (sameId(held.id, sent->id))
             co_return holdsPosted(held, *sent, unsettled::contextAs<ExpenseModel>(post, unsettled::kReadBefore))

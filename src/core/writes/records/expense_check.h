@@ -27,10 +27,11 @@ record_write::Write<ExpenseModel> writeOf(const QString &title, const ExpenseMod
 // in what a person edits or in its stamp, refuses the post. The server's copy goes into `fresh`.
 QCoro::Task<SaleFreshness> readFresh(ExpenseModel read, std::shared_ptr<std::optional<ExpenseModel>> fresh);
 
-// The check of a kept expense: a new one among its creator's expenses by what this station set on it as it made it
-// (its creator and creation time), never by its amount, note, station, drawer or shift, which another station's edit
-// rewrites;
-// a saved one by its id: a delete by its mark, an edit by the stamp it set or every field it changed.
+// The check of a kept expense: a new one among its creator's expenses of the days around the moment it was made, by
+// what this station set on it as it made it (its creator and creation time), never by its amount, note, station,
+// drawer or shift, which another station's edit rewrites; one made alike that differs from it in what was typed is
+// never taken for it without a word (kept_twins.h). A saved one by its id: a delete by its mark, an edit by the stamp
+// it set or every field it changed.
 QCoro::Task<server_read::Answer<ExpenseModel>> findKept(unsettled::Post post);
 bool readsAsPost(const unsettled::Post &post);
 
