@@ -136,4 +136,36 @@ inline bool waitForHistories(const BackOffice &bo, int count)
     return waitUntil([&] { return bo.requestsTo(QStringLiteral("History/Save")).size() >= count; }, 10000);
 }
 
+// Expected fields written with ' for " so that the tables stay readable.
+inline BackOffice::Json subset(const QString &singleQuoted)
+{
+    QString text = singleQuoted;
+    text.replace(QLatin1Char('\''), QLatin1Char('"'));
+    return BackOffice::Json::parse(text.toStdString());
+}
+
+// Every key of the expected subset must hold the same JSON value in the entry.
+inline QString mismatch(const BackOffice::Json &entry, const BackOffice::Json &expected)
+{
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        if (!entry.contains(it.key()))
+            return QStringLiteral("missing key %1").arg(QString::fromStdString(it.key()));
+        const BackOffice::Json &actual = entry[it.key()];
+        const bool same = (actual.is_number() && it.value().is_number())
+            ? actual.get<double>() == it.value().get<double>()
+            : actual == it.value();
+        if (!same)
+            return QStringLiteral("%1: got %2, expected %3")
+                .arg(QString::fromStdString(it.key()), QString::fromStdString(actual.dump()),
+                    QString::fromStdString(it.value().dump()));
+    }
+    return QString();
+}
+
 } // namespace fixture
+
+#define CHECK_SUBSET(entry, expected)                                                                                  \
+    do {                                                                                                               \
+        const QString why = fixture::mismatch((entry), (expected));                                                    \
+        QVERIFY2(why.isEmpty(), qPrintable(why));                                                                      \
+    } while (false)
