@@ -470,7 +470,7 @@ QList<QPair<QString, QString>> explicitTexts()
         {"working_day_open_on_drawer_taken", "A working day is already open on this cash drawer, started on another device. It was taken; nothing was saved."},
         {"working_day_started_elsewhere_gave_way", "A working day was started on this cash drawer on another device at the same moment. This station works in that day; the one started here was withdrawn."},
         {"cashier_shift_started_elsewhere_gave_way", "A cashier shift was started on this cash drawer on another device at the same moment. This station works in that shift; the one started here was withdrawn."},
-        {"kept_posts_of_period_unknown", "These saves of this period may have gone through, but the server could not be asked:\n@what\nThe count may not hold them. Close anyway, or wait and close again once they are checked?"},
+        {"kept_posts_of_period_unknown", "These saves of this period may have gone through, and it could not be told whether they did:\n@what\nThe count may not hold them. Close anyway, or wait and close again once they are checked?"},
         {"close_anyway", "Close anyway"},
         {"wait_for_kept_posts", "Wait"},
         {"kept_post_cannot_tell_set_aside", "It cannot be told whether this save went through: @what. The server holds a record made at the same moment by the same user that differs from what was typed here: it may be this save changed since, or another one. Look at the list before keying it again. Set it aside to stop checking it, or keep checking it at the next save or opening."},
