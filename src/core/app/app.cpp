@@ -204,6 +204,11 @@ QString App::actingUserName()
     return orSignedIn(authUserName);
 }
 
+QString App::paymentTakerName()
+{
+    return !authUserName.isEmpty() ? authUserName : orderTakerName();
+}
+
 void App::endActingUsers()
 {
     authUser = {};

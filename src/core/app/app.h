@@ -87,6 +87,8 @@ public:
     static QString orderTakerName();
     // Who a guarded action's record names: the acting user, else the signed-in user.
     static QString actingUserName();
+    // Who a payment names: the user who authorised it, else the order taker.
+    static QString paymentTakerName();
     // A pair's name, else the signed-in user's: a record never goes without a name.
     static QString orSignedIn(const QString &name);
     // Signing out ends every pair above, so no record or gate after it reads someone who has left.

@@ -6,17 +6,9 @@
 
 namespace {
 
-// The user a proposal names: the one who authorised the action, else the signed-in user.
-std::optional<QString> actingName()
-{
-    if (!App::authUserName.isEmpty())
-        return App::authUserName;
-    return App::currentUser.username;
-}
-
 WorkingDayModel proposedWorkingDay()
 {
-    const std::optional<QString> name = actingName();
+    const std::optional<QString> name = App::actingUserName();
     WorkingDayModel d;
     d.id = uuid::kEmpty;
     d.business_branch_id = App::businessBranch.id;
@@ -46,7 +38,7 @@ CashierShiftModel proposedCashierShift()
 {
     CashierShiftModel s;
     s.id = uuid::kEmpty;
-    s.created_by = actingName();
+    s.created_by = App::actingUserName();
     s.created_date = clock_source::now();
     s.business_branch_name = App::businessBranch.business_branch_name_en;
     s.working_date = clock_source::now();

@@ -44,8 +44,7 @@ QString savedTitleKey(const QString &type)
 void CashDrawerController::guard(int settingId, const QString &option, std::function<void()> then)
 {
     App::authUser = App::cashDrawerUser;
-    App::authUserName
-        = !App::cashDrawerUserName.isEmpty() ? App::cashDrawerUserName : App::currentUser.username.value_or(QString());
+    App::authUserName = App::orSignedIn(App::cashDrawerUserName);
     QPointer<CashDrawerController> self(this);
     if (App::settingValue(settingId) == QStringLiteral("1")) {
         App::authorized(

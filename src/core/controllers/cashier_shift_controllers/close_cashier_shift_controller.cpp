@@ -38,8 +38,7 @@ CloseCashierShiftController::CloseCashierShiftController()
 void CloseCashierShiftController::onInit()
 {
     Controller::onInit();
-    closedByName
-        = !App::cashDrawerUserName.isEmpty() ? App::cashDrawerUserName : App::currentUser.username.value_or(QString());
+    closedByName = App::orSignedIn(App::cashDrawerUserName);
     popupMenuItems = App::windowTaskBar();
     start();
 }

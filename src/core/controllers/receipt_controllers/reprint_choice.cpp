@@ -28,8 +28,7 @@ QCoro::Task<void> printPicked(
 void guard(std::function<void()> onGranted)
 {
     App::authUser = App::makeOrderUser;
-    App::authUserName
-        = !App::makeOrderUserName.isEmpty() ? App::makeOrderUserName : App::currentUser.username.value_or(QString());
+    App::authUserName = App::orSignedIn(App::makeOrderUserName);
     if (App::settingValue(17) == QStringLiteral("1"))
         App::authorized(std::move(onGranted), QStringLiteral("reprint_reciept"));
     else if (App::checkUserPermission(QStringLiteral("reprint_reciept"), App::makeOrderUser))

@@ -130,8 +130,7 @@ QCoro::Task<void> SaleReceiptDetailController::onGuestCoverAcceptPressed()
     const int held = written.kind == writes::Ended::Earlier ? written.sale.guest_cover.value_or(count) : count;
     SaleModel s = sale();
     s.guest_cover = held;
-    const QString user
-        = !App::makeOrderUserName.isEmpty() ? App::makeOrderUserName : App::currentUser.username.value_or(QString());
+    const QString user = App::orSignedIn(App::makeOrderUserName);
     QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was change guest cover to #")
         + QString::number(held) + QStringLiteral(" on Bill# ") + s.document_number.value_or(QString())
         + QLatin1Char('(') + s.sale_number.value_or(QString()) + QLatin1Char(')');

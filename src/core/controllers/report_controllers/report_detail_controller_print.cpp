@@ -39,8 +39,7 @@ QCoro::Task<void> ReportDetailController::onPrintPressed()
 void ReportDetailController::_onGetAuthUserReport()
 {
     App::authUser = App::reportUser.id.value_or(0) >= 1 ? App::reportUser : App::currentUser;
-    App::authUserName
-        = !App::reportUserName.isEmpty() ? App::reportUserName : App::currentUser.username.value_or(QString());
+    App::authUserName = App::orSignedIn(App::reportUserName);
 }
 
 void ReportDetailController::_onPrintChooseLanguage(PrintReport report)

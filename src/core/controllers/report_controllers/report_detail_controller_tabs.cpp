@@ -13,9 +13,7 @@ const QString kViewClosedReceipt = QStringLiteral("view_closed_reciept");
 
 QString reportUserNameOrSignedIn()
 {
-    if (!App::reportUserName.isEmpty())
-        return App::reportUserName;
-    return App::currentUser.username.value_or(QString());
+    return App::orSignedIn(App::reportUserName);
 }
 
 } // namespace

@@ -65,15 +65,6 @@ QStringList roomsOf(const PaymentTypeModel &type)
     return out;
 }
 
-QString createdBy()
-{
-    if (!App::authUserName.isEmpty())
-        return App::authUserName;
-    if (!App::makeOrderUserName.isEmpty())
-        return App::makeOrderUserName;
-    return App::currentUser.username.value_or(QString());
-}
-
 } // namespace
 
 QCoro::Task<void> SalePaymentController::onPaymentTypePressed(PaymentTypeModel type)
@@ -250,7 +241,7 @@ void SalePaymentController::_paymentProcess(
     payment.payment_type_group = type.payment_type_group;
     payment.is_credit = type.is_credit;
     payment.payment_note = type.note;
-    payment.created_by = createdBy();
+    payment.created_by = App::paymentTakerName();
     saleController->payments.raw().push_back(payment);
 
     // 7-8. The totals, and the change recorded in the currency of the payment that caused it.

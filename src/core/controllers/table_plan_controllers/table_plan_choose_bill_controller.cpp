@@ -84,8 +84,7 @@ bool TablePlanChooseBillController::canPayAll() const
 void TablePlanChooseBillController::setOrderUserActing()
 {
     App::authUser = App::makeOrderUser;
-    App::authUserName
-        = !App::makeOrderUserName.isEmpty() ? App::makeOrderUserName : App::currentUser.username.value_or(QString());
+    App::authUserName = App::orSignedIn(App::makeOrderUserName);
 }
 
 QCoro::Task<bool> TablePlanChooseBillController::beginAction()

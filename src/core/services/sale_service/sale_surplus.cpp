@@ -78,7 +78,7 @@ double keptOf(const SalePaymentModel &p)
 // is taken: what is left of it.
 double lower(std::vector<SalePaymentModel> &payments, double left, bool (*which)(const SalePaymentModel &))
 {
-    for (auto p = payments.rbegin(); p != payments.rend() && left > 0; ++p) {
+    for (auto p = payments.rbegin(); p != payments.rend() && money_precision::isPositiveInMain(left); ++p) {
         if (!isCounted(*p) || !which(*p))
             continue;
         const double rate = p->exchange_rate.value_or(1.0);
@@ -178,7 +178,7 @@ void removeTerminalPayments(SaleModel &bill)
         copy.is_deleted = false;
         copy.deleted_by = std::nullopt;
         copy.deleted_date = std::nullopt;
-        copy.created_by = App::authUserName.isEmpty() ? App::orderTakerName() : App::authUserName;
+        copy.created_by = App::paymentTakerName();
         copy.created_date = clock_source::now();
         carried.push_back(std::move(copy));
     }
