@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/constants/app_fonts.h"
 #include "core/languages/language.h"
+#include "dropped_parts.h"
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 
 #include <QApplication>
@@ -72,6 +73,42 @@ private Q_SLOTS:
         QTRY_VERIFY(list->pinnedHeader());
         QCOMPARE(list->pinnedHeader()->nameText(), list->headers()[1]->nameText());
         QCOMPARE(list->pinnedHeader()->width(), list->scrollArea()->viewport()->width());
+    }
+
+    // A list that lies hidden (a page under another) while its place grows shows again with no header pinned, and
+    // drops none of its parts while Qt shows it.
+    void shownAgainTallerWhileHidden()
+    {
+        const std::vector<SaleProductModel> lines = linesInThreeOrderings();
+        SaleOrderItemLayoutWidget::Params params;
+        params.lines = &lines;
+        QWidget host;
+        auto *column = new QVBoxLayout(&host);
+        auto *list = new SaleOrderItemLayoutWidget(params);
+        column->addWidget(list);
+        host.resize(400, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QScrollBar *bar = list->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(list->pinnedHeader());
+        QCOMPARE(list->pinnedHeader()->nameText(), list->headers().last()->nameText());
+
+        host.hide();
+        host.resize(400, 4000);
+        const QStringList dropped = partsDestroyedWhile(list, [&host] { host.show(); });
+        QVERIFY2(dropped.isEmpty(), qPrintable(dropped.join(u' ')));
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(bar->maximum(), 0);
+        QTRY_VERIFY(!list->pinnedHeader());
+
+        // It scrolls on as before once its place shrinks again.
+        host.resize(400, 300);
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(list->headers()[1]->y() + 5);
+        QTRY_VERIFY(list->pinnedHeader());
+        QCOMPARE(list->pinnedHeader()->nameText(), list->headers()[1]->nameText());
+        QCOMPARE(list->pinnedHeader()->userText(), list->headers()[1]->userText());
     }
 };
 

@@ -1,244 +1,38 @@
-// The phone sale pages at 400 x 800 against the back office: a new bill filled on the menu page and submitted
-// from the bill page (one save, both pages closed); leaving a saved bill with a line not yet sent asks first;
-// the bill page's buttons by printed, table or counter mode and coupon vouchers; the line sheet's entries
-// against the controller; the phone cell size; a negative total refused at payment; a double tap that submits
-// nothing; scans dropped while scanning is off; screenshots of both pages and the sheet in English and Khmer.
+// The phone sale pages at 400 x 800 against the back office: the bill page's buttons by printed, table or counter
+// mode and coupon vouchers; while a save is checked nothing posts or leaves; the menu page's title bar; the line
+// sheet's entries against the controller; the phone cell size; a negative total refused at payment; a double tap
+// that submits nothing; scans dropped while scanning is off; screenshots of both pages and the sheet in English
+// and Khmer. The roads of an order between the two pages are in tst_sale_phone_order_roads.
 
-#include "adjust_screens_fixture.h"
 #include "core/constants/app_colors.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
-#include "core/languages/language.h"
 #include "core/writes/save_check.h"
 #include "fifteen_line_bill.h"
 #include "models/test_registry.h"
-#include "reachable.h"
-#include "sale/sale_fixture.h"
+#include "phone_screens_fixture.h"
 #include "screenshot.h"
-#include "ui/app/ui_registrations.h"
-#include "ui/app/widget_ui.h"
-#include "ui/screens/sale_screens/sale_menu_widgets.h"
-#include "ui/screens/sale_screens/sale_order_item_option_widget.h"
-#include "ui/screens/sale_screens/sale_order_item_screen.h"
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
-#include "ui/screens/sale_screens/sale_screen.h"
 #include "ui/screens/sale_screens/sale_screen_controls.h"
-#include "ui/screens/sale_screens/sale_small_screen.h"
 #include "ui/widgets/barcode_listener.h"
 #include "ui/widgets/icons.h"
-#include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "ui/widgets/widget_style.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
-using namespace sale_fixture;
+using namespace phone_fixture;
 using adjust_fixture::click;
 using adjust_fixture::clickFound;
-using adjust_fixture::saleController;
 
-namespace {
-
-QStringList labelsIn(QWidget *w)
-{
-    QStringList out;
-    if (!w)
-        return out;
-    for (QLabel *l : w->findChildren<QLabel *>())
-        out.append(l->text());
-    return out;
-}
-
-} // namespace
-
-class TstSalePhoneScreens : public QObject
+class TstSalePhoneScreens : public QObject, protected PhoneScreens
 {
     Q_OBJECT
 
-    std::unique_ptr<SaleStation> station;
-    QWidget *host = nullptr;
-    WidgetUi *widgetUi = nullptr;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        setupLocator();
-        QVERIFY(registerWidgetFonts());
-        TapSurface::setDoubleTapTimeout(60);
-    }
-    void init()
-    {
-        station = std::make_unique<SaleStation>();
-        QVERIFY(station->startSale(QStringLiteral("admin")));
-        App::discountPromotionList.clear();
-        App::menuGridCount = 3;
-        App::menuButtonHeight = 160;
-    }
-    void cleanup()
-    {
-        if (station)
-            ui_port::install(&station->fakeUi());
-        delete host;
-        host = nullptr;
-        widgetUi = nullptr;
-        station.reset();
-    }
-
-    // --- the road of an order on a phone
-
-    // Two drinks on the menu page turn the bar red with the quantity and the total; the bar shows the bill page,
-    // whose submit saves the bill once and closes both pages.
-    void twoProductsThenSubmitFromTheBillPage()
-    {
-        SaleSmallScreen *menu = openMenuPage(QStringLiteral("en"));
-        QVERIFY(menu);
-        QCOMPARE(menu->billBarColor(), palette::grey200());
-        QCOMPARE(menu->billBarTextColor(), QColor(Qt::black));
-        QCOMPARE(menu->billBarTexts(),
-            QStringList {
-                translate(QStringLiteral("total_amount")) + QStringLiteral(": ") + App::mainCurrencyFormat(0) });
-        click(menu->billBar()); // an empty bill's bar does nothing
-        QTest::qWait(50);
-        QCOMPARE(widgetUi->currentRoute(), sale_routes::saleScreen);
-
-        click(categoryButton(QStringLiteral("Drinks")));
-        QVERIFY(QTest::qWaitFor([&] { return productButton(QStringLiteral("D02 - Fresh Coconut")) != nullptr; }, 5000));
-        click(productButton(QStringLiteral("D02 - Fresh Coconut")));
-        QVERIFY(QTest::qWaitFor([&] { return saleController()->sale().get_sale_products().size() == 1; }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return productButton(QStringLiteral("D03 - Soft Drink")) != nullptr; }, 5000));
-        click(productButton(QStringLiteral("D03 - Soft Drink")));
-        QVERIFY(QTest::qWaitFor([&] { return saleController()->sale().get_sale_products().size() == 2; }, 5000));
-
-        const double total = saleController()->sale().get_total_amount();
-        QVERIFY(total > 0);
-        const QStringList expected { QStringLiteral("Soft Drink (x 1) "),
-            translate(QStringLiteral("total_quantity")) + QStringLiteral(": 2"),
-            translate(QStringLiteral("total_amount")) + QStringLiteral(": ") + App::mainCurrencyFormat(total) };
-        QVERIFY(QTest::qWaitFor([&] { return smallScreen()->billBarTexts() == expected; }, 5000));
-        QCOMPARE(smallScreen()->billBarColor(), palette::red300());
-        QCOMPARE(smallScreen()->billBarTextColor(), lightColor());
-        // The ordered quantity badges its product.
-        QCOMPARE(productButton(QStringLiteral("D02 - Fresh Coconut"))->badgeText(), QStringLiteral("1"));
-
-        click(smallScreen()->billBar());
-        QVERIFY(QTest::qWaitFor([&] { return billPage() != nullptr; }, 5000));
-        SaleOrderItemScreen *bill = billPage();
-        QVERIFY(QTest::qWaitFor([&] { return billPage()->lines()->lineButtons().size() == 2; }, 5000));
-        QCOMPARE(bill->titleTexts().first(), translate(QStringLiteral("new")) + QStringLiteral(" "));
-        QCOMPARE(bill->paymentTexts().first(), App::mainCurrencyFormat(total));
-        QVERIFY(bill->submitArea());
-
-        station->bo->clear();
-        click(bill->submitArea());
-        QVERIFY(QTest::qWaitFor([&] { return !station->saves().isEmpty(); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute().isEmpty(); }, 10000));
-        QCOMPARE(station->saves().size(), 1);
-        const Json body = station->lastSaveBody();
-        QCOMPARE(body["sale_products"].size(), size_t(2));
-        QCOMPARE(body["table_name"].get<std::string>(), std::string("T3"));
-        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleController>(); }, 5000));
-    }
-
-    // Leaving a saved bill's page: at once when every line was sent; with a line not yet sent the question comes
-    // first and its exit leaves without saving. A new bill's page closes onto its menu page.
-    void closingTheBillPage()
-    {
-        QVERIFY(openBillPage(QStringLiteral("en"), kHeldBill, QStringLiteral("T1")));
-        clickFound([&] { return billPage()->closeButton(); });
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute().isEmpty(); }, 5000));
-        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleController>(); }, 5000));
-
-        QVERIFY(openBillPage(QStringLiteral("en"), kOpenBill, QStringLiteral("T1")));
-        station->bo->clear();
-        clickFound([&] { return billPage()->closeButton(); });
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 5000));
-        QCOMPARE(widgetUi->currentRoute(), sale_routes::saleOrderItemScreen);
-        QVERIFY(labelsIn(widgetUi->currentDialog())
-                    .contains(translate(QStringLiteral("there_are_some_item_not_yet_submit_order"))));
-        QPushButton *exit = nullptr;
-        for (QPushButton *b : widgetUi->currentDialog()->findChildren<QPushButton *>()) {
-            if (b->text() == translate(QStringLiteral("exit")))
-                exit = b;
-        }
-        click(exit);
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute().isEmpty(); }, 5000));
-        QVERIFY(station->saves().isEmpty());
-
-        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleController>(); }, 5000));
-        QVERIFY(openMenuPage(QStringLiteral("en")));
-        saleController()->onMenuProductPressed(3, product(202));
-        QVERIFY(QTest::qWaitFor([&] { return smallScreen()->billBarColor() == palette::red300(); }, 5000));
-        click(smallScreen()->billBar());
-        QVERIFY(QTest::qWaitFor([&] { return billPage() != nullptr; }, 5000));
-        clickFound([&] { return billPage()->closeButton(); });
-        QVERIFY(QTest::qWaitFor([&] { return smallScreen() != nullptr; }, 5000));
-        QVERIFY(!widgetUi->isDialogOpen());
-        QCOMPARE(saleController()->getCountSaleProduct(), 1);
-    }
-
-    // A saved bill that cannot be read: its bill page, opened as the table plan opens it, shows the error and
-    // closes, taking the sale controller with it, so there is no empty bill to order on.
-    void aBillThatCannotBeReadClosesItsBillPage()
-    {
-        QVERIFY(openHost(QStringLiteral("en")));
-        widgetUi->navigate(sale_routes::saleOrderItemScreen,
-            routeArgs(QStringLiteral("5b000099-0000-4000-8000-000000000099"), QStringLiteral("T1")));
-        QCOMPARE(widgetUi->currentRoute(), sale_routes::saleOrderItemScreen);
-        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute().isEmpty(); }, 10000));
-        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SaleController>(); }, 5000));
-        QVERIFY(station->saves().isEmpty());
-    }
-
-    // A saved bill opened on its bill page, as the table plan opens it: its cart+ icon gives way to the menu page
-    // of a new bill on the same table, with the bill's sale type and guests, which takes the page's controller over
-    // and takes taps: a product goes on the new bill, and the back arrow leaves.
-    void aNewBillFromASavedBillsPageTakesTaps_data()
-    {
-        QTest::addColumn<QString>("saleId");
-        QTest::addColumn<QString>("tableName");
-        QTest::newRow("printed") << kPrintedBill << "T2";
-        QTest::newRow("sent, not printed") << kHeldBill << "T1";
-    }
-    void aNewBillFromASavedBillsPageTakesTaps()
-    {
-        QFETCH(QString, saleId);
-        QFETCH(QString, tableName);
-        QVERIFY(openBillPage(QStringLiteral("en"), saleId, tableName));
-        QPointer<SaleController> controller = saleController();
-        const SaleModel left = saleController()->sale();
-        QVERIFY(left.guest_cover.value_or(0) > 1);
-        QVERIFY(
-            QTest::qWaitFor([&] { return isReachable(billPage()->actionButton(QStringLiteral("new_bill"))); }, 5000));
-        QVERIFY(tapThroughWindow(billPage()->actionButton(QStringLiteral("new_bill"))));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return smallScreen() && smallScreen()->menuList() && saleController() && !saleController()->isLoading()
-                    && uuid::isEmpty(saleController()->sale().id.value_or(QString()));
-            },
-            10000));
-        // The bill page has gone; the menu page keeps the controller.
-        QTest::qWait(200);
-        QCOMPARE(widgetUi->currentRoute(), sale_routes::saleScreen);
-        QVERIFY(controller);
-        QCOMPARE(saleScreen()->controller(), controller.data());
-        QVERIFY(!widgetUi->topLayer());
-        // The new bill keeps the table, the sale type and the guests of the bill it was made from.
-        QCOMPARE(saleController()->table().table_name.value_or(QString()), tableName);
-        QCOMPARE(saleController()->sale().table_name.value_or(QString()), tableName);
-        QCOMPARE(saleController()->sale().sale_type.value_or(QString()), left.sale_type.value_or(QString()));
-        QCOMPARE(saleController()->saleType().sale_type_name.value_or(QString()), left.sale_type.value_or(QString()));
-        QCOMPARE(saleController()->sale().guest_cover.value_or(0), left.guest_cover.value_or(-1));
-
-        QVERIFY(QTest::qWaitFor([&] { return isReachable(categoryButton(QStringLiteral("Drinks"))); }, 5000));
-        QVERIFY(tapThroughWindow(categoryButton(QStringLiteral("Drinks"))));
-        QVERIFY(
-            QTest::qWaitFor([&] { return isReachable(productButton(QStringLiteral("D02 - Fresh Coconut"))); }, 5000));
-        QVERIFY(tapThroughWindow(productButton(QStringLiteral("D02 - Fresh Coconut"))));
-        QVERIFY(QTest::qWaitFor([&] { return saleController()->sale().get_sale_products().size() == 1; }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return smallScreen()->billBarColor() == palette::red300(); }, 5000));
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_phone_new_bill_from_saved"), QSize(400, 800)));
-    }
+    void initTestCase() { QVERIFY(prepare()); }
+    void init() { QVERIFY(start()); }
+    void cleanup() { stop(); }
 
     // --- what the pages offer
 
@@ -591,111 +385,6 @@ private Q_SLOTS:
         // The bar leads back to the bill page under it.
         click(smallScreen()->billBar());
         QVERIFY(QTest::qWaitFor([&] { return billPage() != nullptr; }, 5000));
-    }
-
-private:
-    bool openHost(const QString &language)
-    {
-        App::currentLanguage = language;
-        Language::setCurrent(language);
-        if (host)
-            return true;
-        host = new QWidget;
-        host->resize(400, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        widgetUi->setSnackbarDuration(50);
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        return QTest::qWaitForWindowExposed(host);
-    }
-
-    QVariantMap routeArgs(const QString &saleId, const QString &tableName)
-    {
-        QVariantMap args;
-        args.insert(sale_routes::argSaleId, saleId);
-        args.insert(sale_routes::argTable, json::dump(tableNamed(tableName).toJson()));
-        args.insert(sale_routes::argSaleType, json::dump(saleTypeNamed(QStringLiteral("Dine in")).toJson()));
-        args.insert(sale_routes::argGuestCover, QStringLiteral("2"));
-        return args;
-    }
-
-    // A new bill on T3, on the menu page as the table plan opens it on a phone.
-    SaleSmallScreen *openMenuPage(const QString &language)
-    {
-        if (!openHost(language))
-            return nullptr;
-        widgetUi->navigate(sale_routes::saleScreen, routeArgs(uuid::kEmpty, QStringLiteral("T3")));
-        if (!QTest::qWaitFor(
-                [&] { return smallScreen() && saleController() && !saleController()->isLoading(); }, 15000))
-            return nullptr;
-        return smallScreen();
-    }
-
-    // A saved bill on its bill page, as the table plan opens it on a phone.
-    SaleOrderItemScreen *openBillPage(const QString &language, const QString &saleId, const QString &tableName)
-    {
-        if (!openHost(language))
-            return nullptr;
-        widgetUi->navigate(sale_routes::saleOrderItemScreen, routeArgs(saleId, tableName));
-        if (!QTest::qWaitFor([&] { return billPage() && saleController() && !saleController()->isLoading(); }, 15000))
-            return nullptr;
-        return billPage();
-    }
-
-    // The fixture's open bill moved to the check-in table "VIP 1", checked in at 08:00; the elapsed-time loop
-    // stays off (the feature is switched on once the bill is open).
-    bool openCheckInBill(const QString &language)
-    {
-        for (Json &row : station->bo->collection(QStringLiteral("Sale"))) {
-            if (str(row.value("id", Json())) != kOpenBill)
-                continue;
-            row["table_id"] = 10;
-            row["table_name"] = "VIP 1";
-            row["check_in_date"] = DateTime::local(2024, 6, 1, 8, 0).toIso8601Utf8();
-            row["check_in_by"] = "admin";
-        }
-        setFeature(QStringLiteral("CHIO"), false);
-        if (!openBillPage(language, kOpenBill, QStringLiteral("VIP 1")))
-            return false;
-        setFeature(QStringLiteral("CHIO"), true);
-        saleController()->sale.refresh();
-        return QTest::qWaitFor([&] { return billPage()->duration() != nullptr; }, 5000);
-    }
-
-    SaleScreen *saleScreen() const { return widgetUi ? qobject_cast<SaleScreen *>(widgetUi->topScreen()) : nullptr; }
-    SaleSmallScreen *smallScreen() const { return saleScreen() ? saleScreen()->smallScreen() : nullptr; }
-    SaleOrderItemScreen *billPage() const
-    {
-        return widgetUi ? qobject_cast<SaleOrderItemScreen *>(widgetUi->topScreen()) : nullptr;
-    }
-    SaleOrderItemOptionWidget *waitSheet() const
-    {
-        (void)QTest::qWaitFor(
-            [this] { return qobject_cast<SaleOrderItemOptionWidget *>(widgetUi->currentSheet()) != nullptr; }, 5000);
-        return qobject_cast<SaleOrderItemOptionWidget *>(widgetUi->currentSheet());
-    }
-    SaleMenuCategoryButtonWidget *categoryButton(const QString &name) const
-    {
-        if (!smallScreen() || !smallScreen()->menuList())
-            return nullptr;
-        for (auto *b : smallScreen()->menuList()->categoryButtons()) {
-            if (b->name() == name)
-                return b;
-        }
-        return nullptr;
-    }
-    SaleMenuProductButtonWidget *productButton(const QString &name) const
-    {
-        if (!smallScreen() || !smallScreen()->menuList())
-            return nullptr;
-        for (auto *b : smallScreen()->menuList()->productButtons()) {
-            if (b->name() == name)
-                return b;
-        }
-        return nullptr;
     }
 };
 

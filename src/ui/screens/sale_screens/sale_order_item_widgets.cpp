@@ -288,6 +288,12 @@ QString SaleProductGroupHeaderWidget::userText() const
     return m_user->text();
 }
 
+void SaleProductGroupHeaderWidget::setTexts(const QString &nameText, const QString &userText)
+{
+    m_name->setText(nameText);
+    m_user->setText(userText);
+}
+
 void SaleProductGroupHeaderWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -342,6 +348,7 @@ SaleOrderItemLayoutWidget::SaleOrderItemLayoutWidget(const Params &params, QWidg
     m_scroll->setWidget(content);
     col->addWidget(m_scroll);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePinned(); });
+    m_scroll->viewport()->installEventFilter(this);
 
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(500);
@@ -440,6 +447,12 @@ bool SaleOrderItemLayoutWidget::dropLine(int oldGroup, int oldIndex, int newGrou
 
 bool SaleOrderItemLayoutWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    // The pinned header spans the view, whose width changes after the list's own when it is placed late.
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        if (m_pinned)
+            m_pinned->resize(m_scroll->viewport()->width(), m_pinned->height());
+        return QWidget::eventFilter(watched, event);
+    }
     auto *line = qobject_cast<SaleOrderItemButtonWidget *>(watched);
     if (!line)
         return QWidget::eventFilter(watched, event);
@@ -524,22 +537,21 @@ void SaleOrderItemLayoutWidget::updatePinned()
     if (under == m_pinnedFor)
         return;
     m_pinnedFor = under;
-    delete m_pinned.data();
-    if (under < 0)
+    // One pinned copy, kept and given the texts of the header under the top: this runs from the scroll bar, also
+    // while Qt shows or lays out the list, and Qt may then hold the copy in a list of children it is walking.
+    if (under < 0) {
+        if (m_pinned)
+            m_pinned->hide();
         return;
-    const QString user = m_headers[under]->userText().section(QStringLiteral(": "), 1);
-    m_pinned = new SaleProductGroupHeaderWidget(m_headers[under]->nameText(), user, this);
-    m_pinned->setObjectName(QStringLiteral("pinnedGroupHeader"));
+    }
+    if (!m_pinned) {
+        m_pinned = new SaleProductGroupHeaderWidget(QString(), QString(), this);
+        m_pinned->setObjectName(QStringLiteral("pinnedGroupHeader"));
+    }
+    m_pinned->setTexts(m_headers[under]->nameText(), m_headers[under]->userText());
     m_pinned->setGeometry(0, 0, m_scroll->viewport()->width(), m_headers[under]->height());
     m_pinned->show();
     m_pinned->raise();
-}
-
-void SaleOrderItemLayoutWidget::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (m_pinned && m_scroll)
-        m_pinned->setFixedWidth(m_scroll->viewport()->width());
 }
 
 void SaleOrderItemLayoutWidget::paintEvent(QPaintEvent *)

@@ -69,6 +69,8 @@ public:
     SaleProductGroupHeaderWidget(const QString &name, const QString &userName, QWidget *parent = nullptr);
     QString nameText() const;
     QString userText() const;
+    // Shows these texts as they are (another header's, already translated).
+    void setTexts(const QString &nameText, const QString &userText);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -104,14 +106,16 @@ public:
     QList<SaleOrderItemButtonWidget *> lineButtons() const;
     QScrollArea *scrollArea() const { return m_scroll; }
     // The pinned copy of the header of the group at the top of the view; none when no group scrolled under.
-    SaleProductGroupHeaderWidget *pinnedHeader() const { return m_pinned; }
+    SaleProductGroupHeaderWidget *pinnedHeader() const
+    {
+        return m_pinned && !m_pinned->isHidden() ? m_pinned : nullptr;
+    }
     // Moves a line as a drop does (group and line indexes as drawn); false when dragging is not allowed.
     bool dropLine(int oldGroup, int oldIndex, int newGroup, int newIndex);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildOrderTime(QVBoxLayout *col, const Params &params);
