@@ -3,7 +3,9 @@
 
 #include "core/app/setup_locator.h"
 #include "core/controllers/home_controllers/home_routes.h"
+#include "dropped_parts.h"
 #include "home_fixture.h"
+#include "models/test_registry.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/home_screens/coming_soon_screen.h"
@@ -22,7 +24,6 @@
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
 #include "wait_until.h"
-#include "models/test_registry.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -149,10 +150,12 @@ private Q_SLOTS:
         QVERIFY(saveScreenshotAt(host, QStringLiteral("home_drawer_kh_phone"), QSize(400, 800)));
     }
 
+    // The header and the tiles are drawn again for the narrow window after the resize, not inside it.
     void aNarrowWindowDrawsSmallerTiles()
     {
         QVERIFY(openHome(QStringLiteral("en")));
-        host->resize(350, 700);
+        const QStringList dropped = partsDestroyedWhile(page(), [&] { host->resize(350, 700); });
+        QVERIFY2(dropped.isEmpty(), qPrintable(dropped.join(u' ')));
         QVERIFY(waitUntil([&] {
             HomeButtonMenuWidget *tile = page() ? page()->tile(QStringLiteral("pos")) : nullptr;
             return tile && tile->tileSize() == 100;

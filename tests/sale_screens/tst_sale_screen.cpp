@@ -7,6 +7,7 @@
 #include "core/controllers/sale_controllers/sale_order_item_controller.h"
 #include "core/languages/language.h"
 #include "core/writes/save_check.h"
+#include "dropped_parts.h"
 #include "fifteen_line_bill.h"
 #include "models/test_registry.h"
 #include "sale/sale_fixture.h"
@@ -20,6 +21,7 @@
 #include "ui/screens/sale_screens/sale_screen.h"
 #include "ui/screens/sale_screens/sale_screen_controls.h"
 #include "ui/screens/sale_screens/sale_select_portion_or_modifier_screen.h"
+#include "ui/screens/sale_screens/sale_small_screen.h"
 #include "ui/widgets/barcode_listener.h"
 #include "ui/widgets/box_item_widget.h"
 #include "ui/widgets/button_widget.h"
@@ -329,14 +331,18 @@ private Q_SLOTS:
         App::menuButtonHeight = 100;
     }
 
+    // The layouts take over from each other inside the resize; the one replaced goes after it, not inside it.
     void belowEightHundredThePhoneLayoutTakesOver()
     {
         QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
-        host->resize(799, 800);
+        QStringList dropped = partsDestroyedWhile(screen(), [&] { host->resize(799, 800); });
+        QVERIFY2(dropped.isEmpty(), qPrintable(dropped.join(u' ')));
         QVERIFY(QTest::qWaitFor([&] { return screen()->view() && !screen()->largeScreen(); }, 5000));
         QCOMPARE(Registry::instance().find<SaleController>(), saleController());
-        host->resize(800, 800);
+        dropped = partsDestroyedWhile(screen(), [&] { host->resize(800, 800); });
+        QVERIFY2(dropped.isEmpty(), qPrintable(dropped.join(u' ')));
         QVERIFY(QTest::qWaitFor([&] { return screen()->largeScreen() != nullptr; }, 5000));
+        QCOMPARE(screen()->findChildren<SaleSmallScreen *>().size(), 0);
     }
 
     // --- the bill as drawn, and the screenshots

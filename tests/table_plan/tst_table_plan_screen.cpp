@@ -6,6 +6,7 @@
 #include "core/constants/app_colors.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
+#include "dropped_parts.h"
 #include "models/test_registry.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
@@ -363,7 +364,8 @@ private Q_SLOTS:
         TablePlanController *before = plan();
         run(before->onTableGroupPressed(before->tableGroups()[1]));
         run(before->onTableGroupPressed(before->tableGroups()[0]));
-        host->resize(400, 800);
+        QStringList dropped = partsDestroyedWhile(screen(), [&] { host->resize(400, 800); });
+        QVERIFY2(dropped.isEmpty(), qPrintable(dropped.join(u' ')));
         TablePlanSmallScreen *small = nullptr;
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -381,6 +383,10 @@ private Q_SLOTS:
         QVERIFY(small->endDrawer());
         QVERIFY(!small->endDrawer()->backgroundSection()); // no backgrounds on a phone
         small->closeEndDrawer();
+        // A narrower window draws the grid again after the resize, not inside it.
+        dropped = partsDestroyedWhile(small, [&] { host->resize(300, 800); });
+        QVERIFY2(dropped.isEmpty(), qPrintable(dropped.join(u' ')));
+        QVERIFY(QTest::qWaitFor([&] { return small->tiles().size() == 6 && small->tile(2)->width() <= 100; }, 5000));
         // One bill: its order lines page.
         small->tile(2)->tap();
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() == table_plan_routes::saleOrderItem; }, 5000));

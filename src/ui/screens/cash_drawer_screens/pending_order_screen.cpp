@@ -7,6 +7,7 @@
 #include "core/languages/language.h"
 #include "ui/screens/home_screens/back_app_bar_widget.h"
 #include "ui/screens/receipt_screens/sale_receipt_report_card_widget.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/empty_content_widget.h"
 #include "ui/widgets/ui_page_center_widget.h"
 
@@ -100,14 +101,7 @@ void PendingOrderScreenWidget::redraw()
     m_everDrawn = true;
     m_drawn = drawn;
 
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_listLayout);
     if (sales.empty()) {
         m_listLayout->addStretch(1);
         m_listLayout->addWidget(new EmptyContentWidget(35, m_list), 0, Qt::AlignHCenter);

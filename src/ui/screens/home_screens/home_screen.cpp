@@ -13,6 +13,7 @@
 #include "ui/screens/home_screens/home_button_menu_widget.h"
 #include "ui/screens/home_screens/home_lost_connection_widget.h"
 #include "ui/screens/home_screens/list_tile_widget.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/drawer_widget.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/icons.h"
@@ -315,8 +316,7 @@ void HomeSmallScreen::rebuildHeader()
     hcol->addWidget(line);
 
     // The list keeps its row; only what the row holds is replaced.
-    if (m_headerContent)
-        delete m_headerContent.data();
+    retireWidget(m_headerContent);
     m_header->layout()->addWidget(header);
     m_headerContent = header;
 }
@@ -381,8 +381,7 @@ void HomeSmallScreen::rebuildStatus()
     if (signature == m_statusSignature && m_statusContent)
         return;
     m_statusSignature = signature;
-    if (m_statusContent)
-        delete m_statusContent.data();
+    retireWidget(m_statusContent);
     QWidget *content = lost ? static_cast<QWidget *>(new HomeLostConnectionWidget) : buildTiles();
     content->setParent(m_status);
     m_status->layout()->addWidget(content);

@@ -9,6 +9,7 @@
 #include "ui/screens/note_screens/note_chip_widget.h"
 #include "ui/widgets/action_footer_widget.h"
 #include "ui/widgets/button_widget.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/loading_overlay_widget.h"
 #include "ui/widgets/note_box_item_widget.h"
@@ -28,17 +29,6 @@
 namespace {
 constexpr int kBarHeight = 56;
 constexpr int kPanelWidth = 800;
-
-// A redrawn part leaves the tree at once (so lookups see only the new one) and is deleted later, as
-// the tap that caused the redraw may still be on its way out of it.
-void retire(QWidget *w)
-{
-    if (!w)
-        return;
-    w->hide();
-    w->setParent(nullptr);
-    w->deleteLater();
-}
 
 QString searchHint()
 {
@@ -279,16 +269,13 @@ void NoteScreenView::rebuild()
     m_appBar->refresh();
 
     auto *chipsCol = static_cast<QVBoxLayout *>(m_chipsHost->layout());
-    while (QLayoutItem *item = chipsCol->takeAt(0)) {
-        retire(item->widget());
-        delete item;
-    }
+    clearLayout(chipsCol);
     if (QWidget *chips = buildChips())
         chipsCol->addWidget(chips);
     m_chipsHost->setVisible(!m_controller->selectedTexts().isEmpty());
 
     const int scroll = m_cardsArea->verticalScrollBar()->value();
-    retire(m_cardsArea->takeWidget());
+    retireWidget(m_cardsArea->takeWidget());
     m_cardsArea->setWidget(buildCards());
     QPointer<QScrollArea> area = m_cardsArea;
     QTimer::singleShot(0, m_cardsArea, [area, scroll] {

@@ -2,6 +2,7 @@
 
 #include "core/constants/app_colors.h"
 #include "core/languages/language.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/note_box_item_widget.h"
 #include "ui/widgets/progress_widgets.h"
@@ -36,12 +37,8 @@ NoteBoxItemWidget *OpenItemNotesWidget::card(const QString &text) const
 
 void OpenItemNotesWidget::rebuild()
 {
-    if (m_content) {
-        // Leaves the tree at once; deleted later, as the tap that caused the redraw may still be in it.
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
+    // The tap that caused the redraw may still be in it.
+    retireWidget(m_content);
     m_cards.clear();
     m_busy = !m_controller || m_controller->isLoading();
     m_empty = !m_busy && m_controller->filteredNotes().empty();

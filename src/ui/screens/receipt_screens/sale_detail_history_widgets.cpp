@@ -7,6 +7,7 @@
 #include "core/languages/language.h"
 #include "ui/layouts/responsive_layout.h"
 #include "ui/screens/report_screens/report_list_support.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/empty_content_widget.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
@@ -136,7 +137,7 @@ void SaleDetailHistoryScreenWidget::rebuild()
     if (large == m_drawnLarge)
         return;
     m_drawnLarge = large;
-    report_list::clear(m_column);
+    clearLayout(m_column);
     auto *c = Registry::instance().put<SaleReceiptDetailController>();
     const std::vector<HistoryModel> &entries = c->historyList();
     if (entries.empty()) {

@@ -5,6 +5,7 @@
 #include "core/controllers/report_controllers/report_controller.h"
 #include "core/languages/language.h"
 #include "ui/screens/report_screens/report_list_support.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/empty_content_widget.h"
 #include "ui/widgets/text_widget.h"
 
@@ -157,7 +158,7 @@ void CashierShiftReportWidget::redraw(bool force)
     if (!force && widthClass(width) == m_drawnWidth)
         return;
     m_drawnWidth = widthClass(width);
-    report_list::clear(m_layout);
+    clearLayout(m_layout);
     const std::vector<CashierShiftModel> &shifts = m_list();
     if (shifts.empty()) {
         m_layout->addWidget(new EmptyContentWidget(35, this), 0, Qt::AlignHCenter);

@@ -3,7 +3,6 @@
 #include "core/app/app.h"
 #include "core/languages/language.h"
 
-#include <QBoxLayout>
 #include <QWidget>
 
 namespace report_list {
@@ -12,18 +11,6 @@ int windowWidth(const QWidget *widget)
 {
     const QWidget *top = widget->window();
     return top && top != widget ? top->width() : widget->width();
-}
-
-void clear(QBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
 }
 
 QStringList byOnLines(const std::optional<QString> &createdBy, const std::optional<DateTime> &createdDate,

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <optional>
 
-class QBoxLayout;
 class QWidget;
 
 // What the rows of the two report lists share.
@@ -14,8 +13,6 @@ namespace report_list {
 
 // The width of the window the widget shows in (the widget's own before it has one).
 int windowWidth(const QWidget *widget);
-// Removes and deletes every item of the layout.
-void clear(QBoxLayout *layout);
 // "opened_by_on" and, for a closed day or shift, "closed_by_on".
 QStringList byOnLines(const std::optional<QString> &createdBy, const std::optional<DateTime> &createdDate,
     const std::optional<QString> &closedBy, const std::optional<DateTime> &closedDate, bool isClosed);

@@ -6,6 +6,7 @@
 #include "core/languages/language.h"
 #include "ui/screens/report_screens/panel_information_widget.h"
 #include "ui/screens/report_screens/report_list_support.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/empty_content_widget.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
@@ -427,7 +428,7 @@ void SaleProductWorkingDayWidget::redraw()
     if (m_drawnLarge == int(large))
         return;
     m_drawnLarge = int(large);
-    report_list::clear(m_layout);
+    clearLayout(m_layout);
     const auto fonts = std::make_shared<SaleProductLineFonts>();
     for (const auto &panel :
         sale_product_summary::panels(m_controller->saleProductSummaryList(), m_controller->saleProductFOCList()))

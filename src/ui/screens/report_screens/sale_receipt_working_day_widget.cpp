@@ -9,6 +9,7 @@
 #include "ui/screens/receipt_screens/sale_receipt_report_card_widget.h"
 #include "ui/screens/report_screens/panel_information_widget.h"
 #include "ui/screens/report_screens/report_list_support.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/kpi_widget.h"
 #include "ui/widgets/text_input/dropdown_button_widget.h"
 #include "ui/widgets/text_widget.h"
@@ -126,7 +127,7 @@ void SaleReceiptWorkingDayWidget::redraw()
     if (shape == m_drawn)
         return;
     m_drawn = shape;
-    report_list::clear(m_layout);
+    clearLayout(m_layout);
     ReportDetailController *c = m_controller;
 
     if (!c->canViewSaleReceipt()) {

@@ -7,6 +7,7 @@
 #include "ui/screens/report_screens/cashier_shift_report_widget.h"
 #include "ui/screens/report_screens/panel_information_widget.h"
 #include "ui/screens/report_screens/report_list_support.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/empty_content_widget.h"
 
 #include <QVBoxLayout>
@@ -81,7 +82,7 @@ void WorkingDayInformationWidget::redraw()
 {
     if (!m_controller)
         return;
-    report_list::clear(m_layout);
+    clearLayout(m_layout);
     const RecordFields f = recordFields(*m_controller);
     auto line = [](const char *key, const QString &value) -> QWidget * {
         return new WorkingDayInformationText(translate(QLatin1String(key)), value);
@@ -159,7 +160,7 @@ void CashierShiftOnWorkingDayWidget::redraw()
     if (widthClass == m_drawnWidth)
         return;
     m_drawnWidth = widthClass;
-    report_list::clear(m_layout);
+    clearLayout(m_layout);
     const std::vector<CashierShiftModel> &shifts = m_list();
     if (shifts.empty()) {
         m_layout->addWidget(new EmptyContentWidget(35, this), 0, Qt::AlignHCenter);

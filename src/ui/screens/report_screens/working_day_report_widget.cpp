@@ -4,6 +4,7 @@
 #include "core/controllers/report_controllers/report_controller.h"
 #include "core/languages/language.h"
 #include "ui/screens/report_screens/report_list_support.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/empty_content_widget.h"
 
 #include <QLocale>
@@ -97,7 +98,7 @@ void WorkingDayReportWidget::redraw()
     if (m_drawnWide == int(wide))
         return;
     m_drawnWide = int(wide);
-    report_list::clear(m_layout);
+    clearLayout(m_layout);
     const std::vector<WorkingDayModel> &days = m_list();
     if (days.empty()) {
         m_layout->addWidget(new EmptyContentWidget(35, this), 0, Qt::AlignHCenter);

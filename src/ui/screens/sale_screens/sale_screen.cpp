@@ -6,6 +6,7 @@
 #include "ui/screens/sale_screens/sale_large_screen.h"
 #include "ui/screens/sale_screens/sale_small_screen.h"
 #include "ui/widgets/barcode_listener.h"
+#include "ui/widgets/clear_layout.h"
 
 #include <QVBoxLayout>
 
@@ -60,7 +61,8 @@ void SaleScreen::choose()
     const bool large = MyResponsiveScreen { double(width()), this }.getDesktop();
     if (m_view && m_large == large)
         return;
-    delete m_view.data();
+    // This runs in a show or a layout pass.
+    retireWidget(m_view);
     m_large = large;
     if (large)
         m_view = new SaleLargeScreen(m_controller, this);

@@ -6,6 +6,7 @@
 #include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
 #include "ui/screens/table_plan_screens/table_plan_pictures.h"
 #include "ui/screens/table_plan_screens/table_view_widget.h"
+#include "ui/widgets/clear_layout.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -112,8 +113,9 @@ void TablePlanLargeScreen::updateTableLayout()
     for (const TableModel &t : tables)
         key += u',' + QString::number(t.id.value_or(0));
     if (key != m_tablesKey) {
+        // A resize lays the plan out again: this runs in a layout pass.
         for (const auto &v : m_views)
-            delete v.data();
+            retireWidget(v);
         m_views.clear();
         m_tablesKey = key;
     }

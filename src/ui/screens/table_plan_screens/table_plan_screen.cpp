@@ -5,6 +5,7 @@
 #include "core/extensions/responsive_screen.h"
 #include "ui/screens/table_plan_screens/table_plan_large_screen.h"
 #include "ui/screens/table_plan_screens/table_plan_small_screen.h"
+#include "ui/widgets/clear_layout.h"
 
 #include <QVBoxLayout>
 
@@ -38,7 +39,8 @@ void TablePlanScreen::choose()
     const bool large = MyResponsiveScreen { double(width()), this }.getDesktop();
     if (m_view && m_view->isLarge() == large)
         return;
-    delete m_view.data();
+    // This runs in a show or a layout pass.
+    retireWidget(m_view);
     m_view = large ? static_cast<TablePlanFrame *>(new TablePlanLargeScreen(this))
                    : static_cast<TablePlanFrame *>(new TablePlanSmallScreen(this));
     layout()->addWidget(m_view);

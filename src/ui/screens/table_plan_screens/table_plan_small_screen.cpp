@@ -7,6 +7,7 @@
 #include "ui/screens/table_plan_screens/table_group_tabs_widget.h"
 #include "ui/screens/table_plan_screens/table_plan_drawer_widgets.h"
 #include "ui/screens/table_plan_screens/table_plan_pictures.h"
+#include "ui/widgets/clear_layout.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/widget_style.h"
 
@@ -114,8 +115,9 @@ void TablePlanSmallScreen::updateTableLayout()
     if (key != m_tablesKey) {
         m_tablesKey = key;
         m_columns = columns;
+        // A resize lays the plan out again: this runs in a layout pass.
         for (const auto &t : m_tiles)
-            delete t.data();
+            retireWidget(t);
         m_tiles.clear();
         auto *grid = static_cast<QGridLayout *>(m_gridHost->layout());
         int i = 0;
