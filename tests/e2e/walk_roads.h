@@ -106,18 +106,27 @@ protected:
         QVERIFY(storedBill(awayId).value(QStringLiteral("is_deleted")).toBool());
         WALK(anotherStationClosesTheShift());
 
-        // Home, where the station is told: the merge did not finish, the merged-away bill is put back as it was.
+        // Home, where the station is told in notices that stay until closed: the pages were left, and the merge did
+        // not finish, the merged-away bill put back as it was. The one on top is closed until the merge's shows.
         const QString notFinished = translate(QStringLiteral("road_not_finished"))
                                         .replace(QStringLiteral("@road"), translate(QStringLiteral("merge_bills")));
         const QString putBack
             = translate(QStringLiteral("road_put_back")).replace(QStringLiteral("@bills"), u'#' + awayNumber);
-        QVERIFY2(waitUntil(
-                     [&] {
-                         return ui()->currentRoute().isEmpty() && ui()->currentDialog()
-                             && showsText(ui()->currentDialog(), notFinished)
-                             && showsText(ui()->currentDialog(), putBack);
-                     },
-                     20000),
+        const auto mergeOnTop = [&] {
+            return ui()->currentRoute().isEmpty() && ui()->currentNotice()
+                && top() == ui()->currentNotice()->parentWidget() && showsText(ui()->currentNotice(), notFinished)
+                && showsText(ui()->currentNotice(), putBack);
+        };
+        for (int notices = 0; notices < 3 && !mergeOnTop(); ++notices) {
+            if (!waitUntil(
+                    [&] { return mergeOnTop() || (ui()->currentRoute().isEmpty() && ui()->isNoticeOpen()); }, 20000))
+                break;
+            if (mergeOnTop())
+                break;
+            pages << QStringLiteral("home: ") + textsIn(ui()->currentNotice());
+            tap(QStringLiteral("noticeClose"));
+        }
+        QVERIFY2(waitUntil(mergeOnTop, 20000),
             qPrintable(QStringLiteral("served: ") + backOffice.served.mid(served).join(u'|') + QStringLiteral(" / ")
                 + state()));
         expectPage(QStringLiteral("home: the merge put back"), notFinished);
@@ -128,11 +137,16 @@ protected:
         QCOMPARE(dishesOn(storedBill(targetId)), 1);
         QCOMPARE(servedCount(QStringLiteral("POST Sale/Save")), saves + 2);
         QVERIFY(home() && !home()->isCashierShiftOpened());
-        QAbstractButton *close = nullptr;
-        for (QAbstractButton *b :
-            ui()->currentDialog()->findChildren<QAbstractButton *>(QStringLiteral("confirmAction")))
-            close = b->text() == t("close") ? b : close;
-        click(close);
+        // Closed, and any notice beneath it.
+        while (ui()->isNoticeOpen()) {
+            const int open = int(ui()->host()->findChildren<QWidget *>(QStringLiteral("noticeDialog")).size());
+            tap(QStringLiteral("noticeClose"));
+            QVERIFY(waitUntil(
+                [&] {
+                    return int(ui()->host()->findChildren<QWidget *>(QStringLiteral("noticeDialog")).size()) < open;
+                },
+                5000));
+        }
         QVERIFY(waitUntil([&] { return !ui()->topLayer(); }, 5000));
     }
 };

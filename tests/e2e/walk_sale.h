@@ -14,6 +14,8 @@
 #include "ui/screens/sale_screens/sale_large_screen.h"
 #include "ui/screens/sale_screens/sale_menu_widgets.h"
 #include "ui/screens/sale_screens/sale_order_item_option_widget.h"
+#include "ui/screens/sale_screens/sale_order_item_screen.h"
+#include "ui/screens/sale_screens/sale_order_item_widgets.h"
 #include "ui/screens/sale_screens/sale_screen.h"
 #include "ui/screens/sale_screens/sale_screen_controls.h"
 #include "ui/screens/sale_screens/sale_small_screen.h"
@@ -122,12 +124,11 @@ protected:
         expectPage(QStringLiteral("sale"), tableName);
     }
 
-    // Food, then a product of it; back to the root of the menu.
-    void addProduct(const QString &product)
+    // A group of the menu (Food unless named), then a product of it; back to the root of the menu.
+    void addProduct(const QString &product, const QString &group = QStringLiteral("Food"))
     {
-        QVERIFY(waitUntil(
-            [&] { return menuGrid() && named(menuGrid()->categoryButtons(), QStringLiteral("Food")); }, 10000));
-        click(named(menuGrid()->categoryButtons(), QStringLiteral("Food")));
+        QVERIFY(waitUntil([&] { return menuGrid() && named(menuGrid()->categoryButtons(), group); }, 10000));
+        click(named(menuGrid()->categoryButtons(), group));
         QVERIFY(waitUntil([&] { return menuGrid() && named(menuGrid()->productButtons(), product); }, 10000));
         const int lines = int(sale()->sale().get_sale_products().size());
         click(named(menuGrid()->productButtons(), product));
@@ -318,10 +319,12 @@ protected:
         QVERIFY(backOffice.post(QStringLiteral("Sale/Save"), theirs));
         QVERIFY(waitUntil([&] { return saleScreen()->largeScreen()->submitButton()->isTapEnabled(); }, 10000));
         click(saleScreen()->largeScreen()->submitButton());
-        const QString refused = t("this_order_was_modified_on_other_devices").left(20);
-        QVERIFY2(
-            waitUntil([&] { return ui()->currentSnackbar() && showsText(ui()->currentSnackbar(), refused); }, 15000),
-            qPrintable(textsIn(ui()->currentSnackbar())));
+        // Told in a notice, which stays until it is closed: the changes to saved items must be made again.
+        const QString refused = t("this_order_was_modified_new_lines_kept");
+        QVERIFY2(waitUntil([&] { return ui()->currentNotice() && showsText(ui()->currentNotice(), refused); }, 15000),
+            qPrintable(textsIn(top())));
+        tap(QStringLiteral("noticeClose"));
+        QVERIFY(waitUntil([&] { return !ui()->isNoticeOpen(); }, 5000));
         QVERIFY(waitUntil([&] { return saleReady() && sale()->isExistItemPendingSubmit(); }, 15000));
         QVERIFY(waitUntil(
             [&] { return menuGrid() && named(menuGrid()->categoryButtons(), QStringLiteral("Food")); }, 10000));
@@ -331,7 +334,6 @@ protected:
         QVERIFY(root.size() >= 3);
         QCOMPARE(root[2]->y(), root[0]->y());
         pages << QStringLiteral("sale: save refused, bill read again");
-        awaitSnackbar();
 
         click(saleScreen()->largeScreen()->billButton(QStringLiteral("payment")));
         QVERIFY(waitUntil([this] { return qobject_cast<SalePaymentModalWidget *>(ui()->currentDialog()); }, 10000));
@@ -347,9 +349,49 @@ protected:
         QVERIFY(waitUntil([this] { return ui()->currentRoute().isEmpty(); }, 15000));
     }
 
+    // From a saved bill's page, "Order new item" puts the menu page over it; the dishes ordered there are on the bill
+    // page the bill bar shows again (which Qt shows and lays out at once, its list redrawn while it lay beneath and
+    // scrolled to the last dish).
+    void orderFromSavedBillPage()
+    {
+        QPointer<SaleOrderItemScreen> page = qobject_cast<SaleOrderItemScreen *>(ui()->topScreen());
+        QVERIFY(page && page->lines());
+        const qsizetype drawn = page->lines()->lineButtons().size();
+        const size_t lines = sale()->sale().get_sale_products().size();
+        tap(QStringLiteral("orderNewItem"));
+        QVERIFY(waitUntil([&] { return ui()->currentRoute() == sale_routes::saleScreen && saleReady(); }, 10000));
+        const QStringList dishes { QStringLiteral("F03 - Fish Amok"), QStringLiteral("D02 - Fresh Coconut"),
+            QStringLiteral("D03 - Soft Drink"), QStringLiteral("D04 - Angkor Beer") };
+        for (const QString &dish : dishes)
+            WALK(addProduct(dish, dish.startsWith(u'F') ? QStringLiteral("Food") : QStringLiteral("Drinks")));
+        QCOMPARE(sale()->sale().get_sale_products().size(), lines + size_t(dishes.size()));
+        tap(QStringLiteral("saleSmallBillBar"));
+        QVERIFY(waitUntil([&] { return ui()->currentRoute() == sale_routes::saleOrderItemScreen; }, 10000));
+        QVERIFY(page && ui()->topScreen() == page);
+        QVERIFY(waitUntil(
+            [&] { return page->lines() && page->lines()->lineButtons().size() == drawn + dishes.size(); }, 10000));
+        QVERIFY(sale()->isExistItemPendingSubmit());
+        expectPage(QStringLiteral("sale bill page: dishes ordered from it"), QStringLiteral("T5"));
+    }
+
+    // Leaving with lines not sent asks first: the exit leaves without sending them.
+    void leaveWithoutSending(const QString &name)
+    {
+        if (!waitUntil([&] { return ui()->currentDialog() && visible(QStringLiteral("confirmAction")); }, 3000))
+            return;
+        expectPage(name, t("there_are_some_item_not_yet_submit_order"));
+        QAbstractButton *leave = nullptr;
+        for (QAbstractButton *b : top()->findChildren<QAbstractButton *>(QStringLiteral("confirmAction"))) {
+            if (b->text() == t("exit"))
+                leave = b;
+        }
+        click(leave);
+    }
+
     // On a phone the bill is sent and opened again from the floor plan on its bill page, whose more options now
-    // offer what a saved bill has (the split page, the merges, the change of table); each is looked at. Then
-    // another station deletes the bill, so that the table is free for the next round and the day can close.
+    // offer what a saved bill has (the split page, the merges, the change of table); each is looked at, and dishes
+    // are ordered from it. Then another station deletes the bill, so that the table is free for the next round and
+    // the day can close; the page is left without sending the dishes.
     void walkPhoneSentBill()
     {
         tap(QStringLiteral("saleSmallBillBar"));
@@ -377,6 +419,7 @@ protected:
             QStringLiteral("sale bill page, a bill sent"), sale()->getMenuOptionSaleOrderItemSmallScreen()));
         WALK(newNoteTakesTheTyping(
             QStringLiteral("sale bill page, a bill sent"), sale()->getMenuOptionSaleOrderItemSmallScreen()));
+        WALK(orderFromSavedBillPage());
 
         QJsonObject theirs
             = backOffice.read(QStringLiteral("Sale(") + *sale()->sale().id + QStringLiteral(")?$expand=sale_products"));
@@ -385,6 +428,7 @@ protected:
         theirs.insert(QStringLiteral("status_id"), 5);
         QVERIFY(backOffice.post(QStringLiteral("Sale/Save"), theirs));
         tap(QStringLiteral("saleOrderItemClose"));
+        WALK(leaveWithoutSending(QStringLiteral("sale bill page: leave with dishes not sent")));
         QVERIFY2(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000),
             qPrintable(state()));
         awaitSnackbar();
@@ -400,16 +444,7 @@ protected:
         QVERIFY(arrow);
         click(arrow);
         // Lines not sent yet: the question offers to send them or to leave.
-        if (waitUntil([&] { return ui()->currentDialog() && visible(QStringLiteral("confirmAction")); }, 3000)) {
-            expectPage(
-                QStringLiteral("sale: leave with lines not sent"), t("there_are_some_item_not_yet_submit_order"));
-            QAbstractButton *leave = nullptr;
-            for (QAbstractButton *b : top()->findChildren<QAbstractButton *>(QStringLiteral("confirmAction"))) {
-                if (b->text() == t("exit"))
-                    leave = b;
-            }
-            click(leave);
-        }
+        WALK(leaveWithoutSending(QStringLiteral("sale: leave with lines not sent")));
         QVERIFY2(waitUntil([this] { return ui()->currentRoute() == sale_routes::tablePlanScreen; }, 15000),
             qPrintable(
                 ui()->currentRoute() + QStringLiteral(": ") + namesIn(top()) + QStringLiteral(" / ") + textsIn(top())));

@@ -42,11 +42,14 @@ inline bool has(const Json &row, const char *key, const Json &value)
     return it != row.end() && *it == value;
 }
 
+// A snackbar or a notice (what stays until closed) said this.
 inline bool saidExactly(const FakeUi &ui, const QString &message)
 {
-    for (const FakeUi::Snack &s : ui.snackbars) {
-        if (s.message == message)
-            return true;
+    for (const QList<FakeUi::Snack> *told : { &ui.snackbars, &ui.notices }) {
+        for (const FakeUi::Snack &s : *told) {
+            if (s.message == message)
+                return true;
+        }
     }
     return false;
 }
@@ -57,6 +60,8 @@ inline QByteArray shownOn(const FakeUi &ui)
     QStringList out;
     for (const FakeUi::Snack &s : ui.snackbars)
         out << QString::number(int(s.kind)) + u' ' + s.title + QStringLiteral(": ") + s.message;
+    for (const FakeUi::Snack &n : ui.notices)
+        out << QStringLiteral("notice ") + n.title + QStringLiteral(": ") + n.message;
     return out.join(QStringLiteral(" | ")).toUtf8();
 }
 

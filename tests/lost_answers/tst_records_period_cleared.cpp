@@ -63,10 +63,8 @@ private Q_SLOTS:
         QCOMPARE(page->made(), before);
         const QString told = translate(dayClosed ? QStringLiteral("working_day_was_closed_not_saved")
                                                  : QStringLiteral("cashier_shift_was_closed_not_saved"));
-        bool said = false;
-        for (const FakeUi::Snack &s : station->fakeUi().snackbars)
-            said = said || s.message == told;
-        QVERIFY2(said, qPrintable(told));
+        // Told in a notice that stays until the cashier closes it.
+        QVERIFY2(station->fakeUi().noticed(told), qPrintable(told));
         QVERIFY(!lost_answer_pages::said(station->fakeUi(), QStringLiteral("record_was_deleted_on_other_devices")));
     }
 

@@ -450,9 +450,7 @@ struct LostAnswerStation
     bool toldPutBack()
     {
         const QString lead = translate(QStringLiteral("road_put_back")).section(QStringLiteral("@bills"), 0, 0);
-        const auto &asked = ui().confirms;
-        return std::any_of(
-            asked.begin(), asked.end(), [&](const ConfirmRequest &r) { return r.message.contains(lead); });
+        return ui().noticed(lead);
     }
 
     Road checkIn()

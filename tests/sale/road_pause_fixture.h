@@ -261,6 +261,7 @@ struct RoadPauseStation : LostAnswerStation
         QTest::qWait(50);
         ui().reset();
         ui().confirms.clear();
+        ui().notices.clear();
         LocalStore::closeAll();
         LocalStore::openAll(station->stores->dir.path());
     }
@@ -274,20 +275,15 @@ struct RoadPauseStation : LostAnswerStation
         settle();
     }
 
-    // The text of a road's dialog (in session, or the opening's) that holds `what`.
-    bool told(const QString &what)
-    {
-        for (const ConfirmRequest &r : ui().confirms) {
-            if (r.message.contains(what))
-                return true;
-        }
-        return false;
-    }
+    // The text of a road's notice (in session, or the opening's) that holds `what`.
+    bool told(const QString &what) { return ui().noticed(what); }
     QString dialogs() const
     {
         QStringList out;
         for (const ConfirmRequest &r : station->fakeUi().confirms)
             out << r.title + QStringLiteral(": ") + r.message;
+        for (const FakeUi::Snack &n : station->fakeUi().notices)
+            out << QStringLiteral("notice ") + n.title + QStringLiteral(": ") + n.message;
         for (const FakeUi::Snack &s : station->fakeUi().snackbars)
             out << QStringLiteral("snack: ") + s.message;
         return out.join(u'\n');
@@ -296,8 +292,8 @@ struct RoadPauseStation : LostAnswerStation
     bool toldPutBack(const QString &number)
     {
         const QString lead = translate(QStringLiteral("road_put_back")).section(QStringLiteral("@bills"), 0, 0);
-        for (const ConfirmRequest &r : ui().confirms) {
-            for (const QString &l : r.message.split(u'\n')) {
+        for (const FakeUi::Snack &n : ui().notices) {
+            for (const QString &l : n.message.split(u'\n')) {
                 if (l.startsWith(lead) && l.contains(u'#' + number))
                     return true;
             }
@@ -374,12 +370,14 @@ struct RoadPauseStation : LostAnswerStation
             QVERIFY(qAbs(ours - coupon) < 0.005);
         QVERIFY(unsettled::all(sale_posts::kRoad).empty());
     }
-    // Any snackbar said this.
+    // Any snackbar or notice said this.
     bool said(const QString &message)
     {
-        for (const FakeUi::Snack &s : ui().snackbars) {
-            if (s.message == message)
-                return true;
+        for (const QList<FakeUi::Snack> *told : { &ui().snackbars, &ui().notices }) {
+            for (const FakeUi::Snack &s : *told) {
+                if (s.message == message)
+                    return true;
+            }
         }
         return false;
     }

@@ -50,7 +50,7 @@ class TstBillWriteRoads : public QObject, public LostAnswerStation
         QString text = translate(key).section(QStringLiteral("@bill"), 1).section(u'@', 0, 0);
         while (!text.isEmpty() && (text.back().isPunct() || text.back().isSpace() || text.back() == QChar(0x200B)))
             text.chop(1);
-        for (const ConfirmRequest &r : ui().confirms) {
+        for (const FakeUi::Snack &r : ui().notices) {
             if (r.title == translate(QStringLiteral("kept_bills_checked")) && r.message.contains(text))
                 return true;
         }
@@ -133,7 +133,7 @@ private Q_SLOTS:
         ui().finishSnackbars();
         // Found on T4, where the server holds it: the screen says the move to T5 is not saved yet.
         QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found"))));
-        QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found_changed_here"))));
+        QVERIFY(ui().noticed(translate(QStringLiteral("save_outcome_found_changed_here"))));
         QCOMPARE(newBills().size(), 1);
         JCOMPARE(newBills()[0]["table_id"], Json(*tableNamed(QStringLiteral("T4")).id));
         QCOMPARE(c->table().id, t5.id);
@@ -182,6 +182,7 @@ private Q_SLOTS:
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
+        ui().notices.clear();
         bo().clear();
 
         const auto named = [&name](const QString &text) { return text.contains(name) && text.contains(u".bad"); };
@@ -191,9 +192,10 @@ private Q_SLOTS:
             c = savedBill(kHeldBill);
             QVERIFY(c);
             settle();
-            QCOMPARE(ui().confirms.size(), 1);
-            QVERIFY2(named(ui().confirms.first().message), qPrintable(ui().confirms.first().message));
-            ui().confirms.clear();
+            QCOMPARE(ui().notices.size(), 1);
+            QVERIFY2(named(ui().notices.first().message), qPrintable(ui().notices.first().message));
+            ui().notices.clear();
+            ui().notices.clear();
         } else {
             run(c->onSubmitPressed());
             settle();
@@ -212,7 +214,7 @@ private Q_SLOTS:
         if (!atOpening) {
             run(c->onSubmitPressed());
             settle();
-            QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_was_modified_read_again"))));
+            QVERIFY(ui().noticed(translate(QStringLiteral("this_order_was_modified_read_again"))));
             ui().finishSnackbars();
         }
         int onScreen = 0;

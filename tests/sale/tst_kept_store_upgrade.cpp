@@ -70,12 +70,13 @@ class TstKeptStoreUpgrade : public QObject, public LostAnswerStation
             meanwhile();
         LocalStore::openAll(station->stores->dir.path());
         ui().confirms.clear();
+        ui().notices.clear();
         TablePlanController *plan = Registry::instance().put<TablePlanController>();
         QVERIFY(waitUntil([plan] { return !plan->isLoading(); }, 10000));
         settle();
         for (const QString &kind : sale_posts::all())
             QVERIFY(unsettled::all(kind).empty());
-        QCOMPARE(ui().confirms.size(), 1);
+        QCOMPARE(ui().notices.size(), 1);
     }
 
     Json *storedRow(const QString &id)
@@ -128,7 +129,7 @@ private Q_SLOTS:
         });
         if (QTest::currentTestFailed())
             return;
-        const QString told = ui().confirms.first().message;
+        const QString told = ui().notices.first().message;
         const Json stored = *storedRow(id);
         const QString bill = translate(QStringLiteral("kept_bill_number"))
                                  .replace(QStringLiteral("@number"), str(stored["sale_number"]));
@@ -185,7 +186,7 @@ private Q_SLOTS:
         restartUpgraded(2);
         if (QTest::currentTestFailed())
             return;
-        const QString told = ui().confirms.first().message;
+        const QString told = ui().notices.first().message;
         const QString ended = translate(kept ? QStringLiteral("road_finished") : QStringLiteral("road_not_finished"))
                                   .replace(QStringLiteral("@road"), translate(QStringLiteral("merge_bills")))
                                   .section(QStringLiteral("@bills"), 0, 0);

@@ -138,7 +138,7 @@ class TstRoadFoundCopies : public QObject, public RoadPauseStation
     QString toldLine(const char *key, const char *place)
     {
         const QString lead = translate(QString::fromLatin1(key)).section(QString::fromLatin1(place), 0, 0);
-        for (const ConfirmRequest &r : ui().confirms) {
+        for (const FakeUi::Snack &r : ui().notices) {
             for (const QString &l : r.message.split(u'\n')) {
                 if (l.startsWith(lead))
                     return l;
@@ -289,6 +289,7 @@ private Q_SLOTS:
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
+        ui().notices.clear();
         bo().clear();
 
         // The bill the other station saves: the aimed one, or the new bill the aimed post made.
@@ -443,6 +444,7 @@ private Q_SLOTS:
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
+        ui().notices.clear();
         bo().clear();
 
         auto firstSeen = std::make_shared<bool>(false);
@@ -511,6 +513,7 @@ private Q_SLOTS:
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
+        ui().notices.clear();
         auto refused = std::make_shared<bool>(false);
         m_hook = connect(&bo(), &BackOffice::requestReceived, this, [this, refused](const BackOffice::Request &r) {
             // The held bill's post (the merge's target, the split's second bill): the server will not have it.

@@ -119,6 +119,7 @@ private Q_SLOTS:
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
+        ui().notices.clear();
         bo().clear();
 
         // What happens in the pause, aimed at the posts as they reach the back office.
@@ -256,7 +257,7 @@ private Q_SLOTS:
                 qPrintable(dialogs()));
             const QString onNoBill
                 = translate(QStringLiteral("road_on_no_bill")).section(QStringLiteral("@lines"), 0, 0);
-            for (const ConfirmRequest &r : ui().confirms) {
+            for (const FakeUi::Snack &r : ui().notices) {
                 for (const QString &l : r.message.split(u'\n'))
                     QVERIFY2(!l.startsWith(onNoBill) || !l.contains(named(kRedeemed, 6)), qPrintable(dialogs()));
             }
@@ -296,8 +297,7 @@ private Q_SLOTS:
         if (way == Way::PeriodClosedLoopCleared)
             QVERIFY(uuid::isEmpty(App::currentCashierShift.id.value_or(QString())));
         if (way == Way::PeriodClosed || way == Way::PeriodClosedLoopCleared)
-            QVERIFY2(
-                showed(SnackbarKind::Warning, translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))),
+            QVERIFY2(ui().noticed(translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))),
                 qPrintable(dialogs()));
         if (way == Way::TargetPaid && !isSplit)
             QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_is_closed"))));
@@ -313,7 +313,7 @@ private Q_SLOTS:
             QVERIFY2(!dialogs().contains(changedThere), qPrintable(dialogs()));
         }
         if (way == Way::TargetChanged && !isSplit)
-            QVERIFY(showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_was_modified_new_lines_kept"))));
+            QVERIFY(ui().noticed(translate(QStringLiteral("this_order_was_modified_new_lines_kept"))));
         if (way == Way::LostNotThere && isSplit)
             QVERIFY(toldPutBack(QStringLiteral("S-000002")));
 
@@ -393,6 +393,7 @@ private Q_SLOTS:
         ui().finishSnackbars();
         ui().snackbars.clear();
         ui().confirms.clear();
+        ui().notices.clear();
         bo().clear();
 
         auto slowed = std::make_shared<bool>(false);
@@ -434,8 +435,8 @@ private Q_SLOTS:
         const bool isSplit = roadName == u"split";
         QVERIFY2(toldPutBack(QStringLiteral("S-000001")) == isSplit, qPrintable(dialogs()));
         const QString unfinished = translate(QStringLiteral("road_not_finished")).section(QStringLiteral("@road"), 1);
-        QCOMPARE(std::count_if(ui().confirms.begin(), ui().confirms.end(),
-                     [&unfinished](const ConfirmRequest &r) { return r.message.contains(unfinished); }),
+        QCOMPARE(std::count_if(ui().notices.begin(), ui().notices.end(),
+                     [&unfinished](const FakeUi::Snack &r) { return r.message.contains(unfinished); }),
             isSplit ? 1 : 0);
         // The sale screen's own line, when its save went through after the road's post, once.
         QMap<int, double> held = expected;

@@ -179,7 +179,7 @@ private Q_SLOTS:
         ui().finishSnackbars();
         QCOMPARE(aimedPosts, 1);
         // What was changed here is not on the server yet, and the screen says so.
-        QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found_changed_here"))));
+        QVERIFY(ui().noticed(translate(QStringLiteral("save_outcome_found_changed_here"))));
         QVERIFY(!showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found"))));
         QVERIFY(onSaleScreen());
         QCOMPARE(newBills().size(), 1);
@@ -244,7 +244,7 @@ private Q_SLOTS:
         settle();
         ui().finishSnackbars();
         QCOMPARE(aimedPosts, 1);
-        QVERIFY(showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found_changed_here"))));
+        QVERIFY(ui().noticed(translate(QStringLiteral("save_outcome_found_changed_here"))));
         QCOMPARE(contents(c->sale()), typedOn == 0 ? QStringLiteral("101:3 101:1") : QStringLiteral("101:1 101:3"));
 
         run(c->onSubmitPressed());
@@ -339,13 +339,13 @@ private Q_SLOTS:
             const QList<DialogAction> actions = *asked->actions;
             // Read back again as a page opens, it is listed as one that cannot be told, never as one the server could
             // not be asked about; it stays kept.
-            ui().confirms.clear();
+            ui().notices.clear();
             run(kept_bill_posts::settleAll());
             const QString cannotTell = translate(QStringLiteral("kept_bill_cannot_tell"));
             const QString stillUnknown = translate(QStringLiteral("kept_bill_still_unknown"));
-            QCOMPARE(ui().confirms.size(), 1);
-            QVERIFY(ui().confirms.front().message.contains(cannotTell.mid(cannotTell.indexOf(u'@') + 5)));
-            QVERIFY(!ui().confirms.front().message.contains(stillUnknown.mid(stillUnknown.indexOf(u'@') + 5)));
+            QCOMPARE(ui().notices.size(), 1);
+            QVERIFY(ui().notices.front().message.contains(cannotTell.mid(cannotTell.indexOf(u'@') + 5)));
+            QVERIFY(!ui().notices.front().message.contains(stillUnknown.mid(stillUnknown.indexOf(u'@') + 5)));
             QVERIFY(c->hasUnsettledSave());
             for (const DialogAction &a : actions) {
                 if (a.label == translate(QStringLiteral("set_aside")))

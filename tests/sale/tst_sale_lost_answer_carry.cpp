@@ -272,9 +272,9 @@ class TstSaleLostAnswerCarry : public QObject, public LostAnswerStation
         ui().finishSnackbars();
         if (station->saves().size() != savesBefore)
             return QStringLiteral("posted again");
-        if (showed(SnackbarKind::Warning, translate(QStringLiteral("this_order_was_modified_read_again"))))
+        if (ui().noticed(translate(QStringLiteral("this_order_was_modified_read_again"))))
             return QStringLiteral("changed elsewhere");
-        if (showed(SnackbarKind::Success, translate(QStringLiteral("save_outcome_found_changed_here"))))
+        if (ui().noticed(translate(QStringLiteral("save_outcome_found_changed_here"))))
             return onSaleScreen() ? QStringLiteral("found") : QStringLiteral("found, left");
         if (!onSaleScreen())
             return QStringLiteral("saved");

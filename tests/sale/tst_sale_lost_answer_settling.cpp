@@ -89,6 +89,7 @@ private Q_SLOTS:
         }
         armed = false;
         ui().confirms.clear();
+        ui().notices.clear();
         const bool atTheCounter = roadName.startsWith(u"counter");
         const bool onThePlan = roadName.startsWith(u"saved bill") || roadName == u"check-in";
         if (onThePlan) {
@@ -106,8 +107,8 @@ private Q_SLOTS:
         QVERIFY(!c || !c->hasUnsettledSave());
         for (const QString &kind : sale_posts::all())
             QVERIFY(unsettled::all(kind).empty());
-        QCOMPARE(ui().confirms.size(), 1);
-        const ConfirmRequest &told = ui().confirms.first();
+        QCOMPARE(ui().notices.size(), 1);
+        const FakeUi::Snack &told = ui().notices.first();
         QCOMPARE(told.title, translate(QStringLiteral("kept_bills_checked")));
         Json record;
         for (const Json &bill : newBills()) {

@@ -259,7 +259,8 @@ private Q_SLOTS:
         addQueuedLine(c, 104);
         QSignalSpy drawn(c, &SaleController::menuGridChanged);
         run(c->onSubmitPressed());
-        QCOMPARE(station->fakeUi().lastSnackbar().message.left(20),
+        QVERIFY(!station->fakeUi().notices.isEmpty());
+        QCOMPARE(station->fakeUi().notices.last().message.left(20),
             translate(QStringLiteral("this_order_was_modified_on_other_devices")).left(20));
         QVERIFY(std::any_of(c->sale().get_sale_products().begin(), c->sale().get_sale_products().end(),
             [](const SaleProductModel &l) { return l.product_id == 104; }));

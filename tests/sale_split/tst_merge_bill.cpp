@@ -282,10 +282,7 @@ private Q_SLOTS:
         if (changedElsewhere) {
             // The target is read before anything is posted: read again, the merge still waiting.
             QVERIFY(order.isEmpty());
-            const auto &shown = station->fakeUi().snackbars;
-            QVERIFY(std::any_of(shown.begin(), shown.end(), [](const FakeUi::Snack &s) {
-                return s.message == translate(QStringLiteral("this_order_was_modified_new_lines_kept"));
-            }));
+            QVERIFY(station->fakeUi().noticed(translate(QStringLiteral("this_order_was_modified_new_lines_kept"))));
             QVERIFY(sale->mergeSale().has_value());
             return;
         }

@@ -259,8 +259,8 @@ private Q_SLOTS:
             // The open and the held bill were saved, then put back; the page shows the bills as read again.
             QCOMPARE(station->saves().size(), 5);
             bool told = false;
-            for (const ConfirmRequest &c : ui.confirms)
-                told = told || (c.message.contains(u"#S-000001") && c.message.contains(u"#S-000002"));
+            for (const FakeUi::Snack &n : ui.notices)
+                told = told || (n.message.contains(u"#S-000001") && n.message.contains(u"#S-000002"));
             QVERIFY(told);
             QCOMPARE(layout(split), QStringLiteral("1[101:2 201:1 204:1 202:1 203:3] 2[103:1]"));
             splitThreeWays();

@@ -126,6 +126,11 @@ class TstTwoStations : public QObject
         }
         return false;
     }
+    // A warning, or a notice where the text tells of work not saved.
+    bool told(const QString &key) const
+    {
+        return shown(SnackbarKind::Warning, key) || station->fakeUi().noticed(translate(key));
+    }
 
     bool onSaleScreen() const
     {
@@ -205,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(station->saves().isEmpty());
         JCOMPARE(station->storedBill(kOpenBill), stored);
         JCOMPARE(station->storedBill(kHeldBill), target);
-        QVERIFY(shown(SnackbarKind::Warning, message));
+        QVERIFY(told(message));
         // No cash taken, no drawer opened, no success.
         QVERIFY(!station->fakeUi().lastOpened(sale_payment_dialog::name) || ours == "settle");
         QVERIFY(!station->fakeUi().lastOpened(sale_payment_screen::name));
@@ -487,7 +492,7 @@ private Q_SLOTS:
         QVERIFY(station->saves().isEmpty());
         QCOMPARE(int(station->bo->collection(QStringLiteral("Sale")).size()), bills);
         JCOMPARE(station->storedBill(kOpenBill), stored);
-        QVERIFY(shown(SnackbarKind::Warning, message));
+        QVERIFY(told(message));
         QVERIFY(!station->fakeUi().lastOpened(sale_payment_dialog::name));
         // Back to the home screen, where the day and shift are started again.
         QVERIFY(station->fakeUi().routeStack().isEmpty());

@@ -81,6 +81,8 @@ class TstTwoStationsRoads : public QObject
         }
         return false;
     }
+    // A warning, or a notice where the text tells of work not saved.
+    bool told(const QString &key) { return shown(SnackbarKind::Warning, key) || ui().noticed(translate(key)); }
     bool onSaleScreen() { return ui().routeStack().contains(sale_routes::saleScreen); }
 
     // What the other station does to a bill.
@@ -193,7 +195,7 @@ private Q_SLOTS:
         if (!message.isEmpty()) {
             QVERIFY(cancels.isEmpty());
             JCOMPARE(station->storedBill(kPrintedBill), stored);
-            QVERIFY(shown(SnackbarKind::Warning, message));
+            QVERIFY(told(message));
             QCOMPARE(ui().count(SnackbarKind::Success), 0);
             QCOMPARE(onSaleScreen(), theirs == "line");
             return;
@@ -244,7 +246,7 @@ private Q_SLOTS:
         }));
         if (beforeTheMerge) {
             // A closed target takes nothing: no merge waits for a save that can never go.
-            QVERIFY(shown(SnackbarKind::Warning, message));
+            QVERIFY(told(message));
             QVERIFY(!c->mergeSale());
             QCOMPARE(c->saleId(), kOpenBill);
             return;
@@ -267,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(station->saves().isEmpty());
         JCOMPARE(station->storedBill(kOpenBill), source);
         JCOMPARE(station->storedBill(kHeldBill), target);
-        QVERIFY(shown(SnackbarKind::Warning, message));
+        QVERIFY(told(message));
         if (theirs == "pay") {
             QVERIFY(!onSaleScreen() || !alive || !alive->mergeSale());
             return;
@@ -326,7 +328,7 @@ private Q_SLOTS:
         QVERIFY(c->mergeSale());
         QCOMPARE(linesOf(station->storedBill(kHeldBill), kTheirDish), 1);
         QCOMPARE(int(station->storedBill(kHeldBill)["sale_products"].size()), held + 1);
-        QVERIFY(shown(SnackbarKind::Warning, QStringLiteral("this_order_was_modified_new_lines_kept")));
+        QVERIFY(ui().noticed(translate(QStringLiteral("this_order_was_modified_new_lines_kept"))));
         QCOMPARE(int(c->sale().get_sale_products().size()), held + 1 + moved);
 
         ui().finishSnackbars();
@@ -482,7 +484,7 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(station->saves().isEmpty());
-        QVERIFY(shown(SnackbarKind::Warning, message) || shown(SnackbarKind::Error, message) || [&] {
+        QVERIFY(told(message) || shown(SnackbarKind::Error, message) || [&] {
             for (const FakeUi::Snack &s : ui().snackbars) {
                 if (s.message.startsWith(translate(message)))
                     return true;
@@ -573,7 +575,8 @@ private Q_SLOTS:
         QCOMPARE(str(station->storedBill(kOpenBill)["coupon_voucher_id"]), kVoucherId);
         QCOMPARE(int(station->storedBill(kOpenBill)["sale_products"].size()), moved);
         if (theirCoupon) {
-            QVERIFY(ui().lastSnackbar().message.endsWith(translate(QStringLiteral("merge_bills_both_hold_a_coupon"))));
+            QVERIFY(!ui().notices.isEmpty());
+            QVERIFY(ui().notices.last().message.endsWith(translate(QStringLiteral("merge_bills_both_hold_a_coupon"))));
             QVERIFY(!c->mergeSale());
             QCOMPARE(linesOf(c->sale(), 101), 0);
             return;
@@ -609,8 +612,7 @@ private Q_SLOTS:
         run(c->onNewBillPressed());
         // The new bill's steps go on past the first save's answer.
         QVERIFY(QTest::qWaitFor(
-            [&] { return shown(SnackbarKind::Warning, QStringLiteral("cashier_shift_was_closed_bill_not_saved")); },
-            10000));
+            [&] { return ui().noticed(translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))); }, 10000));
         QVERIFY(waitNetworkIdle());
         disconnect(closing);
 

@@ -7,7 +7,7 @@ FakeUi::FakeUi() = default;
 FakeUi::~FakeUi()
 {
     // What is still open goes with the fake: its waits end with no answer, as a real Ui's do.
-    for (auto *stack : {&m_dialogs, &m_sheets, &m_routes}) {
+    for (auto *stack : { &m_dialogs, &m_sheets, &m_routes }) {
         for (const Open &o : std::as_const(*stack))
             delete o.pending.data();
     }
@@ -17,7 +17,7 @@ FakeUi::~FakeUi()
 
 void FakeUi::showSnackbar(SnackbarKind kind, const QString &title, const QString &message)
 {
-    snackbars.append({kind, title, message});
+    snackbars.append({ kind, title, message });
     if (m_showing)
         ++m_waiting;
     else
@@ -39,9 +39,24 @@ void FakeUi::showConfirm(const ConfirmRequest &request)
         request.onConfirm();
 }
 
+void FakeUi::showNotice(const QString &title, const QString &message, const QString &)
+{
+    notices.append({ SnackbarKind::Warning, title, message });
+    ++m_openNotices;
+}
+
+bool FakeUi::noticed(const QString &text) const
+{
+    for (const Snack &n : notices) {
+        if (!text.isEmpty() && n.message.contains(text))
+            return true;
+    }
+    return false;
+}
+
 QCoro::Task<QVariant> FakeUi::open(QString kind, QString name, QVariantMap args, QList<Open> *stack)
 {
-    opened.append({kind, name, args});
+    opened.append({ kind, name, args });
     const auto it = m_answers.constFind(name);
     if (it != m_answers.constEnd())
         co_return (*it)(args);
@@ -114,6 +129,8 @@ void FakeUi::reset()
 {
     snackbars.clear();
     confirms.clear();
+    notices.clear();
+    m_openNotices = 0;
     opened.clear();
     m_answers.clear();
     finishSnackbars();

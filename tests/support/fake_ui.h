@@ -38,6 +38,8 @@ public:
     void showSnackbar(SnackbarKind kind, const QString &title, const QString &message) override;
     void closeCurrentSnackbar() override;
     void showConfirm(const ConfirmRequest &request) override;
+    void showNotice(const QString &title, const QString &message, const QString &closeLabel) override;
+    bool isNoticeOpen() const override { return m_openNotices > 0; }
     QCoro::Task<QVariant> showDialog(QString name, QVariantMap args) override;
     bool isDialogOpen() const override { return !m_dialogs.isEmpty(); }
     void closeDialog(QVariant result = {}) override;
@@ -50,12 +52,15 @@ public:
     QVariantMap currentArguments() const override;
 
     // --- recording
-    QList<Snack> snackbars;          // every snackbar that was added, in order
+    QList<Snack> snackbars; // every snackbar that was added, in order
     // Whether an error snackbar said that a check could not read the server (with what its read answered) and that
     // nothing was sent again; `reason` narrows it to a read that answered so ("(503 "), `what` to the post it names.
     bool saidCheckCouldNotRead(const QString &reason = QString(), const QString &what = QString()) const;
-    QList<ConfirmRequest> confirms;  // every confirmation asked
-    QList<Opened> opened;            // every dialog, sheet and route opened
+    QList<ConfirmRequest> confirms; // every confirmation asked
+    QList<Snack> notices; // every notice shown, in order (kind: Warning); open until closeNotice()
+    // Whether a notice shown holds this text (a key's text, or part of one joined with others).
+    bool noticed(const QString &text) const;
+    QList<Opened> opened; // every dialog, sheet and route opened
     QStringList routeStack() const;
 
     // --- scripting
@@ -68,6 +73,11 @@ public:
         m_showing = false;
         m_waiting = 0;
     }
+    void closeNotice()
+    {
+        if (m_openNotices > 0)
+            --m_openNotices;
+    }
     void setSnackbarState(bool showing, int waiting)
     {
         m_showing = showing;
@@ -75,7 +85,10 @@ public:
     }
     void reset();
     // Convenience: the last snackbar, or an empty one.
-    Snack lastSnackbar() const { return snackbars.isEmpty() ? Snack{SnackbarKind::Success, {}, {}} : snackbars.last(); }
+    Snack lastSnackbar() const
+    {
+        return snackbars.isEmpty() ? Snack { SnackbarKind::Success, {}, {} } : snackbars.last();
+    }
     int count(SnackbarKind kind) const;
     const Opened *lastOpened(const QString &name) const;
 
@@ -91,6 +104,7 @@ private:
 
     bool m_showing = false;
     int m_waiting = 0;
+    int m_openNotices = 0;
     QHash<QString, Answer> m_answers;
     QList<Open> m_dialogs;
     QList<Open> m_sheets;

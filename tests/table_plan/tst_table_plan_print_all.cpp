@@ -278,6 +278,7 @@ private Q_SLOTS:
             } else if (road == u"pay all") {
                 TablePlanChooseBillController *c = openBills(t1, { listed(bo(), kOpenBill) });
                 ui().confirms.clear();
+                ui().notices.clear();
                 run(c->onPaymentPressed());
                 QVERIFY(!ui().confirms.isEmpty());
                 ui().confirms.last().actions->at(0).onPressed();
@@ -301,11 +302,12 @@ private Q_SLOTS:
             API::setTimeout(20s);
             ui().finishSnackbars();
             ui().confirms.clear();
+            ui().notices.clear();
             plan = Registry::instance().put<TablePlanController>();
             QVERIFY(QTest::qWaitFor([this] { return !plan->isLoading(); }, 10000));
             QVERIFY(station->settle());
-            QCOMPARE(ui().confirms.size(), 1);
-            QCOMPARE(ui().confirms.first().title, translate(QStringLiteral("kept_bills_checked")));
+            QCOMPARE(ui().notices.size(), 1);
+            QCOMPARE(ui().notices.first().title, translate(QStringLiteral("kept_bills_checked")));
         }
         disconnect(counting);
         const bool restarted = loss.startsWith(u"unchecked");

@@ -84,11 +84,14 @@ class TstTablePlanStatusReads : public QObject
             && station->settle();
     }
 
+    // Said in a snackbar or a notice.
     bool told(const QString &key) const
     {
-        for (const FakeUi::Snack &s : station->fakeUi().snackbars) {
-            if (s.message == translate(key))
-                return true;
+        for (const QList<FakeUi::Snack> *said : { &station->fakeUi().snackbars, &station->fakeUi().notices }) {
+            for (const FakeUi::Snack &s : *said) {
+                if (s.message == translate(key))
+                    return true;
+            }
         }
         return false;
     }
@@ -191,8 +194,10 @@ private Q_SLOTS:
         QVERIFY(ui.routeStack().isEmpty());
         QVERIFY(!ui.isDialogOpen());
         QVERIFY(!ui.isBottomSheetOpen());
-        QVERIFY(told(
-            day ? QStringLiteral("working_day_closed_pages_left") : QStringLiteral("cashier_shift_closed_pages_left")));
+        // Told in a notice that stays until the cashier closes it.
+        QVERIFY(ui.noticed(translate(day ? QStringLiteral("working_day_closed_pages_left")
+                                         : QStringLiteral("cashier_shift_closed_pages_left"))));
+        QVERIFY(ui.isNoticeOpen());
         QVERIFY(station->saves().isEmpty());
     }
 };

@@ -105,6 +105,8 @@ private Q_SLOTS:
         QCOMPARE(printed(QStringLiteral("open_cashdrawer")).size(), otherPaid ? 1 : 0);
         if (message == "skipped")
             QVERIFY(shown(SnackbarKind::Warning, skipped(kOpenBill)));
+        else if (message == "cashier_shift_was_closed_bill_not_saved")
+            QVERIFY(ui().noticed(translate(message))); // stays until the cashier closes it
         else if (!message.isEmpty())
             QVERIFY(shown(SnackbarKind::Warning, translate(message)));
         else
@@ -154,8 +156,7 @@ private Q_SLOTS:
             JCOMPARE(station->storedBill(kOpenBill)["is_closed"], Json(true));
             QCOMPARE(printed(QStringLiteral("open_cashdrawer")).size(), 1);
         }
-        const QString told = translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"));
-        QVERIFY(shown(SnackbarKind::Warning, told) || shown(SnackbarKind::Error, told));
+        QVERIFY(ui().noticed(translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))));
         QCOMPARE(shown(SnackbarKind::Success, translate(QStringLiteral("print_success"))), false);
     }
 
@@ -193,7 +194,7 @@ private Q_SLOTS:
             return;
         JCOMPARE(station->storedBill(kOpenBill), theirBill);
         const QString text = message == "skipped" ? skipped(kOpenBill) : translate(message);
-        QVERIFY(shown(SnackbarKind::Warning, text) || shown(SnackbarKind::Error, text));
+        QVERIFY(shown(SnackbarKind::Warning, text) || shown(SnackbarKind::Error, text) || ui().noticed(text));
     }
 
     // The cancel print of T1 reads every bill of the table first and cancels only the prints its list showed: a
@@ -293,7 +294,7 @@ private Q_SLOTS:
 
         QVERIFY(station->saves().isEmpty());
         QCOMPARE(int(bo().collection(QStringLiteral("Sale")).size()), bills);
-        QVERIFY(shown(SnackbarKind::Warning, translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))));
+        QVERIFY(ui().noticed(translate(QStringLiteral("cashier_shift_was_closed_bill_not_saved"))));
         QCOMPARE(ui().count(SnackbarKind::Success), 0);
     }
 };

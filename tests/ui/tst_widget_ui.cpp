@@ -1,3 +1,4 @@
+#include "core/app/app.h"
 #include "core/constants/app_colors.h"
 #include "core/languages/language.h"
 #include "core/writes/bill_road.h"
@@ -45,6 +46,22 @@ protected:
             chosen->setFocus();
     }
 };
+
+// The notice on top shows the text whole: every wrapped line of it, and nothing past the host's edges.
+void checkShownWhole(QWidget *host, QWidget *notice, const QString &text)
+{
+    QVERIFY(notice);
+    auto *msg = notice->findChild<QLabel *>(QStringLiteral("confirmMessage"));
+    QVERIFY(msg);
+    QVERIFY(waitUntil([&] { return msg->isVisible() && msg->width() > 0; }, 2000));
+    QCOMPARE(msg->text(), text);
+    const QRect onHost(notice->mapTo(host, QPoint(0, 0)), notice->size());
+    QVERIFY2(onHost.left() >= 0 && onHost.right() < host->width() && onHost.bottom() < host->height(),
+        qPrintable(
+            QStringLiteral("%1,%2 %3x%4").arg(onHost.x()).arg(onHost.y()).arg(onHost.width()).arg(onHost.height())));
+    QVERIFY2(msg->height() >= msg->heightForWidth(msg->width()),
+        qPrintable(QStringLiteral("%1 of %2").arg(msg->height()).arg(msg->heightForWidth(msg->width()))));
+}
 
 // Notes the message of every snackbar as it comes on screen: a short one may come and go between two
 // looks of a test.
@@ -103,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(log.shown, (QStringList { QStringLiteral("First"), QStringLiteral("Second") }));
     }
 
-    // The longest texts a refusal or a lost answer shows are read whole, in either language and at either width.
+    // The longest texts a lost answer shows in a snackbar are read whole, in either language and at either width.
     void aLongMessageShowsWholeInTheSnackbar_data() { eachLanguageAndWidth(); }
     void aLongMessageShowsWholeInTheSnackbar()
     {
@@ -113,7 +130,9 @@ private Q_SLOTS:
         host->resize(width, 800);
         ui->setSnackbarDuration(60000);
         ui->showSnackbar(SnackbarKind::Warning, translate(QStringLiteral("submit")),
-            translate(QStringLiteral("this_order_was_modified_new_lines_kept")));
+            translate(QStringLiteral("save_check_could_not_read"),
+                { { QStringLiteral("reason"), QStringLiteral("503 Service Unavailable") },
+                    { QStringLiteral("what"), translate(QStringLiteral("submit")) + QStringLiteral(" #S-000001") } }));
         QWidget *bar = ui->currentSnackbar();
         QVERIFY(bar);
         auto *msg = bar->findChild<QLabel *>(QStringLiteral("snackbarMessage"));
@@ -129,9 +148,9 @@ private Q_SLOTS:
 
     // What a road of several posts tells when it did not finish (bills put back, one with another device's save kept,
     // one refused, one that gave up what a bill left standing holds, the items on no bill, one to be put back later)
-    // shows whole in its dialog, in either language, on the desktop and the phone.
-    void aRoadsMessageShowsWholeInItsDialog_data() { eachLanguageAndWidth(); }
-    void aRoadsMessageShowsWholeInItsDialog()
+    // shows whole in its notice, in either language, on the desktop and the phone.
+    void aRoadsMessageShowsWholeInItsNotice_data() { eachLanguageAndWidth(); }
+    void aRoadsMessageShowsWholeInItsNotice()
     {
         QFETCH(QString, language);
         QFETCH(int, width);
@@ -146,28 +165,57 @@ private Q_SLOTS:
         ended.onNoBill << QStringLiteral("Fried Rice \u00d72") << QStringLiteral("Iced Coffee \u00d71")
                        << QStringLiteral("Cash USD $ 2.00");
         ended.later << QStringLiteral("#S-000003");
-        ConfirmRequest r;
-        r.title = translate(QStringLiteral("split_bills"));
-        r.message = ended.text();
-        r.actions = QList<DialogAction> { { translate(QStringLiteral("close")), DialogAction::Role::Primary, [] {} } };
-        ui->showConfirm(r);
-        QWidget *dialog = ui->currentDialog();
-        QVERIFY(dialog);
-        auto *msg = dialog->findChild<QLabel *>(QStringLiteral("confirmMessage"));
-        QVERIFY(msg);
-        QVERIFY(waitUntil([&] { return msg->isVisible() && msg->width() > 0; }, 2000));
-        QCOMPARE(msg->text(), r.message);
-        const QRect onHost(dialog->mapTo(host, QPoint(0, 0)), dialog->size());
-        QVERIFY2(onHost.left() >= 0 && onHost.right() < host->width() && onHost.bottom() < host->height(),
-            qPrintable(QStringLiteral("%1,%2 %3x%4")
-                           .arg(onHost.x())
-                           .arg(onHost.y())
-                           .arg(onHost.width())
-                           .arg(onHost.height())));
-        QVERIFY2(msg->height() >= msg->heightForWidth(msg->width()),
-            qPrintable(QStringLiteral("%1 of %2").arg(msg->height()).arg(msg->heightForWidth(msg->width()))));
+        bill_road::tell(ended, translate(QStringLiteral("split_bills")));
+        checkShownWhole(host, ui->currentNotice(), ended.text());
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(saveScreenshotAt(
             host, QStringLiteral("road_not_finished_") + language + u'_' + QString::number(width), QSize(width, 800)));
+        ui->closeNotice();
+        Language::setCurrent(QStringLiteral("en"));
+    }
+
+    // Work dropped by a shift closed on another station is told in a notice that stays until the cashier closes it:
+    // past a snackbar's time, when a page closes its own dialog, and above a dialog that opens after it. It shows
+    // whole in either language at either width, and only its own button closes it.
+    void aNoticeStaysUntilItsButtonClosesIt_data() { eachLanguageAndWidth(); }
+    void aNoticeStaysUntilItsButtonClosesIt()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        Language::setCurrent(language);
+        host->resize(width, 800);
+        ui->setSnackbarDuration(20);
+        ui->registerDialog(
+            QStringLiteral("form"), [](const QVariantMap &) { return new QLabel(QStringLiteral("form")); });
+        ui->showDialog(QStringLiteral("form"), {});
+        App::warning(translate(QStringLiteral("pos")), translate(QStringLiteral("cashier_shift_closed_pages_left")));
+        QVERIFY(ui->isNoticeOpen());
+        QVERIFY(!ui->hasQueuedSnackbars());
+        QWidget *notice = ui->currentNotice();
+        checkShownWhole(host, notice, translate(QStringLiteral("cashier_shift_closed_pages_left")));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(ui->topLayer(), notice->parentWidget());
+        QVERIFY(saveScreenshotAt(host,
+            QStringLiteral("notice_shift_closed_pages_left_") + language + u'_' + QString::number(width),
+            QSize(width, 800)));
+
+        ui->showSnackbar(SnackbarKind::Success, QStringLiteral("Title"), QStringLiteral("brief"));
+        QVERIFY(waitUntil([&] { return !ui->hasQueuedSnackbars(); }, 2000));
+        ui->closeDialog();
+        QVERIFY(!ui->isDialogOpen());
+        QVERIFY(ui->isNoticeOpen());
+        ui->showDialog(QStringLiteral("form"), {});
+        QCOMPARE(ui->topLayer(), notice->parentWidget());
+
+        auto *close = notice->findChild<QPushButton *>(QStringLiteral("noticeClose"));
+        QVERIFY(close);
+        QCOMPARE(close->text(), translate(QStringLiteral("close")));
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!ui->isNoticeOpen());
+        QVERIFY(ui->isDialogOpen());
+        QCOMPARE(ui->topLayer(), ui->currentDialog()->parentWidget());
         ui->closeDialog();
         Language::setCurrent(QStringLiteral("en"));
     }

@@ -346,9 +346,10 @@ private Q_SLOTS:
         for (const Json &s : station->bo->collection(QStringLiteral("CashierShift")))
             open += s.value("is_closed", Json(false)) == Json(false) ? 1 : 0;
         QCOMPARE(open, 1);
-        QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Warning);
+        // The opening count typed here was not saved: told in a notice that stays until closed.
+        QVERIFY(!station->fakeUi().notices.isEmpty());
         QCOMPARE(
-            station->fakeUi().lastSnackbar().message, translate(QString::fromUtf16(period_check::kShiftOpenOnDrawer)));
+            station->fakeUi().notices.last().message, translate(QString::fromUtf16(period_check::kShiftOpenOnDrawer)));
         QVERIFY(histories(*station->bo, QStringLiteral("Start Cashier Shift")).isEmpty());
     }
 

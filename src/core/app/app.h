@@ -203,9 +203,13 @@ public:
     static QString getValueCouponCodeFormat(const std::optional<QString> &code);
 
     // --- feedback, dialogs and guards (texts are already translated by the caller)
+    // A text that tells the cashier keyed work was not saved (saysUnsavedWork) is never a snackbar, whichever of
+    // these is asked: it is a notice.
     static void alert(const QString &title, const QString &message);
     static void warning(const QString &title, const QString &message);
     static void error(const QString &title, const QString &message);
+    // A message that stays until the cashier closes it (the Ui port's notice).
+    static void notice(const QString &title, const QString &message);
     static QCoro::Task<void> onCloseSnackBar();
     static void onCloseDialog();
     static void onCloseBottomSheet();

@@ -2,12 +2,15 @@
 
 #include "core/constants/icon_codes.h"
 #include "core/languages/language.h"
+#include "core/languages/unsaved_work_texts.h"
 #include "core/models/clock.h"
 
 // Feedback goes to the screen through the Ui port; without one (a headless tool) it is dropped.
 
 void App::alert(const QString &title, const QString &message)
 {
+    if (saysUnsavedWork(message))
+        return notice(title, message);
     if (!ui_port::isInstalled() || ui_port::get().hasQueuedSnackbars())
         return;
     ui_port::get().showSnackbar(SnackbarKind::Success, title, message);
@@ -15,6 +18,8 @@ void App::alert(const QString &title, const QString &message)
 
 void App::warning(const QString &title, const QString &message)
 {
+    if (saysUnsavedWork(message))
+        return notice(title, message);
     if (!ui_port::isInstalled() || ui_port::get().hasQueuedSnackbars())
         return;
     ui_port::get().showSnackbar(SnackbarKind::Warning, title, message);
@@ -22,10 +27,20 @@ void App::warning(const QString &title, const QString &message)
 
 void App::error(const QString &title, const QString &message)
 {
+    if (saysUnsavedWork(message))
+        return notice(title, message);
     // A failure may wait behind others, but is not stacked on one that is on screen.
     if (!ui_port::isInstalled() || ui_port::get().isSnackbarShowing())
         return;
     ui_port::get().showSnackbar(SnackbarKind::Error, title, message);
+}
+
+void App::notice(const QString &title, const QString &message)
+{
+    // Work the cashier keyed is gone or waits unsaved: read at the cashier's pace, never dropped behind a snackbar.
+    if (!ui_port::isInstalled())
+        return;
+    ui_port::get().showNotice(title, message, translate(QStringLiteral("close")));
 }
 
 QCoro::Task<void> App::onCloseSnackBar()

@@ -39,7 +39,7 @@ struct DialogAction
 
 struct ConfirmRequest
 {
-    QString title;   // already translated
+    QString title; // already translated
     QString message; // already translated
     UiCallback onConfirm; // empty: the "yes" button shows disabled
     bool canConfirm = true;
@@ -65,6 +65,11 @@ public:
 
     // The yes/cancel dialog. Returns at once; the buttons run the callbacks.
     virtual void showConfirm(const ConfirmRequest &request) = 0;
+
+    // A message that stays until the cashier closes it with its one button: the confirmation's card, kept above
+    // every page, dialog and sheet. Closing a dialog or leaving a page never closes it; nothing queues it.
+    virtual void showNotice(const QString &title, const QString &message, const QString &closeLabel) = 0;
+    virtual bool isNoticeOpen() const = 0;
 
     // A named dialog; completes with the value it was closed with (null when dismissed).
     virtual QCoro::Task<QVariant> showDialog(QString name, QVariantMap args) = 0;

@@ -586,9 +586,7 @@ QCoro::Task<void> abandon(Road road)
 
 void tell(const Ended &ended, const QString &title)
 {
-    App::confirmDialogBox(ended.text(), {}, title,
-        QList<DialogAction> {
-            { translate(QStringLiteral("close")), DialogAction::Role::Primary, [] { App::onCloseDialog(); } } });
+    App::notice(title, ended.text());
 }
 
 } // namespace bill_road

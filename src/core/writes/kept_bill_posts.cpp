@@ -136,9 +136,7 @@ QCoro::Task<void> settleAll()
     g_settling = false;
     if (told.isEmpty())
         co_return;
-    App::confirmDialogBox(told.join(u'\n'), {}, translate(QStringLiteral("kept_bills_checked")),
-        QList<DialogAction> {
-            { translate(QStringLiteral("close")), DialogAction::Role::Primary, [] { App::onCloseDialog(); } } });
+    App::notice(translate(QStringLiteral("kept_bills_checked")), told.join(u'\n'));
 }
 
 } // namespace kept_bill_posts

@@ -49,9 +49,7 @@ QString formKey()
 
 void tellTypedSince(const QString &title)
 {
-    if (ui_port::isInstalled())
-        ui_port::get().showSnackbar(
-            SnackbarKind::Warning, title, translate(QStringLiteral("kept_post_changed_here_unsaved")));
+    App::notice(title, translate(QStringLiteral("kept_post_changed_here_unsaved")));
 }
 
 QString keyOf(const std::optional<QString> &id, const QString &formKey)

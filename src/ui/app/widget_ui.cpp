@@ -137,7 +137,7 @@ WidgetUi::~WidgetUi()
 {
     if (g_current == this)
         g_current = nullptr;
-    for (auto *stack : { &m_dialogs, &m_sheets, &m_routes }) {
+    for (auto *stack : { &m_dialogs, &m_sheets, &m_notices, &m_routes }) {
         for (auto &l : *stack) {
             if (l.pending)
                 l.pending->resolve({});
@@ -226,6 +226,30 @@ std::pair<QColor, QColor> confirmActionColors(DialogAction::Role role)
 
 void WidgetUi::showConfirm(const ConfirmRequest &request)
 {
+    showDialogWidget(confirmCard(request), QStringLiteral("confirm"));
+}
+
+void WidgetUi::showNotice(const QString &title, const QString &message, const QString &closeLabel)
+{
+    ConfirmRequest request;
+    request.title = title;
+    request.message = message;
+    // Closes its own layer: a notice lower down lies under this one's barrier, so the one pressed is on top.
+    request.actions = QList<DialogAction> { { closeLabel, DialogAction::Role::Primary, [this] { closeNotice(); } } };
+    QWidget *card = confirmCard(request);
+    card->setObjectName(QStringLiteral("noticeDialog"));
+    if (auto *close = card->findChild<QPushButton *>(QStringLiteral("confirmAction")))
+        close->setObjectName(QStringLiteral("noticeClose"));
+    openLayer(&m_notices, QStringLiteral("notice"), card, false, 100);
+}
+
+void WidgetUi::closeNotice()
+{
+    closeLayer(&m_notices, {});
+}
+
+QWidget *WidgetUi::confirmCard(const ConfirmRequest &request)
+{
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("confirmDialog"));
     auto *col = new QVBoxLayout(card);
@@ -299,7 +323,7 @@ void WidgetUi::showConfirm(const ConfirmRequest &request)
         }
     }
     col->addLayout(buttons);
-    showDialogWidget(card, QStringLiteral("confirm"));
+    return card;
 }
 
 QWidget *WidgetUi::buildOverlay(QWidget *content, bool bottom, int barrierAlpha, bool wholeHost)
@@ -330,6 +354,11 @@ QWidget *WidgetUi::buildOverlay(QWidget *content, bool bottom, int barrierAlpha,
     overlay->setGeometry(m_host->rect());
     overlay->show();
     overlay->raise();
+    // A notice stays above what opens after it, until it is closed.
+    for (const Layer &l : std::as_const(m_notices)) {
+        if (l.overlay)
+            l.overlay->raise();
+    }
     if (m_snackbar)
         m_snackbar->raise();
     return overlay;
@@ -502,22 +531,31 @@ QWidget *WidgetUi::currentSheet() const
     return m_sheets.isEmpty() ? nullptr : m_sheets.last().content.data();
 }
 
+QWidget *WidgetUi::currentNotice() const
+{
+    return m_notices.isEmpty() ? nullptr : m_notices.last().content.data();
+}
+
 QWidget *WidgetUi::topLayer() const
 {
-    QWidget *dialog = m_dialogs.isEmpty() ? nullptr : m_dialogs.last().overlay.data();
-    QWidget *sheet = m_sheets.isEmpty() ? nullptr : m_sheets.last().overlay.data();
-    if (!dialog || !sheet || !m_host)
-        return dialog ? dialog : sheet;
+    if (!m_host)
+        return nullptr;
     // The host's children stack in order: the one raised last lies on top.
     const QObjectList &order = m_host->children();
-    return order.indexOf(dialog) > order.indexOf(sheet) ? dialog : sheet;
+    QWidget *top = nullptr;
+    for (const QList<Layer> *stack : { &m_dialogs, &m_sheets, &m_notices }) {
+        QWidget *overlay = stack->isEmpty() ? nullptr : stack->last().overlay.data();
+        if (overlay && (!top || order.indexOf(overlay) > order.indexOf(top)))
+            top = overlay;
+    }
+    return top;
 }
 
 void WidgetUi::layoutOverlays()
 {
     if (!m_host)
         return;
-    for (auto *stack : { &m_dialogs, &m_sheets }) {
+    for (auto *stack : { &m_dialogs, &m_sheets, &m_notices }) {
         for (auto &l : *stack) {
             if (l.overlay)
                 l.overlay->setGeometry(m_host->rect());

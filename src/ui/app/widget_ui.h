@@ -60,6 +60,10 @@ public:
     void showSnackbar(SnackbarKind kind, const QString &title, const QString &message) override;
     void closeCurrentSnackbar() override;
     void showConfirm(const ConfirmRequest &request) override;
+    void showNotice(const QString &title, const QString &message, const QString &closeLabel) override;
+    bool isNoticeOpen() const override { return !m_notices.isEmpty(); }
+    // Closes the notice on top, as its button does.
+    void closeNotice();
     QCoro::Task<QVariant> showDialog(QString name, QVariantMap args) override;
     bool isDialogOpen() const override { return !m_dialogs.isEmpty(); }
     void closeDialog(QVariant result = {}) override;
@@ -77,7 +81,8 @@ public:
 
     QWidget *currentDialog() const;
     QWidget *currentSheet() const;
-    // The overlay of the dialog or sheet on top, nullptr when none is open.
+    QWidget *currentNotice() const;
+    // The overlay of the dialog, sheet or notice on top, nullptr when none is open.
     QWidget *topLayer() const;
     QWidget *currentSnackbar() const { return m_snackbar; }
 
@@ -101,6 +106,8 @@ private:
         QString message;
     };
 
+    // The confirmation's card: title, message and its buttons.
+    QWidget *confirmCard(const ConfirmRequest &request);
     QWidget *buildOverlay(QWidget *content, bool bottom, int barrierAlpha, bool wholeHost = false);
     void layoutOverlays();
     void showNextSnackbar();
@@ -117,6 +124,7 @@ private:
     std::optional<QVariantMap> m_buildingArgs;
     QList<Layer> m_dialogs;
     QList<Layer> m_sheets;
+    QList<Layer> m_notices;
     QHash<QString, Factory> m_dialogFactories;
     QSet<QString> m_fullScreenDialogs;
     QHash<QString, Factory> m_sheetFactories;

@@ -354,5 +354,5 @@ QCoro::Task<void> TablePlanController::leaveClosedShift()
         co_await pause;
     }
     if (left)
-        App::warning(translate(QStringLiteral("pos")), translate(told));
+        App::notice(translate(QStringLiteral("pos")), translate(told));
 }
