@@ -2,6 +2,7 @@
 #include "core/constants/app_colors.h"
 #include "core/languages/language.h"
 #include "core/writes/bill_road.h"
+#include "reachable.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
 #include "ui/widgets/icons.h"
@@ -216,6 +217,21 @@ private Q_SLOTS:
         QVERIFY(!ui->isNoticeOpen());
         QVERIFY(ui->isDialogOpen());
         QCOMPARE(ui->topLayer(), ui->currentDialog()->parentWidget());
+
+        // A later notice lies on the earlier one, and its button closes it alone.
+        App::notice(QStringLiteral("Title"), QStringLiteral("first"));
+        App::notice(QStringLiteral("Title"), QStringLiteral("second"));
+        QWidget *second = ui->currentNotice();
+        QCOMPARE(ui->topLayer(), second->parentWidget());
+        auto *closeSecond = second->findChild<QPushButton *>(QStringLiteral("noticeClose"));
+        QVERIFY(waitUntil([&] { return isReachable(closeSecond); }, 2000));
+        QVERIFY(tapThroughWindow(closeSecond));
+        QVERIFY(ui->isNoticeOpen());
+        QWidget *first = ui->currentNotice();
+        QCOMPARE(first->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(), QStringLiteral("first"));
+        QVERIFY(waitUntil(
+            [&] { return isReachable(first->findChild<QPushButton *>(QStringLiteral("noticeClose"))); }, 2000));
+        ui->closeNotice();
         ui->closeDialog();
         Language::setCurrent(QStringLiteral("en"));
     }

@@ -354,11 +354,6 @@ QWidget *WidgetUi::buildOverlay(QWidget *content, bool bottom, int barrierAlpha,
     overlay->setGeometry(m_host->rect());
     overlay->show();
     overlay->raise();
-    // A notice stays above what opens after it, until it is closed.
-    for (const Layer &l : std::as_const(m_notices)) {
-        if (l.overlay)
-            l.overlay->raise();
-    }
     if (m_snackbar)
         m_snackbar->raise();
     return overlay;
@@ -423,6 +418,15 @@ QCoro::Task<QVariant> WidgetUi::openLayer(
     auto *pending = new PendingValue(this);
     QWidget *focusBefore = m_host->window()->focusWidget();
     QWidget *overlay = buildOverlay(content, bottom, alpha, wholeHost);
+    // A notice stays above a dialog or sheet that opens after it, until it is closed; the latest notice lies on top.
+    if (stack != &m_notices) {
+        for (const Layer &l : std::as_const(m_notices)) {
+            if (l.overlay)
+                l.overlay->raise();
+        }
+        if (m_snackbar)
+            m_snackbar->raise();
+    }
     takeFocus(overlay, content);
     stack->append({ name, overlay, content, pending, {}, focusBefore });
     const QVariant result = co_await PendingValue::wait(pending);
