@@ -23,25 +23,21 @@ IReportPrintService &prints()
     return locator().get<IReportPrintService>();
 }
 
-// Waits for every report asked for; false when one did not reach its target, or none could be asked (`sending`
-// empty).
-QCoro::Task<bool> allReached(std::vector<QCoro::Task<PrintOutcome>> sending)
+// Waits for every report asked for; when one did not reach its target, or none could be asked (`sending` empty), the
+// cashier is told, queued even behind another text: a close's reports are printed once, and the cashier must learn
+// they were not.
+QCoro::Task<bool> printedOrTold(
+    std::vector<QCoro::Task<PrintOutcome>> sending, QString title, QString notPrinted, QString number)
 {
     bool reached = !sending.empty();
     for (QCoro::Task<PrintOutcome> &each : sending) {
         const PrintOutcome outcome = co_await each;
         reached = reached && PrintRequest::reached(outcome);
     }
+    if (!reached && ui_port::isInstalled())
+        ui_port::get().showSnackbar(
+            SnackbarKind::Error, title, translate(notPrinted, { { QStringLiteral("number"), number } }));
     co_return reached;
-}
-
-// Queued even behind another text: a close's reports are printed once, and the cashier must learn they were not.
-void tellNotPrinted(const QString &title, const QString &key, const std::optional<QString> &number)
-{
-    if (!ui_port::isInstalled())
-        return;
-    ui_port::get().showSnackbar(
-        SnackbarKind::Error, title, translate(key, { { QStringLiteral("number"), number.value_or(QString()) } }));
 }
 
 } // namespace
@@ -56,12 +52,9 @@ QCoro::Task<bool> printShift(CashierShiftModel shift)
         sending.push_back(prints().printCloseCashierShiftSummary(language, shift));
         sending.push_back(prints().printCloseCashierShiftSaleProduct(language, shift));
     }
-    auto waiting = allReached(std::move(sending));
-    const bool printed = co_await waiting;
-    if (!printed)
-        tellNotPrinted(translate(QStringLiteral("close_cashier_shift")),
-            QStringLiteral("cashier_shift_close_reports_not_printed"), shift.cashier_shift_number);
-    co_return printed;
+    auto printing = printedOrTold(std::move(sending), translate(QStringLiteral("close_cashier_shift")),
+        QStringLiteral("cashier_shift_close_reports_not_printed"), shift.cashier_shift_number.value_or(QString()));
+    co_return co_await printing;
 }
 
 QCoro::Task<bool> printDay(WorkingDayModel day)
@@ -74,12 +67,9 @@ QCoro::Task<bool> printDay(WorkingDayModel day)
         sending.push_back(prints().printCloseWorkingDaySummary(language, day));
         sending.push_back(prints().printCloseWorkingDaySaleProduct(language, day));
     }
-    auto waiting = allReached(std::move(sending));
-    const bool printed = co_await waiting;
-    if (!printed)
-        tellNotPrinted(translate(QStringLiteral("off_working_day")),
-            QStringLiteral("working_day_close_reports_not_printed"), day.working_day_number);
-    co_return printed;
+    auto printing = printedOrTold(std::move(sending), translate(QStringLiteral("off_working_day")),
+        QStringLiteral("working_day_close_reports_not_printed"), day.working_day_number.value_or(QString()));
+    co_return co_await printing;
 }
 
 } // namespace close_reports
