@@ -4,7 +4,6 @@
 #include "core/app/locator.h"
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
-#include "core/reads/drawer_statement.h"
 #include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
@@ -13,9 +12,11 @@
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
+#include "core/reads/drawer_statement.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/services/report_print_service/close_reports.h"
 #include "core/services/report_print_service/i_report_print_service.h"
 #include "core/writes/kept_period_posts.h"
 #include "core/writes/record_write.h"
@@ -308,17 +309,14 @@ void CloseWorkingDayController::afterClosed(const WorkingDayModel &saved)
 {
     historyService.workingDaySaveHistory(0, true, saved);
     onCancelPressed();
-    closeWorkingDayPrintReprot(saved);
+    // Said first: what the prints tell comes after it.
     App::alert(translate(QStringLiteral("off_working_day")), translate(QStringLiteral("working_day_was_closed")));
+    closeWorkingDayPrintReprot(saved);
 }
 
 void CloseWorkingDayController::closeWorkingDayPrintReprot(const WorkingDayModel &day)
 {
-    if (settingIsOn(25)) {
-        const QString language = App::printCloseReportLang();
-        reportPrintService.printCloseWorkingDaySummary(language, day);
-        reportPrintService.printCloseWorkingDaySaleProduct(language, day);
-    }
+    close_reports::printDay(day); // not awaited: it tells what it could not print
     _onViewReport(day);
 }
 
