@@ -193,7 +193,8 @@ private Q_SLOTS:
         QCOMPARE(station->saves().size(), 1);
         QVERIFY(!App::isPaymentDone);
         QCOMPARE(json::dump(c->sale().toJson()), before);
-        QCOMPARE(c->payments().size(), size_t(1));
+        // The dialog closed with the press, and what it entered went with it.
+        QVERIFY(c->payments().empty());
         QVERIFY(station->fakeUi().routeStack().contains(sale_routes::saleScreen));
         QVERIFY(!c->isLoading());
         QVERIFY(station->settle());

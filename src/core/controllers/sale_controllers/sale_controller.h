@@ -103,6 +103,7 @@ public:
     Observable<std::vector<MenuModel>> shortcutMenus;
     Observable<std::vector<MenuModel>> menus;
     Observable<std::vector<SaleMoreOptionModel>> moreOptions;
+    // What the open payment page entered (SalePaymentController): nothing once it is left or the bill is paid.
     Observable<std::vector<SalePaymentModel>> payments;
     std::vector<int> menuHistory;
     int currentMenuId = 0;
@@ -363,8 +364,8 @@ public:
     QCoro::Task<void> onPaymentPressed();
     // The payment button otherwise: the total in every currency, read only.
     void onPaymentModalPressed();
-    // Settles the bill with `payments`: the closed save, then the kitchen ticket, the receipt ("print"),
-    // the park-item receipt, the cash drawer and the history. A press while a settle runs does nothing.
+    // Settles the bill with `payments` as the press finds them: the closed save, then the kitchen ticket, the receipt
+    // ("print"), the park-item receipt, the cash drawer and the history. A press while a settle runs does nothing.
     QCoro::Task<void> onPaymentProcces(QString printOption, bool isQuickPayment = false, bool isSmallScreen = false);
     QCoro::Task<void> onQuickPaymentPressed();
     // One line of the total-only dialog.
@@ -432,7 +433,7 @@ public:
     static bool isTableMode();
     // A copy made through the record's JSON form.
     static SaleModel copyOf(const SaleModel &bill);
-    // A copy of the bill with the payments entered for its close, not saved yet, among its own.
+    // A copy of the bill with the payments its open payment page entered, not saved yet, among its own.
     SaleModel copyWithPayments() const;
     // Some line of the bill is in a status that still sends to the kitchen (not yet sent).
     static bool hasItemNotYetSent(const SaleModel &bill);
