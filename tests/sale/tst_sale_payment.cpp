@@ -203,6 +203,14 @@ private Q_SLOTS:
         const FakeUi::Snack shown = station->fakeUi().lastSnackbar();
         QCOMPARE(shown.kind, SnackbarKind::Error);
         QCOMPARE(shown.title, translate(QStringLiteral("payment")));
+
+        // A late press of the closed dialog's button has nothing to settle the bill with, and posts nothing.
+        station->fakeUi().finishSnackbars();
+        run(c->onPaymentProcces(QStringLiteral("print")));
+        QVERIFY(station->settle());
+        QCOMPARE(station->saves().size(), 1);
+        QCOMPARE(station->fakeUi().lastSnackbar().message,
+            translate(QStringLiteral("remaining_amount_cannot_more_than_zero")));
     }
 
     void aLostPrintIsReportedInsteadOfSuccess()

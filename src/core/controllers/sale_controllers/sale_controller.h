@@ -103,7 +103,6 @@ public:
     Observable<std::vector<MenuModel>> shortcutMenus;
     Observable<std::vector<MenuModel>> menus;
     Observable<std::vector<SaleMoreOptionModel>> moreOptions;
-    // What the open payment page entered (SalePaymentController): nothing once it is left or the bill is paid.
     Observable<std::vector<SalePaymentModel>> payments;
     std::vector<int> menuHistory;
     int currentMenuId = 0;
@@ -368,6 +367,8 @@ public:
     // ("print"), the park-item receipt, the cash drawer and the history. A press while a settle runs does nothing.
     QCoro::Task<void> onPaymentProcces(QString printOption, bool isQuickPayment = false, bool isSmallScreen = false);
     QCoro::Task<void> onQuickPaymentPressed();
+    // `payments` live while the payment page is open; this ends them unsaved, the bill's whole balance left to pay.
+    void endEnteredPayments();
     // One line of the total-only dialog.
     struct CurrencyTotal
     {

@@ -96,6 +96,13 @@ SaleModel SaleController::copyWithPayments() const
     return withEntered(sale(), payments());
 }
 
+void SaleController::endEnteredPayments()
+{
+    payments = std::vector<SalePaymentModel> {};
+    // What is left is the bill's balance again: a press with nothing entered settles nothing.
+    paymentBalance = sale().get_balance();
+}
+
 std::vector<SaleController::CurrencyTotal> SaleController::getTotalInCurrencies() const
 {
     const double total = sale().get_total_amount();
@@ -134,7 +141,7 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     // alone: nothing of it stays in the page's list.
     const std::vector<SalePaymentModel> entered = payments();
     if (isQuickPayment)
-        payments = std::vector<SalePaymentModel> {};
+        endEnteredPayments();
     const SingleFlight flight(this, &SaleController::m_paymentInFlight);
     if (!flight.owns() || isCheckingSaveOutcome())
         co_return;
@@ -156,7 +163,7 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     // The dialog closes with the press, and what it entered ends with it: in this post, or nowhere. The phone page
     // stays open over the save and keeps its entries for another press should the save fail.
     if (!isSmallScreen)
-        payments = std::vector<SalePaymentModel> {};
+        endEnteredPayments();
     if (isSmallScreen)
         isLoading = true;
 
@@ -182,7 +189,7 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
         isLoading = false;
         co_return;
     }
-    // Paid: the bill holds what was entered now, and the next bill starts with nothing entered.
+    // Paid: the bill holds what was entered and nothing remains; the next bill starts with nothing entered.
     payments = std::vector<SalePaymentModel> {};
     // Only a bill the server holds as paid counts as a payment done.
     App::isPaymentDone = true;

@@ -73,7 +73,7 @@ void SalePaymentController::onClose()
 {
     // What the page entered and did not save is owed by nobody once it is left.
     if (saleController)
-        saleController->payments = std::vector<SalePaymentModel> {};
+        saleController->endEnteredPayments();
 }
 
 void SalePaymentController::onSaleChanged()
