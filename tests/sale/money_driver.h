@@ -16,8 +16,7 @@
 //   clear                                           0 on all groups: every discount goes
 //   tax <t1><t2><t3>                                the bill's tax flags, e.g. "tax 101"
 //   pay <type> <amount|rem|rem+<d>>                 a payment in the payment entry ("rem": the remaining amount,
-//   "rem+d"
-//                                                   that and d more)
+//                                                   "rem+d" that and d more)
 //   unpay <n>                                       removes the n-th entered payment (modulo their count)
 //   coupon [<credit>|short <d>] | uncoupon          a voucher applied by its code (with credit enough, this much
 //                                                   credit, or d less than is left to pay), or removed
