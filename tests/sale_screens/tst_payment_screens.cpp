@@ -203,6 +203,37 @@ private Q_SLOTS:
         QVERIFY(station->saves().isEmpty());
     }
 
+    // Left unpaid, the dialog (its cancel) or the phone page (its close) takes what it entered with it: nothing stays
+    // on the bill's screen to be owed or paid later.
+    void aPageLeftTakesWhatItEntered_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("dialog cancelled") << false;
+        QTest::newRow("phone page closed") << true;
+    }
+    void aPageLeftTakesWhatItEntered()
+    {
+        QFETCH(bool, phone);
+        if (phone) {
+            SalePaymentScreen *page = openPhone(QStringLiteral("en"), 40.0);
+            QVERIFY(page);
+            click(page->typeButtons()[0]); // Cash USD, the whole balance
+            QVERIFY(QTest::qWaitFor([&] { return saleController()->payments().size() == 1; }, 5000));
+            click(page->closeButton());
+            QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() != sale_payment_screen::name; }, 5000));
+        } else {
+            SalePaymentModalWidget *dialog = openDialog(QStringLiteral("en"), 40.0);
+            QVERIFY(dialog);
+            click(dialog->typeButton(QStringLiteral("Cash USD")));
+            QVERIFY(QTest::qWaitFor([&] { return saleController()->payments().size() == 1; }, 5000));
+            click(currentDialog()->actions()->cancelButton());
+            QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isDialogOpen(); }, 5000));
+        }
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SalePaymentController>(); }, 5000));
+        QVERIFY(saleController()->payments().empty());
+        QVERIFY(station->saves().isEmpty());
+    }
+
     // Three currencies: the amount due in the main currency over a box per other currency.
     void withThreeCurrenciesTheHeaderShowsTheAmountDue()
     {

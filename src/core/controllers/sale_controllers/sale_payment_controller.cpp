@@ -65,12 +65,32 @@ void SalePaymentController::onInit()
 {
     isFirstInput = true;
     onInitState();
+    if (saleController)
+        connect(&saleController->sale, &ObservableBase::changed, this, &SalePaymentController::onSaleChanged);
+}
+
+void SalePaymentController::onClose()
+{
+    // What the page entered and did not save is owed by nobody once it is left.
+    if (saleController)
+        saleController->endEnteredPayments();
+}
+
+void SalePaymentController::onSaleChanged()
+{
+    // Payments entered for one bill are never carried to another: a bill switched, the next bill after a paid one,
+    // or the server's copy of a new bill taken in its place.
+    if (saleController && saleController->billPostKey(saleController->sale()) != m_billKey) {
+        isFirstInput = true;
+        onInitState();
+    }
 }
 
 void SalePaymentController::onInitState()
 {
     if (!saleController)
         return;
+    m_billKey = saleController->billPostKey(saleController->sale());
     saleController->payments = std::vector<SalePaymentModel> {};
     const bool customer = hasCustomer(saleController->sale());
     std::vector<PaymentTypeModel> offered;

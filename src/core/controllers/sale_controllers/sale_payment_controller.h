@@ -21,7 +21,8 @@ class SaleController;
 // controller (payments, paymentBalance), whose settle saves them; this controller never talks to the server.
 //
 // It lives as long as the payment dialog or the phone payment page that registered it: every opening starts
-// again from the bill's balance with no payments.
+// again from the bill's balance with no payments, and what it entered ends with it (saved or left). Another bill put
+// on screen while it is open starts it again from that bill.
 //
 // Split by concern: sale_payment_controller.cpp (start, keypad, totals, removal, amounts per currency) and
 // sale_payment_controller_add.cpp (adding a payment: the checks, the room, the fee and the payment itself).
@@ -47,6 +48,7 @@ public:
 
     // --- start, keypad, totals (sale_payment_controller.cpp)
     void onInit() override;
+    void onClose() override;
     void onInitState();
     void onKeypadPressed(const QString &key);
     void onKeypadClearPressed();
@@ -63,7 +65,7 @@ public:
     // The sheets of the phone page: the change and the remaining amount in every currency.
     void onViewChangeAllCurrenciesPressed();
     void onViewRemainingAllCurrenciesPressed();
-    // The phone page's close: after the snackbar, the page goes; the payments stay until the next start.
+    // The phone page's close: after the snackbar, the page goes, and its payments with it.
     QCoro::Task<void> onSmallScreenClose();
     // The room chooser's keyboard icon.
     void onKeyboardIconPressed(const QString &text);
@@ -86,6 +88,9 @@ public:
     static double readAmount(const QString &text);
 
 private:
+    // The bill the entry started on (SaleController::billPostKey).
+    QString m_billKey;
+    void onSaleChanged();
     // paidAmount, changeAmount, the remaining amount and inputAmount from the entered payments.
     void recomputeTotals();
     // The change_amount of every entered payment, so that they add up to changeAmount.
