@@ -106,13 +106,13 @@ private Q_SLOTS:
         const QString checkPath = page->checkPath();
         const QMetaObject::Connection unreadable = outcome.startsWith(u"unknown")
             ? connect(&bo, &BackOffice::requestReceived,
-                  [&bo, checkPath, once = std::make_shared<bool>(false)](const BackOffice::Request &r) {
-                      if (*once || r.method != BackOffice::Method::Get
-                          || r.path.compare(checkPath, Qt::CaseInsensitive) != 0)
-                          return;
-                      *once = true;
-                      bo.failNext(r.path + u'?' + r.query, BackOffice::Fault::withStatus(503));
-                  })
+                [&bo, checkPath, once = std::make_shared<bool>(false)](const BackOffice::Request &r) {
+                    if (*once || r.method != BackOffice::Method::Get
+                        || r.path.compare(checkPath, Qt::CaseInsensitive) != 0)
+                        return;
+                    *once = true;
+                    bo.failNext(r.path + u'?' + r.query, BackOffice::Fault::withStatus(503));
+                })
             : QMetaObject::Connection();
         bo.clear();
         if (shift)
@@ -129,6 +129,12 @@ private Q_SLOTS:
             QVERIFY(!question(ui));
             QVERIFY2(closed(), shownOn(ui));
             QVERIFY(keptOf("expense").empty() && keptOf("cash_drawer").empty());
+            // Found, it ends as its page ends it: its one entry, named for who made it.
+            const QList<Json> entries
+                = histories(bo, kind == u"expense" ? QStringLiteral("Add Expense") : QStringLiteral("Add Cash Out"));
+            QCOMPARE(entries.size(), outcome == u"found" ? 1 : 0);
+            if (outcome == u"found")
+                QVERIFY(madeBy(entries.front(), QStringLiteral("admin")));
             return;
         }
         // Named, and nothing closed until the cashier decides.
@@ -159,7 +165,7 @@ private Q_SLOTS:
         QTest::newRow("working day, a note typed") << "working day"
                                                    << "note" << false;
         QTest::newRow("working day, recounted, closed elsewhere in the pause") << "working day"
-                                                                                << "recount" << true;
+                                                                               << "recount" << true;
         QTest::newRow("cashier shift, a note typed") << "cashier shift"
                                                      << "note" << false;
         QTest::newRow("cashier shift, a note typed, closed elsewhere in the pause") << "cashier shift"
@@ -213,8 +219,8 @@ private Q_SLOTS:
                     Json body = closing.toJson();
                     body.erase("cash_drawer_amounts");
                     body.erase("cashier_shifts");
-                    QVERIFY(QCoro::waitFor(record_write::write(
-                                               period_check::dayCloseWrite(QString(), closing, json::dump(body))))
+                    QVERIFY(QCoro::waitFor(
+                        record_write::write(period_check::dayCloseWrite(QString(), closing, json::dump(body))))
                                 .wentThrough());
                 } else {
                     CashierShiftModel closing = CashierShiftModel::fromJson(*row);
@@ -232,8 +238,8 @@ private Q_SLOTS:
         ui.finishSnackbars();
         QCOMPARE(histories(bo, title).size(), 1);
         if (closedElsewhere) {
-            QVERIFY2(said(ui, day ? "working_day_was_closed_not_saved" : "cashier_shift_was_closed_not_saved"),
-                shownOn(ui));
+            QVERIFY2(
+                said(ui, day ? "working_day_was_closed_not_saved" : "cashier_shift_was_closed_not_saved"), shownOn(ui));
             QCOMPARE(openRows(bo, entity), 0);
             QCOMPARE(server.posts(), postsBefore);
             return;
@@ -349,26 +355,28 @@ private Q_SLOTS:
         QCOMPARE(histories(bo, title).size(), 1);
     }
 
-    // A start or a close whose answer was lost, the check unable to read, and the terminal restarted: the page that
-    // would settle it can no longer open (the period it starts is open, the period it closes is closed). The home
-    // screen's opening reads it back and tells it, with the history entry its page would have written.
+    // A start or a close whose answer was lost, the check unable to read; the terminal is restarted, or the cashier
+    // signs out and another signs in. The page that would settle it can no longer open (the period it starts is open,
+    // the period it closes is closed): the home screen's opening reads it back and tells it, with the one history
+    // entry its page would have written, named for the cashier who made it.
     void aKeptPostWhosePageCannotOpenIsSettledAtTheOpening_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("history");
-        QTest::newRow("shift close") << "shift close"
-                                     << "Close Cashier Shift";
-        QTest::newRow("day close") << "day close"
-                                   << "Close Working Day";
-        QTest::newRow("day start") << "working day"
-                                   << "Start Working Day";
-        QTest::newRow("shift start") << "cashier shift"
-                                     << "Start Cashier Shift";
+        QTest::addColumn<bool>("anotherCashier");
+        const char *const kinds[][2] = { { "shift close", "Close Cashier Shift" }, { "day close", "Close Working Day" },
+            { "working day", "Start Working Day" }, { "cashier shift", "Start Cashier Shift" } };
+        for (const auto &k : kinds) {
+            QTest::addRow("%s, restart", k[0]) << QString::fromLatin1(k[0]) << QString::fromLatin1(k[1]) << false;
+            QTest::addRow("%s, another cashier signs in", k[0])
+                << QString::fromLatin1(k[0]) << QString::fromLatin1(k[1]) << true;
+        }
     }
     void aKeptPostWhosePageCannotOpenIsSettledAtTheOpening()
     {
         QFETCH(QString, kind);
         QFETCH(QString, history);
+        QFETCH(bool, anotherCashier);
         std::unique_ptr<Page> page;
         if (kind == u"shift close")
             page = std::make_unique<CloseShiftPage>(*station);
@@ -379,29 +387,25 @@ private Q_SLOTS:
         page = opened(std::move(page));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
-        FakeUi &ui = station->fakeUi();
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
-        bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
-        QVERIFY(pressWhileUnreadable(*page, server));
-        const char *keptKind = kind == u"shift close" ? "close_cashier_shift"
-            : kind == u"day close"                    ? "close_working_day"
-            : kind == u"working day"                  ? "working_day"
-                                                      : "cashier_shift";
-        const std::vector<unsettled::Post> kept = keptOf(keptKind);
-        QCOMPARE(kept.size(), std::size_t(1));
-        server.unreadableAfterPost(false);
-        bo.clearFaults();
-        API::setTimeout(20s);
+        const std::optional<unsettled::Post> kept = keptAfterAnOutage(*page, server);
+        QVERIFY(kept);
+        const QString keptKind = kept->kind;
 
-        restart();
-        QVERIFY(station->start());
-        station->home();
-        QVERIFY(station->settle());
-        QVERIFY2(saidKeptSaved(station->fakeUi(), kept.front()), shownOn(station->fakeUi()));
-        QVERIFY(keptOf(keptKind).empty());
-        QCOMPARE(histories(bo, history).size(), 1);
+        if (anotherCashier) {
+            QVERIFY(signOutAndIn(QStringLiteral("dara")));
+        } else {
+            restart();
+            QVERIFY(station->start());
+            station->home();
+            QVERIFY(station->settle());
+        }
+        QVERIFY2(saidKeptSaved(station->fakeUi(), *kept), shownOn(station->fakeUi()));
+        QVERIFY(unsettled::all(keptKind).empty());
+        const QList<Json> entries = histories(bo, history);
+        QCOMPARE(entries.size(), 1);
+        QVERIFY2(madeBy(entries.front(), QStringLiteral("admin")), qPrintable(text(entries.front(), "description")));
         QCOMPARE(server.posts(), 1);
-        Q_UNUSED(ui);
     }
 
 private:

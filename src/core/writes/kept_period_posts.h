@@ -2,13 +2,16 @@
 
 // The kept posts of a working period (unsettled_posts.h), settled where their own page cannot:
 //
-//   - a close of a shift or a day settles first the cash posts this station kept for that shift or day (expenses, drawer
+//   - a close of a shift or a day settles first the cash posts this station kept for that shift or day (expenses,
+//   drawer
 //     movements and their deletes): found, the drawer holds them and the count is compared with them; not there, they
 //     are dropped. Those that stay unknown are named, and the cashier decides whether to close anyway.
 //   - the opening of the home screen settles the posts whose page can no longer open: a day's or a shift's start (its
 //     page opens only while nothing is open), a close (its page opens only on the open period), a shift's counted
-//     cash and an edit of a started period. What became of each is told, and a start or close found takes the history
-//     entry its page would have written.
+//     cash and an edit of a started period. What became of each is told.
+//
+// Whatever is found ends as its page ends it: its kind's found step (found_steps.h) writes its one history entry,
+// named for who made it.
 //
 // Each goes through the one settle of every kept post (record_write::settleOthers).
 
