@@ -140,7 +140,7 @@ template <class T>
 QCoro::Task<server_read::Answer<T>> findStart(QString head, unsettled::Post post, kept_twins::Rule<T, T> rule)
 {
     const std::optional<T> sent = unsettled::bodyAs<T>(post);
-    if (!sent || uuid::isEmpty(text(sent->created_by)))
+    if (!sent)
         co_return server_read::Answer<T>::notThere();
     auto finding = kept_twins::findMadeBy<T>(
         std::move(head), std::move(post), sent->created_by, sent->created_date, std::move(rule));
