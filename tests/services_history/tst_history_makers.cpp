@@ -11,7 +11,9 @@
 #include "history_fixture.h"
 
 #include "core/app/app.h"
+#include "core/app/locator.h"
 #include "core/services/history_service/history_service.h"
+#include "core/writes/found_steps.h"
 #include "models/test_registry.h"
 
 #include <QTest>
@@ -194,6 +196,51 @@ private Q_SLOTS:
         QVERIFY(fixture::waitForHistories(m_bo, 1));
         QVERIFY(str(only()["description"]).endsWith(", shift: Morning, note: ."));
         CHECK_SUBSET(only(), subset(QStringLiteral("{'cashier_shift_id':'shift-1','shift_name':'Morning'}")));
+    }
+
+    // A close found after its answer was lost takes the entry its page writes, from what it posted: named for who
+    // closed it, with the count it posted. A withdrawal (a start that gave way, closed and marked deleted) takes none,
+    // as its page writes none.
+    void aCloseFoundEndsAsItsPage_data()
+    {
+        QTest::addColumn<bool>("shiftClose");
+        QTest::addColumn<bool>("withdrawn");
+        QTest::newRow("day closed") << false << false;
+        QTest::newRow("shift closed") << true << false;
+        QTest::newRow("day withdrawn") << false << true;
+        QTest::newRow("shift withdrawn") << true << true;
+    }
+    void aCloseFoundEndsAsItsPage()
+    {
+        QFETCH(bool, shiftClose);
+        QFETCH(bool, withdrawn);
+        locator().registerInstance<IHistoryService>(std::make_shared<HistoryService>());
+        unsettled::Post post;
+        if (shiftClose) {
+            CashierShiftModel sent = shift(QStringLiteral("sokha"), QStringLiteral("dara"));
+            sent.is_closed = true;
+            sent.is_deleted = withdrawn;
+            sent.close_amount = 120;
+            post.body = json::dump(sent.toJson());
+            found_steps::shiftClosed(post, shift(QStringLiteral("sokha"), std::nullopt));
+        } else {
+            WorkingDayModel sent = day(QStringLiteral("sokha"), QStringLiteral("dara"));
+            sent.is_closed = true;
+            sent.is_deleted = withdrawn;
+            post.body = json::dump(sent.toJson());
+            found_steps::dayClosed(post, day(QStringLiteral("sokha"), std::nullopt));
+        }
+        if (withdrawn) {
+            // An entry posted after it arrives after it: the one that arrives is the only one.
+            m_svc.viewReport();
+            QVERIFY(fixture::waitForHistories(m_bo, 1));
+            QTest::qWait(50);
+            QCOMPARE(str(only()["title"]), QStringLiteral("View Report"));
+            return;
+        }
+        QVERIFY(fixture::waitForHistories(m_bo, 1));
+        QVERIFY(str(only()["description"]).startsWith("User dara close "));
+        QCOMPARE(only()["amount"].get<double>(), shiftClose ? 120.0 : 0.0);
     }
 };
 

@@ -111,8 +111,9 @@ void shiftStarted(const unsettled::Post &post, const CashierShiftModel &found)
 
 void dayClosed(const unsettled::Post &post, const WorkingDayModel &found)
 {
+    // A start withdrawn (closed and marked deleted) for one started elsewhere at the same moment has no entry.
     const std::optional<WorkingDayModel> sent = unsettled::bodyAs<WorkingDayModel>(post);
-    if (!sent)
+    if (!sent || sent->is_deleted == true)
         return;
     history().workingDaySaveHistory(
         0, true, asPosted(found, *sent, &WorkingDayModel::closed_by, &WorkingDayModel::close_note));
@@ -121,7 +122,7 @@ void dayClosed(const unsettled::Post &post, const WorkingDayModel &found)
 void shiftClosed(const unsettled::Post &post, const CashierShiftModel &found)
 {
     const std::optional<CashierShiftModel> sent = unsettled::bodyAs<CashierShiftModel>(post);
-    if (!sent)
+    if (!sent || sent->is_deleted == true)
         return;
     // The counted total the close posted.
     history().cashierShiftSaveHistory(true,
