@@ -156,6 +156,8 @@ QList<QString> allKeys()
         "working_day_open_on_drawer_taken", "working_day_started_elsewhere_gave_way", "cashier_shift_started_elsewhere_gave_way", "kept_posts_of_period_unknown", "close_anyway", "wait_for_kept_posts",
         // a day's start over this station's own day still open on the drawer
         "working_day_open_here_taken", "working_day_left_open_here",
+        // a close whose reports could not be printed
+        "cashier_shift_close_reports_not_printed", "working_day_close_reports_not_printed",
         // a kept save that cannot be told from a record made alike by the same user
         "kept_post_cannot_tell_set_aside",
         // a save that went through, its drawer's list not read again after it
@@ -477,6 +479,8 @@ QList<QPair<QString, QString>> explicitTexts()
         {"kept_posts_of_period_unknown", "These saves of this period may have gone through, and it could not be told whether they did:\n@what\nThe count may not hold them. Close anyway, or wait and close again once they are checked?"},
         {"close_anyway", "Close anyway"},
         {"wait_for_kept_posts", "Wait"},
+        {"cashier_shift_close_reports_not_printed", "The close reports of cashier shift #@number were not printed. Print them from the shift's report."},
+        {"working_day_close_reports_not_printed", "The close reports of working day #@number were not printed. Print them from the day's report."},
         {"kept_post_cannot_tell_set_aside", "It cannot be told whether this save went through: @what. The server holds a record made at the same moment by the same user that differs from what was typed here: it may be this save changed since, or another one. Look at the list before keying it again. Set it aside to stop checking it, or keep checking it at the next save or opening."},
         {"cash_drawer_not_read_again", "The drawer could not be read again (@reason), so its list may not show this yet. What was saved stays saved: do not key it again."},
         {"keep_checking", "Keep Checking"},

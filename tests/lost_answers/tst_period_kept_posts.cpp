@@ -18,11 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::vector<unsettled::Post> keptOf(const char *kind)
-{
-    return unsettled::all(QString::fromLatin1(kind));
-}
-
 int openRows(BackOffice &bo, const QString &entity)
 {
     return countRows(
@@ -45,17 +40,20 @@ class TstPeriodKeptPosts : public LostAnswerTable
 {
     Q_OBJECT
 private Q_SLOTS:
-    // An expense or a cash-out of the shift whose answer was lost and whose check could not read stays kept; the
-    // server answers again and the cashier closes the shift (or, once it is closed, the day). The close reads the post
-    // back first: found or not there, the cashier is told and the close goes on over a drawer that holds it or not;
-    // still unknown, it is named and the cashier closes anyway or waits (nothing posted).
+    // A save of the shift that moves its cash (an expense, a cash-out, a top-up paid in cash, a refund, a takeaway paid
+    // in cash from the pending orders) whose answer was lost and whose check could not read stays kept; the server
+    // answers again and the cashier closes the shift (or, once it is closed, the day). The close reads the post back
+    // first: found or not there, the cashier is told and the close goes on over a drawer that holds it or not (a bill
+    // found ends as after its payment); still unknown, it is named and the cashier closes anyway or
+    // waits (nothing posted).
     void aCloseSettlesTheCashPostsOfItsPeriod_data()
     {
         QTest::addColumn<QString>("close");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("outcome");
         for (const char *close : { "shift", "day" }) {
-            for (const char *kind : { "expense", "cash out" }) {
+            for (const char *kind :
+                { "expense", "cash out", "top-up", "refund", "takeaway paid from the pending orders" }) {
                 for (const char *outcome : { "found", "not there", "unknown, wait", "unknown, close anyway" })
                     QTest::addRow("%s close, kept %s, %s", close, kind, outcome)
                         << QString::fromLatin1(close) << QString::fromLatin1(kind) << QString::fromLatin1(outcome);
@@ -77,8 +75,9 @@ private Q_SLOTS:
         bo.failNext(page->savePath(),
             outcome == u"not there" ? BackOffice::Fault::drop() : BackOffice::Fault::keepThenDrop(),
             BackOffice::Method::Post);
-        QVERIFY(pressWhileUnreadable(*page, server));
-        const std::vector<unsettled::Post> kept = keptOf(kind == u"expense" ? "expense" : "cash_drawer");
+        QVERIFY2(pressWhileUnreadable(*page, server), shownOn(ui));
+        page->leave();
+        const std::vector<unsettled::Post> kept = unsettled::all(page->keptKind());
         QCOMPARE(kept.size(), std::size_t(1));
         server.unreadableAfterPost(false);
         bo.clearFaults();
@@ -124,17 +123,27 @@ private Q_SLOTS:
         const QString closePath = shift ? QStringLiteral("CashierShift/Save") : QStringLiteral("WorkingDay/Save");
         const auto closed = [&] { return bo.requestsTo(closePath).size() == 1; };
 
+        const bool bill = kind.startsWith(u"takeaway");
+        // The payment's own steps: its history entry first, then its receipt and the drawer.
+        const auto paymentRecorded = [&bo] {
+            return histories(bo, QStringLiteral("Payment Print")).size()
+                + histories(bo, QStringLiteral("Payment No Print")).size();
+        };
         if (outcome == u"found" || outcome == u"not there") {
             QVERIFY2(outcome == u"found" ? saidKeptSaved(ui, kept.front()) : saidKeptNotThere(ui), shownOn(ui));
             QVERIFY(!question(ui));
             QVERIFY2(closed(), shownOn(ui));
-            QVERIFY(keptOf("expense").empty() && keptOf("cash_drawer").empty());
-            // Found, it ends as its page ends it: its one entry, named for who made it.
-            const QList<Json> entries
-                = histories(bo, kind == u"expense" ? QStringLiteral("Add Expense") : QStringLiteral("Add Cash Out"));
-            QCOMPARE(entries.size(), outcome == u"found" ? 1 : 0);
-            if (outcome == u"found")
-                QVERIFY(madeBy(entries.front(), QStringLiteral("admin")));
+            QVERIFY(unsettled::all(page->keptKind()).empty());
+            if (bill)
+                QCOMPARE(paymentRecorded(), outcome == u"found" ? 1 : 0);
+            // A kept expense or cash-out found ends as its page ends it: its one entry, named for who made it.
+            if (kind == u"expense" || kind == u"cash out") {
+                const QList<Json> entries = histories(
+                    bo, kind == u"expense" ? QStringLiteral("Add Expense") : QStringLiteral("Add Cash Out"));
+                QCOMPARE(entries.size(), outcome == u"found" ? 1 : 0);
+                if (outcome == u"found")
+                    QVERIFY(madeBy(entries.front(), QStringLiteral("admin")));
+            }
             return;
         }
         // Named, and nothing closed until the cashier decides.
@@ -148,7 +157,8 @@ private Q_SLOTS:
         QVERIFY(station->settle());
         QCOMPARE(closed(), anyway);
         // What could not be read stays kept, for its own page to settle.
-        QCOMPARE(keptOf("expense").size() + keptOf("cash_drawer").size(), std::size_t(1));
+        QCOMPARE(unsettled::all(page->keptKind()).size(), std::size_t(1));
+        QCOMPARE(paymentRecorded(), 0);
     }
 
     // The start's answer is lost and its check cannot read; the cashier types a recount or a note, and presses
@@ -358,24 +368,50 @@ private Q_SLOTS:
     // A start or a close whose answer was lost, the check unable to read; the terminal is restarted, or the cashier
     // signs out and another signs in. The page that would settle it can no longer open (the period it starts is open,
     // the period it closes is closed): the home screen's opening reads it back and tells it, with the one history
-    // entry its page would have written, named for the cashier who made it.
+    // entry its page would have written, named for the cashier who made it; a close found ends as its page ends it,
+    // with its close reports printed as its setting asks (37 for a shift, 25 for a day), or the cashier told they were
+    // not.
     void aKeptPostWhosePageCannotOpenIsSettledAtTheOpening_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("reports"); // "printed", "not printed", "not asked for"; empty: a start has none
         QTest::addColumn<bool>("anotherCashier");
-        const char *const kinds[][2] = { { "shift close", "Close Cashier Shift" }, { "day close", "Close Working Day" },
-            { "working day", "Start Working Day" }, { "cashier shift", "Start Cashier Shift" } };
-        for (const auto &k : kinds) {
-            QTest::addRow("%s, restart", k[0]) << QString::fromLatin1(k[0]) << QString::fromLatin1(k[1]) << false;
-            QTest::addRow("%s, another cashier signs in", k[0])
-                << QString::fromLatin1(k[0]) << QString::fromLatin1(k[1]) << true;
-        }
+        QTest::newRow("shift close") << "shift close"
+                                     << "Close Cashier Shift"
+                                     << "printed" << false;
+        QTest::newRow("shift close, its reports not printed") << "shift close"
+                                                              << "Close Cashier Shift"
+                                                              << "not printed" << false;
+        QTest::newRow("shift close, its reports not asked for") << "shift close"
+                                                                << "Close Cashier Shift"
+                                                                << "not asked for" << false;
+        QTest::newRow("day close") << "day close"
+                                   << "Close Working Day"
+                                   << "printed" << false;
+        QTest::newRow("day close, its reports not printed") << "day close"
+                                                            << "Close Working Day"
+                                                            << "not printed" << false;
+        QTest::newRow("day start") << "working day"
+                                   << "Start Working Day" << QString() << false;
+        QTest::newRow("shift start") << "cashier shift"
+                                     << "Start Cashier Shift" << QString() << false;
+        QTest::newRow("shift close, another cashier signs in") << "shift close"
+                                                               << "Close Cashier Shift"
+                                                               << "printed" << true;
+        QTest::newRow("day close, another cashier signs in") << "day close"
+                                                             << "Close Working Day"
+                                                             << "printed" << true;
+        QTest::newRow("day start, another cashier signs in") << "working day"
+                                                             << "Start Working Day" << QString() << true;
+        QTest::newRow("shift start, another cashier signs in") << "cashier shift"
+                                                               << "Start Cashier Shift" << QString() << true;
     }
     void aKeptPostWhosePageCannotOpenIsSettledAtTheOpening()
     {
         QFETCH(QString, kind);
         QFETCH(QString, history);
+        QFETCH(QString, reports);
         QFETCH(bool, anotherCashier);
         std::unique_ptr<Page> page;
         if (kind == u"shift close")
@@ -392,20 +428,46 @@ private Q_SLOTS:
         QVERIFY(kept);
         const QString keptKind = kept->kind;
 
+        auto prints = std::make_shared<close_fixture::RecordingReportPrints>();
+        prints->outcome = reports == u"not printed" ? PrintOutcome::PostFailed : PrintOutcome::Written;
+        const bool day = kind == u"day close";
         if (anotherCashier) {
+            locator().registerInstance<IReportPrintService>(prints);
             QVERIFY(signOutAndIn(QStringLiteral("dara")));
         } else {
             restart();
+            locator().registerInstance<IReportPrintService>(prints);
             QVERIFY(station->start());
+            if (reports == u"not asked for") {
+                for (SettingModel &setting : App::settingList) {
+                    if (setting.id == (day ? 25 : 37))
+                        setting.setting_value = QStringLiteral("0");
+                }
+            }
             station->home();
             QVERIFY(station->settle());
         }
-        QVERIFY2(saidKeptSaved(station->fakeUi(), *kept), shownOn(station->fakeUi()));
+        FakeUi &ui = station->fakeUi();
+        QVERIFY2(saidKeptSaved(ui, *kept), shownOn(ui));
         QVERIFY(unsettled::all(keptKind).empty());
         const QList<Json> entries = histories(bo, history);
         QCOMPARE(entries.size(), 1);
         QVERIFY2(madeBy(entries.front(), QStringLiteral("admin")), qPrintable(text(entries.front(), "description")));
         QCOMPARE(server.posts(), 1);
+        if (reports.isEmpty()) {
+            QVERIFY(prints->calls.isEmpty());
+            return;
+        }
+        const QString id = day ? close_fixture::kDay : close_fixture::kShift;
+        const QString language = QLatin1Char(' ') + App::printCloseReportLang();
+        const QStringList asked = day
+            ? QStringList { "day summary " + id + language, "day sale product " + id + language }
+            : QStringList { "shift summary " + id + language, "shift sale product " + id + language };
+        QCOMPARE(prints->calls, reports == u"not asked for" ? QStringList {} : asked);
+        const QString notPrinted = translate(day ? QStringLiteral("working_day_close_reports_not_printed")
+                                                 : QStringLiteral("cashier_shift_close_reports_not_printed"),
+            { { QStringLiteral("number"), day ? QStringLiteral("WD-000001") : QStringLiteral("CS-000001") } });
+        QCOMPARE(saidExactly(ui, notPrinted), reports == u"not printed");
     }
 
 private:

@@ -3,12 +3,12 @@
 // deposit, the close reports and the report detail after a close, and the refusals that keep the page.
 
 #include "close_fixture.h"
+#include "core/app/money_precision.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
-#include "core/app/money_precision.h"
 #include "models/test_registry.h"
 
 #include <cmath>
@@ -410,6 +410,61 @@ private Q_SLOTS:
         QCOMPARE(station->fakeUi().count(SnackbarKind::Warning), 0);
         QCOMPARE(
             text(posted(*station->bo, QStringLiteral("CashierShift/Save"))[0], "closed_by"), QStringLiteral("sokha"));
+    }
+
+    // A close on its page prints its close reports as its setting asks (37 for a shift, 25 for a day). Reports asked
+    // for that do not reach the printer (the request failed, no receipt layout to print them in) are told after the
+    // close's own text, never in its place, so that they are printed from the report.
+    void closeReportsNotPrintedAreTold_data()
+    {
+        QTest::addColumn<bool>("day");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("outcome");
+        for (const bool day : { false, true }) {
+            const char *close = day ? "day" : "shift";
+            QTest::addRow("%s, printed", close) << day << "1" << int(PrintOutcome::Written);
+            QTest::addRow("%s, the print request failed", close) << day << "1" << int(PrintOutcome::PostFailed);
+            QTest::addRow("%s, no receipt layout", close) << day << "1" << int(PrintOutcome::Skipped);
+            QTest::addRow("%s, not asked for", close) << day << "0" << int(PrintOutcome::PostFailed);
+        }
+    }
+    void closeReportsNotPrintedAreTold()
+    {
+        QFETCH(bool, day);
+        QFETCH(QString, setting);
+        QFETCH(int, outcome);
+        setSetting(day ? 25 : 37, setting);
+        prints->outcome = PrintOutcome(outcome);
+        FakeUi &ui = station->fakeUi();
+        ui.confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        if (day) {
+            for (Json &row : station->bo->collection(QStringLiteral("CashierShift")))
+                row["is_closed"] = true;
+            CloseWorkingDayController *c = openDayClose();
+            QVERIFY(c);
+            wait(c->onCloseWorkingDayPressed());
+            QVERIFY(
+                QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseWorkingDayController>(); }, 5000));
+        } else {
+            CloseCashierShiftController *c = openShiftClose();
+            QVERIFY(c);
+            wait(c->onOffShiftPressed());
+            QVERIFY(QTest::qWaitFor(
+                [] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
+        }
+        QCOMPARE(prints->calls.size(), setting == u"1" ? 2 : 0);
+        ui.finishSnackbars();
+        QStringList said;
+        for (const FakeUi::Snack &s : ui.snackbars)
+            said << s.message;
+        const QString closed
+            = translate(day ? QStringLiteral("working_day_was_closed") : QStringLiteral("cashier_shift_was_closed"));
+        const QString notPrinted = translate(day ? QStringLiteral("working_day_close_reports_not_printed")
+                                                 : QStringLiteral("cashier_shift_close_reports_not_printed"),
+            { { QStringLiteral("number"), day ? QStringLiteral("WD-000001") : QStringLiteral("CS-000001") } });
+        const bool told = setting == u"1" && PrintOutcome(outcome) != PrintOutcome::Written;
+        const QStringList expected = told ? QStringList { closed, notPrinted } : QStringList { closed };
+        QCOMPARE(said, expected);
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/services/report_print_service/close_reports.h"
 #include "core/services/report_print_service/i_report_print_service.h"
 #include "core/writes/found_steps.h"
 #include "core/writes/kept_period_posts.h"
@@ -309,17 +310,14 @@ void CloseWorkingDayController::afterClosed(const WorkingDayModel &saved, const 
 {
     found_steps::dayClosed(post, saved);
     onCancelPressed();
-    closeWorkingDayPrintReprot(saved);
+    // Said first: what the prints tell comes after it.
     App::alert(translate(QStringLiteral("off_working_day")), translate(QStringLiteral("working_day_was_closed")));
+    closeWorkingDayPrintReprot(saved);
 }
 
 void CloseWorkingDayController::closeWorkingDayPrintReprot(const WorkingDayModel &day)
 {
-    if (settingIsOn(25)) {
-        const QString language = App::printCloseReportLang();
-        reportPrintService.printCloseWorkingDaySummary(language, day);
-        reportPrintService.printCloseWorkingDaySaleProduct(language, day);
-    }
+    close_reports::printDay(day); // not awaited: it tells what it could not print
     _onViewReport(day);
 }
 
