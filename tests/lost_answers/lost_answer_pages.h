@@ -82,7 +82,8 @@ class CashierShiftPage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("CashierShift/Save"); }
-    QString checkPath() const override { return QStringLiteral("workingday"); }
+    // A kept start is looked for among the shifts its creator made.
+    QString checkPath() const override { return QStringLiteral("CashierShift"); }
     QStringList entities() const override { return { QStringLiteral("CashierShift") }; }
     bool prepare() override
     {

@@ -18,11 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::vector<unsettled::Post> keptOf(const char *kind)
-{
-    return unsettled::all(QString::fromLatin1(kind));
-}
-
 int openRows(BackOffice &bo, const QString &entity)
 {
     return countRows(
@@ -141,6 +136,14 @@ private Q_SLOTS:
             QVERIFY(unsettled::all(page->keptKind()).empty());
             if (bill)
                 QCOMPARE(paymentRecorded(), outcome == u"found" ? 1 : 0);
+            // A kept expense or cash-out found ends as its page ends it: its one entry, named for who made it.
+            if (kind == u"expense" || kind == u"cash out") {
+                const QList<Json> entries = histories(
+                    bo, kind == u"expense" ? QStringLiteral("Add Expense") : QStringLiteral("Add Cash Out"));
+                QCOMPARE(entries.size(), outcome == u"found" ? 1 : 0);
+                if (outcome == u"found")
+                    QVERIFY(madeBy(entries.front(), QStringLiteral("admin")));
+            }
             return;
         }
         // Named, and nothing closed until the cashier decides.
@@ -362,41 +365,54 @@ private Q_SLOTS:
         QCOMPARE(histories(bo, title).size(), 1);
     }
 
-    // A start or a close whose answer was lost, the check unable to read, and the terminal restarted: the page that
-    // would settle it can no longer open (the period it starts is open, the period it closes is closed). The home
-    // screen's opening reads it back and tells it, with the history entry its page would have written; a close found
-    // ends as its page ends it, with its close reports printed as its setting asks (37 for a shift, 25 for a day), or
-    // the cashier told they were not.
+    // A start or a close whose answer was lost, the check unable to read; the terminal is restarted, or the cashier
+    // signs out and another signs in. The page that would settle it can no longer open (the period it starts is open,
+    // the period it closes is closed): the home screen's opening reads it back and tells it, with the one history
+    // entry its page would have written, named for the cashier who made it; a close found ends as its page ends it,
+    // with its close reports printed as its setting asks (37 for a shift, 25 for a day), or the cashier told they were
+    // not.
     void aKeptPostWhosePageCannotOpenIsSettledAtTheOpening_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("history");
         QTest::addColumn<QString>("reports"); // "printed", "not printed", "not asked for"; empty: a start has none
+        QTest::addColumn<bool>("anotherCashier");
         QTest::newRow("shift close") << "shift close"
                                      << "Close Cashier Shift"
-                                     << "printed";
+                                     << "printed" << false;
         QTest::newRow("shift close, its reports not printed") << "shift close"
                                                               << "Close Cashier Shift"
-                                                              << "not printed";
+                                                              << "not printed" << false;
         QTest::newRow("shift close, its reports not asked for") << "shift close"
                                                                 << "Close Cashier Shift"
-                                                                << "not asked for";
+                                                                << "not asked for" << false;
         QTest::newRow("day close") << "day close"
                                    << "Close Working Day"
-                                   << "printed";
+                                   << "printed" << false;
         QTest::newRow("day close, its reports not printed") << "day close"
                                                             << "Close Working Day"
-                                                            << "not printed";
+                                                            << "not printed" << false;
         QTest::newRow("day start") << "working day"
-                                   << "Start Working Day" << QString();
+                                   << "Start Working Day" << QString() << false;
         QTest::newRow("shift start") << "cashier shift"
-                                     << "Start Cashier Shift" << QString();
+                                     << "Start Cashier Shift" << QString() << false;
+        QTest::newRow("shift close, another cashier signs in") << "shift close"
+                                                               << "Close Cashier Shift"
+                                                               << "printed" << true;
+        QTest::newRow("day close, another cashier signs in") << "day close"
+                                                             << "Close Working Day"
+                                                             << "printed" << true;
+        QTest::newRow("day start, another cashier signs in") << "working day"
+                                                             << "Start Working Day" << QString() << true;
+        QTest::newRow("shift start, another cashier signs in") << "cashier shift"
+                                                               << "Start Cashier Shift" << QString() << true;
     }
     void aKeptPostWhosePageCannotOpenIsSettledAtTheOpening()
     {
         QFETCH(QString, kind);
         QFETCH(QString, history);
         QFETCH(QString, reports);
+        QFETCH(bool, anotherCashier);
         std::unique_ptr<Page> page;
         if (kind == u"shift close")
             page = std::make_unique<CloseShiftPage>(*station);
@@ -408,36 +424,35 @@ private Q_SLOTS:
         QVERIFY(page);
         BackOffice &bo = *station->bo;
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
-        bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
-        QVERIFY(pressWhileUnreadable(*page, server));
-        const char *keptKind = kind == u"shift close" ? "close_cashier_shift"
-            : kind == u"day close"                    ? "close_working_day"
-            : kind == u"working day"                  ? "working_day"
-                                                      : "cashier_shift";
-        const std::vector<unsettled::Post> kept = keptOf(keptKind);
-        QCOMPARE(kept.size(), std::size_t(1));
-        server.unreadableAfterPost(false);
-        bo.clearFaults();
-        API::setTimeout(20s);
+        const std::optional<unsettled::Post> kept = keptAfterAnOutage(*page, server);
+        QVERIFY(kept);
+        const QString keptKind = kept->kind;
 
-        restart();
         auto prints = std::make_shared<close_fixture::RecordingReportPrints>();
         prints->outcome = reports == u"not printed" ? PrintOutcome::PostFailed : PrintOutcome::Written;
-        locator().registerInstance<IReportPrintService>(prints);
-        QVERIFY(station->start());
         const bool day = kind == u"day close";
-        if (reports == u"not asked for") {
-            for (SettingModel &setting : App::settingList) {
-                if (setting.id == (day ? 25 : 37))
-                    setting.setting_value = QStringLiteral("0");
+        if (anotherCashier) {
+            locator().registerInstance<IReportPrintService>(prints);
+            QVERIFY(signOutAndIn(QStringLiteral("dara")));
+        } else {
+            restart();
+            locator().registerInstance<IReportPrintService>(prints);
+            QVERIFY(station->start());
+            if (reports == u"not asked for") {
+                for (SettingModel &setting : App::settingList) {
+                    if (setting.id == (day ? 25 : 37))
+                        setting.setting_value = QStringLiteral("0");
+                }
             }
+            station->home();
+            QVERIFY(station->settle());
         }
-        station->home();
-        QVERIFY(station->settle());
         FakeUi &ui = station->fakeUi();
-        QVERIFY2(saidKeptSaved(ui, kept.front()), shownOn(ui));
-        QVERIFY(keptOf(keptKind).empty());
-        QCOMPARE(histories(bo, history).size(), 1);
+        QVERIFY2(saidKeptSaved(ui, *kept), shownOn(ui));
+        QVERIFY(unsettled::all(keptKind).empty());
+        const QList<Json> entries = histories(bo, history);
+        QCOMPARE(entries.size(), 1);
+        QVERIFY2(madeBy(entries.front(), QStringLiteral("admin")), qPrintable(text(entries.front(), "description")));
         QCOMPARE(server.posts(), 1);
         if (reports.isEmpty()) {
             QVERIFY(prints->calls.isEmpty());

@@ -1,19 +1,17 @@
 #include "core/writes/kept_period_posts.h"
 
 #include "core/app/app.h"
-#include "core/app/locator.h"
 #include "core/languages/language.h"
-#include "core/services/history_service/i_history_service.h"
 #include "core/services/report_print_service/close_reports.h"
 #include "core/writes/bill_after_save.h"
 #include "core/writes/bill_write.h"
+#include "core/writes/found_steps.h"
 #include "core/writes/kept_bill_posts.h"
 #include "core/writes/kept_cash_posts.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/drawer_check.h"
 #include "core/writes/records/expense_check.h"
 #include "core/writes/records/period_check.h"
-#include "core/writes/records/period_fields.h"
 #include "core/writes/records/period_starts.h"
 #include "core/writes/records/refund_check.h"
 #include "core/writes/records/voucher_check.h"
@@ -37,34 +35,10 @@ bool readsAsInfo(const unsettled::Post &post)
     return unsettled::readsAs<CashDrawerAmountInfoModel>(post);
 }
 
-IHistoryService &history()
-{
-    return locator().get<IHistoryService>();
-}
-
 template <class T> std::optional<QString> postedId(const unsettled::Post &post)
 {
     const std::optional<T> sent = unsettled::bodyAs<T>(post);
     return sent ? sent->id : std::nullopt;
-}
-
-// A start found at the opening takes its history entry when the period found is the one this station made.
-void dayStartFound(const unsettled::Post &post, const WorkingDayModel &found)
-{
-    const std::optional<WorkingDayModel> sent = unsettled::bodyAs<WorkingDayModel>(post);
-    if (!sent || !record_fields::isMadeAs(found, *sent, period_fields::dayFields()))
-        return;
-    double total = 0.0;
-    for (const CashDrawerAmountModel &row : sent->cash_drawer_amounts.value_or(std::vector<CashDrawerAmountModel> {}))
-        total += row.is_deleted == true ? 0.0 : row.base_currency_amount.value_or(0.0);
-    history().workingDaySaveHistory(total, false, found);
-}
-
-void shiftStartFound(const unsettled::Post &post, const CashierShiftModel &found)
-{
-    const std::optional<CashierShiftModel> sent = unsettled::bodyAs<CashierShiftModel>(post);
-    if (sent && record_fields::isMadeAs(found, *sent, period_fields::shiftFields()))
-        history().cashierShiftSaveHistory(false, found, 0);
 }
 
 } // namespace
@@ -76,14 +50,15 @@ QCoro::Task<bool> settleBeforeClose(QString periodField, QString periodId, QStri
     const Accepts ofPeriod = [field, periodId](const unsettled::Post &post) {
         return kept_cash_posts::ofPeriod(post, field.c_str(), periodId);
     };
-    auto expenses = record_write::settleOthers<ExpenseModel>(
-        kExpense, QString(), title, expense_check::findKept, ofPeriod, {}, expense_check::readsAsPost);
+    // Each found ends as its page would end it.
+    auto expenses = record_write::settleOthers<ExpenseModel>(kExpense, QString(), title, expense_check::findKept,
+        ofPeriod, found_steps::expense, expense_check::readsAsPost);
     co_await expenses;
-    auto movements = record_write::settleOthers<CashDrawerAmountInfoModel>(
-        kMovement, QString(), title, drawer_check::findKept, ofPeriod, {}, drawer_check::readsAsMovement);
+    auto movements = record_write::settleOthers<CashDrawerAmountInfoModel>(kMovement, QString(), title,
+        drawer_check::findKept, ofPeriod, found_steps::movement, drawer_check::readsAsMovement);
     co_await movements;
-    auto deletes = record_write::settleOthers<CashDrawerAmountInfoModel>(
-        kMovementDelete, QString(), title, drawer_check::findDeleted, ofPeriod, {}, readsAsInfo);
+    auto deletes = record_write::settleOthers<CashDrawerAmountInfoModel>(kMovementDelete, QString(), title,
+        drawer_check::findDeleted, ofPeriod, found_steps::movementDeleted, readsAsInfo);
     co_await deletes;
     // The bills that hold a payment, after the posts a page that opened is telling: one found ends as after its
     // success (its receipt, the drawer).
@@ -132,12 +107,12 @@ QCoro::Task<void> settleAtOpening()
 {
     const Accepts all = {};
     auto dayStarts = record_write::settleOthers<WorkingDayModel>(QString::fromUtf16(period_check::kDayKind), QString(),
-        translate(QStringLiteral("start_working_day")), period_check::findKeptDay, all, dayStartFound,
+        translate(QStringLiteral("start_working_day")), period_check::findKeptDay, all, found_steps::dayStarted,
         unsettled::readsAs<WorkingDayModel>);
     co_await dayStarts;
     auto shiftStarts = record_write::settleOthers<CashierShiftModel>(QString::fromUtf16(period_check::kShiftKind),
-        QString(), translate(QStringLiteral("start_cashier_shift")), period_check::findKeptShift, all, shiftStartFound,
-        unsettled::readsAs<CashierShiftModel>);
+        QString(), translate(QStringLiteral("start_cashier_shift")), period_check::findKeptShift, all,
+        found_steps::shiftStarted, unsettled::readsAs<CashierShiftModel>);
     co_await shiftStarts;
     auto dayEdits = record_write::settleOthers<WorkingDayModel>(QString::fromUtf16(period_starts::kDayEditKind),
         QString(), translate(QStringLiteral("start_working_day")), period_starts::findKeptDayEdit, all, {},
@@ -158,8 +133,7 @@ QCoro::Task<void> settleAtOpening()
         },
         all,
         [](const unsettled::Post &post, const CashierShiftModel &found) {
-            const std::optional<CashierShiftModel> sent = unsettled::bodyAs<CashierShiftModel>(post);
-            history().cashierShiftSaveHistory(true, found, sent ? sent->close_amount.value_or(0.0) : 0.0);
+            found_steps::shiftClosed(post, found);
             close_reports::printShift(found); // not awaited: it tells what it could not print
         },
         unsettled::readsAs<CashierShiftModel>);
@@ -170,8 +144,8 @@ QCoro::Task<void> settleAtOpening()
             return period_check::closedWorkingDay(postedId<WorkingDayModel>(post).value_or(QString()));
         },
         all,
-        [](const unsettled::Post &, const WorkingDayModel &found) {
-            history().workingDaySaveHistory(0, true, found);
+        [](const unsettled::Post &post, const WorkingDayModel &found) {
+            found_steps::dayClosed(post, found);
             close_reports::printDay(found); // not awaited: it tells what it could not print
         },
         unsettled::readsAs<WorkingDayModel>);

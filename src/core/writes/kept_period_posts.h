@@ -9,9 +9,11 @@
 //     named, and the cashier decides whether to close anyway.
 //   - the opening of the home screen settles the posts whose page can no longer open: a day's or a shift's start (its
 //     page opens only while nothing is open), a close (its page opens only on the open period), a shift's counted
-//     cash and an edit of a started period. What became of each is told, and a start or close found takes the history
-//     entry its page would have written; a close found ends with its close reports as its page ends
-//     (close_reports.h).
+//     cash and an edit of a started period. What became of each is told; a close found ends with its close reports
+//     as its page ends (close_reports.h).
+//
+// Whatever is found ends as its page ends it: its kind's found step (found_steps.h) writes its one history entry,
+// named for who made it.
 //
 // Each goes through the one settle of every kept post (record_write::settleOthers).
 

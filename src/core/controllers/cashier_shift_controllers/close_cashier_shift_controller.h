@@ -114,8 +114,9 @@ private:
     // The reads before the count or the close refused it: a shift closed on another station is told and the
     // page goes.
     void closedElsewhere(const SaleFreshness &verdict);
-    // The shift closed on the server: the history, the count on the day, the page gone, the reports.
-    QCoro::Task<void> afterClosed(CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, double total);
+    // The shift closed on the server by `post`: its history, the count on the day, the page gone, the reports.
+    QCoro::Task<void> afterClosed(
+        CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, unsettled::Post post);
 
     bool m_ownsCashDrawer = false;
     bool m_ownsPendingOrder = false;

@@ -16,6 +16,7 @@
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/report_print_service/close_reports.h"
+#include "core/writes/found_steps.h"
 #include "core/writes/kept_period_posts.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/drawer_check.h"
@@ -268,7 +269,8 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
     }
     const CashierShiftModel saved
         = uuid::isEmpty(written.record.id.value_or(QString())) ? *cashierShift() : written.record;
-    auto closed = afterClosed(saved, rows, total);
+    auto closed
+        = afterClosed(saved, rows, found_steps::postOf(QString::fromUtf16(period_check::kShiftCloseKind), written));
     co_await closed;
 }
 
@@ -304,17 +306,18 @@ QCoro::Task<bool> CloseCashierShiftController::settleKeptClose()
     m_saving = false;
     if (earlier && earlier->wentThrough()) {
         m_saving = true;
-        auto closed = afterClosed(earlier->record, m_storedRows, m_storedTotal);
+        auto closed = afterClosed(earlier->record, m_storedRows,
+            found_steps::postOf(QString::fromUtf16(period_check::kShiftCloseKind), *earlier));
         co_await closed;
     }
     co_return !earlier.has_value();
 }
 
 QCoro::Task<void> CloseCashierShiftController::afterClosed(
-    CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, double total)
+    CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, unsettled::Post post)
 {
     QPointer<CloseCashierShiftController> self(this);
-    historyService.cashierShiftSaveHistory(true, saved, total);
+    found_steps::shiftClosed(post, saved);
     if (homeController && homeController->workingDay() && homeController->workingDay()->cash_drawer_amounts) {
         homeController->workingDay.update([&rows](std::optional<WorkingDayModel> &day) {
             for (const CashDrawerAmountModel &row : rows)
