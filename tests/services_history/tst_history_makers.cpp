@@ -222,13 +222,14 @@ private Q_SLOTS:
             sent.is_deleted = withdrawn;
             sent.close_amount = 120;
             post.body = json::dump(sent.toJson());
-            found_steps::shiftClosed(post, shift(QStringLiteral("sokha"), std::nullopt));
+            // A close of the shift's work says so: the opening prints its close reports only then.
+            QCOMPARE(found_steps::shiftClosed(post, shift(QStringLiteral("sokha"), std::nullopt)), !withdrawn);
         } else {
             WorkingDayModel sent = day(QStringLiteral("sokha"), QStringLiteral("dara"));
             sent.is_closed = true;
             sent.is_deleted = withdrawn;
             post.body = json::dump(sent.toJson());
-            found_steps::dayClosed(post, day(QStringLiteral("sokha"), std::nullopt));
+            QCOMPARE(found_steps::dayClosed(post, day(QStringLiteral("sokha"), std::nullopt)), !withdrawn);
         }
         if (withdrawn) {
             // An entry posted after it arrives after it: the one that arrives is the only one.

@@ -109,25 +109,26 @@ void shiftStarted(const unsettled::Post &post, const CashierShiftModel &found)
         false, asPosted(found, *sent, &CashierShiftModel::created_by, &CashierShiftModel::open_note), 0);
 }
 
-void dayClosed(const unsettled::Post &post, const WorkingDayModel &found)
+bool dayClosed(const unsettled::Post &post, const WorkingDayModel &found)
 {
-    // A start withdrawn (closed and marked deleted) for one started elsewhere at the same moment has no entry.
     const std::optional<WorkingDayModel> sent = unsettled::bodyAs<WorkingDayModel>(post);
     if (!sent || sent->is_deleted == true)
-        return;
+        return false;
     history().workingDaySaveHistory(
         0, true, asPosted(found, *sent, &WorkingDayModel::closed_by, &WorkingDayModel::close_note));
+    return true;
 }
 
-void shiftClosed(const unsettled::Post &post, const CashierShiftModel &found)
+bool shiftClosed(const unsettled::Post &post, const CashierShiftModel &found)
 {
     const std::optional<CashierShiftModel> sent = unsettled::bodyAs<CashierShiftModel>(post);
     if (!sent || sent->is_deleted == true)
-        return;
+        return false;
     // The counted total the close posted.
     history().cashierShiftSaveHistory(true,
         asPosted(found, *sent, &CashierShiftModel::closed_by, &CashierShiftModel::close_note),
         sent->close_amount.value_or(0.0));
+    return true;
 }
 
 } // namespace found_steps

@@ -35,7 +35,9 @@ void movement(const unsettled::Post &post, const CashDrawerAmountInfoModel &foun
 void movementDeleted(const unsettled::Post &post, const CashDrawerAmountInfoModel &found);
 void dayStarted(const unsettled::Post &post, const WorkingDayModel &found);
 void shiftStarted(const unsettled::Post &post, const CashierShiftModel &found);
-void dayClosed(const unsettled::Post &post, const WorkingDayModel &found);
-void shiftClosed(const unsettled::Post &post, const CashierShiftModel &found);
+// A close's step says whether it was a close of the period's work: a start withdrawn for one made elsewhere at the
+// same moment (closed and marked deleted) is not, and takes neither an entry nor close reports.
+bool dayClosed(const unsettled::Post &post, const WorkingDayModel &found);
+bool shiftClosed(const unsettled::Post &post, const CashierShiftModel &found);
 
 } // namespace found_steps

@@ -133,8 +133,8 @@ QCoro::Task<void> settleAtOpening()
         },
         all,
         [](const unsettled::Post &post, const CashierShiftModel &found) {
-            found_steps::shiftClosed(post, found);
-            close_reports::printShift(found); // not awaited: it tells what it could not print
+            if (found_steps::shiftClosed(post, found))
+                close_reports::printShift(found); // not awaited: it tells what it could not print
         },
         unsettled::readsAs<CashierShiftModel>);
     co_await shiftCloses;
@@ -145,8 +145,8 @@ QCoro::Task<void> settleAtOpening()
         },
         all,
         [](const unsettled::Post &post, const WorkingDayModel &found) {
-            found_steps::dayClosed(post, found);
-            close_reports::printDay(found); // not awaited: it tells what it could not print
+            if (found_steps::dayClosed(post, found))
+                close_reports::printDay(found); // not awaited: it tells what it could not print
         },
         unsettled::readsAs<WorkingDayModel>);
     co_await dayCloses;
