@@ -219,6 +219,59 @@ private Q_SLOTS:
         }
     }
 
+    // What the page shows agrees with itself: the remaining is the shown total less the shown paid and the change the
+    // shown paid less the shown total (3.155 shows as 3.16), whatever binary noise the unrounded figures carry; the
+    // settle's own verdict decides only whether there is any (half a cent left is nothing, a riel payment a cent
+    // short of the shown total still owes it).
+    void theFiguresShownAreThoseTheShownFiguresGive_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("remaining");
+        QTest::addColumn<double>("change");
+        QTest::newRow("3.155 less 2") << 3.155 << QStringList { "1:2" } << 3.16 << 2.0 << 1.16 << 0.0;
+        QTest::newRow("3.155 less 1.004") << 3.155 << QStringList { "1:1.004" } << 3.16 << 1.0 << 2.16 << 0.0;
+        QTest::newRow("3.155 less 3.15: half a cent is nothing left")
+            << 3.155 << QStringList { "1:3.15" } << 3.16 << 3.15 << 0.0 << 0.0;
+        QTest::newRow("3.1549 less 12,900 riel: a cent left")
+            << 3.1549 << QStringList { "2:12,900" } << 3.15 << 3.15 << 0.01 << 0.0;
+        QTest::newRow("3.845 paid with 5") << 3.845 << QStringList { "1:5" } << 3.85 << 5.0 << 0.0 << 1.15;
+        QTest::newRow("1 paid with 2.155") << 1.0 << QStringList { "1:2.155" } << 1.0 << 2.16 << 0.0 << 1.16;
+        QTest::newRow("a fee shows on top of the paid")
+            << 12.5 << QStringList { "3:10.005" } << 12.5 << 10.01 + 0.25 << 2.49 << 0.0;
+    }
+    void theFiguresShownAreThoseTheShownFiguresGive()
+    {
+        QFETCH(double, total);
+        QFETCH(QStringList, presses);
+        QFETCH(double, due);
+        QFETCH(double, paid);
+        QFETCH(double, remaining);
+        QFETCH(double, change);
+        SalePaymentController *p = startEntry(total);
+        QVERIFY(p);
+        for (const QString &entry : presses)
+            press(p, entry);
+        QCOMPARE(p->shownDueAmount(), due);
+        QCOMPARE(p->shownPaidAmount(), paid);
+        QCOMPARE(p->shownRemainingAmount(), remaining);
+        QCOMPARE(p->shownChangeAmount(), change);
+        // The main currency's row of the phone sheets says the same.
+        p->onViewRemainingAllCurrenciesPressed();
+        p->onViewChangeAllCurrenciesPressed();
+        const QList<std::pair<QString, double>> sheets { { sale_payment_currency_sheet::remainingName, remaining },
+            { sale_payment_currency_sheet::changeName, change } };
+        for (const auto &[name, figure] : sheets) {
+            const FakeUi::Opened *sheet = station->fakeUi().lastOpened(name);
+            QVERIFY(sheet);
+            const QVariantList rows = sheet->args.value(sale_payment_currency_sheet::argRows).toList();
+            QCOMPARE(rows[0].toMap().value(sale_payment_currency_sheet::argAmount).toString(),
+                App::currencyFormat(1, figure));
+        }
+    }
+
     // A bill a cent above a round payment is not closed a cent short: the settle refuses until the cent is paid,
     // then saves the bill closed with both payments. The main currency's pattern counts every decimal it shows,
     // required or optional.

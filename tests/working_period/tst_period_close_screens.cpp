@@ -209,6 +209,11 @@ private Q_SLOTS:
                                      << "over" << 0.01 << "en";
         QTest::newRow("a cent short") << QList<double> { 0.1, 0.2 } << "0.29"
                                       << "short" << -0.01 << "en";
+        // A balance of 216.595 shows as 216.60: what is shown is what the count is compared with.
+        QTest::newRow("138.305 and 78.29 counted 216.60") << QList<double> { 138.305, 78.29 } << "216.60"
+                                                          << "" << 0.0 << "en";
+        QTest::newRow("138.305 and 78.29 counted 216.59, in Khmer") << QList<double> { 138.305, 78.29 } << "216.59"
+                                                                    << "short" << -0.01 << "kh";
     }
     void anExactCountIsNeitherOverNorShort()
     {
