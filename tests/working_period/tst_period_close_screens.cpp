@@ -241,13 +241,12 @@ private Q_SLOTS:
             label += QLatin1Char('(') + translate(mark) + QLatin1Char(')');
         QCOMPARE(page->differentialField()->labelWidget()->text(), label + QStringLiteral(" : "));
         QCOMPARE(page->differentialField()->text(), App::mainCurrencyFormat(difference));
-        if (difference == 0.0) {
+        if (difference == 0.0)
             QVERIFY(!page->differentialField()->text().contains(u'-'));
-            QVERIFY(saveScreenshotAt(
-                host, QStringLiteral("close_cashier_shift_exact_count_") + language, QSize(1280, 1300)));
-            QVERIFY(saveScreenshotAt(
-                host, QStringLiteral("close_cashier_shift_exact_count_phone_") + language, QSize(400, 1500)));
-        }
+        const QString shot = QStringLiteral("close_cashier_shift_") + (mark.isEmpty() ? QStringLiteral("exact") : mark)
+            + QStringLiteral("_count_");
+        QVERIFY(saveScreenshotAt(host, shot + language, QSize(1280, 1300)));
+        QVERIFY(saveScreenshotAt(host, shot + QStringLiteral("phone_") + language, QSize(400, 1500)));
     }
 };
 
