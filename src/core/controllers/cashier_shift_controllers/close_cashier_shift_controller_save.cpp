@@ -235,7 +235,7 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
     // stored a set for this page, that set is the count and it is not sent again.
     std::vector<CashDrawerAmountModel> rows = stored ? m_storedRows : closedAmounts();
     if (!stored) {
-        // Counted to the cent, the count is the balance: no difference of binary noise is posted.
+        // The difference the page shows is the one posted: none when it shows nothing.
         if (!money_precision::isNothingInMain(differentialAmount()))
             rows.push_back(differentialRow());
         auto storing = storeCount(rows);
