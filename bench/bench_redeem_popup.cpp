@@ -3,7 +3,9 @@
 // read, decoding and filtering of the lines included. The test back office runs in this process with frozen
 // replies (the reply is generated once, before the timing). Counters: first_paint_ms, rows_built (the tiles
 // built for that first paint, out of lines), faults (the pages the kernel handed the whole process afresh during
-// an opening: the allocator's share of the time, in a count a loaded machine does not move).
+// an opening: the allocator's share of the time, in a count a loaded machine does not move). Four runs of each
+// interleaved under a load of 7-8, the heaps' free top kept up to 8 MiB against 64 MiB: faults 13.4k-13.6k against
+// 7.4k-8.1k, first paint 210-283 ms against 209-237 ms.
 //
 //   QT_QPA_PLATFORM=offscreen bench_redeem_popup
 

@@ -26,10 +26,12 @@
 //
 //   scripts/bench bench_save_path
 //
-// The merge at 300 lines, the allocator's free top kept up to 8 MiB against 64 MiB, five runs of each interleaved on
-// a machine under a load of 6-7 (medians, ranges): faults_per_merge 2742 (160-4574) against 133 (77-173), intent_ms
-// 49.4 (47.9-51.7) against 43.9 (39.9-48.9), longest_step_wall_ms 28 (26-101) against 24 (18-33); the CPU ratio was
-// 2.8-3.7 either way there, the intent's own work being some three times the yardstick's kernel time on that disk.
+// The merge at 300 lines, the allocator's free top kept up to 8 MiB against 64 MiB, ten runs of each interleaved on
+// a machine under a load of 6-7 (medians, ranges): faults_per_merge 2450 (61-4574) against 84 (13-173), intent_ms 47.1
+// (37.7-51.7) against 40.6 (37.4-48.9), longest_step_ms 11.3 (8.0-13.7) against 8.7 (7.3-12.2), longest_step_wall_ms
+// 26 (17-101) against 28 (15-60: waits for the disk), intent_wall_over_yardstick 1.46 against 1.42. The CPU ratio was
+// 2.5-3.7 either way there, and 2.0 at 20 lines where neither faults: the intent's own work against a yardstick whose
+// processor time, the kernel's writing to that disk, was some three times smaller than where the goal was set.
 
 #include "core/app/local_store.h"
 #include "core/app/locator.h"
