@@ -1,3 +1,4 @@
+#include "core/app/money_precision.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/extensions/date_pattern.h"
 #include "core/extensions/formatting.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void couponCode();
     void decimalText_data();
     void decimalText();
+    void aFigureShowsItsDecimalValue_data();
+    void aFigureShowsItsDecimalValue();
 };
 
 void TstFormatting::initTestCase()
@@ -357,4 +360,46 @@ void TstFormatting::decimalText()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(amount_parsing::decimalText(value), text);
+}
+
+// A figure shows one rounding of its decimal value, half away from zero at the decimals its pattern shows, however the
+// sum that reached it left its binary noise (3.155 - 2 is 1.1549999999999998 as a double, 1.1 + 0.055 is 1.155).
+void TstFormatting::aFigureShowsItsDecimalValue_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    const QString cents = QStringLiteral("#,##0.00");
+    const QString riel = QStringLiteral("#,##0");
+    QTest::newRow("1.155 as typed") << cents << 1.155 << "1.16";
+    QTest::newRow("1.155 as 1.1 + 0.055") << cents << 1.1 + 0.055 << "1.16";
+    QTest::newRow("1.155 as 3.155 - 2") << cents << 3.155 - 2.0 << "1.16";
+    QTest::newRow("1.155 as 5 - 3.845") << cents << 5 - 3.845 << "1.16";
+    QTest::newRow("1.155 as 1.15 + 0.005") << cents << 1.15 + 0.005 << "1.16";
+    QTest::newRow("0.805 as 0.7 + 0.1 + 0.005") << cents << 0.7 + 0.1 + 0.005 << "0.81";
+    QTest::newRow("0.435 as 3 times 0.145") << cents << 0.145 * 3 << "0.44";
+    QTest::newRow("half a cent as 1.005 - 1") << cents << 1.005 - 1.0 << "0.01";
+    QTest::newRow("below half stays below") << cents << 1.154999 << "1.15";
+    QTest::newRow("kept change in cents") << cents << 2.0975 << "2.10";
+    QTest::newRow("kept change in mills") << QStringLiteral("#,##0.000") << 2.0975 << "2.098";
+    QTest::newRow("kept change in the amount pattern") << QStringLiteral("#,###.00##") << 2.0975 << "2.0975";
+    QTest::newRow("negative: 2 - 3.155") << cents << 2.0 - 3.155 << "-1.16";
+    QTest::newRow("negative half a cent: 1 - 1.005") << cents << 1.0 - 1.005 << "-0.01";
+    QTest::newRow("riel: 2.01 dollars at 4050") << riel << 2.01 * 4050 << "8,141";
+    QTest::newRow("riel: 16.13 dollars at 4050") << riel << 16.13 * 4050 << "65,327";
+    QTest::newRow("large: 1234568.005 - 0.11") << cents << 1234568.005 - 0.11 << "1,234,567.90";
+    QTest::newRow("large: 2000000 - 765432.105") << cents << 2000000 - 765432.105 << "1,234,567.90";
+    QTest::newRow("large negative") << cents << 0.11 - 1234568.005 << "-1,234,567.90";
+}
+
+void TstFormatting::aFigureShowsItsDecimalValue()
+{
+    QFETCH(QString, pattern);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(formatNumber(value, pattern).value_or(QString()), expected);
+    const std::optional<QString> symbol = QStringLiteral("$");
+    QCOMPARE(formatting::currencyAmountText(value, pattern, symbol, false), expected + QStringLiteral(" $"));
+    // The figure as shown, as a number, is the same rounding.
+    QCOMPARE(money_precision::shown(value, pattern), QString(expected).remove(QLatin1Char(',')).toDouble());
 }

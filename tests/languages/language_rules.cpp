@@ -154,6 +154,10 @@ QList<QString> allKeys()
         "correction_not_saved_unreadable", "refund_cannot_tell_set_aside", "keep_checking", "set_aside",
         // a period started on two stations at once, and a close over saves of its period not yet known
         "working_day_open_on_drawer_taken", "working_day_started_elsewhere_gave_way", "cashier_shift_started_elsewhere_gave_way", "kept_posts_of_period_unknown", "close_anyway", "wait_for_kept_posts",
+        // a day's start over this station's own day still open on the drawer
+        "working_day_open_here_taken", "working_day_left_open_here",
+        // a close whose reports could not be printed
+        "cashier_shift_close_reports_not_printed", "working_day_close_reports_not_printed",
         // a kept save that cannot be told from a record made alike by the same user
         "kept_post_cannot_tell_set_aside",
         // a save that went through, its drawer's list not read again after it
@@ -468,11 +472,15 @@ QList<QPair<QString, QString>> explicitTexts()
         {"correction_not_saved_unreadable", "The server could not be read, so the correction typed here is still not saved: it stays on the form. Try again."},
         {"refund_cannot_tell_set_aside", "It cannot be told whether this refund went through: more went out of this voucher since it was posted (@what). Look at the voucher's refunds before refunding again. Set it aside to stop checking it, or keep checking it at the next scan."},
         {"working_day_open_on_drawer_taken", "A working day is already open on this cash drawer, started on another device. It was taken; nothing was saved."},
+        {"working_day_open_here_taken", "This station's working day of @date is already open on this cash drawer. It was taken; nothing was saved."},
+        {"working_day_left_open_here", "This station's working day of @date was left open on this cash drawer. Close it before a new working day is started; nothing was saved."},
         {"working_day_started_elsewhere_gave_way", "A working day was started on this cash drawer on another device at the same moment. This station works in that day; the one started here was withdrawn."},
         {"cashier_shift_started_elsewhere_gave_way", "A cashier shift was started on this cash drawer on another device at the same moment. This station works in that shift; the one started here was withdrawn."},
         {"kept_posts_of_period_unknown", "These saves of this period may have gone through, and it could not be told whether they did:\n@what\nThe count may not hold them. Close anyway, or wait and close again once they are checked?"},
         {"close_anyway", "Close anyway"},
         {"wait_for_kept_posts", "Wait"},
+        {"cashier_shift_close_reports_not_printed", "The close reports of cashier shift #@number were not printed. Print them from the shift's report."},
+        {"working_day_close_reports_not_printed", "The close reports of working day #@number were not printed. Print them from the day's report."},
         {"kept_post_cannot_tell_set_aside", "It cannot be told whether this save went through: @what. The server holds a record made at the same moment by the same user that differs from what was typed here: it may be this save changed since, or another one. Look at the list before keying it again. Set it aside to stop checking it, or keep checking it at the next save or opening."},
         {"cash_drawer_not_read_again", "The drawer could not be read again (@reason), so its list may not show this yet. What was saved stays saved: do not key it again."},
         {"keep_checking", "Keep Checking"},
@@ -489,7 +497,7 @@ QList<QPair<QString, QString>> explicitTexts()
         // bill posts kept unsettled, told when a page opens; a split stopped by a bill changed elsewhere
         {"kept_bill_new_at_counter", "A new bill at the counter"},
         {"kept_bill_new_on_table", "A new bill on table @table"},
-        {"kept_bill_cannot_tell", "@bill may have gone through: the server holds another bill made at the same moment by the same user that differs from it, so it cannot be told whether this one went through. Check the bills before keying it again."},
+        {"kept_bill_cannot_tell", "@bill may have gone through: the server holds a bill made at the same moment by the same user that differs from it. It may be this bill changed since, or another one, so it cannot be told whether this one went through. Check the bills before keying it again."},
         {"kept_bill_not_there", "@bill did not reach the server: key it again."},
         {"kept_bill_number", "Bill #@number"},
         {"kept_bill_saved", "@bill went through: @amount, saved at @time."},

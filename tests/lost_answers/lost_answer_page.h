@@ -161,6 +161,8 @@ public:
     virtual void retry() { press(); }
     // The cashier's next try while the save is not known: a form still open is corrected first.
     virtual void tryAgain() { retry(); }
+    // The cashier leaves the page whose save is kept (nothing when the page stays open under the next one).
+    virtual void leave() { }
     virtual int records() const = 0;
     virtual bool endedAsSaved() const = 0;
 

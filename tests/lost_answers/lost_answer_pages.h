@@ -8,6 +8,7 @@
 #include "lost_answer_edit_pages.h"
 #include "lost_answer_note_pages.h"
 #include "lost_answer_page.h"
+#include "lost_answer_sale_page.h"
 #include "lost_answer_voucher_pages.h"
 #include "other_station.h"
 
@@ -81,7 +82,8 @@ class CashierShiftPage : public Page
 public:
     using Page::Page;
     QString savePath() const override { return QStringLiteral("CashierShift/Save"); }
-    QString checkPath() const override { return QStringLiteral("workingday"); }
+    // A kept start is looked for among the shifts its creator made.
+    QString checkPath() const override { return QStringLiteral("CashierShift"); }
     QStringList entities() const override { return { QStringLiteral("CashierShift") }; }
     bool prepare() override
     {
@@ -517,6 +519,8 @@ inline std::unique_ptr<Page> pageFor(const QString &kind, Station &s)
         return std::make_unique<TopUpPage>(s);
     if (kind == u"refund")
         return std::make_unique<RefundPage>(s);
+    if (kind == u"takeaway paid from the pending orders")
+        return std::make_unique<PendingTakeawayPage>(s);
     if (kind == u"open item name")
         return std::make_unique<OpenItemNamePage>(s);
     if (kind == u"expense edit, its note")

@@ -9,6 +9,7 @@
 // posts nothing, and the record ends on the server once: as after a success when it was committed, and after the
 // cashier's next try when it was not.
 
+#include "core/controllers/working_day_controllers/close_working_day_controller.h"
 #include "core/services/api_service/api.h"
 #include "core/writes/unsettled_posts.h"
 #include "lost_answer_pages.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace lost_answer_pages {
@@ -271,6 +273,69 @@ protected:
                 out.push_back(std::move(post));
         }
         return out;
+    }
+
+    // Every post kept on the station, the closes' too.
+    static std::vector<unsettled::Post> allKeptPosts()
+    {
+        std::vector<unsettled::Post> out = keptPosts();
+        for (const char *kind : { "close_cashier_shift", "close_working_day" }) {
+            for (unsettled::Post &post : unsettled::all(QString::fromLatin1(kind)))
+                out.push_back(std::move(post));
+        }
+        return out;
+    }
+
+    // The page's post committed and its answer lost while its check cannot read the server; then the server answers
+    // again, at once, as usual. The one post kept then; nothing when that did not go so.
+    std::optional<unsettled::Post> keptAfterAnOutage(Page &page, ServerLike &server)
+    {
+        BackOffice &bo = *station->bo;
+        bo.failNext(page.savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
+        if (!pressWhileUnreadable(page, server))
+            return std::nullopt;
+        const std::vector<unsettled::Post> kept = allKeptPosts();
+        server.unreadableAfterPost(false);
+        bo.clearFaults();
+        API::setTimeout(20s);
+        FakeUi &ui = station->fakeUi();
+        ui.finishSnackbars();
+        ui.snackbars.clear();
+        ui.confirms.clear();
+        return kept.size() == 1 ? std::optional<unsettled::Post>(kept.front()) : std::nullopt;
+    }
+
+    // The cashier leaves the pages for the home screen.
+    static void leavePages()
+    {
+        Registry &r = Registry::instance();
+        r.remove<StartWorkingDayController>();
+        r.remove<StartCashierShiftController>();
+        r.remove<CloseCashierShiftController>();
+        r.remove<CloseWorkingDayController>();
+        r.remove<CashDrawerController>();
+        r.remove<ExpenseController>();
+    }
+
+    // The cashier leaves the pages and signs out on the home screen; `username` signs in on the same station, and the
+    // home screen opens for them and reads the period.
+    bool signOutAndIn(const QString &username)
+    {
+        leavePages();
+        if (!station->settle())
+            return false;
+        station->app->onLogoutPressed();
+        if (!station->settle() || !signIn(username))
+            return false;
+        station->app->isLoggedIn = true;
+        return readOpenPeriod(*station) && station->settle();
+    }
+
+    // A history entry names `user` as who made what it tells, in its sentence and as its maker.
+    static bool madeBy(const Json &entry, const QString &user)
+    {
+        return text(entry, "description").startsWith(QStringLiteral("User ") + user + u' ')
+            && text(entry, "created_by") == user;
     }
 
     // The terminal closed and started again: no controller, no state, the stores read again from their folder.

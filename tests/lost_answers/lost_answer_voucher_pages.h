@@ -61,6 +61,7 @@ public:
         return true;
     }
     bool keyedPerForm() const override { return true; }
+    QString keptKind() const override { return QStringLiteral("coupon_voucher"); }
     // A top-up of 60 on the voucher's page opened afresh.
     void openAnotherAfresh() override
     {
@@ -253,6 +254,7 @@ public:
             && ui().lastSnackbar().message == translate(QStringLiteral("coupon_not_enough_credit_balance"));
     }
     bool keyedPerForm() const override { return true; }
+    QString keptKind() const override { return QStringLiteral("coupon_voucher_refund"); }
     // A refund of 15 in a dialog opened afresh by the next scan.
     void openAnotherAfresh() override
     {

@@ -6,6 +6,8 @@
 // forms meanwhile.
 
 #include "core/app/app.h"
+#include "core/app/registry.h"
+#include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_add_edit_transaction_controller.h"
 #include "core/controllers/coupon_voucher_controllers/coupon_voucher_refund_controller.h"
@@ -54,11 +56,18 @@ inline void asOtherStation(const std::function<void()> &work)
     other.station_name_en = QStringLiteral("Bar");
     other.station_name_kh = QStringLiteral("Bar");
     App::currentStation = other;
+    // The pages that read the configured station (a period's start or close) stamp the other one too.
+    AppController *app = Registry::instance().find<AppController>();
+    const std::optional<StationModel> configured = app ? std::optional<StationModel>(app->station()) : std::nullopt;
+    if (app)
+        app->station = other;
     work();
     // What its page sends after the save (its history, its list read again) reaches the server while it is still the
     // other station: the test may be holding a read of this station's meanwhile, so nothing waits on the whole station.
     QTest::qWait(400);
     App::currentStation = mine;
+    if (app && configured)
+        app->station = *configured;
     App::authUser = authUser;
     App::authUserName = authUserName;
     App::expenseUser = expenseUser;

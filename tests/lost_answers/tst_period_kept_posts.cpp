@@ -18,11 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::vector<unsettled::Post> keptOf(const char *kind)
-{
-    return unsettled::all(QString::fromLatin1(kind));
-}
-
 int openRows(BackOffice &bo, const QString &entity)
 {
     return countRows(
@@ -45,17 +40,20 @@ class TstPeriodKeptPosts : public LostAnswerTable
 {
     Q_OBJECT
 private Q_SLOTS:
-    // An expense or a cash-out of the shift whose answer was lost and whose check could not read stays kept; the
-    // server answers again and the cashier closes the shift (or, once it is closed, the day). The close reads the post
-    // back first: found or not there, the cashier is told and the close goes on over a drawer that holds it or not;
-    // still unknown, it is named and the cashier closes anyway or waits (nothing posted).
+    // A save of the shift that moves its cash (an expense, a cash-out, a top-up paid in cash, a refund, a takeaway paid
+    // in cash from the pending orders) whose answer was lost and whose check could not read stays kept; the server
+    // answers again and the cashier closes the shift (or, once it is closed, the day). The close reads the post back
+    // first: found or not there, the cashier is told and the close goes on over a drawer that holds it or not (a bill
+    // found ends as after its payment); still unknown, it is named and the cashier closes anyway or
+    // waits (nothing posted).
     void aCloseSettlesTheCashPostsOfItsPeriod_data()
     {
         QTest::addColumn<QString>("close");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("outcome");
         for (const char *close : { "shift", "day" }) {
-            for (const char *kind : { "expense", "cash out" }) {
+            for (const char *kind :
+                { "expense", "cash out", "top-up", "refund", "takeaway paid from the pending orders" }) {
                 for (const char *outcome : { "found", "not there", "unknown, wait", "unknown, close anyway" })
                     QTest::addRow("%s close, kept %s, %s", close, kind, outcome)
                         << QString::fromLatin1(close) << QString::fromLatin1(kind) << QString::fromLatin1(outcome);
@@ -77,8 +75,9 @@ private Q_SLOTS:
         bo.failNext(page->savePath(),
             outcome == u"not there" ? BackOffice::Fault::drop() : BackOffice::Fault::keepThenDrop(),
             BackOffice::Method::Post);
-        QVERIFY(pressWhileUnreadable(*page, server));
-        const std::vector<unsettled::Post> kept = keptOf(kind == u"expense" ? "expense" : "cash_drawer");
+        QVERIFY2(pressWhileUnreadable(*page, server), shownOn(ui));
+        page->leave();
+        const std::vector<unsettled::Post> kept = unsettled::all(page->keptKind());
         QCOMPARE(kept.size(), std::size_t(1));
         server.unreadableAfterPost(false);
         bo.clearFaults();
@@ -106,13 +105,13 @@ private Q_SLOTS:
         const QString checkPath = page->checkPath();
         const QMetaObject::Connection unreadable = outcome.startsWith(u"unknown")
             ? connect(&bo, &BackOffice::requestReceived,
-                  [&bo, checkPath, once = std::make_shared<bool>(false)](const BackOffice::Request &r) {
-                      if (*once || r.method != BackOffice::Method::Get
-                          || r.path.compare(checkPath, Qt::CaseInsensitive) != 0)
-                          return;
-                      *once = true;
-                      bo.failNext(r.path + u'?' + r.query, BackOffice::Fault::withStatus(503));
-                  })
+                [&bo, checkPath, once = std::make_shared<bool>(false)](const BackOffice::Request &r) {
+                    if (*once || r.method != BackOffice::Method::Get
+                        || r.path.compare(checkPath, Qt::CaseInsensitive) != 0)
+                        return;
+                    *once = true;
+                    bo.failNext(r.path + u'?' + r.query, BackOffice::Fault::withStatus(503));
+                })
             : QMetaObject::Connection();
         bo.clear();
         if (shift)
@@ -124,11 +123,27 @@ private Q_SLOTS:
         const QString closePath = shift ? QStringLiteral("CashierShift/Save") : QStringLiteral("WorkingDay/Save");
         const auto closed = [&] { return bo.requestsTo(closePath).size() == 1; };
 
+        const bool bill = kind.startsWith(u"takeaway");
+        // The payment's own steps: its history entry first, then its receipt and the drawer.
+        const auto paymentRecorded = [&bo] {
+            return histories(bo, QStringLiteral("Payment Print")).size()
+                + histories(bo, QStringLiteral("Payment No Print")).size();
+        };
         if (outcome == u"found" || outcome == u"not there") {
             QVERIFY2(outcome == u"found" ? saidKeptSaved(ui, kept.front()) : saidKeptNotThere(ui), shownOn(ui));
             QVERIFY(!question(ui));
             QVERIFY2(closed(), shownOn(ui));
-            QVERIFY(keptOf("expense").empty() && keptOf("cash_drawer").empty());
+            QVERIFY(unsettled::all(page->keptKind()).empty());
+            if (bill)
+                QCOMPARE(paymentRecorded(), outcome == u"found" ? 1 : 0);
+            // A kept expense or cash-out found ends as its page ends it: its one entry, named for who made it.
+            if (kind == u"expense" || kind == u"cash out") {
+                const QList<Json> entries = histories(
+                    bo, kind == u"expense" ? QStringLiteral("Add Expense") : QStringLiteral("Add Cash Out"));
+                QCOMPARE(entries.size(), outcome == u"found" ? 1 : 0);
+                if (outcome == u"found")
+                    QVERIFY(madeBy(entries.front(), QStringLiteral("admin")));
+            }
             return;
         }
         // Named, and nothing closed until the cashier decides.
@@ -142,7 +157,8 @@ private Q_SLOTS:
         QVERIFY(station->settle());
         QCOMPARE(closed(), anyway);
         // What could not be read stays kept, for its own page to settle.
-        QCOMPARE(keptOf("expense").size() + keptOf("cash_drawer").size(), std::size_t(1));
+        QCOMPARE(unsettled::all(page->keptKind()).size(), std::size_t(1));
+        QCOMPARE(paymentRecorded(), 0);
     }
 
     // The start's answer is lost and its check cannot read; the cashier types a recount or a note, and presses
@@ -159,7 +175,7 @@ private Q_SLOTS:
         QTest::newRow("working day, a note typed") << "working day"
                                                    << "note" << false;
         QTest::newRow("working day, recounted, closed elsewhere in the pause") << "working day"
-                                                                                << "recount" << true;
+                                                                               << "recount" << true;
         QTest::newRow("cashier shift, a note typed") << "cashier shift"
                                                      << "note" << false;
         QTest::newRow("cashier shift, a note typed, closed elsewhere in the pause") << "cashier shift"
@@ -213,8 +229,8 @@ private Q_SLOTS:
                     Json body = closing.toJson();
                     body.erase("cash_drawer_amounts");
                     body.erase("cashier_shifts");
-                    QVERIFY(QCoro::waitFor(record_write::write(
-                                               period_check::dayCloseWrite(QString(), closing, json::dump(body))))
+                    QVERIFY(QCoro::waitFor(
+                        record_write::write(period_check::dayCloseWrite(QString(), closing, json::dump(body))))
                                 .wentThrough());
                 } else {
                     CashierShiftModel closing = CashierShiftModel::fromJson(*row);
@@ -232,8 +248,8 @@ private Q_SLOTS:
         ui.finishSnackbars();
         QCOMPARE(histories(bo, title).size(), 1);
         if (closedElsewhere) {
-            QVERIFY2(said(ui, day ? "working_day_was_closed_not_saved" : "cashier_shift_was_closed_not_saved"),
-                shownOn(ui));
+            QVERIFY2(
+                said(ui, day ? "working_day_was_closed_not_saved" : "cashier_shift_was_closed_not_saved"), shownOn(ui));
             QCOMPARE(openRows(bo, entity), 0);
             QCOMPARE(server.posts(), postsBefore);
             return;
@@ -349,26 +365,54 @@ private Q_SLOTS:
         QCOMPARE(histories(bo, title).size(), 1);
     }
 
-    // A start or a close whose answer was lost, the check unable to read, and the terminal restarted: the page that
-    // would settle it can no longer open (the period it starts is open, the period it closes is closed). The home
-    // screen's opening reads it back and tells it, with the history entry its page would have written.
+    // A start or a close whose answer was lost, the check unable to read; the terminal is restarted, or the cashier
+    // signs out and another signs in. The page that would settle it can no longer open (the period it starts is open,
+    // the period it closes is closed): the home screen's opening reads it back and tells it, with the one history
+    // entry its page would have written, named for the cashier who made it; a close found ends as its page ends it,
+    // with its close reports printed as its setting asks (37 for a shift, 25 for a day), or the cashier told they were
+    // not.
     void aKeptPostWhosePageCannotOpenIsSettledAtTheOpening_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("reports"); // "printed", "not printed", "not asked for"; empty: a start has none
+        QTest::addColumn<bool>("anotherCashier");
         QTest::newRow("shift close") << "shift close"
-                                     << "Close Cashier Shift";
+                                     << "Close Cashier Shift"
+                                     << "printed" << false;
+        QTest::newRow("shift close, its reports not printed") << "shift close"
+                                                              << "Close Cashier Shift"
+                                                              << "not printed" << false;
+        QTest::newRow("shift close, its reports not asked for") << "shift close"
+                                                                << "Close Cashier Shift"
+                                                                << "not asked for" << false;
         QTest::newRow("day close") << "day close"
-                                   << "Close Working Day";
+                                   << "Close Working Day"
+                                   << "printed" << false;
+        QTest::newRow("day close, its reports not printed") << "day close"
+                                                            << "Close Working Day"
+                                                            << "not printed" << false;
         QTest::newRow("day start") << "working day"
-                                   << "Start Working Day";
+                                   << "Start Working Day" << QString() << false;
         QTest::newRow("shift start") << "cashier shift"
-                                     << "Start Cashier Shift";
+                                     << "Start Cashier Shift" << QString() << false;
+        QTest::newRow("shift close, another cashier signs in") << "shift close"
+                                                               << "Close Cashier Shift"
+                                                               << "printed" << true;
+        QTest::newRow("day close, another cashier signs in") << "day close"
+                                                             << "Close Working Day"
+                                                             << "printed" << true;
+        QTest::newRow("day start, another cashier signs in") << "working day"
+                                                             << "Start Working Day" << QString() << true;
+        QTest::newRow("shift start, another cashier signs in") << "cashier shift"
+                                                               << "Start Cashier Shift" << QString() << true;
     }
     void aKeptPostWhosePageCannotOpenIsSettledAtTheOpening()
     {
         QFETCH(QString, kind);
         QFETCH(QString, history);
+        QFETCH(QString, reports);
+        QFETCH(bool, anotherCashier);
         std::unique_ptr<Page> page;
         if (kind == u"shift close")
             page = std::make_unique<CloseShiftPage>(*station);
@@ -379,29 +423,51 @@ private Q_SLOTS:
         page = opened(std::move(page));
         QVERIFY(page);
         BackOffice &bo = *station->bo;
-        FakeUi &ui = station->fakeUi();
         ServerLike server(bo, page->entities(), page->savePath(), page->checkPath());
-        bo.failNext(page->savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
-        QVERIFY(pressWhileUnreadable(*page, server));
-        const char *keptKind = kind == u"shift close" ? "close_cashier_shift"
-            : kind == u"day close"                    ? "close_working_day"
-            : kind == u"working day"                  ? "working_day"
-                                                      : "cashier_shift";
-        const std::vector<unsettled::Post> kept = keptOf(keptKind);
-        QCOMPARE(kept.size(), std::size_t(1));
-        server.unreadableAfterPost(false);
-        bo.clearFaults();
-        API::setTimeout(20s);
+        const std::optional<unsettled::Post> kept = keptAfterAnOutage(*page, server);
+        QVERIFY(kept);
+        const QString keptKind = kept->kind;
 
-        restart();
-        QVERIFY(station->start());
-        station->home();
-        QVERIFY(station->settle());
-        QVERIFY2(saidKeptSaved(station->fakeUi(), kept.front()), shownOn(station->fakeUi()));
-        QVERIFY(keptOf(keptKind).empty());
-        QCOMPARE(histories(bo, history).size(), 1);
+        auto prints = std::make_shared<close_fixture::RecordingReportPrints>();
+        prints->outcome = reports == u"not printed" ? PrintOutcome::PostFailed : PrintOutcome::Written;
+        const bool day = kind == u"day close";
+        if (anotherCashier) {
+            locator().registerInstance<IReportPrintService>(prints);
+            QVERIFY(signOutAndIn(QStringLiteral("dara")));
+        } else {
+            restart();
+            locator().registerInstance<IReportPrintService>(prints);
+            QVERIFY(station->start());
+            if (reports == u"not asked for") {
+                for (SettingModel &setting : App::settingList) {
+                    if (setting.id == (day ? 25 : 37))
+                        setting.setting_value = QStringLiteral("0");
+                }
+            }
+            station->home();
+            QVERIFY(station->settle());
+        }
+        FakeUi &ui = station->fakeUi();
+        QVERIFY2(saidKeptSaved(ui, *kept), shownOn(ui));
+        QVERIFY(unsettled::all(keptKind).empty());
+        const QList<Json> entries = histories(bo, history);
+        QCOMPARE(entries.size(), 1);
+        QVERIFY2(madeBy(entries.front(), QStringLiteral("admin")), qPrintable(text(entries.front(), "description")));
         QCOMPARE(server.posts(), 1);
-        Q_UNUSED(ui);
+        if (reports.isEmpty()) {
+            QVERIFY(prints->calls.isEmpty());
+            return;
+        }
+        const QString id = day ? close_fixture::kDay : close_fixture::kShift;
+        const QString language = QLatin1Char(' ') + App::printCloseReportLang();
+        const QStringList asked = day
+            ? QStringList { "day summary " + id + language, "day sale product " + id + language }
+            : QStringList { "shift summary " + id + language, "shift sale product " + id + language };
+        QCOMPARE(prints->calls, reports == u"not asked for" ? QStringList {} : asked);
+        const QString notPrinted = translate(day ? QStringLiteral("working_day_close_reports_not_printed")
+                                                 : QStringLiteral("cashier_shift_close_reports_not_printed"),
+            { { QStringLiteral("number"), day ? QStringLiteral("WD-000001") : QStringLiteral("CS-000001") } });
+        QCOMPARE(saidExactly(ui, notPrinted), reports == u"not printed");
     }
 
 private:

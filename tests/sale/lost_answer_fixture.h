@@ -301,9 +301,10 @@ struct LostAnswerStation
             c->sale.raw().get_sale_products().back().price = 3.3333;
             c->sale.refresh();
         }
-        c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
         Road road;
+        // The dialog's entries end with its press: every press is made on the dialog opened again.
         road.press = [this] {
+            c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
             c->paymentBalance = 0.0;
             run(c->onPaymentProcces(QStringLiteral("no_print")));
         };
@@ -336,8 +337,8 @@ struct LostAnswerStation
             addQueuedLine(c, 201);
             road.press = [this] { run(c->onSubmitPressed()); };
         } else if (action == u"pay") {
-            c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
             road.press = [this] {
+                c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount()) };
                 c->paymentBalance = 0.0;
                 run(c->onPaymentProcces(QStringLiteral("no_print")));
             };

@@ -15,8 +15,8 @@
 //   groups <ids> <percent>                          a percent on the lines of these product groups
 //   clear                                           0 on all groups: every discount goes
 //   tax <t1><t2><t3>                                the bill's tax flags, e.g. "tax 101"
-//   pay <type> <amount|rem|rem+<d>>                 a payment in the payment entry ("rem": the remaining amount, "rem+d"
-//                                                   that and d more)
+//   pay <type> <amount|rem|rem+<d>>                 a payment in the payment entry ("rem": the remaining amount,
+//                                                   "rem+d" that and d more)
 //   unpay <n>                                       removes the n-th entered payment (modulo their count)
 //   coupon [<credit>|short <d>] | uncoupon          a voucher applied by its code (with credit enough, this much
 //                                                   credit, or d less than is left to pay), or removed
@@ -509,7 +509,9 @@ private:
                 m_payments->inputAmount = num(c()->paymentBalance() + amount.mid(4).toDouble());
             else if (amount != QLatin1String("rem"))
                 m_payments->inputAmount = amount;
+            const std::size_t before = c()->payments().size();
             run(m_payments->onPaymentTypePressed(type));
+            paymentsEntered += c()->payments().size() > before ? 1 : 0;
             return m_s.settle();
         }
         return false;

@@ -2,8 +2,8 @@
 
 // The money driver's settle (money_driver.h): the bill closed by the payment page or by quick pay, and what must hold
 // of it then. The bill closed is the bill shown (its total and its coupon), and holds no more than its total: what it
-// held beyond it (a paid receipt opened for editing and lowered) was shown as change before it closed and is recorded as
-// given back; the change recorded is the change told, in its currency and at its rate, and the drawer's cash in each
+// held beyond it (a paid receipt opened for editing and lowered) was shown as change before it closed and is recorded
+// as given back; the change recorded is the change told, in its currency and at its rate, and the drawer's cash in each
 // currency moves by what was taken less that change; a coupon took only what was left to pay and left nothing to pay;
 // the voucher is charged what the bill saved; a percentage fee stays that percentage of its payment. And the start
 // states of a bill that already holds payments: one part-paid elsewhere, a paid receipt opened for editing.
@@ -295,10 +295,17 @@ protected:
         // the main one (quick pay's question names it in the main currency).
         std::optional<int> changeCurrency = App::mainCurrency().id;
         QString asked;
+        // The payments this close takes: the page's as they stand at the press, quick pay's one as it enters it.
+        std::vector<SalePaymentModel> entered;
         if (quick) {
             closeEntry();
+            const QMetaObject::Connection watch = QObject::connect(&c()->payments, &ObservableBase::changed, [&] {
+                if (!c()->payments().empty())
+                    entered = c()->payments();
+            });
             ui().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
             run(c()->onQuickPaymentPressed());
+            QObject::disconnect(watch);
             ui().confirmAnswer = FakeUi::ConfirmAnswer::Leave;
             if (!m_s.settle())
                 return false;
@@ -323,12 +330,12 @@ protected:
             const std::vector<SalePaymentModel> givers = m_payments->getSalePaymentChange();
             if (!givers.empty())
                 changeCurrency = givers.front().currency_id;
+            entered = c()->payments();
             run(c()->onPaymentProcces(QStringLiteral("no_print")));
             if (!m_s.settle())
                 return false;
         }
         // The cash the cashier took at this close, and what was given back in cash.
-        const std::vector<SalePaymentModel> entered = c()->payments();
         const double tendered = cashOf(entered, false);
         const double givenBack = quick ? (sale_surplus::givenBackInCash() ? surplus : 0.0) : shownChange;
         // The change as told in its currency, at the rate the page converts it with.

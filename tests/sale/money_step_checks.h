@@ -45,6 +45,7 @@ public:
     // What the steps reached, so that random sequences cannot pass by doing nothing.
     int movesAcrossBills = 0;
     int couponsApplied = 0;
+    int paymentsEntered = 0;
 
     // The worth of the lines themselves: sub-totals less the lines' own discounts. No move of a split and no
     // merge changes it.

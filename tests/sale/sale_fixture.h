@@ -114,6 +114,18 @@ inline SaleProductModel line(int productId, int statusId = 1, double quantity = 
     return l;
 }
 
+// A bill whose total is exactly this amount: one line at that price, no taxes, no payments.
+inline SaleModel billOf(SaleModel bill, double total)
+{
+    SaleProductModel l = line(103, 1, 1);
+    l.price = total;
+    l.is_sale_use_tax_1 = l.is_sale_use_tax_2 = l.is_sale_use_tax_3 = false;
+    bill.sale_products = std::vector<SaleProductModel> { l };
+    bill.is_sale_use_tax_1 = bill.is_sale_use_tax_2 = bill.is_sale_use_tax_3 = false;
+    bill.sale_payments = std::vector<SalePaymentModel> {};
+    return bill;
+}
+
 // Server setting 18 with n receipt layouts "r1".."rn".
 inline QString layouts(int n)
 {

@@ -4,84 +4,17 @@
 // paid in cash.
 
 #include "core/controllers/customer_controller/customer_picker.h"
+#include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
 #include "core/controllers/sale_merge_bill_controller/sale_merge_steps.h"
 #include "guarded_fixture.h"
+#include "house_account_fixture.h"
 #include "models/test_registry.h"
-#include "table_plan/choose_bill_fixture.h"
 
 using namespace guarded_fixture;
+using namespace house_account;
 
 namespace {
-
-const QString kDebtor = QStringLiteral("c0000001-0000-4000-8000-000000000001");
-const QString kOtherCustomer = QStringLiteral("c0000003-0000-4000-8000-000000000003");
-// The bill of each case, on T4, and the payments stored on it.
-const QString kChargedBill = QStringLiteral("5b0000c1-0000-4000-8000-0000000000c1");
-constexpr int kHouseAccountType = 6;
-const PaymentTypeModel &typeOfId(int id)
-{
-    for (const PaymentTypeModel &t : App::paymentTypeList) {
-        if (t.id == id)
-            return t;
-    }
-    qFatal("no payment type %d", id);
-}
-
-// A payment of this type and amount, as the payment entry makes it.
-SalePaymentModel typedPayment(int typeId, double amount)
-{
-    const PaymentTypeModel &t = typeOfId(typeId);
-    SalePaymentModel p = cashPayment(amount);
-    p.payment_type = t;
-    p.payment_type_id = t.id;
-    p.payment_type_name_en = t.payment_type_name_en;
-    p.payment_type_group = t.payment_type_group;
-    p.currency_id = t.currency_id.value_or(1);
-    p.is_credit = t.is_credit;
-    return p;
-}
-
-// The held bill's line on a bill of T4 of its own, as the server holds it: open, or closed and paid; holding these
-// payments (type, amount) taken at a terminal or not; Sophea Lim its customer, or none.
-void storeChargedBill(BackOffice &bo, bool closed, const std::vector<std::pair<int, double>> &payments, bool atTerminal,
-    bool withCustomer)
-{
-    Json bill = bo.store().findById(QStringLiteral("Sale"), kHeldBill).value();
-    bill["id"] = kChargedBill.toStdString();
-    bill["sale_number"] = "S-0000C1";
-    bill["table_id"] = *tableNamed(QStringLiteral("T4")).id;
-    bill["table_name"] = "T4";
-    bill["old_table_name"] = "T4";
-    bill["status_id"] = closed ? 4 : 1;
-    bill["is_closed"] = closed;
-    bill["customer_id"] = withCustomer ? Json(kDebtor.toStdString()) : Json(nullptr);
-    bill["customer_name"] = withCustomer ? Json("Sophea Lim") : Json(nullptr);
-    int n = 0;
-    for (Json &line : bill["sale_products"]) {
-        line["id"] = QStringLiteral("5c0000c1-0000-4000-8000-%1").arg(++n, 12, 10, QLatin1Char('0')).toStdString();
-        line["sale_id"] = bill["id"];
-        if (line.contains("sale_order") && line["sale_order"].is_object())
-            line["sale_order"]["id"]
-                = QStringLiteral("5d0000c1-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')).toStdString();
-        if (line.contains("sale_product_modifiers") && line["sale_product_modifiers"].is_array()) {
-            for (Json &option : line["sale_product_modifiers"]) {
-                option["id"]
-                    = QStringLiteral("5e0000c1-0000-4000-8000-%1").arg(++n, 12, 10, QLatin1Char('0')).toStdString();
-                option["sale_product_id"] = line["id"];
-            }
-        }
-    }
-    bill["sale_payments"] = Json::array();
-    for (const auto &[type, amount] : payments) {
-        Json p = typedPayment(type, amount).toJson();
-        p["id"] = QStringLiteral("5f0000c1-0000-4000-8000-%1").arg(++n, 12, 10, QLatin1Char('0')).toStdString();
-        p["sale_id"] = bill["id"];
-        p["is_payment_from_pos"] = atTerminal;
-        bill["sale_payments"].push_back(std::move(p));
-    }
-    bo.store().rows(QStringLiteral("Sale")).push_back(std::move(bill));
-}
 
 bool isLiveCharge(const Json &p)
 {
@@ -109,36 +42,11 @@ QStringList closedWithoutTheirDebtor(BackOffice &bo)
     return out;
 }
 
-// What the held bill's line comes to, as each case's bill holds it: its price and taxes.
-double chargedBillTotal(BackOffice &bo)
-{
-    return SaleModel::fromJson(bo.store().findById(QStringLiteral("Sale"), kHeldBill).value()).get_total_amount();
-}
-
 } // namespace
 
-class TstSaleHouseAccount : public QObject, choose_bill_fixture::ChooseBillStation
+class TstSaleHouseAccount : public QObject, house_account::HouseAccountStation
 {
     Q_OBJECT
-
-    SaleController *c = nullptr;
-
-    // The bill of the case on the sale screen, opened as the table plan opens it, or from its receipt for editing.
-    bool openOnScreen(bool edit)
-    {
-        QVariantMap extra;
-        if (edit) {
-            extra.insert(sale_routes::argIsEdit, true);
-            extra.insert(sale_routes::argIsFromSaleReceipt, true);
-        }
-        c = station->openSale(kChargedBill, tableNamed(QStringLiteral("T4")), saleTypeNamed(QStringLiteral("Dine in")),
-            QStringLiteral("0"), extra);
-        if (!c || !station->settle())
-            return false;
-        ui().snackbars.clear();
-        ui().finishSnackbars();
-        return c->sale().id == kChargedBill;
-    }
 
     // The road pressed as the cashier presses it; a page that opens is paid in cash for what is left.
     void payBy(const QString &road)
@@ -176,23 +84,6 @@ class TstSaleHouseAccount : public QObject, choose_bill_fixture::ChooseBillStati
         QVERIFY(station->settle());
     }
 
-    bool told(const QString &text) const
-    {
-        for (const FakeUi::Snack &s : station->fakeUi().snackbars) {
-            if (s.message == text)
-                return true;
-        }
-        return false;
-    }
-
-    QString snackbars() const
-    {
-        QStringList out;
-        for (const FakeUi::Snack &s : station->fakeUi().snackbars)
-            out << s.message;
-        return out.join(QStringLiteral(" / "));
-    }
-
 private Q_SLOTS:
     void initTestCase() { setupLocator(); }
     void init()
@@ -205,6 +96,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        Registry::instance().remove<SalePaymentController>();
         c = nullptr;
         closeStation();
         App::isPaymentDone = false;
@@ -300,8 +192,8 @@ private Q_SLOTS:
         QTest::newRow("a card of another holder") << "card" << 5.0 << kDebtor;
         QTest::newRow("merged into a bill without a customer") << "merge" << 5.0 << kDebtor;
         QTest::newRow("the same customer picked again") << "pick same" << 5.0 << kDebtor;
-        // A charge entered on the payment page, not saved yet, is owed the same.
-        QTest::newRow("a charge entered on the page: cleared") << "clear entered" << -1.0 << kDebtor;
+        // A charge entered on the payment page, not saved yet, is owed the same while the page is open.
+        QTest::newRow("a charge entered on the open page: cleared") << "clear entered" << -1.0 << kDebtor;
         QTest::newRow("no charge: cleared") << "clear" << -1.0 << "";
         QTest::newRow("no charge: another picked") << "pick another" << -1.0 << kOtherCustomer;
         // A charge lowered to nothing charges nothing.
@@ -320,8 +212,11 @@ private Q_SLOTS:
         QVERIFY(openOnScreen(false));
         const double discountBefore = c->sale().sale_discount_value;
         if (how.startsWith(QLatin1String("clear"))) {
-            if (how == QLatin1String("clear entered"))
-                c->payments = std::vector<SalePaymentModel> { typedPayment(kHouseAccountType, 5.0) };
+            if (how == QLatin1String("clear entered")) {
+                auto *page = Registry::instance().put<SalePaymentController>();
+                run(page->onPaymentTypePressed(typeOfId(kHouseAccountType)));
+                QVERIFY(!c->payments().empty());
+            }
             c->onRemoveCustomerPressed();
         } else if (how.startsWith(QLatin1String("pick")) || how == QLatin1String("add another")) {
             c->onSearchCustomerPressed();

@@ -46,8 +46,8 @@ QString randomStep(QRandomGenerator &rng, bool acrossBills)
     static const char *const percents[] = { "10", "12.5", "25", "50", "100" };
     static const char *const groups[] = { "1", "2", "1,2" };
     static const char *const taxes[] = { "111", "011", "100", "000" };
-    static const char *const payments[] = { "1 rem", "1 5", "1 20", "2 rem", "2 41000", "2 100000", "3 rem", "3 5",
-        "1 0", "1 rem+0.004", "2 20500" };
+    static const char *const payments[]
+        = { "1 rem", "1 5", "1 20", "2 rem", "2 41000", "2 100000", "3 rem", "3 5", "1 0", "1 rem+0.004", "2 20500" };
     // What a voucher's credit falls short of the bill by: up to half a cent it is taken, past it refused.
     static const char *const shortOf[] = { "0", "0.0025", "0.005", "0.0055", "0.0075", "0.01" };
     const auto a = [](const char *text) { return QString::fromLatin1(text); };
@@ -235,10 +235,12 @@ private Q_SLOTS:
             const int close = rng.bounded(4);
             if (close < 2)
                 steps.append(close == 0 ? QStringLiteral("settle page") : QStringLiteral("settle quick"));
+            // What the payment page entered ends with it: a sequence counts when it entered some.
+            const int enteredBefore = driver->paymentsEntered;
             if (firstFault(bill, steps).isEmpty()) {
                 withLines += activeIndexes(s.c).empty() ? 0 : 1;
                 withDiscounts += s.c->sale().get_total_discount_amount() > 0 ? 1 : 0;
-                withPayments += s.c->payments().empty() ? 0 : 1;
+                withPayments += driver->paymentsEntered > enteredBefore ? 1 : 0;
                 continue;
             }
             const QStringList cut = shortest(bill, steps);

@@ -193,7 +193,8 @@ private Q_SLOTS:
         QCOMPARE(station->saves().size(), 1);
         QVERIFY(!App::isPaymentDone);
         QCOMPARE(json::dump(c->sale().toJson()), before);
-        QCOMPARE(c->payments().size(), size_t(1));
+        // The dialog closed with the press, and what it entered went with it.
+        QVERIFY(c->payments().empty());
         QVERIFY(station->fakeUi().routeStack().contains(sale_routes::saleScreen));
         QVERIFY(!c->isLoading());
         QVERIFY(station->settle());
@@ -202,6 +203,14 @@ private Q_SLOTS:
         const FakeUi::Snack shown = station->fakeUi().lastSnackbar();
         QCOMPARE(shown.kind, SnackbarKind::Error);
         QCOMPARE(shown.title, translate(QStringLiteral("payment")));
+
+        // A late press of the closed dialog's button has nothing to settle the bill with, and posts nothing.
+        station->fakeUi().finishSnackbars();
+        run(c->onPaymentProcces(QStringLiteral("print")));
+        QVERIFY(station->settle());
+        QCOMPARE(station->saves().size(), 1);
+        QCOMPARE(station->fakeUi().lastSnackbar().message,
+            translate(QStringLiteral("remaining_amount_cannot_more_than_zero")));
     }
 
     void aLostPrintIsReportedInsteadOfSuccess()

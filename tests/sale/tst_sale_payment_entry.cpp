@@ -1,112 +1,21 @@
 // The payment entry: what each press of a payment type or a predefined amount adds (currency, rate, cap, fee,
-// change) and what it refuses, the keypad's text, the types offered, the removal of a payment, the room of a
-// "Pay to Room" method, the manual fee, and the change and remaining amount shown in other currencies.
+// change) and what it refuses, the keypad's text, the types offered, the room of a "Pay to Room" method and the
+// manual fee. The figures it shows, the change and the removal of a payment: tst_sale_payment_figures.cpp.
 
-#include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/controllers/sale_controllers/sale_payment_fee_entry.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
-#include "core/languages/language.h"
-#include "sale_fixture.h"
+#include "payment_entry_fixture.h"
 
-using namespace sale_fixture;
+using namespace payment_entry;
 
-namespace {
-
-// Cash USD (1, allows change), Cash KHR (2, Riel at 4,100, allows change), Card (3, 2.5 % fee, no change),
-// Room Charge (4, single payment, rooms), Free of Charge (5), Credit (6).
-const PaymentTypeModel &type(int id)
-{
-    for (const PaymentTypeModel &t : App::paymentTypeList) {
-        if (t.id == id)
-            return t;
-    }
-    qFatal("no payment type %d", id);
-}
-
-PaymentTypeModel &typeRef(int id)
-{
-    return const_cast<PaymentTypeModel &>(type(id));
-}
-
-CurrencyModel &riel()
-{
-    for (CurrencyModel &c : App::currencyList) {
-        if (c.id == 2)
-            return c;
-    }
-    qFatal("no riel");
-}
-
-// A bill whose total is exactly this amount: one line at that price, no taxes.
-SaleModel billOf(SaleModel bill, double total)
-{
-    SaleProductModel l = line(103, 1, 1);
-    l.price = total;
-    l.is_sale_use_tax_1 = l.is_sale_use_tax_2 = l.is_sale_use_tax_3 = false;
-    bill.sale_products = std::vector<SaleProductModel> { l };
-    bill.is_sale_use_tax_1 = bill.is_sale_use_tax_2 = bill.is_sale_use_tax_3 = false;
-    bill.sale_payments = std::vector<SalePaymentModel> {};
-    return bill;
-}
-
-// The value of an optional field, for comparing; a missing one compares as the type's empty value.
-template <class T> T v(const std::optional<T> &o)
-{
-    return o.value_or(T {});
-}
-
-} // namespace
-
-class TstSalePaymentEntry : public QObject
+class TstSalePaymentEntry : public PaymentEntryTest
 {
     Q_OBJECT
 
-    std::unique_ptr<SaleStation> station;
-    SaleController *sale = nullptr;
-
-    // The payment entry over a bill of this total, as the dialog starts it.
-    SalePaymentController *startEntry(double total)
-    {
-        sale->replaceSale(billOf(sale->sale(), total));
-        if (sale->sale().get_total_amount() != total)
-            return nullptr;
-        return Registry::instance().put<SalePaymentController>();
-    }
-    // Presses a type with this amount keyed ("typeId:amount").
-    void press(SalePaymentController *p, const QString &entry)
-    {
-        const int id = entry.section(QLatin1Char(':'), 0, 0).toInt();
-        p->inputAmount = entry.section(QLatin1Char(':'), 1);
-        run(p->onPaymentTypePressed(type(id)));
-    }
-    int warnings(const QString &messageKey) const
-    {
-        int n = 0;
-        for (const FakeUi::Snack &s : station->fakeUi().snackbars) {
-            if (s.kind == SnackbarKind::Warning && s.message == translate(messageKey))
-                ++n;
-        }
-        return n;
-    }
-
 private Q_SLOTS:
     void initTestCase() { setupLocator(); }
-    void init()
-    {
-        Language::setCurrent(QStringLiteral("en"));
-        station = std::make_unique<SaleStation>();
-        QVERIFY(station->startSale());
-        App::authUserName = QStringLiteral("sokha");
-        sale = station->openSale(
-            uuid::kEmpty, tableNamed(QStringLiteral("T3")), saleTypeNamed(QStringLiteral("Dine in")));
-        QVERIFY(sale);
-    }
-    void cleanup()
-    {
-        Registry::instance().remove<SalePaymentController>();
-        sale = nullptr;
-        station.reset();
-    }
+    void init() { QVERIFY(setUp()); }
+    void cleanup() { tearDown(); }
 
     // Currencies, rates, caps, change and the refusals, press by press.
     void aTableOfPayments_data()
@@ -396,49 +305,6 @@ private Q_SLOTS:
         QCOMPARE(p->changeAmount(), 7.5);
     }
 
-    // The change given is recorded once over the payments, whatever comes after the payment that made it: a
-    // further payment of a type that allows 0, or the removal of another payment.
-    void theChangeIsRecordedOnce_data()
-    {
-        QTest::addColumn<double>("balance");
-        QTest::addColumn<QStringList>("presses"); // "-n" removes the n-th payment
-        QTest::addColumn<double>("change");
-        QTest::newRow("16.09 then 0") << 15.5925 << QStringList { "1:16.09", "1:0" } << 0.4975;
-        QTest::newRow("20 then the remaining 0") << 15.38 << QStringList { "1:20", "1:" } << 4.62;
-        QTest::newRow("two payments give change, a third is removed")
-            << 10.0 << QStringList { "1:6", "2:41,000", "1:5", "-0" } << 5.0;
-        QTest::newRow("riel change, then 0 in dollars") << 10.0 << QStringList { "2:82,000", "1:0" } << 10.0;
-    }
-    void theChangeIsRecordedOnce()
-    {
-        QFETCH(double, balance);
-        QFETCH(QStringList, presses);
-        QFETCH(double, change);
-        typeRef(1).is_allow_zero = true;
-        SalePaymentController *p = startEntry(balance);
-        QVERIFY(p);
-        for (const QString &entry : presses) {
-            if (entry.startsWith(u'-'))
-                p->onRemovePayment(entry.mid(1).toInt());
-            else
-                press(p, entry.section(u':', 1).isEmpty() ? entry + p->inputAmount() : entry);
-        }
-        QVERIFY(qFuzzyCompare(p->changeAmount(), change));
-        double recorded = 0;
-        double kept = 0;
-        for (const SalePaymentModel &payment : sale->payments()) {
-            recorded += v(payment.change_amount) / v(payment.exchange_rate);
-            kept += (v(payment.payment_amount) - v(payment.change_amount)) / v(payment.exchange_rate);
-            QVERIFY(v(payment.change_amount) <= v(payment.payment_amount));
-        }
-        QVERIFY2(qFuzzyCompare(recorded, change), qPrintable(QString::number(recorded)));
-        QVERIFY2(qFuzzyCompare(kept, balance), qPrintable(QString::number(kept)));
-        // The bill saved closed with these payments has nothing left to pay.
-        SaleModel closing = sale->sale();
-        closing.sale_payments = sale->payments();
-        QVERIFY(std::abs(closing.get_balance()) < 1e-9);
-    }
-
     void predefinedAmountsPayInTheirType()
     {
         SalePaymentController *p = startEntry(12.5);
@@ -450,64 +316,6 @@ private Q_SLOTS:
         run(p->onPaymentPredefinedAmountPressed(99, QStringLiteral("5.0")));
         QCOMPARE(sale->payments().size(), size_t(1));
         QCOMPARE(station->fakeUi().snackbars.size(), 0);
-    }
-
-    // Removing the payment that made the change clears it; removing another lowers it, recorded again on each
-    // payment that still gives change, in its own currency.
-    void removingAPaymentRecomputesTheChange()
-    {
-        SalePaymentController *p = startEntry(10.0);
-        QVERIFY(p);
-        press(p, QStringLiteral("1:3"));
-        press(p, QStringLiteral("2:82,000"));
-        QCOMPARE(p->changeAmount(), 13.0);
-        QCOMPARE(v(sale->payments()[1].change_amount), 13.0 * 4100);
-        p->onRemovePayment(0);
-        QCOMPARE(sale->payments().size(), size_t(1));
-        QCOMPARE(p->paidAmount(), 20.0);
-        QCOMPARE(p->changeAmount(), 10.0);
-        QCOMPARE(v(sale->payments()[0].change_amount), 10.0 * 4100);
-        QVERIFY(p->isFirstInput);
-
-        press(p, QStringLiteral("1:0.5")); // refused: nothing left
-        p->onRemovePayment(0);
-        QVERIFY(sale->payments().empty());
-        QCOMPARE(p->paidAmount(), 0.0);
-        QCOMPARE(p->changeAmount(), 0.0);
-        QCOMPARE(sale->paymentBalance(), 10.0);
-        QCOMPARE(p->inputAmount(), QStringLiteral("10"));
-        p->onRemovePayment(3); // not there
-        QCOMPARE(sale->paymentBalance(), 10.0);
-    }
-
-    // Change from a main-currency payment goes out at the change rate; from another currency at the ordinary rate.
-    void theChangeAndTheRemainderInOtherCurrencies()
-    {
-        riel().change_exchange_rate = 4000.0;
-        SalePaymentController *p = startEntry(12.5);
-        QVERIFY(p);
-        QVERIFY(p->getSalePaymentChange().empty());
-        QCOMPARE(p->getSecondCurrencyChange(riel()), App::currencyFormat(2, 0));
-        press(p, QStringLiteral("1:5"));
-        QCOMPARE(p->getRemainingInCurrency(riel()), App::currencyFormat(2, 7.5 * 4100));
-        press(p, QStringLiteral("1:10"));
-        QCOMPARE(p->getSalePaymentChange().size(), size_t(1));
-        QCOMPARE(p->getSecondCurrencyChange(riel()), App::currencyFormat(2, 2.5 * 4000));
-
-        p->onRemovePayment(1);
-        press(p, QStringLiteral("2:41,000"));
-        QCOMPARE(p->changeAmount(), 2.5);
-        QCOMPARE(p->getSecondCurrencyChange(riel()), App::currencyFormat(2, 2.5 * 4100));
-
-        // The phone sheets list every currency, the main one too.
-        p->onViewChangeAllCurrenciesPressed();
-        const FakeUi::Opened *sheet = station->fakeUi().lastOpened(sale_payment_currency_sheet::changeName);
-        QVERIFY(sheet);
-        const QVariantList rows = sheet->args.value(sale_payment_currency_sheet::argRows).toList();
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[0].toMap().value(sale_payment_currency_sheet::argAmount).toString(), App::currencyFormat(1, 2.5));
-        QCOMPARE(rows[1].toMap().value(sale_payment_currency_sheet::argAmount).toString(),
-            App::currencyFormat(2, 2.5 * 4100));
     }
 
     // A room method asks for the room first; the room becomes the payment's note, the method list stays as

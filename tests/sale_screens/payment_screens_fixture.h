@@ -35,16 +35,6 @@ inline void click(QWidget *w)
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-inline SaleModel billOf(SaleModel bill, double total)
-{
-    SaleProductModel l = line(103, 1, 1);
-    l.price = total;
-    l.is_sale_use_tax_1 = l.is_sale_use_tax_2 = l.is_sale_use_tax_3 = false;
-    bill.sale_products = std::vector<SaleProductModel> { l };
-    bill.is_sale_use_tax_1 = bill.is_sale_use_tax_2 = bill.is_sale_use_tax_3 = false;
-    return bill;
-}
-
 inline PaymentTypeModel &typeRef(int id)
 {
     for (PaymentTypeModel &t : App::paymentTypeList) {

@@ -203,6 +203,37 @@ private Q_SLOTS:
         QVERIFY(station->saves().isEmpty());
     }
 
+    // Left unpaid, the dialog (its cancel) or the phone page (its close) takes what it entered with it: nothing stays
+    // on the bill's screen to be owed or paid later.
+    void aPageLeftTakesWhatItEntered_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("dialog cancelled") << false;
+        QTest::newRow("phone page closed") << true;
+    }
+    void aPageLeftTakesWhatItEntered()
+    {
+        QFETCH(bool, phone);
+        if (phone) {
+            SalePaymentScreen *page = openPhone(QStringLiteral("en"), 40.0);
+            QVERIFY(page);
+            click(page->typeButtons()[0]); // Cash USD, the whole balance
+            QVERIFY(QTest::qWaitFor([&] { return saleController()->payments().size() == 1; }, 5000));
+            click(page->closeButton());
+            QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() != sale_payment_screen::name; }, 5000));
+        } else {
+            SalePaymentModalWidget *dialog = openDialog(QStringLiteral("en"), 40.0);
+            QVERIFY(dialog);
+            click(dialog->typeButton(QStringLiteral("Cash USD")));
+            QVERIFY(QTest::qWaitFor([&] { return saleController()->payments().size() == 1; }, 5000));
+            click(currentDialog()->actions()->cancelButton());
+            QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isDialogOpen(); }, 5000));
+        }
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<SalePaymentController>(); }, 5000));
+        QVERIFY(saleController()->payments().empty());
+        QVERIFY(station->saves().isEmpty());
+    }
+
     // Three currencies: the amount due in the main currency over a box per other currency.
     void withThreeCurrenciesTheHeaderShowsTheAmountDue()
     {
@@ -299,6 +330,73 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return currentDialog()->paymentCards().size() == 1; }, 5000));
         QCOMPARE(currentDialog()->summary()->rows(),
             QStringList({ translate("paid") + "|" + App::mainCurrencyFormat(39990.0 / 4000).trimmed() }));
+    }
+
+    // The page's figures agree with each other: a total of 3.155 shows as 3.16, and the remaining is the shown total
+    // less the shown paid, the change the shown paid less the shown total, on the dialog and on the phone page.
+    void theFiguresShownAgree_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("totalShown");
+        QTest::addColumn<QString>("paid"); // in dollars
+        QTest::addColumn<QString>("row"); // the label of the figure
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("3.155 less 2, dialog") << "en" << false << 3.155 << 3.16 << "2"
+                                              << "remaining_amount" << 1.16 << "payment_remaining_en_large";
+        QTest::newRow("3.155 less 2, phone, Khmer") << "kh" << true << 3.155 << 3.16 << "2"
+                                                    << "remaining_amount" << 1.16 << "payment_remaining_kh_phone";
+        QTest::newRow("1 paid with 2.155, dialog, Khmer") << "kh" << false << 1.0 << 1.0 << "2.155"
+                                                          << "changed_amount" << 1.16 << "payment_change_kh_large";
+        QTest::newRow("3.845 paid with 5, dialog") << "en" << false << 3.845 << 3.85 << "5"
+                                                   << "changed_amount" << 1.15 << "payment_change_en_large";
+        QTest::newRow("3.845 paid with 5, phone") << "en" << true << 3.845 << 3.85 << "5"
+                                                  << "change_amount" << 1.15 << "payment_change_en_phone";
+    }
+    void theFiguresShownAgree()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, phone);
+        QFETCH(double, total);
+        QFETCH(double, totalShown);
+        QFETCH(QString, paid);
+        QFETCH(QString, row);
+        QFETCH(double, shown);
+        QFETCH(QString, shot);
+        QStringList header;
+        QStringList rows;
+        if (phone) {
+            SalePaymentScreen *page = openPhone(language, total);
+            QVERIFY(page);
+            page->amountField()->lineEdit()->setFocus();
+            page->amountField()->lineEdit()->selectAll();
+            QTest::keyClicks(page->amountField()->lineEdit(), paid);
+            QVERIFY(QTest::qWaitFor([&] { return page->controller()->inputAmount() == paid; }, 5000));
+            click(page->typeButtons()[0]); // Cash USD
+            QVERIFY(QTest::qWaitFor([&] { return page->paymentCards().size() == 1; }, 5000));
+            header = page->headerTexts();
+            rows = page->summary()->rows();
+            QVERIFY(saveScreenshotAt(host, shot, QSize(400, 800)));
+        } else {
+            SalePaymentModalWidget *dialog = openDialog(language, total);
+            QVERIFY(dialog);
+            for (const QChar key : paid)
+                click(dialog->keypad()->key(QString(key)));
+            QCOMPARE(dialog->keypad()->value(), paid);
+            click(dialog->typeButton(
+                App::textTranslate(typeRef(1).payment_type_name_en, typeRef(1).payment_type_name_kh)));
+            QVERIFY(QTest::qWaitFor([&] { return currentDialog()->paymentCards().size() == 1; }, 5000));
+            header = currentDialog()->headerTexts();
+            rows = currentDialog()->summary()->rows();
+            QVERIFY(saveScreenshotAt(host, shot, QSize(1280, 800)));
+        }
+        QVERIFY2(header.contains(App::mainCurrencyFormat(totalShown)), qPrintable(header.join(u'/')));
+        QVERIFY2(rows.contains(translate("paid") + "|" + App::mainCurrencyFormat(paid.toDouble()).trimmed()),
+            qPrintable(rows.join(u'/')));
+        QVERIFY2(rows.contains(translate(row) + "|" + App::mainCurrencyFormat(shown).trimmed()),
+            qPrintable(rows.join(u'/')));
     }
 
     void theDialogInKhmer()

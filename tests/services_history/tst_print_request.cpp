@@ -18,8 +18,8 @@
 #include "core/services/print_service/print_request.h"
 #include "core/services/report_print_service/report_print_service.h"
 #include "core/services/terminal_printer_service/terminal_printer_service.h"
-#include "wait_until.h"
 #include "models/test_registry.h"
+#include "wait_until.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +86,7 @@ const Report kReports[] = {
         "Print Working Day Sale Transaction Report", " was printed working day sale transaction report #", false },
 };
 
-QCoro::Task<void> printReport(ReportPrintService &svc, int index, QString language)
+QCoro::Task<PrintOutcome> printReport(ReportPrintService &svc, int index, QString language)
 {
     switch (index) {
     case 0:
@@ -251,7 +251,9 @@ private Q_SLOTS:
             + (local ? "NONE" : "Bar Printer") + "\",\"id\":\"" + id.toUtf8() + "\",\"receipt_name\":\"" + r.receipt
             + "\",\"printed_by\":\"manager\",\"language\":\"en\"}";
 
-        QCoro::waitFor(printReport(m_reports, index, QStringLiteral("en")));
+        // The call ends once the request got there, and says so.
+        const PrintOutcome outcome = QCoro::waitFor(printReport(m_reports, index, QStringLiteral("en")));
+        QCOMPARE(outcome, local ? PrintOutcome::Written : PrintOutcome::Posted);
         if (local) {
             const QStringList files = jsonFiles(m_dir->path());
             QCOMPARE(files.size(), 1);
@@ -326,7 +328,8 @@ private Q_SLOTS:
         m_platform->info->currentOs = IPlatformInfo::Os::Android;
         m_platform->bluetooth->connected = true;
 
-        QCoro::waitFor(m_reports.printCloseCashierShiftSummary(QStringLiteral("en"), shift()));
+        QCOMPARE(QCoro::waitFor(m_reports.printCloseCashierShiftSummary(QStringLiteral("en"), shift())),
+            PrintOutcome::Skipped);
         QVERIFY(fixture::waitForHistories(m_bo, 1));
         QVERIFY(waitUntil([&] { return !m_platform->bluetooth->printedImages.isEmpty(); }, 10000));
         const auto terminal = m_bo.lastRequest(QStringLiteral("TerminalPOSPrintRequest"));
@@ -379,7 +382,8 @@ private Q_SLOTS:
         QCOMPARE(ui().snackbars[0].message, translate(QStringLiteral("print_error")));
 
         ui().reset();
-        QCoro::waitFor(m_reports.printCloseWorkingDaySummary(QStringLiteral("en"), day()));
+        QCOMPARE(QCoro::waitFor(m_reports.printCloseWorkingDaySummary(QStringLiteral("en"), day())),
+            PrintOutcome::FolderMissing);
         QVERIFY(fixture::waitForHistories(m_bo, 1));
         QCOMPARE(ui().count(SnackbarKind::Error), 1);
         QCOMPARE(ui().count(SnackbarKind::Success), 0);

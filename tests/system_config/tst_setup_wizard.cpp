@@ -5,6 +5,7 @@
 #include "core/controllers/system_config_controllers/system_config_controller.h"
 #include "core/languages/language.h"
 #include "fake_platform.h"
+#include "models/test_registry.h"
 #include "screenshot.h"
 #include "ui/app/main_app.h"
 #include "ui/app/widget_ui.h"
@@ -22,7 +23,6 @@
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
 #include "wait_until.h"
-#include "models/test_registry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -174,7 +174,13 @@ private Q_SLOTS:
             },
             3000));
         auto *first = shown<FirstStepScreen>();
-        QCOMPARE(first->serverList()->comboBox()->count(), 2);
+        // Both servers are offered. A server of another test process listening on 127.0.0.1 may have drawn the same
+        // port number there, so only these two are looked for.
+        QStringList offered;
+        for (int i = 0; i < first->serverList()->comboBox()->count(); ++i)
+            offered << first->serverList()->comboBox()->itemText(i);
+        QVERIFY2(offered.filter(kServerHost).size() == 1 && offered.filter(QStringLiteral("127.0.0.58")).size() == 1,
+            qPrintable(offered.join(u',')));
         QVERIFY(saveScreenshots(root.get(), QStringLiteral("wizard_step0_found")));
 
         // The switch off: the typed address, starting from the loopback address.

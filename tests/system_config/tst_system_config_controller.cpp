@@ -6,8 +6,8 @@
 #include "core/services/aes_security_service/aes_security_service.h"
 #include "fake_platform.h"
 #include "fake_ui.h"
-#include "wait_until.h"
 #include "models/test_registry.h"
+#include "wait_until.h"
 
 #include <QFile>
 #include <QTest>
@@ -113,7 +113,9 @@ private Q_SLOTS:
         extra.push_back(std::move(second));
         auto *c = Registry::instance().put<SystemConfigController>();
         QVERIFY(waitScanEnd(c));
+        // A server of another test process listening on 127.0.0.1 may have drawn the same port number there.
         QStringList found = c->ipAddresses();
+        found.removeAll(QStringLiteral("127.0.0.1"));
         found.sort();
         QCOMPARE(found, (QStringList { kServerHost, QStringLiteral("127.0.0.58") }));
         QCOMPARE(c->currentStep(), 0);

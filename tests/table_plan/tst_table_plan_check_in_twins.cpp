@@ -94,6 +94,9 @@ private Q_SLOTS:
                 asked = &c;
         }
         QVERIFY(asked);
+        // Named as what it is: the check-in of its table.
+        QVERIFY2(asked->message.contains(translate(QStringLiteral("check_in")) + QStringLiteral(" VIP 1, ")),
+            qPrintable(asked->message));
         QVERIFY(!unsettled::all(sale_posts::kCheckIn).empty());
         for (const DialogAction &a : *asked->actions) {
             if (a.label == translate(QStringLiteral("set_aside")))

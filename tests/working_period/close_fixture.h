@@ -17,41 +17,42 @@ using namespace period_fixture;
 inline const QString kDay = QString::fromLatin1(backoffice::kWorkingDayId);
 inline const QString kShift = QString::fromLatin1(backoffice::kCashierShiftId);
 
-// Records which close report was asked for, for which record and in which language.
+// Records which close report was asked for, for which record and in which language; each ends as `outcome` says.
 class RecordingReportPrints : public IReportPrintService
 {
 public:
     QStringList calls;
+    PrintOutcome outcome = PrintOutcome::Written;
 
-    QCoro::Task<void> printCloseCashierShiftSummary(QString language, CashierShiftModel s) override
+    QCoro::Task<PrintOutcome> printCloseCashierShiftSummary(QString language, CashierShiftModel s) override
     {
         calls << QStringLiteral("shift summary ") + s.id.value_or(QString()) + QLatin1Char(' ') + language;
-        co_return;
+        co_return outcome;
     }
-    QCoro::Task<void> printCloseCashierShiftSaleProduct(QString language, CashierShiftModel s) override
+    QCoro::Task<PrintOutcome> printCloseCashierShiftSaleProduct(QString language, CashierShiftModel s) override
     {
         calls << QStringLiteral("shift sale product ") + s.id.value_or(QString()) + QLatin1Char(' ') + language;
-        co_return;
+        co_return outcome;
     }
-    QCoro::Task<void> printCloseCashierShiftSaleTransaction(QString, CashierShiftModel) override
+    QCoro::Task<PrintOutcome> printCloseCashierShiftSaleTransaction(QString, CashierShiftModel) override
     {
         calls << QStringLiteral("shift sale transaction");
-        co_return;
+        co_return outcome;
     }
-    QCoro::Task<void> printCloseWorkingDaySummary(QString language, WorkingDayModel d) override
+    QCoro::Task<PrintOutcome> printCloseWorkingDaySummary(QString language, WorkingDayModel d) override
     {
         calls << QStringLiteral("day summary ") + d.id.value_or(QString()) + QLatin1Char(' ') + language;
-        co_return;
+        co_return outcome;
     }
-    QCoro::Task<void> printCloseWorkingDaySaleProduct(QString language, WorkingDayModel d) override
+    QCoro::Task<PrintOutcome> printCloseWorkingDaySaleProduct(QString language, WorkingDayModel d) override
     {
         calls << QStringLiteral("day sale product ") + d.id.value_or(QString()) + QLatin1Char(' ') + language;
-        co_return;
+        co_return outcome;
     }
-    QCoro::Task<void> printCloseWorkingDaySaleTransaction(QString, WorkingDayModel) override
+    QCoro::Task<PrintOutcome> printCloseWorkingDaySaleTransaction(QString, WorkingDayModel) override
     {
         calls << QStringLiteral("day sale transaction");
-        co_return;
+        co_return outcome;
     }
 };
 

@@ -209,6 +209,11 @@ private Q_SLOTS:
                                      << "over" << 0.01 << "en";
         QTest::newRow("a cent short") << QList<double> { 0.1, 0.2 } << "0.29"
                                       << "short" << -0.01 << "en";
+        // A balance of 216.595 shows as 216.60: what is shown is what the count is compared with.
+        QTest::newRow("138.305 and 78.29 counted 216.60") << QList<double> { 138.305, 78.29 } << "216.60"
+                                                          << "" << 0.0 << "en";
+        QTest::newRow("138.305 and 78.29 counted 216.59, in Khmer") << QList<double> { 138.305, 78.29 } << "216.59"
+                                                                    << "short" << -0.01 << "kh";
     }
     void anExactCountIsNeitherOverNorShort()
     {
@@ -236,13 +241,12 @@ private Q_SLOTS:
             label += QLatin1Char('(') + translate(mark) + QLatin1Char(')');
         QCOMPARE(page->differentialField()->labelWidget()->text(), label + QStringLiteral(" : "));
         QCOMPARE(page->differentialField()->text(), App::mainCurrencyFormat(difference));
-        if (difference == 0.0) {
+        if (difference == 0.0)
             QVERIFY(!page->differentialField()->text().contains(u'-'));
-            QVERIFY(saveScreenshotAt(
-                host, QStringLiteral("close_cashier_shift_exact_count_") + language, QSize(1280, 1300)));
-            QVERIFY(saveScreenshotAt(
-                host, QStringLiteral("close_cashier_shift_exact_count_phone_") + language, QSize(400, 1500)));
-        }
+        const QString shot = QStringLiteral("close_cashier_shift_") + (mark.isEmpty() ? QStringLiteral("exact") : mark)
+            + QStringLiteral("_count_");
+        QVERIFY(saveScreenshotAt(host, shot + language, QSize(1280, 1300)));
+        QVERIFY(saveScreenshotAt(host, shot + QStringLiteral("phone_") + language, QSize(400, 1500)));
     }
 };
 

@@ -3,12 +3,12 @@
 // deposit, the close reports and the report detail after a close, and the refusals that keep the page.
 
 #include "close_fixture.h"
+#include "core/app/money_precision.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_controller.h"
 #include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
 #include "core/controllers/keyboard_controllers/keyboard_sheet.h"
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
-#include "core/app/money_precision.h"
 #include "models/test_registry.h"
 
 #include <cmath>
@@ -136,14 +136,58 @@ private Q_SLOTS:
         QVERIFY(c);
         c->onCurrencyValueChanged(currency, count);
         QVERIFY(std::abs(c->differentialAmount()) < 1e-9);
-        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
-        wait(c->onOffShiftPressed());
-        QVERIFY(QTest::qWaitFor(
-            [&] { return posted(*station->bo, QStringLiteral("CashierShift/Save")).size() == 1; }, 5000));
-        const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
-        QCOMPARE(multiple.size(), 1);
-        QCOMPARE(multiple[0].size(), size_t(2));
-        QVERIFY(std::abs(number(multiple[0][currency], "base_currency_amount") - balance) < 1e-9);
+        const Json stored = countPostedOnClose(c);
+        QCOMPARE(stored.size(), size_t(2));
+        QVERIFY(std::abs(number(stored[currency], "base_currency_amount") - balance) < 1e-9);
+    }
+
+    // A drawer whose dollars hold a fraction of a cent (change kept as 1.155): its balance of 138.305 + 78.29 shows
+    // as 216.60. The difference is the shown total less the shown balance, however far apart the unrounded figures
+    // are, and the close posts that difference, or none when it shows 0.00.
+    void theDifferenceIsTheOneTheShownFiguresGive_data()
+    {
+        QTest::addColumn<QString>("dollars");
+        QTest::addColumn<QString>("riel");
+        QTest::addColumn<double>("total"); // as shown
+        QTest::addColumn<double>("difference"); // as shown and posted; 0 posts no row
+        QTest::newRow("counted 216.59 and 100 riel: a cent short") << "216.57"
+                                                                   << "100" << 216.59 << -0.01;
+        QTest::newRow("counted 216.60 in dollars: none") << "216.60"
+                                                         << "" << 216.60 << 0.0;
+        QTest::newRow("counted 216.60 with 100 riel: none") << "216.58"
+                                                            << "100" << 216.60 << 0.0;
+        QTest::newRow("a cent higher: a cent over") << "216.59"
+                                                    << "100" << 216.61 << 0.01;
+        QTest::newRow("counted 216.59 in dollars: a cent short") << "216.59"
+                                                                 << "" << 216.59 << -0.01;
+    }
+    void theDifferenceIsTheOneTheShownFiguresGive()
+    {
+        QFETCH(QString, dollars);
+        QFETCH(QString, riel);
+        QFETCH(double, total);
+        QFETCH(double, difference);
+        station->bo->setProcedure(QStringLiteral("sp_get_cash_drawer_amount_info"),
+            Json::array({ movement("Starting Amount", 138.305, 1), movement("Cash In", 78.29, 1), pendingRow(0) }));
+        CloseCashierShiftController *c = openShiftClose();
+        QVERIFY(c);
+        QCOMPARE(App::mainCurrencyFormat(c->getTotalBalance()), App::mainCurrencyFormat(216.60));
+        c->onCurrencyValueChanged(0, dollars);
+        c->onCurrencyValueChanged(1, riel);
+        QCOMPARE(App::mainCurrencyFormat(c->totalAmount()), App::mainCurrencyFormat(total));
+        QCOMPARE(c->differentialAmount(), difference);
+        QCOMPARE(App::mainCurrencyFormat(c->differentialAmount()), App::mainCurrencyFormat(total - 216.60));
+
+        const Json count = countPostedOnClose(c);
+        QVERIFY(count.is_array());
+        QList<double> posted;
+        for (const Json &row : count) {
+            if (text(row, "transaction_type_name") == QStringLiteral("Differential Amount")) {
+                posted << number(row, "amount");
+                QCOMPARE(number(row, "base_currency_amount"), number(row, "amount"));
+            }
+        }
+        QCOMPARE(posted, difference == 0.0 ? QList<double> {} : QList<double> { difference });
     }
 
     void theAmountRule()
@@ -351,7 +395,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return qAbs(c->getTotalBalance() - (before - 30)) < 1e-9; }, 5000));
         QVERIFY(QTest::qWaitFor([&] { return !c->isLoading(); }, 5000));
         QCOMPARE(c->closedAmounts()[0].amount_text, QStringLiteral("300"));
-        QCOMPARE(c->differentialAmount(), 300 - (before - 30));
+        // The count less the balance as the page shows it.
+        QCOMPARE(c->differentialAmount(), 300 - money_precision::shownInMain(before - 30));
     }
 
     // Back on the page from a page it opened, after a bill was paid in cash meanwhile: the page shows the balance its
@@ -412,7 +457,74 @@ private Q_SLOTS:
             text(posted(*station->bo, QStringLiteral("CashierShift/Save"))[0], "closed_by"), QStringLiteral("sokha"));
     }
 
+    // A close on its page prints its close reports as its setting asks (37 for a shift, 25 for a day). Reports asked
+    // for that do not reach the printer (the request failed, no receipt layout to print them in) are told after the
+    // close's own text, never in its place, so that they are printed from the report.
+    void closeReportsNotPrintedAreTold_data()
+    {
+        QTest::addColumn<bool>("day");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("outcome");
+        for (const bool day : { false, true }) {
+            const char *close = day ? "day" : "shift";
+            QTest::addRow("%s, printed", close) << day << "1" << int(PrintOutcome::Written);
+            QTest::addRow("%s, the print request failed", close) << day << "1" << int(PrintOutcome::PostFailed);
+            QTest::addRow("%s, no receipt layout", close) << day << "1" << int(PrintOutcome::Skipped);
+            QTest::addRow("%s, not asked for", close) << day << "0" << int(PrintOutcome::PostFailed);
+        }
+    }
+    void closeReportsNotPrintedAreTold()
+    {
+        QFETCH(bool, day);
+        QFETCH(QString, setting);
+        QFETCH(int, outcome);
+        setSetting(day ? 25 : 37, setting);
+        prints->outcome = PrintOutcome(outcome);
+        FakeUi &ui = station->fakeUi();
+        ui.confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        if (day) {
+            for (Json &row : station->bo->collection(QStringLiteral("CashierShift")))
+                row["is_closed"] = true;
+            CloseWorkingDayController *c = openDayClose();
+            QVERIFY(c);
+            wait(c->onCloseWorkingDayPressed());
+            QVERIFY(
+                QTest::qWaitFor([] { return !Registry::instance().isRegistered<CloseWorkingDayController>(); }, 5000));
+        } else {
+            CloseCashierShiftController *c = openShiftClose();
+            QVERIFY(c);
+            wait(c->onOffShiftPressed());
+            QVERIFY(QTest::qWaitFor(
+                [] { return !Registry::instance().isRegistered<CloseCashierShiftController>(); }, 5000));
+        }
+        QCOMPARE(prints->calls.size(), setting == u"1" ? 2 : 0);
+        ui.finishSnackbars();
+        QStringList said;
+        for (const FakeUi::Snack &s : ui.snackbars)
+            said << s.message;
+        const QString closed
+            = translate(day ? QStringLiteral("working_day_was_closed") : QStringLiteral("cashier_shift_was_closed"));
+        const QString notPrinted = translate(day ? QStringLiteral("working_day_close_reports_not_printed")
+                                                 : QStringLiteral("cashier_shift_close_reports_not_printed"),
+            { { QStringLiteral("number"), day ? QStringLiteral("WD-000001") : QStringLiteral("CS-000001") } });
+        const bool told = setting == u"1" && PrintOutcome(outcome) != PrintOutcome::Written;
+        const QStringList expected = told ? QStringList { closed, notPrinted } : QStringList { closed };
+        QCOMPARE(said, expected);
+    }
+
 private:
+    // "off_shift" answered yes until the shift is saved: the rows of the one count posted (null when not one).
+    Json countPostedOnClose(CloseCashierShiftController *c)
+    {
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(c->onOffShiftPressed());
+        if (!QTest::qWaitFor(
+                [&] { return posted(*station->bo, QStringLiteral("CashierShift/Save")).size() == 1; }, 5000))
+            return Json();
+        const QList<Json> multiple = posted(*station->bo, QStringLiteral("CashDrawerAmount/Multiple"));
+        return multiple.size() == 1 ? multiple[0] : Json();
+    }
+
     // "off_shift" answered yes: the page goes and the count is stored once, its two counted rows and no difference.
     bool closesWithoutADifference(CloseCashierShiftController *c)
     {

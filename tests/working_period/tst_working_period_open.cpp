@@ -353,6 +353,44 @@ private Q_SLOTS:
         QVERIFY(histories(*station->bo, QStringLiteral("Start Cashier Shift")).isEmpty());
     }
 
+    // The start page reads the drawer first and posts nothing over a day open there, telling whose it is: another
+    // device's is taken; this station's own of today is taken as its own; this station's own left open from an earlier
+    // date is named with its date, to be closed before a new day is started. The page goes either way.
+    void aDayOpenOnTheDrawerIsToldForWhatItIs_data()
+    {
+        QTest::addColumn<QString>("openDay");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("another station's") << "another station's" << QString::fromUtf16(period_check::kDayOpenOnDrawer);
+        QTest::newRow("this station's, of today")
+            << "this station's, today" << QString::fromUtf16(period_check::kDayOpenHere);
+        QTest::newRow("this station's, left open from an earlier date")
+            << "this station's, earlier" << QString::fromUtf16(period_check::kDayLeftOpenHere);
+    }
+    void aDayOpenOnTheDrawerIsToldForWhatItIs()
+    {
+        QFETCH(QString, openDay);
+        QFETCH(QString, told);
+        QVERIFY(startStation());
+        StartWorkingDayController *page = openDayPage();
+        QVERIFY(page);
+        // The fixture's day, opened here on 2024-06-01, is still open on the drawer.
+        Json &day = station->bo->collection(QStringLiteral("WorkingDay")).at(0);
+        if (openDay.startsWith(u"another"))
+            day["opened_station_id"] = "5a7a7102-0000-4000-8000-0000000000b2";
+        if (openDay.endsWith(u"today"))
+            day["working_date"] = "2026-01-15T07:00:00.000";
+        const DateTime date = DateTime::local(openDay.endsWith(u"today") ? 2026 : 2024,
+            openDay.endsWith(u"today") ? 1 : 6, openDay.endsWith(u"today") ? 15 : 1, 7);
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        wait(page->onStartWorkingDayPressed());
+        QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<StartWorkingDayController>(); }, 5000));
+        QVERIFY(posted(*station->bo, QStringLiteral("WorkingDay/Save")).isEmpty());
+        QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Warning);
+        QCOMPARE(station->fakeUi().lastSnackbar().message,
+            translate(told, { { QStringLiteral("date"), App::dateFormat(date) } }));
+        QVERIFY(histories(*station->bo, QStringLiteral("Start Working Day")).isEmpty());
+    }
+
 private:
     // The fixture's shift closed, so that the drawer holds none and a start may go.
     static void closeFixtureShift(BackOffice &bo)

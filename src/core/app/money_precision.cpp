@@ -69,6 +69,17 @@ double shownInMain(double amount)
     return shown(amount, App::mainCurrency().currency_format);
 }
 
+double shownDifference(double a, double b, const std::optional<QString> &currencyFormat)
+{
+    const double difference = shown(a, currencyFormat) - shown(b, currencyFormat);
+    return isNothing(difference, currencyFormat) ? 0.0 : shown(difference, currencyFormat);
+}
+
+double shownDifferenceInMain(double a, double b)
+{
+    return shownDifference(a, b, App::mainCurrency().currency_format);
+}
+
 bool sameAmount(double a, double b, const std::optional<QString> &currencyFormat)
 {
     return std::abs(a - b) < smallestUnit(currencyFormat) / 2 + kNoise;

@@ -20,6 +20,12 @@ double smallestUnit(const std::optional<QString> &format = std::nullopt);
 double shown(double amount, const std::optional<QString> &currencyFormat = std::nullopt);
 double shownInMain(double amount);
 
+// The difference of two figures as a page shows it: the shown `a` less the shown `b`, a figure of the currency itself
+// (exactly 0 when it is nothing). A difference, a remaining or a change is the one the figures beside it give, and what
+// a page posts of it is what it shows.
+double shownDifference(double a, double b, const std::optional<QString> &currencyFormat = std::nullopt);
+double shownDifferenceInMain(double a, double b);
+
 // Within half the currency's smallest unit (a server rounds halves up, so half a unit apart still matches).
 bool sameAmount(double a, double b, const std::optional<QString> &currencyFormat = std::nullopt);
 

@@ -215,6 +215,32 @@ void incrementLast(std::string &intPart, std::string &fracPart)
     intPart.insert(intPart.begin(), '1');
 }
 
+// Rounds intPart+fracPart half away from zero to `decimals` fraction digits (none dropped when it has no more).
+void roundHalfUp(std::string &intPart, std::string &fracPart, int decimals)
+{
+    if (decimals < 0 || int(fracPart.size()) <= decimals)
+        return;
+    const bool up = fracPart[std::size_t(decimals)] >= '5';
+    fracPart.resize(std::size_t(decimals));
+    if (up)
+        incrementLast(intPart, fracPart);
+}
+
+// The decimal value a double stands for, at `shown` decimals: its shortest digits rounded at the ninth decimal, or at
+// the fifteenth significant digit when that comes first (the digits a double holds for sure), then at `shown`. What a
+// sum left beyond them is binary noise (3.155 - 2 is 1.1549999999999998) and never decides a half. A pattern that shows
+// as many decimals as that gets the digits as they are.
+void roundDecimalValue(std::string &intPart, std::string &fracPart, int shown)
+{
+    constexpr int kDecimals = 9;
+    constexpr int kSignificant = 15;
+    const auto lead = intPart.find_first_not_of('0');
+    const int intDigits = lead == std::string::npos ? 0 : int(intPart.size() - lead);
+    if (const int noise = std::min(kDecimals, kSignificant - intDigits); noise > shown)
+        roundHalfUp(intPart, fracPart, noise);
+    roundHalfUp(intPart, fracPart, shown);
+}
+
 QString group(const std::string &digits, int size, int secondary)
 {
     const int n = int(digits.size());
@@ -279,12 +305,7 @@ QString NumberPattern::format(double value) const
     std::string intPart, fracPart;
     decimalDigits(std::fabs(value), m_multiplierExponent, intPart, fracPart);
 
-    if (int(fracPart.size()) > m_maxFrac) {
-        const bool up = fracPart[std::size_t(m_maxFrac)] >= '5';
-        fracPart.resize(std::size_t(m_maxFrac));
-        if (up)
-            incrementLast(intPart, fracPart);
-    }
+    roundDecimalValue(intPart, fracPart, m_maxFrac);
     while (int(fracPart.size()) > m_minFrac && !fracPart.empty() && fracPart.back() == '0')
         fracPart.pop_back();
     if (int(fracPart.size()) < m_minFrac)

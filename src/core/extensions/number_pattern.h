@@ -9,7 +9,8 @@
 //   "%" multiplies by 100 and "‰" by 1000 (both also show as themselves),
 //   ";" separates an optional negative form, '...' quotes literal text, '' is an apostrophe.
 // Anything else before or after the digits is literal text (a currency symbol, a blank).
-// Rounding is half away from zero on the shortest decimal form of the value, so 1.005 rounds to 1.01.
+// Rounding is half away from zero on the decimal value: the shortest decimal form, less the binary noise a sum leaves
+// past the ninth decimal (or the fifteenth digit), so 1.005 and 3.155 - 2 (1.1549999999999998) both round up.
 class NumberPattern
 {
 public:

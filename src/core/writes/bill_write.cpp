@@ -314,10 +314,13 @@ QCoro::Task<Outcome> write(Write w)
         p.post.context["posted_at"] = json::write(clock_source::now().toLocal().toIso8601());
         if (!isBill)
             return p;
-        p.post.label = QStringLiteral("sale");
+        // A check-in is known by its table (its bill holds nothing yet); any other post by its bill's amount.
+        const bool checkIn = w.kind == sale_posts::kCheckIn;
+        p.post.label = checkIn ? QStringLiteral("check_in") : QStringLiteral("sale");
         const std::optional<SaleModel> sent = unsettled::recordOf<SaleModel>(p.post.body);
         if (sent) {
-            p.post.amount = App::mainCurrencyFormat(sent->get_total_amount());
+            p.post.amount
+                = checkIn ? sent->table_name.value_or(QString()) : App::mainCurrencyFormat(sent->get_total_amount());
             const QString id = sent->id.value_or(QString());
             if (!uuid::isEmpty(id) && id.compare(read.id.value_or(QString()), Qt::CaseInsensitive) == 0)
                 keepReadBefore(p.post.context, read);

@@ -1,15 +1,20 @@
 #include "core/writes/kept_period_posts.h"
 
 #include "core/app/app.h"
-#include "core/app/locator.h"
 #include "core/languages/language.h"
-#include "core/services/history_service/i_history_service.h"
+#include "core/services/report_print_service/close_reports.h"
+#include "core/writes/bill_after_save.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/found_steps.h"
+#include "core/writes/kept_bill_posts.h"
+#include "core/writes/kept_cash_posts.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/drawer_check.h"
 #include "core/writes/records/expense_check.h"
 #include "core/writes/records/period_check.h"
-#include "core/writes/records/period_fields.h"
 #include "core/writes/records/period_starts.h"
+#include "core/writes/records/refund_check.h"
+#include "core/writes/records/voucher_check.h"
 #include "core/writes/unsettled_earlier.h"
 
 #include <functional>
@@ -19,22 +24,6 @@ namespace kept_period_posts {
 namespace {
 
 using Accepts = std::function<bool(const unsettled::Post &)>;
-
-// The period a kept post's body names in `field`: its own for a record, its first row's for a list of rows.
-QString periodOf(const unsettled::Post &post, const char *field)
-{
-    try {
-        Json body = json::parse(post.body);
-        if (body.is_array() && !body.empty())
-            body = body.front();
-        if (!body.is_object())
-            return QString();
-        const auto it = body.find(field);
-        return it != body.end() && it->is_string() ? json::str(it->get<std::string>()) : QString();
-    } catch (const JsonError &) {
-        return QString();
-    }
-}
 
 // The cash kinds a close settles, each with its own check.
 const QString kExpense = QString::fromUtf16(expense_check::kKind);
@@ -46,34 +35,10 @@ bool readsAsInfo(const unsettled::Post &post)
     return unsettled::readsAs<CashDrawerAmountInfoModel>(post);
 }
 
-IHistoryService &history()
-{
-    return locator().get<IHistoryService>();
-}
-
 template <class T> std::optional<QString> postedId(const unsettled::Post &post)
 {
     const std::optional<T> sent = unsettled::bodyAs<T>(post);
     return sent ? sent->id : std::nullopt;
-}
-
-// A start found at the opening takes its history entry when the period found is the one this station made.
-void dayStartFound(const unsettled::Post &post, const WorkingDayModel &found)
-{
-    const std::optional<WorkingDayModel> sent = unsettled::bodyAs<WorkingDayModel>(post);
-    if (!sent || !record_fields::isMadeAs(found, *sent, period_fields::dayFields()))
-        return;
-    double total = 0.0;
-    for (const CashDrawerAmountModel &row : sent->cash_drawer_amounts.value_or(std::vector<CashDrawerAmountModel> {}))
-        total += row.is_deleted == true ? 0.0 : row.base_currency_amount.value_or(0.0);
-    history().workingDaySaveHistory(total, false, found);
-}
-
-void shiftStartFound(const unsettled::Post &post, const CashierShiftModel &found)
-{
-    const std::optional<CashierShiftModel> sent = unsettled::bodyAs<CashierShiftModel>(post);
-    if (sent && record_fields::isMadeAs(found, *sent, period_fields::shiftFields()))
-        history().cashierShiftSaveHistory(false, found, 0);
 }
 
 } // namespace
@@ -83,21 +48,38 @@ QCoro::Task<bool> settleBeforeClose(QString periodField, QString periodId, QStri
     const std::string field = periodField.toStdString();
     // A post that names no period may be of this one: it is settled too.
     const Accepts ofPeriod = [field, periodId](const unsettled::Post &post) {
-        const QString period = periodOf(post, field.c_str());
-        return period.isEmpty() || period.compare(periodId, Qt::CaseInsensitive) == 0;
+        return kept_cash_posts::ofPeriod(post, field.c_str(), periodId);
     };
-    auto expenses = record_write::settleOthers<ExpenseModel>(
-        kExpense, QString(), title, expense_check::findKept, ofPeriod, {}, expense_check::readsAsPost);
+    // Each found ends as its page would end it.
+    auto expenses = record_write::settleOthers<ExpenseModel>(kExpense, QString(), title, expense_check::findKept,
+        ofPeriod, found_steps::expense, expense_check::readsAsPost);
     co_await expenses;
-    auto movements = record_write::settleOthers<CashDrawerAmountInfoModel>(
-        kMovement, QString(), title, drawer_check::findKept, ofPeriod, {}, drawer_check::readsAsMovement);
+    auto movements = record_write::settleOthers<CashDrawerAmountInfoModel>(kMovement, QString(), title,
+        drawer_check::findKept, ofPeriod, found_steps::movement, drawer_check::readsAsMovement);
     co_await movements;
-    auto deletes = record_write::settleOthers<CashDrawerAmountInfoModel>(
-        kMovementDelete, QString(), title, drawer_check::findDeleted, ofPeriod, {}, readsAsInfo);
+    auto deletes = record_write::settleOthers<CashDrawerAmountInfoModel>(kMovementDelete, QString(), title,
+        drawer_check::findDeleted, ofPeriod, found_steps::movementDeleted, readsAsInfo);
     co_await deletes;
+    // The bills that hold a payment, after the posts a page that opened is telling: one found ends as after its
+    // success (its receipt, the drawer).
+    auto opening = kept_bill_posts::whileSettling();
+    co_await opening;
+    for (const QString &kind : kept_cash_posts::billKinds()) {
+        auto bills = record_write::settleOthers<SaleModel>(
+            kind, QString(), title, bill_write::check, ofPeriod,
+            [](const unsettled::Post &post, const SaleModel &found) { after_save::of(post.context, found); },
+            bill_write::readsAsPost);
+        co_await bills;
+    }
+    auto topUps = record_write::settleOthers<CouponVoucherModel>(kept_cash_posts::topUpKind(), QString(), title,
+        voucher_check::findKept, ofPeriod, {}, voucher_check::readsAsPost);
+    co_await topUps;
+    auto refunds = record_write::settleOthers<CouponVoucherModel>(kept_cash_posts::refundKind(), QString(), title,
+        refund_check::findKept, ofPeriod, {}, refund_check::readsAsPost);
+    co_await refunds;
     // What stays kept could not be read: it may have gone through.
     QStringList unknown;
-    for (const QString &kind : { kExpense, kMovement, kMovementDelete }) {
+    for (const QString &kind : kept_cash_posts::kinds()) {
         for (const unsettled::Post &post : unsettled::all(kind)) {
             if (ofPeriod(post))
                 unknown << unsettled::describe(post);
@@ -124,13 +106,13 @@ QCoro::Task<bool> settleBeforeClose(QString periodField, QString periodId, QStri
 QCoro::Task<void> settleAtOpening()
 {
     const Accepts all = {};
-    auto dayStarts = record_write::settleOthers<WorkingDayModel>(QString::fromUtf16(period_check::kDayKind),
-        QString(), translate(QStringLiteral("start_working_day")), period_check::findKeptDay, all, dayStartFound,
+    auto dayStarts = record_write::settleOthers<WorkingDayModel>(QString::fromUtf16(period_check::kDayKind), QString(),
+        translate(QStringLiteral("start_working_day")), period_check::findKeptDay, all, found_steps::dayStarted,
         unsettled::readsAs<WorkingDayModel>);
     co_await dayStarts;
     auto shiftStarts = record_write::settleOthers<CashierShiftModel>(QString::fromUtf16(period_check::kShiftKind),
-        QString(), translate(QStringLiteral("start_cashier_shift")), period_check::findKeptShift, all, shiftStartFound,
-        unsettled::readsAs<CashierShiftModel>);
+        QString(), translate(QStringLiteral("start_cashier_shift")), period_check::findKeptShift, all,
+        found_steps::shiftStarted, unsettled::readsAs<CashierShiftModel>);
     co_await shiftStarts;
     auto dayEdits = record_write::settleOthers<WorkingDayModel>(QString::fromUtf16(period_starts::kDayEditKind),
         QString(), translate(QStringLiteral("start_working_day")), period_starts::findKeptDayEdit, all, {},
@@ -144,25 +126,28 @@ QCoro::Task<void> settleAtOpening()
         QString(), translate(QStringLiteral("close_cashier_shift")), drawer_check::findKeptCount, all, {},
         drawer_check::readsAsCount);
     co_await counts;
-    auto shiftCloses = record_write::settleOthers<CashierShiftModel>(QString::fromUtf16(period_check::kShiftCloseKind),
-        QString(), translate(QStringLiteral("close_cashier_shift")),
+    auto shiftCloses = record_write::settleOthers<CashierShiftModel>(
+        QString::fromUtf16(period_check::kShiftCloseKind), QString(), translate(QStringLiteral("close_cashier_shift")),
         [](unsettled::Post post) {
             return period_check::closedCashierShift(postedId<CashierShiftModel>(post).value_or(QString()));
         },
         all,
         [](const unsettled::Post &post, const CashierShiftModel &found) {
-            const std::optional<CashierShiftModel> sent = unsettled::bodyAs<CashierShiftModel>(post);
-            history().cashierShiftSaveHistory(true, found, sent ? sent->close_amount.value_or(0.0) : 0.0);
+            if (found_steps::shiftClosed(post, found))
+                close_reports::printShift(found); // not awaited: it tells what it could not print
         },
         unsettled::readsAs<CashierShiftModel>);
     co_await shiftCloses;
-    auto dayCloses = record_write::settleOthers<WorkingDayModel>(QString::fromUtf16(period_check::kDayCloseKind),
-        QString(), translate(QStringLiteral("off_working_day")),
+    auto dayCloses = record_write::settleOthers<WorkingDayModel>(
+        QString::fromUtf16(period_check::kDayCloseKind), QString(), translate(QStringLiteral("off_working_day")),
         [](unsettled::Post post) {
             return period_check::closedWorkingDay(postedId<WorkingDayModel>(post).value_or(QString()));
         },
         all,
-        [](const unsettled::Post &, const WorkingDayModel &found) { history().workingDaySaveHistory(0, true, found); },
+        [](const unsettled::Post &post, const WorkingDayModel &found) {
+            if (found_steps::dayClosed(post, found))
+                close_reports::printDay(found); // not awaited: it tells what it could not print
+        },
         unsettled::readsAs<WorkingDayModel>);
     co_await dayCloses;
 }

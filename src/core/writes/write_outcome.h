@@ -54,6 +54,7 @@ template <class T> struct Outcome : Held<T>
     bool neverLeft = false; // nothing saved because the post never left: the server could not be reached
     bool readBack = false; // saved as found by a check (its answer lost): the record is the server's, read since
     QString body; // what was posted (earlier: what the kept post had posted)
+    Json context = Json::object(); // what was kept with that post (the copy an edit was made from, ...)
     // Went through, and the form held what was typed since that post: the record held is the server's copy with it
     // carried on, not saved yet; the next press posts it as an edit compared with `compareWith`.
     bool carried = false;

@@ -121,6 +121,7 @@ template <class T> std::optional<writes::Outcome<T>> earlier(Settled<T> s)
     }
     o.kind = writes::Ended::Earlier;
     o.body = std::move(s.post.body);
+    o.context = std::move(s.post.context);
     writes::held(o) = std::move(*s.found);
     return o;
 }

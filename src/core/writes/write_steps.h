@@ -111,6 +111,7 @@ template <class T> QCoro::Task<writes::Outcome<T>> run(Steps<T> s)
     auto posting = unsettled::postKept(s.path, p->body, post, p->isRecord);
     const POSTResponse reply = co_await posting;
     o.body = post.body;
+    o.context = post.context;
     if (reply.isSuccess) {
         o.kind = Kind::Saved;
         if (s.answered)

@@ -105,12 +105,13 @@ private:
     // The drawer's balance read again just before cash is taken out: over it, the cashier is told and nothing is
     // posted.
     QCoro::Task<SaleFreshness> readBalanceFor(CashDrawerAmountInfoModel record, double oldBase);
-    // Everything after a saved movement (under `savedId` when its answer named it): the list, the success, the
-    // history.
+    // Everything after a saved movement (`post`, what was posted; under `savedId` when its answer named it): the list,
+    // the success, the history.
     QCoro::Task<bool> afterSaved(
-        CashDrawerAmountInfoModel record, CashDrawerAmountModel body, std::optional<QString> savedId);
-    // Another dialog's movement, kept with its outcome unknown, found on the drawer.
-    void keptFound(const unsettled::Post &post);
+        CashDrawerAmountInfoModel record, unsettled::Post post, std::optional<QString> savedId);
+    // A movement kept with its outcome unknown (another dialog's, or this one's found with what was typed since), found
+    // on the drawer as `found`.
+    void keptFound(const unsettled::Post &post, const CashDrawerAmountInfoModel &found);
     // The statement read again after a save that went through: a read that fails is told as its own failure, after
     // what told the save (under `title`), and the list shows no movement rather than part of one.
     QCoro::Task<void> readAfterSaved(QString title);

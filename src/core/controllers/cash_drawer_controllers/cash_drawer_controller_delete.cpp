@@ -6,7 +6,7 @@
 #include "core/languages/language.h"
 #include "core/models/clock.h"
 #include "core/services/api_service/api.h"
-#include "core/services/history_service/i_history_service.h"
+#include "core/writes/found_steps.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/drawer_check.h"
 
@@ -62,8 +62,11 @@ QCoro::Task<bool> CashDrawerController::_onApiDelete(CashDrawerAmountInfoModel r
     // The movement is read on the statement just before the delete: changed or deleted elsewhere, nothing is posted.
     // A delete of it kept with its outcome unknown is read back first.
     m_deleting = true;
-    auto writing
-        = record_write::write(drawer_check::deleteWrite(translate(QStringLiteral("delete")), record, listed), this);
+    record_write::Write<CashDrawerAmountInfoModel> w
+        = drawer_check::deleteWrite(translate(QStringLiteral("delete")), record, listed);
+    // The reason given, for its entry wherever it is found.
+    w.context[found_steps::kReason] = json::write(note);
+    auto writing = record_write::write(std::move(w), this);
     const writes::Outcome<CashDrawerAmountInfoModel> written = co_await writing;
     if (!self)
         co_return false;
@@ -76,7 +79,8 @@ QCoro::Task<bool> CashDrawerController::_onApiDelete(CashDrawerAmountInfoModel r
                            [&](const CashDrawerAmountInfoModel &row) { return row.id == record.id; }),
                 rows.end());
         });
-        historyService.deleteCashDrawerSaveHistory(record, note);
+        found_steps::movementDeleted(
+            found_steps::postOf(QString::fromUtf16(drawer_check::kDeleteKind), written), record);
         App::alert(
             translate(QStringLiteral("delete_success")), translate(QStringLiteral("delete_success_description")));
     } else if (written.kind == Kind::Stale) {

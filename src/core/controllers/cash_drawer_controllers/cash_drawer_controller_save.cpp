@@ -10,7 +10,7 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
-#include "core/services/history_service/i_history_service.h"
+#include "core/writes/found_steps.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/drawer_check.h"
 
@@ -90,9 +90,9 @@ void CashDrawerController::_onAddCashDrawerAmount(
     record_write::settleOthers<CashDrawerAmountInfoModel>(
         QString::fromUtf16(drawer_check::kMovementKind), m_formKey, translate(savedTitleKey(title)),
         drawer_check::findKept, {},
-        [self](const unsettled::Post &post, const CashDrawerAmountInfoModel &) {
+        [self](const unsettled::Post &post, const CashDrawerAmountInfoModel &found) {
             if (self)
-                self->keptFound(post);
+                self->keptFound(post, found);
         },
         drawer_check::readsAsMovement);
     if (!ui_port::isInstalled())
@@ -277,15 +277,17 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     auto fresh = std::make_shared<std::optional<CashDrawerAmountInfoModel>>();
     record_write::Write<CashDrawerAmountInfoModel> w
         = drawer_check::movementWrite(title, body, formKey, before, m_listedCopy, fresh);
+    // Who makes it, for its entry wherever it is found: an edit's body names only the movement's creator.
+    w.context[found_steps::kMadeBy] = json::write(App::actingUserName());
     // Cash taken out is held to the drawer's balance as it stands now: another station may share the drawer.
     if (record.multiplier_value.value_or(0) < 0)
         w.reads = std::move(w.reads).then([self, record, oldBase = m_oldBaseAmount] {
             return self ? self->readBalanceFor(record, oldBase)
                         : []() -> QCoro::Task<SaleFreshness> { co_return record_write::told(); }();
         });
-    w.foundEarlier = [self](const unsettled::Post &post, const CashDrawerAmountInfoModel &) {
+    w.foundEarlier = [self](const unsettled::Post &post, const CashDrawerAmountInfoModel &found) {
         if (self)
-            self->keptFound(post);
+            self->keptFound(post, found);
     };
     w.carry = record_write::carryBy<CashDrawerAmountInfoModel>(
         drawer_check::movementFields(),
@@ -310,8 +312,9 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     case Kind::Saved:
     case Kind::Earlier: {
         const CashDrawerAmountModel sent = unsettled::recordOf<CashDrawerAmountModel>(written.body).value_or(body);
+        const unsettled::Post post = found_steps::postOf(QString::fromUtf16(drawer_check::kMovementKind), written);
         if (!sameForm) {
-            keptFound(unsettled::Post { QString::fromUtf16(drawer_check::kMovementKind), formKey, written.body });
+            keptFound(post, written.record);
             if (written.kind == Kind::Saved)
                 App::alert(title, translate(QStringLiteral("success")));
             co_return true;
@@ -325,7 +328,7 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
         const bool checked = written.kind == Kind::Earlier || written.readBack;
         CashDrawerAmountInfoModel saved = checked ? written.record : record;
         saved.title = sent.transaction_type_name;
-        auto done = afterSaved(saved, sent, checked ? std::nullopt : written.record.id);
+        auto done = afterSaved(saved, post, checked ? std::nullopt : written.record.id);
         co_return co_await done;
     }
     case Kind::Stale:
@@ -359,8 +362,7 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
 void CashDrawerController::tookCarried(
     const CashDrawerAmountModel &sent, const writes::Outcome<CashDrawerAmountInfoModel> &written)
 {
-    keptFound(
-        unsettled::Post { QString::fromUtf16(drawer_check::kMovementKind), QString(), json::dump(sent.toJson()) });
+    keptFound(found_steps::postOf(QString::fromUtf16(drawer_check::kMovementKind), written), written.record);
     // The dialog is now an edit of the saved movement, compared on the server with it as posted; what was typed since
     // stays on it.
     CashDrawerAmountInfoModel saved = written.compareWith.value_or(written.record);
@@ -388,13 +390,11 @@ CashDrawerAmountInfoModel CashDrawerController::dialogRecord() const
     return record;
 }
 
-void CashDrawerController::keptFound(const unsettled::Post &post)
+void CashDrawerController::keptFound(const unsettled::Post &post, const CashDrawerAmountInfoModel &found)
 {
-    // Another dialog's movement, kept with its outcome unknown, is on the drawer: its history, and the statement
-    // read again.
+    // A movement kept with its outcome unknown is on the drawer: its history, and the statement read again.
     const std::optional<CashDrawerAmountModel> sent = unsettled::recordOf<CashDrawerAmountModel>(post.body);
-    if (sent)
-        historyService.addCashDrawerSaveHistory(*sent);
+    found_steps::movement(post, found);
     readAfterSaved(
         translate(cash_drawer::titleKey(sent ? sent->transaction_type_name.value_or(QString()) : QString())));
 }
@@ -418,9 +418,11 @@ QCoro::Task<void> CashDrawerController::readAfterSaved(QString title)
 }
 
 QCoro::Task<bool> CashDrawerController::afterSaved(
-    CashDrawerAmountInfoModel record, CashDrawerAmountModel body, std::optional<QString> savedId)
+    CashDrawerAmountInfoModel record, unsettled::Post post, std::optional<QString> savedId)
 {
     QPointer<CashDrawerController> self(this);
+    const CashDrawerAmountModel body
+        = unsettled::bodyAs<CashDrawerAmountModel>(post).value_or(CashDrawerAmountModel {});
     const bool adding = uuid::isEmpty(body.id.value_or(QString()));
     if (adding && savedId && !uuid::isEmpty(*savedId)) {
         record.id = savedId;
@@ -430,7 +432,7 @@ QCoro::Task<bool> CashDrawerController::afterSaved(
         // Found by a check: saved, whatever the statement's read says after it. Told first, so that a read that fails
         // is told as its own failure after it and never taken for the save's.
         App::alert(translate(savedTitleKey(record.title.value_or(QString()))), translate(QStringLiteral("success")));
-        historyService.addCashDrawerSaveHistory(body);
+        found_steps::movement(post, record);
         auto reload = readAfterSaved(translate(cash_drawer::titleKey(record.title.value_or(QString()))));
         co_await reload;
         if (!self)
@@ -446,13 +448,11 @@ QCoro::Task<bool> CashDrawerController::afterSaved(
             }
         });
     }
-    if (adding) {
+    if (adding)
         App::alert(translate(savedTitleKey(record.title.value_or(QString()))), translate(QStringLiteral("success")));
-        historyService.addCashDrawerSaveHistory(body);
-    } else {
+    else
         App::alert(translate(QStringLiteral("cash_in")), translate(QStringLiteral("edit_success")));
-        historyService.editCashDrawerSaveHistory(body, oldAmount());
-    }
+    found_steps::movement(post, record);
     inputAmount = 0.0;
     isLoading = false;
     co_return true;

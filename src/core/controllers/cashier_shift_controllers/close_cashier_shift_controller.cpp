@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
@@ -143,7 +144,9 @@ void CloseCashierShiftController::updateTotals()
     for (const CashDrawerAmountModel &row : closedAmounts())
         total += row.base_currency_amount.value_or(0.0);
     totalAmount = total;
-    differentialAmount = total - getTotalBalance();
+    // The count and the balance as the page shows them, to the cent a drawer can be counted to: the difference shown,
+    // decided over or short and posted, is the one they give.
+    differentialAmount = money_precision::shownDifferenceInMain(total, getTotalBalance());
 }
 
 void CloseCashierShiftController::applyAmount(int row, const QString &text)

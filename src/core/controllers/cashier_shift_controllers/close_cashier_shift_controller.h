@@ -23,8 +23,8 @@ class IReportPrintService;
 class PendingOrderController;
 
 // The page that closes the open cashier shift. The cash in the drawer is counted per currency
-// ("Closed Amount" rows), totalled in the main currency and compared with the drawer's balance; on
-// confirmation the counted rows, with a "Differential Amount" row when the count and the balance
+// ("Closed Amount" rows), totalled in the main currency and compared with the drawer's balance as both
+// are shown; on confirmation the counted rows, with a "Differential Amount" row when the count and the balance
 // differ, go to "CashDrawerAmount/Multiple", then the shift closed to "CashierShift/Save". A close
 // prints the close reports (setting 37) and opens the shift's report for a cash-drawer user who may
 // see it. The home screen's status loop finds the shift closed.
@@ -49,6 +49,7 @@ public:
     Observable<bool> isLoading { true };
     Observable<QString> note;
     Observable<double> totalAmount { 0.0 };
+    // The shown total less the shown balance (0 when that is nothing): what the page shows and the close posts.
     Observable<double> differentialAmount { 0.0 };
     QString closedByName;
     IAppService &appService;
@@ -114,8 +115,9 @@ private:
     // The reads before the count or the close refused it: a shift closed on another station is told and the
     // page goes.
     void closedElsewhere(const SaleFreshness &verdict);
-    // The shift closed on the server: the history, the count on the day, the page gone, the reports.
-    QCoro::Task<void> afterClosed(CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, double total);
+    // The shift closed on the server by `post`: its history, the count on the day, the page gone, the reports.
+    QCoro::Task<void> afterClosed(
+        CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, unsettled::Post post);
 
     bool m_ownsCashDrawer = false;
     bool m_ownsPendingOrder = false;

@@ -1,7 +1,6 @@
 // Closing the shift: the checks and the confirmation, the two posts, the close reports and the report.
 
 #include "core/app/app.h"
-#include "core/app/locator.h"
 #include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/controllers/cash_drawer_controllers/cash_drawer_amount_data.h"
@@ -16,7 +15,8 @@
 #include "core/reads/drawer_statement.h"
 #include "core/services/api_service/api.h"
 #include "core/services/history_service/i_history_service.h"
-#include "core/services/report_print_service/i_report_print_service.h"
+#include "core/services/report_print_service/close_reports.h"
+#include "core/writes/found_steps.h"
 #include "core/writes/kept_period_posts.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/drawer_check.h"
@@ -42,15 +42,12 @@ void cannotClose(const QString &message)
     App::error(translate(QStringLiteral("cannot_close_cashier_shift")), translate(message));
 }
 
-// The close reports when setting 37 asks for them, then the shift's report for a cash-drawer user who
-// may see it. Free of the page's controller, which is gone by the time a close gets here.
-void printAndOpenReport(IReportPrintService &prints, const CashierShiftModel &shift)
+// The close reports as setting 37 asks for them (the cashier is told when they cannot be printed), then the shift's
+// report for a cash-drawer user who may see it. Free of the page's controller, which is gone by the time a close gets
+// here.
+void printAndOpenReport(const CashierShiftModel &shift)
 {
-    if (settingIsOn(37)) {
-        const QString language = App::printCloseReportLang();
-        prints.printCloseCashierShiftSummary(language, shift);
-        prints.printCloseCashierShiftSaleProduct(language, shift);
-    }
+    close_reports::printShift(shift); // not awaited: it tells what it could not print
     if (App::checkUserPermission(kViewReport, App::cashDrawerUser, true))
         report_detail::open(shift.working_day_id, shift.cashier_shift_number, shift.id);
 }
@@ -238,7 +235,7 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
     // stored a set for this page, that set is the count and it is not sent again.
     std::vector<CashDrawerAmountModel> rows = stored ? m_storedRows : closedAmounts();
     if (!stored) {
-        // Counted to the cent, the count is the balance: no difference of binary noise is posted.
+        // The difference the page shows is the one posted: none when it shows nothing.
         if (!money_precision::isNothingInMain(differentialAmount()))
             rows.push_back(differentialRow());
         auto storing = storeCount(rows);
@@ -272,7 +269,8 @@ QCoro::Task<void> CloseCashierShiftController::onDialogConfirmSave()
     }
     const CashierShiftModel saved
         = uuid::isEmpty(written.record.id.value_or(QString())) ? *cashierShift() : written.record;
-    auto closed = afterClosed(saved, rows, total);
+    auto closed
+        = afterClosed(saved, rows, found_steps::postOf(QString::fromUtf16(period_check::kShiftCloseKind), written));
     co_await closed;
 }
 
@@ -308,17 +306,18 @@ QCoro::Task<bool> CloseCashierShiftController::settleKeptClose()
     m_saving = false;
     if (earlier && earlier->wentThrough()) {
         m_saving = true;
-        auto closed = afterClosed(earlier->record, m_storedRows, m_storedTotal);
+        auto closed = afterClosed(earlier->record, m_storedRows,
+            found_steps::postOf(QString::fromUtf16(period_check::kShiftCloseKind), *earlier));
         co_await closed;
     }
     co_return !earlier.has_value();
 }
 
 QCoro::Task<void> CloseCashierShiftController::afterClosed(
-    CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, double total)
+    CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, unsettled::Post post)
 {
     QPointer<CloseCashierShiftController> self(this);
-    historyService.cashierShiftSaveHistory(true, saved, total);
+    found_steps::shiftClosed(post, saved);
     if (homeController && homeController->workingDay() && homeController->workingDay()->cash_drawer_amounts) {
         homeController->workingDay.update([&rows](std::optional<WorkingDayModel> &day) {
             for (const CashDrawerAmountModel &row : rows)
@@ -336,8 +335,9 @@ QCoro::Task<void> CloseCashierShiftController::afterClosed(
             ui_port::get().back();
         Registry::instance().remove<CloseCashierShiftController>();
     }
-    printAndOpenReport(locator().get<IReportPrintService>(), saved);
+    // Said first: what the prints tell comes after it.
     App::alert(translate(QStringLiteral("close_cashier_shift")), translate(QStringLiteral("cashier_shift_was_closed")));
+    printAndOpenReport(saved);
 }
 
 std::optional<unsettled::Post> CloseCashierShiftController::keptCount() const
@@ -399,7 +399,7 @@ QCoro::Task<std::optional<std::vector<CashDrawerAmountModel>>> CloseCashierShift
 
 void CloseCashierShiftController::onCloseCashierShiftPrint(const CashierShiftModel &shift)
 {
-    printAndOpenReport(reportPrintService, shift);
+    printAndOpenReport(shift);
 }
 
 void CloseCashierShiftController::onViewShiftReportPressed()

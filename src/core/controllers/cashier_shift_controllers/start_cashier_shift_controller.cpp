@@ -12,6 +12,7 @@
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/writes/found_steps.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/period_check.h"
 #include "core/writes/records/period_fields.h"
@@ -181,12 +182,17 @@ record_write::Write<CashierShiftModel> StartCashierShiftController::startWrite(c
         title, cashierShift().value_or(CashierShiftModel {}), homeController->appController->station());
 }
 
+unsettled::Post StartCashierShiftController::startPost(const QString &body)
+{
+    return unsettled::Post { QString::fromUtf16(period_check::kShiftKind), QString(), body };
+}
+
 QCoro::Task<void> StartCashierShiftController::started(CashierShiftModel saved, QString body)
 {
     QPointer<StartCashierShiftController> self(this);
     const QString title = translate(QStringLiteral("start_cashier_shift"));
     if (m_startedAs) {
-        auto after = afterStarted(saved, false);
+        auto after = afterStarted(saved, body, false);
         co_await after;
         co_return;
     }
@@ -220,7 +226,7 @@ QCoro::Task<void> StartCashierShiftController::started(CashierShiftModel saved, 
     form.open_note = noteText;
     if (posted && !uuid::isEmpty(saved.id.value_or(QString()))
         && !record_fields::typedSince(*posted, form, period_fields::shiftFields()).isEmpty()) {
-        historyService.cashierShiftSaveHistory(false, saved, 0);
+        found_steps::shiftStarted(startPost(body), saved);
         m_startedAs = record_fields::postedAsFound(saved, *posted, period_fields::shiftFields());
         cashierShift = record_fields::carried(saved, *posted, form, period_fields::shiftFields());
         m_saving = false;
@@ -228,15 +234,15 @@ QCoro::Task<void> StartCashierShiftController::started(CashierShiftModel saved, 
         record_write::tellTypedSince(title);
         co_return;
     }
-    auto after = afterStarted(uuid::isEmpty(saved.id.value_or(QString())) ? *cashierShift() : saved);
+    auto after = afterStarted(saved, body);
     co_await after;
 }
 
-QCoro::Task<void> StartCashierShiftController::afterStarted(CashierShiftModel saved, bool writeHistory)
+QCoro::Task<void> StartCashierShiftController::afterStarted(CashierShiftModel saved, QString body, bool writeHistory)
 {
     QPointer<StartCashierShiftController> self(this);
     if (writeHistory)
-        historyService.cashierShiftSaveHistory(false, saved, 0);
+        found_steps::shiftStarted(startPost(body), saved);
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (self) {

@@ -6,6 +6,7 @@
 #include "core/models/working_period_models/cashier_shift_model.h"
 #include "core/models/working_period_models/shift_model.h"
 #include "core/writes/record_write.h"
+#include "core/writes/unsettled_posts.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -49,9 +50,11 @@ private:
     // A shift that went through: withdrawn when another station started one on the drawer before it (told, the page
     // goes); a note typed since it was posted stays on the page, carried onto it, unsaved; else the page goes on.
     QCoro::Task<void> started(CashierShiftModel saved, QString body);
-    // Everything after the shift is open: its history entry (unless written when it was found), the page closed, the
-    // success shown.
-    QCoro::Task<void> afterStarted(CashierShiftModel saved, bool writeHistory = true);
+    // Everything after the shift is open: its history entry from what was posted (`body`; unless written when it was
+    // found), the page closed, the success shown.
+    QCoro::Task<void> afterStarted(CashierShiftModel saved, QString body, bool writeHistory = true);
+    // The post of a start whose body is `body`, as its found step reads it.
+    static unsettled::Post startPost(const QString &body);
 
     bool m_saving = false;
     // The shift this page started, held with the note typed since, and the server's copy its edit is compared with.

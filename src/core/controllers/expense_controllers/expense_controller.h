@@ -134,7 +134,6 @@ public:
     void onNoteKeyboardPressed(const QString &title, const QString &text);
     // Gives true when the server took the record.
     QCoro::Task<bool> onSaveExpense(bool isDelete = false);
-    void _saveHistory(const ExpenseModel &expense, const QString &title, const QString &description);
     // The user name of a save: the acting user's, else the expense user's.
     static QString saveUserName();
 
@@ -156,17 +155,16 @@ private:
     static ExpenseModel markDeleted(ExpenseModel expense, const QString &deletedBy);
     // Closes what the entry was made in: the form, or the delete's confirmation or reason page.
     void closeEntry(bool isDelete);
-    // Everything after a save that went through: the list, the history, the form closed and the detail of the saved
-    // expense.
-    void afterSaved(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete);
-    void saveHistoryOf(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete);
+    // Everything after a save that went through (`post`, what it posted): the list, the history, the form closed and
+    // the detail of the saved expense.
+    void afterSaved(const unsettled::Post &post, const ExpenseModel &saved, bool isDelete);
     // A save refused by the reads before it: changed elsewhere (the form takes the server's copy) or deleted there.
     void staleRecord(const SaleFreshness &verdict, const std::optional<ExpenseModel> &fresh, bool isDelete);
     // Another form's expense kept with its outcome unknown, found on the server: its history and the list.
     void keptFound(const unsettled::Post &post, const ExpenseModel &found);
     // A save of this form found on the server while the form holds what was typed since: the form takes the saved
     // expense and keeps what was typed, unsaved, for the next press to post as an edit of it.
-    void tookCarried(const ExpenseModel &sent, const writes::Outcome<ExpenseModel> &written);
+    void tookCarried(const writes::Outcome<ExpenseModel> &written);
 
     PagedListLoader m_list;
     ListSummaryLoader m_summary { this };

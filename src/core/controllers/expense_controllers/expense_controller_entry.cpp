@@ -11,6 +11,7 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
+#include "core/writes/found_steps.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/expense_check.h"
 
@@ -395,17 +396,18 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
         const ExpenseModel sent = unsettled::recordOf<ExpenseModel>(written.body).value_or(form);
         const ExpenseModel saved = uuid::isEmpty(written.record.id.value_or(QString())) ? sent : written.record;
         const bool deleted = sent.is_deleted == true;
+        const unsettled::Post post = found_steps::postOf(QString::fromUtf16(expense_check::kKind), written);
         if (!sameForm) {
-            keptFound(unsettled::Post { QString::fromUtf16(expense_check::kKind), formKey, written.body }, saved);
+            keptFound(post, saved);
             if (written.kind == Kind::Saved)
                 App::alert(translate(kTitle), translate(QStringLiteral("save_success")));
             co_return true;
         }
         if (written.carried) {
-            tookCarried(sent, written);
+            tookCarried(written);
             co_return false;
         }
-        afterSaved(sent, saved, deleted);
+        afterSaved(post, saved, deleted);
         co_return true;
     }
     case Kind::Stale:
@@ -424,10 +426,10 @@ QCoro::Task<bool> ExpenseController::onSaveExpense(bool isDelete)
     co_return false;
 }
 
-void ExpenseController::tookCarried(const ExpenseModel &sent, const writes::Outcome<ExpenseModel> &written)
+void ExpenseController::tookCarried(const writes::Outcome<ExpenseModel> &written)
 {
     const ExpenseModel saved = written.compareWith.value_or(written.record);
-    saveHistoryOf(sent, saved, false);
+    found_steps::expense(found_steps::postOf(QString::fromUtf16(expense_check::kKind), written), saved);
     expenseOnRefresh();
     // The form is now an edit of the saved expense, compared on the server with it as posted; what was typed since
     // stays on it.
@@ -457,17 +459,14 @@ void ExpenseController::staleRecord(
 
 void ExpenseController::keptFound(const unsettled::Post &post, const ExpenseModel &found)
 {
-    const std::optional<ExpenseModel> sent = unsettled::bodyAs<ExpenseModel>(post);
-    if (!sent)
-        return;
-    saveHistoryOf(*sent, found, sent->is_deleted == true);
+    found_steps::expense(post, found);
     expenseOnRefresh();
 }
 
-void ExpenseController::afterSaved(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete)
+void ExpenseController::afterSaved(const unsettled::Post &post, const ExpenseModel &saved, bool isDelete)
 {
     expenseOnRefresh();
-    saveHistoryOf(form, saved, isDelete);
+    found_steps::expense(post, saved);
     const bool formShown = ui_port::isInstalled() && ui_port::get().currentRoute() == expense_routes::addScreen;
     closeEntry(isDelete);
     if (isDelete) {
@@ -478,36 +477,6 @@ void ExpenseController::afterSaved(const ExpenseModel &form, const ExpenseModel 
             ui_port::get().navigate(expense_routes::detailScreen, {});
     }
     App::alert(translate(kTitle), translate(QStringLiteral("save_success")));
-}
-
-void ExpenseController::saveHistoryOf(const ExpenseModel &form, const ExpenseModel &saved, bool isDelete)
-{
-    const QString name = form.last_modified_by.value_or(QString());
-    const QString reference = form.reference_number.value_or(QString());
-    const QString shift = App::currentCashierShift.shift_name.value_or(QString());
-    const QString amount = App::currencyFormat(saved.currency_id.value_or(0), saved.amount);
-    if (isDelete) {
-        _saveHistory(saved, QStringLiteral("Delete Expense"),
-            QStringLiteral("User ") + name + QStringLiteral(" was deleted expense #(") + reference
-                + QStringLiteral("), item: ") + form.expense_item_name.value_or(QString())
-                + QStringLiteral(", amount: ") + amount + QStringLiteral(", shift: ") + shift + QStringLiteral(" note ")
-                + saved.deleted_note.value_or(QString()) + QStringLiteral("."));
-    } else if (uuid::isEmpty(form.id.value_or(QString()))) {
-        _saveHistory(saved, QStringLiteral("Add Expense"),
-            QStringLiteral("User ") + name + QStringLiteral(" was added expense #(") + reference
-                + QStringLiteral("). item: ") + saved.expense_item_name.value_or(QString())
-                + QStringLiteral(", amount: ") + amount + QStringLiteral(", shift: ") + shift
-                + QStringLiteral(", note: ") + saved.note.value_or(QString()) + QStringLiteral("."));
-    } else {
-        const QString old = oldAmount != form.amount
-            ? QStringLiteral(", old amount: ") + App::currencyFormat(saved.currency_id.value_or(0), oldAmount)
-            : QString();
-        _saveHistory(saved, QStringLiteral("Edit Expense"),
-            QStringLiteral("User ") + name + QStringLiteral(" was edit expense #(") + reference
-                + QStringLiteral("). item: ") + saved.expense_item_name.value_or(QString())
-                + QStringLiteral(", amount: ") + amount + QStringLiteral(" ") + old + QStringLiteral(", shift: ")
-                + shift + QStringLiteral(", note: ") + saved.note.value_or(QString()) + QStringLiteral("."));
-    }
 }
 
 void ExpenseController::closeEntry(bool isDelete)
@@ -523,22 +492,6 @@ void ExpenseController::closeEntry(bool isDelete)
     } else if (ui_port::isInstalled() && ui_port::get().currentRoute() == expense_routes::addScreen) {
         ui_port::get().back(); // the form, unless the cashier left it while its save was on its way
     }
-}
-
-void ExpenseController::_saveHistory(const ExpenseModel &expense, const QString &title, const QString &description)
-{
-    App::SaveHistoryOptions o;
-    o.documentNumber = expense.reference_number;
-    o.url = QStringLiteral("expenses/") + expense.id.value_or(QString());
-    o.workingDayId = expense.working_day_id;
-    o.cashierShiftId = expense.cashier_shift_id;
-    o.expenseId = expense.id;
-    o.expenseItem = expense.expense_item_name;
-    o.note = expense.note;
-    o.amount = expense.amount;
-    o.shiftName = App::currentCashierShift.shift_name;
-    o.currencyFormat = App::getCurrencyFormat(expense.currency_id.value_or(0));
-    App::saveHistory(expense.last_modified_by, description, title, expense.expense_date, o);
 }
 
 QT_WARNING_POP

@@ -363,10 +363,12 @@ public:
     QCoro::Task<void> onPaymentPressed();
     // The payment button otherwise: the total in every currency, read only.
     void onPaymentModalPressed();
-    // Settles the bill with `payments`: the closed save, then the kitchen ticket, the receipt ("print"),
-    // the park-item receipt, the cash drawer and the history. A press while a settle runs does nothing.
+    // Settles the bill with `payments` as the press finds them: the closed save, then the kitchen ticket, the receipt
+    // ("print"), the park-item receipt, the cash drawer and the history. A press while a settle runs does nothing.
     QCoro::Task<void> onPaymentProcces(QString printOption, bool isQuickPayment = false, bool isSmallScreen = false);
     QCoro::Task<void> onQuickPaymentPressed();
+    // `payments` live while the payment page is open; this ends them unsaved, the bill's whole balance left to pay.
+    void endEnteredPayments();
     // One line of the total-only dialog.
     struct CurrencyTotal
     {
@@ -432,7 +434,7 @@ public:
     static bool isTableMode();
     // A copy made through the record's JSON form.
     static SaleModel copyOf(const SaleModel &bill);
-    // A copy of the bill with the payments entered for its close, not saved yet, among its own.
+    // A copy of the bill with the payments its open payment page entered, not saved yet, among its own.
     SaleModel copyWithPayments() const;
     // Some line of the bill is in a status that still sends to the kitchen (not yet sent).
     static bool hasItemNotYetSent(const SaleModel &bill);

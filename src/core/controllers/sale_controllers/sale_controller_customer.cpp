@@ -31,7 +31,7 @@ void SaleController::applyCustomer(const std::optional<CustomerModel> &customer,
     SaleModel &bill = sale.raw();
     const std::optional<QString> current = bill.customer ? bill.customer->id : std::nullopt;
     const std::optional<QString> picked = customer ? customer->id : std::nullopt;
-    // A charge entered on the payment page and not saved yet is owed by this customer too.
+    // A charge entered on the payment page, while that page is open, is owed by this customer too.
     if (bill_customer::refusesChange(copyWithPayments(), picked))
         return;
     // A membership card names its holder: another customer drops the card's discount code and note.

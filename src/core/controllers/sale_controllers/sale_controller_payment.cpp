@@ -26,6 +26,15 @@ void warn(const QString &titleKey, const QString &messageKey)
     App::warning(translate(titleKey), translate(messageKey));
 }
 
+// A copy of the bill with these payments entered for its close after its own.
+SaleModel withEntered(const SaleModel &bill, const std::vector<SalePaymentModel> &entered)
+{
+    SaleModel copy = SaleController::copyOf(bill);
+    std::vector<SalePaymentModel> &held = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
+    held.insert(held.end(), entered.begin(), entered.end());
+    return copy;
+}
+
 } // namespace
 
 QCoro::Task<bool> SaleController::paymentChecks(bool isQuickPayment)
@@ -84,11 +93,14 @@ QCoro::Task<void> SaleController::onPaymentPressed()
 
 SaleModel SaleController::copyWithPayments() const
 {
-    SaleModel copy = copyOf(sale());
-    std::vector<SalePaymentModel> &entered = copy.sale_payments ? *copy.sale_payments : copy.sale_payments.emplace();
-    for (const SalePaymentModel &payment : payments())
-        entered.push_back(payment);
-    return copy;
+    return withEntered(sale(), payments());
+}
+
+void SaleController::endEnteredPayments()
+{
+    payments = std::vector<SalePaymentModel> {};
+    // What is left is the bill's balance again: a press with nothing entered settles nothing.
+    paymentBalance = sale().get_balance();
 }
 
 std::vector<SaleController::CurrencyTotal> SaleController::getTotalInCurrencies() const
@@ -125,17 +137,21 @@ void SaleController::onPaymentModalPressed()
 QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQuickPayment, bool isSmallScreen)
 {
     QPointer<SaleController> self(this);
+    // What was entered for this press, as it stood at the press. Quick pay's one payment is entered for the press
+    // alone: nothing of it stays in the page's list.
+    const std::vector<SalePaymentModel> entered = payments();
+    if (isQuickPayment)
+        endEnteredPayments();
     const SingleFlight flight(this, &SaleController::m_paymentInFlight);
     if (!flight.owns() || isCheckingSaveOutcome())
         co_return;
-    if (isQuickPayment)
-        paymentBalance = 0.0;
     // Settled when what is left is nothing at the main currency's precision: half a cent settles, a cent does not.
-    if (paymentBalance() > 0 && !money_precision::isNothingInMain(paymentBalance())) {
+    const double remaining = isQuickPayment ? 0.0 : paymentBalance();
+    if (remaining > 0 && !money_precision::isNothingInMain(remaining)) {
         warn(QStringLiteral("warning"), QStringLiteral("remaining_amount_cannot_more_than_zero"));
         co_return;
     }
-    if (paymentBalance() < 0) {
+    if (remaining < 0) {
         warn(QStringLiteral("warning"), QStringLiteral("remaining_amount_cannot_less_than_zero"));
         co_return;
     }
@@ -144,11 +160,15 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     if (!self)
         co_return;
     App::onCloseDialog();
+    // The dialog closes with the press, and what it entered ends with it: in this post, or nowhere. The phone page
+    // stays open over the save and keeps its entries for another press should the save fail.
+    if (!isSmallScreen)
+        endEnteredPayments();
     if (isSmallScreen)
         isLoading = true;
 
-    SaleModel copy = copyWithPayments();
-    const std::size_t enteredFrom = copy.sale_payments->size() - payments().size();
+    SaleModel copy = withEntered(sale(), entered);
+    const std::size_t enteredFrom = copy.sale_payments->size() - entered.size();
     // Shown before the press: what the bill held beyond its total is recorded as given back, as the page told it, in
     // cash on a payment of this close (a cash payment of nothing added to carry it when no payment entered gives it).
     sale_surplus::giveBack(copy, enteredFrom, saleService.onAddSalePaymentQuickPay(copy));
@@ -165,10 +185,12 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     if (!self)
         co_return;
     if (!isSaved(saved)) {
-        // The bill stays open and unpaid, with the payments as entered, for another try.
+        // The bill stays open and unpaid, as the server holds it; a page still open keeps its entries for another try.
         isLoading = false;
         co_return;
     }
+    // Paid: the bill holds what was entered and nothing remains; the next bill starts with nothing entered.
+    payments = std::vector<SalePaymentModel> {};
     // Only a bill the server holds as paid counts as a payment done.
     App::isPaymentDone = true;
     auto closingAfterSave = App::onCloseSnackBar();

@@ -65,12 +65,32 @@ void SalePaymentController::onInit()
 {
     isFirstInput = true;
     onInitState();
+    if (saleController)
+        connect(&saleController->sale, &ObservableBase::changed, this, &SalePaymentController::onSaleChanged);
+}
+
+void SalePaymentController::onClose()
+{
+    // What the page entered and did not save is owed by nobody once it is left.
+    if (saleController)
+        saleController->endEnteredPayments();
+}
+
+void SalePaymentController::onSaleChanged()
+{
+    // Payments entered for one bill are never carried to another: a bill switched, the next bill after a paid one,
+    // or the server's copy of a new bill taken in its place.
+    if (saleController && saleController->billPostKey(saleController->sale()) != m_billKey) {
+        isFirstInput = true;
+        onInitState();
+    }
 }
 
 void SalePaymentController::onInitState()
 {
     if (!saleController)
         return;
+    m_billKey = saleController->billPostKey(saleController->sale());
     saleController->payments = std::vector<SalePaymentModel> {};
     const bool customer = hasCustomer(saleController->sale());
     std::vector<PaymentTypeModel> offered;
@@ -90,6 +110,44 @@ void SalePaymentController::onInitState()
     paidAmount = 0.0;
     changeAmount = sale_surplus::givenBackInCash() ? surplusAmount() : 0.0;
     inputAmount = formattedRemaining();
+}
+
+double SalePaymentController::shownDueAmount() const
+{
+    if (!saleController)
+        return money_precision::shownInMain(dueAmount());
+    const double total = saleController->sale().get_total_amount();
+    return money_precision::shownDifferenceInMain(total, total - dueAmount());
+}
+
+double SalePaymentController::shownPaidAmount() const
+{
+    return money_precision::shownInMain(paidAmount()) + money_precision::shownInMain(totalPaymentFeeAmount());
+}
+
+namespace {
+
+// A difference the settle acts on, as the page shows it: the one its figures give, or the amount itself as shown
+// when those figures hide it (paid in riel, 3.15 against 3.1549 shows the same 3.15 yet leaves a cent).
+double shownOrOwn(double actedOn, double fromFigures)
+{
+    if (!money_precision::isPositiveInMain(actedOn))
+        return 0.0;
+    return money_precision::isPositiveInMain(fromFigures) ? fromFigures : money_precision::shownInMain(actedOn);
+}
+
+} // namespace
+
+double SalePaymentController::shownRemainingAmount() const
+{
+    const double left = saleController ? saleController->paymentBalance() : 0.0;
+    return shownOrOwn(left, money_precision::shownDifferenceInMain(shownDueAmount(), paidAmount()));
+}
+
+double SalePaymentController::shownChangeAmount() const
+{
+    const double surplus = sale_surplus::givenBackInCash() ? money_precision::shownInMain(surplusAmount()) : 0.0;
+    return shownOrOwn(changeAmount(), money_precision::shownDifferenceInMain(paidAmount(), shownDueAmount()) + surplus);
 }
 
 QString SalePaymentController::formattedRemaining() const
@@ -221,8 +279,9 @@ void SalePaymentController::onViewChangeAllCurrenciesPressed()
     const std::vector<SalePaymentModel> givers = getSalePaymentChange();
     QVariantMap args;
     args.insert(sale_payment_currency_sheet::argTitle, translate(QStringLiteral("change_amount")));
-    args.insert(sale_payment_currency_sheet::argRows,
-        currencyRows([&](const CurrencyModel &c) { return changeIn(c, change, givers); }));
+    args.insert(sale_payment_currency_sheet::argRows, currencyRows([&](const CurrencyModel &c) {
+        return c.is_main == true ? shownChangeAmount() : changeIn(c, change, givers);
+    }));
     ui_port::get().showBottomSheet(sale_payment_currency_sheet::changeName, args);
 }
 
@@ -233,8 +292,9 @@ void SalePaymentController::onViewRemainingAllCurrenciesPressed()
     const double remaining = saleController ? saleController->paymentBalance() : 0.0;
     QVariantMap args;
     args.insert(sale_payment_currency_sheet::argTitle, translate(QStringLiteral("remaining_amount")));
-    args.insert(sale_payment_currency_sheet::argRows,
-        currencyRows([remaining](const CurrencyModel &c) { return remaining * orOne(c.exchange_rate); }));
+    args.insert(sale_payment_currency_sheet::argRows, currencyRows([this, remaining](const CurrencyModel &c) {
+        return c.is_main == true ? shownRemainingAmount() : remaining * orOne(c.exchange_rate);
+    }));
     ui_port::get().showBottomSheet(sale_payment_currency_sheet::remainingName, args);
 }
 

@@ -19,9 +19,12 @@ class SaleController;
 // entered so far with their fees and change. Amounts are held in the main currency; a payment keeps its
 // amount, fee and change in its own currency. The payments and the remaining amount live in the sale
 // controller (payments, paymentBalance), whose settle saves them; this controller never talks to the server.
+// What the page shows of them is worked out from the figures it shows (shownDueAmount and the like), so that its
+// figures agree with each other: a total of 3.155 shows as 3.16, and 2 paid leaves 1.16 shown.
 //
 // It lives as long as the payment dialog or the phone payment page that registered it: every opening starts
-// again from the bill's balance with no payments.
+// again from the bill's balance with no payments, and what it entered ends with it (saved or left). Another bill put
+// on screen while it is open starts it again from that bill.
 //
 // Split by concern: sale_payment_controller.cpp (start, keypad, totals, removal, amounts per currency) and
 // sale_payment_controller_add.cpp (adding a payment: the checks, the room, the fee and the payment itself).
@@ -47,6 +50,7 @@ public:
 
     // --- start, keypad, totals (sale_payment_controller.cpp)
     void onInit() override;
+    void onClose() override;
     void onInitState();
     void onKeypadPressed(const QString &key);
     void onKeypadClearPressed();
@@ -63,7 +67,7 @@ public:
     // The sheets of the phone page: the change and the remaining amount in every currency.
     void onViewChangeAllCurrenciesPressed();
     void onViewRemainingAllCurrenciesPressed();
-    // The phone page's close: after the snackbar, the page goes; the payments stay until the next start.
+    // The phone page's close: after the snackbar, the page goes, and its payments with it.
     QCoro::Task<void> onSmallScreenClose();
     // The room chooser's keyboard icon.
     void onKeyboardIconPressed(const QString &text);
@@ -79,6 +83,18 @@ public:
     // The method's room numbers that the search lets through, lowest sort order first.
     QStringList visibleRooms(const QStringList &rooms) const;
 
+    // --- the figures the page shows, in the main currency
+    // The amount due: the bill's shown total less what it already holds, as shown.
+    double shownDueAmount() const;
+    // The paid amount: the entered payments as shown, their fees as shown on top.
+    double shownPaidAmount() const;
+    // The shown amount due less the shown paid amount; nothing while the settle counts nothing left to pay, and never
+    // nothing while it asks for more (3.15 paid in riel against 3.1549 leaves a cent to pay).
+    double shownRemainingAmount() const;
+    // The shown paid amount less the shown amount due, with what the bill held beyond its total when it is given back;
+    // nothing while there is no change to give, and never nothing while there is.
+    double shownChangeAmount() const;
+
     // --- shared helpers
     // The remaining amount as the amount field shows it: "#,###,##0.####".
     QString formattedRemaining() const;
@@ -86,6 +102,9 @@ public:
     static double readAmount(const QString &text);
 
 private:
+    // The bill the entry started on (SaleController::billPostKey).
+    QString m_billKey;
+    void onSaleChanged();
     // paidAmount, changeAmount, the remaining amount and inputAmount from the entered payments.
     void recomputeTotals();
     // The change_amount of every entered payment, so that they add up to changeAmount.

@@ -4,7 +4,6 @@
 #include "core/app/locator.h"
 #include "core/app/registry.h"
 #include "core/controllers/app_controller/app_controller.h"
-#include "core/reads/drawer_statement.h"
 #include "core/controllers/cash_drawer_controllers/pending_order_controller.h"
 #include "core/controllers/home_controllers/home_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
@@ -13,10 +12,13 @@
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
+#include "core/reads/drawer_statement.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/services/report_print_service/close_reports.h"
 #include "core/services/report_print_service/i_report_print_service.h"
+#include "core/writes/found_steps.h"
 #include "core/writes/kept_period_posts.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/period_check.h"
@@ -272,7 +274,7 @@ QCoro::Task<void> CloseWorkingDayController::_onCloseWorkingDayPressed()
             saved.cash_drawer_amounts = workingDay().cash_drawer_amounts;
         if (!saved.cashier_shifts)
             saved.cashier_shifts = workingDay().cashier_shifts;
-        afterClosed(saved);
+        afterClosed(saved, found_steps::postOf(QString::fromUtf16(period_check::kDayCloseKind), written));
     } else if (written.kind == writes::Ended::Stale) {
         App::error(translate(QStringLiteral("off_working_day")), translate(written.verdict.message));
         if (written.verdict.kind == SaleFreshness::Kind::PeriodClosed)
@@ -300,25 +302,22 @@ QCoro::Task<bool> CloseWorkingDayController::settleKeptClose()
         co_return false;
     m_saving = false;
     if (earlier && earlier->wentThrough())
-        afterClosed(earlier->record);
+        afterClosed(earlier->record, found_steps::postOf(QString::fromUtf16(period_check::kDayCloseKind), *earlier));
     co_return !earlier.has_value();
 }
 
-void CloseWorkingDayController::afterClosed(const WorkingDayModel &saved)
+void CloseWorkingDayController::afterClosed(const WorkingDayModel &saved, const unsettled::Post &post)
 {
-    historyService.workingDaySaveHistory(0, true, saved);
+    found_steps::dayClosed(post, saved);
     onCancelPressed();
-    closeWorkingDayPrintReprot(saved);
+    // Said first: what the prints tell comes after it.
     App::alert(translate(QStringLiteral("off_working_day")), translate(QStringLiteral("working_day_was_closed")));
+    closeWorkingDayPrintReprot(saved);
 }
 
 void CloseWorkingDayController::closeWorkingDayPrintReprot(const WorkingDayModel &day)
 {
-    if (settingIsOn(25)) {
-        const QString language = App::printCloseReportLang();
-        reportPrintService.printCloseWorkingDaySummary(language, day);
-        reportPrintService.printCloseWorkingDaySaleProduct(language, day);
-    }
+    close_reports::printDay(day); // not awaited: it tells what it could not print
     _onViewReport(day);
 }
 

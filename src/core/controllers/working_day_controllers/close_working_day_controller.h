@@ -74,7 +74,8 @@ private:
     record_write::Write<WorkingDayModel> closeWrite() const;
     // A close of this day kept with its outcome unknown is read back first; false when the page must stop there.
     QCoro::Task<bool> settleKeptClose();
-    void afterClosed(const WorkingDayModel &saved);
+    // The day closed on the server by `post`: its history, the page gone, the reports.
+    void afterClosed(const WorkingDayModel &saved, const unsettled::Post &post);
 
     bool m_pendingUnknown = false;
     double m_askedCount = 0.0; // the pending orders the question on screen was asked for

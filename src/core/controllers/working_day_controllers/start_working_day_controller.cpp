@@ -14,6 +14,7 @@
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
 #include "core/services/history_service/i_history_service.h"
+#include "core/writes/found_steps.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/drawer_check.h"
 #include "core/writes/records/period_check.h"
@@ -248,10 +249,8 @@ QCoro::Task<void> StartWorkingDayController::_onSave()
         co_return;
     }
     const QString title = translate(QStringLiteral("start_working_day"));
-    if (written.kind == writes::Ended::Stale
-        && written.verdict.message == QString::fromUtf16(period_check::kDayOpenOnDrawer)) {
-        // Started on another device meanwhile: the station works in that day, as the home screen reads it.
-        App::warning(title, translate(written.verdict.message));
+    if (written.kind == writes::Ended::Stale && written.verdict.kind == SaleFreshness::Kind::Told) {
+        // A day open on the drawer (the cashier was told whose): the station works in it, as the home screen reads it.
         onCancelPressed();
         co_return;
     }
@@ -289,7 +288,7 @@ QCoro::Task<void> StartWorkingDayController::started(WorkingDayModel saved, QStr
     QPointer<StartWorkingDayController> self(this);
     if (m_startedAs) {
         // The edit of the day this page started: its start entry is written.
-        afterStarted(saved, false);
+        afterStarted(saved, body, false);
         co_return;
     }
     const QString title = translate(QStringLiteral("start_working_day"));
@@ -301,8 +300,8 @@ QCoro::Task<void> StartWorkingDayController::started(WorkingDayModel saved, QStr
     if (!self)
         co_return;
     if (earlier) {
-        auto withdrawing
-            = record_write::write(period_starts::dayWithdrawWrite(title, saved, App::actingUserName(), station()), this);
+        auto withdrawing = record_write::write(
+            period_starts::dayWithdrawWrite(title, saved, App::actingUserName(), station()), this);
         const writes::Outcome<WorkingDayModel> withdrawn = co_await withdrawing;
         if (!self)
             co_return;
@@ -322,7 +321,7 @@ QCoro::Task<void> StartWorkingDayController::started(WorkingDayModel saved, QStr
     m_saving = false;
     isLoading = false;
     if (!carriedTyped(saved, body))
-        afterStarted(uuid::isEmpty(saved.id.value_or(QString())) ? workingDay() : saved);
+        afterStarted(saved, body);
 }
 
 QCoro::Task<void> StartWorkingDayController::editRefused(SaleFreshness verdict)
@@ -373,10 +372,7 @@ bool StartWorkingDayController::carriedTyped(const WorkingDayModel &saved, const
         return false;
     // The day was opened with what was posted: that is its one start entry. What was typed since stays on the page,
     // carried onto the day, not saved yet: the next press saves it as an edit of that day.
-    double postedTotal = 0.0;
-    for (const CashDrawerAmountModel &row : posted->cash_drawer_amounts.value_or(none))
-        postedTotal += row.is_deleted == true ? 0.0 : row.base_currency_amount.value_or(0.0);
-    historyService.workingDaySaveHistory(postedTotal, false, saved);
+    found_steps::dayStarted(unsettled::Post { QString::fromUtf16(period_check::kDayKind), QString(), body }, saved);
     WorkingDayModel day = record_fields::carried(saved, *posted, form, period_fields::dayFields());
     if (recount)
         day.cash_drawer_amounts = drawer_check::recountOnto(held, getCashDrawerAmountModel(), type);
@@ -388,10 +384,10 @@ bool StartWorkingDayController::carriedTyped(const WorkingDayModel &saved, const
     return true;
 }
 
-void StartWorkingDayController::afterStarted(const WorkingDayModel &saved, bool writeHistory)
+void StartWorkingDayController::afterStarted(const WorkingDayModel &saved, const QString &body, bool writeHistory)
 {
     if (writeHistory)
-        historyService.workingDaySaveHistory(totalAmount(), false, saved);
+        found_steps::dayStarted(unsettled::Post { QString::fromUtf16(period_check::kDayKind), QString(), body }, saved);
     App::authUserName = QString();
     onCancelPressed();
     App::alert(translate(QStringLiteral("start_working_day")), translate(QStringLiteral("working_day_was_started")));

@@ -73,9 +73,9 @@ private:
     // The day's edit after a carried start is refused: closed elsewhere, the page goes; changed elsewhere, the page
     // takes the server's copy and keeps the count typed.
     QCoro::Task<void> editRefused(SaleFreshness verdict);
-    // Everything after the day is open: its history entry (unless written when it was found), the page closed, the
-    // success shown.
-    void afterStarted(const WorkingDayModel &saved, bool writeHistory = true);
+    // Everything after the day is open: its history entry from what was posted (`body`; unless written when it was
+    // found), the page closed, the success shown.
+    void afterStarted(const WorkingDayModel &saved, const QString &body, bool writeHistory = true);
 
     bool m_saving = false;
     // The day this page started, held with what was typed since, and the server's copy its edit is compared with.

@@ -1,5 +1,7 @@
 #include "core/services/history_service/history_service.h"
 
+#include "core/services/history_service/history_parts.h"
+
 #include "core/app/app.h"
 #include "core/models/clock.h"
 #include "core/models/optional_values.h"
@@ -11,6 +13,8 @@
 namespace {
 
 // A null value inside a sentence is written as nothing.
+using history_parts::post;
+using history_parts::station;
 using optional_values::text;
 
 bool hasTable(const SaleModel &b)
@@ -31,11 +35,6 @@ QString tbl2(const SaleModel &b)
 QString tbl3(const SaleModel &b)
 {
     return hasTable(b) ? QStringLiteral(" on Tbl#: ") + *b.table_name + QLatin1Char(',') : QString();
-}
-
-QString station()
-{
-    return text(App::currentStation.station_name_en);
 }
 
 QString qty(const SaleModel &b)
@@ -134,13 +133,6 @@ QString snapshot(const SaleModel &b)
 void carry(SaleModel &bill, const App::HistoryRecordArgs &args)
 {
     bill.get_histories().push_back(App::createHistoryRecord(args));
-}
-
-// Started and not awaited: the action goes on while the entry is in flight.
-void post(const std::optional<QString> &user, const QString &sentence, const QString &title,
-    std::optional<DateTime> date, App::SaveHistoryOptions options = {})
-{
-    App::saveHistory(user, sentence, title, date, std::move(options));
 }
 
 QString itemList(const SaleModel &b)
@@ -450,92 +442,6 @@ void HistoryService::rePrintBillSaveHistory(std::optional<QString> note, const S
 void HistoryService::rePrintParkSaveHistory(std::optional<QString> note, const SaleModel &bill)
 {
     rePrintHistory(QStringLiteral("Re-Print Park Item"), QStringLiteral(" was re-print park item on "), note, bill);
-}
-
-void HistoryService::workingDaySaveHistory(double cashDrawerAmount, bool isClose, const WorkingDayModel &workingDay)
-{
-    const QString user = authOrSignedIn();
-    const QString sentence = QStringLiteral("User ") + user + QLatin1Char(' ')
-        + (isClose ? QStringLiteral("close") : QStringLiteral("start")) + QStringLiteral(" working day (#")
-        + text(workingDay.working_day_number) + QStringLiteral(") in station: ") + station() + QStringLiteral(". ")
-        + QStringLiteral("Cash Drawer Amount: ") + App::mainCurrencyFormat(cashDrawerAmount);
-    App::SaveHistoryOptions o;
-    o.documentNumber = workingDay.working_day_number;
-    o.amount = cashDrawerAmount;
-    o.currencyFormat = App::getMainCurrencyFormat();
-    o.url = QStringLiteral("workingday/") + text(workingDay.id);
-    o.workingDayId = workingDay.id;
-    o.note = text(isClose ? workingDay.close_note : workingDay.open_note);
-    post(user, sentence, isClose ? QStringLiteral("Close Working Day") : QStringLiteral("Start Working Day"),
-        workingDay.working_date, std::move(o));
-}
-
-void HistoryService::cashierShiftSaveHistory(bool isClose, const CashierShiftModel &cashierShift, double amount)
-{
-    const QString user = App::orSignedIn(App::cashDrawerUserName);
-    const QString sentence = QStringLiteral("User ") + user + QLatin1Char(' ')
-        + (isClose ? QStringLiteral("close") : QStringLiteral("start")) + QStringLiteral(" cashier shift (#")
-        + text(cashierShift.cashier_shift_number) + QStringLiteral(") in station: ") + station()
-        + QStringLiteral(", Shift: ") + text(cashierShift.shift_name) + QStringLiteral(".");
-    App::SaveHistoryOptions o;
-    o.documentNumber = cashierShift.cashier_shift_number;
-    o.url = QStringLiteral("cashiershift/") + text(cashierShift.id);
-    o.workingDayId = cashierShift.working_day_id;
-    o.cashierShiftId = cashierShift.id;
-    o.amount = amount;
-    o.shiftName = cashierShift.shift_name;
-    o.note = isClose ? cashierShift.close_note : cashierShift.open_note;
-    post(user, sentence, isClose ? QStringLiteral("Close Cashier Shift") : QStringLiteral("Start Cashier Shift"),
-        cashierShift.working_date, std::move(o));
-}
-
-void HistoryService::_cashDrawerTransactionHistory(
-    bool isAddition, const CashDrawerAmountModel &transaction, double oldAmount)
-{
-    const QString user = authOrSignedIn();
-    const QString verb = isAddition ? QStringLiteral("Add") : QStringLiteral("Edit");
-    const int currencyId = transaction.currency_id.value_or(0);
-    QString sentence = QStringLiteral("User ") + user + QLatin1Char(' ') + verb + QLatin1Char(' ')
-        + text(transaction.transaction_type_name) + QStringLiteral(" on ") + App::dateTimeFormat();
-    if (!isAddition)
-        sentence += QStringLiteral(", Old Amount: ") + App::currencyFormat(currencyId, oldAmount);
-    sentence += QStringLiteral(", Amount: ") + App::currencyFormat(currencyId, transaction.amount);
-    App::SaveHistoryOptions o;
-    o.amount = transaction.amount;
-    o.currencyFormat = App::getCurrencyFormat(currencyId);
-    o.note = transaction.note;
-    o.shiftName = App::currentCashierShift.shift_name;
-    o.cashierShiftId = App::currentCashierShift.id;
-    o.workingDayId = App::currentWorkingDay.id;
-    post(user, sentence, verb + QLatin1Char(' ') + text(transaction.transaction_type_name), transaction.created_date,
-        std::move(o));
-}
-
-void HistoryService::addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction)
-{
-    _cashDrawerTransactionHistory(true, transaction);
-}
-
-void HistoryService::editCashDrawerSaveHistory(const CashDrawerAmountModel &transaction, double oldAmount)
-{
-    _cashDrawerTransactionHistory(false, transaction, oldAmount);
-}
-
-void HistoryService::deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note)
-{
-    const QString user = authOrSignedIn();
-    const int currencyId = line.currency_id.value_or(0);
-    const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" Delete ") + text(line.title)
-        + QStringLiteral(" on ") + App::dateTimeFormat() + QStringLiteral(", Amount: ")
-        + App::currencyFormat(currencyId, line.amount);
-    App::SaveHistoryOptions o;
-    o.amount = line.amount;
-    o.currencyFormat = App::getCurrencyFormat(currencyId);
-    o.note = std::move(note);
-    o.shiftName = App::currentCashierShift.shift_name;
-    o.cashierShiftId = App::currentCashierShift.id;
-    o.workingDayId = App::currentWorkingDay.id;
-    post(user, sentence, QStringLiteral("Delete ") + text(line.title), line.created_date, std::move(o));
 }
 
 void HistoryService::openCashDrawerHistory()

@@ -32,6 +32,7 @@ public:
     void addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction) override;
     void editCashDrawerSaveHistory(const CashDrawerAmountModel &transaction, double oldAmount) override;
     void deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note) override;
+    void expenseSaveHistory(const ExpenseModel &expense, bool isNew, std::optional<double> oldAmount) override;
     void openCashDrawerHistory() override;
     void viewReport() override;
     void viewParkItem() override;

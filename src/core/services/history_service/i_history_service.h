@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/expense_models/expense_model.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_info_model.h"
 #include "core/models/working_period_models/cash_drawer_amount_model.h"
@@ -12,7 +13,9 @@
 
 // The audit entry of each audited user action. Entries about a bill that is still being edited are
 // appended to its histories and saved with it; the others are posted at once and never waited for.
-// Sentences are English and never translated.
+// Sentences are English and never translated. An entry about a record names who the record says made it (created,
+// changed, closed or deleted it), so that one found on the server after a lost answer names its maker, not whoever
+// is signed in when it is found; a record that names nobody is named for the acting user.
 class IHistoryService
 {
 public:
@@ -55,6 +58,9 @@ public:
     virtual void addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction) = 0;
     virtual void editCashDrawerSaveHistory(const CashDrawerAmountModel &transaction, double oldAmount) = 0;
     virtual void deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note) = 0;
+    // An expense as it was posted (with the id the server gave a new one): added, edited (`oldAmount`, the amount it
+    // held before the edit) or deleted.
+    virtual void expenseSaveHistory(const ExpenseModel &expense, bool isNew, std::optional<double> oldAmount) = 0;
     virtual void openCashDrawerHistory() = 0;
     virtual void viewReport() = 0;
     virtual void viewParkItem() = 0;

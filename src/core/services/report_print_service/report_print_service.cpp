@@ -1,7 +1,7 @@
 #include "core/services/report_print_service/report_print_service.h"
 
-#include "core/models/optional_values.h"
 #include "core/app/app.h"
+#include "core/models/optional_values.h"
 
 namespace {
 
@@ -58,74 +58,75 @@ void ReportPrintService::_saveWorkingDayHistory(
     App::saveHistory(user, sentence, title, workingDay.working_date, std::move(o)); // not awaited
 }
 
-void ReportPrintService::printShift(const QString &language, const CashierShiftModel &cashierShift,
+QCoro::Task<PrintOutcome> ReportPrintService::printShift(const QString &language, const CashierShiftModel &cashierShift,
     const QString &action, const QString &receiptName, const QString &title, const QString &sentenceTail)
 {
     const QString user = reportUser();
-    _workingPeroidPrintProcess(action, text(cashierShift.id), language, user, receiptName); // not awaited
+    QCoro::Task<PrintOutcome> sending
+        = _workingPeroidPrintProcess(action, text(cashierShift.id), language, user, receiptName);
     const QString sentence = QStringLiteral("User ") + user + sentenceTail + text(cashierShift.cashier_shift_number)
         + QStringLiteral(" on ") + App::dateTimeFormat();
     _saveCashierShiftHistory(sentence, cashierShift, title, user);
+    return sending;
 }
 
-void ReportPrintService::printDay(const QString &language, const WorkingDayModel &workingDay, const QString &action,
-    const QString &receiptName, const QString &title, const QString &sentenceTail)
+QCoro::Task<PrintOutcome> ReportPrintService::printDay(const QString &language, const WorkingDayModel &workingDay,
+    const QString &action, const QString &receiptName, const QString &title, const QString &sentenceTail)
 {
     const QString user = reportUser();
-    _workingPeroidPrintProcess(action, text(workingDay.id), language, user, receiptName); // not awaited
+    QCoro::Task<PrintOutcome> sending
+        = _workingPeroidPrintProcess(action, text(workingDay.id), language, user, receiptName);
     const QString sentence = QStringLiteral("User ") + user + sentenceTail + text(workingDay.working_day_number)
         + QStringLiteral(" on ") + App::dateTimeFormat();
     _saveWorkingDayHistory(sentence, workingDay, title, user);
+    return sending;
 }
 
-QCoro::Task<void> ReportPrintService::printCloseCashierShiftSummary(QString language, CashierShiftModel cashierShift)
+QCoro::Task<PrintOutcome> ReportPrintService::printCloseCashierShiftSummary(
+    QString language, CashierShiftModel cashierShift)
 {
-    printShift(language, cashierShift, QStringLiteral("print_close_cashier_shift_summary"),
+    return printShift(language, cashierShift, QStringLiteral("print_close_cashier_shift_summary"),
         QStringLiteral("Close Cashier Shift Summary"), QStringLiteral("Print Cashier Shift Summary Report"),
         QStringLiteral(" was printed close cashier shift summary report #"));
-    co_return;
 }
 
-QCoro::Task<void> ReportPrintService::printCloseCashierShiftSaleProduct(
+QCoro::Task<PrintOutcome> ReportPrintService::printCloseCashierShiftSaleProduct(
     QString language, CashierShiftModel cashierShift)
 {
-    printShift(language, cashierShift, QStringLiteral("print_close_cashier_shift_sale_product"),
+    return printShift(language, cashierShift, QStringLiteral("print_close_cashier_shift_sale_product"),
         QStringLiteral("Close Cashier Shift Sale Product"), QStringLiteral("Print Cashier Shift Sale Product Report"),
         QStringLiteral(" was printed cashier shift sale product report #"));
-    co_return;
 }
 
-QCoro::Task<void> ReportPrintService::printCloseCashierShiftSaleTransaction(
+QCoro::Task<PrintOutcome> ReportPrintService::printCloseCashierShiftSaleTransaction(
     QString language, CashierShiftModel cashierShift)
 {
-    printShift(language, cashierShift, QStringLiteral("print_close_cashier_shift_sale_transaction"),
+    return printShift(language, cashierShift, QStringLiteral("print_close_cashier_shift_sale_transaction"),
         QStringLiteral("Close Cashier Shift Sale Transaction"),
         QStringLiteral("Print Cashier Shift Sale Transaction Report"),
         QStringLiteral(" was printed cashier shift sale transaction report #"));
-    co_return;
 }
 
-QCoro::Task<void> ReportPrintService::printCloseWorkingDaySummary(QString language, WorkingDayModel workingDay)
+QCoro::Task<PrintOutcome> ReportPrintService::printCloseWorkingDaySummary(QString language, WorkingDayModel workingDay)
 {
-    printDay(language, workingDay, QStringLiteral("print_close_working_day_summary"),
+    return printDay(language, workingDay, QStringLiteral("print_close_working_day_summary"),
         QStringLiteral("Close Working Day"), QStringLiteral("Print Working Day Summary Report"),
         QStringLiteral(" was printed close working day summary report #"));
-    co_return;
 }
 
-QCoro::Task<void> ReportPrintService::printCloseWorkingDaySaleProduct(QString language, WorkingDayModel workingDay)
+QCoro::Task<PrintOutcome> ReportPrintService::printCloseWorkingDaySaleProduct(
+    QString language, WorkingDayModel workingDay)
 {
-    printDay(language, workingDay, QStringLiteral("print_close_working_day_sale_product"),
+    return printDay(language, workingDay, QStringLiteral("print_close_working_day_sale_product"),
         QStringLiteral("Close Working Day Sale Product"), QStringLiteral("Print Working Day Sale Product Report"),
         QStringLiteral(" was printed working day sale product report #"));
-    co_return;
 }
 
-QCoro::Task<void> ReportPrintService::printCloseWorkingDaySaleTransaction(QString language, WorkingDayModel workingDay)
+QCoro::Task<PrintOutcome> ReportPrintService::printCloseWorkingDaySaleTransaction(
+    QString language, WorkingDayModel workingDay)
 {
-    printDay(language, workingDay, QStringLiteral("print_close_working_day_sale_transaction"),
+    return printDay(language, workingDay, QStringLiteral("print_close_working_day_sale_transaction"),
         QStringLiteral("Close Working Day Sale Transaction"),
         QStringLiteral("Print Working Day Sale Transaction Report"),
         QStringLiteral(" was printed working day sale transaction report #"));
-    co_return;
 }

@@ -8,12 +8,15 @@
 class ReportPrintService : public IReportPrintService
 {
 public:
-    QCoro::Task<void> printCloseCashierShiftSummary(QString language, CashierShiftModel cashierShift) override;
-    QCoro::Task<void> printCloseCashierShiftSaleProduct(QString language, CashierShiftModel cashierShift) override;
-    QCoro::Task<void> printCloseCashierShiftSaleTransaction(QString language, CashierShiftModel cashierShift) override;
-    QCoro::Task<void> printCloseWorkingDaySummary(QString language, WorkingDayModel workingDay) override;
-    QCoro::Task<void> printCloseWorkingDaySaleProduct(QString language, WorkingDayModel workingDay) override;
-    QCoro::Task<void> printCloseWorkingDaySaleTransaction(QString language, WorkingDayModel workingDay) override;
+    QCoro::Task<PrintOutcome> printCloseCashierShiftSummary(QString language, CashierShiftModel cashierShift) override;
+    QCoro::Task<PrintOutcome> printCloseCashierShiftSaleProduct(
+        QString language, CashierShiftModel cashierShift) override;
+    QCoro::Task<PrintOutcome> printCloseCashierShiftSaleTransaction(
+        QString language, CashierShiftModel cashierShift) override;
+    QCoro::Task<PrintOutcome> printCloseWorkingDaySummary(QString language, WorkingDayModel workingDay) override;
+    QCoro::Task<PrintOutcome> printCloseWorkingDaySaleProduct(QString language, WorkingDayModel workingDay) override;
+    QCoro::Task<PrintOutcome> printCloseWorkingDaySaleTransaction(
+        QString language, WorkingDayModel workingDay) override;
 
     // Sends one report request and shows its snackbar ("print_error" when it did not reach the
     // watcher folder or the server); gives the outcome.
@@ -28,8 +31,8 @@ private:
         const QString &sentence, const CashierShiftModel &cashierShift, const QString &title, const QString &user);
     static void _saveWorkingDayHistory(
         const QString &sentence, const WorkingDayModel &workingDay, const QString &title, const QString &user);
-    static void printShift(const QString &language, const CashierShiftModel &cashierShift, const QString &action,
-        const QString &receiptName, const QString &title, const QString &sentenceTail);
-    static void printDay(const QString &language, const WorkingDayModel &workingDay, const QString &action,
-        const QString &receiptName, const QString &title, const QString &sentenceTail);
+    static QCoro::Task<PrintOutcome> printShift(const QString &language, const CashierShiftModel &cashierShift,
+        const QString &action, const QString &receiptName, const QString &title, const QString &sentenceTail);
+    static QCoro::Task<PrintOutcome> printDay(const QString &language, const WorkingDayModel &workingDay,
+        const QString &action, const QString &receiptName, const QString &title, const QString &sentenceTail);
 };

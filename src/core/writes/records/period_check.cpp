@@ -1,8 +1,11 @@
 #include "core/writes/records/period_check.h"
 
+#include "core/languages/language.h"
+#include "core/models/clock.h"
 #include "core/models/uuid.h"
 #include "core/reads/open_period.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/kept_twins.h"
 #include "core/writes/records/period_fields.h"
 #include "core/writes/unsettled_earlier.h"
 
@@ -64,15 +67,6 @@ template <class T> SaleFreshness typedAsRead(const T &now, const T &read, const 
     return SaleFreshness {};
 }
 
-StationModel stationOf(const unsettled::Post &post)
-{
-    try {
-        return StationModel::fromJson(post.context.value("station", Json::object()));
-    } catch (const JsonError &) {
-        return StationModel {};
-    }
-}
-
 template <class T> QString idOf(const unsettled::Post &post)
 {
     const std::optional<T> sent = unsettled::bodyAs<T>(post);
@@ -94,8 +88,64 @@ QCoro::Task<SaleFreshness> noneOpenOnDrawer(
     co_return SaleFreshness {};
 }
 
+// The drawer's open day, read just before a day's start: one open there is taken and nothing is posted. The cashier is
+// told whose it is: another device's, or this station's own, which, left open from an earlier date, must be closed
+// before a new day is started.
+QCoro::Task<SaleFreshness> noDayOpenOnDrawer(StationModel station, QString title)
+{
+    auto reading = open_period::openWorkingDay(station);
+    const server_read::Answer<WorkingDayModel> now = co_await reading;
+    if (!now.read)
+        co_return SaleFreshness { SaleFreshness::Kind::ReadFailed, QStringLiteral("error") };
+    if (!now.found)
+        co_return SaleFreshness {};
+    const WorkingDayModel &day = *now.found;
+    QString key = QString::fromUtf16(kDayOpenOnDrawer);
+    if (post_match::sameId(day.opened_station_id, station.id)) {
+        const bool earlier
+            = day.working_date && day.working_date->toLocal().date() < clock_source::now().toLocal().date();
+        key = QString::fromUtf16(earlier ? kDayLeftOpenHere : kDayOpenHere);
+    }
+    App::warning(title, translate(key, { { QStringLiteral("date"), App::dateFormat(day.working_date) } }));
+    co_return SaleFreshness { SaleFreshness::Kind::Told, key };
+}
+
 const QString kDayQuery = QStringLiteral("Workingday?$expand=cashier_shifts&$filter=id eq ");
 const QString kShiftQuery = QStringLiteral("CashierShift?$filter=id eq ");
+
+// A kept start is found by the record it made: among the periods its creator made on the days around its moment, the
+// one made on this station's drawer at that moment, whatever is open on the drawer now (kept_twins.h pairs those made
+// alike). What a start typed is its opening note (and a shift's opening amount); a close types its own fields later.
+template <class T> kept_twins::Rule<T, T> startRule(const record_fields::Fields<T> &fields, const QStringList &typed)
+{
+    kept_twins::Rule<T, T> rule;
+    rule.sentOf = [](const unsettled::Post &kept) -> std::optional<T> {
+        std::optional<T> sent = unsettled::bodyAs<T>(kept);
+        return sent && uuid::isEmpty(text(sent->id)) ? sent : std::nullopt;
+    };
+    rule.madeAs = [&fields](const T &held, const T &sent) {
+        return !uuid::isEmpty(text(held.id)) && record_fields::isMadeAs(held, sent, fields);
+    };
+    rule.asTyped = [&fields, typed](const T &held, const T &sent) {
+        for (const record_fields::Field<T> &f : fields) {
+            if (typed.contains(f.name) && !f.same(held, sent))
+                return false;
+        }
+        return true;
+    };
+    return rule;
+}
+
+template <class T>
+QCoro::Task<server_read::Answer<T>> findStart(QString head, unsettled::Post post, kept_twins::Rule<T, T> rule)
+{
+    const std::optional<T> sent = unsettled::bodyAs<T>(post);
+    if (!sent)
+        co_return server_read::Answer<T>::notThere();
+    auto finding = kept_twins::findMadeBy<T>(
+        std::move(head), std::move(post), sent->created_by, sent->created_date, std::move(rule));
+    co_return co_await finding;
+}
 
 } // namespace
 
@@ -111,16 +161,12 @@ record_write::Write<WorkingDayModel> dayStartWrite(
     auto w = record_write::Write<WorkingDayModel>::of(
         title, QString::fromUtf16(kDayKind), keyOf(station), QStringLiteral("WorkingDay/Save"));
     w.body = json::dump(day.toJson());
-    w.context["station"] = station.toJson();
     w.label = QStringLiteral("start_working_day");
     w.amount = amount;
     w.check = findKeptDay;
     w.readsAsPost = [](const unsettled::Post &post) { return unsettled::readsAs<WorkingDayModel>(post); };
-    // A drawer holds one open day: one started on another device since the page opened is read first.
-    w.reads = record_write::Reads::none().then([station] {
-        return noneOpenOnDrawer<WorkingDayModel>(
-            open_period::openWorkingDay, station, QString::fromUtf16(kDayOpenOnDrawer));
-    });
+    // A drawer holds one open day: one open there since the page opened is read first.
+    w.reads = record_write::Reads::none().then([station, title] { return noDayOpenOnDrawer(station, title); });
     // The new day's answer carries what this station set on it as it made it.
     w.answer = record_write::identifiedBy<WorkingDayModel>(std::nullopt, [day](const WorkingDayModel &answered) {
         return record_fields::isMadeAs(answered, day, period_fields::dayFields());
@@ -134,7 +180,6 @@ record_write::Write<CashierShiftModel> shiftStartWrite(
     auto w = record_write::Write<CashierShiftModel>::of(
         title, QString::fromUtf16(kShiftKind), keyOf(station), QStringLiteral("CashierShift/Save"));
     w.body = json::dump(shift.toJson());
-    w.context["station"] = station.toJson();
     w.label = QStringLiteral("start_cashier_shift");
     w.amount = text(shift.shift_name);
     w.check = findKeptShift;
@@ -212,14 +257,32 @@ record_write::Read shiftStillAsRead(CashierShiftModel read)
 
 QCoro::Task<server_read::Answer<WorkingDayModel>> findKeptDay(unsettled::Post post)
 {
-    auto reading = open_period::openWorkingDay(stationOf(post));
-    co_return co_await reading;
+    kept_twins::Rule<WorkingDayModel, WorkingDayModel> rule
+        = startRule(period_fields::dayFields(), { QStringLiteral("open_note") });
+    rule.marksOf = [](const WorkingDayModel &d) {
+        return kept_twins::Marks { d.created_date,
+            kept_twins::leftAsMade(
+                d.created_date, d.created_by, d.last_modified_date, d.last_modified_by, d.is_deleted == true),
+            d.opened_station_id };
+    };
+    rule.postedMarks = rule.marksOf;
+    // With its opening cash, which a recount typed after it is compared with.
+    auto finding = findStart<WorkingDayModel>(
+        QStringLiteral("Workingday?$expand=cash_drawer_amounts&"), std::move(post), std::move(rule));
+    co_return co_await finding;
 }
 
 QCoro::Task<server_read::Answer<CashierShiftModel>> findKeptShift(unsettled::Post post)
 {
-    auto reading = open_period::openCashierShift(stationOf(post));
-    co_return co_await reading;
+    kept_twins::Rule<CashierShiftModel, CashierShiftModel> rule
+        = startRule(period_fields::shiftFields(), { QStringLiteral("open_amount"), QStringLiteral("open_note") });
+    // A shift tells nothing of a change since it was made.
+    rule.marksOf = [](const CashierShiftModel &s) {
+        return kept_twins::Marks { s.created_date, false, s.opened_station_id };
+    };
+    rule.postedMarks = rule.marksOf;
+    auto finding = findStart<CashierShiftModel>(QStringLiteral("CashierShift?"), std::move(post), std::move(rule));
+    co_return co_await finding;
 }
 
 QCoro::Task<server_read::Answer<WorkingDayModel>> closedWorkingDay(QString workingDayId)

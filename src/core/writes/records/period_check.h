@@ -15,7 +15,7 @@
 namespace period_check {
 
 // A day or shift start is kept under the station's drawer: a drawer has one open day and one open shift, so a start
-// kept for it, found, is the start of any form of that drawer. The station is kept with it, for its check.
+// kept for it, found, is the start of any form of that drawer.
 inline constexpr char16_t kDayKind[] = u"working_day";
 inline constexpr char16_t kShiftKind[] = u"cashier_shift";
 // A close is kept under the day or shift it closes.
@@ -24,12 +24,16 @@ inline constexpr char16_t kShiftCloseKind[] = u"close_cashier_shift";
 
 QString keyOf(const StationModel &station);
 
-// A start refused because the drawer already holds an open day or shift, started elsewhere: the verdict's message.
+// A start refused because the drawer already holds an open day or shift: the verdict's message. A day's start tells it
+// itself (the verdict is Told): started on another device, this station's own of the same date (taken), or this
+// station's own left open from an earlier date (to be closed first).
 inline constexpr char16_t kShiftOpenOnDrawer[] = u"cashier_shift_open_on_drawer_taken";
 inline constexpr char16_t kDayOpenOnDrawer[] = u"working_day_open_on_drawer_taken";
+inline constexpr char16_t kDayOpenHere[] = u"working_day_open_here_taken";
+inline constexpr char16_t kDayLeftOpenHere[] = u"working_day_left_open_here";
 
 // The start of `day` (its JSON is the body) at `station`, told with its amount: the drawer's open days read first, one
-// open there refuses it (nothing posted).
+// open there refuses it (nothing posted; the cashier is told whose it is).
 record_write::Write<WorkingDayModel> dayStartWrite(
     const QString &title, const WorkingDayModel &day, const StationModel &station, const QString &amount);
 // The start of `shift` at `station`: the drawer's open shifts read first, one open there refuses it (nothing posted).
@@ -49,6 +53,9 @@ record_write::Read shiftStillOpen(QString cashierShiftId);
 record_write::Read dayStillAsRead(WorkingDayModel read);
 record_write::Read shiftStillAsRead(CashierShiftModel read);
 
+// The checks of a kept start: the day or shift it made (this station's drawer and station, its creator, its moment),
+// looked for among those its creator made on the days around it, closed since or not, and whatever else is open on
+// the drawer now.
 QCoro::Task<server_read::Answer<WorkingDayModel>> findKeptDay(unsettled::Post post);
 QCoro::Task<server_read::Answer<CashierShiftModel>> findKeptShift(unsettled::Post post);
 

@@ -175,6 +175,11 @@ bool cannotTell(const unsettled::Post &post)
     return cannotTellPosts().contains(post.id);
 }
 
+CouponVoucherTransactionModel marksOf(const unsettled::Post &post)
+{
+    return marksOf(QUrlQuery(QUrl(postedPath(post)).query()));
+}
+
 bool readsAsPost(const unsettled::Post &post)
 {
     const QUrlQuery posted(QUrl(postedPath(post)).query());

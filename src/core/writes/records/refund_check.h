@@ -45,5 +45,8 @@ const record_fields::Fields<CouponVoucherTransactionModel> &fields();
 bool cannotTell(const unsettled::Post &post);
 // Whether a kept refund names the voucher it was posted for and an amount.
 bool readsAsPost(const unsettled::Post &post);
+// The marks a kept refund sets on the top-ups it takes from: the working day, cashier shift and cash drawer it was
+// paid out in.
+CouponVoucherTransactionModel marksOf(const unsettled::Post &post);
 
 } // namespace refund_check

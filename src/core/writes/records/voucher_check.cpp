@@ -446,6 +446,28 @@ QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post po
     co_return co_await finding;
 }
 
+std::vector<CouponVoucherTransactionModel> topUpsMoved(const unsettled::Post &post)
+{
+    std::vector<CouponVoucherTransactionModel> moved;
+    const std::optional<CouponVoucherModel> sent = unsettled::bodyAs<CouponVoucherModel>(post);
+    if (!sent)
+        return moved;
+    const std::vector<CouponVoucherTransactionModel> read = readBefore(post.context);
+    for (const CouponVoucherTransactionModel &t : sent->get_coupon_vouchers()) {
+        if (isUnsaved(t)) {
+            if (t.is_deleted != true)
+                moved.push_back(t);
+            continue;
+        }
+        const CouponVoucherTransactionModel *before = CouponVoucherTransactionModel::byId(read, text(t.id));
+        if (before && !sameTyped(*before, t)) {
+            moved.push_back(*before);
+            moved.push_back(t);
+        }
+    }
+    return moved;
+}
+
 QCoro::Task<server_read::Answer<CouponVoucherModel>> findDeleted(unsettled::Post post)
 {
     using Answer = server_read::Answer<CouponVoucherModel>;

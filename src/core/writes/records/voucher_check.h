@@ -57,6 +57,9 @@ CouponVoucherModel postedAsFound(const CouponVoucherModel &found, const CouponVo
 record_write::Carry<CouponVoucherModel> carryOf(std::function<std::optional<CouponVoucherModel>()> page);
 // findSaved over a kept post.
 QCoro::Task<server_read::Answer<CouponVoucherModel>> findKept(unsettled::Post post);
+// The top-ups whose money a kept save moves: each one it adds, and each saved one whose amount, payment or removal it
+// changes (as the page read it and as posted).
+std::vector<CouponVoucherTransactionModel> topUpsMoved(const unsettled::Post &post);
 // The check of a kept delete: found (the voucher as the page held it) when the server holds it deleted or no longer
 // has it.
 QCoro::Task<server_read::Answer<CouponVoucherModel>> findDeleted(unsettled::Post post);

@@ -300,7 +300,7 @@ void SalePaymentModalWidget::rebuildTotals()
     const QString totalLabel = translate(QStringLiteral("total_amount"));
     if (App::currencyList.size() > 2) {
         const double due = payment->dueAmount();
-        const QString main = App::mainCurrencyFormat(due);
+        const QString main = App::mainCurrencyFormat(payment->shownDueAmount());
         hcol->addWidget(paymentLabel(main, 24, 700, dangerColor()));
         hcol->addWidget(paymentLabel(totalLabel, 13, 400, palette::black54()));
         m_headerTexts << main << totalLabel;

@@ -158,11 +158,11 @@ SalePaymentSummaryWidget::SalePaymentSummaryWidget(
         addRow(
             col, translate(QStringLiteral("total_payment_fee")), App::mainCurrencyFormat(fees), palette::blue(), 400);
     if (!sale->payments().empty())
-        addRow(col, translate(QStringLiteral("paid")), App::mainCurrencyFormat(payment->paidAmount() + fees),
+        addRow(col, translate(QStringLiteral("paid")), App::mainCurrencyFormat(payment->shownPaidAmount()),
             palette::black87(), 700);
-    // Under half a cent left is nothing remaining, as the settle counts it.
-    const double remaining = sale->paymentBalance();
-    if (money_precision::isPositiveInMain(remaining)) {
+    // The figures as shown: the remaining is the shown total less the shown paid, as the settle counts it.
+    const double remaining = payment->shownRemainingAmount();
+    if (remaining > 0) {
         if (options.phone)
             addLine(col);
         addRow(col, translate(QStringLiteral("remaining_amount")), App::mainCurrencyFormat(remaining), dangerColor(),
@@ -182,8 +182,8 @@ SalePaymentSummaryWidget::SalePaymentSummaryWidget(
             }
         }
     }
-    const double change = payment->changeAmount();
-    if (money_precision::isPositiveInMain(change)) {
+    const double change = payment->shownChangeAmount();
+    if (change > 0) {
         if (options.phone) {
             addLine(col);
             addRow(col, translate(QStringLiteral("change_amount")), App::mainCurrencyFormat(change).trimmed(),
