@@ -46,7 +46,8 @@ private Q_SLOTS:
         QFETCH(QString, key);
         Language::setCurrent(language);
         FakeUi &ui = fake->ui;
-        const QString text = translate(key);
+        // With its placeholders filled in, as it is told.
+        const QString text = translate(key, { { QStringLiteral("date"), QStringLiteral("01/06/2024") } });
         const QString joined = text + u'\n' + translate(QStringLiteral("merge_bills_both_hold_a_coupon"));
         const std::function<void(const QString &, const QString &)> feedbacks[]
             = { &App::alert, &App::warning, &App::error };

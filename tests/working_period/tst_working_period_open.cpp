@@ -385,8 +385,9 @@ private Q_SLOTS:
         wait(page->onStartWorkingDayPressed());
         QVERIFY(QTest::qWaitFor([] { return !Registry::instance().isRegistered<StartWorkingDayController>(); }, 5000));
         QVERIFY(posted(*station->bo, QStringLiteral("WorkingDay/Save")).isEmpty());
-        QCOMPARE(station->fakeUi().lastSnackbar().kind, SnackbarKind::Warning);
-        QCOMPARE(station->fakeUi().lastSnackbar().message,
+        // Nothing typed on the page was saved: told in a notice that stays until closed.
+        QVERIFY(!station->fakeUi().notices.isEmpty());
+        QCOMPARE(station->fakeUi().notices.last().message,
             translate(told, { { QStringLiteral("date"), App::dateFormat(date) } }));
         QVERIFY(histories(*station->bo, QStringLiteral("Start Working Day")).isEmpty());
     }

@@ -2,6 +2,8 @@
 
 #include "core/languages/language.h"
 
+#include <QRegularExpression>
+
 const QStringList &unsavedWorkKeys()
 {
     static const QStringList keys {
@@ -16,6 +18,8 @@ const QStringList &unsavedWorkKeys()
         QStringLiteral("working_period_not_held"),
         QStringLiteral("working_day_open_on_drawer_taken"),
         QStringLiteral("cashier_shift_open_on_drawer_taken"),
+        QStringLiteral("working_day_open_here_taken"),
+        QStringLiteral("working_day_left_open_here"),
         // Read again after another station's change: what was changed here must be made again.
         QStringLiteral("this_order_was_modified_read_again"),
         QStringLiteral("this_order_was_modified_new_lines_kept"),
@@ -36,8 +40,14 @@ bool saysUnsavedWork(const QString &message)
 {
     if (message.isEmpty())
         return false;
+    static const QRegularExpression placeholder(QStringLiteral("@[A-Za-z_]+"));
     for (const QString &key : unsavedWorkKeys()) {
-        if (message.contains(translate(key)))
+        // A text's placeholders ("@date") stand for whatever was put in their place.
+        QStringList parts;
+        for (const QString &part : translate(key).split(placeholder))
+            parts << QRegularExpression::escape(part);
+        const QRegularExpression text(parts.join(QStringLiteral(".*")), QRegularExpression::DotMatchesEverythingOption);
+        if (message.contains(text))
             return true;
     }
     return false;
