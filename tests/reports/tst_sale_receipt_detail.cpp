@@ -7,8 +7,8 @@
 #include "core/controllers/receipt_controllers/sale_receipt_invoice.h"
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
-#include "sale_receipt_fixture.h"
 #include "models/test_registry.h"
+#include "sale_receipt_fixture.h"
 
 using namespace sale_receipt_fixture;
 namespace inv = sale_receipt_invoice;

@@ -5,9 +5,9 @@
 //
 // Starts: "new" (T3), "open" (the fixture's open bill), "partpaid" (a bill of T5 with 10 of its 15.5925 paid
 // elsewhere by card), "carddeposit", "creditdeposit" and "cashdeposit" (that bill holding 20 by card, on a house
-// account or in cash), "cardfeedeposit" (20 by card with a fee of 1 keyed as an amount), "besidepaid" (the open bill, that part-paid bill on its table T1 beside it), "receipt" (the paid
-// receipt of T3 opened for editing: 2.8875, of which 2 taken elsewhere stays and 5 taken at a terminal is removed and
-// carried) or a table's new bill.
+// account or in cash), "cardfeedeposit" (20 by card with a fee of 1 keyed as an amount), "besidepaid" (the open bill,
+// that part-paid bill on its table T1 beside it), "receipt" (the paid receipt of T3 opened for editing: 2.8875, of
+// which 2 taken elsewhere stays and 5 taken at a terminal is removed and carried) or a table's new bill.
 //
 // Checks, separated by ";": told <key>, net <line> <v>, discount <line> <v>, voided <v>, total <v>, tax <v>,
 // billdiscount <v>, share <line> <v>, qty <line> <v>, coupon <v>, closed <bills>, givenback <bills>, drawer <v> (what

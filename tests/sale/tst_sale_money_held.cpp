@@ -101,17 +101,19 @@ private Q_SLOTS:
         QTest::newRow("3.845 paid with 5") << "new"
                                            << "press 203; price 3.845; tax 000; pay 1 5; settle page"
                                            << "closed 1; change 1 1.15; printed 1.15; drawer 3.85";
-        QTest::newRow("3.845 paid with 20,500 riel") << "new"
-                                                     << "rate 2 4000; press 203; price 3.845; tax 000; pay 2 20500; "
-                                                        "settle page"
-                                                     << "closed 1; change 2 4715; change 1 0; printed 1.15; drawer 3.85";
+        QTest::newRow("3.845 paid with 20,500 riel")
+            << "new"
+            << "rate 2 4000; press 203; price 3.845; tax 000; pay 2 20500; "
+               "settle page"
+            << "closed 1; change 2 4715; change 1 0; printed 1.15; drawer 3.85";
         QTest::newRow("3.155 by quick pay") << "new"
                                             << "press 203; price 3.155; tax 000; settle quick"
                                             << "closed 1; drawer 3.16";
         for (const char *how : { "quick", "page" }) {
             QTest::addRow("a receipt paid 10, lowered to 3.845 by an edit, settled by %s", how)
                 << "new"
-                << QStringLiteral("press 203; price 10; tax 000; pay 1 10; settle page; edit; sel 0; price 3.845; settle ")
+                << QStringLiteral(
+                       "press 203; price 10; tax 000; pay 1 10; settle page; edit; sel 0; price 3.845; settle ")
                     + QLatin1String(how)
                 << "closed 2; givenback 1; change 1 6.15; printed 6.15; drawer -6.15";
         }

@@ -19,7 +19,7 @@ private Q_SLOTS:
 
     // What the page shows agrees with itself: the remaining is the shown total less the shown paid and the change the
     // shown paid less the shown total (3.155 shows as 3.16), whatever binary noise the unrounded figures carry, and the
-    // settle asks for what the page shows as still to pay: 3.15 of a total shown as 3.16 leaves a cent. Where the shown
+    // settle asks for what the page shows as still to pay, nothing when half a cent is left. Where the shown
     // figures are half a cent or more off what the bill owes (a riel payment of 3.1463 shows as 3.15 beside 3.15 of
     // 3.1549), the page shows what it owes. The amount field offers the remaining shown, and the other currencies'
     // remaining is that figure converted.
@@ -32,21 +32,28 @@ private Q_SLOTS:
         QTest::addColumn<double>("remaining");
         QTest::addColumn<double>("change");
         QTest::addColumn<QString>("offered");
-        QTest::newRow("3.155, nothing entered") << 3.155 << QStringList {} << 3.16 << 0.0 << 3.16 << 0.0 << "3.16";
-        QTest::newRow("3.155 less 2") << 3.155 << QStringList { "1:2" } << 3.16 << 2.0 << 1.16 << 0.0 << "1.16";
+        QTest::addColumn<double>("inRiel"); // the remaining in riel, at 4,100
+        QTest::newRow("3.155, nothing entered")
+            << 3.155 << QStringList {} << 3.16 << 0.0 << 3.16 << 0.0 << "3.16" << 12956.0;
+        QTest::newRow("3.155 less 2") << 3.155 << QStringList { "1:2" } << 3.16 << 2.0 << 1.16 << 0.0 << "1.16"
+                                      << 4756.0;
         // Typed past the cent, 1.004 shows as 1.00 yet leaves 2.151: 2.16 would ask 0.009 more than is owed.
-        QTest::newRow("3.155 less 1.004") << 3.155 << QStringList { "1:1.004" } << 3.16 << 1.0 << 2.15 << 0.0
-                                          << "2.15";
-        QTest::newRow("3.155 less 3.15: a cent shown is a cent left")
-            << 3.155 << QStringList { "1:3.15" } << 3.16 << 3.15 << 0.01 << 0.0 << "0.01";
-        QTest::newRow("3.155 less 3.15, then the cent offered") << 3.155 << QStringList { "1:3.15", "1:" } << 3.16
-                                                                << 3.16 << 0.0 << 0.0 << "0";
+        QTest::newRow("3.155 less 1.004")
+            << 3.155 << QStringList { "1:1.004" } << 3.16 << 1.0 << 2.15 << 0.0 << "2.15" << 8819.0;
+        QTest::newRow("3.155 less 3.15: half a cent is nothing left")
+            << 3.155 << QStringList { "1:3.15" } << 3.16 << 3.15 << 0.0 << 0.0 << "0" << 0.0;
+        QTest::newRow("3.845 less 3.83: a cent and a half left, shown as the figures give it")
+            << 3.845 << QStringList { "1:3.83" } << 3.85 << 3.83 << 0.02 << 0.0 << "0.02" << 82.0;
+        // In riel the amount due shown less what was paid in it: 12,915 less 12,900; with the fee, 51,250 less
+        // 41,020.5.
         QTest::newRow("3.1549 less 12,900 riel: a cent left")
-            << 3.1549 << QStringList { "2:12,900" } << 3.15 << 3.15 << 0.01 << 0.0 << "0.01";
-        QTest::newRow("3.845 paid with 5") << 3.845 << QStringList { "1:5" } << 3.85 << 5.0 << 0.0 << 1.15 << "0";
-        QTest::newRow("1 paid with 2.155") << 1.0 << QStringList { "1:2.155" } << 1.0 << 2.16 << 0.0 << 1.16 << "0";
+            << 3.1549 << QStringList { "2:12,900" } << 3.15 << 3.15 << 0.01 << 0.0 << "0.01" << 15.0;
+        QTest::newRow("3.845 paid with 5")
+            << 3.845 << QStringList { "1:5" } << 3.85 << 5.0 << 0.0 << 1.15 << "0" << 0.0;
+        QTest::newRow("1 paid with 2.155")
+            << 1.0 << QStringList { "1:2.155" } << 1.0 << 2.16 << 0.0 << 1.16 << "0" << 0.0;
         QTest::newRow("a fee shows on top of the paid")
-            << 12.5 << QStringList { "3:10.005" } << 12.5 << 10.01 + 0.25 << 2.49 << 0.0 << "2.49";
+            << 12.5 << QStringList { "3:10.005" } << 12.5 << 10.01 + 0.25 << 2.49 << 0.0 << "2.49" << 10230.0;
     }
     void theFiguresShownAreThoseTheShownFiguresGive()
     {
@@ -57,6 +64,7 @@ private Q_SLOTS:
         QFETCH(double, remaining);
         QFETCH(double, change);
         QFETCH(QString, offered);
+        QFETCH(double, inRiel);
         SalePaymentController *p = startEntry(total);
         QVERIFY(p);
         for (const QString &entry : presses)
@@ -66,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(p->shownRemainingAmount(), remaining);
         QCOMPARE(p->shownChangeAmount(), change);
         QCOMPARE(p->inputAmount(), offered);
-        QCOMPARE(p->getRemainingInCurrency(riel()), App::currencyFormat(2, remaining * 4100));
+        QCOMPARE(p->getRemainingInCurrency(riel()), App::currencyFormat(2, inRiel));
         // The main currency's row of the phone sheets says the same.
         p->onViewRemainingAllCurrenciesPressed();
         p->onViewChangeAllCurrenciesPressed();
@@ -127,8 +135,8 @@ private Q_SLOTS:
             kept += (v(payment.payment_amount) - v(payment.change_amount)) / v(payment.exchange_rate);
             QVERIFY(v(payment.change_amount) <= v(payment.payment_amount));
             // Given in whole units of its currency: cents, whole riel.
-            QCOMPARE(money_precision::shown(v(payment.change_amount), payment.currency_format),
-                v(payment.change_amount));
+            QCOMPARE(
+                money_precision::shown(v(payment.change_amount), payment.currency_format), v(payment.change_amount));
         }
         QVERIFY2(qFuzzyCompare(recorded, change), qPrintable(QString::number(recorded)));
         QVERIFY2(money_precision::sameAmount(kept, balance), qPrintable(QString::number(kept)));

@@ -82,9 +82,9 @@ double shownDifferenceInMain(double a, double b)
 
 double toldDifference(double exact, double fromFigures, const std::optional<QString> &currencyFormat)
 {
-    if (sameAmount(fromFigures, exact, currencyFormat))
-        return fromFigures;
-    return isNothing(exact, currencyFormat) ? 0.0 : shown(exact, currencyFormat);
+    if (isNothing(exact, currencyFormat))
+        return 0.0;
+    return sameAmount(fromFigures, exact, currencyFormat) ? fromFigures : shown(exact, currencyFormat);
 }
 
 double toldDifferenceInMain(double exact, double fromFigures)

@@ -26,11 +26,12 @@ double shownInMain(double amount);
 double shownDifference(double a, double b, const std::optional<QString> &currencyFormat = std::nullopt);
 double shownDifferenceInMain(double a, double b);
 
-// A difference a page shows and acts on: the one its shown figures give (`fromFigures`, a shownDifference) while that
-// is within half a unit of the difference as it is (`exact`); else `exact` as shown, 0 when it is nothing. Paid in
-// whole cents the figures always give it (5.00 less a total of 3.845 shown as 3.85 tells 1.15 of change); where a
-// shown figure hides a unit (a riel payment of 3.1463 shown as 3.15 beside a total of 3.1549 shown as 3.15), the unit
-// still owed is shown, so that what a page tells never leaves half a unit or more unpaid or given twice.
+// A difference a page shows and acts on: nothing when the difference as it is (`exact`) is nothing at half a unit (a
+// remaining of 0.005 settles, as every decision counts it); else the one its shown figures give (`fromFigures`, a
+// shownDifference) while that is within half a unit of `exact`, or `exact` as shown. Paid in whole cents the figures
+// give it (5.00 less a total of 3.845 shown as 3.85 tells 1.15 of change); where a shown figure is half a unit or more
+// off (a riel payment of 3.1463 shown as 3.15 beside a total of 3.1549 shown as 3.15), what is owed is shown, so that
+// what a page tells never leaves half a unit or more unpaid or given twice.
 double toldDifference(double exact, double fromFigures, const std::optional<QString> &currencyFormat = std::nullopt);
 double toldDifferenceInMain(double exact, double fromFigures);
 

@@ -186,7 +186,10 @@ void SalePaymentController::recomputeTotals()
     changeAmount = std::max(0.0,
         money_precision::toldDifferenceInMain(
             over, money_precision::shownDifferenceInMain(paid, due) + (inCash ? m_shownSurplus : 0.0)));
-    // The settle's verdict: a remaining shown is still to pay, one not shown is not.
+    // The settle's verdict: a remaining shown is still to pay, one not shown is not. In another currency it comes from
+    // the amount due as shown less the payments as they are (40.00 less 12,500 riel leaves 151,500 riel at 4,100).
+    m_exactRemaining = std::max(0.0, dueAmount() - paid);
+    m_remainingFromShown = due - paid;
     saleController->paymentBalance = std::max(0.0,
         money_precision::toldDifferenceInMain(dueAmount() - paid, money_precision::shownDifferenceInMain(due, paid)));
     inputAmount = formattedRemaining();
@@ -272,11 +275,18 @@ QString SalePaymentController::getSecondCurrencyChange(const CurrencyModel &curr
     return App::currencyFormat(currency.id.value_or(0), changeIn(currency));
 }
 
+double SalePaymentController::remainingIn(double rate, const std::optional<QString> &currencyFormat) const
+{
+    const double remaining = saleController ? saleController->paymentBalance() : 0.0;
+    if (!(remaining > 0))
+        return 0.0;
+    return money_precision::toldAtRate(m_remainingFromShown, m_exactRemaining, rate, currencyFormat);
+}
+
 QString SalePaymentController::getRemainingInCurrency(const CurrencyModel &currency) const
 {
-    // The remaining shown, in that currency.
-    const double remaining = saleController ? saleController->paymentBalance() : 0.0;
-    return App::currencyFormat(currency.id.value_or(0), remaining * orOne(currency.exchange_rate));
+    return App::currencyFormat(
+        currency.id.value_or(0), remainingIn(orOne(currency.exchange_rate), currency.currency_format));
 }
 
 void SalePaymentController::onViewChangeAllCurrenciesPressed()
@@ -285,8 +295,8 @@ void SalePaymentController::onViewChangeAllCurrenciesPressed()
         return;
     QVariantMap args;
     args.insert(sale_payment_currency_sheet::argTitle, translate(QStringLiteral("change_amount")));
-    args.insert(sale_payment_currency_sheet::argRows,
-        currencyRows([this](const CurrencyModel &c) { return changeIn(c); }));
+    args.insert(
+        sale_payment_currency_sheet::argRows, currencyRows([this](const CurrencyModel &c) { return changeIn(c); }));
     ui_port::get().showBottomSheet(sale_payment_currency_sheet::changeName, args);
 }
 
@@ -297,8 +307,8 @@ void SalePaymentController::onViewRemainingAllCurrenciesPressed()
     const double remaining = saleController ? saleController->paymentBalance() : 0.0;
     QVariantMap args;
     args.insert(sale_payment_currency_sheet::argTitle, translate(QStringLiteral("remaining_amount")));
-    args.insert(sale_payment_currency_sheet::argRows, currencyRows([remaining](const CurrencyModel &c) {
-        return c.is_main == true ? remaining : remaining * orOne(c.exchange_rate);
+    args.insert(sale_payment_currency_sheet::argRows, currencyRows([this, remaining](const CurrencyModel &c) {
+        return c.is_main == true ? remaining : remainingIn(orOne(c.exchange_rate), c.currency_format);
     }));
     ui_port::get().showBottomSheet(sale_payment_currency_sheet::remainingName, args);
 }

@@ -97,6 +97,9 @@ public:
     double shownChangeAmount() const;
     // What the bill held beyond its total as told: its shown payments less its shown total (surplusAmount as shown).
     double shownSurplusAmount() const;
+    // The remaining shown, as told in a currency of this rate and pattern: in whole units of it, from the amount due as
+    // shown less the payments as they are.
+    double remainingIn(double rate, const std::optional<QString> &currencyFormat) const;
     // The change as told in this currency: the main currency's figure, converted at the rate of the currency of the
     // payment that gives it, in whole units of this currency, as a payment in it records it.
     double changeIn(const CurrencyModel &currency) const;
@@ -116,6 +119,9 @@ private:
     double m_shownSurplus = 0.0;
     double m_exactChange = 0.0;
     double m_changeFromShown = 0.0;
+    // What is left to pay as it is, and as the amount due as shown less the payments as they are give it.
+    double m_exactRemaining = 0.0;
+    double m_remainingFromShown = 0.0;
     // paidAmount, changeAmount, the remaining amount and inputAmount from the entered payments, then the change
     // recorded on them.
     void recomputeTotals();

@@ -206,8 +206,7 @@ void SalePaymentController::_paymentProcess(
     const bool givesNoChange = !isOn(type.allow_change);
     if ((over && (type.is_credit || isSingle || givesNoChange)) || isFoc) {
         const std::optional<CurrencyModel> inCurrency = App::getCurrency(type.currency_id);
-        A = money_precision::toldAtRate(remaining, std::max(0.0, dueAmount() - paidAmount()), R,
-            inCurrency ? inCurrency->currency_format : std::nullopt);
+        A = remainingIn(R, inCurrency ? inCurrency->currency_format : std::nullopt);
     }
 
     // 5. The fee is charged on top: it is not part of the paid total.

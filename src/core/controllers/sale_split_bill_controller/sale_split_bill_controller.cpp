@@ -4,8 +4,8 @@
 #include "core/controllers/sale_split_bill_controller/split_bill_marks.h"
 
 #include "core/app/app.h"
-#include "core/app/money_precision.h"
 #include "core/app/locator.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/languages/language.h"

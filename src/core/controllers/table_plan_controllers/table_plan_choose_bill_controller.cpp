@@ -4,8 +4,8 @@
 #include "core/controllers/table_plan_controllers/table_plan_choose_bill_controller.h"
 
 #include "core/app/app.h"
-#include "core/app/money_precision.h"
 #include "core/app/locator.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"

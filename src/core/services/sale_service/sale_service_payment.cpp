@@ -26,9 +26,9 @@ SalePaymentModel SaleService::onAddSalePaymentQuickPay(const SaleModel &sale)
     payment.exchange_rate = currency && currency->exchange_rate ? *currency->exchange_rate : 1.0;
     // The balance as the bill shows it (3.16 of 3.155): cash a drawer can take, within half a cent of the balance.
     const double balance = std::max(0.0, sale.get_balance());
-    payment.payment_amount = money_precision::toldAtRate(
-        std::max(0.0, money_precision::shownRestInMain(sale.get_total_amount(), balance)), balance,
-        *payment.exchange_rate, currency ? currency->currency_format : std::nullopt);
+    payment.payment_amount
+        = money_precision::toldAtRate(std::max(0.0, money_precision::shownRestInMain(sale.get_total_amount(), balance)),
+            balance, *payment.exchange_rate, currency ? currency->currency_format : std::nullopt);
     payment.change_exchange_rate = currency && currency->change_exchange_rate ? *currency->change_exchange_rate : 1.0;
     payment.currency_id = type->currency_id.value_or(0);
     if (currency) {
