@@ -87,7 +87,8 @@ BENCHMARK(BM_BillTotals)->Arg(200)->Unit(benchmark::kMicrosecond);
 // The bill's text from the bill (what a save posts), against the yardstick of a plain library dump of
 // the same tree (built beforehand), the two taken in turn in each iteration so a loaded machine weighs on
 // both alike. After the totals in the same process, encode_over_yardstick (about 0.67 MB of text): with the
-// allocator's own thresholds 5.3-6.5, its free top kept up to 64 MiB 0.51-0.55, up to 8 MiB 0.48-0.52.
+// allocator's own thresholds 5.3-6.5, its free top kept up to 64 MiB 0.51-0.55, up to 8 MiB 0.48-0.52; again
+// under a load of 7, five runs of each interleaved: 64 MiB 0.55-0.57, 8 MiB 0.54-0.57.
 void BM_BillEncode(benchmark::State &state)
 {
     const SaleModel bill = makeBill(int(state.range(0)));

@@ -2,7 +2,10 @@
 // each with its customer): the time from building the page until its list first paints with rows, the
 // read, decoding and filtering of the lines included. The test back office runs in this process with frozen
 // replies (the reply is generated once, before the timing). Counters: first_paint_ms, rows_built (the tiles
-// built for that first paint, out of lines).
+// built for that first paint, out of lines), faults (the pages the kernel handed the whole process afresh during
+// an opening: the allocator's share of the time, in a count a loaded machine does not move). Four runs of each
+// interleaved under a load of 7-8, the heaps' free top kept up to 8 MiB against 64 MiB: faults 13.4k-13.6k against
+// 7.4k-8.1k, first paint 210-283 ms against 209-237 ms.
 //
 //   QT_QPA_PLATFORM=offscreen bench_redeem_popup
 
@@ -25,6 +28,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -90,11 +94,20 @@ struct Opening
     double firstPaintMs = -1;
     int built = 0;
     int lines = 0;
+    long faults = 0;
 };
+
+long processMinorFaults()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
 
 // Builds the page in the window and runs the event loop until its list has painted rows.
 Opening openOnce(QVBoxLayout *window)
 {
+    const long faults = processMinorFaults();
     QElapsedTimer timer;
     timer.start();
     auto *page = new RedeemPopupWidget([](const SaleProductModel &) {}, SaleModel {});
@@ -104,6 +117,7 @@ Opening openOnce(QVBoxLayout *window)
     while (!watch.at && timer.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     Opening o;
+    o.faults = processMinorFaults() - faults;
     o.firstPaintMs = watch.at ? double(*watch.at) / 1e6 : -1;
     o.built = page->list()->builtCount();
     o.lines = page->list()->count();
@@ -135,13 +149,17 @@ void BM_RedeemPopupFirstPaint(benchmark::State &state)
         state.SkipWithError("the page never painted its rows");
         return;
     }
+    double faults = 0;
     for (auto _ : state) {
         last = openOnce(col);
+        faults += double(last.faults);
         state.SetIterationTime(last.firstPaintMs / 1000.0);
     }
     state.counters["first_paint_ms"] = last.firstPaintMs;
+    state.counters["faults"] = faults / double(state.iterations());
     state.counters["rows_built"] = last.built;
     state.counters["lines"] = last.lines;
+    state.SetLabel("goal: first_paint_ms <= 420 on a quiet machine; faults: the allocator's share, in pages");
 }
 
 } // namespace

@@ -17,10 +17,21 @@
 //                   own store work (the intent noted before the post, the kept posts looked for, the bill post kept
 //                   and dropped, the intent noted done with the saved copy), and the intent dropped. Nothing is sent
 //                   (a read that refuses at once stands for the reads and posts), so the store alone is timed; per
-//                   post, and its longest step (longest_step_ms: the longest the screens are held at once). The
-//                   yardstick is every file the store wrote. Goal, as for a keep: intent_wall_over_yardstick <= 1.5.
+//                   post, and its longest step (longest_step_wall_ms, longest_step_ms in CPU time: the longest the
+//                   screens are held at once). The yardstick is every file the store wrote. Goals:
+//                   intent_wall_over_yardstick <= 1.5 (intent_over_yardstick too on a quiet machine, where the
+//                   yardstick's processor time is the disk's more than the machine's), longest_step_wall_ms <= 50.
+//                   What the kernel took, which the allocator's thresholds decide: faults_per_merge (pages handed in
+//                   afresh, a count a loaded machine does not move) and intent_sys_ms.
 //
 //   scripts/bench bench_save_path
+//
+// The merge at 300 lines, the allocator's free top kept up to 8 MiB against 64 MiB, ten runs of each interleaved on
+// a machine under a load of 6-7 (medians, ranges): faults_per_merge 2450 (61-4574) against 84 (13-173), intent_ms 47.1
+// (37.7-51.7) against 40.6 (37.4-48.9), longest_step_ms 11.3 (8.0-13.7) against 8.7 (7.3-12.2), longest_step_wall_ms
+// 26 (17-101) against 28 (15-60: waits for the disk), intent_wall_over_yardstick 1.46 against 1.42. The CPU ratio was
+// 2.5-3.7 either way there, and 2.0 at 20 lines where neither faults: the intent's own work against a yardstick whose
+// processor time, the kernel's writing to that disk, was some three times smaller than where the goal was set.
 
 #include "core/app/local_store.h"
 #include "core/app/locator.h"
@@ -208,6 +219,8 @@ struct Timed
 {
     double cpuMs = 0;
     double wallMs = 0;
+    long faults = 0;
+    double sysMs = 0;
 };
 
 template <class F> Timed timed(F &&f)
@@ -215,8 +228,10 @@ template <class F> Timed timed(F &&f)
     QElapsedTimer wall;
     wall.start();
     const double t0 = threadCpuMs();
+    const ThreadKernelUse k0 = threadKernelUse();
     f();
-    return { threadCpuMs() - t0, double(wall.nsecsElapsed()) / 1e6 };
+    const ThreadKernelUse k1 = threadKernelUse();
+    return { threadCpuMs() - t0, double(wall.nsecsElapsed()) / 1e6, k1.faults - k0.faults, k1.sysMs - k0.sysMs };
 }
 
 void report(benchmark::State &state, const std::string &what, const Timed &work, const Timed &yardstick)
@@ -234,6 +249,8 @@ void add(Timed &sum, const Timed &t)
 {
     sum.cpuMs += t.cpuMs;
     sum.wallMs += t.wallMs;
+    sum.faults += t.faults;
+    sum.sysMs += t.sysMs;
 }
 
 void BM_KeepDrop(benchmark::State &state)
@@ -414,11 +431,12 @@ void BM_MergeIntent(benchmark::State &state)
 
     Timed work;
     Timed yardstick;
-    double longest = 0;
+    Timed longest;
     for (auto _ : state) {
         merge([&](const std::function<void()> &f) {
             const Timed t = timed(f);
-            longest = std::max(longest, t.cpuMs);
+            longest.cpuMs = std::max(longest.cpuMs, t.cpuMs);
+            longest.wallMs = std::max(longest.wallMs, t.wallMs);
             add(work, t);
         });
         add(yardstick, timed([&] {
@@ -429,9 +447,15 @@ void BM_MergeIntent(benchmark::State &state)
     report(state, "intent", work, yardstick);
     const double n = double(state.iterations());
     state.counters["intent_per_post_ms"] = work.cpuMs / n / double(bills.size());
-    state.counters["longest_step_ms"] = longest;
+    state.counters["longest_step_ms"] = longest.cpuMs;
+    state.counters["longest_step_wall_ms"] = longest.wallMs;
+    state.counters["faults_per_merge"] = double(work.faults) / n;
+    state.counters["yardstick_faults"] = double(yardstick.faults) / n;
+    state.counters["intent_sys_ms"] = work.sysMs / n;
+    state.counters["yardstick_sys_ms"] = yardstick.sysMs / n;
     state.counters["files_written"] = double(written.size());
-    state.SetLabel("goal: intent_wall_over_yardstick <= 1.5; yardstick: every file the store wrote, written plainly");
+    state.SetLabel("goals: intent_wall_over_yardstick <= 1.5 (intent_over_yardstick too on a quiet machine), "
+                   "longest_step_wall_ms <= 50; yardstick: every file the store wrote, written plainly");
 }
 BENCHMARK(BM_MergeIntent)->Arg(20)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond);
 

@@ -10,9 +10,9 @@
 // max_busy_ms (the most CPU time the screens' thread spent inside one such gap: on a loaded machine a gap can
 // be a wait for a processor, so this is the figure the goal is about), loads_done_ms, peak_rss_mb of the
 // whole process, and max_busy_ms against the goal and against a yardstick run after the start (yardstick_ms:
-// the screens' thread reading the largest reply plainly and parsing it into a library tree). On stderr: every gap above 20 ms (wall or busy) with the thread's CPU time in it, the longest
-// busy span, when each menu load ended and the resident size then, and the resident size once the replaced
-// lists are freed.
+// the screens' thread reading the largest reply plainly and parsing it into a library tree). On stderr: every gap above
+// 20 ms (wall or busy) with the thread's CPU time in it, the longest busy span, when each menu load ended and the
+// resident size then, and the resident size once the replaced lists are freed.
 //
 // Measured on an 8-core machine shared with six other builds, so the timings are noisy (medians of three runs
 // of each binary, interleaved; the resident sizes repeat to the MiB):
@@ -42,6 +42,14 @@
 //   free top kept up to 64 MiB              282-298 MiB    126-155 MiB
 //   free top kept up to 8 MiB               241-246 MiB    84-104 MiB (one run of six: 286 and 129)
 // What a start frees stayed in the heap under 64 MiB; 8 MiB keeps bench_bill's encode as fast as 64 MiB did.
+// But 8 MiB had a merge's texts given back and faulted in again (bench_save_path), and the decoding worker's own
+// mapping threshold of 1 MiB, set at the first load, had every text of a megabyte mapped and unmapped afresh. So the
+// day keeps 64 MiB and a menu load runs under thresholds of its own, the heaps trimmed once the last load has freed
+// what it replaced. The warm-up now drops the replies as it reads them: read whole, they had left tens of MiB in a
+// network thread's heap that the start was charged with. Under a load of 8-9, six runs of each interleaved:
+//                                          loaded_rss_mb                  peak_rss_mb
+//   8 MiB, the worker's 1 MiB              90-114 (median 94)             246-253
+//   64 MiB in the day, loads apart         89-106 (five of six 89-90)     246-273
 
 #include "back_office.h"
 #include "core/app/app.h"
@@ -110,17 +118,20 @@ QString startBackOffice(QProcess &process)
     return QString::fromUtf8(process.readLine()).trimmed();
 }
 
-// Has the back office generate its replies once, before anything is timed.
+// Has the back office generate its replies once, before anything is timed. The replies are read a little at a time
+// and dropped, so that this process holds none of their tens of megabytes: what the start holds is the terminal's own.
 void warmUp(const QString &base)
 {
     QNetworkAccessManager nam;
     for (const QString &target :
         { QStringLiteral("ConfigData"), QStringLiteral("Menu"), LoadDataService::productMenuQuery() }) {
         QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(base + target)));
+        reply->setReadBufferSize(64 * 1024);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply]() { reply->skip(reply->bytesAvailable()); });
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
-        reply->deleteLater();
+        delete reply;
     }
 }
 
@@ -197,6 +208,7 @@ void BM_StartToSignIn(benchmark::State &state)
     double maxStall = 0;
     double maxBusy = 0;
     double done = 0;
+    double loadedRss = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -287,7 +299,8 @@ void BM_StartToSignIn(benchmark::State &state)
             std::fprintf(stderr, "menu load ended at %lld ms, resident %.0f MiB\n", (long long)at, rss);
         std::fprintf(stderr, "resident size peaked near %.0f MiB at %lld ms\n", peakSeen, (long long)peakAt);
         QCoro::waitFor(reference_decoding::offThread([]() {}));
-        std::fprintf(stderr, "resident once the replaced lists are freed: %.0f MiB\n", procStatusMb("VmRSS"));
+        loadedRss = procStatusMb("VmRSS");
+        std::fprintf(stderr, "resident once the replaced lists are freed: %.0f MiB\n", loadedRss);
         malloc_trim(0);
         std::fprintf(stderr, "resident after a trim: %.0f MiB\n", procStatusMb("VmRSS"));
     }
@@ -298,14 +311,15 @@ void BM_StartToSignIn(benchmark::State &state)
     state.counters["menu_loads"] = double(LoadDataService::menuLoadsEnded());
     state.counters["products"] = double(App::productList.size());
     state.counters["peak_rss_mb"] = procStatusMb("VmHWM");
+    state.counters["loaded_rss_mb"] = loadedRss;
     // After the peak is read: the plain tree of the largest reply is several times its size.
     const double yardstick = plainReadAndParseMs(base);
     state.counters["goal_ms"] = 50;
     state.counters["busy_over_goal"] = maxBusy / 50;
     state.counters["yardstick_ms"] = yardstick;
     state.counters["busy_over_yardstick"] = yardstick > 0 ? maxBusy / yardstick : 0;
-    state.SetLabel("goals: max_busy_ms <= 50 (max_stall_ms too on a quiet machine), peak_rss_mb <= 400; "
-                   "yardstick: the largest reply read and parsed plainly on the screens' thread");
+    state.SetLabel("goals: max_busy_ms <= 50 (max_stall_ms too on a quiet machine), peak_rss_mb <= 400, "
+                   "loaded_rss_mb <= 105; yardstick: the largest reply read and parsed plainly on the screens' thread");
     backOffice.kill();
     backOffice.waitForFinished();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <sys/resource.h>
 
 // CPU time in milliseconds: on a loaded machine, what the work itself cost, without the waits for a
 // processor that wall time counts.
@@ -21,4 +22,19 @@ inline double threadCpuMs()
 inline double processCpuMs()
 {
     return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// The calling thread's minor page faults so far (pages the kernel handed in afresh and zeroed first: a count a loaded
+// machine does not move) and the CPU time it spent in the kernel, in milliseconds.
+struct ThreadKernelUse
+{
+    long faults = 0;
+    double sysMs = 0;
+};
+
+inline ThreadKernelUse threadKernelUse()
+{
+    rusage u {};
+    getrusage(RUSAGE_THREAD, &u);
+    return { u.ru_minflt, double(u.ru_stime.tv_sec) * 1e3 + double(u.ru_stime.tv_usec) / 1e3 };
 }

@@ -38,8 +38,7 @@ protected:
         API::setTimeout(std::chrono::milliseconds(600));
         server.unreadableAfterPost(true);
         page.press();
-        // What the read answered is the page's own words (a bill's check names no status).
-        return waitUntil([this] { return station->fakeUi().saidCheckCouldNotRead(); }, 8000) && station->settle();
+        return waitUntil([this] { return saidCouldNotRead(station->fakeUi()); }, 8000) && station->settle();
     }
 
     std::unique_ptr<Station> station;

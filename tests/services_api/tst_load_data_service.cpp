@@ -8,9 +8,11 @@
 #include "wait_until.h"
 
 #include "core/app/app.h"
+#include "core/app/heap_thresholds.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "core/services/load_data_service/load_data_service.h"
+#include "core/services/load_data_service/reference_decoding.h"
 #include "models/test_registry.h"
 
 #include <QCoroTask>
@@ -177,6 +179,10 @@ private Q_SLOTS:
         fake.reset();
         bo.reset();
         App::resetForTests();
+        // However a menu load ended (read, failed, dropped for a newer one), it has let go of the allocator's load
+        // thresholds once the worker is done: one left held would keep the rest of the day on them.
+        QCoro::waitFor(reference_decoding::offThread([] {}));
+        QCOMPARE(heap_thresholds::largeLoadsRunning(), 0);
     }
 
     // --- the whole load -----------------------------------------------------------------------

@@ -173,7 +173,7 @@ QCoro::Task<BillAnswer> readBack(QString id)
     // A bill deleted elsewhere answers "not found" by its id: not there, never a read that failed.
     if (loaded.message == QStringLiteral("not_found"))
         co_return BillAnswer::notThere();
-    co_return BillAnswer::unreadable(server_read::failureOf(0, loaded.message));
+    co_return BillAnswer::unreadable(server_read::failureOf(loaded.statusCode, loaded.message));
 }
 
 // The bills this station's creator made on it around the day the bill was made, with their lines and live payments:

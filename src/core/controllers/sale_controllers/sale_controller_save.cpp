@@ -2,6 +2,7 @@
 // merge is written as a road of two bills (sale_controller_merge_save.cpp).
 
 #include "core/controllers/sale_controllers/sale_controller.h"
+#include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/writes/bill_write.h"
 #include "core/writes/sale_save_reads.h"
 
@@ -106,7 +107,7 @@ QCoro::Task<SaleModel> SaleController::onSaveSale(
     isLoading = false;
     m_saveInFlight = false;
     // A receipt edited from its detail: the detail and the receipt lists under this screen show it as saved.
-    if (editedReceipt && isSaved(result))
+    if (editedReceipt && sale_support::isSaved(result))
         receipt_views::showSaved(result);
     co_return result;
 }

@@ -299,6 +299,7 @@ quint64 LoadDataService::menuLoadsEnded()
 QCoro::Task<bool> LoadDataService::onLoadMenuProduct()
 {
     using reference_decoding::Outcome;
+    auto largeLoad = std::make_shared<reference_decoding::LargeLoadHold>();
     const quint64 load = ++g_menuLoadsStarted;
     const CountsEnd countsEnd;
 
@@ -354,7 +355,7 @@ QCoro::Task<bool> LoadDataService::onLoadMenuProduct()
 
     // One swap on this thread; the lists it replaces are freed on the worker.
     if (load < g_menuLoadLanded) {
-        reference_decoding::releaseOffThread(std::move(lists));
+        reference_decoding::releaseOffThread(std::move(lists), std::move(largeLoad));
         co_return true;
     }
     g_menuLoadLanded = load;
@@ -362,7 +363,7 @@ QCoro::Task<bool> LoadDataService::onLoadMenuProduct()
     std::swap(App::shortcutMenuList, lists.shortcutMenuList);
     std::swap(App::productList, lists.productList);
     std::swap(App::productMenuList, lists.productMenuList);
-    reference_decoding::releaseOffThread(std::move(lists));
+    reference_decoding::releaseOffThread(std::move(lists), std::move(largeLoad));
     co_return true;
 }
 

@@ -1,17 +1,17 @@
 #include "core/services/load_data_service/reference_decoding.h"
 
+#include "core/app/heap_thresholds.h"
+
 #include "core/models/json_depth.h"
 #include "core/models/product_models/product_fast_reader.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <map>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace reference_decoding {
 
@@ -20,13 +20,6 @@ namespace {
 QThreadPool &worker()
 {
     static QThreadPool *pool = []() {
-#ifdef __GLIBC__
-        // A fixed threshold: blocks of a megabyte and more (reply bodies, the parser's buffers, long record
-        // lists) get pages of their own that go back to the system when freed. Left to itself, the allocator
-        // raises its threshold past the size of the last such block freed, and the next load's blocks then
-        // stay in the heap after they are freed.
-        mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
         auto *p = new QThreadPool();
         p->setMaxThreadCount(1);
         return p;
@@ -105,16 +98,23 @@ void releaseLater(std::function<void()> release)
 {
     // Ahead of any decoding already queued: at start-up the next load's reply is often waiting, and the
     // replaced lists should be gone before its lists are built.
-    worker().start(
-        [release = std::move(release)]() {
-            release();
-#ifdef __GLIBC__
-            // The freed lists were many small blocks: give their pages back rather than keep them for a load
-            // that may never come.
-            malloc_trim(0);
-#endif
-        },
-        1);
+    worker().start(std::move(release), 1);
+}
+
+LargeLoadHold::LargeLoadHold()
+{
+    heap_thresholds::beginLargeLoad();
+}
+
+LargeLoadHold::~LargeLoadHold()
+{
+    // Trimming the heaps takes a few milliseconds: done here when let go on the worker, after the release that held
+    // it, and never on the screens' thread.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        worker().start([]() { heap_thresholds::endLargeLoad(); });
+    else
+        heap_thresholds::endLargeLoad();
 }
 
 } // namespace reference_decoding

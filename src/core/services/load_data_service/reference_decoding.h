@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace reference_decoding {
@@ -87,11 +88,27 @@ MenuProductLists menuProductLists(std::vector<MenuModel> menus, std::vector<Prod
 // hold their half-built lists at once) and resumes on the calling thread when it is done.
 QCoro::Task<void> offThread(std::function<void()> work);
 
-// Lets a large value go on the worker: freeing a whole product list takes long enough to be felt.
-template <class T> void releaseOffThread(T &&value)
+// A menu load's hold on the allocator's thresholds for large loads (heap_thresholds.h), from its first read until
+// the lists it replaced are freed: while any is held, what is freed goes back to the system; the last one let go has
+// the worker set the day's thresholds again and trim the heaps.
+struct LargeLoadHold
+{
+    LargeLoadHold();
+    ~LargeLoadHold();
+    LargeLoadHold(const LargeLoadHold &) = delete;
+    LargeLoadHold &operator=(const LargeLoadHold &) = delete;
+};
+using LargeLoad = std::shared_ptr<LargeLoadHold>;
+
+// Lets a large value go on the worker: freeing a whole product list takes long enough to be felt. The load's hold,
+// when given, is let go there after the value.
+template <class T> void releaseOffThread(T &&value, LargeLoad load = {})
 {
     auto held = std::make_shared<std::decay_t<T>>(std::forward<T>(value));
-    releaseLater([held = std::move(held)]() mutable { held.reset(); });
+    releaseLater([held = std::move(held), load = std::move(load)]() mutable {
+        held.reset();
+        load.reset();
+    });
 }
 void releaseLater(std::function<void()> release);
 

@@ -29,6 +29,8 @@ struct LoadSaleResult
     SaleModel sale;
     bool isSuccess = false;
     QString message;
+    // The status the failed read answered (0 when none came), so that what could not be read says what it answered.
+    int statusCode = 0;
 };
 
 // A read of open bills: the bills, or, when the read failed, none and the reply's message key.

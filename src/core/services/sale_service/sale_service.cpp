@@ -114,6 +114,7 @@ QCoro::Task<LoadSaleResult> SaleService::onLoadSaleResult(
     const GETResponse r = co_await get;
     if (!r.isSuccess) {
         result.message = r.message;
+        result.statusCode = r.statusCode;
         co_return result;
     }
     SaleModel sale;
