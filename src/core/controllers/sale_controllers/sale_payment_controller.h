@@ -100,8 +100,9 @@ public:
     // The remaining shown, as told in a currency of this rate and pattern: in whole units of it, from the amount due as
     // shown less the payments as they are.
     double remainingIn(double rate, const std::optional<QString> &currencyFormat) const;
-    // The change as told in this currency: the main currency's figure, converted at the rate of the currency of the
-    // payment that gives it, in whole units of this currency, as a payment in it records it.
+    // The change as told in this currency: changeAmount in the main one; in another, the payments as they are less the
+    // amount due as shown, converted at the rate of the currency of the payment that gives it, in whole units of this
+    // currency, as a payment in it records it.
     double changeIn(const CurrencyModel &currency) const;
 
     // --- shared helpers
