@@ -520,6 +520,29 @@ private Q_SLOTS:
             App::mainCurrencyFormat(37.5));
     }
 
+    // The balance left after a refund is the shown balance less the amount typed: the whole of a balance of 41.915,
+    // shown and refunded as 41.92, leaves nothing, never a cent below 0.
+    void theBalanceAfterARefundIsTheShownBalanceLessTheAmount_data()
+    {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<double>("after");
+        QTest::newRow("12.5 of 50") << 50.0 << "12.5" << 37.5;
+        QTest::newRow("the whole 41.92 shown of 41.915") << 41.915 << "41.92" << 0.0;
+        QTest::newRow("20 of 41.915") << 41.915 << "20" << 21.92;
+    }
+    void theBalanceAfterARefundIsTheShownBalanceLessTheAmount()
+    {
+        QFETCH(double, balance);
+        QFETCH(QString, amount);
+        QFETCH(double, after);
+        QVERIFY(startStation(*station)); // the main currency and its pattern
+        CouponVoucherTransactionModel transaction;
+        transaction.coupon_voucher = CouponVoucherModel {};
+        transaction.coupon_voucher->total_balance = balance;
+        QCOMPARE(CouponVoucherRefundController::balanceText(transaction, amount), App::mainCurrencyFormat(after));
+    }
+
 private:
     // The page started on the station's open period, on its refund tab.
     CouponVoucherRefundController *openRefundTab()

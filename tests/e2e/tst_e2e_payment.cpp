@@ -8,6 +8,7 @@
 // The back office and the demo station set-up are named by ORLIX_BACKOFFICE and ORLIX_DEMO_STATION.
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/app_controller/app_controller.h"
@@ -224,7 +225,7 @@ private Q_SLOTS:
         const double total = sale()->sale().get_total_amount();
         QVERIFY(total > 0);
 
-        // Pay: the amount field holds the balance; cash in dollars pays it; settle without a receipt.
+        // Pay: the amount field holds the balance as shown; cash in dollars pays it; settle without a receipt.
         click(saleView()->billButton(QStringLiteral("payment")));
         QVERIFY(waitUntil([this] { return qobject_cast<SalePaymentModalWidget *>(ui()->currentDialog()); }, 10000));
         auto *dialog = qobject_cast<SalePaymentModalWidget *>(ui()->currentDialog());
@@ -251,7 +252,9 @@ private Q_SLOTS:
         QCOMPARE(stored.value(QStringLiteral("is_closed")).toBool(), true);
         const QJsonArray payments = stored.value(QStringLiteral("sale_payments")).toArray();
         QCOMPARE(payments.size(), 1);
-        QCOMPARE(payments[0].toObject().value(QStringLiteral("payment_amount")).toDouble(), total);
+        // The amount field held the balance as shown, in cents: that is what the cash payment took.
+        QCOMPARE(payments[0].toObject().value(QStringLiteral("payment_amount")).toDouble(),
+            money_precision::shownInMain(total));
         QCOMPARE(payments[0].toObject().value(QStringLiteral("payment_type_id")).toInt(), 1);
         // The floor plan no longer counts it.
         QVERIFY(waitUntil([this] { return tableView(3) && tableView(3)->summary().billCount == 0; }, 15000));

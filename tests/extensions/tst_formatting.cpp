@@ -59,6 +59,10 @@ private Q_SLOTS:
     void decimalText();
     void aFigureShowsItsDecimalValue_data();
     void aFigureShowsItsDecimalValue();
+    void aDifferenceToldIsTheShownFiguresWithinHalfAUnit_data();
+    void aDifferenceToldIsTheShownFiguresWithinHalfAUnit();
+    void aFigureToldInAnotherCurrency_data();
+    void aFigureToldInAnotherCurrency();
 };
 
 void TstFormatting::initTestCase()
@@ -402,4 +406,57 @@ void TstFormatting::aFigureShowsItsDecimalValue()
     QCOMPARE(formatting::currencyAmountText(value, pattern, symbol, false), expected + QStringLiteral(" $"));
     // The figure as shown, as a number, is the same rounding.
     QCOMPARE(money_precision::shown(value, pattern), QString(expected).remove(QLatin1Char(',')).toDouble());
+}
+
+// A difference a page shows: the one its shown figures give while that is within half a unit of the difference as it
+// is, else that as shown; nothing when that is nothing.
+void TstFormatting::aDifferenceToldIsTheShownFiguresWithinHalfAUnit_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<double>("exact");
+    QTest::addColumn<double>("figures");
+    QTest::addColumn<double>("told");
+    const QString cents = QStringLiteral("#,##0.00");
+    QTest::newRow("5.00 less 3.845 shown as 3.85") << cents << 5 - 3.845 << 1.15 << 1.15;
+    QTest::newRow("3.16 less 2.00 of 3.155") << cents << 3.155 - 2.0 << 1.16 << 1.16;
+    QTest::newRow("below 0: 3.85 less 5.00") << cents << 3.845 - 5.0 << -1.15 << -1.15;
+    QTest::newRow("half a cent left is nothing") << cents << 3.155 - 3.15 << 0.01 << 0.0;
+    QTest::newRow("a riel payment hides a cent owed") << cents << 3.1549 - 12900.0 / 4100 << 0.0 << 0.01;
+    QTest::newRow("typed past the cent: 3.16 less 1.00 of 1.004") << cents << 3.155 - 1.004 << 2.16 << 2.15;
+    QTest::newRow("riel: 20,500 less 15,765 of 15,764.5")
+        << QStringLiteral("#,##0") << 20500 - 15764.5 << 4735.0 << 4735.0;
+}
+
+void TstFormatting::aDifferenceToldIsTheShownFiguresWithinHalfAUnit()
+{
+    QFETCH(QString, pattern);
+    QFETCH(double, exact);
+    QFETCH(double, figures);
+    QFETCH(double, told);
+    QCOMPARE(money_precision::toldDifference(exact, figures, pattern), told);
+}
+
+// A figure of the main currency told in another: converted and shown once at that currency's precision, unless that
+// leaves half a cent or more between it and the amount as it is.
+void TstFormatting::aFigureToldInAnotherCurrency_data()
+{
+    QTest::addColumn<double>("told");
+    QTest::addColumn<double>("exact");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("inCurrency");
+    QTest::newRow("1.15 of 1.155 at 4,100") << 1.15 << 1.155 << 4100.0 << 4715.0;
+    QTest::newRow("10,000 riel less 1.50 of 1.50195 at 4,100")
+        << 10000 / 4100.0 - 1.5 << 10000 / 4100.0 - 1.50195 << 4100.0 << 3850.0;
+    // 1.15 at 4,123 is 4,741.45: 4,741 riel would give back 1.1499, half a cent and more under 1.155.
+    QTest::newRow("at a rate where the cents do not convert whole") << 1.15 << 1.155 << 4123.0 << 4762.0;
+    QTest::newRow("a rate that cannot convert") << 1.15 << 1.155 << 0.0 << 0.0;
+}
+
+void TstFormatting::aFigureToldInAnotherCurrency()
+{
+    QFETCH(double, told);
+    QFETCH(double, exact);
+    QFETCH(double, rate);
+    QFETCH(double, inCurrency);
+    QCOMPARE(money_precision::toldAtRate(told, exact, rate, QStringLiteral("#,##0")), inCurrency);
 }

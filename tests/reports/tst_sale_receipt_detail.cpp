@@ -7,8 +7,8 @@
 #include "core/controllers/receipt_controllers/sale_receipt_invoice.h"
 #include "core/controllers/report_controllers/report_detail_controller.h"
 #include "core/controllers/report_controllers/report_detail_opening.h"
-#include "sale_receipt_fixture.h"
 #include "models/test_registry.h"
+#include "sale_receipt_fixture.h"
 
 using namespace sale_receipt_fixture;
 namespace inv = sale_receipt_invoice;
@@ -410,6 +410,42 @@ private Q_SLOTS:
         QCOMPARE(inv::balanceDue(sale, false), App::mainCurrencyFormat(-2.0));
         sale.rounding_amount = 0;
         QCOMPARE(inv::balanceDue(sale, true), App::mainCurrencyFormat(10.0));
+    }
+
+    // The balance due is the one the shown total and the shown paid give: 3.15 less 1.995 (shown 2.00) is 1.15 though
+    // 1.155 alone shows 1.16; change recorded to the cent leaves nothing due on a total of 3.845; a riel payment whose
+    // shown 3.15 hides a cent of 3.1549 still shows that cent.
+    void theBalanceDueIsTheOneTheShownFiguresGive_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("change");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("due");
+        QTest::newRow("3.15 less 1.995") << 3.15 << 1.995 << 0.0 << 1.0 << 1.15;
+        QTest::newRow("3.155 less 2") << 3.155 << 2.0 << 0.0 << 1.0 << 1.16;
+        QTest::newRow("3.845 paid with 5, 1.15 given back") << 3.845 << 5.0 << 1.15 << 1.0 << 0.0;
+        QTest::newRow("3.845 paid with 5, 1.155 given back") << 3.845 << 5.0 << 5.0 - 3.845 << 1.0 << 0.0;
+        QTest::newRow("3.1549 less 12,900 riel") << 3.1549 << 12900.0 << 0.0 << 4100.0 << 0.01;
+        QTest::newRow("10.005 less 5") << 10.005 << 5.0 << 0.0 << 1.0 << 5.01;
+    }
+    void theBalanceDueIsTheOneTheShownFiguresGive()
+    {
+        QFETCH(double, total);
+        QFETCH(double, paid);
+        QFETCH(double, change);
+        QFETCH(double, rate);
+        QFETCH(double, due);
+        SaleModel sale;
+        sale.sale_products = std::vector<SaleProductModel> { line("A", 1, total) };
+        SalePaymentModel payment;
+        payment.payment_amount = paid;
+        payment.change_amount = change;
+        payment.exchange_rate = rate;
+        payment.is_deleted = false;
+        sale.sale_payments = std::vector<SalePaymentModel> { payment };
+        for (const bool wide : { true, false })
+            QCOMPARE(inv::balanceDue(sale, wide), App::mainCurrencyFormat(due));
     }
 
     void informationAndCustomer()

@@ -27,6 +27,37 @@ inline QString num(double v)
     return QString::number(v, 'g', 12);
 }
 
+// The number a figure shown as text stands for ("$1.15" is 1.15, "4,715 KHR" is 4715, "-$5.00" is -5).
+inline double figureOf(const QString &text)
+{
+    QString digits;
+    for (const QChar ch : text) {
+        if (ch.isDigit() || ch == u'.' || ch == u'-')
+            digits += ch;
+    }
+    return digits.toDouble();
+}
+
+// The figure a text of this key (with an @amount) names in `text`; 0 when the text is not one of it.
+inline double amountIn(const QString &text, const QString &key)
+{
+    const QStringList pieces = translate(key).split(QStringLiteral("@amount"));
+    if (pieces.size() != 2)
+        return 0;
+    const QRegularExpression told(
+        QRegularExpression::escape(pieces[0]) + QStringLiteral("(.+?)") + QRegularExpression::escape(pieces[1]));
+    const QRegularExpressionMatch match = told.match(text);
+    return match.hasMatch() ? figureOf(match.captured(1)) : 0.0;
+}
+
+// Whether an amount is a whole number of its currency's smallest shown unit (cents, whole riel).
+inline bool isWhole(double amount, std::optional<int> currencyId)
+{
+    const std::optional<CurrencyModel> currency = App::getCurrency(currencyId);
+    const std::optional<QString> format = currency ? currency->currency_format : std::nullopt;
+    return near(money_precision::shown(amount, format), amount);
+}
+
 // Whether a snackbar told the cashier the text of this key (followed by anything), whatever filled its
 // placeholders (@bill).
 inline bool wasTold(FakeUi &ui, const QString &key)
@@ -164,9 +195,20 @@ inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentC
         const Json closed
             = json::parse(service.submitSaleData(true, c->oldSaleType().sale_type_name.value_or(QString()),
                 c->oldTable(), closing, c->saleType().sale_type_name.value_or(QString()), c->table()));
-        if (!near(closed["balance"].get<double>(), c->paymentBalance()))
+        // The remaining shown is a figure of the currency, within half a cent of what the closed bill would owe.
+        const double remaining = c->paymentBalance();
+        if (!money_precision::sameAmount(closed["balance"].get<double>(), remaining)
+            || !near(money_precision::shownInMain(remaining), remaining))
             fault(QStringLiteral("remaining %1, the closed bill's balance %2")
-                      .arg(num(c->paymentBalance()), num(closed["balance"].get<double>())));
+                      .arg(num(remaining), num(closed["balance"].get<double>())));
+        // The change the payments record is given in whole units of their currencies.
+        for (const SalePaymentModel &p : c->payments()) {
+            const std::optional<QString> format = p.currency_format;
+            if (!near(money_precision::shown(p.change_amount.value_or(0.0), format), p.change_amount.value_or(0.0)))
+                fault(QStringLiteral("a change of %1 recorded in currency %2")
+                          .arg(num(p.change_amount.value_or(0.0)))
+                          .arg(p.currency_id.value_or(0)));
+        }
     }
     return out;
 }

@@ -5,14 +5,15 @@
 //
 // Starts: "new" (T3), "open" (the fixture's open bill), "partpaid" (a bill of T5 with 10 of its 15.5925 paid
 // elsewhere by card), "carddeposit", "creditdeposit" and "cashdeposit" (that bill holding 20 by card, on a house
-// account or in cash), "cardfeedeposit" (20 by card with a fee of 1 keyed as an amount), "besidepaid" (the open bill, that part-paid bill on its table T1 beside it), "receipt" (the paid
-// receipt of T3 opened for editing: 2.8875, of which 2 taken elsewhere stays and 5 taken at a terminal is removed and
-// carried) or a table's new bill.
+// account or in cash), "cardfeedeposit" (20 by card with a fee of 1 keyed as an amount), "besidepaid" (the open bill,
+// that part-paid bill on its table T1 beside it), "receipt" (the paid receipt of T3 opened for editing: 2.8875, of
+// which 2 taken elsewhere stays and 5 taken at a terminal is removed and carried) or a table's new bill.
 //
 // Checks, separated by ";": told <key>, net <line> <v>, discount <line> <v>, voided <v>, total <v>, tax <v>,
 // billdiscount <v>, share <line> <v>, qty <line> <v>, coupon <v>, closed <bills>, givenback <bills>, drawer <v> (what
 // the last settle moved the drawer's cash by), column <bill> <total> and column <bill> line <k> discount <v> (the
-// split's bills), fees <v> (the fees of the payments of the bill the last settle closed).
+// split's bills), fees <v> (the fees of the payments of the bill the last settle closed), change <currency> <v> (the
+// change the last settle recorded in that currency) and printed <v> (the change its receipt and payment record show).
 
 #include "money_station.h"
 
@@ -111,6 +112,20 @@ protected:
                 // what the last settle moved the drawer's cash by
                 QVERIFY2(std::abs(driver->drawerMoved - value) < 1e-9,
                     qPrintable(item + QStringLiteral(": ") + num(driver->drawerMoved)));
+            } else if (what == QLatin1String("change")) {
+                // change <currency> <v>: the change the last settle recorded in that currency
+                const double recorded = driver->lastChange.count(w[1].toInt()) ? driver->lastChange[w[1].toInt()] : 0.0;
+                QVERIFY2(near(recorded, value), qPrintable(item + QStringLiteral(": ") + num(recorded)));
+            } else if (what == QLatin1String("printed")) {
+                // printed <v>: the change the last close's receipt and payment record show, in the main currency
+                const Json stored = s.station->storedBill(driver->lastClosedId);
+                double change = 0;
+                for (const Json &p : stored.value("sale_payments", Json::array())) {
+                    if (p.value("is_deleted", false) != true)
+                        change += p.value("change_amount", 0.0) / p.value("exchange_rate", 1.0);
+                }
+                QCOMPARE(App::mainCurrencyFormat(change), App::mainCurrencyFormat(value));
+                QCOMPARE(changeInLastPaymentRecord(), App::mainCurrencyFormat(value));
             } else if (what == QLatin1String("fees")) {
                 double fees = 0;
                 const Json stored = s.station->storedBill(driver->lastClosedId);
@@ -134,6 +149,23 @@ protected:
                 QFAIL(qPrintable(QStringLiteral("unknown check ") + item));
             }
         }
+    }
+
+    // The change in the main currency that the history of the last payment names.
+    QString changeInLastPaymentRecord()
+    {
+        QString out;
+        for (const auto &r : s.station->bo->requestsTo(QStringLiteral("History/Save"))) {
+            const Json body = r.json();
+            if (!body.is_object() || !str(body.value("title", Json())).startsWith(QLatin1String("Payment")))
+                continue;
+            const Json payments = json::parse(str(body.value("sale_payments", Json())));
+            for (const Json &changed : payments.value("changed", Json::array())) {
+                if (str(changed.value("type", Json())) == App::mainCurrency().currency_name_en.value_or(QString()))
+                    out = str(changed.value("amt", Json()));
+            }
+        }
+        return out;
     }
 
     bool startRows()

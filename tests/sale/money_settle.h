@@ -10,6 +10,7 @@
 
 #include "core/app/money_precision.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
+#include "core/controllers/sale_controllers/sale_payment_routes.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/reads/drawer_statement.h"
 #include "core/services/sale_service/sale_surplus.h"
@@ -258,8 +259,9 @@ public:
     int couponsOnPaidPart = 0;
     // Closes that gave change in a currency other than the main one.
     int changesInOtherCurrency = 0;
-    // What the last settle moved the drawer's cash by, and the bill it closed.
+    // What the last settle moved the drawer's cash by, the change it recorded by currency, and the bill it closed.
     double drawerMoved = 0;
+    ByCurrency lastChange;
     QString lastClosedId;
 
 protected:
@@ -289,11 +291,11 @@ protected:
         ui().snackbars.clear();
         ui().confirms.clear();
         ui().opened.clear();
+        // The change the page or quick pay's question told, in the main currency, and as told in the currency of the
+        // payment that gives it: the page's own rows, read as the cashier reads them.
         double shownChange = 0;
         double shownRefund = 0;
-        // The currency the change is told in: the page's, that of the first payment entered that records change, else
-        // the main one (quick pay's question names it in the main currency).
-        std::optional<int> changeCurrency = App::mainCurrency().id;
+        ByCurrency told;
         QString asked;
         // The payments this close takes: the page's as they stand at the press, quick pay's one as it enters it.
         std::vector<SalePaymentModel> entered;
@@ -310,6 +312,17 @@ protected:
             if (!m_s.settle())
                 return false;
             asked = ui().confirms.isEmpty() ? QString() : ui().confirms.back().message;
+            if (sale_surplus::givenBackInCash())
+                shownChange = amountIn(asked, QStringLiteral("bill_holds_more_than_its_total"));
+            else
+                shownRefund = amountIn(asked, QStringLiteral("bill_holds_more_than_its_total_refund"));
+            if (shownChange > 0)
+                told[App::mainCurrency().id.value_or(0)] = shownChange;
+            // Quick pay takes the balance as shown: cash a drawer can hold.
+            for (const auto &[currency, amount] : cashByCurrency(entered, false, false)) {
+                if (!isWhole(amount, currency))
+                    m_found << QStringLiteral("quick pay took %1 in currency %2").arg(num(amount)).arg(currency);
+            }
         } else {
             run(c()->onPaymentPressed());
             if (!m_s.settle())
@@ -325,25 +338,19 @@ protected:
                         run(m_payments->onPaymentTypePressed(type));
                 }
             }
-            shownChange = m_payments->changeAmount();
-            shownRefund = sale_surplus::givenBackInCash() ? 0.0 : m_payments->surplusAmount();
-            const std::vector<SalePaymentModel> givers = m_payments->getSalePaymentChange();
-            if (!givers.empty())
-                changeCurrency = givers.front().currency_id;
+            told = changeRows(shownChange);
+            shownRefund = sale_surplus::givenBackInCash() ? 0.0 : m_payments->shownSurplusAmount();
             entered = c()->payments();
             run(c()->onPaymentProcces(QStringLiteral("no_print")));
             if (!m_s.settle())
                 return false;
         }
-        // The cash the cashier took at this close, and what was given back in cash.
+        // The cash the cashier took at this close, and what was given back in cash, in the main currency.
         const double tendered = cashOf(entered, false);
-        const double givenBack = quick ? (sale_surplus::givenBackInCash() ? surplus : 0.0) : shownChange;
-        // The change as told in its currency, at the rate the page converts it with.
-        ByCurrency told;
-        if (givenBack > 0) {
-            const std::optional<CurrencyModel> currency = App::getCurrency(changeCurrency);
-            told[changeCurrency.value_or(0)]
-                = currency ? App::changeInCurrency(*currency, givenBack, changeCurrency) : givenBack;
+        double givenBack = 0;
+        for (const auto &[currency, amount] : told) {
+            const std::optional<CurrencyModel> giver = App::getCurrency(currency);
+            givenBack += amount / (giver ? giver->exchange_rate.value_or(1.0) : 1.0);
         }
         closeEntry();
         const Json stored = m_s.station->saves().size() > savesBefore ? closedBill(id) : Json();
@@ -357,7 +364,7 @@ protected:
 
         // The drawer's cash moves by what went in and out of it: the cash taken now less the change given, and the
         // cash the bill held before, once it counts; in the main currency, and in each currency as it was taken and
-        // given.
+        // given, in whole units of that currency when what was taken in it was.
         drawerMoved = drawerCash() - drawerBefore;
         const double moved = tendered - givenBack + (countedBefore ? 0.0 : heldCash);
         if (std::abs(drawerMoved - moved) > 1e-6)
@@ -367,7 +374,8 @@ protected:
         ByCurrency movedBy = drawerCashByCurrency();
         for (const auto &[currency, amount] : drawerBeforeBy)
             movedBy[currency] -= amount;
-        ByCurrency inAndOut = cashByCurrency(entered, false, false);
+        const ByCurrency taken = cashByCurrency(entered, false, false);
+        ByCurrency inAndOut = taken;
         for (const auto &[currency, amount] : told)
             inAndOut[currency] -= amount;
         if (!countedBefore) {
@@ -377,14 +385,26 @@ protected:
         if (!sameByCurrency(movedBy, inAndOut))
             m_found << QStringLiteral("the drawer's cash moved by %1, the cash in and out by %2")
                            .arg(textOf(movedBy), textOf(inAndOut));
+        for (const auto &[currency, amount] : taken) {
+            if (isWhole(amount, currency) && !isWhole(movedBy[currency], currency))
+                m_found << QStringLiteral("%1 taken in currency %2 moved the drawer by %3")
+                               .arg(num(amount))
+                               .arg(currency)
+                               .arg(num(movedBy[currency]));
+        }
 
-        // The change recorded at this close is the change told: in its currency, at its rate.
+        // The change recorded at this close is the change told: in its currency, at its rate, in whole units of it.
         ByCurrency recorded = changeByCurrency(paid);
         for (const auto &[currency, amount] : changeByCurrency(held))
             recorded[currency] -= amount;
+        lastChange = recorded;
         changesInOtherCurrency += told.count(App::mainCurrency().id.value_or(0)) ? 0 : int(told.size());
         if (!sameByCurrency(recorded, told))
             m_found << QStringLiteral("change recorded: %1; told: %2").arg(textOf(recorded), textOf(told));
+        for (const auto &[currency, amount] : recorded) {
+            if (!isWhole(amount, currency))
+                m_found << QStringLiteral("a change of %1 recorded in currency %2").arg(num(amount)).arg(currency);
+        }
 
         // The bill saved is the bill shown: its total and its coupon.
         const double total = stored.value("total_amount", Json(0.0)).get<double>();
@@ -420,8 +440,7 @@ protected:
         // What it held beyond its total was shown as change (or as a refund) before it closed.
         if (surplus > 0) {
             ++surplusesGivenBack;
-            const bool shown = quick ? asked.contains(sale_surplus::giveBackText(surplus))
-                                     : std::max(shownChange, shownRefund) >= surplus - kTolerance;
+            const bool shown = !money_precision::isPositiveInMain(surplus - std::max(shownChange, shownRefund));
             if (!shown)
                 m_found << QStringLiteral("closed holding %1 more than its total, not shown (change %2, asked \"%3\")")
                                .arg(num(surplus), num(shownChange), asked);
@@ -454,6 +473,36 @@ protected:
         if (money_precision::isPositiveInMain(c()->sale().get_balance()))
             m_found << QStringLiteral("a coupon of %1 taken on %2 left to pay leaves %3 to pay")
                            .arg(num(coupon), num(leftBefore), num(c()->sale().get_balance()));
+    }
+
+    // The change the page tells, read from its sheet of the change in every currency: the main currency's row as
+    // `inMain`, and the row of the currency of the first payment entered that gives change (the main one when none
+    // does) as the change told in it. Nothing when it tells none.
+    ByCurrency changeRows(double &inMain)
+    {
+        ByCurrency out;
+        inMain = 0;
+        ui().opened.clear();
+        m_payments->onViewChangeAllCurrenciesPressed();
+        const FakeUi::Opened *sheet = ui().lastOpened(sale_payment_currency_sheet::changeName);
+        if (!sheet)
+            return out;
+        const std::vector<SalePaymentModel> givers = m_payments->getSalePaymentChange();
+        const std::optional<int> giver = givers.empty() ? App::mainCurrency().id : givers.front().currency_id;
+        for (const QVariant &row : sheet->args.value(sale_payment_currency_sheet::argRows).toList()) {
+            const QVariantMap r = row.toMap();
+            for (const CurrencyModel &currency : App::currencyList) {
+                if (App::textTranslate(currency.currency_name_en, currency.currency_name_kh)
+                    != r.value(sale_payment_currency_sheet::argName).toString())
+                    continue;
+                const double figure = figureOf(r.value(sale_payment_currency_sheet::argAmount).toString());
+                if (currency.is_main == true)
+                    inMain = figure;
+                if (currency.id == giver && figure > 0)
+                    out[currency.id.value_or(0)] = figure;
+            }
+        }
+        return out;
     }
 
     void closeEntry()

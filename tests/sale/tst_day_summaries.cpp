@@ -37,17 +37,6 @@ const QString kDay = QString::fromLatin1(backoffice::kWorkingDayId);
 const QString kShift = QString::fromLatin1(backoffice::kCashierShiftId);
 const QString kVoucherCode = QStringLiteral("DAY-1");
 
-// The number a figure formatted by the server shows ("៛120,000" is 120000, "-$5.00" is -5).
-double shown(const QString &text)
-{
-    QString digits;
-    for (const QChar ch : text) {
-        if (ch.isDigit() || ch == u'.' || ch == u'-')
-            digits += ch;
-    }
-    return digits.toDouble();
-}
-
 } // namespace
 
 class TstDaySummaries : public QObject
@@ -325,7 +314,7 @@ class TstDaySummaries : public QObject
             for (const TransactionModel &row : c->summaryList()) {
                 const QString title = row.title.value_or(QString());
                 const QString text = row.value.value_or(QString());
-                f[title] = shown(text);
+                f[title] = figureOf(text);
                 const qsizetype point = text.indexOf(u'.');
                 units[shift ? QStringLiteral("shift") : QStringLiteral("day")][title]
                     = point < 0 ? 1.0 : std::pow(10.0, -double(text.size() - point - 1));

@@ -4,6 +4,7 @@
 // charge the bill holds itself (an edited receipt's carried payment) keeps its customer whatever the page does, and a
 // post whose answer was lost is kept with exactly the charge it carried.
 
+#include "core/app/money_precision.h"
 #include "core/controllers/customer_controller/customer_picker.h"
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
@@ -190,7 +191,8 @@ private Q_SLOTS:
                 run(entry->onPaymentTypePressed(typeOfId(kHouseAccountType)));
                 QCOMPARE(c->payments().size(), size_t(1));
                 QVERIFY(c->payments()[0].is_credit == true);
-                QCOMPARE(c->payments()[0].payment_amount.value_or(0.0), due);
+                // The charge takes the balance as shown.
+                QCOMPARE(c->payments()[0].payment_amount.value_or(0.0), money_precision::shownInMain(due));
             }
             if (road == QLatin1String("left unpaid") || receipt) {
                 leavePage();
@@ -217,7 +219,7 @@ private Q_SLOTS:
             const std::vector<unsettled::Post> kept = unsettled::all(sale_posts::kBill);
             QCOMPARE(kept.size(), size_t(1));
             JCOMPARE(json::parse(kept[0].body), station->lastSaveBody());
-            QCOMPARE(chargedIn(station->lastSaveBody()), due);
+            QCOMPARE(chargedIn(station->lastSaveBody()), money_precision::shownInMain(due));
         }
 
         if (pageShown()) {

@@ -3,6 +3,7 @@
 // off it or changed. What such a bill holds beyond its total lowers the charge: no cash goes back for a charge nobody
 // paid in cash.
 
+#include "core/app/money_precision.h"
 #include "core/controllers/customer_controller/customer_picker.h"
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
@@ -279,10 +280,11 @@ private Q_SLOTS:
         answerNumber(ui(), price);
         run(c->onChangePricePressed());
         QVERIFY(station->settle());
-        // What the receipt holds beyond its new total comes off the charge; what the charge cannot take, off the cash.
+        // What the receipt holds beyond its new total comes off the charge; what the charge cannot take, off the cash:
+        // the cash less the new total as shown, as the change is told.
         const double over = held - c->sale().get_total_amount();
         const double charge = std::max(0.0, held - cash - over);
-        const double change = std::max(0.0, over - (held - cash));
+        const double change = std::max(0.0, money_precision::shownDifferenceInMain(cash, c->sale().get_total_amount()));
         QVERIFY(over > 0);
         QCOMPARE(change > 0, past);
         ui().snackbars.clear();

@@ -313,8 +313,9 @@ private Q_SLOTS:
             qPrintable(QStringLiteral("asked %1, stored %2").arg(num(due), num(stored["total_amount"].get<double>()))));
         if (pays) {
             QCOMPARE(stored.value("is_closed", false), true);
-            QVERIFY(near(stored["balance"].get<double>(), 0.0));
-            QVERIFY(near(stored["paid_amount"].get<double>(), due));
+            // Paid as shown, to the cent: within half a cent of what was due.
+            QVERIFY(money_precision::isNothingInMain(stored["balance"].get<double>()));
+            QVERIFY(money_precision::sameAmount(stored["paid_amount"].get<double>(), due));
             return;
         }
         s.c->saleId = id;

@@ -59,16 +59,17 @@ private Q_SLOTS:
             << "total 0.5775; closed 1; givenback 1";
 
         // What a bill holds beyond its total goes back as change on this close's cash payment, never on a card or a
-        // house account: the drawer's cash moves by what leaves it (and by a cash deposit, once its bill is paid). A
-        // house account's charge was never paid in cash: it is lowered to the bill, and no cash leaves the drawer.
+        // house account: the drawer's cash moves by what leaves it (and by a cash deposit, once its bill is paid), the
+        // 4.41 that 20.00 less the 15.59 shown tells of 4.4075. A house account's charge was never paid in cash: it is
+        // lowered to the bill, and no cash leaves the drawer.
         for (const char *how : { "quick", "page" }) {
             const QString settle = QStringLiteral("settle ") + QLatin1String(how);
             QTest::addRow("a card deposit over the bill, settled by %s", how)
-                << "carddeposit" << settle << "closed 1; givenback 1; drawer -4.4075";
+                << "carddeposit" << settle << "closed 1; givenback 1; drawer -4.41";
             QTest::addRow("a house account's deposit over the bill, settled by %s", how)
                 << "creditdeposit" << settle << "closed 1; givenback 0; drawer 0";
             QTest::addRow("a cash deposit over the bill, settled by %s", how)
-                << "cashdeposit" << settle << "closed 1; givenback 1; drawer 15.5925";
+                << "cashdeposit" << settle << "closed 1; givenback 1; drawer 15.59";
             // A receipt paid here keeps what its removed payment took: lowered, the rest is given back out of the
             // drawer; raised, only the rest is paid.
             QTest::addRow("a receipt paid 10 for 9.24, lowered to 8.08 by an edit, settled by %s", how)
@@ -92,6 +93,29 @@ private Q_SLOTS:
                 << "rate 2 4000; press 203; price 4.5; tax 000; pay 2 20000; settle page; edit; sel 0; price 6; "
                     + settle
                 << "closed 2; givenback 0; drawer 1.5";
+        }
+        // The change recorded is the change told, on every road that gives it: 3.845 paid with 5 tells 1.15 (5.00 less
+        // the 3.85 shown), records it, prints it, and the drawer keeps 3.85; paid with 20,500 riel it tells and records
+        // 4,715 riel (1.15 at 4,100). Quick pay takes the 3.16 it shows of 3.155; an edited receipt lowered to 3.845 of
+        // the 10 it holds gives back the 6.15 it tells.
+        QTest::newRow("3.845 paid with 5") << "new"
+                                           << "press 203; price 3.845; tax 000; pay 1 5; settle page"
+                                           << "closed 1; change 1 1.15; printed 1.15; drawer 3.85";
+        QTest::newRow("3.845 paid with 20,500 riel")
+            << "new"
+            << "rate 2 4000; press 203; price 3.845; tax 000; pay 2 20500; "
+               "settle page"
+            << "closed 1; change 2 4715; change 1 0; printed 1.15; drawer 3.85";
+        QTest::newRow("3.155 by quick pay") << "new"
+                                            << "press 203; price 3.155; tax 000; settle quick"
+                                            << "closed 1; drawer 3.16";
+        for (const char *how : { "quick", "page" }) {
+            QTest::addRow("a receipt paid 10, lowered to 3.845 by an edit, settled by %s", how)
+                << "new"
+                << QStringLiteral(
+                       "press 203; price 10; tax 000; pay 1 10; settle page; edit; sel 0; price 3.845; settle ")
+                    + QLatin1String(how)
+                << "closed 2; givenback 1; change 1 6.15; printed 6.15; drawer -6.15";
         }
         // The rest of a raised receipt paid in riel gives its change in riel, at the rate riel was taken at.
         QTest::newRow("a receipt paid in riel, raised by an edit, the rest paid in riel")
@@ -124,7 +148,7 @@ private Q_SLOTS:
         QTest::newRow("a card deposit with a keyed fee, refunded down to the bill")
             << "cardfeedeposit"
             << "nocashchange; settle page"
-            << "closed 1; givenback 1; drawer 0; fees 0.779625";
+            << "closed 1; givenback 1; drawer 0; fees 0.7795";
 
         // A coupon holds to what the bill's other payments leave: lowered, the bill gives the voucher its credit back
         // first, before any change; raised again, the coupon pays what it did.

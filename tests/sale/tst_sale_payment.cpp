@@ -2,6 +2,7 @@
 // closed save with its payments, the prints, drawer and history that follow it (as the back office
 // received them), a failed save that leaves the bill unpaid, quick payment and the total-only dialog.
 
+#include "core/app/money_precision.h"
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/languages/language.h"
 #include "core/services/websocket_services/customer_display_server.h"
@@ -478,10 +479,12 @@ private Q_SLOTS:
         const Json body = station->lastSaveBody();
         const Json payments = body["sale_payments"];
         QCOMPARE(payments.size(), size_t(paid > 0 ? 2 : 1));
-        QCOMPARE(payments.back()["payment_amount"].get<double>(), total - paid);
+        // The balance as shown: the shown total less the shown paid, in cents (15.59 of 15.5925).
+        QCOMPARE(payments.back()["payment_amount"].get<double>(),
+            money_precision::shownInMain(total) - money_precision::shownInMain(paid));
         JCOMPARE(payments.back()["payment_type_id"], Json(1));
-        QCOMPARE(body["paid_amount"].get<double>(), total);
-        QCOMPARE(body["balance"].get<double>(), 0.0);
+        QVERIFY(money_precision::sameAmount(body["paid_amount"].get<double>(), total));
+        QVERIFY(money_precision::isNothingInMain(body["balance"].get<double>()));
         QVERIFY(station->settle());
         QVERIFY(station->printActions().contains(QStringLiteral("print_receipt")));
     }
@@ -519,8 +522,9 @@ private Q_SLOTS:
         QCOMPARE(totals.size(), 2);
         QCOMPARE(totals[0].toMap().value(sale_total_amount_dialog::argText).toString(), App::mainCurrencyFormat(total));
         QVERIFY(totals[0].toMap().value(sale_total_amount_dialog::argIsMain).toBool());
+        // The total shown, in riel.
         QCOMPARE(totals[1].toMap().value(sale_total_amount_dialog::argText).toString(),
-            App::currencyFormat(2, total * 4100.0));
+            App::currencyFormat(2, money_precision::shownInMain(total) * 4100.0));
     }
 };
 

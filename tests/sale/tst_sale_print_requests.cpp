@@ -5,6 +5,7 @@
 #undef QT_USE_QSTRINGBUILDER
 
 #include "core/app/locator.h"
+#include "core/app/money_precision.h"
 #include "core/languages/language.h"
 #include "recording_terminal_printer.h"
 #include "sale_fixture.h"
@@ -291,7 +292,8 @@ private Q_SLOTS:
         QCOMPARE(str(p["id"]), uuid::kEmpty);
         QCOMPARE(str(p["sale_id"]), kOpenBill);
         QCOMPARE(str(p["outlet_id"]), App::currentOutlet.id.value_or(QString()));
-        QCOMPARE(p["payment_amount"].get<double>(), b.get_balance());
+        // The balance as the bill shows it, in cents.
+        QCOMPARE(p["payment_amount"].get<double>(), money_precision::shownInMain(b.get_balance()));
         JCOMPARE(p["payment_type_id"], Json(1));
         JCOMPARE(p["currency_id"], Json(1));
         JCOMPARE(p["exchange_rate"], Json(1.0));

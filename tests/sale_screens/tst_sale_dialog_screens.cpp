@@ -4,7 +4,9 @@
 // station; with screenshots in English and Khmer.
 
 #include "adjust_screens_fixture.h"
+#include "core/app/money_precision.h"
 #include "core/controllers/keyboard_controllers/keyboard_controller.h"
+#include "models/test_registry.h"
 #include "screenshot.h"
 #include "ui/screens/sale_dialog_screens/confirm_park_widget.h"
 #include "ui/screens/sale_dialog_screens/sale_check_out_modal_widget.h"
@@ -18,7 +20,6 @@
 #include "ui/widgets/text_input/text_field_area_widget.h"
 #include "ui/widgets/text_input/text_field_widget.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -412,7 +413,8 @@ private Q_SLOTS:
         QCOMPARE(body->amounts().size(), 2);
         QCOMPARE(body->amounts()[0]->text(), App::mainCurrencyFormat(total));
         QCOMPARE(body->amounts()[0]->style().size, 20.0);
-        QCOMPARE(body->amounts()[1]->text(), App::currencyFormat(2, total * 4100.0));
+        // The total shown, in riel.
+        QCOMPARE(body->amounts()[1]->text(), App::currencyFormat(2, money_precision::shownInMain(total) * 4100.0));
         QCOMPARE(body->amounts()[1]->style().size, 18.0);
         QVERIFY(!s.dialog()->footer());
 

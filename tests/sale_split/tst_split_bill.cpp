@@ -1,6 +1,7 @@
 // The split of a table's bills: the start, taps, line moves, taking in the selected quantities, removing
 // and opening bills, columns and totals. Moves are checked on small bills of the reference products.
 
+#include "core/app/money_precision.h"
 #include "split_fixture.h"
 
 #include "core/languages/language.h"
@@ -317,8 +318,9 @@ private Q_SLOTS:
         useSmallBills();
         SaleSplitBillController *split = station->split;
         double total = 0;
+        // The totals as each bill shows them.
         for (const GroupSaleModel &g : split->bills())
-            total += g.sale.get_total_amount();
+            total += money_precision::shownInMain(g.sale.get_total_amount());
         QVERIFY(total > 0);
         QCOMPARE(split->getTotalAmount(), App::mainCurrencyFormat(total));
         QCOMPARE(split->getTotalBills(), QStringLiteral("3"));

@@ -2,6 +2,7 @@
 // the phone's choice of one bill) and the table editors' logic. Print all has its own file.
 
 #include "choose_bill_fixture.h"
+#include "core/app/money_precision.h"
 #include "core/controllers/note_controllers/note_routes.h"
 #include "core/controllers/table_plan_controllers/table_modify_controller.h"
 #include "models/test_registry.h"
@@ -113,6 +114,17 @@ private Q_SLOTS:
         QTEST(c->isShowCancelPrintIcon(), "cancelPrint");
         QTEST(c->isCheckInTable(), "checkIn");
         QTEST(c->canPayAll(), "payAll");
+    }
+
+    // The total of a table's bills is the sum of the totals they show: two bills of 3.155 show 3.16 each, 6.32 in all.
+    void theTotalOfTheBillsIsTheSumOfTheTotalsShown()
+    {
+        std::vector<SaleModel> sales { bill(1, false), bill(1, false) };
+        for (SaleModel &s : sales)
+            s.sub_total = s.total_amount = 3.155;
+        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")), sales);
+        QCOMPARE(App::mainCurrencyFormat(c->sales().front().get_total_amount()), App::mainCurrencyFormat(3.16));
+        QCOMPARE(c->getTotalAmount(), 6.32);
     }
 
     void noLayoutOrNoPermissionPrintsNothing()
@@ -246,7 +258,8 @@ private Q_SLOTS:
         QCOMPARE(first["is_closed"].get<bool>(), true);
         QCOMPARE(first["status_id"].get<int>(), 4);
         QCOMPARE(first["sale_payments"].size(), size_t(1));
-        QCOMPARE(first["sale_payments"][0]["payment_amount"].get<double>(), first["total_amount"].get<double>());
+        QCOMPARE(first["sale_payments"][0]["payment_amount"].get<double>(),
+            money_precision::shownInMain(first["total_amount"].get<double>()));
         QCOMPARE(station->storedBill(kPrintedBill)["is_closed"].get<bool>(), false);
         QVERIFY(printed(QStringLiteral("print_receipt")).isEmpty());
         QCOMPARE(ui().count(SnackbarKind::Error), 2);
@@ -318,8 +331,10 @@ private Q_SLOTS:
         const double total = stored["total_amount"].get<double>();
         const Json &payments = stored["sale_payments"];
         QCOMPARE(payments.size(), size_t(held > 0 ? 2 : 1));
-        QCOMPARE(payments.back()["payment_amount"].get<double>(), total - held);
-        QCOMPARE(stored["paid_amount"].get<double>(), total);
+        // The balance as the bill shows it (15.59 of 15.5925): cash a drawer can hold, within half a cent of it.
+        QCOMPARE(payments.back()["payment_amount"].get<double>(), money_precision::shownInMain(total) - held);
+        QVERIFY(money_precision::sameAmount(stored["paid_amount"].get<double>(), total));
+        QVERIFY(money_precision::isNothingInMain(stored["balance"].get<double>()));
     }
 
     // Without money taken the drawer stays shut; a user without "payment" gets no question.

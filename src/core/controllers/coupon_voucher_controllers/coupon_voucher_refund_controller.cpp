@@ -159,7 +159,8 @@ QString CouponVoucherRefundController::balanceText(
     const CouponVoucherTransactionModel &transaction, const QString &amount)
 {
     const double balance = transaction.coupon_voucher ? transaction.coupon_voucher->total_balance : 0.0;
-    return App::mainCurrencyFormat(balance - readAmount(amount));
+    // The shown balance less the amount: the whole balance shown refunded leaves nothing, never a cent below 0.
+    return App::mainCurrencyFormat(money_precision::shownRestInMain(balance, balance - readAmount(amount)));
 }
 
 QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()

@@ -48,7 +48,8 @@ struct PaymentRows
 // in the narrow one. An unreadable "payment_data" shows no payment.
 PaymentRows paymentRows(const SaleModel &sale, bool wide);
 
-// The balance due in the main currency: the wide invoice shows a negative balance as 0.
+// The balance due in the main currency, the one the shown grand total and the shown paid give: the wide invoice shows
+// a negative balance as 0.
 QString balanceDue(const SaleModel &sale, bool wide);
 // "general_customer" without a customer record, else the code, " - " and the customer's name.
 QString customerText(const SaleModel &sale);

@@ -99,13 +99,14 @@ SaleModel SaleController::copyWithPayments() const
 void SaleController::endEnteredPayments()
 {
     payments = std::vector<SalePaymentModel> {};
-    // What is left is the bill's balance again: a press with nothing entered settles nothing.
-    paymentBalance = sale().get_balance();
+    // What is left is the bill's balance again, as the page shows it: a press with nothing entered settles nothing.
+    paymentBalance = money_precision::shownRestInMain(sale().get_total_amount(), sale().get_balance());
 }
 
 std::vector<SaleController::CurrencyTotal> SaleController::getTotalInCurrencies() const
 {
-    const double total = sale().get_total_amount();
+    // The total as shown, and that figure in every other currency.
+    const double total = money_precision::shownInMain(sale().get_total_amount());
     std::vector<CurrencyTotal> totals { { App::mainCurrencyFormat(total), true } };
     for (const CurrencyModel &currency : App::currencyList) {
         // A currency that does not say it is not the main one is left out.
@@ -236,7 +237,7 @@ QCoro::Task<void> SaleController::onQuickPaymentPressed()
         co_return;
     // A bill that holds more than its total says the change to give back before it closes.
     QString question = translate(QStringLiteral("are_you_sure_to_quick_pay"));
-    if (const double surplus = sale_surplus::toGiveBack(sale()); surplus > 0)
+    if (const double surplus = sale_surplus::toldBack(sale()); surplus > 0)
         question = sale_surplus::giveBackText(surplus) + u'\n' + question;
     App::confirmDialogBox(
         question,

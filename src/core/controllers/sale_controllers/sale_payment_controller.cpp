@@ -103,21 +103,17 @@ void SalePaymentController::onInitState()
         return a.sort_order.value_or(INT_MAX) < b.sort_order.value_or(INT_MAX);
     });
     paymentTypes = offered;
-    const double balance = saleController->sale().get_balance();
-    dueAmount = balance;
+    dueAmount = saleController->sale().get_balance();
     surplusAmount = sale_surplus::toGiveBack(saleController->sale());
-    saleController->paymentBalance = balance;
-    paidAmount = 0.0;
-    changeAmount = sale_surplus::givenBackInCash() ? surplusAmount() : 0.0;
-    inputAmount = formattedRemaining();
+    m_shownSurplus = sale_surplus::toldBack(saleController->sale());
+    recomputeTotals();
 }
 
 double SalePaymentController::shownDueAmount() const
 {
     if (!saleController)
         return money_precision::shownInMain(dueAmount());
-    const double total = saleController->sale().get_total_amount();
-    return money_precision::shownDifferenceInMain(total, total - dueAmount());
+    return money_precision::shownRestInMain(saleController->sale().get_total_amount(), dueAmount());
 }
 
 double SalePaymentController::shownPaidAmount() const
@@ -125,29 +121,19 @@ double SalePaymentController::shownPaidAmount() const
     return money_precision::shownInMain(paidAmount()) + money_precision::shownInMain(totalPaymentFeeAmount());
 }
 
-namespace {
-
-// A difference the settle acts on, as the page shows it: the one its figures give, or the amount itself as shown
-// when those figures hide it (paid in riel, 3.15 against 3.1549 shows the same 3.15 yet leaves a cent).
-double shownOrOwn(double actedOn, double fromFigures)
-{
-    if (!money_precision::isPositiveInMain(actedOn))
-        return 0.0;
-    return money_precision::isPositiveInMain(fromFigures) ? fromFigures : money_precision::shownInMain(actedOn);
-}
-
-} // namespace
-
 double SalePaymentController::shownRemainingAmount() const
 {
-    const double left = saleController ? saleController->paymentBalance() : 0.0;
-    return shownOrOwn(left, money_precision::shownDifferenceInMain(shownDueAmount(), paidAmount()));
+    return saleController ? saleController->paymentBalance() : 0.0;
 }
 
 double SalePaymentController::shownChangeAmount() const
 {
-    const double surplus = sale_surplus::givenBackInCash() ? money_precision::shownInMain(surplusAmount()) : 0.0;
-    return shownOrOwn(changeAmount(), money_precision::shownDifferenceInMain(paidAmount(), shownDueAmount()) + surplus);
+    return changeAmount();
+}
+
+double SalePaymentController::shownSurplusAmount() const
+{
+    return m_shownSurplus;
 }
 
 QString SalePaymentController::formattedRemaining() const
@@ -187,12 +173,27 @@ void SalePaymentController::recomputeTotals()
     for (const SalePaymentModel &p : saleController->payments())
         paid += inMain(p.payment_amount, p.exchange_rate);
     paidAmount = paid;
-    // Less than half a cent over is no change to give, only the noise of adding doubles. What the bill held beyond its
-    // total is given back too, unless it is refunded the way it was paid.
-    const double over = paid - dueAmount() + (sale_surplus::givenBackInCash() ? surplusAmount() : 0.0);
-    changeAmount = money_precision::isPositiveInMain(over) ? over : 0.0;
-    saleController->paymentBalance = std::max(0.0, dueAmount() - paid);
+    // What is left and what is given back are those the shown figures give (a shown paid of 5.00 less a shown amount
+    // due of 3.85 gives 1.15 back of 3.845), within half a cent of what they are. What the bill held beyond its total
+    // is given back too, unless it is refunded the way it was paid.
+    const bool inCash = sale_surplus::givenBackInCash();
+    const double due = shownDueAmount();
+    const double over = paid - dueAmount() + (inCash ? surplusAmount() : 0.0);
+    m_exactChange = std::max(0.0, over);
+    // The payments as they are less what is due as shown: in a currency of its own a payment's change comes from the
+    // amount taken in it (20,000 riel less 4.50 at 4,100 gives back 1,550 riel), in the main currency from it as shown.
+    m_changeFromShown = paid - due + (inCash ? m_shownSurplus : 0.0);
+    changeAmount = std::max(0.0,
+        money_precision::toldDifferenceInMain(
+            over, money_precision::shownDifferenceInMain(paid, due) + (inCash ? m_shownSurplus : 0.0)));
+    // The settle's verdict: a remaining shown is still to pay, one not shown is not. In another currency it comes from
+    // the amount due as shown less the payments as they are (40.00 less 12,500 riel leaves 151,500 riel at 4,100).
+    m_exactRemaining = std::max(0.0, dueAmount() - paid);
+    m_remainingFromShown = due - paid;
+    saleController->paymentBalance = std::max(0.0,
+        money_precision::toldDifferenceInMain(dueAmount() - paid, money_precision::shownDifferenceInMain(due, paid)));
     inputAmount = formattedRemaining();
+    recordChange();
 }
 
 void SalePaymentController::onRemovePayment(int index)
@@ -203,7 +204,6 @@ void SalePaymentController::onRemovePayment(int index)
     inputAmount = QString();
     saleController->payments.update([index](std::vector<SalePaymentModel> &list) { list.erase(list.begin() + index); });
     recomputeTotals();
-    recordChange();
     saleController->payments.refresh();
 }
 
@@ -211,16 +211,26 @@ void SalePaymentController::recordChange()
 {
     if (!saleController)
         return;
-    // The change given is recorded once over the payments: the latest payments that give change carry it, each
-    // at most its own amount, in its own currency; every other payment records none. What they cannot carry of a
-    // surplus the bill held is recorded when it closes (sale_surplus).
-    double left = changeAmount();
+    // The change told is recorded once over the payments: the latest payments that give change carry it, each at most
+    // its own amount (all of it given back), the last one the rest as told in its currency; every other payment
+    // records none. What they cannot carry of a surplus the bill held is recorded when it closes (sale_surplus).
+    double told = changeAmount();
+    double fromShown = m_changeFromShown;
+    double exact = m_exactChange;
     std::vector<SalePaymentModel> &list = saleController->payments.raw();
     for (auto p = list.rbegin(); p != list.rend(); ++p) {
         const double own = inMain(p->payment_amount, p->exchange_rate);
-        const double carried = sale_surplus::givesChange(*p) && left > 0 ? std::min(left, own) : 0.0;
-        p->change_amount = carried * orOne(p->exchange_rate);
-        left -= carried;
+        if (!sale_surplus::givesChange(*p) || !(told > 0)) {
+            p->change_amount = 0.0;
+        } else if (told >= own) {
+            p->change_amount = p->payment_amount.value_or(0.0);
+            told -= own;
+            fromShown -= own;
+            exact -= own;
+        } else {
+            p->change_amount = sale_surplus::changeIn(*p, fromShown, exact);
+            told = 0.0;
+        }
     }
 }
 
@@ -246,42 +256,47 @@ std::vector<SalePaymentModel> SalePaymentController::getSalePaymentChange() cons
     return out;
 }
 
-namespace {
-
-// The change in a currency as it is given, at the rates of the currency of the payment that gives it; what a bill
-// held beyond its total, with no payment entered to give it, as from the main currency.
-double changeIn(const CurrencyModel &currency, double change, const std::vector<SalePaymentModel> &givers)
+double SalePaymentController::changeIn(const CurrencyModel &currency) const
 {
-    if (!(change > 0))
+    if (!(changeAmount() > 0))
         return 0.0;
-    return App::changeInCurrency(
-        currency, change, givers.empty() ? App::mainCurrency().id : givers.front().currency_id);
+    if (currency.is_main == true)
+        return changeAmount();
+    // At the rates of the currency of the payment that gives it; what a bill held beyond its total, with no payment
+    // entered to give it, as from the main currency. Told in that currency as a payment in it records it.
+    const std::vector<SalePaymentModel> givers = getSalePaymentChange();
+    const double rate
+        = App::changeInCurrency(currency, 1.0, givers.empty() ? App::mainCurrency().id : givers.front().currency_id);
+    return money_precision::toldAtRate(m_changeFromShown, m_exactChange, rate, currency.currency_format);
 }
-
-} // namespace
 
 QString SalePaymentController::getSecondCurrencyChange(const CurrencyModel &currency) const
 {
-    return App::currencyFormat(currency.id.value_or(0), changeIn(currency, changeAmount(), getSalePaymentChange()));
+    return App::currencyFormat(currency.id.value_or(0), changeIn(currency));
+}
+
+double SalePaymentController::remainingIn(double rate, const std::optional<QString> &currencyFormat) const
+{
+    const double remaining = saleController ? saleController->paymentBalance() : 0.0;
+    if (!(remaining > 0))
+        return 0.0;
+    return money_precision::toldAtRate(m_remainingFromShown, m_exactRemaining, rate, currencyFormat);
 }
 
 QString SalePaymentController::getRemainingInCurrency(const CurrencyModel &currency) const
 {
-    const double remaining = saleController ? saleController->paymentBalance() : 0.0;
-    return App::currencyFormat(currency.id.value_or(0), remaining * orOne(currency.exchange_rate));
+    return App::currencyFormat(
+        currency.id.value_or(0), remainingIn(orOne(currency.exchange_rate), currency.currency_format));
 }
 
 void SalePaymentController::onViewChangeAllCurrenciesPressed()
 {
     if (!ui_port::isInstalled())
         return;
-    const double change = changeAmount();
-    const std::vector<SalePaymentModel> givers = getSalePaymentChange();
     QVariantMap args;
     args.insert(sale_payment_currency_sheet::argTitle, translate(QStringLiteral("change_amount")));
-    args.insert(sale_payment_currency_sheet::argRows, currencyRows([&](const CurrencyModel &c) {
-        return c.is_main == true ? shownChangeAmount() : changeIn(c, change, givers);
-    }));
+    args.insert(
+        sale_payment_currency_sheet::argRows, currencyRows([this](const CurrencyModel &c) { return changeIn(c); }));
     ui_port::get().showBottomSheet(sale_payment_currency_sheet::changeName, args);
 }
 
@@ -293,7 +308,7 @@ void SalePaymentController::onViewRemainingAllCurrenciesPressed()
     QVariantMap args;
     args.insert(sale_payment_currency_sheet::argTitle, translate(QStringLiteral("remaining_amount")));
     args.insert(sale_payment_currency_sheet::argRows, currencyRows([this, remaining](const CurrencyModel &c) {
-        return c.is_main == true ? shownRemainingAmount() : remaining * orOne(c.exchange_rate);
+        return c.is_main == true ? remaining : remainingIn(orOne(c.exchange_rate), c.currency_format);
     }));
     ui_port::get().showBottomSheet(sale_payment_currency_sheet::remainingName, args);
 }

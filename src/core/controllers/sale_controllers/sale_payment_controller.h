@@ -38,6 +38,7 @@ public:
     Observable<QString> inputAmount;
     Observable<double> dueAmount { 0.0 };
     Observable<double> paidAmount { 0.0 };
+    // The change the page tells and the payments record: the shown figures' difference (see shownChangeAmount).
     Observable<double> changeAmount { 0.0 };
     // What the bill held beyond its total when the entry started (a bill lowered below what was paid on it), less what
     // lowers its house-account charges: change to give back, counted in changeAmount, or to refund the way it was paid
@@ -88,12 +89,21 @@ public:
     double shownDueAmount() const;
     // The paid amount: the entered payments as shown, their fees as shown on top.
     double shownPaidAmount() const;
-    // The shown amount due less the shown paid amount; nothing while the settle counts nothing left to pay, and never
-    // nothing while it asks for more (3.15 paid in riel against 3.1549 leaves a cent to pay).
+    // The shown amount due less the shown paid amount (SaleController.paymentBalance, which the settle decides on);
+    // never nothing while the bill owes half a cent or more (3.15 paid in riel against 3.1549 leaves a cent to pay).
     double shownRemainingAmount() const;
-    // The shown paid amount less the shown amount due, with what the bill held beyond its total when it is given back;
-    // nothing while there is no change to give, and never nothing while there is.
+    // The shown paid amount less the shown amount due, with what the bill held beyond its total as told when it is
+    // given back (changeAmount): the change recorded on the payments.
     double shownChangeAmount() const;
+    // What the bill held beyond its total as told: its shown payments less its shown total (surplusAmount as shown).
+    double shownSurplusAmount() const;
+    // The remaining shown, as told in a currency of this rate and pattern: in whole units of it, from the amount due as
+    // shown less the payments as they are.
+    double remainingIn(double rate, const std::optional<QString> &currencyFormat) const;
+    // The change as told in this currency: changeAmount in the main one; in another, the payments as they are less the
+    // amount due as shown, converted at the rate of the currency of the payment that gives it, in whole units of this
+    // currency, as a payment in it records it.
+    double changeIn(const CurrencyModel &currency) const;
 
     // --- shared helpers
     // The remaining amount as the amount field shows it: "#,###,##0.####".
@@ -105,7 +115,16 @@ private:
     // The bill the entry started on (SaleController::billPostKey).
     QString m_billKey;
     void onSaleChanged();
-    // paidAmount, changeAmount, the remaining amount and inputAmount from the entered payments.
+    // What the bill held beyond its total as told; the change as it is, and as the payments as they are less the
+    // amount due and the surplus as shown give it (changeAmount is that as shown in the main currency).
+    double m_shownSurplus = 0.0;
+    double m_exactChange = 0.0;
+    double m_changeFromShown = 0.0;
+    // What is left to pay as it is, and as the amount due as shown less the payments as they are give it.
+    double m_exactRemaining = 0.0;
+    double m_remainingFromShown = 0.0;
+    // paidAmount, changeAmount, the remaining amount and inputAmount from the entered payments, then the change
+    // recorded on them.
     void recomputeTotals();
     // The change_amount of every entered payment, so that they add up to changeAmount.
     void recordChange();

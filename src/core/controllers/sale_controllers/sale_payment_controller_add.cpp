@@ -192,21 +192,22 @@ void SalePaymentController::_paymentProcess(
     // 1. A free-of-charge or single payment stands alone: it replaces what was entered and pays the balance.
     if (isFoc || isSingle) {
         saleController->payments = std::vector<SalePaymentModel> {};
-        const double balance = saleController->sale().get_balance();
-        dueAmount = balance;
-        saleController->paymentBalance = balance;
-        inputAmount = formattedRemaining();
+        dueAmount = saleController->sale().get_balance();
+        recomputeTotals();
         amountText = inputAmount();
     }
 
-    // 2-4. The amount in the method's currency, capped at the remaining amount unless the method gives change.
+    // 2-4. The amount in the method's currency, capped at the remaining amount shown unless the method gives change:
+    // that figure in whole units of the method's currency.
     const double R = rates.rate;
     double A = readAmount(amountText);
     const double remaining = saleController->paymentBalance();
     const bool over = A / R > remaining;
     const bool givesNoChange = !isOn(type.allow_change);
-    if ((over && (type.is_credit || isSingle || givesNoChange)) || isFoc)
-        A = remaining * R;
+    if ((over && (type.is_credit || isSingle || givesNoChange)) || isFoc) {
+        const std::optional<CurrencyModel> inCurrency = App::getCurrency(type.currency_id);
+        A = remainingIn(R, inCurrency ? inCurrency->currency_format : std::nullopt);
+    }
 
     // 5. The fee is charged on top: it is not part of the paid total.
     SalePaymentModel payment;
@@ -246,7 +247,6 @@ void SalePaymentController::_paymentProcess(
 
     // 7-8. The totals, and the change recorded in the currency of the payment that caused it.
     recomputeTotals();
-    recordChange();
 
     // 9.
     isFirstInput = true;

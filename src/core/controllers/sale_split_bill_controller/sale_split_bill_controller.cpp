@@ -5,6 +5,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/languages/language.h"
@@ -268,9 +269,10 @@ void SaleSplitBillController::onHideAllPressed()
 
 QString SaleSplitBillController::getTotalAmount() const
 {
+    // The totals as the bills show them.
     double total = 0;
     for (const GroupSaleModel &g : bills())
-        total += g.sale.get_total_amount();
+        total += money_precision::shownInMain(g.sale.get_total_amount());
     return App::mainCurrencyFormat(total);
 }
 

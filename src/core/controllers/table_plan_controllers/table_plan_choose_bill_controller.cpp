@@ -5,6 +5,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
@@ -45,9 +46,10 @@ TableModel TablePlanChooseBillController::table() const
 
 double TablePlanChooseBillController::getTotalAmount() const
 {
+    // The totals as the bills show them.
     double total = 0;
     for (const SaleModel &s : sales())
-        total += s.get_total_amount();
+        total += money_precision::shownInMain(s.get_total_amount());
     return std::isfinite(total) ? total : 0.0;
 }
 

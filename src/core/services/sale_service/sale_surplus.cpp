@@ -104,14 +104,42 @@ double of(const SaleModel &bill)
     return money_precision::isPositiveInMain(surplus) ? surplus : 0.0;
 }
 
-double toGiveBack(const SaleModel &bill)
+namespace {
+
+// What the bill's house-account charges keep, in the main currency.
+double chargesKept(const SaleModel &bill)
 {
-    double left = of(bill);
+    double kept = 0.0;
     for (const SalePaymentModel &p : bill.sale_payments.value_or(std::vector<SalePaymentModel> {})) {
         if (isCounted(p) && bill_customer::isHouseCharge(p))
-            left -= std::max(0.0, keptOf(p));
+            kept += std::max(0.0, keptOf(p));
     }
+    return kept;
+}
+
+} // namespace
+
+double toGiveBack(const SaleModel &bill)
+{
+    const double left = of(bill) - chargesKept(bill);
     return money_precision::isPositiveInMain(left) ? left : 0.0;
+}
+
+double toldBack(const SaleModel &bill)
+{
+    const double exact = toGiveBack(bill);
+    if (!(exact > 0))
+        return 0.0;
+    const double figures = money_precision::shownDifferenceInMain(
+        bill.heldPaymentsAmount() - chargesKept(bill), bill.get_total_amount() - bill.rounding_amount);
+    return std::max(0.0, money_precision::toldDifferenceInMain(exact, figures));
+}
+
+double changeIn(const SalePaymentModel &payment, double told, double exact)
+{
+    const std::optional<CurrencyModel> currency = App::getCurrency(payment.currency_id);
+    return money_precision::toldAtRate(told, exact, payment.exchange_rate.value_or(1.0),
+        currency ? currency->currency_format : payment.currency_format);
 }
 
 bool givesChange(const PaymentTypeModel &type)
@@ -142,16 +170,18 @@ void giveBack(SaleModel &bill, std::size_t enteredFrom, const SalePaymentModel &
     left = lower(payments, left, bill_customer::isHouseCharge);
     if (!money_precision::isPositiveInMain(left))
         return;
+    // What is left of it once the charges are lowered, as the page and quick pay's question told it.
+    const double told = toldBack(bill);
     if (givenBackInCash()) {
         SalePaymentModel *on = changeGiver(payments, enteredFrom);
         if (!on && givesChangeCounted(cash))
             on = &payments.emplace_back(cash);
         if (on) {
-            on->change_amount = on->change_amount.value_or(0.0) + left * on->exchange_rate.value_or(1.0);
+            on->change_amount = on->change_amount.value_or(0.0) + changeIn(*on, told, left);
             return;
         }
     }
-    lower(payments, left, anyPayment);
+    lower(payments, told, anyPayment);
 }
 
 QString giveBackText(double surplus)

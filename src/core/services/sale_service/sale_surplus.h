@@ -17,6 +17,15 @@ double of(const SaleModel &bill);
 // by it (a charge was never paid in cash, so none of it is handed back as cash).
 double toGiveBack(const SaleModel &bill);
 
+// toGiveBack as the pages tell it: the bill's shown payments (less its house-account charges) less its shown total,
+// within half a cent of what it is (10.00 held for a total of 3.845 tells 6.15).
+double toldBack(const SaleModel &bill);
+
+// The change a payment gives, in its currency at its rate, in whole units of that currency: `told` (the change as the
+// shown figures give it, in the main currency) converted and shown once, within half a cent of `exact`, the change as
+// it is (money_precision::toldAtRate).
+double changeIn(const SalePaymentModel &payment, double told, double exact);
+
 // A type that gives change: an amount over what is left is kept and the rest given back in cash. A credit, a single
 // payment or a free-of-charge type never does, whatever it says.
 bool givesChange(const PaymentTypeModel &type);
@@ -28,11 +37,12 @@ bool givesChange(const SalePaymentModel &payment);
 bool givenBackInCash();
 
 // The surplus recorded as given back, once it has lowered the bill's house-account charges (the latest first); the
-// bill's payments from `enteredFrom` on are those entered at this close. In cash, as the payment page tells it: as
-// change on the first of them that records change (in its currency, at its rate), else on one of them in the main
-// currency that gives change, else on `cash` (a payment of the main cash type of this close) added to carry it; never
-// on a card, a house account or a payment the bill held before (a receipt's carried payment included). Else refunded:
-// the payments lowered, the latest first, each by at most what it kept, its fee with it, none given change.
+// bill's payments from `enteredFrom` on are those entered at this close. What is given back is the surplus as told
+// (toldBack). In cash, as the payment page tells it: as change on the first of them that records change (in its
+// currency, at its rate), else on one of them in the main currency that gives change, else on `cash` (a payment of the
+// main cash type of this close) added to carry it; never on a card, a house account or a payment the bill held before
+// (a receipt's carried payment included). Else refunded: the payments lowered, the latest first, each by at most what
+// it kept, its fee with it, none given change.
 void giveBack(SaleModel &bill, std::size_t enteredFrom, const SalePaymentModel &cash);
 
 // What the cashier is told before the close: "give it back as change", or "refund it" when it goes back so.

@@ -1,6 +1,7 @@
 #include "ui/screens/payment_screens/sale_payment_modal_widget.h"
 
 #include "core/app/app.h"
+#include "core/app/money_precision.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/constants/app_colors.h"
@@ -299,8 +300,8 @@ void SalePaymentModalWidget::rebuildTotals()
     const std::vector<CurrencyModel> others = otherCurrencies();
     const QString totalLabel = translate(QStringLiteral("total_amount"));
     if (App::currencyList.size() > 2) {
-        const double due = payment->dueAmount();
-        const QString main = App::mainCurrencyFormat(payment->shownDueAmount());
+        const double due = payment->shownDueAmount();
+        const QString main = App::mainCurrencyFormat(due);
         hcol->addWidget(paymentLabel(main, 24, 700, dangerColor()));
         hcol->addWidget(paymentLabel(totalLabel, 13, 400, palette::black54()));
         m_headerTexts << main << totalLabel;
@@ -322,7 +323,7 @@ void SalePaymentModalWidget::rebuildTotals()
         boxes->setWidget(strip);
         hcol->addWidget(boxes);
     } else {
-        const double total = m_sale->sale().get_total_amount();
+        const double total = money_precision::shownInMain(m_sale->sale().get_total_amount());
         auto *srow = new QHBoxLayout;
         const QString main = App::mainCurrencyFormat(total);
         srow->addWidget(paymentLabel(main, 22, 700, dangerColor()), 1);

@@ -247,7 +247,7 @@ void SalePaymentScreen::rebuildHeader()
     box(App::mainCurrencyFormat(m_sale->sale().get_total_amount()));
     for (const CurrencyModel &c : App::currencyList) {
         if (c.is_main != true)
-            box(App::currencyFormat(c.id.value_or(0), m_payment->dueAmount() * c.exchange_rate.value_or(1.0)));
+            box(App::currencyFormat(c.id.value_or(0), m_payment->shownDueAmount() * c.exchange_rate.value_or(1.0)));
     }
     scroll->setWidget(strip);
     m_headerCol->addWidget(scroll);

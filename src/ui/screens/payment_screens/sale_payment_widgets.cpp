@@ -150,8 +150,8 @@ SalePaymentSummaryWidget::SalePaymentSummaryWidget(
     const QPointer<SalePaymentController> guard(payment);
     if (holdsPayments)
         addRow(col, translate(QStringLiteral("already_paid")), App::mainCurrencyFormat(held), palette::black87(), 700);
-    if (payment->surplusAmount() > 0 && !sale_surplus::givenBackInCash())
-        addRow(col, translate(QStringLiteral("refund_amount")), App::mainCurrencyFormat(payment->surplusAmount()),
+    if (payment->shownSurplusAmount() > 0 && !sale_surplus::givenBackInCash())
+        addRow(col, translate(QStringLiteral("refund_amount")), App::mainCurrencyFormat(payment->shownSurplusAmount()),
             dangerColor(), 700);
     const double fees = payment->totalPaymentFeeAmount();
     if (fees > 0)
