@@ -9,6 +9,7 @@
 #include "core/languages/language.h"
 #include "coupon_voucher_fixture.h"
 #include "models/test_registry.h"
+#include "routed_window.h"
 #include "screenshot.h"
 #include "typing.h"
 #include "ui/app/ui_registrations.h"
@@ -425,17 +426,7 @@ private:
             beforeStart();
         if (!startStation(*station))
             return false;
-        App::currentLanguage = language;
-        Language::setCurrent(language);
-        host = new QWidget;
-        host->resize(1280, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        return QTest::qWaitForWindowExposed(host);
+        return openRoutedWindow(host, widgetUi, language, QSize(1280, 800), -1);
     }
 
     bool navigate(const QString &route, const QVariantMap &args = {})

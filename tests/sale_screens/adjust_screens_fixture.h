@@ -5,8 +5,8 @@
 
 #include "core/app/registry.h"
 #include "core/languages/language.h"
+#include "routed_window.h"
 #include "sale/sale_fixture.h"
-#include "ui/app/ui_registrations.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/sale_screens/sale_large_screen.h"
 #include "ui/screens/sale_screens/sale_modal_frame_widget.h"
@@ -108,18 +108,8 @@ struct AdjustScreens
     SaleController *openSale(const QString &language, int width, const QString &saleId = kOpenBill,
         const QString &route = sale_routes::saleScreen)
     {
-        App::currentLanguage = language;
-        Language::setCurrent(language);
-        host = new QWidget;
-        host->resize(width, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        widgetUi->setSnackbarDuration(60000); // read, then closed by the next action
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        if (!QTest::qWaitForWindowExposed(host))
+        // A snackbar is read, then closed by the next action.
+        if (!openRoutedWindow(host, widgetUi, language, QSize(width, 800), 60000))
             return nullptr;
         QVariantMap args;
         args.insert(sale_routes::argSaleId, saleId);

@@ -7,6 +7,7 @@
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
 #include "core/languages/language.h"
+#include "routed_window.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -88,18 +89,7 @@ protected:
 
     bool openSaleScreen(const QString &language, int width, double total)
     {
-        App::currentLanguage = language;
-        Language::setCurrent(language);
-        host = new QWidget;
-        host->resize(width, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        widgetUi->setSnackbarDuration(50);
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        if (!QTest::qWaitForWindowExposed(host))
+        if (!openRoutedWindow(host, widgetUi, language, QSize(width, 800)))
             return false;
         QVariantMap args;
         args.insert(sale_routes::argSaleId, uuid::kEmpty);

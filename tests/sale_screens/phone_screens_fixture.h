@@ -5,6 +5,7 @@
 
 #include "adjust_screens_fixture.h"
 #include "core/languages/language.h"
+#include "routed_window.h"
 #include "ui/app/ui_registrations.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/sale_screens/sale_menu_widgets.h"
@@ -70,16 +71,7 @@ struct PhoneScreens
         Language::setCurrent(language);
         if (host)
             return true;
-        host = new QWidget;
-        host->resize(400, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        widgetUi->setSnackbarDuration(50);
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        return QTest::qWaitForWindowExposed(host);
+        return openRoutedWindow(host, widgetUi, language, QSize(400, 800));
     }
 
     QVariantMap routeArgs(const QString &saleId, const QString &tableName)

@@ -7,6 +7,8 @@
 #include "core/controllers/sale_controllers/sale_apply_coupon_voucher_controller.h"
 #include "core/controllers/sale_redeem_controllers/redeem_popup_routes.h"
 #include "core/controllers/sale_redeem_controllers/sale_redeem_controller.h"
+#include "models/test_registry.h"
+#include "routed_window.h"
 #include "sale/redeem_fixture.h"
 #include "screenshot.h"
 #include "typing.h"
@@ -20,7 +22,6 @@
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/text_input/text_field_search_widget.h"
 #include "wait_until.h"
-#include "models/test_registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -426,17 +427,7 @@ private:
     // A phone-sized window through the widget Ui port, with nothing under the page it opens.
     bool openPhone(const QString &language)
     {
-        App::currentLanguage = language;
-        Language::setCurrent(language);
-        s.host = new QWidget;
-        s.host->resize(400, 800);
-        s.widgetUi = new WidgetUi(s.host);
-        s.widgetUi->setParent(s.host);
-        ui_port::install(s.widgetUi);
-        registerUiRoutes(*s.widgetUi);
-        s.widgetUi->setRoot(new QWidget);
-        s.host->show();
-        return QTest::qWaitForWindowExposed(s.host);
+        return openRoutedWindow(s.host, s.widgetUi, language, QSize(400, 800), -1);
     }
 
     ApplyCouponVoucherWidget *openCouponDialog()

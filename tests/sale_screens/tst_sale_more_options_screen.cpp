@@ -5,6 +5,8 @@
 #include "core/controllers/sale_controllers/sale_bill_header_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "core/languages/language.h"
+#include "models/test_registry.h"
+#include "routed_window.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -15,13 +17,12 @@
 #include "ui/screens/sale_screens/sale_screen_controls.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/tap_surface.h"
-#include "models/test_registry.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMenu>
-#include <QWidgetAction>
 #include <QPainter>
+#include <QWidgetAction>
 
 using namespace sale_fixture;
 
@@ -144,18 +145,7 @@ private Q_SLOTS:
 private:
     bool openSale(const QString &language)
     {
-        App::currentLanguage = language;
-        Language::setCurrent(language);
-        host = new QWidget;
-        host->resize(1280, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        widgetUi->setSnackbarDuration(50);
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        if (!QTest::qWaitForWindowExposed(host))
+        if (!openRoutedWindow(host, widgetUi, language, QSize(1280, 800)))
             return false;
         QVariantMap args;
         args.insert(sale_routes::argSaleId, kOpenBill);

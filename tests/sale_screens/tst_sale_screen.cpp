@@ -10,6 +10,7 @@
 #include "dropped_parts.h"
 #include "fifteen_line_bill.h"
 #include "models/test_registry.h"
+#include "routed_window.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -641,16 +642,7 @@ private:
         Language::setCurrent(language);
         if (host)
             return navigateSale(saleId, tableName);
-        host = new QWidget;
-        host->resize(1280, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        widgetUi->setSnackbarDuration(50);
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        if (!QTest::qWaitForWindowExposed(host))
+        if (!openRoutedWindow(host, widgetUi, language, QSize(1280, 800)))
             return false;
         return navigateSale(saleId, tableName);
     }

@@ -4,6 +4,7 @@
 
 #include "core/extensions/hex_color.h"
 #include "core/languages/language.h"
+#include "routed_window.h"
 #include "sale_split/split_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -599,18 +600,7 @@ private:
 
     bool openHost(const QString &language, int width)
     {
-        App::currentLanguage = language;
-        Language::setCurrent(language);
-        host = new QWidget;
-        host->resize(width, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        widgetUi->setSnackbarDuration(50);
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        return QTest::qWaitForWindowExposed(host);
+        return openRoutedWindow(host, widgetUi, language, QSize(width, 800));
     }
 
     // The fixture's open bill of T1 on the sale screen.

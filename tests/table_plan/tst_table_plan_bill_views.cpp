@@ -9,6 +9,7 @@
 #include "core/languages/language.h"
 #include "models/test_registry.h"
 #include "reachable.h"
+#include "routed_window.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -67,19 +68,10 @@ class TstTablePlanBillViews : public QObject
 
     bool openUi(const QString &language, QSize size = QSize(1280, 800))
     {
-        App::currentLanguage = language;
-        Language::setCurrent(language);
-        host = new QWidget;
-        host->resize(size);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        widgetUi->setSnackbarDuration(50);
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
+        if (!openRoutedWindow(host, widgetUi, language, size))
+            return false;
         plan = Registry::instance().put<TablePlanController>();
-        return QTest::qWaitForWindowExposed(host) && QTest::qWaitFor([this] { return !plan->isLoading(); }, 10000);
+        return QTest::qWaitFor([this] { return !plan->isLoading(); }, 10000);
     }
     // The bill dialog of a table, as the plan opens it.
     ChooseSaleModalWidget *openDialog(const QString &tableName, std::vector<SaleModel> sales)

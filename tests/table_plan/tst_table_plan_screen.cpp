@@ -8,6 +8,7 @@
 #include "core/controllers/table_plan_controllers/table_plan_routes.h"
 #include "dropped_parts.h"
 #include "models/test_registry.h"
+#include "routed_window.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -403,18 +404,7 @@ private:
 
     bool openPlan(const QString &language)
     {
-        App::currentLanguage = language;
-        Language::setCurrent(language);
-        host = new QWidget;
-        host->resize(1280, 800);
-        widgetUi = new WidgetUi(host);
-        widgetUi->setParent(host);
-        widgetUi->setSnackbarDuration(50);
-        ui_port::install(widgetUi);
-        registerUiRoutes(*widgetUi);
-        widgetUi->setRoot(new QWidget);
-        host->show();
-        if (!QTest::qWaitForWindowExposed(host))
+        if (!openRoutedWindow(host, widgetUi, language, QSize(1280, 800)))
             return false;
         QCoro::waitFor(station->home()->onPOSTablePlanPressed());
         return QTest::qWaitFor(
