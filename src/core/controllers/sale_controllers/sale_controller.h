@@ -3,6 +3,7 @@
 #include "core/app/controller.h"
 #include "core/app/observable.h"
 #include "core/controllers/sale_controllers/membership_card_sale.h"
+#include "core/controllers/sale_controllers/sale_controller_state.h"
 #include "core/controllers/sale_controllers/sale_discount_form.h"
 #include "core/controllers/sale_controllers/sale_display_feed.h"
 #include "core/controllers/sale_controllers/sale_guarded_action.h"
@@ -52,68 +53,16 @@ class TablePlanController;
 //
 // Lines are values in the bill: the selection is kept as the line's place in sale().sale_products,
 // and selectedSaleProduct holds a copy of that line for the screens.
-class SaleController : public Controller
+class SaleController : public Controller, public SaleControllerState
 {
     Q_OBJECT
 public:
     SaleController();
     ~SaleController() override;
 
-    // --- state (declaration order of the screens' fields)
-    Observable<bool> isScanEnabled { true };
-    QPointer<TablePlanController> tablePlanController;
-    QPointer<CustomerController> customerController;
+    // The state the screens read is SaleControllerState (sale_controller_state.h).
     ISaleService &saleService;
     IHistoryService &historyService;
-    Observable<QString> checkInDurationText;
-    Observable<bool> isLoading { true };
-    Observable<QString> saleId { uuid::kEmpty };
-    Observable<int> totalBill { 0 };
-    Observable<SaleModel> sale;
-    Observable<std::optional<SaleModel>> mergeSale;
-    Observable<SaleTypeModel> saleType;
-    Observable<SaleTypeModel> oldSaleType;
-    Observable<TableModel> table;
-    Observable<TableModel> oldTable;
-    // The open bills the picker showed on the table the bill was moved to (change of table, move, sale type); read
-    // again before the save. tableBillsSeen: those the screen last counted, read again before the next check-in.
-    std::optional<QStringList> movedTableSeen;
-    QStringList tableBillsSeen;
-    // The bill on screen before a merge made it the merged-away bill: put back should the target close first.
-    std::optional<SaleModel> mergeSourceAsRead;
-    // What the cashier pressed for the merge waiting: bill_road::kMerge (merge bills) or kMove (merge table).
-    QString mergePressed;
-    Observable<bool> isEdit { false };
-    Observable<bool> isSubMenu { false };
-    Observable<bool> isFromSaleReceipt { false };
-    Observable<int> rootMenuId { 1 };
-    Observable<int> priceRuleId { 0 };
-    int defaultPriceRuleId = 0;
-    Observable<DateTime> checkOutDate { clock_source::now() };
-    Observable<QString> searchKeyword;
-    Observable<bool> isShortcutMenu { false };
-    Observable<QString> quantityInput;
-    Observable<QString> guestCover;
-    Observable<bool> hasPortionOrModifier { false };
-    Observable<double> paymentBalance { 0.0 };
-    Observable<bool> isClosed { false };
-    Observable<std::optional<SaleProductModel>> selectedSaleProduct;
-    Observable<std::vector<ProductPortionModel>> productPortions;
-    Observable<std::vector<ProductModifierModel>> productModifiers;
-    Observable<std::vector<MenuModel>> shortcutMenus;
-    Observable<std::vector<MenuModel>> menus;
-    Observable<std::vector<SaleMoreOptionModel>> moreOptions;
-    Observable<std::vector<SalePaymentModel>> payments;
-    std::vector<int> menuHistory;
-    int currentMenuId = 0;
-    QString sessionId;
-    std::optional<ProductModel> lastProduct;
-    Observable<bool> isSearchVisible { false };
-    // The saved bill named by saleId could not be read: there is no bill to edit, and nothing saves.
-    Observable<bool> isLoadFailed { false };
-    // The server is being asked whether a post of the bill whose answer was lost went through: no post of the
-    // bill starts meanwhile, and the screens disable submit, hold, new bill, print, payment and leaving.
-    Observable<bool> isCheckingSaveOutcome { false };
 
     // --- lifecycle (sale_controller_lifecycle.cpp)
     void onInit() override;
