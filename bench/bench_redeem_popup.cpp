@@ -16,6 +16,7 @@
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "fixture_ids.h"
+#include "thread_cpu_time.h"
 #include "ui/screens/park_item_screens/redeem_screens/redeem_popup_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/lazy_list_widget.h"
@@ -28,7 +29,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -97,17 +97,10 @@ struct Opening
     long faults = 0;
 };
 
-long processMinorFaults()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_minflt;
-}
-
 // Builds the page in the window and runs the event loop until its list has painted rows.
 Opening openOnce(QVBoxLayout *window)
 {
-    const long faults = processMinorFaults();
+    const long faults = processKernelUse().faults;
     QElapsedTimer timer;
     timer.start();
     auto *page = new RedeemPopupWidget([](const SaleProductModel &) {}, SaleModel {});
@@ -117,7 +110,7 @@ Opening openOnce(QVBoxLayout *window)
     while (!watch.at && timer.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     Opening o;
-    o.faults = processMinorFaults() - faults;
+    o.faults = processKernelUse().faults - faults;
     o.firstPaintMs = watch.at ? double(*watch.at) / 1e6 : -1;
     o.built = page->list()->builtCount();
     o.lines = page->list()->count();

@@ -32,9 +32,20 @@ struct ThreadKernelUse
     double sysMs = 0;
 };
 
-inline ThreadKernelUse threadKernelUse()
+inline ThreadKernelUse kernelUse(int who)
 {
     rusage u {};
-    getrusage(RUSAGE_THREAD, &u);
+    getrusage(who, &u);
     return { u.ru_minflt, double(u.ru_stime.tv_sec) * 1e3 + double(u.ru_stime.tv_usec) / 1e3 };
+}
+
+inline ThreadKernelUse threadKernelUse()
+{
+    return kernelUse(RUSAGE_THREAD);
+}
+
+// The same for all the threads of the process.
+inline ThreadKernelUse processKernelUse()
+{
+    return kernelUse(RUSAGE_SELF);
 }

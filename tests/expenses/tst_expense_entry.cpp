@@ -124,7 +124,6 @@ private Q_SLOTS:
         QCOMPARE(c->formItem()->id, kVegetables);
         QCOMPARE(c->formUser()->username, QStringLiteral("sokha"));
         QCOMPARE(c->formPaymentType()->id, 1);
-        QCOMPARE(c->oldAmount, 10.0);
         c->onAmountValueChanged(typed);
         // The form writes into the listed record.
         QCOMPARE(c->expenseList().front().amount, typed.toDouble());

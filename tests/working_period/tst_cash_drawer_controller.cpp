@@ -269,7 +269,6 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(
             dialog->args.value(cash_drawer_dialog::argTitle).toString(), translate(QStringLiteral("edit_cash_out")));
-        QCOMPARE(c->oldAmount(), 5.0);
         QCOMPARE(c->currency()->id, std::optional<int>(1));
         c->onAmountValueChanged(QStringLiteral("7"));
         // What is typed stays in the dialog's copy until the save succeeds.

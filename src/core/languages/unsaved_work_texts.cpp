@@ -2,6 +2,8 @@
 
 #include "core/languages/language.h"
 
+#include <QHash>
+#include <QList>
 #include <QRegularExpression>
 
 const QStringList &unsavedWorkKeys()
@@ -36,17 +38,35 @@ const QStringList &unsavedWorkKeys()
     return keys;
 }
 
-bool saysUnsavedWork(const QString &message)
+namespace {
+
+// One pattern per listed text of a language, built when that language is first asked.
+const QList<QRegularExpression> &patternsOf(const QString &locale)
 {
-    if (message.isEmpty())
-        return false;
+    static QHash<QString, QList<QRegularExpression>> byLocale;
+    auto it = byLocale.find(locale);
+    if (it != byLocale.end())
+        return *it;
     static const QRegularExpression placeholder(QStringLiteral("@[A-Za-z_]+"));
+    QList<QRegularExpression> patterns;
     for (const QString &key : unsavedWorkKeys()) {
         // A text's placeholders ("@date") stand for whatever was put in their place.
         QStringList parts;
         for (const QString &part : translate(key).split(placeholder))
             parts << QRegularExpression::escape(part);
-        const QRegularExpression text(parts.join(QStringLiteral(".*")), QRegularExpression::DotMatchesEverythingOption);
+        patterns << QRegularExpression(
+            parts.join(QStringLiteral(".*")), QRegularExpression::DotMatchesEverythingOption);
+    }
+    return *byLocale.insert(locale, patterns);
+}
+
+} // namespace
+
+bool saysUnsavedWork(const QString &message)
+{
+    if (message.isEmpty())
+        return false;
+    for (const QRegularExpression &text : patternsOf(Language::currentLocale())) {
         if (message.contains(text))
             return true;
     }

@@ -10,7 +10,6 @@
 #include "core/reads/drawer_statement.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
-#include "core/services/history_service/i_history_service.h"
 
 #include <QPointer>
 #include <chrono>
@@ -27,7 +26,7 @@ const CurrencyModel *mainCurrency()
 } // namespace
 
 CashDrawerController::CashDrawerController()
-    : historyService(locator().get<IHistoryService>()), appService(locator().get<IAppService>())
+    : appService(locator().get<IAppService>())
 {
 }
 

@@ -21,7 +21,6 @@
 #include <vector>
 
 class IAppService;
-class IHistoryService;
 
 // The cash drawer of the open working day and cashier shift: its movements as the server lists them,
 // totals per type, the balance in the main currency, and adding, editing and deleting "Cash In",
@@ -35,14 +34,12 @@ class CashDrawerController : public Controller
 public:
     CashDrawerController();
 
-    IHistoryService &historyService;
     IAppService &appService;
     Observable<bool> isLoading { true };
     Observable<std::vector<CashDrawerAmountInfoModel>> cashDrawerAmountInfos;
     Observable<std::optional<CashDrawerAmountInfoModel>> cashDrawerAmount;
     Observable<std::optional<CurrencyModel>> currency;
     Observable<double> inputAmount { 0.0 };
-    Observable<double> oldAmount { 0.0 };
     Observable<std::vector<PopupMenuItemModel>> popupMenuItems;
     // Given by whoever opened the add dialog; told whether the movement was saved.
     std::function<void(bool)> onSavePressed;

@@ -123,7 +123,6 @@ void CashDrawerController::onEditPressed(const CashDrawerAmountInfoModel &record
 {
     CashDrawerAmountInfoModel copy = record;
     copy.old_amount = record.amount.value_or(0.0);
-    oldAmount = copy.old_amount;
     // The currency of the movement, when the site still has it; else the last choice stays.
     for (const CurrencyModel &c : App::currencyList) {
         if (c.id == record.currency_id) {
@@ -371,7 +370,6 @@ void CashDrawerController::tookCarried(
     typed.title = sent.transaction_type_name;
     typed.old_amount = saved.amount.value_or(0.0);
     m_listedCopy = saved;
-    oldAmount = typed.old_amount;
     cashDrawerAmount = typed;
     onSavePressed = nullptr;
     isLoading = false;

@@ -16,8 +16,6 @@
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
 #include "core/services/app_service/i_app_service.h"
-#include "core/services/history_service/i_history_service.h"
-#include "core/services/report_print_service/i_report_print_service.h"
 
 #include <algorithm>
 
@@ -26,8 +24,8 @@ const QString kClosedAmount = QStringLiteral("Closed Amount");
 } // namespace
 
 CloseCashierShiftController::CloseCashierShiftController()
-    : homeController(Registry::instance().put<HomeController>()), historyService(locator().get<IHistoryService>()),
-      reportPrintService(locator().get<IReportPrintService>()), appService(locator().get<IAppService>())
+    : homeController(Registry::instance().put<HomeController>()),
+      appService(locator().get<IAppService>())
 {
     // Both start their own loading when they come up here; what this page brings up, it takes down.
     m_ownsCashDrawer = !Registry::instance().isRegistered<CashDrawerController>();

@@ -18,8 +18,6 @@
 class CashDrawerController;
 class HomeController;
 class IAppService;
-class IHistoryService;
-class IReportPrintService;
 class PendingOrderController;
 
 // The page that closes the open cashier shift. The cash in the drawer is counted per currency
@@ -42,8 +40,6 @@ public:
     QPointer<HomeController> homeController;
     QPointer<CashDrawerController> cashDrawerController;
     QPointer<PendingOrderController> pendingOrderController;
-    IHistoryService &historyService;
-    IReportPrintService &reportPrintService;
     Observable<std::vector<PopupMenuItemModel>> popupMenuItems;
     Observable<std::optional<CashierShiftModel>> cashierShift;
     Observable<bool> isLoading { true };

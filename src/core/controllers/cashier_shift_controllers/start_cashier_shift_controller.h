@@ -14,7 +14,6 @@
 #include <vector>
 
 class HomeController;
-class IHistoryService;
 
 // The page that opens a cashier shift in the open working day: one of the server's named shifts, a note,
 // and one "CashierShift/Save" with an opening amount of 0. The home screen's status loop picks the new
@@ -26,7 +25,6 @@ public:
     StartCashierShiftController();
 
     HomeController *homeController = nullptr;
-    IHistoryService &historyService;
     Observable<bool> isLoading { true };
     Observable<std::optional<ShiftModel>> selectedShift;
     Observable<std::optional<CashierShiftModel>> cashierShift;

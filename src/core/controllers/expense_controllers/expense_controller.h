@@ -56,7 +56,6 @@ public:
     Observable<std::optional<ExpenseCategoryModel>> formCategory;
     Observable<std::optional<PaymentTypeModel>> formPaymentType;
     Observable<std::optional<UserModel>> formUser;
-    double oldAmount = 0.0;
     Observable<std::optional<ExpenseModel>> selectedExpense;
     Observable<int> totalExpense { 0 };
     Observable<double> totalExpenseAmount { 0.0 };

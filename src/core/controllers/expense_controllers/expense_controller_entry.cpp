@@ -114,7 +114,6 @@ void ExpenseController::_onAddExpensePress(ExpenseModel expense)
 {
     _clearFormData();
     expense.id = uuid::kEmpty;
-    oldAmount = 0.0;
     editingExpense = expense;
     // A new form: a new record, whatever was kept of earlier forms. Those are read back and told before anything is
     // keyed.
@@ -197,7 +196,6 @@ void ExpenseController::_onEditPress(const ExpenseModel &expense, bool fromDetai
     formItem = item;
     formUser = user;
     formPaymentType = paymentType;
-    oldAmount = expense.amount;
     editingExpense = expense;
     // What the edit is compared with on the server just before its post.
     m_readCopy = expense;
@@ -434,7 +432,6 @@ void ExpenseController::tookCarried(const writes::Outcome<ExpenseModel> &written
     // The form is now an edit of the saved expense, compared on the server with it as posted; what was typed since
     // stays on it.
     m_readCopy = saved;
-    oldAmount = saved.amount;
     editingExpense = written.record;
 }
 

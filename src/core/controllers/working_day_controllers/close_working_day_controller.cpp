@@ -15,9 +15,7 @@
 #include "core/reads/drawer_statement.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
-#include "core/services/history_service/i_history_service.h"
 #include "core/services/report_print_service/close_reports.h"
-#include "core/services/report_print_service/i_report_print_service.h"
 #include "core/writes/found_steps.h"
 #include "core/writes/kept_period_posts.h"
 #include "core/writes/record_write.h"
@@ -43,8 +41,8 @@ QString signedInName()
 } // namespace
 
 CloseWorkingDayController::CloseWorkingDayController()
-    : homeController(Registry::instance().put<HomeController>()), historyService(locator().get<IHistoryService>()),
-      reportPrintService(locator().get<IReportPrintService>()), appService(locator().get<IAppService>())
+    : homeController(Registry::instance().put<HomeController>()),
+      appService(locator().get<IAppService>())
 {
 }
 

@@ -14,8 +14,6 @@
 
 class HomeController;
 class IAppService;
-class IHistoryService;
-class IReportPrintService;
 
 // The page that closes the open working day: how the day was opened, the orders still pending on it,
 // a closing note and, after a confirmation that depends on the pending orders and server setting 49,
@@ -29,8 +27,6 @@ public:
 
     QPointer<HomeController> homeController;
     Observable<WorkingDayModel> workingDay;
-    IHistoryService &historyService;
-    IReportPrintService &reportPrintService;
     Observable<std::vector<PopupMenuItemModel>> popupMenuItems;
     Observable<bool> isLoading { true };
     Observable<QString> note;

@@ -13,7 +13,6 @@
 #include "core/models/uuid.h"
 #include "core/services/api_service/api.h"
 #include "core/services/app_service/i_app_service.h"
-#include "core/services/history_service/i_history_service.h"
 #include "core/writes/found_steps.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/drawer_check.h"
@@ -26,7 +25,7 @@
 #include <chrono>
 
 StartWorkingDayController::StartWorkingDayController()
-    : homeController(Registry::instance().put<HomeController>()), historyService(locator().get<IHistoryService>()),
+    : homeController(Registry::instance().put<HomeController>()),
       appService(locator().get<IAppService>())
 {
 }

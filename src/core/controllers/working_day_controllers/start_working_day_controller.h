@@ -16,7 +16,6 @@
 
 class HomeController;
 class IAppService;
-class IHistoryService;
 
 // The page that opens a working day: a new day of this station's cash drawer with one starting amount
 // per currency, an opening note and, after a confirmation, one "WorkingDay/Save". The home screen's
@@ -31,7 +30,6 @@ public:
     Observable<WorkingDayModel> workingDay;
     Observable<bool> isLoading { true };
     Observable<double> totalAmount { 0.0 };
-    IHistoryService &historyService;
     IAppService &appService;
     Observable<std::vector<PopupMenuItemModel>> popupMenuItems;
     Observable<QString> note;
