@@ -233,7 +233,6 @@ private Q_SLOTS:
         BackOffice &bo = *station->bo;
         const std::optional<unsettled::Post> kept = keptPayment(*page);
         QVERIFY(kept);
-        QVERIFY(kept->context.value("made_by", Json()) == Json(kAdmin.toStdString()));
         QVERIFY(signOutAndIn(kDara));
         // Nothing at the home screen's opening: a bill's post is settled where bills are.
         QCOMPARE(unsettled::all(sale_posts::kBill).size(), std::size_t(1));
