@@ -297,21 +297,11 @@ private:
     // kept, and the server answers again. The one bill post kept then.
     std::optional<unsettled::Post> keptPayment(Page &page)
     {
-        BackOffice &bo = *station->bo;
-        ServerLike server(bo, page.entities(), page.savePath(), page.checkPath());
-        bo.failNext(page.savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
-        if (!pressWhileUnreadable(page, server))
-            return std::nullopt;
+        ServerLike server(*station->bo, page.entities(), page.savePath(), page.checkPath());
+        const std::optional<unsettled::Post> kept
+            = keptAfterAnOutage(page, server, [] { return unsettled::all(sale_posts::kBill); });
         page.leave();
-        server.unreadableAfterPost(false);
-        bo.clearFaults();
-        API::setTimeout(20s);
-        FakeUi &ui = station->fakeUi();
-        ui.finishSnackbars();
-        ui.snackbars.clear();
-        ui.confirms.clear();
-        const std::vector<unsettled::Post> kept = unsettled::all(sale_posts::kBill);
-        return kept.size() == 1 ? std::optional<unsettled::Post>(kept.front()) : std::nullopt;
+        return kept;
     }
 
     // The signed-in cashier opens a road that settles the kept bill posts, as its home entry leaves the acting users.
