@@ -287,14 +287,15 @@ protected:
     }
 
     // The page's post committed and its answer lost while its check cannot read the server; then the server answers
-    // again, at once, as usual. The one post kept then; nothing when that did not go so.
-    std::optional<unsettled::Post> keptAfterAnOutage(Page &page, ServerLike &server)
+    // again, at once, as usual. The one post kept then (among `keptOf`); nothing when that did not go so.
+    std::optional<unsettled::Post> keptAfterAnOutage(
+        Page &page, ServerLike &server, const std::function<std::vector<unsettled::Post>()> &keptOf = allKeptPosts)
     {
         BackOffice &bo = *station->bo;
         bo.failNext(page.savePath(), BackOffice::Fault::keepThenDrop(), BackOffice::Method::Post);
         if (!pressWhileUnreadable(page, server))
             return std::nullopt;
-        const std::vector<unsettled::Post> kept = allKeptPosts();
+        const std::vector<unsettled::Post> kept = keptOf();
         server.unreadableAfterPost(false);
         bo.clearFaults();
         API::setTimeout(20s);

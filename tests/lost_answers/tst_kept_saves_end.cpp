@@ -1,13 +1,21 @@
 // A save whose answer was lost ends the same way wherever it is settled (its own page, another form of its kind, the
-// opening after a sign-out): one history entry, named for who made the save, with the figures the save carried, never
-// those of the page or the user at hand when it is found. A start is found by the record it made, whatever is open on
-// the drawer by then. (A close that settles the saves of its period, and the opening that settles a start or a close,
-// are in tst_period_kept_posts.)
+// opening after a sign-out, a close, the table plan or the sale screen after a sign-out): one history entry, named for
+// who made the save, with the figures the save carried, never those of the page or the user at hand when it is found.
+// Two roads that find the same kept save at once end it once. A start is found by the record it made, whatever is open
+// on the drawer by then. (A close that settles the saves of its period, and the opening that settles a start or a
+// close, are in tst_period_kept_posts.)
 
+#include "core/controllers/cashier_shift_controllers/close_cashier_shift_controller.h"
+#include "core/controllers/working_day_controllers/close_working_day_controller.h"
 #include "core/models/uuid.h"
+#include "core/writes/bill_write.h"
+#include "core/writes/kept_bill_posts.h"
 #include "lost_answer_table.h"
 #include "models/test_registry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <memory>
 
 using namespace lost_answer_pages;
@@ -17,6 +25,34 @@ namespace {
 
 const QString kAdmin = QStringLiteral("admin");
 const QString kDara = QStringLiteral("dara");
+
+template <class C> C *loadedPage()
+{
+    auto *page = Registry::instance().put<C>();
+    return waitUntil([page] { return !page->isLoading(); }, 10000) ? page : nullptr;
+}
+
+// The payment entries written, with or without a receipt.
+QList<Json> payments(const BackOffice &bo)
+{
+    return histories(bo, QStringLiteral("Payment Print")) + histories(bo, QStringLiteral("Payment No Print"));
+}
+
+// The print requests of `action` handed to the watcher's folder.
+int printRequests(const QString &action)
+{
+    const QDir folder(App::localPath);
+    int n = 0;
+    for (const QString &name : folder.entryList({ QStringLiteral("*.json") }, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const Json body = Json::parse(file.readAll().toStdString(), nullptr, false);
+        if (body.is_object() && body.value("action", Json()) == Json(action.toStdString()))
+            ++n;
+    }
+    return n;
+}
 
 } // namespace
 
@@ -176,6 +212,124 @@ private Q_SLOTS:
             QVERIFY2(description.contains(old), qPrintable(description));
         }
         QCOMPARE(server.posts(), 1);
+    }
+
+    // The pending takeaway's quick payment by admin loses its answer while its check cannot read; the sale screen is
+    // left with it kept, admin signs out and dara signs in. Whichever road finds it (the shift's or the day's close,
+    // the table plan or the sale screen as they open) ends it as its page would: one payment entry, named for admin,
+    // who made it.
+    void aKeptPaymentFoundAfterASignOutNamesWhoMadeIt_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char *road :
+            { "the shift's close", "the day's close", "the opening of the table plan or the sale screen" })
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+    void aKeptPaymentFoundAfterASignOutNamesWhoMadeIt()
+    {
+        QFETCH(QString, road);
+        std::unique_ptr<Page> page = opened(pageFor(QStringLiteral("takeaway paid from the pending orders"), *station));
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        const std::optional<unsettled::Post> kept = keptPayment(*page);
+        QVERIFY(kept);
+        QVERIFY(signOutAndIn(kDara));
+        // Nothing at the home screen's opening: a bill's post is settled where bills are.
+        QCOMPARE(unsettled::all(sale_posts::kBill).size(), std::size_t(1));
+        bo.clear();
+
+        QVERIFY2(settleBy(road), shownOn(station->fakeUi()));
+        QVERIFY(station->settle());
+        QVERIFY2(
+            waitUntil([] { return unsettled::all(sale_posts::kBill).empty(); }, 10000), shownOn(station->fakeUi()));
+        QVERIFY(station->settle());
+        const QList<Json> entries = payments(bo);
+        QCOMPARE(entries.size(), 1);
+        QVERIFY2(madeBy(entries.front(), kAdmin), qPrintable(text(entries.front(), "description")));
+    }
+
+    // The same kept payment, found by two roads at once: the shift's close reads it back on a slow server, and the
+    // cashier leaves the close for the table plan or the sale screen meanwhile, which settle the kept bills as they
+    // open. The second waits for the first's read back and finds it settled: one payment entry, one drawer opened,
+    // whichever ends first.
+    void twoRoadsFindingOneKeptPaymentEndItOnce_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("the opening of the table plan or the sale screen")
+            << QStringLiteral("the opening of the table plan or the sale screen");
+    }
+    void twoRoadsFindingOneKeptPaymentEndItOnce()
+    {
+        QFETCH(QString, second);
+        std::unique_ptr<Page> page = opened(pageFor(QStringLiteral("takeaway paid from the pending orders"), *station));
+        QVERIFY(page);
+        BackOffice &bo = *station->bo;
+        const std::optional<unsettled::Post> kept = keptPayment(*page);
+        QVERIFY(kept);
+        const bool printed = kept->context.value("print", Json(false)) == Json(true);
+        bo.clear();
+        QTemporaryDir watcher;
+        App::isPrintOnLocal = true;
+        App::localPath = watcher.path();
+
+        // The check's reads of the bill answer slowly; the second road opens once the close is reading it back.
+        const QString checkPath = page->checkPath();
+        bo.setFault(checkPath, BackOffice::Fault::delay(600), BackOffice::Method::Get);
+        auto *close = loadedPage<CloseCashierShiftController>();
+        QVERIFY(close);
+        close->onCurrencyValueChanged(0, QStringLiteral("120"));
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        close->onOffShiftPressed();
+        QVERIFY(waitUntil([&] { return !bo.requestsTo(checkPath).isEmpty(); }, 8000));
+        QVERIFY2(settleBy(second), shownOn(station->fakeUi()));
+        QVERIFY(station->settle());
+        QVERIFY(waitUntil([&] { return bo.requestsTo(QStringLiteral("CashierShift/Save")).size() == 1; }, 8000));
+        QVERIFY(station->settle());
+
+        QVERIFY(unsettled::all(sale_posts::kBill).empty());
+        QCOMPARE(payments(bo).size(), 1);
+        QCOMPARE(printRequests(QStringLiteral("open_cashdrawer")), 1);
+        QCOMPARE(printRequests(QStringLiteral("print_receipt")), printed ? 1 : 0);
+    }
+
+private:
+    // The page's payment committed and its answer lost while its check cannot read; the sale screen is left with it
+    // kept, and the server answers again. The one bill post kept then.
+    std::optional<unsettled::Post> keptPayment(Page &page)
+    {
+        ServerLike server(*station->bo, page.entities(), page.savePath(), page.checkPath());
+        const std::optional<unsettled::Post> kept
+            = keptAfterAnOutage(page, server, [] { return unsettled::all(sale_posts::kBill); });
+        page.leave();
+        return kept;
+    }
+
+    // The signed-in cashier opens a road that settles the kept bill posts, as its home entry leaves the acting users.
+    bool settleBy(const QString &road)
+    {
+        App::authUser = App::currentUser;
+        App::authUserName = App::currentUser.username.value_or(QString());
+        station->fakeUi().confirmAnswer = FakeUi::ConfirmAnswer::Yes;
+        if (road == u"the shift's close" || road == u"the day's close") {
+            if (road == u"the day's close") {
+                for (Json &row : station->bo->collection(QStringLiteral("CashierShift")))
+                    row["is_closed"] = true;
+                auto *day = loadedPage<CloseWorkingDayController>();
+                if (!day)
+                    return false;
+                day->onCloseWorkingDayPressed();
+                return true;
+            }
+            auto *shift = loadedPage<CloseCashierShiftController>();
+            if (!shift)
+                return false;
+            shift->onCurrencyValueChanged(0, QStringLiteral("120"));
+            shift->onOffShiftPressed();
+            return true;
+        }
+        // The table plan and the sale screen settle the kept bill posts as they open, before anything is keyed.
+        kept_bill_posts::settleAll();
+        return true;
     }
 };
 

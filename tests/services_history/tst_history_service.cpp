@@ -604,6 +604,45 @@ private Q_SLOTS:
         QCOMPARE(HistoryService::plainDecimal(value), text);
     }
 
+    // A bill post found after its answer was lost names who made it (kept with the post) in each entry its steps
+    // write, whoever acts by then; it leaves the acting user as it is.
+    void aBillPostsEntriesNameItsMaker_data()
+    {
+        QTest::addColumn<QString>("entry");
+        for (const char *entry : { "Payment Print", "Cancel Print Bill", "Submit to New Bill", "Print Request Bill",
+                 "Re-Print Park Item", "Submit Order" })
+            QTest::newRow(entry) << QString::fromLatin1(entry);
+    }
+    void aBillPostsEntriesNameItsMaker()
+    {
+        QFETCH(QString, entry);
+        App::authUserName = QStringLiteral("manager");
+        App::makeOrderUserName = QStringLiteral("waiter");
+        const QString maker = QStringLiteral("dara");
+        SaleModel bill = fixture::bill();
+        if (entry == u"Payment Print")
+            m_svc.paymentSaveHistory(true, bill, QStringLiteral("{}"), maker);
+        else if (entry == u"Cancel Print Bill")
+            m_svc.cancelPrintBillSaveHistory(QStringLiteral("typo"), bill, maker);
+        else if (entry == u"Submit to New Bill")
+            m_svc.submitCreateBillSaveHistory(bill, maker);
+        else if (entry == u"Print Request Bill")
+            m_svc.printRequestSaveHistory(bill, maker);
+        else if (entry == u"Re-Print Park Item")
+            m_svc.rePrintParkSaveHistory(QString(), bill, maker);
+        std::optional<QCoro::Task<void>> submitting;
+        if (entry == u"Submit Order")
+            submitting.emplace(m_svc.submitOrderSaveHistory(bill, maker));
+        QVERIFY(fixture::waitForHistories(m_bo, 1));
+        const Json posted = lastHistory();
+        QCOMPARE(str(posted["title"]), entry);
+        QVERIFY2(str(posted["description"]).startsWith(QStringLiteral("User dara ")),
+            qPrintable(str(posted["description"])));
+        QCOMPARE(str(posted["created_by"]), maker);
+        QCOMPARE(App::authUserName, QStringLiteral("manager"));
+        QCOMPARE(App::makeOrderUserName, QStringLiteral("waiter"));
+    }
+
     // The sentence is composed at the call; 200 ms later the entry takes the bill's own period.
     void submitOrderWaitsAndUsesTheBillsPeriod()
     {

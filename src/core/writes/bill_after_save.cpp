@@ -36,6 +36,13 @@ QString text(const Json &context, const char *key)
     return it != context.end() && it->is_string() ? json::str(it->get<std::string>()) : QString();
 }
 
+// A maker kept with the post; nothing when it was kept without one.
+std::optional<QString> maker(const Json &context, const char *key)
+{
+    const QString name = text(context, key);
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}
+
 } // namespace
 
 Json context(const QString &after, Json choice)
@@ -45,44 +52,50 @@ Json context(const QString &after, Json choice)
     return c;
 }
 
-Prints submitted(const SaleModel &saved)
+void keepMakers(Json &context)
+{
+    context[kMadeBy] = json::write(App::actingUserName());
+    context[kOrderedBy] = json::write(App::orderTakerName());
+}
+
+Prints submitted(const SaleModel &saved, std::optional<QString> by)
 {
     Prints prints;
     if (kot())
         prints.push_back(service().onPrintToKitchen(idOf(saved)));
     if (App::settingValue(44) == QStringLiteral("1"))
         prints.push_back(service().onPrintWaitingOrder(idOf(saved)));
-    history().submitOrderSaveHistory(saved);
+    history().submitOrderSaveHistory(saved, std::move(by));
     return prints;
 }
 
-Prints newBillSaved(const SaleModel &saved, bool kitchen)
+Prints newBillSaved(const SaleModel &saved, bool kitchen, std::optional<QString> by)
 {
-    history().submitCreateBillSaveHistory(saved);
+    history().submitCreateBillSaveHistory(saved, std::move(by));
     Prints prints;
     if (kitchen && kot())
         prints.push_back(service().onPrintToKitchen(idOf(saved)));
     return prints;
 }
 
-Prints paid(const SaleModel &saved, bool isPrint, const QString &paymentText, bool drawer)
+Prints paid(const SaleModel &saved, bool isPrint, const QString &paymentText, bool drawer, std::optional<QString> by)
 {
     // Recorded before the prints start: a park-item receipt's own entry clears the acting user.
-    history().paymentSaveHistory(isPrint, saved, paymentText);
+    history().paymentSaveHistory(isPrint, saved, paymentText, by);
     Prints prints;
     if (kot())
         prints.push_back(service().onPrintToKitchen(idOf(saved)));
     if (isPrint) {
         prints.push_back(service().onPaymentPrint(saved));
         if (App::settingValue(82) == QStringLiteral("1") && saved.get_is_park())
-            prints.push_back(service().onParkSlipPrint(QString(), saved, false));
+            prints.push_back(service().onParkSlipPrint(QString(), saved, false, by));
     }
     if (drawer)
         prints.push_back(service().onOpenCashDrawer());
     return prints;
 }
 
-Prints printed(const SaleModel &saved, const std::optional<ReceiptModel> &receipt)
+Prints printed(const SaleModel &saved, const std::optional<ReceiptModel> &receipt, std::optional<QString> by)
 {
     Prints prints;
     if (kot())
@@ -97,7 +110,7 @@ Prints printed(const SaleModel &saved, const std::optional<ReceiptModel> &receip
             layout = receipts.empty() ? ReceiptModel {} : receipts.front();
         }
     }
-    prints.push_back(service().onRequestPrintBill(*layout, saved));
+    prints.push_back(service().onRequestPrintBill(*layout, saved, std::move(by)));
     return prints;
 }
 
@@ -111,12 +124,12 @@ Prints deleted(const SaleModel &saved, const QString &note)
     return prints;
 }
 
-void printCancelled(const SaleModel &bill, const QString &note)
+void printCancelled(const SaleModel &bill, const QString &note, std::optional<QString> by)
 {
-    history().cancelPrintBillSaveHistory(note, bill);
+    history().cancelPrintBillSaveHistory(note, bill, std::move(by));
 }
 
-QCoro::Task<void> printsCancelled(QStringList saleIds, QString note)
+QCoro::Task<void> printsCancelled(QStringList saleIds, QString note, std::optional<QString> by)
 {
     const CashierShiftModel shift = App::currentCashierShift;
     for (const QString &id : saleIds) {
@@ -124,38 +137,39 @@ QCoro::Task<void> printsCancelled(QStringList saleIds, QString note)
         const SaleModel bill = co_await read;
         // A bill paid or deleted elsewhere meanwhile had no print of this station's to cancel.
         if (bill.is_closed != true && bill.is_deleted != true && !uuid::isEmpty(bill.id.value_or(QString())))
-            printCancelled(bill, note);
+            printCancelled(bill, note, by);
     }
 }
 
 Prints of(const Json &context, const SaleModel &saved)
 {
     const QString after = text(context, kAfter);
+    const std::optional<QString> by = maker(context, kMadeBy);
     if (after == kSubmit)
-        return submitted(saved);
+        return submitted(saved, maker(context, kOrderedBy));
     if (after == kNewBill)
-        return newBillSaved(saved, context.value("kitchen", Json(false)) == Json(true));
+        return newBillSaved(saved, context.value("kitchen", Json(false)) == Json(true), by);
     if (after == kPayment) {
         // A payment of the table plan names no text of its own: the bill's payments are the text.
         QString paymentText = text(context, "payment_text");
         if (!context.contains("payment_text"))
             paymentText
                 = App::getHistorySalePaymentData(saved.sale_payments.value_or(std::vector<SalePaymentModel> {}));
-        return paid(saved, context.value("print", Json(false)) == Json(true), paymentText);
+        return paid(saved, context.value("print", Json(false)) == Json(true), paymentText, true, by);
     }
     if (after == kPrintBill)
-        return printed(saved);
+        return printed(saved, std::nullopt, by);
     if (after == kDelete)
         return deleted(saved, text(context, "note"));
     if (after == kCancelPrint)
-        printCancelled(saved, text(context, "note"));
+        printCancelled(saved, text(context, "note"), by);
     if (after == kCancelPrints) {
         QStringList ids;
         for (const Json &id : context.value("cancelled_ids", Json::array())) {
             if (id.is_string())
                 ids.append(json::str(id.get<std::string>()));
         }
-        auto recording = printsCancelled(std::move(ids), text(context, "note"));
+        auto recording = printsCancelled(std::move(ids), text(context, "note"), by);
         Q_UNUSED(recording);
     }
     return {};

@@ -33,22 +33,34 @@ inline const QString kMergeSource = QStringLiteral("merge_source");
 // A kept post's context naming its steps; `choice` holds what the press chose (a receipt, a reason, ...).
 Json context(const QString &after, Json choice = Json::object());
 
+// Who the steps' entries name, kept with the post as they are when it goes (the acting user, and the order taker a
+// submit names): steps found later, at a close or on a page opened after a sign-out, name who made the post, never
+// whoever acts by then. A post kept without them names the acting users of when it is found.
+inline const char kMadeBy[] = "made_by";
+inline const char kOrderedBy[] = "ordered_by";
+void keepMakers(Json &context);
+
+// Each step below names `by` in its entries; nothing: the acting user (the order taker for a submit) as it is now, as
+// on the page that made the post.
+
 // Submit: the kitchen tickets, the waiting-order slip, the history.
-Prints submitted(const SaleModel &saved);
+Prints submitted(const SaleModel &saved, std::optional<QString> by = std::nullopt);
 // A bill saved to start the next one: the history, and the kitchen tickets when `kitchen`.
-Prints newBillSaved(const SaleModel &saved, bool kitchen);
+Prints newBillSaved(const SaleModel &saved, bool kitchen, std::optional<QString> by = std::nullopt);
 // A payment: the history, the kitchen tickets, the receipt (and a parked line's slip) when printed, the drawer.
-Prints paid(const SaleModel &saved, bool isPrint, const QString &paymentText, bool drawer = true);
+Prints paid(const SaleModel &saved, bool isPrint, const QString &paymentText, bool drawer = true,
+    std::optional<QString> by = std::nullopt);
 // A printed bill: the kitchen tickets and the bill in `receipt`, else in the layout it was saved with.
-Prints printed(const SaleModel &saved, const std::optional<ReceiptModel> &receipt = std::nullopt);
+Prints printed(const SaleModel &saved, const std::optional<ReceiptModel> &receipt = std::nullopt,
+    std::optional<QString> by = std::nullopt);
 // A deleted bill: the kitchen tickets and, when the station prints them, the deleted-bill slip.
 Prints deleted(const SaleModel &saved, const QString &note);
 // A cancelled print: the history entry.
-void printCancelled(const SaleModel &bill, const QString &note);
+void printCancelled(const SaleModel &bill, const QString &note, std::optional<QString> by = std::nullopt);
 // The cancelled prints of these bills, each recorded as the server now holds it.
-QCoro::Task<void> printsCancelled(QStringList saleIds, QString note);
+QCoro::Task<void> printsCancelled(QStringList saleIds, QString note, std::optional<QString> by = std::nullopt);
 
-// The steps a kept post's context names, for the bill the server was found to hold.
+// The steps a kept post's context names, for the bill the server was found to hold, named for who made the post.
 Prints of(const Json &context, const SaleModel &saved);
 
 } // namespace after_save

@@ -6,10 +6,12 @@
 #include "core/models/json_record_writer.h"
 #include "core/models/uuid.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/bill_after_save.h"
 #include "core/writes/bill_road.h"
 #include "core/writes/kept_bill_posts.h"
 #include "core/writes/post_match.h"
 #include "core/writes/sale_save_reconcile.h"
+#include "core/writes/unsettled_earlier.h"
 #include "core/writes/write_settle.h"
 #include "core/writes/write_steps.h"
 
@@ -74,18 +76,6 @@ bill_write::Outcome outcome(Kind kind)
     bill_write::Outcome o;
     o.kind = kind;
     return o;
-}
-
-const char kReadBefore[] = "read_before";
-
-std::optional<SaleModel> readBefore(const Json &context)
-{
-    const auto it = context.find(kReadBefore);
-    try {
-        return it == context.end() ? std::nullopt : bill_write::fromKept(*it);
-    } catch (const JsonError &) {
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -201,7 +191,17 @@ std::optional<SaleModel> fromKept(const Json &kept)
 
 void keepReadBefore(Json &context, const SaleModel &read)
 {
-    context[kReadBefore] = asKept(read);
+    context[unsettled::kReadBefore] = asKept(read);
+}
+
+std::optional<SaleModel> readBefore(const Json &context)
+{
+    const auto it = context.find(unsettled::kReadBefore);
+    try {
+        return it == context.end() ? std::nullopt : fromKept(*it);
+    } catch (const JsonError &) {
+        return std::nullopt;
+    }
 }
 
 bool readsAsPost(const unsettled::Post &post)
@@ -312,6 +312,7 @@ QCoro::Task<Outcome> write(Write w)
         p.body = body;
         p.post = unsettled::Post { w.kind, w.key, body.value_or(QString()), w.context };
         p.post.context["posted_at"] = json::write(clock_source::now().toLocal().toIso8601());
+        after_save::keepMakers(p.post.context);
         if (!isBill)
             return p;
         // A check-in is known by its table (its bill holds nothing yet); any other post by its bill's amount.

@@ -158,6 +158,8 @@ std::optional<SaleModel> fromKept(const Json &kept);
 // Keeps in a bill post's context the copy of the bill this station read just before posting it: its check compares
 // the post's own changes with it.
 void keepReadBefore(Json &context, const SaleModel &read);
+// That copy, as a bill post's context keeps it; nothing when none was kept or it cannot be read.
+std::optional<SaleModel> readBefore(const Json &context);
 
 // The check of a kept post of any of sale_posts' kinds, from the post alone (its body and context: the copy of the
 // bill read just before it was posted, the bills the page already knew), so that a post kept before a restart is

@@ -56,18 +56,6 @@ bool holdsPayment(const std::optional<SaleModel> &bill)
     return false;
 }
 
-std::optional<SaleModel> readBefore(const unsettled::Post &post)
-{
-    const auto it = post.context.find(unsettled::kReadBefore);
-    if (it == post.context.end())
-        return std::nullopt;
-    try {
-        return bill_write::fromKept(*it);
-    } catch (const JsonError &) {
-        return std::nullopt;
-    }
-}
-
 // The periods a bill post names: the one its bill was saved into, and the one it was opened in.
 std::optional<QStringList> periodsOfBill(const unsettled::Post &post, const std::string &field)
 {
@@ -75,7 +63,7 @@ std::optional<QStringList> periodsOfBill(const unsettled::Post &post, const std:
     if (bill_road::isKept(bill_road::roadOf(post)))
         return std::nullopt;
     const std::optional<SaleModel> posted = unsettled::recordOf<SaleModel>(post.body);
-    if (!holdsPayment(posted) && !holdsPayment(readBefore(post)))
+    if (!holdsPayment(posted) && !holdsPayment(bill_write::readBefore(post.context)))
         return std::nullopt;
     QStringList periods;
     if (posted) {

@@ -46,11 +46,18 @@ QCoro::Task<void> waitWhile(std::function<bool()> stillWaiting)
     }
 }
 
-QCoro::Task<std::optional<Post>> afterItsWay(Post post)
+QCoro::Task<Taken> takeAfterItsWay(Post post)
 {
-    auto waiting = waitWhile([post] { return isOnItsWay(post); });
-    co_await waiting;
-    co_return kept(post);
+    // The wait's last look and the mark run in one go: no other settle can take the post in between.
+    while (isOnItsWay(post)) {
+        auto nap = clock_source::current().sleep(std::chrono::milliseconds(20));
+        co_await nap;
+    }
+    Taken taken;
+    taken.post = kept(post);
+    if (taken.post)
+        taken.mark = std::make_unique<OnItsWay>(*taken.post);
+    co_return taken;
 }
 
 } // namespace unsettled

@@ -3,7 +3,8 @@
 // The settle of one kept post (unsettled_posts.h), the same for every kind and every caller: a write's first step
 // (write_steps.h) for its own record, and a page or the opening that scans the posts other forms kept.
 //
-//   1. A post still on its way from another page is waited for; settled meanwhile by that page, nothing is left.
+//   1. A post still on its way from another page, or read back by another settle, is waited for; settled meanwhile,
+//      nothing is left. While this settle reads it back, it is on its way for every other.
 //   2. One its kind cannot read as the post it was is set aside and named, never checked.
 //   3. The kind's check reads it back: found (dropped), not there (dropped: the same post may go again), or not read
 //      (it stays kept; nothing may be posted in its place).
@@ -67,11 +68,13 @@ template <class T> struct How
 template <class T> QCoro::Task<Settled<T>> one(unsettled::Post each, How<T> how)
 {
     Settled<T> s;
-    auto after = unsettled::afterItsWay(std::move(each));
-    std::optional<unsettled::Post> post = co_await after;
-    if (!post)
+    // Held until the read back has ended: a second settle of this post (a close's and a page's at once) waits, then
+    // finds it dropped, so that what follows a post found runs once.
+    auto taking = unsettled::takeAfterItsWay(std::move(each));
+    unsettled::Taken taken = co_await taking;
+    if (!taken.post)
         co_return s;
-    s.post = std::move(*post);
+    s.post = std::move(*taken.post);
     if (how.readsAsPost && !how.readsAsPost(s.post)) {
         s.became = Became::SetAside;
         s.setAside = unsettled::setAside(s.post);

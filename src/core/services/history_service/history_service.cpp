@@ -73,6 +73,12 @@ QString orderOrSignedIn()
     return App::orderTakerName();
 }
 
+// The maker a post kept, else who the entry names now.
+QString madeBy(const std::optional<QString> &by, const QString &now)
+{
+    return by && !by->isEmpty() ? *by : now;
+}
+
 QString sale(const SaleModel &b)
 {
     return QStringLiteral("sale/") + text(b.id);
@@ -334,9 +340,10 @@ void HistoryService::mergeBillAddSaleHistory(SaleModel &target, SaleModel &sourc
 
 // --- posted
 
-void HistoryService::paymentSaveHistory(bool isPrint, const SaleModel &bill, std::optional<QString> salePayments)
+void HistoryService::paymentSaveHistory(
+    bool isPrint, const SaleModel &bill, std::optional<QString> salePayments, std::optional<QString> by)
 {
-    const QString user = authOrSignedIn();
+    const QString user = madeBy(by, authOrSignedIn());
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was settle bill ")
         + (isPrint ? QStringLiteral("with") : QStringLiteral("without")) + QStringLiteral(" print receipt on")
         + tbl(bill) + QStringLiteral(" Sale#: ") + bill.order_number() + QStringLiteral(", Type: ")
@@ -349,9 +356,10 @@ void HistoryService::paymentSaveHistory(bool isPrint, const SaleModel &bill, std
         bill.working_date, std::move(o));
 }
 
-void HistoryService::cancelPrintBillSaveHistory(std::optional<QString> note, const SaleModel &bill)
+void HistoryService::cancelPrintBillSaveHistory(
+    std::optional<QString> note, const SaleModel &bill, std::optional<QString> by)
 {
-    const QString user = authOrSignedIn();
+    const QString user = madeBy(by, authOrSignedIn());
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was canceled print bill on Sale#: ")
         + bill.order_number() + tbl2(bill) + QStringLiteral(", Type: ") + text(bill.sale_type)
         + QStringLiteral(", Quantity: ") + qty(bill) + QStringLiteral(",") + QStringLiteral(" Amount: ") + total(bill)
@@ -373,9 +381,9 @@ void HistoryService::deleteBillSaveHistory(std::optional<QString> note, const Sa
     post(bill.deleted_by, sentence, QStringLiteral("Deleted Sale Order"), bill.working_date, std::move(o));
 }
 
-QCoro::Task<void> HistoryService::submitOrderSaveHistory(SaleModel bill)
+QCoro::Task<void> HistoryService::submitOrderSaveHistory(SaleModel bill, std::optional<QString> by)
 {
-    const QString user = orderOrSignedIn();
+    const QString user = madeBy(by, orderOrSignedIn());
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" submit order on") + tbl(bill)
         + QStringLiteral(" ") + QStringLiteral("Sale#: ") + bill.order_number() + QStringLiteral(", Type: ")
         + text(bill.sale_type) + QStringLiteral(" , ") + QStringLiteral("Quantity: ") + qty(bill) + QStringLiteral(", ")
@@ -391,9 +399,9 @@ QCoro::Task<void> HistoryService::submitOrderSaveHistory(SaleModel bill)
     post(user, sentence, QStringLiteral("Submit Order"), bill.working_date, std::move(o));
 }
 
-void HistoryService::submitCreateBillSaveHistory(const SaleModel &bill)
+void HistoryService::submitCreateBillSaveHistory(const SaleModel &bill, std::optional<QString> by)
 {
-    const QString user = authOrSignedIn();
+    const QString user = madeBy(by, authOrSignedIn());
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was created new bill and submit Sale#: ")
         + bill.order_number() + tbl2(bill) + QStringLiteral(", Type: ") + text(bill.sale_type)
         + QStringLiteral(", Quantity: ") + qty(bill) + QStringLiteral(",") + QStringLiteral(" Amount: ") + total(bill)
@@ -403,9 +411,9 @@ void HistoryService::submitCreateBillSaveHistory(const SaleModel &bill)
     post(user, sentence, QStringLiteral("Submit to New Bill"), bill.working_date, std::move(o));
 }
 
-void HistoryService::printRequestSaveHistory(const SaleModel &bill)
+void HistoryService::printRequestSaveHistory(const SaleModel &bill, std::optional<QString> by)
 {
-    const QString user = authOrSignedIn();
+    const QString user = madeBy(by, authOrSignedIn());
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was printed request bill on Sale#: ")
         + bill.order_number() + tbl2(bill) + QStringLiteral(", type: ") + text(bill.sale_type)
         + QStringLiteral(", quantity: ") + qty(bill) + QStringLiteral(",") + QStringLiteral(" Amount: ") + total(bill)
@@ -415,10 +423,10 @@ void HistoryService::printRequestSaveHistory(const SaleModel &bill)
     post(user, sentence, QStringLiteral("Print Request Bill"), bill.working_date, std::move(o));
 }
 
-void HistoryService::rePrintHistory(
-    const QString &title, const QString &verb, const std::optional<QString> &note, const SaleModel &bill)
+void HistoryService::rePrintHistory(const QString &title, const QString &verb, const std::optional<QString> &note,
+    const SaleModel &bill, const std::optional<QString> &by)
 {
-    const QString user = authOrSignedIn();
+    const QString user = madeBy(by, authOrSignedIn());
     const QString sentence = QStringLiteral("User ") + user + verb + App::dateTimeFormat()
         + QStringLiteral(". Amount: ") + plainDecimal(bill.get_total_amount()) + QStringLiteral(". Sale#: ")
         + text(bill.sale_number) + QStringLiteral(". Receipt#: ") + text(bill.document_number)
@@ -430,8 +438,9 @@ void HistoryService::rePrintHistory(
     o.shiftName = bill.shift_name;
     o.note = note;
     post(user, sentence, title, bill.working_date, std::move(o));
-    // The next guarded action starts without an acting user.
-    App::authUserName = QString();
+    // The next guarded action starts without an acting user; a post found later leaves whoever acts now alone.
+    if (!by || by->isEmpty())
+        App::authUserName = QString();
 }
 
 void HistoryService::rePrintBillSaveHistory(std::optional<QString> note, const SaleModel &bill)
@@ -439,9 +448,10 @@ void HistoryService::rePrintBillSaveHistory(std::optional<QString> note, const S
     rePrintHistory(QStringLiteral("Re-Print Bill"), QStringLiteral(" was reprint bill on "), note, bill);
 }
 
-void HistoryService::rePrintParkSaveHistory(std::optional<QString> note, const SaleModel &bill)
+void HistoryService::rePrintParkSaveHistory(
+    std::optional<QString> note, const SaleModel &bill, std::optional<QString> by)
 {
-    rePrintHistory(QStringLiteral("Re-Print Park Item"), QStringLiteral(" was re-print park item on "), note, bill);
+    rePrintHistory(QStringLiteral("Re-Print Park Item"), QStringLiteral(" was re-print park item on "), note, bill, by);
 }
 
 void HistoryService::openCashDrawerHistory()

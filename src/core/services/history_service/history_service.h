@@ -19,14 +19,17 @@ public:
     void cancelCheckOutSaveHistory(SaleModel &bill) override;
     void mergeBillAddSaleHistory(SaleModel &target, SaleModel &source, const QString &action) override;
 
-    void paymentSaveHistory(bool isPrint, const SaleModel &bill, std::optional<QString> salePayments) override;
-    void cancelPrintBillSaveHistory(std::optional<QString> note, const SaleModel &bill) override;
+    void paymentSaveHistory(bool isPrint, const SaleModel &bill, std::optional<QString> salePayments,
+        std::optional<QString> by = std::nullopt) override;
+    void cancelPrintBillSaveHistory(
+        std::optional<QString> note, const SaleModel &bill, std::optional<QString> by = std::nullopt) override;
     void deleteBillSaveHistory(std::optional<QString> note, const SaleModel &bill) override;
-    QCoro::Task<void> submitOrderSaveHistory(SaleModel bill) override;
-    void submitCreateBillSaveHistory(const SaleModel &bill) override;
-    void printRequestSaveHistory(const SaleModel &bill) override;
+    QCoro::Task<void> submitOrderSaveHistory(SaleModel bill, std::optional<QString> by = std::nullopt) override;
+    void submitCreateBillSaveHistory(const SaleModel &bill, std::optional<QString> by = std::nullopt) override;
+    void printRequestSaveHistory(const SaleModel &bill, std::optional<QString> by = std::nullopt) override;
     void rePrintBillSaveHistory(std::optional<QString> note, const SaleModel &bill) override;
-    void rePrintParkSaveHistory(std::optional<QString> note, const SaleModel &bill) override;
+    void rePrintParkSaveHistory(
+        std::optional<QString> note, const SaleModel &bill, std::optional<QString> by = std::nullopt) override;
     void workingDaySaveHistory(double cashDrawerAmount, bool isClose, const WorkingDayModel &workingDay) override;
     void cashierShiftSaveHistory(bool isClose, const CashierShiftModel &cashierShift, double amount = 0) override;
     void addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction) override;
@@ -44,6 +47,6 @@ public:
 
 private:
     void _cashDrawerTransactionHistory(bool isAddition, const CashDrawerAmountModel &transaction, double oldAmount = 0);
-    void rePrintHistory(
-        const QString &title, const QString &verb, const std::optional<QString> &note, const SaleModel &bill);
+    void rePrintHistory(const QString &title, const QString &verb, const std::optional<QString> &note,
+        const SaleModel &bill, const std::optional<QString> &by = std::nullopt);
 };

@@ -4,6 +4,7 @@
 #include "core/services/history_service/history_parts.h"
 #include "core/services/history_service/history_service.h"
 
+#include "core/app/money_precision.h"
 #include "core/models/optional_values.h"
 
 void HistoryService::workingDaySaveHistory(double cashDrawerAmount, bool isClose, const WorkingDayModel &workingDay)
@@ -127,7 +128,8 @@ void HistoryService::expenseSaveHistory(const ExpenseModel &expense, bool isNew,
             + QStringLiteral(", shift: ") + shift + QStringLiteral(", note: ") + text(expense.note)
             + QStringLiteral(".");
     } else {
-        const QString old = oldAmount && *oldAmount != expense.amount
+        const QString old
+            = oldAmount && !money_precision::sameAmount(*oldAmount, expense.amount, App::getCurrencyFormat(currencyId))
             ? QStringLiteral(", old amount: ") + App::currencyFormat(currencyId, *oldAmount)
             : QString();
         title = QStringLiteral("Edit Expense");

@@ -42,17 +42,25 @@ public:
     virtual void mergeBillAddSaleHistory(SaleModel &target, SaleModel &source, const QString &action) = 0;
 
     // --- posted
-    virtual void paymentSaveHistory(bool isPrint, const SaleModel &bill, std::optional<QString> salePayments) = 0;
-    virtual void cancelPrintBillSaveHistory(std::optional<QString> note, const SaleModel &bill) = 0;
+    // `by`: who made the bill's post, for an entry written when it is found later (after_save); nothing: the acting
+    // user (the order taker for a submit), as when the page writes it at once.
+    virtual void paymentSaveHistory(bool isPrint, const SaleModel &bill, std::optional<QString> salePayments,
+        std::optional<QString> by = std::nullopt)
+        = 0;
+    virtual void cancelPrintBillSaveHistory(
+        std::optional<QString> note, const SaleModel &bill, std::optional<QString> by = std::nullopt)
+        = 0;
     virtual void deleteBillSaveHistory(std::optional<QString> note, const SaleModel &bill) = 0;
     // Posts 200 ms after the call; completes once the post has been started. The bill is taken
     // by value: the caller may close before the post.
-    virtual QCoro::Task<void> submitOrderSaveHistory(SaleModel bill) = 0;
-    virtual void submitCreateBillSaveHistory(const SaleModel &bill) = 0;
-    virtual void printRequestSaveHistory(const SaleModel &bill) = 0;
-    // Both re-prints reset App::authUserName to "" after posting.
+    virtual QCoro::Task<void> submitOrderSaveHistory(SaleModel bill, std::optional<QString> by = std::nullopt) = 0;
+    virtual void submitCreateBillSaveHistory(const SaleModel &bill, std::optional<QString> by = std::nullopt) = 0;
+    virtual void printRequestSaveHistory(const SaleModel &bill, std::optional<QString> by = std::nullopt) = 0;
+    // Both re-prints reset App::authUserName to "" after posting, unless the entry names a post's maker (`by`).
     virtual void rePrintBillSaveHistory(std::optional<QString> note, const SaleModel &bill) = 0;
-    virtual void rePrintParkSaveHistory(std::optional<QString> note, const SaleModel &bill) = 0;
+    virtual void rePrintParkSaveHistory(
+        std::optional<QString> note, const SaleModel &bill, std::optional<QString> by = std::nullopt)
+        = 0;
     virtual void workingDaySaveHistory(double cashDrawerAmount, bool isClose, const WorkingDayModel &workingDay) = 0;
     virtual void cashierShiftSaveHistory(bool isClose, const CashierShiftModel &cashierShift, double amount = 0) = 0;
     virtual void addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction) = 0;

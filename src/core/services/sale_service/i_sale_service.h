@@ -122,10 +122,15 @@ public:
     // own receipt layout ("pos_invoice"), else the first of server setting 18. Nothing at all without either.
     virtual QCoro::Task<PrintOutcome> onPaymentPrint(SaleModel sale) = 0;
     // {"action": "print_park", "default_printer_name", "sale_id", "receipt_name": "Park Item Receipt",
-    // "is_reprint"}; the note goes only into the history entry.
-    virtual QCoro::Task<PrintOutcome> onParkSlipPrint(QString note, SaleModel sale, bool isRePrint = false) = 0;
-    // {"action": "print_request_bill", "default_printer_name", "sale_id", "receipt_name", "copies"}.
-    virtual QCoro::Task<PrintOutcome> onRequestPrintBill(ReceiptModel receipt, SaleModel sale) = 0;
+    // "is_reprint"}; the note goes only into the history entry, named for `by` when given (a post found later).
+    virtual QCoro::Task<PrintOutcome> onParkSlipPrint(
+        QString note, SaleModel sale, bool isRePrint = false, std::optional<QString> by = std::nullopt)
+        = 0;
+    // {"action": "print_request_bill", "default_printer_name", "sale_id", "receipt_name", "copies"}; its history
+    // entry names `by` when given.
+    virtual QCoro::Task<PrintOutcome> onRequestPrintBill(
+        ReceiptModel receipt, SaleModel sale, std::optional<QString> by = std::nullopt)
+        = 0;
     // {"action": "reprint_receipt", "default_printer_name", "sale_id", "receipt_name", "copies": "1"}; shows
     // its own outcome.
     virtual QCoro::Task<PrintOutcome> onRePrintReceipt(QString note, QString receiptName, SaleModel sale) = 0;

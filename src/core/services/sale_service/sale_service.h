@@ -43,8 +43,10 @@ public:
     QCoro::Task<PrintOutcome> onOpenCashDrawer() override;
     QCoro::Task<PrintOutcome> onPrintToKitchen(QString saleId) override;
     QCoro::Task<PrintOutcome> onPaymentPrint(SaleModel sale) override;
-    QCoro::Task<PrintOutcome> onParkSlipPrint(QString note, SaleModel sale, bool isRePrint = false) override;
-    QCoro::Task<PrintOutcome> onRequestPrintBill(ReceiptModel receipt, SaleModel sale) override;
+    QCoro::Task<PrintOutcome> onParkSlipPrint(
+        QString note, SaleModel sale, bool isRePrint = false, std::optional<QString> by = std::nullopt) override;
+    QCoro::Task<PrintOutcome> onRequestPrintBill(
+        ReceiptModel receipt, SaleModel sale, std::optional<QString> by = std::nullopt) override;
     QCoro::Task<PrintOutcome> onRePrintReceipt(QString note, QString receiptName, SaleModel sale) override;
     QCoro::Task<PrintOutcome> onPrintDeletedBill(QString note, SaleModel sale) override;
     QCoro::Task<PrintOutcome> onPrintWaitingOrder(QString saleId) override;

@@ -79,7 +79,8 @@ QCoro::Task<PrintOutcome> SaleService::onPaymentPrint(SaleModel sale)
     co_return co_await sending;
 }
 
-QCoro::Task<PrintOutcome> SaleService::onParkSlipPrint(QString note, SaleModel sale, bool isRePrint)
+QCoro::Task<PrintOutcome> SaleService::onParkSlipPrint(
+    QString note, SaleModel sale, bool isRePrint, std::optional<QString> by)
 {
     Json request = billRequest(QStringLiteral("print_park"), sale);
     request["receipt_name"] = json::write(QStringLiteral("Park Item Receipt"));
@@ -87,11 +88,12 @@ QCoro::Task<PrintOutcome> SaleService::onParkSlipPrint(QString note, SaleModel s
     auto sending = sendRequest(std::move(request));
     const PrintOutcome outcome = co_await sending;
     if (IHistoryService *history = historyService())
-        history->rePrintParkSaveHistory(note, sale);
+        history->rePrintParkSaveHistory(note, sale, by);
     co_return outcome;
 }
 
-QCoro::Task<PrintOutcome> SaleService::onRequestPrintBill(ReceiptModel receipt, SaleModel sale)
+QCoro::Task<PrintOutcome> SaleService::onRequestPrintBill(
+    ReceiptModel receipt, SaleModel sale, std::optional<QString> by)
 {
     Json request = billRequest(QStringLiteral("print_request_bill"), sale);
     request["receipt_name"] = json::write(receipt.receipt_name);
@@ -99,7 +101,7 @@ QCoro::Task<PrintOutcome> SaleService::onRequestPrintBill(ReceiptModel receipt, 
     auto sending = sendRequest(std::move(request));
     const PrintOutcome outcome = co_await sending;
     if (IHistoryService *history = historyService())
-        history->printRequestSaveHistory(sale);
+        history->printRequestSaveHistory(sale, by);
     co_return outcome;
 }
 
