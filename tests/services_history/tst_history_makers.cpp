@@ -171,8 +171,8 @@ private Q_SLOTS:
         }
     }
 
-    // A drawer movement or an expense of an earlier shift, found now, is filed under its own day and shift and never
-    // takes the station's shift name; one of the station's shift takes it.
+    // A drawer movement, its delete, an expense or a payment of an earlier shift, found now, is filed under its own day
+    // and shift and never takes the station's shift name; one of the station's shift takes it.
     void aRecordOfAnEarlierShiftKeepsItsOwnPeriod()
     {
         CashDrawerAmountModel earlier = cashIn(QStringLiteral("dara"), std::nullopt);
@@ -196,6 +196,29 @@ private Q_SLOTS:
         QVERIFY(fixture::waitForHistories(m_bo, 1));
         QVERIFY(str(only()["description"]).endsWith(", shift: Morning, note: ."));
         CHECK_SUBSET(only(), subset(QStringLiteral("{'cashier_shift_id':'shift-1','shift_name':'Morning'}")));
+
+        // A movement's delete is filed under the period it was deleted in, as kept with its post.
+        m_bo.clear();
+        CashDrawerAmountInfoModel line;
+        line.title = QStringLiteral("Cash Out");
+        line.amount = 3.5;
+        line.currency_id = 1;
+        line.deleted_by = QStringLiteral("dara");
+        m_svc.deleteCashDrawerSaveHistory(
+            line, QStringLiteral("wrong"), QStringLiteral("shift-0"), QStringLiteral("day-0"));
+        QVERIFY(fixture::waitForHistories(m_bo, 1));
+        CHECK_SUBSET(only(),
+            subset(QStringLiteral("{'working_day_id':'day-0','cashier_shift_id':'shift-0','shift_name':null}")));
+
+        // A payment under the period the bill was paid in.
+        m_bo.clear();
+        SaleModel paid = fixture::bill();
+        paid.closed_cashier_shift_id = QStringLiteral("shift-0");
+        paid.closed_working_day_id = QStringLiteral("day-0");
+        m_svc.paymentSaveHistory(true, paid, QStringLiteral("{}"), QStringLiteral("dara"));
+        QVERIFY(fixture::waitForHistories(m_bo, 1));
+        CHECK_SUBSET(only(),
+            subset(QStringLiteral("{'working_day_id':'day-0','cashier_shift_id':'shift-0','shift_name':null}")));
     }
 
     // A close found after its answer was lost takes the entry its page writes, from what it posted: named for who

@@ -5,6 +5,7 @@
 #include "core/models/uuid.h"
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/sale_service/i_sale_service.h"
+#include "core/writes/unsettled_earlier.h"
 
 namespace after_save {
 
@@ -54,7 +55,7 @@ Json context(const QString &after, Json choice)
 
 void keepMakers(Json &context)
 {
-    context[kMadeBy] = json::write(App::actingUserName());
+    context[unsettled::kMadeBy] = json::write(App::actingUserName());
     context[kOrderedBy] = json::write(App::orderTakerName());
 }
 
@@ -144,7 +145,7 @@ QCoro::Task<void> printsCancelled(QStringList saleIds, QString note, std::option
 Prints of(const Json &context, const SaleModel &saved)
 {
     const QString after = text(context, kAfter);
-    const std::optional<QString> by = maker(context, kMadeBy);
+    const std::optional<QString> by = maker(context, unsettled::kMadeBy);
     if (after == kSubmit)
         return submitted(saved, maker(context, kOrderedBy));
     if (after == kNewBill)

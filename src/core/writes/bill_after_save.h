@@ -35,8 +35,8 @@ Json context(const QString &after, Json choice = Json::object());
 
 // Who the steps' entries name, kept with the post as they are when it goes (the acting user, and the order taker a
 // submit names): steps found later, at a close or on a page opened after a sign-out, name who made the post, never
-// whoever acts by then. A post kept without them names the acting users of when it is found.
-inline const char kMadeBy[] = "made_by";
+// whoever acts by then. A post kept without them names the acting users of when it is found. The acting user is kept
+// under unsettled::kMadeBy.
 inline const char kOrderedBy[] = "ordered_by";
 void keepMakers(Json &context);
 

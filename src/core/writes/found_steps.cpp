@@ -71,7 +71,7 @@ void movement(const unsettled::Post &post, const CashDrawerAmountInfoModel &foun
         return;
     }
     // An edit names who made it and the amount the movement held before it, as listed when the edit was made.
-    if (const std::optional<QString> by = contextText(post, kMadeBy))
+    if (const std::optional<QString> by = contextText(post, unsettled::kMadeBy))
         record.last_modified_by = by;
     const std::optional<CashDrawerAmountInfoModel> before
         = unsettled::contextAs<CashDrawerAmountInfoModel>(post, unsettled::kReadBefore);
@@ -84,7 +84,8 @@ void movementDeleted(const unsettled::Post &post, const CashDrawerAmountInfoMode
     CashDrawerAmountInfoModel line = sent.value_or(found);
     if (text(line.title).isEmpty())
         line.title = found.title;
-    history().deleteCashDrawerSaveHistory(line, contextText(post, kReason));
+    history().deleteCashDrawerSaveHistory(
+        line, contextText(post, kReason), contextText(post, kShiftId), contextText(post, kDayId));
 }
 
 void dayStarted(const unsettled::Post &post, const WorkingDayModel &found)

@@ -19,10 +19,11 @@
 
 namespace found_steps {
 
-// Kept with a drawer movement's post: who made it (an edit's body names only the movement's creator).
-inline constexpr char kMadeBy[] = "made_by";
 // Kept with a movement's delete: the reason given for it.
 inline constexpr char kReason[] = "reason";
+// Kept with a movement's delete: the shift and the day it was deleted in.
+inline constexpr char kShiftId[] = "cashier_shift_id";
+inline constexpr char kDayId[] = "working_day_id";
 
 // The post a write of `kind` ended with: what it posted and what was kept with it.
 template <class T> unsettled::Post postOf(const QString &kind, const writes::Outcome<T> &written)

@@ -11,6 +11,7 @@
 #include "core/writes/write_settle.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace kept_bill_posts {
 
@@ -103,6 +104,15 @@ std::vector<unsettled::Post> keptPosts()
 
 } // namespace
 
+// Marks the kept bills as being settled while it lives.
+struct SettlingMark
+{
+    SettlingMark() { g_settling = true; }
+    ~SettlingMark() { g_settling = false; }
+    SettlingMark(const SettlingMark &) = delete;
+    SettlingMark &operator=(const SettlingMark &) = delete;
+};
+
 bool isSettling()
 {
     return g_settling;
@@ -123,7 +133,9 @@ QCoro::Task<void> settleAll()
     }
     if (keptPosts().empty() && unsettled::all(sale_posts::kRoad).empty())
         co_return;
-    g_settling = true;
+    // Held by the frame: a settle whose frame goes leaves no later settle waiting for it.
+    std::optional<SettlingMark> held;
+    held.emplace();
     // The roads of several posts first: their own posts are read back with them.
     auto roads = bill_road::settleKept();
     QStringList told = co_await roads;
@@ -133,7 +145,7 @@ QCoro::Task<void> settleAll()
         if (!line.isEmpty())
             told.append(line);
     }
-    g_settling = false;
+    held.reset();
     if (told.isEmpty())
         co_return;
     App::notice(translate(QStringLiteral("kept_bills_checked")), told.join(u'\n'));

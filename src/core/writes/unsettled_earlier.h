@@ -37,6 +37,10 @@ template <class T> std::optional<T> bodyAs(const Post &post)
 // own changes with it.
 inline constexpr char kReadBefore[] = "read_before";
 
+// The context key of who made a post where its body does not say (the acting user when it went): what is found of
+// it later names them, never whoever acts by then.
+inline constexpr char kMadeBy[] = "made_by";
+
 // What the writes kept with a post under `key` of its context (the copy an edit was made from, ...), read as a T;
 // nothing when it has none or it cannot be read.
 template <class T> std::optional<T> contextAs(const Post &post, const char *key)

@@ -66,6 +66,9 @@ QCoro::Task<bool> CashDrawerController::_onApiDelete(CashDrawerAmountInfoModel r
         = drawer_check::deleteWrite(translate(QStringLiteral("delete")), record, listed);
     // The reason given, for its entry wherever it is found.
     w.context[found_steps::kReason] = json::write(note);
+    // The period it was deleted in (the statement's row does not say): its entry is filed there wherever it is found.
+    w.context[found_steps::kShiftId] = json::write(App::currentCashierShift.id.value_or(QString()));
+    w.context[found_steps::kDayId] = json::write(App::currentWorkingDay.id.value_or(QString()));
     auto writing = record_write::write(std::move(w), this);
     const writes::Outcome<CashDrawerAmountInfoModel> written = co_await writing;
     if (!self)

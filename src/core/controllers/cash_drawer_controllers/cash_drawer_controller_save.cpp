@@ -13,6 +13,7 @@
 #include "core/writes/found_steps.h"
 #include "core/writes/record_write.h"
 #include "core/writes/records/drawer_check.h"
+#include "core/writes/unsettled_earlier.h"
 
 #include <QPointer>
 
@@ -277,7 +278,7 @@ QCoro::Task<bool> CashDrawerController::apiOnSave()
     record_write::Write<CashDrawerAmountInfoModel> w
         = drawer_check::movementWrite(title, body, formKey, before, m_listedCopy, fresh);
     // Who makes it, for its entry wherever it is found: an edit's body names only the movement's creator.
-    w.context[found_steps::kMadeBy] = json::write(App::actingUserName());
+    w.context[unsettled::kMadeBy] = json::write(App::actingUserName());
     // Cash taken out is held to the drawer's balance as it stands now: another station may share the drawer.
     if (record.multiplier_value.value_or(0) < 0)
         w.reads = std::move(w.reads).then([self, record, oldBase = m_oldBaseAmount] {

@@ -350,6 +350,12 @@ void HistoryService::paymentSaveHistory(
         + text(bill.sale_type) + QStringLiteral(", Quantity: ") + qty(bill) + QStringLiteral(",")
         + QStringLiteral(" Amount: ") + total(bill) + QStringLiteral(", Station: ") + station();
     auto o = billOptions(bill);
+    // Filed under the period the bill was paid in, also when its payment is found after a later one opened.
+    if (!text(bill.closed_cashier_shift_id).isEmpty()) {
+        o.cashierShiftId = bill.closed_cashier_shift_id;
+        o.shiftName = history_parts::shiftNameOf(bill.closed_cashier_shift_id);
+    }
+    o.workingDayId = history_parts::orCurrent(bill.closed_working_day_id, o.workingDayId);
     o.saleProducts = snapshot(bill);
     o.salePayments = std::move(salePayments);
     post(user, sentence, isPrint ? QStringLiteral("Payment Print") : QStringLiteral("Payment No Print"),

@@ -34,7 +34,8 @@ public:
     void cashierShiftSaveHistory(bool isClose, const CashierShiftModel &cashierShift, double amount = 0) override;
     void addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction) override;
     void editCashDrawerSaveHistory(const CashDrawerAmountModel &transaction, double oldAmount) override;
-    void deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note) override;
+    void deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note,
+        std::optional<QString> shiftId = std::nullopt, std::optional<QString> dayId = std::nullopt) override;
     void expenseSaveHistory(const ExpenseModel &expense, bool isNew, std::optional<double> oldAmount) override;
     void openCashDrawerHistory() override;
     void viewReport() override;

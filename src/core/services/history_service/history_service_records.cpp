@@ -85,7 +85,8 @@ void HistoryService::editCashDrawerSaveHistory(const CashDrawerAmountModel &tran
     _cashDrawerTransactionHistory(false, transaction, oldAmount);
 }
 
-void HistoryService::deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note)
+void HistoryService::deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note,
+    std::optional<QString> shiftId, std::optional<QString> dayId)
 {
     using namespace history_parts;
     using optional_values::text;
@@ -98,9 +99,10 @@ void HistoryService::deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel
     o.amount = line.amount;
     o.currencyFormat = App::getCurrencyFormat(currencyId);
     o.note = std::move(note);
-    o.shiftName = App::currentCashierShift.shift_name;
-    o.cashierShiftId = App::currentCashierShift.id;
-    o.workingDayId = App::currentWorkingDay.id;
+    // The period it was deleted in; none kept (an older post): the current one.
+    o.shiftName = text(shiftId).isEmpty() ? App::currentCashierShift.shift_name : shiftNameOf(shiftId);
+    o.cashierShiftId = orCurrent(shiftId, App::currentCashierShift.id);
+    o.workingDayId = orCurrent(dayId, App::currentWorkingDay.id);
     post(user, sentence, QStringLiteral("Delete ") + text(line.title), line.created_date, std::move(o));
 }
 

@@ -65,7 +65,9 @@ public:
     virtual void cashierShiftSaveHistory(bool isClose, const CashierShiftModel &cashierShift, double amount = 0) = 0;
     virtual void addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction) = 0;
     virtual void editCashDrawerSaveHistory(const CashDrawerAmountModel &transaction, double oldAmount) = 0;
-    virtual void deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note) = 0;
+    virtual void deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note,
+        std::optional<QString> shiftId = std::nullopt, std::optional<QString> dayId = std::nullopt)
+        = 0;
     // An expense as it was posted (with the id the server gave a new one): added, edited (`oldAmount`, the amount it
     // held before the edit) or deleted.
     virtual void expenseSaveHistory(const ExpenseModel &expense, bool isNew, std::optional<double> oldAmount) = 0;
