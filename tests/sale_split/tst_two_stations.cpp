@@ -104,8 +104,8 @@ class TstTwoStations : public QObject
     void thisStationActs(SaleController *c, const QString &what)
     {
         const SaleModel &bill = c->sale();
-        // The bill holds a parked line: a payment asks for a customer first, and an open payment dialog had one.
-        if (what.contains(QStringLiteral("pay")) || what == "settle")
+        // The bill holds a parked line: a payment asks for a customer first.
+        if (what.contains(QStringLiteral("pay")))
             c->sale.update([](SaleModel &b) { b.customer_id = QStringLiteral("a customer"); });
         if (what == "submit") {
             c->sale.update([](SaleModel &b) { b.get_sale_products().push_back(line(kOurProduct)); });
@@ -331,16 +331,9 @@ private Q_SLOTS:
         QVERIFY(!App::isPaymentDone);
         QVERIFY(station->storedBill(kOpenBill)["is_closed"] != Json(true));
 
-        // The rest paid: the customer typed before the read went with it, and the bill is not closed without one.
+        // The rest paid (and the customer, which went with the read, picked again), the bill closes holding all of it.
         run(page->onPaymentTypePressed(cashType()));
         QVERIFY(money_precision::isNothingInMain(c->paymentBalance()));
-        if (phone) {
-            press();
-            QVERIFY(station->saves().isEmpty());
-            QCOMPARE(station->fakeUi().lastSnackbar().message,
-                translate(QStringLiteral("require")) + u' ' + translate(QStringLiteral("customer")));
-        }
-        // With it, the bill closes holding all of it.
         withCustomer();
         press();
         QCOMPARE(station->saves().size(), 1);

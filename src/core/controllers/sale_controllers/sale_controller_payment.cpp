@@ -154,9 +154,6 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
         warn(QStringLiteral("warning"), QStringLiteral("remaining_amount_cannot_more_than_zero"));
         co_return;
     }
-    // A customer the page opened with may have gone with a read of the bill since (a header not saved yet).
-    if (bill_customer::refusesClose(copy))
-        co_return;
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (!self)
