@@ -135,6 +135,14 @@ double SalePaymentController::shownDueAmount() const
     return money_precision::shownRestInMain(saleController->sale().get_total_amount(), dueAmount());
 }
 
+QString SalePaymentController::dueTitle() const
+{
+    const bool isTotal = !saleController
+        || money_precision::sameAmount(
+            shownDueAmount(), money_precision::shownInMain(saleController->sale().get_total_amount()));
+    return translate(isTotal ? QStringLiteral("total_amount") : QStringLiteral("balance_due"));
+}
+
 double SalePaymentController::shownPaidAmount() const
 {
     return money_precision::shownInMain(paidAmount()) + money_precision::shownInMain(totalPaymentFeeAmount());
