@@ -143,15 +143,8 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(bool, phone);
         QFETCH(bool, held);
-        CurrencyModel baht;
-        baht.id = 3;
-        baht.currency_name_en = QStringLiteral("Baht");
-        baht.currency_name_kh = QStringLiteral("បាត");
-        baht.currency_format = QStringLiteral("#,##0.00");
-        baht.exchange_rate = 35.0;
-        baht.is_main = false;
         if (!phone)
-            App::currencyList.push_back(baht);
+            addBaht();
         QVERIFY(openSaleScreen(language, phone ? 400 : 1280, 30.0));
         const double due = held ? 10.0 : 30.0;
         if (held) {
