@@ -43,7 +43,8 @@ QStringList placeholders(const QString &text)
 
 bool hasKhmerScript(const QString &text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x1780 && c.unicode() <= 0x17FF; });
+    return std::any_of(
+        text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x1780 && c.unicode() <= 0x17FF; });
 }
 
 } // namespace
@@ -92,8 +93,8 @@ void TstLanguage::khmerTableHasEveryKeyWithTheSamePlaceholders()
     const QStringList all = language_rules::allKeys();
     QCOMPARE(kh.size(), all.size());
     // Latin words that a Khmer screen shows as they are
-    const QSet<QString> latinOnly{QStringLiteral("english"), QStringLiteral("orlix"), QStringLiteral("pos"),
-                                  QStringLiteral("wifi")};
+    const QSet<QString> latinOnly { QStringLiteral("english"), QStringLiteral("orlix"), QStringLiteral("pos"),
+        QStringLiteral("wifi") };
     for (const QString &key : all) {
         QVERIFY2(kh.contains(key), qPrintable(key));
         const QString text = kh.value(key);
@@ -106,9 +107,9 @@ void TstLanguage::khmerTableHasEveryKeyWithTheSamePlaceholders()
         QCOMPARE(text.endsWith(QLatin1Char(' ')), english.endsWith(QLatin1Char(' ')));
     }
     // the status keys of failed calls are keys of both tables
-    for (const char *status : {"success", "created", "no_content", "bad_request", "unauthorized", "forbidden",
-                               "not_found", "connection_timeout", "conflict", "internal_server_error",
-                               "you_are_no_internet_connection", "error"}) {
+    for (const char *status :
+        { "success", "created", "no_content", "bad_request", "unauthorized", "forbidden", "not_found",
+            "connection_timeout", "conflict", "internal_server_error", "you_are_no_internet_connection", "error" }) {
         QVERIFY(en.contains(QLatin1String(status)));
         QVERIFY(kh.contains(QLatin1String(status)));
     }
@@ -126,11 +127,16 @@ void TstLanguage::languageCodeChoosesTheTable_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("locale");
-    QTest::newRow("en") << "en" << "en_US";
-    QTest::newRow("kh") << "kh" << "kh_KHM";
-    QTest::newRow("fr") << "fr" << "kh_KHM";
-    QTest::newRow("empty") << "" << "kh_KHM";
-    QTest::newRow("EN is not en") << "EN" << "kh_KHM";
+    QTest::newRow("en") << "en"
+                        << "en_US";
+    QTest::newRow("kh") << "kh"
+                        << "kh_KHM";
+    QTest::newRow("fr") << "fr"
+                        << "kh_KHM";
+    QTest::newRow("empty") << ""
+                           << "kh_KHM";
+    QTest::newRow("EN is not en") << "EN"
+                                  << "kh_KHM";
 }
 
 void TstLanguage::languageCodeChoosesTheTable()
@@ -151,38 +157,50 @@ void TstLanguage::lookup_data()
     QTest::addColumn<QString>("expected");
 
     const TranslationParams none;
-    QTest::newRow("khmer-only key under English shows the key")
-        << "en" << "add_tip" << false << none << "add_tip";
+    QTest::newRow("khmer-only key under English shows the key") << "en"
+                                                                << "add_tip" << false << none << "add_tip";
     QTest::newRow("khmer-only key under Khmer")
-        << "kh" << "add_tip" << false << none << khmerWordBreaks(khLanguage().value("add_tip"));
-    QTest::newRow("unknown key, English") << "en" << "Server is busy" << false << none << "Server is busy";
-    QTest::newRow("unknown key, Khmer") << "kh" << "Server is busy" << false << none << "Server is busy";
-    QTest::newRow("sale-type name as key") << "en" << "Dine in" << false << none << "Dine in";
-    QTest::newRow("leading blank kept") << "en" << "clear_all" << false << none << " Clear All";
-    QTest::newRow("trailing blank kept")
-        << "en" << "coupon_can_not_top_up_over" << false << none << "Coupon not allow top-up over amount ";
-    QTest::newRow("placeholder without params")
-        << "en" << "sale_number" << false << none << "Sale Number #@number";
-    QTest::newRow("placeholder filled")
-        << "en" << "sale_number" << true << TranslationParams{{"number", "S-0042"}} << "Sale Number #S-0042";
+        << "kh"
+        << "add_tip" << false << none << khmerWordBreaks(khLanguage().value("add_tip"));
+    QTest::newRow("unknown key, English") << "en"
+                                          << "Server is busy" << false << none << "Server is busy";
+    QTest::newRow("unknown key, Khmer") << "kh"
+                                        << "Server is busy" << false << none << "Server is busy";
+    QTest::newRow("sale-type name as key") << "en"
+                                           << "Dine in" << false << none << "Dine in";
+    QTest::newRow("leading blank kept") << "en"
+                                        << "clear_all" << false << none << " Clear All";
+    QTest::newRow("trailing blank kept") << "en"
+                                         << "coupon_can_not_top_up_over" << false << none
+                                         << "Coupon not allow top-up over amount ";
+    QTest::newRow("placeholder without params") << "en"
+                                                << "sale_number" << false << none << "Sale Number #@number";
+    QTest::newRow("placeholder filled") << "en"
+                                        << "sale_number" << true << TranslationParams { { "number", "S-0042" } }
+                                        << "Sale Number #S-0042";
     QTest::newRow("Khmer placeholder filled")
-        << "kh" << "sale_number" << true << TranslationParams{{"number", "42"}}
+        << "kh"
+        << "sale_number" << true << TranslationParams { { "number", "42" } }
         << QStringLiteral("លេខ") + QChar(0x200B) + QStringLiteral("ការ") + QChar(0x200B) + QStringLiteral("លក់ #42");
     QTest::newRow("text without placeholder unchanged")
-        << "en" << "cash_cannot_greater_than_current_balance" << true << TranslationParams{{"amount", "5"}}
+        << "en"
+        << "cash_cannot_greater_than_current_balance" << true << TranslationParams { { "amount", "5" } }
         << "Case cannot greater than current balance";
-    QTest::newRow("two lines")
-        << "en" << "please_close_working_day_if_you_want_to_start_new_working_day" << true
-        << TranslationParams{{"date", "2024-01-05"}, {"continue", "Continue?"}}
-        << "Report will be save on 2024-01-05 \n Continue?";
+    QTest::newRow("two lines") << "en"
+                               << "please_close_working_day_if_you_want_to_start_new_working_day" << true
+                               << TranslationParams { { "date", "2024-01-05" }, { "continue", "Continue?" } }
+                               << "Report will be save on 2024-01-05 \n Continue?";
     QTest::newRow("unnamed placeholder stays")
-        << "en" << "closed_by_on" << true << TranslationParams{{"by", "Dara"}} << "Closed : by Dara on @on";
+        << "en"
+        << "closed_by_on" << true << TranslationParams { { "by", "Dara" } } << "Closed : by Dara on @on";
     QTest::newRow("entries apply in order")
-        << "en" << "closed_by_on" << true << TranslationParams{{"by", "@on"}, {"on", "Monday"}}
+        << "en"
+        << "closed_by_on" << true << TranslationParams { { "by", "@on" }, { "on", "Monday" } }
         << "Closed : by Monday on Monday";
-    QTest::newRow("two placeholders")
-        << "en" << "membership_card_apply" << true << TranslationParams{{"code", "M1"}, {"discount", "10"}}
-        << "Membership Card M1 has been applied. Discount 10 %";
+    QTest::newRow("two placeholders") << "en"
+                                      << "membership_card_apply" << true
+                                      << TranslationParams { { "code", "M1" }, { "discount", "10" } }
+                                      << "Membership Card M1 has been applied. Discount 10 %";
 }
 
 void TstLanguage::lookup()
@@ -202,8 +220,8 @@ void TstLanguage::everyLiteralKeyHasATextInBothTables()
     // The scan reaches each form a key is written in: a plain lookup, a condition's branches, a helper
     // function's parameter and a local lambda's.
     QVERIFY(keys.size() > 400);
-    for (const char *key : { "receipt_list", "synced", "more_options", "remaining_amount_cannot_less_than_zero",
-             "view_sale_product" }) {
+    for (const char *key :
+        { "receipt_list", "synced", "more_options", "remaining_amount_cannot_more_than_zero", "view_sale_product" }) {
         QVERIFY2(keys.contains(QLatin1String(key)), key);
     }
     QStringList missing;
@@ -225,10 +243,10 @@ void TstLanguage::khmerBreaksBetweenWords_data()
     QTest::addColumn<QString>("expected");
     const QString zw(QChar(0x200B));
     // "kitchen message", "payment with print", "hold the bill": each word stays whole.
-    QTest::newRow("kitchen message") << QStringLiteral("សារទៅផ្ទះបាយ")
-                                     << QStringLiteral("សារ") + zw + QStringLiteral("ទៅផ្ទះ") + zw + QStringLiteral("បាយ");
-    QTest::newRow("words and a blank") << QStringLiteral("លេខការលក់ #42")
-                                       << QStringLiteral("លេខ") + zw + QStringLiteral("ការ") + zw + QStringLiteral("លក់ #42");
+    QTest::newRow("kitchen message") << QStringLiteral(
+        "សារទៅផ្ទះបាយ") << QStringLiteral("សារ") + zw + QStringLiteral("ទៅផ្ទះ") + zw + QStringLiteral("បាយ");
+    QTest::newRow("words and a blank") << QStringLiteral(
+        "លេខការលក់ #42") << QStringLiteral("លេខ") + zw + QStringLiteral("ការ") + zw + QStringLiteral("លក់ #42");
     // "change" and "password" (one word), then Latin.
     QTest::newRow("Latin next to Khmer") << QStringLiteral("ប្តូរលេខសម្ងាត់ WIFI")
                                          << QStringLiteral("ប្តូរ") + zw + QStringLiteral("លេខសម្ងាត់ WIFI");
@@ -252,7 +270,8 @@ void TstLanguage::khmerLabelsCarryTheirWordBreaks()
     QCOMPARE(translate(key), khmerWordBreaks(khLanguage().value(key)));
     QVERIFY(translate(key).contains(QChar(0x200B)));
     QCOMPARE(translate(QStringLiteral("sale_number"), { { QStringLiteral("number"), QStringLiteral("42") } }),
-        khmerWordBreaks(khLanguage().value(QStringLiteral("sale_number"))).replace(QStringLiteral("@number"), QStringLiteral("42")));
+        khmerWordBreaks(khLanguage().value(QStringLiteral("sale_number")))
+            .replace(QStringLiteral("@number"), QStringLiteral("42")));
     // A text that becomes part of a record keeps the table's letters only.
     QCOMPARE(translateAsData(key), khLanguage().value(key));
     Language::setCurrent(QStringLiteral("en"));

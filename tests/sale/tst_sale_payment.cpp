@@ -72,34 +72,38 @@ private Q_SLOTS:
         App::isPaymentDone = false;
     }
 
+    // The press decides on the bill it posts, with the payments entered, whatever the page last worked out (here it
+    // still says nothing is left): what is left on it must be nothing at the main currency's precision.
     void theRemainingAmountMustBeSettled_data()
     {
-        QTest::addColumn<double>("balance");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("nothing left") << 0.0 << "";
-        QTest::newRow("less than a cent left") << 0.005 << "";
-        QTest::newRow("a cent left") << 0.01 << "remaining_amount_cannot_more_than_zero";
-        QTest::newRow("a little over half a cent left") << 0.0051 << "remaining_amount_cannot_more_than_zero";
-        QTest::newRow("10.01 less 10 left") << 10.01 - 10.0 << "remaining_amount_cannot_more_than_zero";
-        QTest::newRow("2.01 less 2 left") << 2.01 - 2.0 << "remaining_amount_cannot_more_than_zero";
-        QTest::newRow("paid too much") << -0.001 << "remaining_amount_cannot_less_than_zero";
+        QTest::addColumn<double>("left");
+        QTest::addColumn<bool>("settles");
+        QTest::newRow("nothing left") << 0.0 << true;
+        QTest::newRow("half a cent left") << 0.005 << true;
+        QTest::newRow("a little over paid") << -0.001 << true;
+        QTest::newRow("a cent left") << 0.01 << false;
+        QTest::newRow("a little over half a cent left") << 0.0051 << false;
+        QTest::newRow("10.01 less 10 left") << 10.01 - 10.0 << false;
+        QTest::newRow("a line's worth left") << 6.5 << false;
     }
     void theRemainingAmountMustBeSettled()
     {
-        QFETCH(double, balance);
-        QFETCH(QString, refusal);
+        QFETCH(double, left);
+        QFETCH(bool, settles);
         SaleController *c = openBill();
         QVERIFY(c);
-        enterFullPayment(c);
-        c->paymentBalance = balance;
+        c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount() - left) };
+        c->paymentBalance = 0.0;
         run(c->onPaymentProcces(QStringLiteral("no_print")));
-        QCOMPARE(station->saves().size(), refusal.isEmpty() ? 1 : 0);
-        QCOMPARE(App::isPaymentDone, refusal.isEmpty());
-        if (!refusal.isEmpty()) {
+        QCOMPARE(station->saves().size(), settles ? 1 : 0);
+        QCOMPARE(App::isPaymentDone, settles);
+        if (!settles) {
             const FakeUi::Snack shown = station->fakeUi().lastSnackbar();
             QCOMPARE(shown.kind, SnackbarKind::Warning);
             QCOMPARE(shown.title, translate(QStringLiteral("warning")));
-            QCOMPARE(shown.message, translate(refusal));
+            QCOMPARE(shown.message, translate(QStringLiteral("remaining_amount_cannot_more_than_zero")));
+            // Refused before anything closed: the entries stay for the rest to be added.
+            QCOMPARE(c->payments().size(), std::size_t(1));
         }
     }
 

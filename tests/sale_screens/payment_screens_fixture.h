@@ -45,6 +45,20 @@ inline PaymentTypeModel &typeRef(int id)
     qFatal("no payment type %d", id);
 }
 
+// A third currency, Baht (id 3) at 35, for the pages' header of more than one other currency.
+inline void addBaht()
+{
+    CurrencyModel baht;
+    baht.id = 3;
+    baht.currency_name_en = QStringLiteral("Baht");
+    baht.currency_name_kh = QStringLiteral("បាត");
+    baht.currency_format = QStringLiteral("#,##0.00");
+    baht.exchange_rate = 35.0;
+    baht.is_main = false;
+    baht.symbol = QStringLiteral("฿");
+    App::currencyList.push_back(baht);
+}
+
 class PaymentScreensFixture
 {
 protected:

@@ -2,6 +2,7 @@
 // page shows what they paid, what remains, and what the bill holds beyond its total as change to give back or to
 // refund, and the settle records it there; screenshots in English and Khmer, desktop and phone.
 
+#include "core/services/sale_service/sale_surplus.h"
 #include "models/test_registry.h"
 #include "payment_screens_fixture.h"
 #include "ui/screens/payment_screens/sale_payment_widgets.h"
@@ -120,6 +121,64 @@ private Q_SLOTS:
         QCOMPARE(rows.value(0), translate("already_paid") + "|" + App::mainCurrencyFormat(2).trimmed());
         QCOMPARE(rows.value(1), translate("remaining_amount") + "|" + App::mainCurrencyFormat(3.58).trimmed());
         QVERIFY(saveScreenshotAt(host, QStringLiteral("payment_part_paid_%1_large").arg(language), QSize(1280, 800)));
+    }
+
+    // A paid receipt opened for editing and raised to 30.00: the 20.00 it was paid is carried, 10.00 is due. The
+    // header says 10.00 in every box and calls it the balance due, on the phone page and on the dialog's boxes (a
+    // third currency); a bill that holds nothing still calls it the total.
+    void anEditedReceiptsHeaderTellsTheAmountDue_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("held");
+        for (const char *language : { "en", "kh" }) {
+            QTest::addRow("%s, phone", language) << QString::fromLatin1(language) << true << true;
+            QTest::addRow("%s, desktop, three currencies", language) << QString::fromLatin1(language) << false << true;
+        }
+        QTest::newRow("en, phone, nothing held") << "en" << true << false;
+        QTest::newRow("en, desktop, three currencies, nothing held") << "en" << false << false;
+    }
+    void anEditedReceiptsHeaderTellsTheAmountDue()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, phone);
+        QFETCH(bool, held);
+        if (!phone)
+            addBaht();
+        QVERIFY(openSaleScreen(language, phone ? 400 : 1280, 30.0));
+        const double due = held ? 10.0 : 30.0;
+        if (held) {
+            SaleModel bill = saleController()->sale();
+            SalePaymentModel paid = cashPayment(20.0);
+            paid.id = uuid::v4();
+            paid.is_payment_from_pos = true;
+            bill.sale_payments = std::vector<SalePaymentModel> { paid };
+            sale_surplus::removeTerminalPayments(bill);
+            saleController()->isEdit = true;
+            saleController()->replaceSale(bill);
+        }
+        QStringList header;
+        if (phone) {
+            saleController()->onSmallScreenPaymentPressed();
+            QVERIFY(QTest::qWaitFor([&] { return qobject_cast<SalePaymentScreen *>(widgetUi->topScreen()); }, 5000));
+            header = qobject_cast<SalePaymentScreen *>(widgetUi->topScreen())->headerTexts();
+        } else {
+            SalePaymentModalWidget *dialog = openDialogAgain();
+            QVERIFY(dialog);
+            header = dialog->headerTexts();
+        }
+        const QString title = translate(held ? "balance_due" : "total_amount");
+        const QString main = App::mainCurrencyFormat(due);
+        const QString riel = App::currencyFormat(2, due * 4100);
+        if (phone)
+            QCOMPARE(header, QStringList({ title.toUpper(), main, riel }));
+        else
+            QCOMPARE(header, QStringList({ main, title, riel, App::currencyFormat(3, due * 35) }));
+        QVERIFY(saveScreenshotAt(host,
+            QStringLiteral("payment_edited_receipt_%1_%2%3")
+                .arg(language, QString::fromLatin1(phone ? "phone" : "large"),
+                    QString::fromLatin1(held ? "" : "_nothing_held")),
+            QSize(phone ? 400 : 1280, 800)));
     }
 };
 

@@ -237,15 +237,7 @@ private Q_SLOTS:
     // Three currencies: the amount due in the main currency over a box per other currency.
     void withThreeCurrenciesTheHeaderShowsTheAmountDue()
     {
-        CurrencyModel baht;
-        baht.id = 3;
-        baht.currency_name_en = QStringLiteral("Baht");
-        baht.currency_name_kh = QStringLiteral("បាត");
-        baht.currency_format = QStringLiteral("#,##0.00");
-        baht.exchange_rate = 35.0;
-        baht.is_main = false;
-        baht.symbol = QStringLiteral("฿");
-        App::currencyList.push_back(baht);
+        addBaht();
         SalePaymentModalWidget *dialog = openDialog(QStringLiteral("en"), 10.0);
         QVERIFY(dialog);
         QCOMPARE(dialog->headerTexts(),

@@ -5,6 +5,8 @@
 
 #include "split_fixture.h"
 
+#include "core/app/money_precision.h"
+#include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/controllers/sale_controllers/sale_payment_routes.h"
 #include "core/languages/language.h"
 
@@ -19,6 +21,15 @@ bool hasProduct(const Json &bill, int productId)
             return true;
     }
     return false;
+}
+
+const PaymentTypeModel &cashType()
+{
+    for (const PaymentTypeModel &t : App::paymentTypeList) {
+        if (t.id == 1)
+            return t;
+    }
+    qFatal("no cash type");
 }
 
 bool hasProduct(const SaleModel &bill, int productId)
@@ -243,6 +254,95 @@ private Q_SLOTS:
         QVERIFY(hasProduct(station->storedBill(kOpenBill), kTheirProduct));
         QVERIFY(hasProduct(station->storedBill(kOpenBill), kOurProduct));
         JCOMPARE(station->storedBill(kOpenBill)["guest_cover"], Json(5));
+    }
+
+    // The payment page holds cash for the whole bill when another station adds a line. The first press is refused as
+    // changed elsewhere and the bill read again; the page then owes what the new line added, and no press closes the
+    // bill for less than that. The phone page stays over the refusal with its cash; the dialog closes on its press.
+    void aLineAddedElsewhereWhileThePageHoldsTheCash_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("the phone page") << true;
+        QTest::newRow("the payment dialog") << false;
+    }
+    void aLineAddedElsewhereWhileThePageHoldsTheCash()
+    {
+        QFETCH(bool, phone);
+        setSetting(99, QStringLiteral("1"));
+        SaleController *c = openBill();
+        QVERIFY(c);
+        // The bill holds a parked line: it is paid only with a customer.
+        const auto withCustomer
+            = [c] { c->sale.update([](SaleModel &b) { b.customer_id = QStringLiteral("a customer"); }); };
+        const auto openPage = [&]() -> SalePaymentController * {
+            withCustomer();
+            run(phone ? c->onSmallScreenPaymentPressed() : c->onPaymentPressed());
+            const bool opened = phone ? station->fakeUi().routeStack().contains(sale_payment_screen::name)
+                                      : station->fakeUi().isDialogOpen();
+            return opened ? Registry::instance().put<SalePaymentController>() : nullptr;
+        };
+        const auto press = [&] {
+            station->fakeUi().finishSnackbars();
+            station->fakeUi().snackbars.clear();
+            if (!phone && !station->fakeUi().isDialogOpen())
+                station->fakeUi().showDialog(sale_payment_dialog::name, {});
+            run(c->onPaymentProcces(QStringLiteral("no_print"), false, phone));
+            QVERIFY(station->settle());
+            // As the screens hold it: the page's controller goes with the dialog.
+            if (!phone && !station->fakeUi().isDialogOpen())
+                Registry::instance().remove<SalePaymentController>();
+        };
+        SalePaymentController *page = openPage();
+        QVERIFY(page);
+        const double cash = SalePaymentController::readAmount(page->inputAmount());
+        run(page->onPaymentTypePressed(cashType()));
+        QVERIFY(money_precision::isNothingInMain(c->paymentBalance()));
+
+        otherStationActs(QStringLiteral("line"));
+        station->bo->clear();
+        press();
+        QVERIFY(station->saves().isEmpty());
+        QVERIFY(told(QStringLiteral("this_order_was_modified_read_again")));
+        QVERIFY(hasProduct(c->sale(), kTheirProduct));
+        const double total = c->sale().get_total_amount();
+        const double owed = money_precision::shownInMain(total) - cash;
+        QVERIFY(owed > 1.0);
+        if (!phone) {
+            // The dialog went with its cash; opened again, it starts from the bill as read.
+            QVERIFY(!Registry::instance().find<SalePaymentController>());
+            page = openPage();
+            QVERIFY(page);
+            QVERIFY(c->payments().empty());
+            QVERIFY(money_precision::sameAmount(c->paymentBalance(), money_precision::shownInMain(total)));
+            page->inputAmount = QString::number(cash, 'f', 2);
+            run(page->onPaymentTypePressed(cashType()));
+        }
+        // The page shows what the bill owes now, its cash kept.
+        QCOMPARE(Registry::instance().find<SalePaymentController>(), page);
+        QCOMPARE(c->payments().size(), std::size_t(1));
+        QCOMPARE(page->shownDueAmount(), money_precision::shownInMain(total));
+        QVERIFY(money_precision::sameAmount(c->paymentBalance(), owed));
+        QCOMPARE(SalePaymentController::readAmount(page->inputAmount()), c->paymentBalance());
+
+        // Pressed again with the cash short: refused as still owing, nothing posted.
+        press();
+        QVERIFY(station->saves().isEmpty());
+        QVERIFY(told(QStringLiteral("remaining_amount_cannot_more_than_zero")));
+        QVERIFY(!App::isPaymentDone);
+        QVERIFY(station->storedBill(kOpenBill)["is_closed"] != Json(true));
+
+        // The rest paid (and the customer, which went with the read, picked again), the bill closes holding all of it.
+        run(page->onPaymentTypePressed(cashType()));
+        QVERIFY(money_precision::isNothingInMain(c->paymentBalance()));
+        withCustomer();
+        press();
+        QCOMPARE(station->saves().size(), 1);
+        const Json body = station->lastSaveBody();
+        JCOMPARE(body["is_closed"], Json(true));
+        double paid = 0;
+        for (const Json &p : body["sale_payments"])
+            paid += p["payment_amount"].get<double>() - p["change_amount"].get<double>();
+        QVERIFY(money_precision::sameAmount(paid, total));
     }
 
     // Nobody else saved the bill: a read of the working period and one of the bill just before the post, and the

@@ -146,14 +146,12 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     const SingleFlight flight(this, &SaleController::m_paymentInFlight);
     if (!flight.owns() || isCheckingSaveOutcome())
         co_return;
-    // Settled when what is left is nothing at the main currency's precision: half a cent settles, a cent does not.
-    const double remaining = isQuickPayment ? 0.0 : paymentBalance();
-    if (remaining > 0 && !money_precision::isNothingInMain(remaining)) {
+    // Decided on the bill this press posts, as it stands now, never on a figure the page worked out earlier: the bill
+    // may have been read again since (changed on another station), and then it owes what it owes now. Settled when
+    // what is left on it is nothing at the main currency's precision: half a cent settles, a cent does not.
+    SaleModel copy = withEntered(sale(), entered);
+    if (money_precision::isPositiveInMain(copy.get_balance())) {
         warn(QStringLiteral("warning"), QStringLiteral("remaining_amount_cannot_more_than_zero"));
-        co_return;
-    }
-    if (remaining < 0) {
-        warn(QStringLiteral("warning"), QStringLiteral("remaining_amount_cannot_less_than_zero"));
         co_return;
     }
     auto closing = App::onCloseSnackBar();
@@ -168,7 +166,6 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     if (isSmallScreen)
         isLoading = true;
 
-    SaleModel copy = withEntered(sale(), entered);
     const std::size_t enteredFrom = copy.sale_payments->size() - entered.size();
     // Shown before the press: what the bill held beyond its total is recorded as given back, as the page told it, in
     // cash on a payment of this close (a cash payment of nothing added to carry it when no payment entered gives it).

@@ -80,10 +80,29 @@ void SalePaymentController::onSaleChanged()
 {
     // Payments entered for one bill are never carried to another: a bill switched, the next bill after a paid one,
     // or the server's copy of a new bill taken in its place.
-    if (saleController && saleController->billPostKey(saleController->sale()) != m_billKey) {
+    if (!saleController)
+        return;
+    if (saleController->billPostKey(saleController->sale()) != m_billKey) {
         isFirstInput = true;
         onInitState();
+        return;
     }
+    // The same bill changed under the page (read again after another station changed it): what it owes follows it,
+    // the payments entered stay. What the cashier is keying stays too; an amount offered gives way to the new one.
+    const SaleModel &bill = saleController->sale();
+    const double due = bill.get_balance();
+    const double surplus = sale_surplus::toGiveBack(bill);
+    const double shownSurplus = sale_surplus::toldBack(bill);
+    if (due == dueAmount() && surplus == surplusAmount() && shownSurplus == m_shownSurplus)
+        return;
+    const QString keyed = inputAmount();
+    dueAmount = due;
+    surplusAmount = surplus;
+    m_shownSurplus = shownSurplus;
+    recomputeTotals();
+    if (!isFirstInput)
+        inputAmount = keyed;
+    saleController->payments.refresh();
 }
 
 void SalePaymentController::onInitState()
@@ -114,6 +133,14 @@ double SalePaymentController::shownDueAmount() const
     if (!saleController)
         return money_precision::shownInMain(dueAmount());
     return money_precision::shownRestInMain(saleController->sale().get_total_amount(), dueAmount());
+}
+
+QString SalePaymentController::dueTitle() const
+{
+    const bool isTotal = !saleController
+        || money_precision::sameAmount(
+            shownDueAmount(), money_precision::shownInMain(saleController->sale().get_total_amount()));
+    return translate(isTotal ? QStringLiteral("total_amount") : QStringLiteral("balance_due"));
 }
 
 double SalePaymentController::shownPaidAmount() const

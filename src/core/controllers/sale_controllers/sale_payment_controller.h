@@ -87,6 +87,8 @@ public:
     // --- the figures the page shows, in the main currency
     // The amount due: the bill's shown total less what it already holds, as shown.
     double shownDueAmount() const;
+    // What the page's header calls the amount due: the total, or the balance due once the bill holds a payment.
+    QString dueTitle() const;
     // The paid amount: the entered payments as shown, their fees as shown on top.
     double shownPaidAmount() const;
     // The shown amount due less the shown paid amount (SaleController.paymentBalance, which the settle decides on);

@@ -28,10 +28,9 @@ struct Rates
     bool usable = true;
 };
 
-Rates ratesOf(const PaymentTypeModel &type)
+Rates ratesOf(const std::optional<CurrencyModel> &currency)
 {
     Rates r;
-    const std::optional<CurrencyModel> currency = App::getCurrency(type.currency_id);
     if (currency && currency->exchange_rate) {
         r.rate = *currency->exchange_rate;
         // A rate of 0, below 0 or not a number cannot convert: nothing may be paid in that currency.
@@ -40,6 +39,11 @@ Rates ratesOf(const PaymentTypeModel &type)
     if (currency && currency->change_exchange_rate)
         r.changeRate = *currency->change_exchange_rate;
     return r;
+}
+
+Rates ratesOf(const PaymentTypeModel &type)
+{
+    return ratesOf(App::getCurrency(type.currency_id));
 }
 
 bool isOn(const std::optional<bool> &flag)
@@ -183,7 +187,8 @@ void SalePaymentController::_paymentProcess(
 {
     if (!saleController)
         return;
-    const Rates rates = ratesOf(type);
+    const std::optional<CurrencyModel> currency = App::getCurrency(type.currency_id);
+    const Rates rates = ratesOf(currency);
     if (!rates.usable)
         return;
     const bool isFoc = isOn(type.is_foc);
@@ -204,10 +209,8 @@ void SalePaymentController::_paymentProcess(
     const double remaining = saleController->paymentBalance();
     const bool over = A / R > remaining;
     const bool givesNoChange = !isOn(type.allow_change);
-    if ((over && (type.is_credit || isSingle || givesNoChange)) || isFoc) {
-        const std::optional<CurrencyModel> inCurrency = App::getCurrency(type.currency_id);
-        A = remainingIn(R, inCurrency ? inCurrency->currency_format : std::nullopt);
-    }
+    if ((over && (type.is_credit || isSingle || givesNoChange)) || isFoc)
+        A = remainingIn(R, currency ? currency->currency_format : std::nullopt);
 
     // 5. The fee is charged on top: it is not part of the paid total.
     SalePaymentModel payment;
@@ -221,7 +224,6 @@ void SalePaymentController::_paymentProcess(
 
     // 6. The rest of the record.
     const SaleModel &bill = saleController->sale();
-    const std::optional<CurrencyModel> currency = App::getCurrency(type.currency_id);
     payment.id = uuid::kEmpty;
     payment.payment_type = type;
     payment.sale_id = bill.id;

@@ -302,9 +302,10 @@ void SalePaymentModalWidget::rebuildTotals()
     if (App::currencyList.size() > 2) {
         const double due = payment->shownDueAmount();
         const QString main = App::mainCurrencyFormat(due);
+        const QString dueLabel = payment->dueTitle();
         hcol->addWidget(paymentLabel(main, 24, 700, dangerColor()));
-        hcol->addWidget(paymentLabel(totalLabel, 13, 400, palette::black54()));
-        m_headerTexts << main << totalLabel;
+        hcol->addWidget(paymentLabel(dueLabel, 13, 400, palette::black54()));
+        m_headerTexts << main << dueLabel;
         auto *boxes = new QScrollArea;
         boxes->setFrameShape(QFrame::NoFrame);
         boxes->setWidgetResizable(true);

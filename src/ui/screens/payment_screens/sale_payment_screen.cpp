@@ -217,7 +217,7 @@ void SalePaymentScreen::rebuildHeader()
     m_headerTexts.clear();
     if (!m_payment || !m_sale)
         return;
-    const QString title = translate(QStringLiteral("total_amount")).toUpper();
+    const QString title = m_payment->dueTitle().toUpper();
     m_headerCol->addWidget(paymentLabel(title, 14, 700, palette::black87()));
     m_headerTexts << title;
     auto *scroll = new QScrollArea;
@@ -244,10 +244,12 @@ void SalePaymentScreen::rebuildHeader()
         row->addStretch(1);
         m_headerTexts << text;
     };
-    box(App::mainCurrencyFormat(m_sale->sale().get_total_amount()));
+    // The amount due in every currency, the main one included.
+    const double due = m_payment->shownDueAmount();
+    box(App::mainCurrencyFormat(due));
     for (const CurrencyModel &c : App::currencyList) {
         if (c.is_main != true)
-            box(App::currencyFormat(c.id.value_or(0), m_payment->shownDueAmount() * c.exchange_rate.value_or(1.0)));
+            box(App::currencyFormat(c.id.value_or(0), due * c.exchange_rate.value_or(1.0)));
     }
     scroll->setWidget(strip);
     m_headerCol->addWidget(scroll);
