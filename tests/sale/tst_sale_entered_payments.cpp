@@ -236,6 +236,37 @@ private Q_SLOTS:
         QCOMPARE(c->payments().size(), size_t(0));
         QCOMPARE(correctTheCustomer(), afterLeaving);
     }
+
+    // The bill read again under the open page without its customer (one picked here and not saved, dropped with what
+    // was changed here): the charge entered is owed by nobody, so the press is refused and nothing is posted.
+    void aChargeEnteredIsNotClosedOnABillThatLostItsCustomer_data()
+    {
+        QTest::addColumn<bool>("onPhone");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("phone page") << true;
+    }
+    void aChargeEnteredIsNotClosedOnABillThatLostItsCustomer()
+    {
+        QFETCH(bool, onPhone);
+        phone = onPhone;
+        setSetting(99, QStringLiteral("1"));
+        storeChargedBill(bo(), false, {}, false, true);
+        QVERIFY(openOnScreen(false));
+        SalePaymentController *entry = openPage();
+        QVERIFY(entry);
+        run(entry->onPaymentTypePressed(typeOfId(kHouseAccountType)));
+        QCOMPARE(c->payments().size(), size_t(1));
+        SaleModel readAgain = c->sale();
+        readAgain.customer_id = std::nullopt;
+        readAgain.customer_name = std::nullopt;
+        c->replaceSale(readAgain);
+        const int posts = int(station->saves().size());
+        ui().snackbars.clear();
+        run(c->onPaymentProcces(QStringLiteral("no_print"), false, phone));
+        QCOMPARE(int(station->saves().size()), posts);
+        QVERIFY2(told(translate(QStringLiteral("house_account_charge_needs_customer"))), qPrintable(snackbars()));
+        QVERIFY(station->storedBill(kChargedBill).value("is_closed", Json(false)) != Json(true));
+    }
 };
 
 ORLIX_REGISTER_TEST(TstSaleEnteredPayments)

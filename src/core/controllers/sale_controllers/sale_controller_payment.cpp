@@ -154,6 +154,10 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
         warn(QStringLiteral("warning"), QStringLiteral("remaining_amount_cannot_more_than_zero"));
         co_return;
     }
+    // The same for its customer: a bill read again since the page opened may have lost one picked and not saved, and a
+    // house-account charge entered is owed by nobody without one.
+    if (bill_customer::refusesCharge(copy))
+        co_return;
     auto closing = App::onCloseSnackBar();
     co_await closing;
     if (!self)

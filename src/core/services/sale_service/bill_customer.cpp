@@ -90,6 +90,11 @@ bool refusesClose(const SaleModel &bill)
     return shown(closeRefusal(bill));
 }
 
+bool refusesCharge(const SaleModel &bill)
+{
+    return shown(chargeRefusal(bill));
+}
+
 bool refusesChange(const SaleModel &bill, const std::optional<QString> &next)
 {
     return shown(changeRefusal(bill, next));

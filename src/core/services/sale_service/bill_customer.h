@@ -37,6 +37,7 @@ std::optional<Refusal> changeRefusal(const SaleModel &bill, const std::optional<
 
 // Each shows its refusal as a warning and answers whether there was one.
 bool refusesClose(const SaleModel &bill);
+bool refusesCharge(const SaleModel &bill);
 bool refusesChange(const SaleModel &bill, const std::optional<QString> &next);
 
 } // namespace bill_customer
