@@ -1,11 +1,13 @@
 // The sale screen's redeem page opened on 2,000 redeemable parked lines (200 paid bills of 10 parked lines,
 // each with its customer): the time from building the page until its list first paints with rows, the
 // read, decoding and filtering of the lines included. The test back office runs in this process with frozen
-// replies (the reply is generated once, before the timing). Counters: first_paint_ms, rows_built (the tiles
-// built for that first paint, out of lines), faults (the pages the kernel handed the whole process afresh during
-// an opening: the allocator's share of the time, in a count a loaded machine does not move). Four runs of each
-// interleaved under a load of 7-8, the heaps' free top kept up to 8 MiB against 64 MiB: faults 13.4k-13.6k against
-// 7.4k-8.1k, first paint 210-283 ms against 209-237 ms.
+// replies (the reply is generated once, before the timing). Counters: first_paint_ms (the mean of the openings)
+// against the goal of every screen (goal_ms, 100; first_paint_over_goal) and against a yardstick timed after each
+// opening (yardstick_ms: the same reply read over loopback and parsed into a plain library tree;
+// first_paint_over_yardstick), rows_built (the tiles built for that first paint, out of lines), faults (the pages the
+// kernel handed the whole process afresh during an opening: the allocator's share of the time, in a count a loaded
+// machine does not move). Four runs of each interleaved under a load of 7-8, the heaps' free top kept up to 8 MiB
+// against 64 MiB: faults 13.4k-13.6k against 7.4k-8.1k, first paint 210-283 ms against 209-237 ms.
 //
 //   QT_QPA_PLATFORM=offscreen bench_redeem_popup
 
@@ -13,6 +15,7 @@
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/app/setup_locator.h"
+#include "core/controllers/sale_redeem_controllers/sale_redeem_controller.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
 #include "fixture_ids.h"
@@ -24,16 +27,22 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace {
 
 constexpr int kBills = 200;
 constexpr int kLinesPerBill = 10;
+// Every screen's goal.
+constexpr double kGoalMs = 100;
 
 // Paid bills copied from the fixture's parked sale, each with kLinesPerBill parked lines good until 2099.
 void addParkedLines(BackOffice &bo)
@@ -119,6 +128,28 @@ Opening openOnce(QVBoxLayout *window)
     return o;
 }
 
+// The yardstick: the page's reply read over loopback and parsed into a plain library tree, in wall time as the first
+// paint is.
+double plainReadAndParseMs()
+{
+    const SaleRedeemController controller;
+    QNetworkAccessManager nam;
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(App::localApi + controller.redeemQuery().value())));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    {
+        const QByteArray body = reply->readAll();
+        const nlohmann::json tree = nlohmann::json::parse(body.begin(), body.end());
+        benchmark::DoNotOptimize(tree.size());
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    reply->deleteLater();
+    return ms;
+}
+
 void BM_RedeemPopupFirstPaint(benchmark::State &state)
 {
     BackOffice bo;
@@ -143,16 +174,26 @@ void BM_RedeemPopupFirstPaint(benchmark::State &state)
         return;
     }
     double faults = 0;
+    double firstPaintMs = 0;
+    double yardstickMs = 0;
     for (auto _ : state) {
         last = openOnce(col);
         faults += double(last.faults);
+        firstPaintMs += last.firstPaintMs;
         state.SetIterationTime(last.firstPaintMs / 1000.0);
+        yardstickMs += plainReadAndParseMs();
     }
-    state.counters["first_paint_ms"] = last.firstPaintMs;
-    state.counters["faults"] = faults / double(state.iterations());
+    const double n = double(state.iterations());
+    state.counters["first_paint_ms"] = firstPaintMs / n;
+    state.counters["goal_ms"] = kGoalMs;
+    state.counters["first_paint_over_goal"] = firstPaintMs / n / kGoalMs;
+    state.counters["yardstick_ms"] = yardstickMs / n;
+    state.counters["first_paint_over_yardstick"] = yardstickMs > 0 ? firstPaintMs / yardstickMs : 0;
+    state.counters["faults"] = faults / n;
     state.counters["rows_built"] = last.built;
     state.counters["lines"] = last.lines;
-    state.SetLabel("goal: first_paint_ms <= 420 on a quiet machine; faults: the allocator's share, in pages");
+    state.SetLabel("goal: first_paint_ms <= 100; yardstick: the same reply read over loopback and parsed into a plain "
+                   "library tree; faults: the allocator's share, in pages");
 }
 
 } // namespace
