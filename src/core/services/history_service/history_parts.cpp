@@ -1,6 +1,9 @@
 #include "core/services/history_service/history_parts.h"
 
 #include "core/models/optional_values.h"
+#include "core/models/working_period_models/cashier_shift_model.h"
+#include "core/reads/read_answer.h"
+#include "core/services/api_service/api.h"
 
 namespace history_parts {
 
@@ -34,9 +37,36 @@ bool isCurrentShift(const std::optional<QString> &shiftId)
 
 } // namespace
 
-std::optional<QString> shiftNameOf(const std::optional<QString> &shiftId)
+namespace {
+
+QCoro::Task<void> readThenWrite(QString shiftId, std::function<void(const std::optional<QString> &)> write)
 {
-    return isCurrentShift(shiftId) ? App::currentCashierShift.shift_name : std::nullopt;
+    std::optional<QString> name;
+    // The id goes into the filter unquoted: anything but an id is never sent.
+    if (API::isSafeId(shiftId)) {
+        auto reading
+            = server_read::firstRow<CashierShiftModel>(QStringLiteral("CashierShift?$filter=id eq ") + shiftId);
+        const server_read::Answer<CashierShiftModel> shift = co_await reading;
+        if (shift.found)
+            name = shift.found->shift_name;
+    }
+    write(name);
+}
+
+} // namespace
+
+void withShiftName(const std::optional<QString> &shiftId, const std::optional<QString> &kept,
+    std::function<void(const std::optional<QString> &name)> write)
+{
+    if (kept) {
+        write(kept);
+        return;
+    }
+    if (isCurrentShift(shiftId)) {
+        write(App::currentCashierShift.shift_name);
+        return;
+    }
+    readThenWrite(text(shiftId), std::move(write));
 }
 
 std::optional<QString> orCurrent(const std::optional<QString> &id, const std::optional<QString> &current)
