@@ -194,6 +194,10 @@ private Q_SLOTS:
             closeAsAnotherStation(*row);
             QVERIFY(readOpenPeriod(*station));
             QVERIFY(uuid::isEmpty(App::currentCashierShift.id.value_or(QString())));
+            // The name kept with the post needs no read: the shifts cannot be read now.
+            if (nameKept)
+                bo.setFault(
+                    QStringLiteral("CashierShift"), BackOffice::Fault::withStatus(503), BackOffice::Method::Get);
             auto *dayPage = loaded<CloseWorkingDayController>();
             QVERIFY(dayPage);
             dayPage->onCloseWorkingDayPressed();
