@@ -67,11 +67,11 @@ private Q_SLOTS:
         if (here) {
             QVERIFY(readOpenPeriod(*station));
             if (day) {
-                auto *close = loaded<CloseWorkingDayController>();
+                auto *close = loadedPage<CloseWorkingDayController>();
                 QVERIFY(close);
                 close->onCloseWorkingDayPressed();
             } else {
-                auto *close = loaded<CloseCashierShiftController>();
+                auto *close = loadedPage<CloseCashierShiftController>();
                 QVERIFY(close);
                 close->onCurrencyValueChanged(0, QStringLiteral("0"));
                 close->onOffShiftPressed();
@@ -96,12 +96,12 @@ private Q_SLOTS:
         App::cashDrawerUser = App::currentUser;
         App::cashDrawerUserName = kMaker;
         if (day) {
-            auto *next = loaded<StartWorkingDayController>();
+            auto *next = loadedPage<StartWorkingDayController>();
             QVERIFY(next);
             next->onCurrencyValueChanged(0, QStringLiteral("50"));
             next->onStartWorkingDayPressed();
         } else {
-            auto *next = loaded<StartCashierShiftController>();
+            auto *next = loadedPage<StartCashierShiftController>();
             QVERIFY(next);
             next->onStartCashierPressed();
         }
@@ -184,7 +184,7 @@ private Q_SLOTS:
         ui.confirmAnswer = FakeUi::ConfirmAnswer::Yes;
         bo.clear();
         if (close == u"shift") {
-            auto *shift = loaded<CloseCashierShiftController>();
+            auto *shift = loadedPage<CloseCashierShiftController>();
             QVERIFY(shift);
             shift->onCurrencyValueChanged(0, QStringLiteral("120"));
             shift->onOffShiftPressed();
@@ -198,7 +198,7 @@ private Q_SLOTS:
             if (nameKept)
                 bo.setFault(
                     QStringLiteral("CashierShift"), BackOffice::Fault::withStatus(503), BackOffice::Method::Get);
-            auto *dayPage = loaded<CloseWorkingDayController>();
+            auto *dayPage = loadedPage<CloseWorkingDayController>();
             QVERIFY(dayPage);
             dayPage->onCloseWorkingDayPressed();
         }
@@ -236,12 +236,6 @@ private:
     // Who made the saves, and the fixture's shift as the back office names it.
     static inline const QString kMaker = QStringLiteral("admin");
     static inline const QString kShiftName = QStringLiteral("Morning");
-
-    template <class C> static C *loaded()
-    {
-        auto *page = Registry::instance().put<C>();
-        return waitUntil([page] { return !page->isLoading(); }, 10000) ? page : nullptr;
-    }
 
     static Json *rowWithId(BackOffice &bo, const QString &entity, const QString &id)
     {
