@@ -1,9 +1,7 @@
 #include "core/services/history_service/history_parts.h"
 
 #include "core/models/optional_values.h"
-#include "core/models/working_period_models/cashier_shift_model.h"
-#include "core/reads/read_answer.h"
-#include "core/services/api_service/api.h"
+#include "core/reads/open_period.h"
 
 namespace history_parts {
 
@@ -35,22 +33,11 @@ bool isCurrentShift(const std::optional<QString> &shiftId)
     return id.isEmpty() || id.compare(text(App::currentCashierShift.id), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-namespace {
-
 QCoro::Task<void> readThenWrite(QString shiftId, std::function<void(const std::optional<QString> &)> write)
 {
-    std::optional<QString> name;
-    // The id goes into the filter unquoted: anything but an id is never sent.
-    if (API::isSafeId(shiftId)) {
-        auto reading
-            = server_read::firstRow<CashierShiftModel>(QStringLiteral("CashierShift?$filter=id eq ") + shiftId);
-        const server_read::Answer<CashierShiftModel> shift = co_await reading;
-        if (shift.found)
-            name = shift.found->shift_name;
-    }
-    write(name);
+    auto reading = open_period::cashierShift(std::move(shiftId));
+    const server_read::Answer<CashierShiftModel> shift = co_await reading;
+    write(shift.found ? shift.found->shift_name : std::nullopt);
 }
 
 } // namespace
