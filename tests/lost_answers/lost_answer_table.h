@@ -306,6 +306,13 @@ protected:
         return kept.size() == 1 ? std::optional<unsettled::Post>(kept.front()) : std::nullopt;
     }
 
+    // The page of controller C put on the station, once it has loaded; nothing when it did not in time.
+    template <class C> static C *loadedPage()
+    {
+        auto *page = Registry::instance().put<C>();
+        return waitUntil([page] { return !page->isLoading(); }, 10000) ? page : nullptr;
+    }
+
     // The cashier leaves the pages for the home screen.
     static void leavePages()
     {

@@ -26,12 +26,6 @@ namespace {
 const QString kAdmin = QStringLiteral("admin");
 const QString kDara = QStringLiteral("dara");
 
-template <class C> C *loadedPage()
-{
-    auto *page = Registry::instance().put<C>();
-    return waitUntil([page] { return !page->isLoading(); }, 10000) ? page : nullptr;
-}
-
 // The payment entries written, with or without a receipt.
 QList<Json> payments(const BackOffice &bo)
 {

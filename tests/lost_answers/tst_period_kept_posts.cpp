@@ -471,12 +471,6 @@ private Q_SLOTS:
     }
 
 private:
-    template <class C> static C *loadedPage()
-    {
-        auto *page = Registry::instance().put<C>();
-        return waitUntil([page] { return !page->isLoading(); }, 10000) ? page : nullptr;
-    }
-
     static Json *newestOpen(BackOffice &bo, const QString &entity)
     {
         Json *found = nullptr;

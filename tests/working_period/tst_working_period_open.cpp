@@ -333,8 +333,8 @@ private Q_SLOTS:
         theirs.shift_name = App::shiftList.front().shift_name;
         theirs.created_by = QStringLiteral("sokha");
         const StationModel drawer = App::currentStation;
-        const writes::Outcome<CashierShiftModel> started
-            = wait(record_write::write(period_check::shiftStartWrite(QString(), theirs, drawer)));
+        const writes::Outcome<CashierShiftModel> started = wait(
+            record_write::write(period_check::shiftStartWrite(QString(), theirs, drawer, record_write::formKey())));
         QVERIFY(started.wentThrough());
         QCOMPARE(posted(*station->bo, QStringLiteral("CashierShift/Save")).size(), 1);
 

@@ -66,6 +66,15 @@ QCoro::Task<std::optional<std::vector<CashierShiftModel>>> openCashierShifts(Sta
     return openOnDrawer<CashierShiftModel>(QStringLiteral("CashierShift"), std::move(station));
 }
 
+QCoro::Task<server_read::Answer<CashierShiftModel>> cashierShift(QString cashierShiftId)
+{
+    // The id goes into the filter unquoted: anything but an id is never sent.
+    if (!API::isSafeId(cashierShiftId))
+        co_return server_read::Answer<CashierShiftModel>::unreadable(server_read::notAnId());
+    co_return co_await server_read::firstRow<CashierShiftModel>(
+        QStringLiteral("CashierShift?$filter=id eq ") + cashierShiftId);
+}
+
 std::optional<CashierShiftModel> openShiftOf(const WorkingDayModel &day)
 {
     if (!day.cashier_shifts)

@@ -24,6 +24,9 @@ QCoro::Task<server_read::Answer<CashierShiftModel>> openCashierShift(StationMode
 QCoro::Task<std::optional<std::vector<WorkingDayModel>>> openWorkingDays(StationModel station);
 QCoro::Task<std::optional<std::vector<CashierShiftModel>>> openCashierShifts(StationModel station);
 
+// A shift read by its id, open or closed; an id that is not one is never sent (not read).
+QCoro::Task<server_read::Answer<CashierShiftModel>> cashierShift(QString cashierShiftId);
+
 // The first open shift of a day, when it has one.
 std::optional<CashierShiftModel> openShiftOf(const WorkingDayModel &day);
 

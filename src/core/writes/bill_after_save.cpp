@@ -79,10 +79,11 @@ Prints newBillSaved(const SaleModel &saved, bool kitchen, std::optional<QString>
     return prints;
 }
 
-Prints paid(const SaleModel &saved, bool isPrint, const QString &paymentText, bool drawer, std::optional<QString> by)
+Prints paid(const SaleModel &saved, bool isPrint, const QString &paymentText, bool drawer, std::optional<QString> by,
+    std::optional<QString> shiftName)
 {
     // Recorded before the prints start: a park-item receipt's own entry clears the acting user.
-    history().paymentSaveHistory(isPrint, saved, paymentText, by);
+    history().paymentSaveHistory(isPrint, saved, paymentText, by, std::move(shiftName));
     Prints prints;
     if (kot())
         prints.push_back(service().onPrintToKitchen(idOf(saved)));
@@ -156,7 +157,8 @@ Prints of(const Json &context, const SaleModel &saved)
         if (!context.contains("payment_text"))
             paymentText
                 = App::getHistorySalePaymentData(saved.sale_payments.value_or(std::vector<SalePaymentModel> {}));
-        return paid(saved, context.value("print", Json(false)) == Json(true), paymentText, true, by);
+        return paid(saved, context.value("print", Json(false)) == Json(true), paymentText, true, by,
+            unsettled::shiftNameKept(context, saved.closed_cashier_shift_id));
     }
     if (after == kPrintBill)
         return printed(saved, std::nullopt, by);

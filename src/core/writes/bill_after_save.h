@@ -47,9 +47,10 @@ void keepMakers(Json &context);
 Prints submitted(const SaleModel &saved, std::optional<QString> by = std::nullopt);
 // A bill saved to start the next one: the history, and the kitchen tickets when `kitchen`.
 Prints newBillSaved(const SaleModel &saved, bool kitchen, std::optional<QString> by = std::nullopt);
-// A payment: the history, the kitchen tickets, the receipt (and a parked line's slip) when printed, the drawer.
+// A payment: the history, the kitchen tickets, the receipt (and a parked line's slip) when printed, the drawer. Its
+// entry names the shift `shiftName` (kept with the post as it went); nothing: the shift the bill was closed in.
 Prints paid(const SaleModel &saved, bool isPrint, const QString &paymentText, bool drawer = true,
-    std::optional<QString> by = std::nullopt);
+    std::optional<QString> by = std::nullopt, std::optional<QString> shiftName = std::nullopt);
 // A printed bill: the kitchen tickets and the bill in `receipt`, else in the layout it was saved with.
 Prints printed(const SaleModel &saved, const std::optional<ReceiptModel> &receipt = std::nullopt,
     std::optional<QString> by = std::nullopt);

@@ -313,6 +313,7 @@ QCoro::Task<Outcome> write(Write w)
         p.post = unsettled::Post { w.kind, w.key, body.value_or(QString()), w.context };
         p.post.context["posted_at"] = json::write(clock_source::now().toLocal().toIso8601());
         after_save::keepMakers(p.post.context);
+        unsettled::keepShift(p.post.context);
         if (!isBill)
             return p;
         // A check-in is known by its table (its bill holds nothing yet); any other post by its bill's amount.

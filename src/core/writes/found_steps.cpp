@@ -55,7 +55,8 @@ void expense(const unsettled::Post &post, const ExpenseModel &found)
         if (const std::optional<ExpenseModel> before = unsettled::contextAs<ExpenseModel>(post, unsettled::kReadBefore))
             oldAmount = before->amount;
     }
-    history().expenseSaveHistory(record, isNew, oldAmount);
+    history().expenseSaveHistory(
+        record, isNew, oldAmount, unsettled::shiftNameKept(post.context, record.cashier_shift_id));
 }
 
 void movement(const unsettled::Post &post, const CashDrawerAmountInfoModel &found)
@@ -67,7 +68,7 @@ void movement(const unsettled::Post &post, const CashDrawerAmountInfoModel &foun
     if (uuid::isEmpty(text(sent->id))) {
         if (!uuid::isEmpty(text(found.id)))
             record.id = found.id;
-        history().addCashDrawerSaveHistory(record);
+        history().addCashDrawerSaveHistory(record, unsettled::shiftNameKept(post.context, record.cashier_shift_id));
         return;
     }
     // An edit names who made it and the amount the movement held before it, as listed when the edit was made.
@@ -75,7 +76,8 @@ void movement(const unsettled::Post &post, const CashDrawerAmountInfoModel &foun
         record.last_modified_by = by;
     const std::optional<CashDrawerAmountInfoModel> before
         = unsettled::contextAs<CashDrawerAmountInfoModel>(post, unsettled::kReadBefore);
-    history().editCashDrawerSaveHistory(record, before ? before->amount.value_or(0.0) : 0.0);
+    history().editCashDrawerSaveHistory(record, before ? before->amount.value_or(0.0) : 0.0,
+        unsettled::shiftNameKept(post.context, record.cashier_shift_id));
 }
 
 void movementDeleted(const unsettled::Post &post, const CashDrawerAmountInfoModel &found)
@@ -84,8 +86,9 @@ void movementDeleted(const unsettled::Post &post, const CashDrawerAmountInfoMode
     CashDrawerAmountInfoModel line = sent.value_or(found);
     if (text(line.title).isEmpty())
         line.title = found.title;
-    history().deleteCashDrawerSaveHistory(
-        line, contextText(post, kReason), contextText(post, kShiftId), contextText(post, kDayId));
+    const std::optional<QString> shiftId = contextText(post, kShiftId);
+    history().deleteCashDrawerSaveHistory(line, contextText(post, kReason), shiftId, contextText(post, kDayId),
+        unsettled::shiftNameKept(post.context, shiftId));
 }
 
 void dayStarted(const unsettled::Post &post, const WorkingDayModel &found)

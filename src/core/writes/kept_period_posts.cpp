@@ -50,6 +50,18 @@ QCoro::Task<bool> settleBeforeClose(QString periodField, QString periodId, QStri
     const Accepts ofPeriod = [field, periodId](const unsettled::Post &post) {
         return kept_cash_posts::ofPeriod(post, field.c_str(), periodId);
     };
+    // The drawer's kept starts, the period's own among them (a shift's at a shift's close, a day's and a shift's at the
+    // day's): one found ends as the opening ends it, so that the next start has none to take for its own.
+    if (periodField == QLatin1String(kDayField)) {
+        auto dayStarts
+            = record_write::settleOthers<WorkingDayModel>(QString::fromUtf16(period_check::kDayKind), QString(), title,
+                period_check::findKeptDay, {}, found_steps::dayStarted, unsettled::readsAs<WorkingDayModel>);
+        co_await dayStarts;
+    }
+    auto shiftStarts
+        = record_write::settleOthers<CashierShiftModel>(QString::fromUtf16(period_check::kShiftKind), QString(), title,
+            period_check::findKeptShift, {}, found_steps::shiftStarted, unsettled::readsAs<CashierShiftModel>);
+    co_await shiftStarts;
     // Each found ends as its page would end it.
     auto expenses = record_write::settleOthers<ExpenseModel>(kExpense, QString(), title, expense_check::findKept,
         ofPeriod, found_steps::expense, expense_check::readsAsPost);

@@ -6,7 +6,8 @@
 //     (kept_cash_posts.h: expenses, drawer movements and their deletes, bills that hold a payment, top-ups paid in
 //     cash, refunds), each by its own check: found, the drawer holds it and the count is compared with it (a bill
 //     found ends as after its success: its receipt, the drawer); not there, it is dropped. Those that stay unknown are
-//     named, and the cashier decides whether to close anyway.
+//     named, and the cashier decides whether to close anyway. The drawer's kept starts are settled there too (its own
+//     period's among them), and do not hold the close.
 //   - the opening of the home screen settles the posts whose page can no longer open: a day's or a shift's start (its
 //     page opens only while nothing is open), a close (its page opens only on the open period), a shift's counted
 //     cash and an edit of a started period. What became of each is told; a close found ends with its close reports

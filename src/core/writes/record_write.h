@@ -143,6 +143,10 @@ template <class T> struct Write
     // without it. `foundEarlier` runs for each found on the server, as the page goes on after its success.
     std::function<bool(const unsettled::Post &)> others;
     std::function<void(const unsettled::Post &, const T &)> foundEarlier;
+    // Whether a post of this record kept earlier stands for this press when it is found; without it, every one does.
+    // One that does not (a start another form made, whose period has closed since) ends as its page ends it
+    // (`foundEarlier`), told as the earlier save it was, and the press goes on.
+    std::function<bool(const unsettled::Post &, const T &found)> standsFor;
     // The page that posts: gone by the time the post ends, a post whose outcome is not known stays kept for the next
     // page of that record, and is not read back now.
     QPointer<QObject> page;
@@ -185,8 +189,9 @@ template <class T> QCoro::Task<writes::Outcome<T>> write(Write<T> w, QObject *pa
 }
 
 // Step 1 alone, for a page that must know what became of its kept post before it asks anything: nothing when no
-// post of the write's record is kept or it was not there (it is dropped), else the outcome Earlier (found) or
-// Unknown (the server could not be asked; the cashier was told).
+// post of the write's record is kept, it was not there (it is dropped) or it was found and does not stand for this
+// press (standsFor: ended and told), else the outcome Earlier (found) or Unknown (the server could not be asked; the
+// cashier was told).
 template <class T> QCoro::Task<std::optional<writes::Outcome<T>>> settleKept(Write<T> w);
 
 // Settles the posts other forms of `kind` kept (those `accepts` takes, all but `key`'s) and tells the cashier what
@@ -285,8 +290,14 @@ template <class T> QCoro::Task<std::optional<writes::Outcome<T>>> settleKept(Wri
 {
     auto settling = write_settle::kept<T>(w.kind, w.key, write_settle::How<T>::of(w.title, w.check, w.readsAsPost));
     write_settle::Settled<T> settled = co_await settling;
-    if (settled.became == write_settle::Became::Found)
+    if (settled.became == write_settle::Became::Found) {
         detail::tellKept(w.title, settled.what, true);
+        if (w.standsFor && !w.standsFor(settled.post, *settled.found)) {
+            if (w.foundEarlier)
+                w.foundEarlier(settled.post, *settled.found);
+            co_return std::nullopt;
+        }
+    }
     std::optional<writes::Outcome<T>> o = write_settle::earlier(std::move(settled));
     if (o)
         o->told = true;
@@ -373,6 +384,8 @@ template <class T> QCoro::Task<writes::Outcome<T>> detail::steps(Write<T> w)
         write_steps::Posting p;
         p.body = *body;
         p.post = unsettled::Post { w.kind, w.key, body->value_or(QString()), w.context };
+        // The shift it was made in, for its entry wherever it is found.
+        unsettled::keepShift(p.post.context);
         p.post.label = w.label;
         p.post.amount = w.amount;
         if (answer)

@@ -20,8 +20,7 @@
 #include <QPointer>
 #include <chrono>
 
-StartCashierShiftController::StartCashierShiftController()
-    : homeController(Registry::instance().put<HomeController>())
+StartCashierShiftController::StartCashierShiftController() : homeController(Registry::instance().put<HomeController>())
 {
 }
 
@@ -178,7 +177,7 @@ record_write::Write<CashierShiftModel> StartCashierShiftController::startWrite(c
     if (m_startedAs)
         return period_starts::shiftEditWrite(title, cashierShift().value_or(CashierShiftModel {}), *m_startedAs);
     return period_check::shiftStartWrite(
-        title, cashierShift().value_or(CashierShiftModel {}), homeController->appController->station());
+        title, cashierShift().value_or(CashierShiftModel {}), homeController->appController->station(), m_formKey);
 }
 
 unsettled::Post StartCashierShiftController::startPost(const QString &body)

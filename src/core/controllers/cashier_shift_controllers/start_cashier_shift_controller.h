@@ -55,6 +55,8 @@ private:
     static unsettled::Post startPost(const QString &body);
 
     bool m_saving = false;
+    // This form's key: a start kept under the drawer stands for this page's press when this page made it.
+    const QString m_formKey = record_write::formKey();
     // The shift this page started, held with the note typed since, and the server's copy its edit is compared with.
     std::optional<CashierShiftModel> m_startedAs;
 };

@@ -25,8 +25,7 @@
 #include <chrono>
 
 StartWorkingDayController::StartWorkingDayController()
-    : homeController(Registry::instance().put<HomeController>()),
-      appService(locator().get<IAppService>())
+    : homeController(Registry::instance().put<HomeController>()), appService(locator().get<IAppService>())
 {
 }
 
@@ -220,7 +219,7 @@ record_write::Write<WorkingDayModel> StartWorkingDayController::startWrite() con
     // A day this page started already: what was typed since is an edit of it, never a second start.
     if (m_startedAs)
         return period_starts::dayEditWrite(title, workingDay(), *m_startedAs, amount);
-    return period_check::dayStartWrite(title, workingDay(), station(), amount);
+    return period_check::dayStartWrite(title, workingDay(), station(), amount, m_formKey);
 }
 
 QCoro::Task<void> StartWorkingDayController::_onSave()
@@ -287,7 +286,8 @@ QCoro::Task<void> StartWorkingDayController::started(WorkingDayModel saved, QStr
     QPointer<StartWorkingDayController> self(this);
     if (m_startedAs) {
         // The edit of the day this page started: its start entry is written.
-        afterStarted(saved, body, false);
+        auto after = afterStarted(saved, body, false);
+        co_await after;
         co_return;
     }
     const QString title = translate(QStringLiteral("start_working_day"));
@@ -319,8 +319,10 @@ QCoro::Task<void> StartWorkingDayController::started(WorkingDayModel saved, QStr
     }
     m_saving = false;
     isLoading = false;
-    if (!carriedTyped(saved, body))
-        afterStarted(saved, body);
+    if (!carriedTyped(saved, body)) {
+        auto after = afterStarted(saved, body);
+        co_await after;
+    }
 }
 
 QCoro::Task<void> StartWorkingDayController::editRefused(SaleFreshness verdict)
@@ -383,12 +385,18 @@ bool StartWorkingDayController::carriedTyped(const WorkingDayModel &saved, const
     return true;
 }
 
-void StartWorkingDayController::afterStarted(const WorkingDayModel &saved, const QString &body, bool writeHistory)
+QCoro::Task<void> StartWorkingDayController::afterStarted(WorkingDayModel saved, QString body, bool writeHistory)
 {
+    QPointer<StartWorkingDayController> self(this);
+    m_saving = true; // the day is open: nothing more is pressed on this page
     if (writeHistory)
         found_steps::dayStarted(unsettled::Post { QString::fromUtf16(period_check::kDayKind), QString(), body }, saved);
     App::authUserName = QString();
-    onCancelPressed();
+    // What is still said (an earlier save found at this press) gives way to the start's own success.
+    auto closing = App::onCloseSnackBar();
+    co_await closing;
+    if (self)
+        onCancelPressed();
     App::alert(translate(QStringLiteral("start_working_day")), translate(QStringLiteral("working_day_was_started")));
 }
 

@@ -73,9 +73,11 @@ private:
     QCoro::Task<void> editRefused(SaleFreshness verdict);
     // Everything after the day is open: its history entry from what was posted (`body`; unless written when it was
     // found), the page closed, the success shown.
-    void afterStarted(const WorkingDayModel &saved, const QString &body, bool writeHistory = true);
+    QCoro::Task<void> afterStarted(WorkingDayModel saved, QString body, bool writeHistory = true);
 
     bool m_saving = false;
+    // This form's key: a start kept under the drawer stands for this page's press when this page made it.
+    const QString m_formKey = record_write::formKey();
     // The day this page started, held with what was typed since, and the server's copy its edit is compared with.
     std::optional<WorkingDayModel> m_startedAs;
 };

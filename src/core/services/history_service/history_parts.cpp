@@ -1,6 +1,7 @@
 #include "core/services/history_service/history_parts.h"
 
 #include "core/models/optional_values.h"
+#include "core/reads/open_period.h"
 
 namespace history_parts {
 
@@ -32,11 +33,27 @@ bool isCurrentShift(const std::optional<QString> &shiftId)
     return id.isEmpty() || id.compare(text(App::currentCashierShift.id), Qt::CaseInsensitive) == 0;
 }
 
+QCoro::Task<void> readThenWrite(QString shiftId, std::function<void(const std::optional<QString> &)> write)
+{
+    auto reading = open_period::cashierShift(std::move(shiftId));
+    const server_read::Answer<CashierShiftModel> shift = co_await reading;
+    write(shift.found ? shift.found->shift_name : std::nullopt);
+}
+
 } // namespace
 
-std::optional<QString> shiftNameOf(const std::optional<QString> &shiftId)
+void withShiftName(const std::optional<QString> &shiftId, const std::optional<QString> &kept,
+    std::function<void(const std::optional<QString> &name)> write)
 {
-    return isCurrentShift(shiftId) ? App::currentCashierShift.shift_name : std::nullopt;
+    if (kept) {
+        write(kept);
+        return;
+    }
+    if (isCurrentShift(shiftId)) {
+        write(App::currentCashierShift.shift_name);
+        return;
+    }
+    readThenWrite(text(shiftId), std::move(write));
 }
 
 std::optional<QString> orCurrent(const std::optional<QString> &id, const std::optional<QString> &current)

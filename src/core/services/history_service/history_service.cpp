@@ -340,8 +340,8 @@ void HistoryService::mergeBillAddSaleHistory(SaleModel &target, SaleModel &sourc
 
 // --- posted
 
-void HistoryService::paymentSaveHistory(
-    bool isPrint, const SaleModel &bill, std::optional<QString> salePayments, std::optional<QString> by)
+void HistoryService::paymentSaveHistory(bool isPrint, const SaleModel &bill, std::optional<QString> salePayments,
+    std::optional<QString> by, std::optional<QString> shiftName)
 {
     const QString user = madeBy(by, authOrSignedIn());
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" was settle bill ")
@@ -351,15 +351,16 @@ void HistoryService::paymentSaveHistory(
         + QStringLiteral(" Amount: ") + total(bill) + QStringLiteral(", Station: ") + station();
     auto o = billOptions(bill);
     // Filed under the period the bill was paid in, also when its payment is found after a later one opened.
-    if (!text(bill.closed_cashier_shift_id).isEmpty()) {
-        o.cashierShiftId = bill.closed_cashier_shift_id;
-        o.shiftName = history_parts::shiftNameOf(bill.closed_cashier_shift_id);
-    }
+    o.cashierShiftId = history_parts::orCurrent(bill.closed_cashier_shift_id, o.cashierShiftId);
     o.workingDayId = history_parts::orCurrent(bill.closed_working_day_id, o.workingDayId);
     o.saleProducts = snapshot(bill);
     o.salePayments = std::move(salePayments);
-    post(user, sentence, isPrint ? QStringLiteral("Payment Print") : QStringLiteral("Payment No Print"),
-        bill.working_date, std::move(o));
+    const QString title = isPrint ? QStringLiteral("Payment Print") : QStringLiteral("Payment No Print");
+    history_parts::withShiftName(bill.closed_cashier_shift_id, shiftName,
+        [user, sentence, title, date = bill.working_date, o](const std::optional<QString> &name) mutable {
+            o.shiftName = name;
+            post(user, sentence, title, date, std::move(o));
+        });
 }
 
 void HistoryService::cancelPrintBillSaveHistory(

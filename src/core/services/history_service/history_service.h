@@ -20,7 +20,7 @@ public:
     void mergeBillAddSaleHistory(SaleModel &target, SaleModel &source, const QString &action) override;
 
     void paymentSaveHistory(bool isPrint, const SaleModel &bill, std::optional<QString> salePayments,
-        std::optional<QString> by = std::nullopt) override;
+        std::optional<QString> by = std::nullopt, std::optional<QString> shiftName = std::nullopt) override;
     void cancelPrintBillSaveHistory(
         std::optional<QString> note, const SaleModel &bill, std::optional<QString> by = std::nullopt) override;
     void deleteBillSaveHistory(std::optional<QString> note, const SaleModel &bill) override;
@@ -32,11 +32,15 @@ public:
         std::optional<QString> note, const SaleModel &bill, std::optional<QString> by = std::nullopt) override;
     void workingDaySaveHistory(double cashDrawerAmount, bool isClose, const WorkingDayModel &workingDay) override;
     void cashierShiftSaveHistory(bool isClose, const CashierShiftModel &cashierShift, double amount = 0) override;
-    void addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction) override;
-    void editCashDrawerSaveHistory(const CashDrawerAmountModel &transaction, double oldAmount) override;
+    void addCashDrawerSaveHistory(
+        const CashDrawerAmountModel &transaction, std::optional<QString> shiftName = std::nullopt) override;
+    void editCashDrawerSaveHistory(const CashDrawerAmountModel &transaction, double oldAmount,
+        std::optional<QString> shiftName = std::nullopt) override;
     void deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note,
-        std::optional<QString> shiftId = std::nullopt, std::optional<QString> dayId = std::nullopt) override;
-    void expenseSaveHistory(const ExpenseModel &expense, bool isNew, std::optional<double> oldAmount) override;
+        std::optional<QString> shiftId = std::nullopt, std::optional<QString> dayId = std::nullopt,
+        std::optional<QString> shiftName = std::nullopt) override;
+    void expenseSaveHistory(const ExpenseModel &expense, bool isNew, std::optional<double> oldAmount,
+        std::optional<QString> shiftName = std::nullopt) override;
     void openCashDrawerHistory() override;
     void viewReport() override;
     void viewParkItem() override;
@@ -47,7 +51,8 @@ public:
     static QString plainDecimal(double value);
 
 private:
-    void _cashDrawerTransactionHistory(bool isAddition, const CashDrawerAmountModel &transaction, double oldAmount = 0);
+    void _cashDrawerTransactionHistory(
+        bool isAddition, const CashDrawerAmountModel &transaction, double oldAmount, std::optional<QString> shiftName);
     void rePrintHistory(const QString &title, const QString &verb, const std::optional<QString> &note,
         const SaleModel &bill, const std::optional<QString> &by = std::nullopt);
 };

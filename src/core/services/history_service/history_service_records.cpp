@@ -50,17 +50,19 @@ void HistoryService::cashierShiftSaveHistory(bool isClose, const CashierShiftMod
 }
 
 void HistoryService::_cashDrawerTransactionHistory(
-    bool isAddition, const CashDrawerAmountModel &transaction, double oldAmount)
+    bool isAddition, const CashDrawerAmountModel &transaction, double oldAmount, std::optional<QString> shiftName)
 {
     using namespace history_parts;
     using optional_values::text;
-    // An addition names its creator; an edit names who changed it.
+    // An addition names its creator; an edit names who changed it. Either tells when it was saved, as posted.
     const QString user
         = namedIn(isAddition ? transaction.created_by : transaction.last_modified_by, App::actingUserName());
     const QString verb = isAddition ? QStringLiteral("Add") : QStringLiteral("Edit");
     const int currencyId = transaction.currency_id.value_or(0);
     QString sentence = QStringLiteral("User ") + user + QLatin1Char(' ') + verb + QLatin1Char(' ')
-        + text(transaction.transaction_type_name) + QStringLiteral(" on ") + App::dateTimeFormat();
+        + text(transaction.transaction_type_name) + QStringLiteral(" on ")
+        + App::dateTimeFormat(
+            transaction.last_modified_date ? transaction.last_modified_date : transaction.created_date);
     if (!isAddition)
         sentence += QStringLiteral(", Old Amount: ") + App::currencyFormat(currencyId, oldAmount);
     sentence += QStringLiteral(", Amount: ") + App::currencyFormat(currencyId, transaction.amount);
@@ -68,51 +70,63 @@ void HistoryService::_cashDrawerTransactionHistory(
     o.amount = transaction.amount;
     o.currencyFormat = App::getCurrencyFormat(currencyId);
     o.note = transaction.note;
-    o.shiftName = shiftNameOf(transaction.cashier_shift_id);
     o.cashierShiftId = orCurrent(transaction.cashier_shift_id, App::currentCashierShift.id);
     o.workingDayId = orCurrent(transaction.working_day_id, App::currentWorkingDay.id);
-    post(user, sentence, verb + QLatin1Char(' ') + text(transaction.transaction_type_name), transaction.created_date,
-        std::move(o));
+    const QString title = verb + QLatin1Char(' ') + text(transaction.transaction_type_name);
+    withShiftName(transaction.cashier_shift_id, shiftName,
+        [user, sentence, title, date = transaction.created_date, o](const std::optional<QString> &name) mutable {
+            o.shiftName = name;
+            post(user, sentence, title, date, std::move(o));
+        });
 }
 
-void HistoryService::addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction)
+void HistoryService::addCashDrawerSaveHistory(
+    const CashDrawerAmountModel &transaction, std::optional<QString> shiftName)
 {
-    _cashDrawerTransactionHistory(true, transaction);
+    _cashDrawerTransactionHistory(true, transaction, 0, std::move(shiftName));
 }
 
-void HistoryService::editCashDrawerSaveHistory(const CashDrawerAmountModel &transaction, double oldAmount)
+void HistoryService::editCashDrawerSaveHistory(
+    const CashDrawerAmountModel &transaction, double oldAmount, std::optional<QString> shiftName)
 {
-    _cashDrawerTransactionHistory(false, transaction, oldAmount);
+    _cashDrawerTransactionHistory(false, transaction, oldAmount, std::move(shiftName));
 }
 
 void HistoryService::deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note,
-    std::optional<QString> shiftId, std::optional<QString> dayId)
+    std::optional<QString> shiftId, std::optional<QString> dayId, std::optional<QString> shiftName)
 {
     using namespace history_parts;
     using optional_values::text;
     const QString user = namedIn(line.deleted_by, App::actingUserName());
     const int currencyId = line.currency_id.value_or(0);
     const QString sentence = QStringLiteral("User ") + user + QStringLiteral(" Delete ") + text(line.title)
-        + QStringLiteral(" on ") + App::dateTimeFormat() + QStringLiteral(", Amount: ")
+        + QStringLiteral(" on ") + App::dateTimeFormat(line.deleted_date) + QStringLiteral(", Amount: ")
         + App::currencyFormat(currencyId, line.amount);
     App::SaveHistoryOptions o;
     o.amount = line.amount;
     o.currencyFormat = App::getCurrencyFormat(currencyId);
     o.note = std::move(note);
     // The period it was deleted in; none kept (an older post): the current one.
-    o.shiftName = text(shiftId).isEmpty() ? App::currentCashierShift.shift_name : shiftNameOf(shiftId);
     o.cashierShiftId = orCurrent(shiftId, App::currentCashierShift.id);
     o.workingDayId = orCurrent(dayId, App::currentWorkingDay.id);
-    post(user, sentence, QStringLiteral("Delete ") + text(line.title), line.created_date, std::move(o));
+    const QString title = QStringLiteral("Delete ") + text(line.title);
+    withShiftName(shiftId, shiftName,
+        [user, sentence, title, date = line.created_date, o](const std::optional<QString> &name) mutable {
+            o.shiftName = name;
+            post(user, sentence, title, date, std::move(o));
+        });
 }
 
-void HistoryService::expenseSaveHistory(const ExpenseModel &expense, bool isNew, std::optional<double> oldAmount)
+namespace {
+
+// An expense's entry, naming `user` and the shift `shiftName`.
+void expenseHistory(const ExpenseModel &expense, bool isNew, std::optional<double> oldAmount, const QString &user,
+    const std::optional<QString> &shiftName)
 {
     using namespace history_parts;
     using optional_values::text;
-    const QString user = namedIn(expense.last_modified_by, App::actingUserName());
     const QString reference = text(expense.reference_number);
-    const QString shift = text(shiftNameOf(expense.cashier_shift_id));
+    const QString shift = text(shiftName);
     const int currencyId = expense.currency_id.value_or(0);
     const QString amount = App::currencyFormat(currencyId, expense.amount);
     QString title;
@@ -149,7 +163,17 @@ void HistoryService::expenseSaveHistory(const ExpenseModel &expense, bool isNew,
     o.expenseItem = expense.expense_item_name;
     o.note = expense.note;
     o.amount = expense.amount;
-    o.shiftName = shiftNameOf(expense.cashier_shift_id);
+    o.shiftName = shiftName;
     o.currencyFormat = App::getCurrencyFormat(currencyId);
     post(user, sentence, title, expense.expense_date, std::move(o));
+}
+
+} // namespace
+
+void HistoryService::expenseSaveHistory(
+    const ExpenseModel &expense, bool isNew, std::optional<double> oldAmount, std::optional<QString> shiftName)
+{
+    history_parts::withShiftName(expense.cashier_shift_id, shiftName,
+        [expense, isNew, oldAmount, user = history_parts::namedIn(expense.last_modified_by, App::actingUserName())](
+            const std::optional<QString> &name) { expenseHistory(expense, isNew, oldAmount, user, name); });
 }

@@ -43,9 +43,11 @@ public:
 
     // --- posted
     // `by`: who made the bill's post, for an entry written when it is found later (after_save); nothing: the acting
-    // user (the order taker for a submit), as when the page writes it at once.
+    // user (the order taker for a submit), as when the page writes it at once. `shiftName`: the name of the shift the
+    // entry is filed under as kept with the post when it went (unsettled::kMadeInShift); nothing: the station's shift
+    // while it is that one, else the shift read by its id.
     virtual void paymentSaveHistory(bool isPrint, const SaleModel &bill, std::optional<QString> salePayments,
-        std::optional<QString> by = std::nullopt)
+        std::optional<QString> by = std::nullopt, std::optional<QString> shiftName = std::nullopt)
         = 0;
     virtual void cancelPrintBillSaveHistory(
         std::optional<QString> note, const SaleModel &bill, std::optional<QString> by = std::nullopt)
@@ -63,14 +65,23 @@ public:
         = 0;
     virtual void workingDaySaveHistory(double cashDrawerAmount, bool isClose, const WorkingDayModel &workingDay) = 0;
     virtual void cashierShiftSaveHistory(bool isClose, const CashierShiftModel &cashierShift, double amount = 0) = 0;
-    virtual void addCashDrawerSaveHistory(const CashDrawerAmountModel &transaction) = 0;
-    virtual void editCashDrawerSaveHistory(const CashDrawerAmountModel &transaction, double oldAmount) = 0;
+    // A drawer movement's and an expense's entries tell the moment the record names (a movement's change or delete,
+    // as posted), never the moment the entry is written, and name its shift (`shiftName` as paymentSaveHistory).
+    virtual void addCashDrawerSaveHistory(
+        const CashDrawerAmountModel &transaction, std::optional<QString> shiftName = std::nullopt)
+        = 0;
+    virtual void editCashDrawerSaveHistory(
+        const CashDrawerAmountModel &transaction, double oldAmount, std::optional<QString> shiftName = std::nullopt)
+        = 0;
     virtual void deleteCashDrawerSaveHistory(const CashDrawerAmountInfoModel &line, std::optional<QString> note,
-        std::optional<QString> shiftId = std::nullopt, std::optional<QString> dayId = std::nullopt)
+        std::optional<QString> shiftId = std::nullopt, std::optional<QString> dayId = std::nullopt,
+        std::optional<QString> shiftName = std::nullopt)
         = 0;
     // An expense as it was posted (with the id the server gave a new one): added, edited (`oldAmount`, the amount it
     // held before the edit) or deleted.
-    virtual void expenseSaveHistory(const ExpenseModel &expense, bool isNew, std::optional<double> oldAmount) = 0;
+    virtual void expenseSaveHistory(const ExpenseModel &expense, bool isNew, std::optional<double> oldAmount,
+        std::optional<QString> shiftName = std::nullopt)
+        = 0;
     virtual void openCashDrawerHistory() = 0;
     virtual void viewReport() = 0;
     virtual void viewParkItem() = 0;

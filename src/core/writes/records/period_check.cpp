@@ -5,6 +5,7 @@
 #include "core/models/uuid.h"
 #include "core/reads/open_period.h"
 #include "core/services/api_service/api.h"
+#include "core/writes/found_steps.h"
 #include "core/writes/kept_twins.h"
 #include "core/writes/records/period_fields.h"
 #include "core/writes/unsettled_earlier.h"
@@ -136,6 +137,23 @@ template <class T> kept_twins::Rule<T, T> startRule(const record_fields::Fields<
     return rule;
 }
 
+// A start made on the form `formKey`, kept under the drawer every form shares: found, it stands for a press of its own
+// form, and of any while its period is the drawer's open one. One another form made (or a station of an older version,
+// which kept no form) whose period has closed since is not this press's: it ends with its found step, and the press
+// goes on.
+template <class T>
+void madeOn(record_write::Write<T> &w, const QString &formKey, void (*found)(const unsettled::Post &, const T &))
+{
+    w.context[unsettled::kFormKey] = json::write(formKey);
+    w.standsFor = [formKey](const unsettled::Post &kept, const T &period) {
+        const auto it = kept.context.find(unsettled::kFormKey);
+        const bool ownForm
+            = it != kept.context.end() && it->is_string() && json::str(it->template get<std::string>()) == formKey;
+        return ownForm || (period.is_closed != true && period.is_deleted != true);
+    };
+    w.foundEarlier = found;
+}
+
 template <class T>
 QCoro::Task<server_read::Answer<T>> findStart(QString head, unsettled::Post post, kept_twins::Rule<T, T> rule)
 {
@@ -155,11 +173,12 @@ QString keyOf(const StationModel &station)
                                                     : text(station.cash_drawer_id).toLower();
 }
 
-record_write::Write<WorkingDayModel> dayStartWrite(
-    const QString &title, const WorkingDayModel &day, const StationModel &station, const QString &amount)
+record_write::Write<WorkingDayModel> dayStartWrite(const QString &title, const WorkingDayModel &day,
+    const StationModel &station, const QString &amount, const QString &formKey)
 {
     auto w = record_write::Write<WorkingDayModel>::of(
         title, QString::fromUtf16(kDayKind), keyOf(station), QStringLiteral("WorkingDay/Save"));
+    madeOn(w, formKey, found_steps::dayStarted);
     w.body = json::dump(day.toJson());
     w.label = QStringLiteral("start_working_day");
     w.amount = amount;
@@ -175,10 +194,11 @@ record_write::Write<WorkingDayModel> dayStartWrite(
 }
 
 record_write::Write<CashierShiftModel> shiftStartWrite(
-    const QString &title, const CashierShiftModel &shift, const StationModel &station)
+    const QString &title, const CashierShiftModel &shift, const StationModel &station, const QString &formKey)
 {
     auto w = record_write::Write<CashierShiftModel>::of(
         title, QString::fromUtf16(kShiftKind), keyOf(station), QStringLiteral("CashierShift/Save"));
+    madeOn(w, formKey, found_steps::shiftStarted);
     w.body = json::dump(shift.toJson());
     w.label = QStringLiteral("start_cashier_shift");
     w.amount = text(shift.shift_name);

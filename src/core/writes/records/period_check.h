@@ -14,8 +14,11 @@
 // its answer must carry, and the checks of a post whose outcome is not known.
 namespace period_check {
 
-// A day or shift start is kept under the station's drawer: a drawer has one open day and one open shift, so a start
-// kept for it, found, is the start of any form of that drawer.
+// A day or shift start is kept under the station's drawer (keyOf), which holds one open day and one open shift; the
+// form that made it is kept with it (unsettled::kFormKey). Found, it stands for a press of that form, or of any form
+// while its period is still the drawer's open one; one another form made whose period has closed since ends as the
+// opening ends it (its one entry, named for its maker), told as the earlier save it was, and the press posts the new
+// start.
 inline constexpr char16_t kDayKind[] = u"working_day";
 inline constexpr char16_t kShiftKind[] = u"cashier_shift";
 // A close is kept under the day or shift it closes.
@@ -32,13 +35,15 @@ inline constexpr char16_t kDayOpenOnDrawer[] = u"working_day_open_on_drawer_take
 inline constexpr char16_t kDayOpenHere[] = u"working_day_open_here_taken";
 inline constexpr char16_t kDayLeftOpenHere[] = u"working_day_left_open_here";
 
-// The start of `day` (its JSON is the body) at `station`, told with its amount: the drawer's open days read first, one
-// open there refuses it (nothing posted; the cashier is told whose it is).
-record_write::Write<WorkingDayModel> dayStartWrite(
-    const QString &title, const WorkingDayModel &day, const StationModel &station, const QString &amount);
-// The start of `shift` at `station`: the drawer's open shifts read first, one open there refuses it (nothing posted).
+// The start of `day` (its JSON is the body) at `station`, made on the form `formKey` (record_write::formKey, given as
+// the page opened), told with its amount: the drawer's open days read first, one open there refuses it (nothing
+// posted; the cashier is told whose it is).
+record_write::Write<WorkingDayModel> dayStartWrite(const QString &title, const WorkingDayModel &day,
+    const StationModel &station, const QString &amount, const QString &formKey);
+// The start of `shift` at `station`, made on the form `formKey`: the drawer's open shifts read first, one open there
+// refuses it (nothing posted).
 record_write::Write<CashierShiftModel> shiftStartWrite(
-    const QString &title, const CashierShiftModel &shift, const StationModel &station);
+    const QString &title, const CashierShiftModel &shift, const StationModel &station, const QString &formKey);
 // The close of `day` (`body`, what is posted of it): the day read first, closed elsewhere nothing is posted.
 record_write::Write<WorkingDayModel> dayCloseWrite(
     const QString &title, const WorkingDayModel &day, const QString &body);

@@ -188,24 +188,24 @@ QCoro::Task<server_read::Answer<WorkingDayModel>> startedDay(QString workingDayI
 
 QCoro::Task<server_read::Answer<CashierShiftModel>> startedShift(QString cashierShiftId)
 {
-    return byId<CashierShiftModel>(kShiftQuery, std::move(cashierShiftId));
+    return open_period::cashierShift(std::move(cashierShiftId));
 }
 
 QCoro::Task<server_read::Answer<WorkingDayModel>> findKeptDayEdit(unsettled::Post post)
 {
-    return findEdit<WorkingDayModel>(std::move(post), kDayQuery,
-        [](const WorkingDayModel &held, const WorkingDayModel &sent) {
+    return findEdit<WorkingDayModel>(
+        std::move(post), kDayQuery, [](const WorkingDayModel &held, const WorkingDayModel &sent) {
             const std::vector<CashDrawerAmountModel> none;
             return record_fields::sameIn(held, sent, period_fields::dayFields(), record_fields::Writer::Typed)
-                && !drawer_check::recounted(sent.cash_drawer_amounts.value_or(none),
-                    held.cash_drawer_amounts.value_or(none), kStartingAmount);
+                && !drawer_check::recounted(
+                    sent.cash_drawer_amounts.value_or(none), held.cash_drawer_amounts.value_or(none), kStartingAmount);
         });
 }
 
 QCoro::Task<server_read::Answer<CashierShiftModel>> findKeptShiftEdit(unsettled::Post post)
 {
-    return findEdit<CashierShiftModel>(std::move(post), kShiftQuery,
-        [](const CashierShiftModel &held, const CashierShiftModel &sent) {
+    return findEdit<CashierShiftModel>(
+        std::move(post), kShiftQuery, [](const CashierShiftModel &held, const CashierShiftModel &sent) {
             return record_fields::sameIn(held, sent, period_fields::shiftFields(), record_fields::Writer::Typed);
         });
 }
