@@ -1,7 +1,7 @@
 #include "core/controllers/receipt_controllers/sale_receipt_invoice.h"
 
 #include "core/app/app.h"
-#include "core/app/payment_basis.h"
+#include "core/app/money_precision.h"
 #include "core/languages/language.h"
 #include "core/models/optional_values.h"
 
@@ -155,8 +155,10 @@ PaymentRows paymentRows(const SaleModel &sale, bool wide)
 
 QString balanceDue(const SaleModel &sale, bool wide)
 {
-    // The shown grand total less what the bill holds, as shown: the amount due its payment page asks for.
-    const double balance = payment_basis::dueOf(sale);
+    // The shown grand total less what the bill holds, as shown: the amount due its payment page asks for (a rounding
+    // past the total shows below 0 on the narrow receipt).
+    const double total = sale.get_total_amount();
+    const double balance = money_precision::shownDifferenceInMain(total, total - sale.get_balance());
     return App::mainCurrencyFormat(wide && balance < 0 ? 0.0 : balance);
 }
 
