@@ -145,6 +145,36 @@ private Q_SLOTS:
         QCOMPARE(money_precision::shownInMain(kept), due);
     }
 
+    // A bill that already holds a payment is due its balance as shown, in every currency the same way: 1.155 holding
+    // 1,000 riel is due 1.16 less 0.24 in dollars and 4,756 less 1,000 riel, and either pays it.
+    void aBillHoldingAPaymentIsDueItsBalanceAsShown()
+    {
+        SaleModel bill = billOf(sale->sale(), 1.155);
+        SalePaymentModel held;
+        held.id = uuid::v4();
+        held.payment_amount = 1000;
+        held.exchange_rate = 4100;
+        held.currency_id = 2;
+        held.is_deleted = false;
+        held.payment_type_id = 2;
+        bill.sale_payments = std::vector<SalePaymentModel> { held };
+        sale->replaceSale(bill);
+        SalePaymentController *p = Registry::instance().put<SalePaymentController>();
+        QCOMPARE(p->shownDueAmount(), 0.92);
+        QCOMPARE(p->dueTitle(), translate(QStringLiteral("balance_due")));
+        QCOMPARE(p->dueIn(riel()), 3756.0);
+        QCOMPARE(p->getRemainingInCurrency(riel()), App::currencyFormat(2, 3756));
+        QCOMPARE(p->inputAmount(), QStringLiteral("0.92"));
+        press(p, QStringLiteral("2:3,756"));
+        QCOMPARE(p->shownRemainingAmount(), 0.0);
+        QCOMPARE(p->shownChangeAmount(), 0.0);
+        p->onRemovePayment(0);
+        press(p, QStringLiteral("1:0.92"));
+        QCOMPARE(p->shownRemainingAmount(), 0.0);
+        run(sale->onPaymentProcces(QStringLiteral("no_print")));
+        QCOMPARE(station->saves().size(), 1);
+    }
+
     // The change told is recorded once over the payments, whatever comes after the payment that made it: a further
     // payment of a type that allows 0, or the removal of another payment. Told from the shown figures (16.09 less
     // 15.59), it leaves the payments less their change within half a cent of the balance.

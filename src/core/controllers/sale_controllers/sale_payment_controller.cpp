@@ -291,6 +291,14 @@ double SalePaymentController::remainingIn(double rate, const std::optional<QStri
     return m_figures.remainingAt(rate, currencyFormat);
 }
 
+double SalePaymentController::dueIn(const CurrencyModel &currency) const
+{
+    if (currency.is_main == true || !saleController)
+        return shownDueAmount();
+    return payment_basis::figuresOf(saleController->sale().get_total_amount(), dueAmount(), 0.0)
+        .remainingAt(orOne(currency.exchange_rate), currency.currency_format);
+}
+
 QString SalePaymentController::getRemainingInCurrency(const CurrencyModel &currency) const
 {
     return App::currencyFormat(

@@ -104,6 +104,8 @@ public:
     // The remaining in a currency of this rate and pattern: the amount due less the payments as they are, in whole
     // units of it; paying it leaves nothing to pay.
     double remainingIn(double rate, const std::optional<QString> &currencyFormat) const;
+    // The amount due in this currency, as the headers tell it: what is left before any payment is entered.
+    double dueIn(const CurrencyModel &currency) const;
     // The change told in this currency: changeAmount in the main one; in another, the payments as they are less the
     // amount due, converted at the rate of the currency of the payment that gives it, in whole units of this currency,
     // as a payment in it records it.
