@@ -1,4 +1,6 @@
+#include "core/app/app.h"
 #include "core/app/money_precision.h"
+#include "core/app/payment_basis.h"
 #include "core/extensions/amount_parsing.h"
 #include "core/extensions/date_pattern.h"
 #include "core/extensions/formatting.h"
@@ -18,6 +20,20 @@ struct Currency
     std::optional<QString> currency_format;
     std::optional<QString> symbol;
     std::optional<bool> is_prefix_symbol;
+};
+
+// The main currency shown in cents while it lives, as the payment figures are.
+struct MainInCents
+{
+    MainInCents()
+    {
+        CurrencyModel usd;
+        usd.id = 1;
+        usd.is_main = true;
+        usd.currency_format = QStringLiteral("#,##0.00");
+        App::currencyList = { usd };
+    }
+    ~MainInCents() { App::currencyList.clear(); }
 };
 
 // made after the test has fixed the zone
@@ -59,10 +75,10 @@ private Q_SLOTS:
     void decimalText();
     void aFigureShowsItsDecimalValue_data();
     void aFigureShowsItsDecimalValue();
-    void aDifferenceToldIsTheShownFiguresWithinHalfAUnit_data();
-    void aDifferenceToldIsTheShownFiguresWithinHalfAUnit();
-    void aFigureToldInAnotherCurrency_data();
-    void aFigureToldInAnotherCurrency();
+    void aPaymentsFiguresAddUp_data();
+    void aPaymentsFiguresAddUp();
+    void aPaymentsFiguresAddUpForEveryAmount();
+    void aCoarseCurrencysRemainingPaysTheBill();
 };
 
 void TstFormatting::initTestCase()
@@ -408,55 +424,137 @@ void TstFormatting::aFigureShowsItsDecimalValue()
     QCOMPARE(money_precision::shown(value, pattern), QString(expected).remove(QLatin1Char(',')).toDouble());
 }
 
-// A difference a page shows: the one its shown figures give while that is within half a unit of the difference as it
-// is, else that as shown; nothing when that is nothing.
-void TstFormatting::aDifferenceToldIsTheShownFiguresWithinHalfAUnit_data()
+// A payment's figures come from one basis, the amount due as shown, and the payments as they are: the paid shown once,
+// the remaining the amount due less it, the change the paid less the amount due; in riel (at 4,100) the amount due less
+// the payments, in whole riel. A bill that held a payment before is due its balance as shown, and what it holds with
+// the payments entered is shown once, as its receipt will show it.
+void TstFormatting::aPaymentsFiguresAddUp_data()
 {
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<double>("exact");
-    QTest::addColumn<double>("figures");
-    QTest::addColumn<double>("told");
-    const QString cents = QStringLiteral("#,##0.00");
-    QTest::newRow("5.00 less 3.845 shown as 3.85") << cents << 5 - 3.845 << 1.15 << 1.15;
-    QTest::newRow("3.16 less 2.00 of 3.155") << cents << 3.155 - 2.0 << 1.16 << 1.16;
-    QTest::newRow("below 0: 3.85 less 5.00") << cents << 3.845 - 5.0 << -1.15 << -1.15;
-    QTest::newRow("half a cent left is nothing") << cents << 3.155 - 3.15 << 0.01 << 0.0;
-    QTest::newRow("a riel payment hides a cent owed") << cents << 3.1549 - 12900.0 / 4100 << 0.0 << 0.01;
-    QTest::newRow("typed past the cent: 3.16 less 1.00 of 1.004") << cents << 3.155 - 1.004 << 2.16 << 2.15;
-    QTest::newRow("riel: 20,500 less 15,765 of 15,764.5")
-        << QStringLiteral("#,##0") << 20500 - 15764.5 << 4735.0 << 4735.0;
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("held");
+    QTest::addColumn<double>("payments");
+    QTest::addColumn<double>("surplus");
+    QTest::addColumn<double>("due");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<double>("remaining");
+    QTest::addColumn<double>("change");
+    QTest::addColumn<double>("rielRemaining");
+    QTest::addColumn<double>("rielChange");
+    const double riel = 1 / 4100.0;
+    QTest::newRow("1.155 less 1,000 riel")
+        << 1.155 << 0.0 << 1000 * riel << 0.0 << 1.16 << 0.24 << 0.92 << 0.0 << 3756.0 << 0.0;
+    QTest::newRow("3.155 less 3.15: a cent shown is a cent to pay")
+        << 3.155 << 0.0 << 3.15 << 0.0 << 3.16 << 3.15 << 0.01 << 0.0 << 41.0 << 0.0;
+    QTest::newRow("18.845 less 10 and 8.84")
+        << 18.845 << 0.0 << 18.84 << 0.0 << 18.85 << 18.84 << 0.01 << 0.0 << 41.0 << 0.0;
+    QTest::newRow("1.005 shows and is due 1.01")
+        << 1.005 << 0.0 << 1.0 << 0.0 << 1.01 << 1.0 << 0.01 << 0.0 << 41.0 << 0.0;
+    QTest::newRow("3.155 less 12,935 riel")
+        << 3.155 << 0.0 << 12935 * riel << 0.0 << 3.16 << 3.15 << 0.01 << 0.0 << 21.0 << 0.0;
+    QTest::newRow("3.1549 less 12,900 riel: paid as shown")
+        << 3.1549 << 0.0 << 12900 * riel << 0.0 << 3.15 << 3.15 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("8.085 less $5 and 13,000 riel")
+        << 8.085 << 0.0 << 5 + 13000 * riel << 0.0 << 8.09 << 8.17 << 0.0 << 0.08 << 0.0 << 331.0;
+    QTest::newRow("1.155 less $1 and 1,000 riel")
+        << 1.155 << 0.0 << 1 + 1000 * riel << 0.0 << 1.16 << 1.24 << 0.0 << 0.08 << 0.0 << 344.0;
+    QTest::newRow("58.905 less $20 and 160,000 riel")
+        << 58.905 << 0.0 << 20 + 160000 * riel << 0.0 << 58.91 << 59.02 << 0.0 << 0.11 << 0.0 << 469.0;
+    // 1,006 riel held shows 0.25, 3,711 riel alone 0.91; together 4,717 riel show 1.15, a cent short of 1.16.
+    QTest::newRow("1.16 holding 1,006 riel, less 3,711 riel")
+        << 1.16 << 1006 * riel << 3711 * riel << 0.0 << 0.91 << 0.90 << 0.01 << 0.0 << 39.0 << 0.0;
+    QTest::newRow("1.155 holding 1,000 riel, less 3,756 riel")
+        << 1.155 << 1000 * riel << 3756 * riel << 0.0 << 0.92 << 0.92 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("nothing due, a surplus of 6.15 given back")
+        << 3.845 << 10.0 << 0.0 << 6.15 << 0.0 << 0.0 << 0.0 << 6.15 << 0.0 << 25215.0;
+    QTest::newRow("a surplus and a payment entered beside it")
+        << 3.845 << 10.0 << 5.0 << 6.15 << 0.0 << 5.0 << 0.0 << 11.15 << 0.0 << 45715.0;
 }
 
-void TstFormatting::aDifferenceToldIsTheShownFiguresWithinHalfAUnit()
+void TstFormatting::aPaymentsFiguresAddUp()
 {
-    QFETCH(QString, pattern);
-    QFETCH(double, exact);
-    QFETCH(double, figures);
-    QFETCH(double, told);
-    QCOMPARE(money_precision::toldDifference(exact, figures, pattern), told);
+    QFETCH(double, total);
+    QFETCH(double, held);
+    QFETCH(double, payments);
+    QFETCH(double, surplus);
+    QFETCH(double, due);
+    QFETCH(double, paid);
+    QFETCH(double, remaining);
+    QFETCH(double, change);
+    QFETCH(double, rielRemaining);
+    QFETCH(double, rielChange);
+    const MainInCents cents;
+    const QString wholeRiel = QStringLiteral("#,##0");
+    // The balance of a bill holding `held`, as the bill works it out: never below 0.
+    const double rest = std::max(0.0, total - held);
+    QCOMPARE(payment_basis::dueOf(total, rest), due);
+    const payment_basis::Figures f = payment_basis::figuresOf(total, rest, payments, surplus);
+    QCOMPARE(f.due, due);
+    QCOMPARE(f.paid, paid);
+    QCOMPARE(f.remaining, remaining);
+    QCOMPARE(f.change, change);
+    QCOMPARE(f.remainingAt(4100, wholeRiel), rielRemaining);
+    QCOMPARE(f.changeAt(4100, wholeRiel), rielChange);
+    QCOMPARE(f.remainingAt(1, QStringLiteral("#,##0.00")), remaining);
+    QCOMPARE(f.changeAt(1, QStringLiteral("#,##0.00")), change);
+    // A rate that cannot convert tells nothing.
+    QCOMPARE(f.remainingAt(0, wholeRiel), 0.0);
+    QCOMPARE(f.changeAt(std::nan(""), wholeRiel), 0.0);
 }
 
-// A figure of the main currency told in another: converted and shown once at that currency's precision, unless that
-// leaves half a cent or more between it and the amount as it is.
-void TstFormatting::aFigureToldInAnotherCurrency_data()
+// Over totals up to 30.00, nothing or a payment held before, a typed amount and a riel note: the figures add up, only
+// one of remaining and change shows, the remaining told in either currency pays the bill leaving nothing shown to pay
+// nor to give back, and the change told in riel is the change in dollars as shown.
+void TstFormatting::aPaymentsFiguresAddUpForEveryAmount()
 {
-    QTest::addColumn<double>("told");
-    QTest::addColumn<double>("exact");
-    QTest::addColumn<double>("rate");
-    QTest::addColumn<double>("inCurrency");
-    QTest::newRow("1.15 of 1.155 at 4,100") << 1.15 << 1.155 << 4100.0 << 4715.0;
-    QTest::newRow("10,000 riel less 1.50 of 1.50195 at 4,100")
-        << 10000 / 4100.0 - 1.5 << 10000 / 4100.0 - 1.50195 << 4100.0 << 3850.0;
-    // 1.15 at 4,123 is 4,741.45: 4,741 riel would give back 1.1499, half a cent and more under 1.155.
-    QTest::newRow("at a rate where the cents do not convert whole") << 1.15 << 1.155 << 4123.0 << 4762.0;
-    QTest::newRow("a rate that cannot convert") << 1.15 << 1.155 << 0.0 << 0.0;
+    const MainInCents cents;
+    const QString wholeRiel = QStringLiteral("#,##0");
+    const double before[] = { 0.0, 1006 / 4100.0, 2.5 };
+    const double typed[] = { 0.0, 0.5, 1.004, 2.995, 7.0, 20.0 };
+    const double notes[] = { 0.0, 100.0, 1000.0, 13000.0, 50000.0 };
+    int checked = 0;
+    for (int tenthsOfCents = 0; tenthsOfCents <= 30000; tenthsOfCents += 29) {
+        const double total = tenthsOfCents / 1000.0;
+        QVERIFY(std::abs(payment_basis::dueOf(total, total) - total) <= 0.005 + 1e-9);
+        for (double held : before) {
+            const double rest = std::max(0.0, total - held);
+            for (double dollars : typed) {
+                for (double riel : notes) {
+                    const double payments = dollars + riel / 4100;
+                    const payment_basis::Figures f = payment_basis::figuresOf(total, rest, payments);
+                    const QByteArray at = QStringLiteral("%1 holding %2, less %3 and %4 riel")
+                                              .arg(total)
+                                              .arg(held)
+                                              .arg(dollars)
+                                              .arg(riel)
+                                              .toUtf8();
+                    QVERIFY2(std::abs(f.paid + f.remaining - f.change - f.due) < 1e-9, at);
+                    QVERIFY2(!(f.remaining > 0 && f.change > 0), at);
+                    QVERIFY2(f.paid >= 0 && f.remaining >= 0 && f.change >= 0, at);
+                    for (const auto &[rate, format] :
+                        { std::pair<double, QString> { 1.0, QStringLiteral("#,##0.00") }, { 4100.0, wholeRiel } }) {
+                        const double left = f.remainingAt(rate, format);
+                        QVERIFY2(money_precision::shown(left, format) == left, at);
+                        const payment_basis::Figures after
+                            = payment_basis::figuresOf(total, rest, payments + left / rate);
+                        QVERIFY2(after.remaining == 0 && (left == 0 || after.change == 0), at);
+                    }
+                    const double rielChange = f.changeAt(4100, wholeRiel);
+                    QVERIFY2(money_precision::shown(rielChange, wholeRiel) == rielChange, at);
+                    QVERIFY2(money_precision::shownInMain(rielChange / 4100) == f.change, at);
+                    ++checked;
+                }
+            }
+        }
+    }
+    QVERIFY(checked > 50000);
 }
 
-void TstFormatting::aFigureToldInAnotherCurrency()
+// A currency whose unit is worth more than a cent tells a remaining that pays what is left: whole units at a rate of
+// 1 round 3.16 up to 4, never down to 3.
+void TstFormatting::aCoarseCurrencysRemainingPaysTheBill()
 {
-    QFETCH(double, told);
-    QFETCH(double, exact);
-    QFETCH(double, rate);
-    QFETCH(double, inCurrency);
-    QCOMPARE(money_precision::toldAtRate(told, exact, rate, QStringLiteral("#,##0")), inCurrency);
+    const MainInCents cents;
+    const payment_basis::Figures f = payment_basis::figuresOf(3.16, 3.16, 0.0);
+    QCOMPARE(f.remainingAt(1, QStringLiteral("#,##0")), 4.0);
+    QCOMPARE(payment_basis::figuresOf(3.16, 3.16, 4.0).change, 0.84);
 }

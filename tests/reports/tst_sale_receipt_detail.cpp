@@ -412,9 +412,9 @@ private Q_SLOTS:
         QCOMPARE(inv::balanceDue(sale, true), App::mainCurrencyFormat(10.0));
     }
 
-    // The balance due is the one the shown total and the shown paid give: 3.15 less 1.995 (shown 2.00) is 1.15 though
-    // 1.155 alone shows 1.16; change recorded to the cent leaves nothing due on a total of 3.845; a riel payment whose
-    // shown 3.15 hides a cent of 3.1549 still shows that cent.
+    // The balance due is the one the shown total and the shown paid give, as the payment page's amount due: 3.15 less
+    // 1.995 (shown 2.00) is 1.15 though 1.155 alone shows 1.16; change recorded to the cent leaves nothing due on a
+    // total of 3.845; 12,900 riel (3.1463) pays a total of 3.1549 as both show 3.15.
     void theBalanceDueIsTheOneTheShownFiguresGive_data()
     {
         QTest::addColumn<double>("total");
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QTest::newRow("3.155 less 2") << 3.155 << 2.0 << 0.0 << 1.0 << 1.16;
         QTest::newRow("3.845 paid with 5, 1.15 given back") << 3.845 << 5.0 << 1.15 << 1.0 << 0.0;
         QTest::newRow("3.845 paid with 5, 1.155 given back") << 3.845 << 5.0 << 5.0 - 3.845 << 1.0 << 0.0;
-        QTest::newRow("3.1549 less 12,900 riel") << 3.1549 << 12900.0 << 0.0 << 4100.0 << 0.01;
+        QTest::newRow("3.1549 less 12,900 riel") << 3.1549 << 12900.0 << 0.0 << 4100.0 << 0.0;
         QTest::newRow("10.005 less 5") << 10.005 << 5.0 << 0.0 << 1.0 << 5.01;
     }
     void theBalanceDueIsTheOneTheShownFiguresGive()

@@ -6,6 +6,7 @@
 #include "core/app/money_precision.h"
 #include "core/controllers/sale_controllers/sale_payment_controller.h"
 #include "core/languages/language.h"
+#include "core/services/sale_service/sale_surplus.h"
 #include "guarded_fixture.h"
 
 #include <QRegularExpression>
@@ -172,7 +173,9 @@ inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentC
     QStringList out = billFaults(c, service, bill);
     const auto fault = [&](const QString &what) { out.append(what); };
 
-    // The payments entered: less their change they are what is paid, and the closed bill keeps that balance.
+    // The payments entered, on the page's one basis: its figures add up from the amount due as shown (the shown total
+    // less what the bill held before, as shown) and the payments as they are; the change they record is the change
+    // told; and the bill closed with them holds what the page shows it does.
     if (entry) {
         double paid = 0;
         double kept = 0;
@@ -183,10 +186,28 @@ inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentC
             if (p.payment_amount.value_or(0.0) < 0 || p.change_amount.value_or(0.0) < -kTolerance)
                 fault(QStringLiteral("a payment or its change below 0"));
         }
-        // Paid over by no more than half a cent is no change to give.
-        const double due = entry->dueAmount();
-        if (!near(kept, std::min(paid, due)) && !(paid > due && money_precision::sameAmount(kept, due)))
-            fault(QStringLiteral("payments less change %1, paid %2 of %3").arg(num(kept), num(paid), num(due)));
+        const auto shown = [](double amount) { return money_precision::shownInMain(amount); };
+        const double total = shown(bill.get_total_amount());
+        const double balance = bill.get_balance();
+        const double heldBefore = balance > 0 ? bill.get_total_amount() - balance : total;
+        const double surplus = sale_surplus::givenBackInCash() ? entry->shownSurplusAmount() : 0.0;
+        const double due = std::max(0.0, shown(total - shown(heldBefore)));
+        const double paidShown = shown(shown(heldBefore + paid) - shown(heldBefore));
+        const double remaining = std::max(0.0, shown(due - surplus - paidShown));
+        const double change = std::max(0.0, shown(paidShown + surplus - due));
+        if (!near(entry->shownDueAmount(), due) || !near(c->paymentBalance(), remaining)
+            || !near(entry->changeAmount(), change))
+            fault(QStringLiteral("due %1, remaining %2, change %3; from the shown figures %4, %5, %6")
+                      .arg(num(entry->shownDueAmount()), num(c->paymentBalance()), num(entry->changeAmount()), num(due),
+                          num(remaining), num(change)));
+        // The change recorded is the change told, as shown; what the payments keep pays what was due as shown, no
+        // more, and nothing is kept of a payment while something remains. Of a surplus the bill held, what the
+        // payments entered cannot carry is recorded when it closes (the settle checks it).
+        const double recorded = shown(paid - kept);
+        if (surplus > 0 ? recorded > change + kTolerance : !near(recorded, change))
+            fault(QStringLiteral("change told %1, recorded %2").arg(num(change), num(paid - kept)));
+        if (surplus > 0 ? false : remaining > 0 ? !near(kept, paid) : !near(shown(heldBefore + kept), total))
+            fault(QStringLiteral("payments less change %1, paid %2 of %3 due").arg(num(kept), num(paid), num(due)));
         // Closed with the payments it holds and those entered, as the settle saves it.
         SaleModel closing = SaleController::copyOf(bill);
         std::vector<SalePaymentModel> &all
@@ -195,12 +216,12 @@ inline QStringList faults(SaleController *c, ISaleService &service, SalePaymentC
         const Json closed
             = json::parse(service.submitSaleData(true, c->oldSaleType().sale_type_name.value_or(QString()),
                 c->oldTable(), closing, c->saleType().sale_type_name.value_or(QString()), c->table()));
-        // The remaining shown is a figure of the currency, within half a cent of what the closed bill would owe.
-        const double remaining = c->paymentBalance();
-        if (!money_precision::sameAmount(closed["balance"].get<double>(), remaining)
-            || !near(money_precision::shownInMain(remaining), remaining))
-            fault(QStringLiteral("remaining %1, the closed bill's balance %2")
-                      .arg(num(remaining), num(closed["balance"].get<double>())));
+        // The remaining shown is the closed bill's balance due as shown: its shown total less what it holds, as shown.
+        const double closedTotal = closed["total_amount"].get<double>();
+        const double closedDue
+            = std::max(0.0, shown(shown(closedTotal) - shown(closedTotal - closed["balance"].get<double>())));
+        if (!near(closedDue, remaining))
+            fault(QStringLiteral("remaining %1, the closed bill's balance due %2").arg(num(remaining), num(closedDue)));
         // The change the payments record is given in whole units of their currencies.
         for (const SalePaymentModel &p : c->payments()) {
             const std::optional<QString> format = p.currency_format;

@@ -272,9 +272,11 @@ protected:
         const bool quick = how == QLatin1String("quick");
         const SaleModel before = SaleController::copyOf(c()->sale());
         const QString id = before.id.value_or(QString());
-        // What it holds beyond its total lowers its house-account charges first: only the rest is given back.
-        const double over = sale_surplus::of(before) - chargedOf(before);
-        const double surplus = money_precision::isPositiveInMain(over) ? over : 0.0;
+        // What it holds beyond its total lowers its house-account charges first: only the rest is given back, as the
+        // shown figures give it.
+        const double over = money_precision::shownDifferenceInMain(
+            heldNet(before) - chargedOf(before), before.get_total_amount() - before.rounding_amount);
+        const double surplus = over > 0 ? over : 0.0;
         const double shownTotal = before.get_total_amount();
         const double shownCoupon = before.couponAmount();
         const double voucherBefore = storedVoucherBalance();
@@ -413,9 +415,9 @@ protected:
                            .arg(num(shownTotal), num(shownCoupon), num(total),
                                num(closed.coupon_voucher_amount.value_or(0.0)));
 
-        // What it holds is its total: to half a cent, paid in full and no more.
+        // What it holds is its total as shown: paid in full as it shows, and no more.
         const double net = heldNet(closed);
-        if (!money_precision::sameAmount(net, total - closed.rounding_amount))
+        if (money_precision::shownInMain(net) != money_precision::shownInMain(total - closed.rounding_amount))
             m_found << QStringLiteral("closed at %1 holding %2").arg(num(total), num(net));
         for (const SalePaymentModel &p : paid) {
             if (p.is_deleted == true)

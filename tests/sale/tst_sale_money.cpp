@@ -236,16 +236,19 @@ private Q_SLOTS:
             const char *bill;
             const char *credit;
             bool taken;
-        } vouchers[] = { { "10.5925", "10.585", false }, { "15.5925", "15.586", false }, { "10.5925", "10.587", false },
-            { "10.5925", "10.5875", true }, { "10.5925", "10.59", true }, { "41.92", "41.915", true },
-            { "10.59", "10.585", true } };
+            // What the bill shows left once the voucher is taken, and asks in cash: the half cent 0.005 shows 0.01.
+            const char *drawer;
+        } vouchers[] = { { "10.5925", "10.585", false, "" }, { "15.5925", "15.586", false, "" },
+            { "10.5925", "10.587", false, "" }, { "10.5925", "10.5875", true, "0.01" },
+            { "10.5925", "10.59", true, "0" }, { "41.92", "41.915", true, "0.01" },
+            { "10.59", "10.585", true, "0.01" } };
         for (const auto &v : vouchers) {
-            // Taken, it closes with nothing more paid.
+            // Taken, it closes with what the bill shows left paid, nothing when it shows nothing.
             QTest::addRow("a voucher of %s on a bill of %s", v.credit, v.bill)
                 << "new"
                 << QStringLiteral("press 203; price %1; tax 000; coupon %2%3")
                        .arg(v.bill, v.credit, v.taken ? QStringLiteral("; settle page") : QString())
-                << (v.taken ? QStringLiteral("closed 1; drawer 0")
+                << (v.taken ? QStringLiteral("closed 1; drawer %1").arg(QLatin1String(v.drawer))
                             : QStringLiteral("coupon 0; told coupon_not_enough_credit_balance"));
         }
 

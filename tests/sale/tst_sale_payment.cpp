@@ -73,26 +73,29 @@ private Q_SLOTS:
     }
 
     // The press decides on the bill it posts, with the payments entered, whatever the page last worked out (here it
-    // still says nothing is left): what is left on it must be nothing at the main currency's precision.
+    // still says nothing is left): it settles only when nothing shows as remaining, the bill's amount due as shown
+    // (15.59 of 15.5925) less the payments' sum as shown. A cent shown is a cent to pay.
     void theRemainingAmountMustBeSettled_data()
     {
-        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("paid");
         QTest::addColumn<bool>("settles");
-        QTest::newRow("nothing left") << 0.0 << true;
-        QTest::newRow("half a cent left") << 0.005 << true;
-        QTest::newRow("a little over paid") << -0.001 << true;
-        QTest::newRow("a cent left") << 0.01 << false;
-        QTest::newRow("a little over half a cent left") << 0.0051 << false;
-        QTest::newRow("10.01 less 10 left") << 10.01 - 10.0 << false;
-        QTest::newRow("a line's worth left") << 6.5 << false;
+        QTest::newRow("the amount due as shown") << 15.59 << true;
+        QTest::newRow("the total as it is") << 15.5925 << true;
+        QTest::newRow("15.58 and 0.01 added up, a binary hair under 15.59") << 15.58 + 0.01 << true;
+        QTest::newRow("15.585 shows 15.59") << 15.585 << true;
+        QTest::newRow("a cent over") << 15.60 << true;
+        QTest::newRow("15.5849 shows 15.58: a cent to pay") << 15.5849 << false;
+        QTest::newRow("a cent short") << 15.58 << false;
+        QTest::newRow("a line's worth short") << 15.5925 - 6.5 << false;
     }
     void theRemainingAmountMustBeSettled()
     {
-        QFETCH(double, left);
+        QFETCH(double, paid);
         QFETCH(bool, settles);
         SaleController *c = openBill();
         QVERIFY(c);
-        c->payments = std::vector<SalePaymentModel> { cashPayment(c->sale().get_total_amount() - left) };
+        QCOMPARE(c->sale().get_total_amount(), 15.5925);
+        c->payments = std::vector<SalePaymentModel> { cashPayment(paid) };
         c->paymentBalance = 0.0;
         run(c->onPaymentProcces(QStringLiteral("no_print")));
         QCOMPARE(station->saves().size(), settles ? 1 : 0);

@@ -70,9 +70,10 @@ private Q_SLOTS:
             << 0.01 << 4100.0 << true << QStringList { "1:0.01" } << 1 << 0.01 << 0.0 << 0.0 << 0.01 << 0.0 << 0.0 << 0;
         QTest::newRow("the last cent paid in riel") << 10.01 << 4100.0 << true << QStringList { "1:10", "2:41" } << 2
                                                     << 10.01 << 0.0 << 0.0 << 41.0 << 0.0 << 0.0 << 0;
-        // The remaining column is the remaining shown: nothing when half a cent or less is left.
-        QTest::newRow("half a cent left is nothing to pay")
-            << 0.005 << 4100.0 << true << QStringList { "1:0.005" } << 0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1;
+        // The remaining column is the remaining shown: a balance of half a cent shows, and is due, a cent; what pays
+        // it as shown pays it.
+        QTest::newRow("half a cent shows a cent to pay") << 0.005 << 4100.0 << true << QStringList { "1:0.005" } << 1
+                                                         << 0.005 << 0.0 << 0.0 << 0.005 << 0.0 << 0.0 << 0;
         QTest::newRow("riel leaving under half a cent: nothing more to pay")
             << 10.0 << 4000.0 << true << QStringList { "2:39,990", "1:1" } << 1 << 9.9975 << 0.0 << 0.0 << 39990.0
             << 0.0 << 0.0 << 1;

@@ -391,6 +391,103 @@ private Q_SLOTS:
             qPrintable(rows.join(u'/')));
     }
 
+    // One basis on screen: 1.155 less 1,000 riel on the dialog, 58.905 paid with $20 and 160,000 riel on the phone
+    // page. The figures add up in dollars, and in riel they are the amount due less the payments at the rate (3,756
+    // riel left of 1.16 less 1,000 riel; 469 riel back of 59.0244 less 58.91).
+    void theFiguresAddUpOnScreen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QStringList>("payments"); // "type id:amount"
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<double>("inMain");
+        QTest::addColumn<double>("inRiel");
+        QTest::addColumn<QString>("shot");
+        for (const QString language : { "en", "kh" }) {
+            QTest::addRow("1.155 less 1,000 riel, dialog, %s", qPrintable(language))
+                << language << false << 1.155 << QStringList { "2:1000" } << 0.24 << "remaining_amount" << 0.92
+                << 3756.0 << "payment_one_basis_remaining_" + language + "_large";
+            QTest::addRow("8.085 paid $5 and 13,000 riel, dialog, %s", qPrintable(language))
+                << language << false << 8.085 << QStringList { "1:5", "2:13000" } << 8.17 << "changed_amount" << 0.08
+                << 331.0 << "payment_one_basis_change_" + language + "_large";
+            QTest::addRow("58.905 paid $20 and 160,000 riel, phone, %s", qPrintable(language))
+                << language << true << 58.905 << QStringList { "1:20", "2:160000" } << 59.02 << "change_amount" << 0.11
+                << 469.0 << "payment_one_basis_change_" + language + "_phone";
+            QTest::addRow("1.155 less 1,000 riel, phone, %s", qPrintable(language))
+                << language << true << 1.155 << QStringList { "2:1000" } << 0.24 << "remaining_amount" << 0.92 << 3756.0
+                << "payment_one_basis_remaining_" + language + "_phone";
+        }
+    }
+    void theFiguresAddUpOnScreen()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, phone);
+        QFETCH(double, total);
+        QFETCH(QStringList, payments);
+        QFETCH(double, paid);
+        QFETCH(QString, row);
+        QFETCH(double, inMain);
+        QFETCH(double, inRiel);
+        QFETCH(QString, shot);
+        QStringList rows;
+        QString rielFigure;
+        if (phone) {
+            SalePaymentScreen *page = openPhone(language, total);
+            QVERIFY(page);
+            for (const QString &payment : payments) {
+                const QString amount = payment.section(u':', 1);
+                page->amountField()->lineEdit()->setFocus();
+                page->amountField()->lineEdit()->selectAll();
+                QTest::keyClicks(page->amountField()->lineEdit(), amount);
+                QVERIFY(QTest::qWaitFor([&] { return page->controller()->inputAmount() == amount; }, 5000));
+                const qsizetype before = page->paymentCards().size();
+                click(page->typeButtons()[payment.section(u':', 0, 0).toInt() - 1]);
+                QVERIFY(QTest::qWaitFor([&] { return page->paymentCards().size() == before + 1; }, 5000));
+            }
+            rows = page->summary()->rows();
+            QVERIFY(saveScreenshotAt(host, shot, QSize(400, 800)));
+            // The sheet of the tapped row tells the figure in every currency.
+            const bool change = row == QLatin1String("change_amount");
+            click(change ? page->summary()->changeRow() : page->summary()->remainingRow());
+            QVERIFY(QTest::qWaitFor(
+                [&] { return qobject_cast<SalePaymentCurrencyListWidget *>(widgetUi->currentSheet()); }, 5000));
+            auto *sheet = qobject_cast<SalePaymentCurrencyListWidget *>(widgetUi->currentSheet());
+            QCOMPARE(sheet->rows().size(), 2);
+            QCOMPARE(sheet->rows()[0].section('|', 1), App::currencyFormat(1, inMain));
+            rielFigure = sheet->rows()[1].section('|', 1);
+            QVERIFY(saveScreenshotAt(host, shot + QStringLiteral("_sheet"), QSize(400, 800)));
+            widgetUi->closeBottomSheet();
+        } else {
+            SalePaymentModalWidget *dialog = openDialog(language, total);
+            QVERIFY(dialog);
+            for (const QString &payment : payments) {
+                const PaymentTypeModel &type = typeRef(payment.section(u':', 0, 0).toInt());
+                const qsizetype before = currentDialog()->paymentCards().size();
+                for (const QChar key : payment.section(u':', 1))
+                    click(currentDialog()->keypad()->key(QString(key)));
+                click(currentDialog()->typeButton(
+                    App::textTranslate(type.payment_type_name_en, type.payment_type_name_kh)));
+                QVERIFY(QTest::qWaitFor([&] { return currentDialog()->paymentCards().size() == before + 1; }, 5000));
+            }
+            rows = currentDialog()->summary()->rows();
+            QVERIFY(saveScreenshotAt(host, shot, QSize(1280, 800)));
+            const CurrencyModel khr = App::getCurrency(2).value();
+            const QString label = translate(row) + QStringLiteral(" (")
+                + App::textTranslate(khr.currency_name_en, khr.currency_name_kh) + QStringLiteral(")|");
+            for (const QString &r : rows) {
+                if (r.startsWith(label))
+                    rielFigure = r.mid(label.size());
+            }
+        }
+        QVERIFY2(rows.contains(translate("paid") + "|" + App::mainCurrencyFormat(paid).trimmed()),
+            qPrintable(rows.join(u'/')));
+        QVERIFY2(rows.contains(translate(row) + "|" + App::mainCurrencyFormat(inMain).trimmed()),
+            qPrintable(rows.join(u'/')));
+        QCOMPARE(rielFigure, App::currencyFormat(2, inRiel));
+    }
+
     void theDialogInKhmer()
     {
         SalePaymentModalWidget *dialog = openDialog(QStringLiteral("kh"), 40.0);

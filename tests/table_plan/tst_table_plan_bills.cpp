@@ -4,6 +4,7 @@
 #include "choose_bill_fixture.h"
 #include "core/app/money_precision.h"
 #include "core/controllers/note_controllers/note_routes.h"
+#include "core/controllers/table_plan_controllers/table_bill_summary.h"
 #include "core/controllers/table_plan_controllers/table_modify_controller.h"
 #include "models/test_registry.h"
 
@@ -50,6 +51,24 @@ QStringList names(const TableModifyController &c)
     for (int i = 0; i < c.getItemCount(); ++i)
         out.append(c.getTable(i).table_name.value_or(QString()));
     return out;
+}
+
+// A bill of this total on T1 stored in the back office beside the fixture's open bill (one line at that price, no
+// taxes), as the plan's list read gives it.
+SaleModel storeBillOf(BackOffice &bo, double total, int n)
+{
+    SaleModel b = sale_fixture::billOf(
+        SaleModel::fromJson(bo.store().findById(QStringLiteral("Sale"), kOpenBill).value()), total);
+    // The open bill's taxes stay as stored while none applies: none is stored on this one.
+    b.tax_1_amount = b.tax_2_amount = b.tax_3_amount = 0;
+    b.id = QStringLiteral("5b0000%1-0000-4000-8000-0000000000%1").arg(60 + n);
+    b.sale_number = QStringLiteral("S-0000%1").arg(60 + n);
+    for (SaleProductModel &l : *b.sale_products) {
+        l.id = uuid::v4();
+        l.sale_id = b.id;
+    }
+    bo.store().rows(QStringLiteral("Sale")).push_back(b.toJson());
+    return listed(bo, *b.id);
 }
 
 } // namespace
@@ -125,6 +144,40 @@ private Q_SLOTS:
         TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")), sales);
         QCOMPARE(App::mainCurrencyFormat(c->sales().front().get_total_amount()), App::mainCurrencyFormat(3.16));
         QCOMPARE(c->getTotalAmount(), 6.32);
+    }
+
+    // A table's total is one figure: the sum of its bills as each shows, on the tile, in the bill chooser and in what
+    // pay-all takes. Two bills of 1.155 show 1.16 each, 2.32 in all (not 2.31); three of 3.465, 10.41 (not 10.40).
+    void aTablesTotalIsOneFigure_data()
+    {
+        QTest::addColumn<double>("each");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("total");
+        QTest::newRow("two bills of 1.155") << 1.155 << 2 << 2.32;
+        QTest::newRow("three bills of 3.465") << 3.465 << 3 << 10.41;
+    }
+    void aTablesTotalIsOneFigure()
+    {
+        QFETCH(double, each);
+        QFETCH(int, count);
+        QFETCH(double, total);
+        std::vector<SaleModel> sales;
+        for (int i = 0; i < count; ++i)
+            sales.push_back(storeBillOf(bo(), each, i));
+        QCOMPARE(table_bill_summary::forTile(sales).amountTotal, total);
+        TablePlanChooseBillController *c = openBills(tableNamed(QStringLiteral("T1")), sales);
+        QCOMPARE(c->getTotalAmount(), total);
+        run(c->onPaymentPressed());
+        ui().confirms.last().actions->at(1).onPressed();
+        QVERIFY(QTest::qWaitFor([&] { return printed(QStringLiteral("open_cashdrawer")).size() == 1; }, 10000));
+        double taken = 0;
+        for (const SaleModel &s : sales) {
+            const Json stored = station->storedBill(s.id.value_or(QString()));
+            QCOMPARE(stored["is_closed"].get<bool>(), true);
+            for (const Json &payment : stored["sale_payments"])
+                taken += payment["payment_amount"].get<double>();
+        }
+        QCOMPARE(money_precision::shownInMain(taken), total);
     }
 
     void noLayoutOrNoPermissionPrintsNothing()

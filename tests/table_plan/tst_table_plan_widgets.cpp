@@ -175,6 +175,40 @@ private Q_SLOTS:
         QCOMPARE(doc.toPlainText(), tooltip.trimmed()); // the leading blank of the amount does not show
     }
 
+    // A table's total is the sum of its bills as each shows: two bills of 1.155 show 1.16 each, and 2.32 on the tile,
+    // the floor plan's tile and the footers of the pending orders and the delivery list; three of 3.465, 10.41.
+    void aTablesTotalIsTheSumOfItsBillsAsShown_data()
+    {
+        QTest::addColumn<double>("each");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("two bills of 1.155") << 1.155 << 2 << " $ 2.32";
+        QTest::newRow("three bills of 3.465") << 3.465 << 3 << " $ 10.41";
+    }
+    void aTablesTotalIsTheSumOfItsBillsAsShown()
+    {
+        QFETCH(double, each);
+        QFETCH(int, count);
+        QFETCH(QString, total);
+        std::vector<SaleModel> bills;
+        for (int i = 0; i < count; ++i)
+            bills.push_back(bill(QString::number(i + 1), 1, each, 10));
+        SaleTableBoxWidget::Params p;
+        p.bills = bills;
+        p.tableName = QStringLiteral("T1");
+        SaleTableBoxWidget tile(p);
+        QCOMPARE(tile.amountText().value_or(QString()), total);
+        TableModel table;
+        table.id = 1;
+        QCOMPARE(App::mainCurrencyFormat(table_bill_summary::forFloorPlan(bills, table, false).amountTotal), total);
+        TablePlanPendingOrderWidget pending(
+            bills, [](const SaleModel &) {}, false);
+        QCOMPARE(pending.totalText(), total);
+        DelieveryScreenWidget delivery(
+            bills, [](const std::optional<SaleModel> &) {}, false);
+        QCOMPARE(delivery.findChild<FooterSaleSummaryWidget *>()->totalText(), total);
+    }
+
     void tableTilePressAndDisabled()
     {
         int pressed = 0;

@@ -80,33 +80,6 @@ double shownDifferenceInMain(double a, double b)
     return shownDifference(a, b, App::mainCurrency().currency_format);
 }
 
-double toldDifference(double exact, double fromFigures, const std::optional<QString> &currencyFormat)
-{
-    if (isNothing(exact, currencyFormat))
-        return 0.0;
-    return sameAmount(fromFigures, exact, currencyFormat) ? fromFigures : shown(exact, currencyFormat);
-}
-
-double toldDifferenceInMain(double exact, double fromFigures)
-{
-    return toldDifference(exact, fromFigures, App::mainCurrency().currency_format);
-}
-
-double shownRestInMain(double total, double rest)
-{
-    return toldDifferenceInMain(rest, shownDifferenceInMain(total, total - rest));
-}
-
-double toldAtRate(double told, double exact, double rate, const std::optional<QString> &currencyFormat)
-{
-    if (!std::isfinite(rate) || !(rate > 0))
-        return 0.0;
-    const double converted = shown(told * rate, currencyFormat);
-    return sameAmount(converted / rate, exact, App::mainCurrency().currency_format)
-        ? converted
-        : shown(exact * rate, currencyFormat);
-}
-
 bool sameAmount(double a, double b, const std::optional<QString> &currencyFormat)
 {
     return std::abs(a - b) < smallestUnit(currencyFormat) / 2 + kNoise;

@@ -22,28 +22,9 @@ double shownInMain(double amount);
 
 // The difference of two figures as a page shows it: the shown `a` less the shown `b`, a figure of the currency itself
 // (exactly 0 when it is nothing). A difference, a remaining or a change is the one the figures beside it give, and what
-// a page posts of it is what it shows.
+// a page posts of it is what it shows (a payment's figures: payment_basis.h).
 double shownDifference(double a, double b, const std::optional<QString> &currencyFormat = std::nullopt);
 double shownDifferenceInMain(double a, double b);
-
-// A difference a page shows and acts on: nothing when the difference as it is (`exact`) is nothing at half a unit (a
-// remaining of 0.005 settles, as every decision counts it); else the one its shown figures give (`fromFigures`, a
-// shownDifference) while that is within half a unit of `exact`, or `exact` as shown. Paid in whole cents the figures
-// give it (5.00 less a total of 3.845 shown as 3.85 tells 1.15 of change); where a shown figure is half a unit or more
-// off (a riel payment of 3.1463 shown as 3.15 beside a total of 3.1549 shown as 3.15), what is owed is shown, so that
-// what a page tells never leaves half a unit or more unpaid or given twice.
-double toldDifference(double exact, double fromFigures, const std::optional<QString> &currencyFormat = std::nullopt);
-double toldDifferenceInMain(double exact, double fromFigures);
-
-// What is left of a total (`rest` of it, the rest already taken) as a page shows it beside the total: the shown total
-// less the shown part taken, told as toldDifference tells it. A bill's balance due, the amount due on its payment page.
-double shownRestInMain(double total, double rest);
-
-// A figure of the main currency as the shown figures give it (`told`, for an amount that is `exact`) as told in a
-// currency taken at `rate` whose pattern is `currencyFormat`: converted and shown once at that currency's precision
-// (whole riel), or `exact` converted when the converted figure would leave half a cent of the main currency or more
-// between them. 0 at a rate that cannot convert.
-double toldAtRate(double told, double exact, double rate, const std::optional<QString> &currencyFormat);
 
 // Within half the currency's smallest unit (a server rounds halves up, so half a unit apart still matches).
 bool sameAmount(double a, double b, const std::optional<QString> &currencyFormat = std::nullopt);

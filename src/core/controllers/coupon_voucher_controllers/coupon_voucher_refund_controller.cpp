@@ -160,7 +160,7 @@ QString CouponVoucherRefundController::balanceText(
 {
     const double balance = transaction.coupon_voucher ? transaction.coupon_voucher->total_balance : 0.0;
     // The shown balance less the amount: the whole balance shown refunded leaves nothing, never a cent below 0.
-    return App::mainCurrencyFormat(money_precision::shownRestInMain(balance, balance - readAmount(amount)));
+    return App::mainCurrencyFormat(money_precision::shownDifferenceInMain(balance, readAmount(amount)));
 }
 
 QCoro::Task<void> CouponVoucherRefundController::onAcceptPressed()

@@ -155,8 +155,10 @@ PaymentRows paymentRows(const SaleModel &sale, bool wide)
 
 QString balanceDue(const SaleModel &sale, bool wide)
 {
-    // The shown grand total less what the bill holds, as shown.
-    const double balance = money_precision::shownRestInMain(sale.get_total_amount(), sale.get_balance());
+    // The shown grand total less what the bill holds, as shown: the amount due its payment page asks for (a rounding
+    // past the total shows below 0 on the narrow receipt).
+    const double total = sale.get_total_amount();
+    const double balance = money_precision::shownDifferenceInMain(total, total - sale.get_balance());
     return App::mainCurrencyFormat(wide && balance < 0 ? 0.0 : balance);
 }
 

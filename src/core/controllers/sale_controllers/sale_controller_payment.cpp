@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/app/money_precision.h"
+#include "core/app/payment_basis.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/languages/language.h"
@@ -99,8 +100,8 @@ SaleModel SaleController::copyWithPayments() const
 void SaleController::endEnteredPayments()
 {
     payments = std::vector<SalePaymentModel> {};
-    // What is left is the bill's balance again, as the page shows it: a press with nothing entered settles nothing.
-    paymentBalance = money_precision::shownRestInMain(sale().get_total_amount(), sale().get_balance());
+    // What is left is the bill's amount due again, as the page shows it: a press with nothing entered settles nothing.
+    paymentBalance = payment_basis::dueOf(sale());
 }
 
 std::vector<SaleController::CurrencyTotal> SaleController::getTotalInCurrencies() const
@@ -148,9 +149,10 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
         co_return;
     // Decided on the bill this press posts, as it stands now, never on a figure the page worked out earlier: the bill
     // may have been read again since (changed on another station), and then it owes what it owes now. Settled when
-    // what is left on it is nothing at the main currency's precision: half a cent settles, a cent does not.
+    // the remaining the page shows of it is nothing: its amount due as shown less the entered payments' sum as shown
+    // (a cent shown is a cent to pay: 3.15 does not pay a bill of 3.155).
     SaleModel copy = withEntered(sale(), entered);
-    if (money_precision::isPositiveInMain(copy.get_balance())) {
+    if (payment_basis::figuresOf(sale(), entered).remaining > 0) {
         warn(QStringLiteral("warning"), QStringLiteral("remaining_amount_cannot_more_than_zero"));
         co_return;
     }

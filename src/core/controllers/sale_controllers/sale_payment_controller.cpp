@@ -6,6 +6,7 @@
 #include "core/app/app.h"
 #include "core/app/locator.h"
 #include "core/app/money_precision.h"
+#include "core/app/payment_basis.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
@@ -132,7 +133,7 @@ double SalePaymentController::shownDueAmount() const
 {
     if (!saleController)
         return money_precision::shownInMain(dueAmount());
-    return money_precision::shownRestInMain(saleController->sale().get_total_amount(), dueAmount());
+    return payment_basis::dueOf(saleController->sale().get_total_amount(), dueAmount());
 }
 
 QString SalePaymentController::dueTitle() const
@@ -145,17 +146,17 @@ QString SalePaymentController::dueTitle() const
 
 double SalePaymentController::shownPaidAmount() const
 {
-    return money_precision::shownInMain(paidAmount()) + money_precision::shownInMain(totalPaymentFeeAmount());
+    return m_figures.paid + money_precision::shownInMain(totalPaymentFeeAmount());
 }
 
 double SalePaymentController::shownRemainingAmount() const
 {
-    return saleController ? saleController->paymentBalance() : 0.0;
+    return m_figures.remaining;
 }
 
 double SalePaymentController::shownChangeAmount() const
 {
-    return changeAmount();
+    return m_figures.change;
 }
 
 double SalePaymentController::shownSurplusAmount() const
@@ -196,29 +197,13 @@ void SalePaymentController::recomputeTotals()
 {
     if (!saleController)
         return;
-    double paid = 0.0;
-    for (const SalePaymentModel &p : saleController->payments())
-        paid += inMain(p.payment_amount, p.exchange_rate);
-    paidAmount = paid;
-    // What is left and what is given back are those the shown figures give (a shown paid of 5.00 less a shown amount
-    // due of 3.85 gives 1.15 back of 3.845), within half a cent of what they are. What the bill held beyond its total
-    // is given back too, unless it is refunded the way it was paid.
-    const bool inCash = sale_surplus::givenBackInCash();
-    const double due = shownDueAmount();
-    const double over = paid - dueAmount() + (inCash ? surplusAmount() : 0.0);
-    m_exactChange = std::max(0.0, over);
-    // The payments as they are less what is due as shown: in a currency of its own a payment's change comes from the
-    // amount taken in it (20,000 riel less 4.50 at 4,100 gives back 1,550 riel), in the main currency from it as shown.
-    m_changeFromShown = paid - due + (inCash ? m_shownSurplus : 0.0);
-    changeAmount = std::max(0.0,
-        money_precision::toldDifferenceInMain(
-            over, money_precision::shownDifferenceInMain(paid, due) + (inCash ? m_shownSurplus : 0.0)));
-    // The settle's verdict: a remaining shown is still to pay, one not shown is not. In another currency it comes from
-    // the amount due as shown less the payments as they are (40.00 less 12,500 riel leaves 151,500 riel at 4,100).
-    m_exactRemaining = std::max(0.0, dueAmount() - paid);
-    m_remainingFromShown = due - paid;
-    saleController->paymentBalance = std::max(0.0,
-        money_precision::toldDifferenceInMain(dueAmount() - paid, money_precision::shownDifferenceInMain(due, paid)));
+    paidAmount = payment_basis::inMain(saleController->payments());
+    // Every figure from the amount due as shown and the payments as they are (payment_basis.h). What the bill held
+    // beyond its total is given back with the change, unless it is refunded the way it was paid.
+    m_figures = payment_basis::figuresOf(saleController->sale().get_total_amount(), dueAmount(), paidAmount(),
+        sale_surplus::givenBackInCash() ? m_shownSurplus : 0.0);
+    changeAmount = m_figures.change;
+    saleController->paymentBalance = m_figures.remaining;
     inputAmount = formattedRemaining();
     recordChange();
 }
@@ -239,11 +224,11 @@ void SalePaymentController::recordChange()
     if (!saleController)
         return;
     // The change told is recorded once over the payments: the latest payments that give change carry it, each at most
-    // its own amount (all of it given back), the last one the rest as told in its currency; every other payment
-    // records none. What they cannot carry of a surplus the bill held is recorded when it closes (sale_surplus).
-    double told = changeAmount();
-    double fromShown = m_changeFromShown;
-    double exact = m_exactChange;
+    // its own amount (all of it given back), the last one the rest as told in its currency, at its rate; every other
+    // payment records none. What they cannot carry of a surplus the bill held is recorded when it closes
+    // (sale_surplus).
+    double told = m_figures.change;
+    double given = 0.0;
     std::vector<SalePaymentModel> &list = saleController->payments.raw();
     for (auto p = list.rbegin(); p != list.rend(); ++p) {
         const double own = inMain(p->payment_amount, p->exchange_rate);
@@ -252,10 +237,9 @@ void SalePaymentController::recordChange()
         } else if (told >= own) {
             p->change_amount = p->payment_amount.value_or(0.0);
             told -= own;
-            fromShown -= own;
-            exact -= own;
+            given += own;
         } else {
-            p->change_amount = sale_surplus::changeIn(*p, fromShown, exact);
+            p->change_amount = sale_surplus::changeIn(*p, m_figures, given);
             told = 0.0;
         }
     }
@@ -285,16 +269,16 @@ std::vector<SalePaymentModel> SalePaymentController::getSalePaymentChange() cons
 
 double SalePaymentController::changeIn(const CurrencyModel &currency) const
 {
-    if (!(changeAmount() > 0))
+    if (!(m_figures.change > 0))
         return 0.0;
     if (currency.is_main == true)
-        return changeAmount();
+        return m_figures.change;
     // At the rates of the currency of the payment that gives it; what a bill held beyond its total, with no payment
     // entered to give it, as from the main currency. Told in that currency as a payment in it records it.
     const std::vector<SalePaymentModel> givers = getSalePaymentChange();
     const double rate
         = App::changeInCurrency(currency, 1.0, givers.empty() ? App::mainCurrency().id : givers.front().currency_id);
-    return money_precision::toldAtRate(m_changeFromShown, m_exactChange, rate, currency.currency_format);
+    return m_figures.changeAt(rate, currency.currency_format);
 }
 
 QString SalePaymentController::getSecondCurrencyChange(const CurrencyModel &currency) const
@@ -304,10 +288,15 @@ QString SalePaymentController::getSecondCurrencyChange(const CurrencyModel &curr
 
 double SalePaymentController::remainingIn(double rate, const std::optional<QString> &currencyFormat) const
 {
-    const double remaining = saleController ? saleController->paymentBalance() : 0.0;
-    if (!(remaining > 0))
-        return 0.0;
-    return money_precision::toldAtRate(m_remainingFromShown, m_exactRemaining, rate, currencyFormat);
+    return m_figures.remainingAt(rate, currencyFormat);
+}
+
+double SalePaymentController::dueIn(const CurrencyModel &currency) const
+{
+    if (currency.is_main == true || !saleController)
+        return shownDueAmount();
+    return payment_basis::figuresOf(saleController->sale().get_total_amount(), dueAmount(), 0.0)
+        .remainingAt(orOne(currency.exchange_rate), currency.currency_format);
 }
 
 QString SalePaymentController::getRemainingInCurrency(const CurrencyModel &currency) const

@@ -2,6 +2,7 @@
 
 #include "core/app/controller.h"
 #include "core/app/observable.h"
+#include "core/app/payment_basis.h"
 #include "core/models/sale_models/sale_payment_model.h"
 #include "core/models/setting_models/currency_model.h"
 #include "core/models/setting_models/payment_type_model.h"
@@ -19,8 +20,9 @@ class SaleController;
 // entered so far with their fees and change. Amounts are held in the main currency; a payment keeps its
 // amount, fee and change in its own currency. The payments and the remaining amount live in the sale
 // controller (payments, paymentBalance), whose settle saves them; this controller never talks to the server.
-// What the page shows of them is worked out from the figures it shows (shownDueAmount and the like), so that its
-// figures agree with each other: a total of 3.155 shows as 3.16, and 2 paid leaves 1.16 shown.
+// What the page shows of them comes from one basis, the amount due as shown, and the payments as they are
+// (payment_basis.h), so that its figures add up: a total of 3.155 shows as 3.16, 2 paid leaves 1.16, and 3.15 paid
+// leaves a cent to pay.
 //
 // It lives as long as the payment dialog or the phone payment page that registered it: every opening starts
 // again from the bill's balance with no payments, and what it entered ends with it (saved or left). Another bill put
@@ -85,26 +87,28 @@ public:
     QStringList visibleRooms(const QStringList &rooms) const;
 
     // --- the figures the page shows, in the main currency
-    // The amount due: the bill's shown total less what it already holds, as shown.
+    // The amount due: the bill's total, or its balance due (the shown total less what it already holds as shown).
     double shownDueAmount() const;
     // What the page's header calls the amount due: the total, or the balance due once the bill holds a payment.
     QString dueTitle() const;
-    // The paid amount: the entered payments as shown, their fees as shown on top.
+    // The paid amount: the entered payments' sum as shown, their fees as shown on top.
     double shownPaidAmount() const;
-    // The shown amount due less the shown paid amount (SaleController.paymentBalance, which the settle decides on);
-    // never nothing while the bill owes half a cent or more (3.15 paid in riel against 3.1549 leaves a cent to pay).
+    // The amount due less the entered payments' sum as shown (SaleController.paymentBalance); the settle refuses while
+    // it shows (3.15 paid of 3.155 leaves 0.01).
     double shownRemainingAmount() const;
-    // The shown paid amount less the shown amount due, with what the bill held beyond its total as told when it is
-    // given back (changeAmount): the change recorded on the payments.
+    // The entered payments' sum as shown less the amount due, with what the bill held beyond its total as told when it
+    // is given back (changeAmount): the change recorded on the payments.
     double shownChangeAmount() const;
     // What the bill held beyond its total as told: its shown payments less its shown total (surplusAmount as shown).
     double shownSurplusAmount() const;
-    // The remaining shown, as told in a currency of this rate and pattern: in whole units of it, from the amount due as
-    // shown less the payments as they are.
+    // The remaining in a currency of this rate and pattern: the amount due less the payments as they are, in whole
+    // units of it; paying it leaves nothing to pay.
     double remainingIn(double rate, const std::optional<QString> &currencyFormat) const;
-    // The change as told in this currency: changeAmount in the main one; in another, the payments as they are less the
-    // amount due as shown, converted at the rate of the currency of the payment that gives it, in whole units of this
-    // currency, as a payment in it records it.
+    // The amount due in this currency, as the headers tell it: what is left before any payment is entered.
+    double dueIn(const CurrencyModel &currency) const;
+    // The change told in this currency: changeAmount in the main one; in another, the payments as they are less the
+    // amount due, converted at the rate of the currency of the payment that gives it, in whole units of this currency,
+    // as a payment in it records it.
     double changeIn(const CurrencyModel &currency) const;
 
     // --- shared helpers
@@ -117,16 +121,12 @@ private:
     // The bill the entry started on (SaleController::billPostKey).
     QString m_billKey;
     void onSaleChanged();
-    // What the bill held beyond its total as told; the change as it is, and as the payments as they are less the
-    // amount due and the surplus as shown give it (changeAmount is that as shown in the main currency).
+    // What the bill held beyond its total as told.
     double m_shownSurplus = 0.0;
-    double m_exactChange = 0.0;
-    double m_changeFromShown = 0.0;
-    // What is left to pay as it is, and as the amount due as shown less the payments as they are give it.
-    double m_exactRemaining = 0.0;
-    double m_remainingFromShown = 0.0;
-    // paidAmount, changeAmount, the remaining amount and inputAmount from the entered payments, then the change
-    // recorded on them.
+    // Every figure the page shows, from the amount due as shown and the entered payments as they are.
+    payment_basis::Figures m_figures;
+    // m_figures, paidAmount, changeAmount, the remaining amount and inputAmount from the entered payments, then the
+    // change recorded on them.
     void recomputeTotals();
     // The change_amount of every entered payment, so that they add up to changeAmount.
     void recordChange();

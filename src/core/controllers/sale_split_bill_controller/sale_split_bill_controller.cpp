@@ -5,7 +5,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/app/money_precision.h"
+#include "core/app/payment_basis.h"
 #include "core/app/registry.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/languages/language.h"
@@ -269,11 +269,10 @@ void SaleSplitBillController::onHideAllPressed()
 
 QString SaleSplitBillController::getTotalAmount() const
 {
-    // The totals as the bills show them.
-    double total = 0;
+    std::vector<SaleModel> all;
     for (const GroupSaleModel &g : bills())
-        total += money_precision::shownInMain(g.sale.get_total_amount());
-    return App::mainCurrencyFormat(total);
+        all.push_back(g.sale);
+    return App::mainCurrencyFormat(payment_basis::shownTotal(all));
 }
 
 QString SaleSplitBillController::getTotalBills() const

@@ -1,6 +1,7 @@
 #include "core/controllers/table_plan_controllers/table_bill_summary.h"
 
 #include "core/app/app.h"
+#include "core/app/payment_basis.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/table_models/table_model.h"
 
@@ -38,8 +39,7 @@ std::vector<const SaleModel *> pointers(const std::vector<SaleModel> &bills)
 void colourAndCount(const std::vector<SaleModel> &bills, TableBillSummary &s)
 {
     s.billCount = int(bills.size());
-    for (const SaleModel &b : bills)
-        s.amountTotal += b.total_amount;
+    s.amountTotal = payment_basis::listedTotal(bills);
     if (bills.empty())
         return;
     const SaleStatusModel status = tableStatus(bills);

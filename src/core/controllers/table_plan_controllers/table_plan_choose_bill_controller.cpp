@@ -5,7 +5,7 @@
 
 #include "core/app/app.h"
 #include "core/app/locator.h"
-#include "core/app/money_precision.h"
+#include "core/app/payment_basis.h"
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
@@ -15,7 +15,7 @@
 #include "core/services/history_service/i_history_service.h"
 #include "core/services/sale_service/i_sale_service.h"
 
-#include <cmath>
+#include <algorithm>
 
 TablePlanChooseBillController::TablePlanChooseBillController()
     : saleService(locator().get<ISaleService>()), historyService(locator().get<IHistoryService>())
@@ -46,11 +46,7 @@ TableModel TablePlanChooseBillController::table() const
 
 double TablePlanChooseBillController::getTotalAmount() const
 {
-    // The totals as the bills show them.
-    double total = 0;
-    for (const SaleModel &s : sales())
-        total += money_precision::shownInMain(s.get_total_amount());
-    return std::isfinite(total) ? total : 0.0;
+    return payment_basis::shownTotal(sales());
 }
 
 bool TablePlanChooseBillController::isShowPrintIcon() const

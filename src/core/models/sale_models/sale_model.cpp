@@ -395,11 +395,16 @@ double SaleModel::couponOf(double beforeCoupon) const
 {
     // Never more than the bill comes to, nor more than its other payments leave to pay: what a lowered bill no longer
     // asks of the coupon stays on the voucher, before anything is given back as change. Payments over what is left by
-    // nothing at the main currency's precision (a riel payment's fraction of a cent) leave it as it is, so the bill
-    // closes at the total it showed.
+    // nothing at the main currency's precision, or that show no more than the bill shows with its coupon (a riel
+    // payment's fraction of a cent, 1.16 paid of 1.155), leave it as it is, so the bill closes at the total it showed.
     const double applied = orZero(coupon_voucher_amount.value_or(0.0));
-    double left = orZero(beforeCoupon - rounding_amount - heldPaymentsAmount());
-    if (applied > left && !money_precision::isPositiveInMain(applied - left))
+    const double held = heldPaymentsAmount();
+    double left = orZero(beforeCoupon - rounding_amount - held);
+    const auto paidAsShown = [&] {
+        return !money_precision::isPositiveInMain(
+            money_precision::shownDifferenceInMain(held, beforeCoupon - rounding_amount - applied));
+    };
+    if (applied > left && (!money_precision::isPositiveInMain(applied - left) || paidAsShown()))
         left = applied;
     return std::clamp(applied, 0.0, std::max(std::min(beforeCoupon, left), 0.0));
 }

@@ -1,14 +1,12 @@
-// The quick-pay payment: the bill's balance as shown, in cash of the main currency. A payment the bill already holds (a
-// receipt reopened for editing, a merge that carried its source's payment) is not paid again.
+// The quick-pay payment: the bill's amount due as shown, in cash of the main currency. A payment the bill already holds
+// (a receipt reopened for editing, a merge that carried its source's payment) is not paid again.
 
 #include "core/services/sale_service/sale_service.h"
 
 #include "core/app/app.h"
-#include "core/app/money_precision.h"
+#include "core/app/payment_basis.h"
 #include "core/models/clock.h"
 #include "core/models/uuid.h"
-
-#include <algorithm>
 
 SalePaymentModel SaleService::onAddSalePaymentQuickPay(const SaleModel &sale)
 {
@@ -24,11 +22,10 @@ SalePaymentModel SaleService::onAddSalePaymentQuickPay(const SaleModel &sale)
     payment.outlet_id = App::currentOutlet.id;
     payment.payment_date = sale.working_date ? sale.working_date : std::optional<DateTime>(clock_source::now());
     payment.exchange_rate = currency && currency->exchange_rate ? *currency->exchange_rate : 1.0;
-    // The balance as the bill shows it (3.16 of 3.155): cash a drawer can take, within half a cent of the balance.
-    const double balance = std::max(0.0, sale.get_balance());
-    payment.payment_amount
-        = money_precision::toldAtRate(std::max(0.0, money_precision::shownRestInMain(sale.get_total_amount(), balance)),
-            balance, *payment.exchange_rate, currency ? currency->currency_format : std::nullopt);
+    // The amount due as the bill shows it (3.16 of 3.155), in whole units of the cash's currency: paid, nothing shows
+    // as remaining.
+    payment.payment_amount = payment_basis::figuresOf(sale, {}).remainingAt(
+        *payment.exchange_rate, currency ? currency->currency_format : std::nullopt);
     payment.change_exchange_rate = currency && currency->change_exchange_rate ? *currency->change_exchange_rate : 1.0;
     payment.currency_id = type->currency_id.value_or(0);
     if (currency) {

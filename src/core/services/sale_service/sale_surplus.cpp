@@ -130,16 +130,16 @@ double toldBack(const SaleModel &bill)
     const double exact = toGiveBack(bill);
     if (!(exact > 0))
         return 0.0;
-    const double figures = money_precision::shownDifferenceInMain(
-        bill.heldPaymentsAmount() - chargesKept(bill), bill.get_total_amount() - bill.rounding_amount);
-    return std::max(0.0, money_precision::toldDifferenceInMain(exact, figures));
+    return std::max(0.0,
+        money_precision::shownDifferenceInMain(
+            bill.heldPaymentsAmount() - chargesKept(bill), bill.get_total_amount() - bill.rounding_amount));
 }
 
-double changeIn(const SalePaymentModel &payment, double told, double exact)
+double changeIn(const SalePaymentModel &payment, const payment_basis::Figures &figures, double given)
 {
     const std::optional<CurrencyModel> currency = App::getCurrency(payment.currency_id);
-    return money_precision::toldAtRate(told, exact, payment.exchange_rate.value_or(1.0),
-        currency ? currency->currency_format : payment.currency_format);
+    return figures.changeAt(
+        payment.exchange_rate.value_or(1.0), currency ? currency->currency_format : payment.currency_format, given);
 }
 
 bool givesChange(const PaymentTypeModel &type)
@@ -170,14 +170,19 @@ void giveBack(SaleModel &bill, std::size_t enteredFrom, const SalePaymentModel &
     left = lower(payments, left, bill_customer::isHouseCharge);
     if (!money_precision::isPositiveInMain(left))
         return;
-    // What is left of it once the charges are lowered, as the page and quick pay's question told it.
+    // What is left of it once the charges are lowered, as the page and quick pay's question told it: nothing told,
+    // nothing given back (held a fraction of a cent over a total shown the same).
     const double told = toldBack(bill);
+    if (!(told > 0))
+        return;
     if (givenBackInCash()) {
         SalePaymentModel *on = changeGiver(payments, enteredFrom);
         if (!on && givesChangeCounted(cash))
             on = &payments.emplace_back(cash);
         if (on) {
-            on->change_amount = on->change_amount.value_or(0.0) + changeIn(*on, told, left);
+            // Told as the page tells a surplus with nothing entered beside it.
+            const payment_basis::Figures surplus = payment_basis::figuresOf(0.0, 0.0, 0.0, told);
+            on->change_amount = on->change_amount.value_or(0.0) + changeIn(*on, surplus);
             return;
         }
     }

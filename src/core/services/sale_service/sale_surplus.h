@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/payment_basis.h"
 #include "core/models/sale_models/sale_model.h"
 #include "core/models/setting_models/payment_type_model.h"
 
@@ -17,14 +18,13 @@ double of(const SaleModel &bill);
 // by it (a charge was never paid in cash, so none of it is handed back as cash).
 double toGiveBack(const SaleModel &bill);
 
-// toGiveBack as the pages tell it: the bill's shown payments (less its house-account charges) less its shown total,
-// within half a cent of what it is (10.00 held for a total of 3.845 tells 6.15).
+// toGiveBack as the pages tell it: the bill's shown payments (less its house-account charges) less its shown total
+// (10.00 held for a total of 3.845 tells 6.15); 0 when there is nothing to give back.
 double toldBack(const SaleModel &bill);
 
-// The change a payment gives, in its currency at its rate, in whole units of that currency: `told` (the change as the
-// shown figures give it, in the main currency) converted and shown once, within half a cent of `exact`, the change as
-// it is (money_precision::toldAtRate).
-double changeIn(const SalePaymentModel &payment, double told, double exact);
+// The change a payment gives of a payment's figures, in its currency at its rate, in whole units of that currency
+// (payment_basis::Figures::changeAt), less `given` already handed back whole on other payments.
+double changeIn(const SalePaymentModel &payment, const payment_basis::Figures &figures, double given = 0.0);
 
 // A type that gives change: an amount over what is left is kept and the rest given back in cash. A credit, a single
 // payment or a free-of-charge type never does, whatever it says.

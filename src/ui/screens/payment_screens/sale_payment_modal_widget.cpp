@@ -316,7 +316,7 @@ void SalePaymentModalWidget::rebuildTotals()
         auto *srow = new QHBoxLayout(strip);
         srow->setContentsMargins(0, 0, 0, 0);
         for (const CurrencyModel &c : others) {
-            const QString text = App::currencyFormat(c.id.value_or(0), due * c.exchange_rate.value_or(1.0));
+            const QString text = App::currencyFormat(c.id.value_or(0), payment->dueIn(c));
             srow->addWidget(amountBox(text));
             m_headerTexts << text;
         }

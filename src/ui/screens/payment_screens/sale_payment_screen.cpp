@@ -249,7 +249,7 @@ void SalePaymentScreen::rebuildHeader()
     box(App::mainCurrencyFormat(due));
     for (const CurrencyModel &c : App::currencyList) {
         if (c.is_main != true)
-            box(App::currencyFormat(c.id.value_or(0), due * c.exchange_rate.value_or(1.0)));
+            box(App::currencyFormat(c.id.value_or(0), m_payment->dueIn(c)));
     }
     scroll->setWidget(strip);
     m_headerCol->addWidget(scroll);

@@ -1,5 +1,6 @@
 #include "ui/screens/table_plan_screens/delievery_screen_widget.h"
 
+#include "core/app/payment_basis.h"
 #include "core/constants/app_colors.h"
 #include "core/languages/language.h"
 #include "ui/screens/table_plan_screens/sale_delievery_item_card_widget.h"
@@ -64,9 +65,7 @@ DelieveryScreenWidget::DelieveryScreenWidget(
     auto *lcol = new QVBoxLayout(list);
     lcol->setContentsMargins(0, 0, 0, 0);
     lcol->setSpacing(0);
-    double total = 0;
     for (const SaleModel &sale : sales) {
-        total += sale.total_amount;
         auto tap = [onPressed, sale] {
             if (onPressed)
                 onPressed(sale);
@@ -82,7 +81,8 @@ DelieveryScreenWidget::DelieveryScreenWidget(
     else
         delete list;
     p.headerItems = { new PageWidthItem(m_newOrder, 800) };
-    p.footerItems = { new PageWidthItem(new FooterSaleSummaryWidget(int(sales.size()), total), 800) };
+    p.footerItems
+        = { new PageWidthItem(new FooterSaleSummaryWidget(int(sales.size()), payment_basis::listedTotal(sales)), 800) };
     m_page = new UIPageCenterWidget(p, this);
     col->addWidget(m_page);
 }

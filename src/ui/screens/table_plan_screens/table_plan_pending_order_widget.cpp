@@ -1,6 +1,7 @@
 #include "ui/screens/table_plan_screens/table_plan_pending_order_widget.h"
 
 #include "core/app/app.h"
+#include "core/app/payment_basis.h"
 #include "core/constants/app_colors.h"
 #include "core/languages/language.h"
 #include "ui/screens/receipt_screens/sale_receipt_report_card_widget.h"
@@ -282,11 +283,8 @@ TablePlanPendingOrderWidget::TablePlanPendingOrderWidget(
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
 
-    double total = 0;
-    for (const SaleModel &s : sales)
-        total += s.total_amount;
     m_count = App::numberFormat(double(sales.size()));
-    m_total = App::mainCurrencyFormat(total);
+    m_total = App::mainCurrencyFormat(payment_basis::listedTotal(sales));
 
     UIPageCenterWidget::Params p;
     if (!isGrid)
