@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -85,8 +86,10 @@ private Q_SLOTS:
         QFETCH(QString, way);
         QFETCH(bool, closes);
         ui->registerSheet(QStringLiteral("plain"), plainSheet);
-        std::optional<QVariant> result;
-        ui->showBottomSheet(QStringLiteral("plain"), {}).then([&](QVariant v) { result = v; });
+        // Held apart from the test's frame: a failed check leaves the sheet to close when the window goes.
+        auto handed = std::make_shared<std::optional<QVariant>>();
+        ui->showBottomSheet(QStringLiteral("plain"), {}).then([handed](QVariant v) { *handed = v; });
+        std::optional<QVariant> &result = *handed;
         QWidget *sheet = ui->currentSheet();
         QVERIFY(sheet);
         QVERIFY(waitUntil([&] { return sheet->isVisible() && sheet->height() > 100; }, 2000));
