@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/constants/app_colors.h"
+#include "core/controllers/receipt_controllers/sale_receipt_invoice.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_order_item_controller.h"
 #include "core/extensions/hex_color.h"
@@ -72,15 +73,8 @@ void addMarks(const SaleProductModel &line, QVBoxLayout *col, QWidget *parent, Q
         seat->setAttribute(Qt::WA_TransparentForMouseEvents);
         col->addWidget(seat, 0, Qt::AlignLeft);
     }
-    if (line.is_park == true && !line.park_note.value_or(QString()).isEmpty()) {
-        texts.append(text(translate(QStringLiteral("park")) + QStringLiteral(" : ") + *line.park_note, 11,
-            primaryColor(), parent, 400, true));
-        col->addWidget(texts.last());
-    }
-    if (line.is_park == true && line.park_expired_date) {
-        texts.append(text(translate(QStringLiteral("expiry_on_date")) + QStringLiteral(" : ")
-                + App::dateFormat(*line.park_expired_date),
-            11, primaryColor(), parent, 400, true));
+    for (const QString &park : sale_receipt_invoice::parkLines(line)) {
+        texts.append(text(park, 11, primaryColor(), parent, 400, true));
         col->addWidget(texts.last());
     }
 }
