@@ -87,8 +87,7 @@ private Q_SLOTS:
         auto *list = qobject_cast<SalePaymentCurrencyListWidget *>(widgetUi->currentSheet());
         QCOMPARE(list->rows().size(), 2);
         QVERIFY(QTest::qWaitFor([&] { return list->isVisible() && list->height() > 50; }, 5000));
-        QVERIFY(
-            saveScreenshotAt(host, QStringLiteral("payment_phone_sheet_") + sheet + u'_' + language, QSize(400, 800)));
+        QVERIFY(saveScreenshots(host, QStringLiteral("payment_phone_sheet_") + sheet + u'_' + language));
         // While it is open the page beneath takes no tap.
         QVERIFY(!isReachable(page->typeButtons()[1]));
 

@@ -161,7 +161,9 @@ private Q_SLOTS:
         bar->setValue(list->headers()[2]->y() + list->headers()[2]->height() + 30);
         QVERIFY(list->pinnedHeader());
         QCOMPARE(list->pinnedHeader()->nameText(), list->headers()[2]->nameText());
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_phone_bill_pinned_") + language, QSize(400, 800)));
+        QVERIFY(saveScreenshots(host,
+            QStringLiteral("sale_phone_bill_pinned_") + (grouping == u"Order Time" ? u"time_" : u"kitchen_")
+                + language));
         clickFound([&]() -> QWidget * {
             SaleOrderItemLayoutWidget *now = billPage()->lines();
             for (SaleOrderItemButtonWidget *b : now->groups().value(2)) {
@@ -185,6 +187,7 @@ private Q_SLOTS:
         QTest::newRow("phone, en") << "en" << 400;
         QTest::newRow("phone, kh") << "kh" << 400;
         QTest::newRow("desktop, en") << "en" << 1280;
+        QTest::newRow("desktop, kh") << "kh" << 1280;
     }
     void theMenuCrumbNamesTheGroupShown()
     {
