@@ -237,13 +237,9 @@ private Q_SLOTS:
         station->bo->collection(QStringLiteral("History")).push_back(entry);
         station->bo->collection(QStringLiteral("History")).push_back(second);
 
-        QVariantMap args;
-        args.insert(sale_receipt_detail_routes::argSale, json::dump(station->bill(kClosedBill)));
-        widgetUi->navigate(sale_receipt_detail_routes::screen, args);
-        auto *route = qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen());
-        QVERIFY(route && route->view());
+        SaleReceiptReportDetailScreen *route = openClosedBill();
+        QVERIFY(route);
         SaleReceiptDetailController *c = route->view()->controller();
-        QVERIFY(QTest::qWaitFor([&] { return !c->isLoading() && route->view()->body(); }, 10000));
         QVERIFY(saveScreenshots(host, QStringLiteral("sale_receipt_detail_") + language));
 
         // The body is drawn anew when the entries arrive: ask for it each time.
@@ -292,13 +288,8 @@ private Q_SLOTS:
             if (bill.value("id", std::string()) == kClosedBill.toStdString())
                 bill["is_paid"] = paid ? Json(true) : Json(nullptr);
         }
-        QVariantMap args;
-        args.insert(sale_receipt_detail_routes::argSale, json::dump(station->bill(kClosedBill)));
-        widgetUi->navigate(sale_receipt_detail_routes::screen, args);
-        auto *route = qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen());
-        QVERIFY(route && route->view());
-        SaleReceiptDetailController *c = route->view()->controller();
-        QVERIFY(QTest::qWaitFor([&] { return !c->isLoading() && route->view()->body(); }, 10000));
+        SaleReceiptReportDetailScreen *route = openClosedBill();
+        QVERIFY(route);
         // The body is drawn anew as the whole sale comes: the ribbon and the name are looked at in one drawing.
         QTest::qWait(200);
         QWidget *body = route->view()->body();
@@ -373,13 +364,8 @@ private Q_SLOTS:
         const QStringList expected = parkTexts(onSale.leftTexts());
         QCOMPARE(expected.size(), int(!note.isEmpty()) + int(expires));
 
-        QVariantMap args;
-        args.insert(sale_receipt_detail_routes::argSale, json::dump(station->bill(kClosedBill)));
-        widgetUi->navigate(sale_receipt_detail_routes::screen, args);
-        auto *route = qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen());
-        QVERIFY(route && route->view());
-        SaleReceiptDetailController *c = route->view()->controller();
-        QVERIFY(QTest::qWaitFor([&] { return !c->isLoading() && route->view()->body(); }, 10000));
+        SaleReceiptReportDetailScreen *route = openClosedBill();
+        QVERIFY(route);
         QTest::qWait(100);
         QStringList shown;
         for (const TextWidget *t : route->view()->body()->findChildren<TextWidget *>()) {
@@ -407,6 +393,21 @@ private:
     void registerTablePlanScreensDialogs()
     {
         widgetUi->registerDialog(guest_cover_dialog::name, buildGuestCoverDialog);
+    }
+
+    // The closed bill's detail page, opened as its list opens it, once its read has come.
+    SaleReceiptReportDetailScreen *openClosedBill()
+    {
+        QVariantMap args;
+        args.insert(sale_receipt_detail_routes::argSale, json::dump(station->bill(kClosedBill)));
+        widgetUi->navigate(sale_receipt_detail_routes::screen, args);
+        auto *route = qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen());
+        if (!route || !route->view())
+            return nullptr;
+        SaleReceiptDetailController *c = route->view()->controller();
+        if (!QTest::qWaitFor([&] { return !c->isLoading() && route->view()->body(); }, 10000))
+            return nullptr;
+        return route;
     }
 
     bool open(const QString &language)
