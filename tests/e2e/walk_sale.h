@@ -10,6 +10,7 @@
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "core/models/uuid.h"
 #include "ui/screens/payment_screens/sale_payment_modal_widget.h"
+#include "ui/screens/payment_screens/sale_payment_screen.h"
 #include "ui/screens/payment_screens/sale_payment_widgets.h"
 #include "ui/screens/sale_screens/sale_large_screen.h"
 #include "ui/screens/sale_screens/sale_menu_widgets.h"
@@ -283,8 +284,39 @@ protected:
         }
         WALK(probeMoreOptions(QStringLiteral("sale bill page"), sale()->getMenuOptionSaleOrderItemSmallScreen()));
         WALK(probe(QStringLiteral("sale bill page: ") + t("payment"), [&] { tap(QStringLiteral("payment")); }));
+        WALK(remainingSheetClosesBesideIt());
         tap(QStringLiteral("saleOrderItemClose"));
         QVERIFY(waitUntil([&] { return saleReady(); }, 10000));
+    }
+
+    // The phone payment page with part of the bill paid: its remaining row opens the remaining in every currency in a
+    // sheet, which a tap beside it closes, leaving the page as it was; the payment is taken off and the page closed.
+    void remainingSheetClosesBesideIt()
+    {
+        tap(QStringLiteral("payment"));
+        QVERIFY(waitUntil([&] { return qobject_cast<SalePaymentScreen *>(ui()->topScreen()); }, 10000));
+        auto *page = qobject_cast<SalePaymentScreen *>(ui()->topScreen());
+        QLineEdit *amount = page->amountField()->lineEdit();
+        click(amount);
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("1"));
+        QVERIFY(waitUntil([&] { return page->controller()->inputAmount() == QStringLiteral("1"); }, 5000));
+        QVERIFY(!page->typeButtons().isEmpty());
+        click(page->typeButtons().first());
+        QVERIFY(waitUntil([&] { return page->summary() && page->summary()->remainingRow(); }, 10000));
+        const QStringList rows = page->summary()->rows();
+        click(page->summary()->remainingRow());
+        QVERIFY(waitUntil([&] { return ui()->currentSheet() != nullptr; }, 5000));
+        expectPage(QStringLiteral("sale payment page: remaining"), t("remaining_amount"));
+        QVERIFY(tapBesideThroughWindow(ui()->currentSheet()));
+        QVERIFY2(waitUntil([&] { return !ui()->isBottomSheetOpen(); }, 5000), "a tap beside the sheet left it open");
+        QCOMPARE(ui()->topScreen(), page);
+        QCOMPARE(page->summary()->rows(), rows);
+        QCOMPARE(page->paymentCards().size(), 1);
+        click(page->paymentCards().first()->removeButton());
+        QVERIFY(waitUntil([&] { return page->paymentCards().isEmpty(); }, 5000));
+        click(page->closeButton());
+        QVERIFY(waitUntil([&] { return ui()->currentRoute() == sale_routes::saleOrderItemScreen; }, 10000));
     }
 
     // The bill is sent, opened again and a line added inside Food; another station saves the bill meanwhile, so

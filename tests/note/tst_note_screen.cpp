@@ -8,6 +8,7 @@
 #include "core/controllers/note_controllers/note_routes.h"
 #include "home/home_fixture.h"
 #include "models/test_registry.h"
+#include "reachable.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/note_screens/new_note_dialog_widget.h"
@@ -180,7 +181,9 @@ private Q_SLOTS:
         QTest::mouseClick(
             qobject_cast<QAbstractButton *>(view()->appBar()->searchField()->iconWidget()), Qt::LeftButton);
         QVERIFY(widgetUi->isBottomSheetOpen());
-        widgetUi->closeBottomSheet();
+        // Escape closes the keyboard, its field holding the keys.
+        pressKeyThroughWindow(host, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isBottomSheetOpen(); }));
         // What the keyboard hands back shows in the field.
         QCoro::waitFor(controller()->onSearchChanged(QStringLiteral("rice")));
         QCOMPARE(view()->appBar()->searchField()->text(), QStringLiteral("rice"));

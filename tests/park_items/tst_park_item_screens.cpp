@@ -6,7 +6,9 @@
 #include "core/controllers/park_item_controllers/park_item_routes.h"
 #include "core/controllers/park_item_controllers/redeem_detail_controller.h"
 #include "core/languages/language.h"
+#include "models/test_registry.h"
 #include "park_item_fixture.h"
+#include "reachable.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
 #include "ui/screens/park_item_screens/park_item_detail_screen.h"
@@ -24,7 +26,6 @@
 #include "ui/widgets/text_input/filter_chip_widget.h"
 #include "ui/widgets/text_input/text_input_sheets.h"
 #include "ui/widgets/text_widget.h"
-#include "models/test_registry.h"
 
 using namespace park_fixture;
 
@@ -216,7 +217,9 @@ private Q_SLOTS:
         page->appBar()->current()->action(QStringLiteral("filter"))->tap();
         QVERIFY(widgetUi->isBottomSheetOpen());
         QVERIFY(saveScreenshotAt(host, QStringLiteral("redeem_sheet_") + language, QSize(400, 800)));
-        widgetUi->closeBottomSheet();
+        // A tap beside the filter sheet closes it.
+        QVERIFY(tapBesideThroughWindow(widgetUi->currentSheet()));
+        QVERIFY(waitUntil([&] { return !widgetUi->isBottomSheetOpen(); }));
         resize(1280);
 
         for (bool redeem : { false, true }) {

@@ -17,14 +17,13 @@
 #include "ui/screens/report_screens/report_detail_screen.h"
 #include "ui/screens/report_screens/report_screens.h"
 #include "ui/screens/report_screens/sale_receipt_working_day_widget.h"
+#include "ui/screens/sale_screens/sale_order_item_widgets.h"
 #include "ui/screens/table_plan_screens/guest_cover_modal_widget.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/kpi_widget.h"
 #include "ui/widgets/text_widget.h"
 #include <QImage>
-#include <algorithm>
-
-#include <QImage>
+#include <QRegularExpression>
 #include <algorithm>
 
 using namespace sale_receipt_fixture;
@@ -238,13 +237,9 @@ private Q_SLOTS:
         station->bo->collection(QStringLiteral("History")).push_back(entry);
         station->bo->collection(QStringLiteral("History")).push_back(second);
 
-        QVariantMap args;
-        args.insert(sale_receipt_detail_routes::argSale, json::dump(station->bill(kClosedBill)));
-        widgetUi->navigate(sale_receipt_detail_routes::screen, args);
-        auto *route = qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen());
-        QVERIFY(route && route->view());
+        SaleReceiptReportDetailScreen *route = openClosedBill();
+        QVERIFY(route);
         SaleReceiptDetailController *c = route->view()->controller();
-        QVERIFY(QTest::qWaitFor([&] { return !c->isLoading() && route->view()->body(); }, 10000));
         QVERIFY(saveScreenshots(host, QStringLiteral("sale_receipt_detail_") + language));
 
         // The body is drawn anew when the entries arrive: ask for it each time.
@@ -293,13 +288,8 @@ private Q_SLOTS:
             if (bill.value("id", std::string()) == kClosedBill.toStdString())
                 bill["is_paid"] = paid ? Json(true) : Json(nullptr);
         }
-        QVariantMap args;
-        args.insert(sale_receipt_detail_routes::argSale, json::dump(station->bill(kClosedBill)));
-        widgetUi->navigate(sale_receipt_detail_routes::screen, args);
-        auto *route = qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen());
-        QVERIFY(route && route->view());
-        SaleReceiptDetailController *c = route->view()->controller();
-        QVERIFY(QTest::qWaitFor([&] { return !c->isLoading() && route->view()->body(); }, 10000));
+        SaleReceiptReportDetailScreen *route = openClosedBill();
+        QVERIFY(route);
         // The body is drawn anew as the whole sale comes: the ribbon and the name are looked at in one drawing.
         QTest::qWait(200);
         QWidget *body = route->view()->body();
@@ -326,10 +316,98 @@ private Q_SLOTS:
             host, QStringLiteral("sale_receipt_detail_ribbon_") + (paid ? u"paid" : u"untold"), QSize(400, 800)));
     }
 
+    // A parked line's park note and expiry show as the bill's line on the sale screen shows them: the note only when
+    // there is one, the expiry only when it is set (never today's in its place), each whole, on both forms.
+    void aParkedLineShowsItsParkAsTheSaleScreenDoes_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("expires");
+        QTest::newRow("note and expiry, wide, en") << "en" << 1280 << "for Dara" << true;
+        QTest::newRow("note and expiry, narrow, kh") << "kh" << 400 << "for Dara" << true;
+        QTest::newRow("no note, wide, en") << "en" << 1280 << "" << true;
+        QTest::newRow("no note, wide, kh") << "kh" << 1280 << "" << true;
+        QTest::newRow("no note, narrow, en") << "en" << 400 << "" << true;
+        QTest::newRow("no expiry, narrow, en") << "en" << 400 << "for Dara" << false;
+    }
+    void aParkedLineShowsItsParkAsTheSaleScreenDoes()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QFETCH(QString, note);
+        QFETCH(bool, expires);
+        QVERIFY(open(language));
+        host->resize(width, 800);
+        Json parked;
+        for (Json &bill : station->bo->collection(QStringLiteral("Sale"))) {
+            if (bill.value("id", std::string()) != kClosedBill.toStdString())
+                continue;
+            Json &line = bill["sale_products"][0];
+            line["is_park"] = true;
+            line["park_note"] = note.toStdString();
+            line["park_expired_date"]
+                = expires ? Json(DateTime::local(2024, 7, 1, 0, 0).toIso8601Utf8()) : Json(nullptr);
+            parked = line;
+        }
+        // What the bill's line on the sale screen shows of the park.
+        const QStringList labels { translate(QStringLiteral("park")), translate(QStringLiteral("expiry_on_date")) };
+        const auto parkTexts = [&labels](const QStringList &texts) {
+            QStringList out;
+            for (const QString &t : texts) {
+                if (t.startsWith(labels[0]) || t.startsWith(labels[1]))
+                    out << t;
+            }
+            return out;
+        };
+        const SaleOrderItemButtonWidget onSale(SaleProductModel::fromJson(parked), {}, {}, false, false);
+        const QStringList expected = parkTexts(onSale.leftTexts());
+        QCOMPARE(expected.size(), int(!note.isEmpty()) + int(expires));
+
+        SaleReceiptReportDetailScreen *route = openClosedBill();
+        QVERIFY(route);
+        QTest::qWait(100);
+        QStringList shown;
+        for (const TextWidget *t : route->view()->body()->findChildren<TextWidget *>()) {
+            if (t->isVisible())
+                shown << t->text();
+        }
+        QCOMPARE(parkTexts(shown), expected);
+        // The parked line's row, as the cashier sees it.
+        for (TextWidget *t : route->view()->body()->findChildren<TextWidget *>()) {
+            QWidget *row = parkTexts({ t->text() }).isEmpty() ? nullptr : t->parentWidget();
+            while (row && row->objectName() != QStringLiteral("invoiceLineRow")
+                && row->objectName() != QStringLiteral("saleProductItemSmall"))
+                row = row->parentWidget();
+            if (row) {
+                const QString tag
+                    = QString::fromLatin1(QTest::currentDataTag())
+                          .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+                QVERIFY(saveScreenshotAt(row, QStringLiteral("sale_receipt_detail_park_") + tag, row->size()));
+                break;
+            }
+        }
+    }
+
 private:
     void registerTablePlanScreensDialogs()
     {
         widgetUi->registerDialog(guest_cover_dialog::name, buildGuestCoverDialog);
+    }
+
+    // The closed bill's detail page, opened as its list opens it, once its read has come.
+    SaleReceiptReportDetailScreen *openClosedBill()
+    {
+        QVariantMap args;
+        args.insert(sale_receipt_detail_routes::argSale, json::dump(station->bill(kClosedBill)));
+        widgetUi->navigate(sale_receipt_detail_routes::screen, args);
+        auto *route = qobject_cast<SaleReceiptReportDetailScreen *>(widgetUi->topScreen());
+        if (!route || !route->view())
+            return nullptr;
+        SaleReceiptDetailController *c = route->view()->controller();
+        if (!QTest::qWaitFor([&] { return !c->isLoading() && route->view()->body(); }, 10000))
+            return nullptr;
+        return route;
     }
 
     bool open(const QString &language)

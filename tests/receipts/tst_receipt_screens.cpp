@@ -6,6 +6,7 @@
 #include "core/controllers/home_controllers/home_routes.h"
 #include "core/languages/language.h"
 #include "models/test_registry.h"
+#include "reachable.h"
 #include "receipt_fixture.h"
 #include "screenshot.h"
 #include "ui/app/widget_ui.h"
@@ -347,7 +348,10 @@ private Q_SLOTS:
                 (index == 0 ? QStringLiteral("receipt_closed_sheet_") : QStringLiteral("receipt_void_sheet_"))
                     + language,
                 QSize(400, 800)));
-            widgetUi->closeBottomSheet();
+            // The filter sheet closes by a tap beside it.
+            QVERIFY(waitUntil([&] { return widgetUi->currentSheet() && widgetUi->currentSheet()->isVisible(); }));
+            QVERIFY(tapBesideThroughWindow(widgetUi->currentSheet()));
+            QVERIFY(waitUntil([&] { return !widgetUi->isBottomSheetOpen(); }));
         }
         qobject_cast<TapSurface *>(page->appBar()->action(QStringLiteral("search")))->tap();
         QVERIFY(waitUntil([&] { return page->appBar()->searchField() != nullptr; }));

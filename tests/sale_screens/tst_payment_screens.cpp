@@ -7,6 +7,7 @@
 #include "core/languages/language.h"
 #include "models/test_registry.h"
 #include "payment_screens_fixture.h"
+#include "reachable.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
 #include "ui/app/ui_registrations.h"
@@ -544,7 +545,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->rows()[0].section('|', 1), App::currencyFormat(1, remaining));
         QCOMPARE(sheet->rows()[1].section('|', 1), App::currencyFormat(2, remaining * 4100));
         QVERIFY(saveScreenshotAt(host, QStringLiteral("payment_phone_remaining_") + language, QSize(400, 800)));
-        widgetUi->closeBottomSheet();
+        QVERIFY(tapBesideThroughWindow(sheet));
+        QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isBottomSheetOpen(); }, 5000));
 
         // Cash over the rest gives change; the settle closes the page and the sale screen.
         page->amountField()->lineEdit()->selectAll();
@@ -557,7 +559,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor(
             [&] { return qobject_cast<SalePaymentCurrencyListWidget *>(widgetUi->currentSheet()); }, 5000));
         QVERIFY(saveScreenshotAt(host, QStringLiteral("payment_phone_change_") + language, QSize(400, 800)));
-        widgetUi->closeBottomSheet();
+        QVERIFY(tapBesideThroughWindow(widgetUi->currentSheet()));
+        QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isBottomSheetOpen(); }, 5000));
 
         station->bo->clear();
         click(page->withPrintButton());

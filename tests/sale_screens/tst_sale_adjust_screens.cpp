@@ -7,6 +7,7 @@
 #include "core/controllers/discount_controllers/discount_controller.h"
 #include "core/controllers/sale_controllers/sale_open_item_controller.h"
 #include "models/test_registry.h"
+#include "reachable.h"
 #include "screenshot.h"
 #include "ui/screens/discount_screens/discount_item_button_widget.h"
 #include "ui/screens/discount_screens/discount_modal_widget.h"
@@ -631,7 +632,9 @@ private Q_SLOTS:
         run(c->onSmallScreenBillDiscountPressed());
         QVERIFY(s.waitSheet<DiscountWidget>());
         shot(QStringLiteral("discount_sheet"));
-        s.widgetUi->closeBottomSheet();
+        // Back closes the sheet, applying nothing.
+        pressKeyThroughWindow(s.host, Qt::Key_Back);
+        QVERIFY(QTest::qWaitFor([&] { return !s.widgetUi->isBottomSheetOpen(); }, 5000));
         Registry::instance().remove<DiscountController>();
 
         c->onSaleChangeMenuPriceRulePressed();

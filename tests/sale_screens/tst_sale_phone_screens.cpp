@@ -10,6 +10,7 @@
 #include "fifteen_line_bill.h"
 #include "models/test_registry.h"
 #include "phone_screens_fixture.h"
+#include "reachable.h"
 #include "screenshot.h"
 #include "ui/screens/sale_screens/sale_order_item_widgets.h"
 #include "ui/screens/sale_screens/sale_screen_controls.h"
@@ -375,7 +376,7 @@ private Q_SLOTS:
         clickFound([&] { return billPage()->lines()->lineButtons()[1]->optionsButton(); });
         QVERIFY(waitSheet());
         QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_phone_sheet_") + language, QSize(400, 800)));
-        widgetUi->closeBottomSheet();
+        QVERIFY(tapBesideThroughWindow(widgetUi->currentSheet()));
         QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isBottomSheetOpen(); }, 5000));
 
         clickFound([&] { return billPage()->orderNewItemStrip(); });

@@ -10,6 +10,7 @@
 #include "dropped_parts.h"
 #include "fifteen_line_bill.h"
 #include "models/test_registry.h"
+#include "reachable.h"
 #include "routed_window.h"
 #include "sale/sale_fixture.h"
 #include "screenshot.h"
@@ -158,8 +159,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentRoute() != sale_routes::saleScreen; }, 10000));
     }
 
-    // Back: an empty bill leaves at once; a bill with a line not yet sent asks first, and the dialog's exit
-    // leaves without saving.
+    // Back: an empty bill leaves at once; a bill with a line not yet sent asks first: a tap beside the question
+    // stays on the bill as it is, and the dialog's exit leaves without saving.
     void backLeavesOrAsksFirst()
     {
         QVERIFY(openSale(QStringLiteral("en"), uuid::kEmpty, QStringLiteral("T3")));
@@ -176,6 +177,14 @@ private Q_SLOTS:
         QCOMPARE(widgetUi->currentRoute(), sale_routes::saleScreen);
         const QStringList shown = labelsIn(widgetUi->currentDialog());
         QVERIFY(shown.contains(translate(QStringLiteral("there_are_some_item_not_yet_submit_order"))));
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->currentDialog()->isVisible(); }, 5000));
+        QVERIFY(tapBesideThroughWindow(widgetUi->currentDialog()));
+        QVERIFY(QTest::qWaitFor([&] { return !widgetUi->isDialogOpen(); }, 5000));
+        QCOMPARE(widgetUi->currentRoute(), sale_routes::saleScreen);
+        QCOMPARE(view()->lines()->lineButtons().size(), 1);
+        QVERIFY(station->saves().isEmpty());
+        click(view()->backButton());
+        QVERIFY(QTest::qWaitFor([&] { return widgetUi->isDialogOpen(); }, 5000));
         QPushButton *exit = nullptr;
         for (QPushButton *b : widgetUi->currentDialog()->findChildren<QPushButton *>()) {
             if (b->text() == translate(QStringLiteral("exit")))

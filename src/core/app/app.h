@@ -215,9 +215,10 @@ public:
     static void onCloseBottomSheet();
     static void confirmDialogBox(const QString &message, UiCallback onConfirm, const QString &title,
         std::optional<QList<DialogAction>> actions = std::nullopt, bool canConfirm = true);
-    // The same dialog with its choices one below the other, full width, each buttonHeight high.
-    static void choiceDialogBox(
-        const QString &message, const QString &title, const QList<DialogAction> &actions, int buttonHeight = 40);
+    // The same dialog with its choices one below the other, full width, each buttonHeight high; a dismissible one
+    // also closes by a tap beside it, Escape or Back, running none of them.
+    static void choiceDialogBox(const QString &message, const QString &title, const QList<DialogAction> &actions,
+        int buttonHeight = 40, bool dismissible = false);
     static QString textTranslate(const std::optional<QString> &en, const std::optional<QString> &kh);
     static std::vector<PopupMenuItemModel> windowTaskBar();
     static bool checkUserPermission(

@@ -88,8 +88,8 @@ void App::confirmDialogBox(const QString &message, UiCallback onConfirm, const Q
     ui_port::get().showConfirm(r);
 }
 
-void App::choiceDialogBox(
-    const QString &message, const QString &title, const QList<DialogAction> &actions, int buttonHeight)
+void App::choiceDialogBox(const QString &message, const QString &title, const QList<DialogAction> &actions,
+    int buttonHeight, bool dismissible)
 {
     if (!ui_port::isInstalled())
         return;
@@ -97,6 +97,7 @@ void App::choiceDialogBox(
     r.actions = actions;
     r.actionLayout = ConfirmRequest::ActionLayout::Column;
     r.actionHeight = buttonHeight;
+    r.dismissible = dismissible;
     ui_port::get().showConfirm(r);
 }
 

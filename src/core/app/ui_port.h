@@ -50,6 +50,9 @@ struct ConfirmRequest
     int actionHeight = 40;
     QString cancelLabel; // translated "cancel"
     QString confirmLabel; // translated "yes"
+    // A tap beside it, Escape or Back closes it and runs none of its actions: for choices that offer no way to
+    // leave things as they are.
+    bool dismissible = false;
 };
 
 class IUi

@@ -1,6 +1,7 @@
 #include "ui/app/widget_ui.h"
 
 #include "core/constants/app_colors.h"
+#include "ui/widgets/dismiss_gestures.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/widget_style.h"
 
@@ -226,7 +227,10 @@ std::pair<QColor, QColor> confirmActionColors(DialogAction::Role role)
 
 void WidgetUi::showConfirm(const ConfirmRequest &request)
 {
-    showDialogWidget(confirmCard(request), QStringLiteral("confirm"));
+    QWidget *card = confirmCard(request);
+    if (request.dismissible)
+        new TapOutsideCloses(card);
+    showDialogWidget(card, QStringLiteral("confirm"));
 }
 
 void WidgetUi::showNotice(const QString &title, const QString &message, const QString &closeLabel)
@@ -482,8 +486,13 @@ QCoro::Task<QVariant> WidgetUi::showBottomSheet(QString name, QVariantMap args)
         qWarning("no bottom sheet named %s", qPrintable(name));
         return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
     }
+    QWidget *content = (*it)(args);
+    // Every sheet has the same ways out, whatever it holds: a tap beside it, a drag down, Escape or Back close it
+    // and apply nothing.
+    new TapOutsideCloses(content, DismissLayer::Sheet);
+    new DragDownCloses(content, content);
     // Barrier of black at 20 % opacity.
-    return openLayer(&m_sheets, name, (*it)(args), true, 51);
+    return openLayer(&m_sheets, name, content, true, 51);
 }
 
 void WidgetUi::closeBottomSheet(QVariant result)

@@ -38,6 +38,7 @@ public:
         m_fullScreenDialogs.insert(name);
         registerDialog(name, std::move(f));
     }
+    // A bottom sheet; the host gives each the same ways out (a tap beside it, a drag down, Escape, Back).
     void registerSheet(const QString &name, Factory f) { m_sheetFactories.insert(name, std::move(f)); }
     void registerRoute(const QString &name, Factory f) { m_routeFactories.insert(name, std::move(f)); }
     bool hasDialog(const QString &name) const { return m_dialogFactories.contains(name); }

@@ -2,8 +2,11 @@
 
 #include "core/app/ui_port.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -18,6 +21,25 @@ void closeLayer(DismissLayer layer)
     } else if (ui.isDialogOpen()) {
         ui.closeDialog();
     }
+}
+
+bool isWayOutKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Escape || key == Qt::Key_Back;
+}
+
+// Whether a press at `pos` of `handle` lands on a list that has more to scroll (its viewport passes the press on);
+// a list that shows all it holds lets the sheet be dragged.
+bool onScrollingList(QWidget *handle, const QPoint &pos)
+{
+    for (QWidget *w = handle->childAt(pos); w && w != handle; w = w->parentWidget()) {
+        if (const auto *area = qobject_cast<QAbstractScrollArea *>(w); area && area->verticalScrollBar()->maximum() > 0)
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -44,6 +66,10 @@ bool TapOutsideCloses::eventFilter(QObject *watched, QEvent *event)
         m_pressedOutside = false;
         if (outside)
             closeLayer(m_layer);
+    } else if (watched == m_barrier && isWayOutKey(event)) {
+        // The keys reach the barrier from the layer's focus, up its parents, when nothing in it took them.
+        closeLayer(m_layer);
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -58,7 +84,8 @@ bool DragDownCloses::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
+        if (mouse->button() != Qt::LeftButton
+            || onScrollingList(static_cast<QWidget *>(watched), mouse->position().toPoint()))
             break;
         m_dragging = true;
         m_pressGlobal = mouse->globalPosition().toPoint();

@@ -9,7 +9,8 @@
 enum class DismissLayer { Dialog, Sheet };
 
 // Closes the dialog or bottom sheet a widget sits in when its barrier is tapped outside it: press and
-// release both outside, so a drag that starts in the dialog and ends beside it closes nothing.
+// release both outside, so a drag that starts in the dialog and ends beside it closes nothing. Escape and
+// Back, pressed while the layer holds the keys, close it the same way.
 class TapOutsideCloses : public QObject
 {
     Q_OBJECT
@@ -27,7 +28,8 @@ private:
 };
 
 // Lets a bottom sheet be dragged down by its handle: it follows the finger, and a release far enough
-// down closes it (applying nothing); a shorter drag puts it back.
+// down closes it (applying nothing); a shorter drag puts it back. A press on a list that scrolls within
+// the handle scrolls the list instead.
 class DragDownCloses : public QObject
 {
     Q_OBJECT

@@ -231,8 +231,15 @@ QStringList parkLines(const SaleProductModel &line)
 {
     if (!line.is_park.value_or(false))
         return {};
-    return { translate(QStringLiteral("park")) + QStringLiteral(" : ") + text(line.park_note),
-        translate(QStringLiteral("expiry_on_date")) + QStringLiteral(" : ") + App::dateFormat(line.park_expired_date) };
+    // No-break spaces round the colon: a narrow column wraps the label, never its value away from it.
+    const QString colon = QStringLiteral("\u00A0:\u00A0");
+    QStringList out;
+    if (!text(line.park_note).isEmpty())
+        out << translate(QStringLiteral("park")) + colon + text(line.park_note);
+    // An expiry never set is not shown as today's.
+    if (line.park_expired_date)
+        out << translate(QStringLiteral("expiry_on_date")) + colon + App::dateFormat(*line.park_expired_date);
+    return out;
 }
 
 QStringList noteLines(const SaleProductModel &line, bool wide)

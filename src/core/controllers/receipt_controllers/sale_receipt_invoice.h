@@ -66,7 +66,8 @@ QString lineDiscount(const SaleProductModel &line);
 // Sub-total less the line's discount, in the main currency.
 QString lineAmount(const SaleProductModel &line);
 QStringList modifierLines(const SaleProductModel &line);
-// "park : <note>" and "expiry_on_date : <date>" of a parked line.
+// "park : <note>" and "expiry_on_date : <date>" of a parked line, as the bill's line on the sale screen shows them:
+// the note only when there is one, the expiry only when it is set; each value kept on its label's line.
 QStringList parkLines(const SaleProductModel &line);
 // "Note: ", "Deleted Note: " and (wide only) "Discount Note: " lines that are not empty.
 QStringList noteLines(const SaleProductModel &line, bool wide);

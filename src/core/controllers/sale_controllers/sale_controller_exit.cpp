@@ -403,8 +403,9 @@ QCoro::Task<void> SaleController::onNavigationBackPressed(bool isSmallScreen)
                 back();
             },
             QStringLiteral("reply") });
+        // Each choice leaves or sends the bill; a tap beside it (or Escape, Back) stays on the bill as it is.
         App::choiceDialogBox(translate(QStringLiteral("there_are_some_item_not_yet_submit_order")),
-            translate(QStringLiteral("confirm")), actions, 50);
+            translate(QStringLiteral("confirm")), actions, 50, true);
         co_return;
     }
     back();

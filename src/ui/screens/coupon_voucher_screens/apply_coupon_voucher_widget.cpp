@@ -4,14 +4,13 @@
 #include "ui/widgets/barcode_listener.h"
 #include "ui/widgets/dismiss_gestures.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 ApplyCouponVoucherWidget::ApplyCouponVoucherWidget(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("applyCouponVoucherWidget"));
-    // The dialog: no title, round corners, closed by a tap beside it.
+    // The dialog: no title, round corners, closed by a tap beside it or Escape.
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#applyCouponVoucherWidget { background: white; border-radius: 10px; }"));
     new TapOutsideCloses(this);
@@ -61,11 +60,3 @@ void ApplyCouponVoucherWidget::focusCodeField()
         setFocus(Qt::OtherFocusReason);
 }
 
-void ApplyCouponVoucherWidget::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        App::onCloseDialog();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

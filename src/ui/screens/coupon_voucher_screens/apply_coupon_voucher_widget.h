@@ -26,8 +26,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // Escape dismisses the dialog, as a tap beside it does.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The keys go to the code field, or without one (scan mode) to the dialog itself.

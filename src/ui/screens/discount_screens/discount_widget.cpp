@@ -5,7 +5,6 @@
 #include "ui/screens/discount_screens/discount_product_group_widget.h"
 #include "ui/screens/sale_screens/sale_keypad_widget.h"
 #include "ui/widgets/button_widget.h"
-#include "ui/widgets/dismiss_gestures.h"
 #include "ui/widgets/text_widget.h"
 #include "ui/widgets/widget_style.h"
 #include "ui/widgets/window_size_follower.h"
@@ -90,8 +89,6 @@ DiscountWidget::DiscountWidget(UiValueCallback onChanged, std::function<void()> 
     brow->addWidget(m_accept);
     col->addWidget(bar);
 
-    new DragDownCloses(this, m_titleBar);
-    new TapOutsideCloses(this, DismissLayer::Sheet);
     m_follower = new WindowSizeFollower(this, [this] { fitWindow(); });
     rebuild();
 }

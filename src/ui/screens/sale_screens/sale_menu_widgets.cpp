@@ -29,6 +29,13 @@ QColor colorOr(const std::optional<QString> &text, const QString &fallback)
     return HexColor::fromHex(text.value_or(fallback));
 }
 
+// A menu's name as its grid button, chip and crumb show it: in the menu language.
+QString menuName(const MenuModel &menu)
+{
+    return App::menuLang == QStringLiteral("en") ? menu.menu_name_en.value_or(QString())
+                                                 : menu.menu_name_kh.value_or(QString());
+}
+
 void paintCover(QPainter &p, const QRectF &box, const QPixmap &pixmap)
 {
     const QSizeF source = pixmap.size();
@@ -143,9 +150,7 @@ SaleMenuCategoryButtonWidget::SaleMenuCategoryButtonWidget(
     st.alignment = Qt::AlignCenter;
     st.wrap = true;
     st.color = hasPicture() ? QColor(Qt::white) : colorOr(menu.text_color, QStringLiteral("#111111"));
-    const QString name = App::menuLang == QStringLiteral("en") ? menu.menu_name_en.value_or(QString())
-                                                               : menu.menu_name_kh.value_or(QString());
-    m_name = new TextWidget(name, st, this);
+    m_name = new TextWidget(menuName(menu), st, this);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     col->addWidget(m_name);
 }
@@ -334,9 +339,7 @@ SaleMenuShortcurtWidget::SaleMenuShortcurtWidget(
         st.size = 14;
         st.alignment = Qt::AlignCenter;
         st.color = m.text_color ? HexColor::fromHex(*m.text_color) : HexColor::fromHex(QStringLiteral("#111111"));
-        const QString name = App::menuLang == QStringLiteral("en") ? m.menu_name_en.value_or(QString())
-                                                                   : m.menu_name_kh.value_or(QString());
-        auto *text = new TextWidget(QStringLiteral(" ") + name + QStringLiteral(" "), st, chip);
+        auto *text = new TextWidget(QStringLiteral(" ") + menuName(m) + QStringLiteral(" "), st, chip);
         text->setObjectName(QStringLiteral("shortcutText"));
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(text);
@@ -358,6 +361,40 @@ QStringList SaleMenuShortcurtWidget::chipTexts() const
             out.append(t->text());
     }
     return out;
+}
+
+SaleMenuCrumbWidget::SaleMenuCrumbWidget(const std::vector<MenuModel> &trail, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("saleMenuCrumb"));
+    for (const MenuModel &m : trail)
+        m_names.append(menuName(m));
+    // The menus above in grey, each followed by an arrow; the menu shown in bold.
+    const auto shown = [](const QString &name) { return khmerWordBreaks(name).toHtmlEscaped(); };
+    QString markup;
+    for (qsizetype i = 0; i + 1 < m_names.size(); ++i)
+        markup += shown(m_names[i]) + QStringLiteral(" \u203A ");
+    if (!markup.isEmpty())
+        markup = QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(palette::grey700().name(), markup);
+    if (!m_names.isEmpty())
+        markup += QStringLiteral("<b>%1</b>").arg(shown(m_names.last()));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 4, 10, 4);
+    TextWidget::Style st;
+    st.size = 13;
+    st.color = textColor();
+    st.wrap = true;
+    auto *text = new TextWidget(QString(), st, this);
+    text->setObjectName(QStringLiteral("crumbText"));
+    text->setTextFormat(Qt::RichText);
+    text->setTextInteractionFlags(Qt::NoTextInteraction);
+    text->setText(markup);
+    row->addWidget(text, 1);
+}
+
+void SaleMenuCrumbWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
 }
 
 void SaleMenuShortcurtWidget::paintEvent(QPaintEvent *)

@@ -9,7 +9,6 @@
 #include "ui/screens/sale_screens/sale_screen_controls.h"
 #include "ui/screens/sale_screens/sale_screen_parts.h"
 #include "ui/widgets/clear_layout.h"
-#include "ui/widgets/dismiss_gestures.h"
 #include "ui/widgets/tap_surface.h"
 #include "ui/widgets/widget_style.h"
 
@@ -72,8 +71,6 @@ SaleOrderItemOptionWidget::SaleOrderItemOptionWidget(QWidget *parent)
     : QWidget(parent), m_controller(Registry::instance().find<SaleController>())
 {
     setObjectName(QStringLiteral("saleOrderItemOptionSheet"));
-    // Its only buttons are the line's operations: a tap beside the sheet closes it, choosing none.
-    new TapOutsideCloses(this, DismissLayer::Sheet);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 8, 0, 0);
     outer->setSpacing(0);

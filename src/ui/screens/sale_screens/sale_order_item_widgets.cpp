@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/registry.h"
 #include "core/constants/app_colors.h"
+#include "core/controllers/receipt_controllers/sale_receipt_invoice.h"
 #include "core/controllers/sale_controllers/sale_controller.h"
 #include "core/controllers/sale_controllers/sale_order_item_controller.h"
 #include "core/extensions/hex_color.h"
@@ -72,15 +73,8 @@ void addMarks(const SaleProductModel &line, QVBoxLayout *col, QWidget *parent, Q
         seat->setAttribute(Qt::WA_TransparentForMouseEvents);
         col->addWidget(seat, 0, Qt::AlignLeft);
     }
-    if (line.is_park == true && !line.park_note.value_or(QString()).isEmpty()) {
-        texts.append(text(translate(QStringLiteral("park")) + QStringLiteral(" : ") + *line.park_note, 11,
-            primaryColor(), parent, 400, true));
-        col->addWidget(texts.last());
-    }
-    if (line.is_park == true && line.park_expired_date) {
-        texts.append(text(translate(QStringLiteral("expiry_on_date")) + QStringLiteral(" : ")
-                + App::dateFormat(*line.park_expired_date),
-            11, primaryColor(), parent, 400, true));
+    for (const QString &park : sale_receipt_invoice::parkLines(line)) {
+        texts.append(text(park, 11, primaryColor(), parent, 400, true));
         col->addWidget(texts.last());
     }
 }
@@ -297,6 +291,8 @@ void SaleProductGroupHeaderWidget::setTexts(const QString &nameText, const QStri
 void SaleProductGroupHeaderWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    // Opaque: the list's own ground under the tint, so that a pinned copy hides the row it lies over.
+    p.fillRect(rect(), palette::grey100());
     p.fillRect(rect(), palette::withOpacity(dangerColor(), 0.7));
 }
 
@@ -349,6 +345,9 @@ SaleOrderItemLayoutWidget::SaleOrderItemLayoutWidget(const Params &params, QWidg
     col->addWidget(m_scroll);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePinned(); });
     m_scroll->viewport()->installEventFilter(this);
+    // The headers take their places when the list is laid out, after it may have scrolled: the pinned header follows.
+    for (SaleProductGroupHeaderWidget *header : std::as_const(m_headers))
+        header->installEventFilter(this);
 
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(500);
@@ -453,6 +452,11 @@ bool SaleOrderItemLayoutWidget::eventFilter(QObject *watched, QEvent *event)
             m_pinned->resize(m_scroll->viewport()->width(), m_pinned->height());
         return QWidget::eventFilter(watched, event);
     }
+    if (qobject_cast<SaleProductGroupHeaderWidget *>(watched)) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            updatePinned();
+        return QWidget::eventFilter(watched, event);
+    }
     auto *line = qobject_cast<SaleOrderItemButtonWidget *>(watched);
     if (!line)
         return QWidget::eventFilter(watched, event);
@@ -534,9 +538,6 @@ void SaleOrderItemLayoutWidget::updatePinned()
         if (m_headers[i]->y() < top)
             under = i;
     }
-    if (under == m_pinnedFor)
-        return;
-    m_pinnedFor = under;
     // One pinned copy, kept and given the texts of the header under the top: this runs from the scroll bar, also
     // while Qt shows or lays out the list, and Qt may then hold the copy in a list of children it is walking.
     if (under < 0) {
@@ -548,8 +549,13 @@ void SaleOrderItemLayoutWidget::updatePinned()
         m_pinned = new SaleProductGroupHeaderWidget(QString(), QString(), this);
         m_pinned->setObjectName(QStringLiteral("pinnedGroupHeader"));
     }
+    const int height = m_headers[under]->height();
+    // The next group's header pushes it up as it arrives, so it lies over its own group's rows only.
+    int y = 0;
+    if (under + 1 < m_headers.size())
+        y = std::min(0, m_headers[under + 1]->y() - top - height);
     m_pinned->setTexts(m_headers[under]->nameText(), m_headers[under]->userText());
-    m_pinned->setGeometry(0, 0, m_scroll->viewport()->width(), m_headers[under]->height());
+    m_pinned->setGeometry(0, y, m_scroll->viewport()->width(), height);
     m_pinned->show();
     m_pinned->raise();
 }

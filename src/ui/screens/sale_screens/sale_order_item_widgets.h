@@ -130,7 +130,6 @@ private:
     QList<SaleProductGroupHeaderWidget *> m_headers;
     QList<QList<SaleOrderItemButtonWidget *>> m_groups;
     QPointer<SaleProductGroupHeaderWidget> m_pinned;
-    int m_pinnedFor = -1;
     // Drag of a kitchen-group line: the long press that starts it and the line being dragged.
     QTimer m_longPress;
     QPointer<SaleOrderItemButtonWidget> m_pressed;
