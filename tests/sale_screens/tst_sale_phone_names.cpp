@@ -1,6 +1,6 @@
 // What the phone's sale pages name over what they show: the bill page's pinned group header names the group of the
 // rows under it wherever a long bill is scrolled, before and after the bill changes, and hides the row it lies
-// over; the menu page's crumb names the group the cashier is in.
+// over.
 
 #include "models/test_registry.h"
 #include "phone_screens_fixture.h"
@@ -176,100 +176,6 @@ private Q_SLOTS:
         QTest::qWait(50);
         const QString fault = pinnedFault(billPage()->lines());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    }
-
-    // The crumb over the menu grid names the group the grid shows, from the root down, as the cashier goes in by a
-    // group, a shortcut chip and back out; the grid under it shows that group's own sub-menus.
-    void theMenuCrumbNamesTheGroupShown_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("width");
-        QTest::newRow("phone, en") << "en" << 400;
-        QTest::newRow("phone, kh") << "kh" << 400;
-        QTest::newRow("desktop, en") << "en" << 1280;
-        QTest::newRow("desktop, kh") << "kh" << 1280;
-    }
-    void theMenuCrumbNamesTheGroupShown()
-    {
-        QFETCH(QString, language);
-        QFETCH(int, width);
-        App::menuLang = language;
-        QVERIFY(openMenuPage(language));
-        host->resize(width, 800);
-        const bool phone = width < 800;
-        const auto grid = [&]() -> SaleMenuListWidget * {
-            if (!saleScreen())
-                return nullptr;
-            if (phone)
-                return smallScreen() ? smallScreen()->menuList() : nullptr;
-            return saleScreen()->largeScreen() ? saleScreen()->largeScreen()->menuList() : nullptr;
-        };
-        const auto crumb = [&]() -> SaleMenuCrumbWidget * {
-            if (!saleScreen())
-                return nullptr;
-            if (phone)
-                return smallScreen() ? smallScreen()->crumb() : nullptr;
-            return saleScreen()->largeScreen() ? saleScreen()->largeScreen()->crumb() : nullptr;
-        };
-        const auto name = [&](int id) {
-            for (const MenuModel &m : saleController()->menus()) {
-                if (m.id == id)
-                    return language == u"kh" ? m.menu_name_kh.value_or(QString()) : m.menu_name_en.value_or(QString());
-            }
-            return QString();
-        };
-        // The crumb names these menus, it shows above the grid, and the grid's groups are those of the last.
-        const auto showsTrail = [&](const QList<int> &ids) {
-            QStringList names;
-            for (int id : ids)
-                names << name(id);
-            if (!crumb() || !grid() || !isReachable(crumb()) || crumb()->names() != names)
-                return false;
-            if (crumb()->mapTo(host, QPoint(0, crumb()->height())).y() > grid()->mapTo(host, QPoint(0, 0)).y())
-                return false;
-            for (SaleMenuCategoryButtonWidget *b : grid()->categoryButtons()) {
-                if (b->menu().parent_id != ids.last())
-                    return false;
-            }
-            return true;
-        };
-        const auto enter = [&](int id) {
-            clickFound([&]() -> QWidget * {
-                if (!grid())
-                    return nullptr;
-                for (SaleMenuCategoryButtonWidget *b : grid()->categoryButtons()) {
-                    if (b->menu().id == id)
-                        return b;
-                }
-                return nullptr;
-            });
-        };
-        const auto back = [&] { clickFound([&]() -> QWidget * { return grid() ? grid()->backButton() : nullptr; }); };
-        const auto crumbText = [&] { return crumb() ? crumb()->names().join(u'/') : QStringLiteral("(none)"); };
-
-        QVERIFY2(QTest::qWaitFor([&] { return showsTrail({ 1 }); }, 5000), qPrintable(crumbText()));
-        enter(2); // Food
-        QVERIFY2(QTest::qWaitFor([&] { return showsTrail({ 1, 2 }); }, 5000), qPrintable(crumbText()));
-        const QString suffix = (phone ? QStringLiteral("phone_") : QStringLiteral("large_")) + language;
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_menu_crumb_food_") + suffix, QSize(width, 800)));
-        enter(5); // Noodles, in Food
-        QVERIFY2(QTest::qWaitFor([&] { return showsTrail({ 1, 2, 5 }); }, 5000), qPrintable(crumbText()));
-        // The Drinks chip, from within Noodles: the crumb names where the chip led, not the way there.
-        clickFound([&]() -> QWidget * {
-            SaleMenuShortcurtWidget *bar
-                = phone ? smallScreen()->shortcuts() : saleScreen()->largeScreen()->shortcuts();
-            return bar && !bar->chips().isEmpty() ? bar->chips().first() : nullptr;
-        });
-        QVERIFY2(QTest::qWaitFor([&] { return showsTrail({ 1, 3 }); }, 5000), qPrintable(crumbText()));
-        back();
-        QVERIFY2(QTest::qWaitFor([&] { return showsTrail({ 1, 2, 5 }); }, 5000), qPrintable(crumbText()));
-        back();
-        QVERIFY2(QTest::qWaitFor([&] { return showsTrail({ 1, 2 }); }, 5000), qPrintable(crumbText()));
-        back();
-        QVERIFY2(QTest::qWaitFor([&] { return showsTrail({ 1 }); }, 5000), qPrintable(crumbText()));
-        enter(4); // Desserts
-        QVERIFY2(QTest::qWaitFor([&] { return showsTrail({ 1, 4 }); }, 5000), qPrintable(crumbText()));
-        QVERIFY(saveScreenshotAt(host, QStringLiteral("sale_menu_crumb_desserts_") + suffix, QSize(width, 800)));
     }
 };
 

@@ -144,9 +144,6 @@ public:
     void onMenuCategoryPressed(const MenuModel &menu);
     void onMenuShortcutPressed(const MenuModel &menu);
     void onBackPressed();
-    // The menu the grid shows and the menus above it in the tree, root first: where the cashier is, however they
-    // came there (a shortcut or the grid).
-    std::vector<MenuModel> currentMenuTrail() const;
     // The grid at the root of the menu tree, priced by the root's rule, with no way back; the screens redraw it.
     void showRootMenu();
     void onSearchIconPressed();

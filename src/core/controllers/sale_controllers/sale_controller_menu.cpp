@@ -138,22 +138,6 @@ void SaleController::onMenuShortcutPressed(const MenuModel &menu)
     onMenuCategoryPressed(menu);
 }
 
-std::vector<MenuModel> SaleController::currentMenuTrail() const
-{
-    std::vector<MenuModel> trail;
-    const std::vector<MenuModel> &all = menus();
-    std::optional<int> id = currentMenuId;
-    // Up the parents; a tree that loops, or names a parent it does not hold, ends the trail there.
-    while (id && trail.size() < all.size()) {
-        const auto node = std::find_if(all.begin(), all.end(), [&](const MenuModel &m) { return m.id == id; });
-        if (node == all.end())
-            break;
-        trail.insert(trail.begin(), *node);
-        id = node->parent_id;
-    }
-    return trail;
-}
-
 void SaleController::onBackPressed()
 {
     if (!menuHistory.empty())

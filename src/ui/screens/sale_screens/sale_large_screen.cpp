@@ -284,28 +284,20 @@ void SaleLargeScreen::rebuildMenu()
     if (!c || width() < MyResponsiveScreen::desktopMinWidth)
         return;
     const int scrolled = m_menuList ? m_menuList->scrollArea()->verticalScrollBar()->value() : 0;
-    delete m_crumb;
     delete m_shortcuts;
     delete m_menuList;
-    m_crumb = nullptr;
-    int at = 0;
-    // The crumb names the group the grid shows; found products belong to no one group.
-    if (c->searchKeyword().isEmpty()) {
-        m_crumb = new SaleMenuCrumbWidget(c->currentMenuTrail());
-        m_menuCol->insertWidget(at++, m_crumb);
-    }
     m_shortcuts
         = new SaleMenuShortcurtWidget(c->shortcutMenus(), [guard = QPointer<SaleController>(c)](const MenuModel &m) {
               if (guard)
                   guard->onMenuShortcutPressed(m);
           });
-    m_menuCol->insertWidget(at++, m_shortcuts);
+    m_menuCol->insertWidget(0, m_shortcuts);
     const QSizeF size = saleMenuButtonSize(width());
     MyResponsiveScreen screen { double(width()), this };
     const SaleController::MenuGrid grid = c->renderMenuCategoryList(screen, size.width());
     m_menuList = new SaleMenuListWidget(call(c, [](SaleController &s) { s.onBackPressed(); }),
         c->isSubMenu() && c->searchKeyword().isEmpty(), grid.categories, grid.products, size);
-    m_menuCol->insertWidget(at, m_menuList, 1);
+    m_menuCol->insertWidget(1, m_menuList, 1);
     m_menuList->scrollArea()->verticalScrollBar()->setValue(scrolled);
 }
 

@@ -15,7 +15,6 @@ class SaleBillOperationButtonWidget;
 class SaleController;
 class SaleInformationWidged;
 class SaleItemOperationButtonWidget;
-class SaleMenuCrumbWidget;
 class SaleMenuListWidget;
 class SaleMenuShortcurtWidget;
 class SaleOrderItemLayoutWidget;
@@ -41,7 +40,6 @@ public:
     TextFieldSearchWidget *searchField() const { return m_search; }
     QList<SaleAppBarActionButtonWidget *> actionButtons() const { return m_actionButtons; }
     SaleAppBarActionButtonWidget *actionButton(const QString &labelKey) const;
-    SaleMenuCrumbWidget *crumb() const { return m_crumb; }
     SaleMenuShortcurtWidget *shortcuts() const { return m_shortcuts; }
     SaleMenuListWidget *menuList() const { return m_menuList; }
     QList<SaleBillOperationButtonWidget *> billButtons() const { return m_billButtons; }
@@ -78,7 +76,6 @@ private:
     LoadingOverlayWidget *m_overlay = nullptr;
     QWidget *m_menuSide = nullptr;
     QVBoxLayout *m_menuCol = nullptr;
-    SaleMenuCrumbWidget *m_crumb = nullptr;
     SaleMenuShortcurtWidget *m_shortcuts = nullptr;
     SaleMenuListWidget *m_menuList = nullptr;
     QWidget *m_billBar = nullptr;

@@ -29,7 +29,7 @@ QColor colorOr(const std::optional<QString> &text, const QString &fallback)
     return HexColor::fromHex(text.value_or(fallback));
 }
 
-// A menu's name as its grid button, chip and crumb show it: in the menu language.
+// A menu's name as its grid button and chip show it: in the menu language.
 QString menuName(const MenuModel &menu)
 {
     return App::menuLang == QStringLiteral("en") ? menu.menu_name_en.value_or(QString())
@@ -361,40 +361,6 @@ QStringList SaleMenuShortcurtWidget::chipTexts() const
             out.append(t->text());
     }
     return out;
-}
-
-SaleMenuCrumbWidget::SaleMenuCrumbWidget(const std::vector<MenuModel> &trail, QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("saleMenuCrumb"));
-    for (const MenuModel &m : trail)
-        m_names.append(menuName(m));
-    // The menus above in grey, each followed by an arrow; the menu shown in bold.
-    const auto shown = [](const QString &name) { return khmerWordBreaks(name).toHtmlEscaped(); };
-    QString markup;
-    for (qsizetype i = 0; i + 1 < m_names.size(); ++i)
-        markup += shown(m_names[i]) + QStringLiteral(" \u203A ");
-    if (!markup.isEmpty())
-        markup = QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(palette::grey700().name(), markup);
-    if (!m_names.isEmpty())
-        markup += QStringLiteral("<b>%1</b>").arg(shown(m_names.last()));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 4, 10, 4);
-    TextWidget::Style st;
-    st.size = 13;
-    st.color = textColor();
-    st.wrap = true;
-    auto *text = new TextWidget(QString(), st, this);
-    text->setObjectName(QStringLiteral("crumbText"));
-    text->setTextFormat(Qt::RichText);
-    text->setTextInteractionFlags(Qt::NoTextInteraction);
-    text->setText(markup);
-    row->addWidget(text, 1);
-}
-
-void SaleMenuCrumbWidget::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
 }
 
 void SaleMenuShortcurtWidget::paintEvent(QPaintEvent *)

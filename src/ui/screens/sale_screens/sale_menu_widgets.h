@@ -126,23 +126,6 @@ private:
     QList<TapSurface *> m_chips;
 };
 
-// Where the cashier is in the menu: the menus from the root down to the one the grid shows, the last in bold, on a
-// white bar above the shortcut chips.
-class SaleMenuCrumbWidget : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit SaleMenuCrumbWidget(const std::vector<MenuModel> &trail, QWidget *parent = nullptr);
-    // The names shown, root first, in the menu language.
-    QStringList names() const { return m_names; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QStringList m_names;
-};
-
 // The size of one grid button in the desktop layout: the menu side shared by the column count, less 11;
 // the stored height, or 141 below 100.
 QSizeF saleMenuButtonSize(double windowWidth);

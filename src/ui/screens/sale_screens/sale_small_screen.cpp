@@ -234,17 +234,9 @@ void SaleSmallScreen::rebuildMenu()
     if (!c || width() <= 0)
         return;
     const int scrolled = m_menuList ? m_menuList->scrollArea()->verticalScrollBar()->value() : 0;
-    delete m_crumb;
     delete m_shortcuts;
     delete m_menuList;
-    m_crumb = nullptr;
     m_shortcuts = nullptr;
-    int at = 0;
-    // The crumb names the group the grid shows; found products belong to no one group.
-    if (c->searchKeyword().isEmpty()) {
-        m_crumb = new SaleMenuCrumbWidget(c->currentMenuTrail());
-        m_bodyCol->insertWidget(at++, m_crumb);
-    }
     const bool searching = c->isSearchVisible();
     if (!searching) {
         m_shortcuts = new SaleMenuShortcurtWidget(
@@ -252,14 +244,14 @@ void SaleSmallScreen::rebuildMenu()
                 if (guard)
                     guard->onMenuShortcutPressed(m);
             });
-        m_bodyCol->insertWidget(at++, m_shortcuts);
+        m_bodyCol->insertWidget(0, m_shortcuts);
     }
     const QSizeF size = saleSmallMenuButtonSize(width());
     const SaleController::MenuGrid grid = c->renderMenuCategoryList(
         MyResponsiveScreen { double(width()), this }, size.width(), c->sale().active_sale_products());
     m_menuList = new SaleMenuListWidget(saleCall(c, [](SaleController &s) { s.onBackPressed(); }),
         c->isSubMenu() && c->searchKeyword().isEmpty(), grid.categories, grid.products, size);
-    m_bodyCol->insertWidget(at, m_menuList, 1);
+    m_bodyCol->insertWidget(m_shortcuts ? 1 : 0, m_menuList, 1);
     m_menuList->scrollArea()->verticalScrollBar()->setValue(scrolled);
 }
 

@@ -13,7 +13,6 @@ class QVBoxLayout;
 class SaleAppBarActionButtonWidget;
 class SaleAppBarTitleWidget;
 class SaleController;
-class SaleMenuCrumbWidget;
 class SaleMenuListWidget;
 class SaleMenuShortcurtWidget;
 class TapSurface;
@@ -36,7 +35,6 @@ public:
     TextFieldSearchWidget *searchField() const { return m_search; }
     QList<SaleAppBarActionButtonWidget *> actionButtons() const { return m_actionButtons; }
     SaleAppBarActionButtonWidget *actionButton(const QString &labelKey) const;
-    SaleMenuCrumbWidget *crumb() const { return m_crumb; }
     SaleMenuShortcurtWidget *shortcuts() const { return m_shortcuts; }
     SaleMenuListWidget *menuList() const { return m_menuList; }
     TapSurface *billBar() const { return m_billBar; }
@@ -66,7 +64,6 @@ private:
     bool m_searchShown = false;
     LoadingOverlayWidget *m_overlay = nullptr;
     QVBoxLayout *m_bodyCol = nullptr;
-    SaleMenuCrumbWidget *m_crumb = nullptr;
     SaleMenuShortcurtWidget *m_shortcuts = nullptr;
     SaleMenuListWidget *m_menuList = nullptr;
     TapSurface *m_billBar = nullptr;
