@@ -11,35 +11,6 @@
 
 using namespace sale_fixture;
 
-namespace {
-
-const QString &plan()
-{
-    return sale_routes::tablePlanScreen;
-}
-const QString &menuPage()
-{
-    return sale_routes::saleScreen;
-}
-const QString &billPage()
-{
-    return sale_routes::saleOrderItemScreen;
-}
-const QString &payPage()
-{
-    return sale_payment_screen::name;
-}
-const QString &receipts()
-{
-    return home_routes::closeSale;
-}
-const QString &receipt()
-{
-    return sale_receipt_detail_routes::screen;
-}
-
-} // namespace
-
 class TstSalePaidPages : public QObject
 {
     Q_OBJECT
@@ -53,7 +24,7 @@ class TstSalePaidPages : public QObject
         FakeUi &ui = station->fakeUi();
         SaleController *c = nullptr;
         for (const QString &page : pages) {
-            const bool billsPage = page == menuPage() || page == billPage();
+            const bool billsPage = page == sale_routes::saleScreen || page == sale_routes::saleOrderItemScreen;
             if (!billsPage || c) {
                 ui.navigate(page, {});
                 continue;
@@ -112,41 +83,46 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("pages"); // open when the payment is pressed
         QTest::addColumn<QString>("way");
         QTest::addColumn<QStringList>("left");
-        const QStringList atPlan { plan() };
-        const QStringList atReceipt { receipts(), receipt() };
-        const QStringList atCounter { menuPage() };
+        const QString &plan = sale_routes::tablePlanScreen;
+        const QString &menuPage = sale_routes::saleScreen;
+        const QString &billPage = sale_routes::saleOrderItemScreen;
+        const QString &payPage = sale_payment_screen::name;
+        const QString &receipts = home_routes::closeSale;
+        const QString &receipt = sale_receipt_detail_routes::screen;
+        const QStringList atPlan { plan };
+        const QStringList atReceipt { receipts, receipt };
+        const QStringList atCounter { menuPage };
 
         QTest::newRow("table, desktop, new bill, quick pay")
-            << true << "new" << QStringList { plan(), menuPage() } << "quick" << atPlan;
+            << true << "new" << QStringList { plan, menuPage } << "quick" << atPlan;
         QTest::newRow("table, desktop, saved bill, payment dialog")
-            << true << "saved" << QStringList { plan(), menuPage() } << "dialog" << atPlan;
+            << true << "saved" << QStringList { plan, menuPage } << "dialog" << atPlan;
         QTest::newRow("table, phone, new bill, quick pay on its bill page")
-            << true << "new" << QStringList { plan(), menuPage(), billPage() } << "quick" << atPlan;
+            << true << "new" << QStringList { plan, menuPage, billPage } << "quick" << atPlan;
         QTest::newRow("table, phone, new bill, payment page")
-            << true << "new" << QStringList { plan(), menuPage(), billPage(), payPage() } << "page" << atPlan;
+            << true << "new" << QStringList { plan, menuPage, billPage, payPage } << "page" << atPlan;
         QTest::newRow("table, phone, new bill, payment page closed while saving")
-            << true << "new" << QStringList { plan(), menuPage(), billPage(), payPage() } << "page closed" << atPlan;
+            << true << "new" << QStringList { plan, menuPage, billPage, payPage } << "page closed" << atPlan;
         QTest::newRow("table, phone, saved bill, quick pay")
-            << true << "saved" << QStringList { plan(), billPage() } << "quick" << atPlan;
+            << true << "saved" << QStringList { plan, billPage } << "quick" << atPlan;
         QTest::newRow("table, phone, saved bill, payment page closed while saving")
-            << true << "saved" << QStringList { plan(), billPage(), payPage() } << "page closed" << atPlan;
+            << true << "saved" << QStringList { plan, billPage, payPage } << "page closed" << atPlan;
         QTest::newRow("table, phone, takeaway from the plan, quick pay")
-            << true << "new takeaway" << QStringList { plan(), menuPage(), billPage() } << "quick" << atPlan;
+            << true << "new takeaway" << QStringList { plan, menuPage, billPage } << "quick" << atPlan;
         QTest::newRow("table, desktop, receipt edited, payment dialog")
-            << true << "receipt" << QStringList { receipts(), receipt(), menuPage() } << "dialog" << atReceipt;
+            << true << "receipt" << QStringList { receipts, receipt, menuPage } << "dialog" << atReceipt;
         QTest::newRow("table, phone, receipt edited, payment page closed while saving")
-            << true << "receipt" << QStringList { receipts(), receipt(), billPage(), payPage() } << "page closed"
-            << atReceipt;
+            << true << "receipt" << QStringList { receipts, receipt, billPage, payPage } << "page closed" << atReceipt;
         QTest::newRow("counter, desktop, quick pay")
-            << false << "new" << QStringList { menuPage() } << "quick" << atCounter;
+            << false << "new" << QStringList { menuPage } << "quick" << atCounter;
         QTest::newRow("counter, desktop, payment dialog")
-            << false << "new" << QStringList { menuPage() } << "dialog" << atCounter;
+            << false << "new" << QStringList { menuPage } << "dialog" << atCounter;
         QTest::newRow("counter, phone, quick pay on the bill page")
-            << false << "new" << QStringList { menuPage(), billPage() } << "quick" << atCounter;
+            << false << "new" << QStringList { menuPage, billPage } << "quick" << atCounter;
         QTest::newRow("counter, phone, payment page")
-            << false << "new" << QStringList { menuPage(), billPage(), payPage() } << "page" << atCounter;
+            << false << "new" << QStringList { menuPage, billPage, payPage } << "page" << atCounter;
         QTest::newRow("counter, phone, payment page closed while saving")
-            << false << "new" << QStringList { menuPage(), billPage(), payPage() } << "page closed" << atCounter;
+            << false << "new" << QStringList { menuPage, billPage, payPage } << "page closed" << atCounter;
     }
     void aPaidBillLeavesItsOwnPages()
     {
@@ -171,7 +147,7 @@ private Q_SLOTS:
             station->bo->failNext(QStringLiteral("Sale/Save"), BackOffice::Fault::delay(400), BackOffice::Method::Post);
             c->onPaymentProcces(QStringLiteral("no_print"), false, true);
             QVERIFY(waitUntil([&] { return station->saves().size() == 1; }, 10000));
-            QCOMPARE(ui.currentRoute(), payPage());
+            QCOMPARE(ui.currentRoute(), sale_payment_screen::name);
             ui.back();
         } else {
             enterFullPayment(c);

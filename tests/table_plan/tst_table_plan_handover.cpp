@@ -9,6 +9,7 @@
 #include "core/controllers/receipt_controllers/sale_receipt_detail_controller.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "models/test_registry.h"
+#include "plan_loop.h"
 #include "sale/sale_fixture.h"
 
 #include <QPointer>
@@ -52,21 +53,6 @@ class TstTablePlanHandover : public QObject
         Registry::instance().remove<SaleReceiptDetailController>();
         ui().back();
         return station->settle() && ui().routeStack().isEmpty();
-    }
-
-    // One pass of the plan's loop over the sale list, which leaves the plan when it finds the shift closed.
-    bool planPass(TablePlanController *plan)
-    {
-        int passes = 0;
-        auto pass = connect(plan, &TablePlanController::streamSaleListEvent, this, [&passes] { ++passes; });
-        plan->streamSaleList();
-        const bool read = QTest::qWaitFor([&] { return passes >= 1; }, 10000);
-        QPointer<TablePlanController> alive(plan);
-        if (alive) {
-            alive->cancelStreamSaleList();
-            disconnect(pass);
-        }
-        return read && QTest::qWaitFor([&] { return !alive || !alive->isStreamRunning(); }, 10000) && station->settle();
     }
 
     bool toldPlanLeft() const
@@ -129,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !plan || !plan->isLoading(); }, 10000));
         QVERIFY(plan);
         QCOMPARE(plan->homeController.data(), home);
-        QVERIFY(planPass(plan));
+        QVERIFY(plan_loop::onePass(plan, *station));
 
         QVERIFY(plan);
         QCOMPARE(ui().routeStack(), QStringList { home_routes::tablePlan });
@@ -169,7 +155,7 @@ private Q_SLOTS:
             QVERIFY(!station->home()->isCashierShiftOpened());
         }
 
-        QVERIFY(planPass(plan));
+        QVERIFY(plan_loop::onePass(plan, *station));
         QCOMPARE(ui().routeStack().isEmpty(), leaves);
         QCOMPARE(toldPlanLeft(), leaves);
     }
