@@ -51,12 +51,6 @@ public:
 
     template <class T> bool isRegistered() const { return find<T>() != nullptr; }
 
-    // Whether T is live and held (hold): it goes with those holding it.
-    template <class T> bool isHeld() const
-    {
-        return isRegistered<T>() && m_holders.count(std::type_index(typeid(T))) != 0;
-    }
-
     template <class T> bool remove() { return removeKey(std::type_index(typeid(T))); }
 
     // Removes every controller, newest first (tests, shutdown).
