@@ -48,6 +48,23 @@ public:
     ChildController *child;
 };
 
+// Controllers that need the child and hold it for as long as they live, as a page's controller holds the controllers
+// it brings up.
+class HoldingController : public Controller
+{
+    Q_OBJECT
+public:
+    HoldingController() { child = Registry::instance().hold<ChildController>(this); }
+    QPointer<ChildController> child;
+};
+class OtherHoldingController : public Controller
+{
+    Q_OBJECT
+public:
+    OtherHoldingController() { child = Registry::instance().hold<ChildController>(this); }
+    QPointer<ChildController> child;
+};
+
 struct IGreeter
 {
     virtual ~IGreeter() = default;
@@ -116,6 +133,57 @@ private Q_SLOTS:
         QCOMPARE(r.size(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(events.contains("child:dtor"));
+    }
+
+    // A controller brought up for another goes once every one holding it has gone; one registered otherwise (a page's
+    // own) is only borrowed, and one removed by hand is no longer theirs.
+    void aHeldControllerGoesWithThoseHoldingIt_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("brought up by its holder, which goes") << "holder goes" << false;
+        QTest::newRow("a page's own, borrowed by the holder") << "page's own" << true;
+        QTest::newRow("held by two, the first goes") << "first of two goes" << true;
+        QTest::newRow("held by two, both go") << "both go" << false;
+        QTest::newRow("a page that shows it holds it too") << "page holds too" << true;
+        QTest::newRow("that page goes as well") << "page goes too" << false;
+        QTest::newRow("removed by hand and registered again") << "removed by hand" << true;
+        QTest::newRow("a holder deleted without being removed") << "holder deleted" << false;
+    }
+    void aHeldControllerGoesWithThoseHoldingIt()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, stays);
+        Registry &r = Registry::instance();
+        auto page = std::make_unique<QObject>();
+        if (road == u"page's own")
+            r.put<ChildController>();
+        QPointer<HoldingController> holder = r.put<HoldingController>();
+        QVERIFY(holder->child);
+        QCOMPARE(r.find<ChildController>(), holder->child.data());
+        if (road.contains(u"two") || road == u"both go")
+            QCOMPARE(r.put<OtherHoldingController>()->child.data(), holder->child.data());
+        if (road.startsWith(u"page"))
+            QCOMPARE(r.hold<ChildController>(page.get()), holder->child.data());
+        if (road == u"removed by hand") {
+            r.remove<ChildController>();
+            r.put<ChildController>();
+        }
+        QPointer<ChildController> child = r.find<ChildController>();
+
+        if (road == u"holder deleted")
+            delete holder.data();
+        else
+            r.remove<HoldingController>();
+        if (road == u"both go")
+            r.remove<OtherHoldingController>();
+        if (road == u"page goes too")
+            page.reset();
+
+        QCOMPARE(r.find<ChildController>() == child.data() && child, stays);
+        QCOMPARE(r.isRegistered<ChildController>(), stays);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(bool(child), stays);
     }
 
     void locatorCreatesLazilyOnce()

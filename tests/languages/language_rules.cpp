@@ -201,6 +201,8 @@ QList<QString> allKeys()
         "bill_holds_more_than_its_total_refund", "bills_hold_more_than_their_total",
         // a bill whose house-account charge or parked line needs its customer
         "house_account_charge_needs_customer", "house_account_charge_keeps_customer", "bills_need_their_customer",
+        // a line offered to a bill that is closed
+        "this_order_is_closed_takes_no_item",
         // messages and labels that showed their key
         "wifi_password_save_error",
         "remaining_amount_cannot_less_than_zero",
@@ -554,6 +556,8 @@ QList<QPair<QString, QString>> explicitTexts()
         {"house_account_charge_needs_customer", "This bill holds a charge to a customer's house account: choose the customer it is charged to before it is paid."},
         {"house_account_charge_keeps_customer", "This bill holds a charge to this customer's house account: its customer cannot be removed or changed."},
         {"bills_need_their_customer", "These bills hold a parked item or a charge to a house account but no customer, and were not paid: @bills. Choose each one's customer first."},
+        // a line offered to a bill that is closed
+        {"this_order_is_closed_takes_no_item", "This bill is closed (paid or deleted): what was chosen was not added to it. Start a new bill to order it."},
         // messages and labels that showed their key
         {"wifi_password_save_error", "WIFI Password Save Error"},
         {"remaining_amount_cannot_less_than_zero", "Remaining amount cannot be less than zero."},

@@ -343,9 +343,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("tableMode");
         QTest::addColumn<QStringList>("left");
-        // Table mode closes the payment screen and the sale screen of a saved bill; counter mode closes both too.
+        // Table mode closes the payment screen and the sale screen of a saved bill; at the counter the sale screen
+        // stays for the next bill (tst_sale_paid_pages walks every road).
         QTest::newRow("table mode, saved bill") << true << QStringList { "TablePlanScreen" };
-        QTest::newRow("counter mode") << false << QStringList { "TablePlanScreen" };
+        QTest::newRow("counter mode") << false << QStringList { "TablePlanScreen", "SaleScreen" };
     }
     void onThePhoneTheSettleClosesThePaymentScreens()
     {

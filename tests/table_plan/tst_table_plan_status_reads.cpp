@@ -8,6 +8,7 @@
 #include "core/controllers/sale_controllers/sale_bill_dialog_routes.h"
 #include "core/controllers/table_plan_controllers/table_plan_controller.h"
 #include "models/test_registry.h"
+#include "plan_loop.h"
 #include "sale/sale_fixture.h"
 
 #include <QPointer>
@@ -70,19 +71,7 @@ class TstTablePlanStatusReads : public QObject
     }
 
     // One pass of the plan's loop, which leaves the plan and its pages when the home screen holds no open shift.
-    bool planPass()
-    {
-        int passes = 0;
-        auto pass = connect(plan, &TablePlanController::streamSaleListEvent, this, [&passes] { ++passes; });
-        plan->streamSaleList();
-        const bool read = QTest::qWaitFor([&] { return passes >= 1; }, 10000);
-        if (plan) {
-            plan->cancelStreamSaleList();
-            disconnect(pass);
-        }
-        return read && QTest::qWaitFor([this] { return !plan || !plan->isStreamRunning(); }, 10000)
-            && station->settle();
-    }
+    bool planPass() { return plan_loop::onePass(plan, *station); }
 
     // Said in a snackbar or a notice.
     bool told(const QString &key) const

@@ -236,6 +236,29 @@ private Q_SLOTS:
         Language::setCurrent(QStringLiteral("en"));
     }
 
+    // A dish chosen on a bill that has closed is told in a notice, whole in either language at either width; its
+    // button closes it.
+    void aClosedBillsRefusalShowsWholeInItsNotice_data() { eachLanguageAndWidth(); }
+    void aClosedBillsRefusalShowsWholeInItsNotice()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        Language::setCurrent(language);
+        host->resize(width, 800);
+        const QString text = translate(QStringLiteral("this_order_is_closed_takes_no_item"));
+        App::warning(translate(QStringLiteral("warning")), text);
+        QWidget *notice = ui->currentNotice();
+        checkShownWhole(host, notice, text);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(saveScreenshotAt(host,
+            QStringLiteral("notice_closed_bill_takes_no_item_") + language + u'_' + QString::number(width),
+            QSize(width, 800)));
+        QTest::mouseClick(notice->findChild<QPushButton *>(QStringLiteral("noticeClose")), Qt::LeftButton);
+        QVERIFY(!ui->isNoticeOpen());
+        Language::setCurrent(QStringLiteral("en"));
+    }
+
     void dialogOverlaySwallowsClicksAndReturnsItsResult()
     {
         int rootClicks = 0;

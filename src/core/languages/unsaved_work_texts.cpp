@@ -34,6 +34,8 @@ const QStringList &unsavedWorkKeys()
         QStringLiteral("kept_post_changed_here_unsaved"),
         QStringLiteral("save_outcome_found_changed_here"),
         QStringLiteral("correction_not_saved_unreadable"),
+        // Chosen on a bill that is closed: not added to it.
+        QStringLiteral("this_order_is_closed_takes_no_item"),
     };
     return keys;
 }

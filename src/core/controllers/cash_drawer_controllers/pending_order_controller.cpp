@@ -22,9 +22,7 @@ QCoro::Task<void> pending_order_routes::openUntilLeft()
 
 PendingOrderController::PendingOrderController()
 {
-    const bool planWasLive = Registry::instance().isRegistered<TablePlanController>();
-    tablePlanController = Registry::instance().put<TablePlanController>();
-    m_ownsTablePlan = !planWasLive;
+    tablePlanController = Registry::instance().hold<TablePlanController>(this);
     homeController = Registry::instance().put<HomeController>();
 }
 
@@ -38,10 +36,6 @@ void PendingOrderController::onClose()
 {
     m_closed = true;
     m_streamListeners = 0;
-    if (m_ownsTablePlan) {
-        m_ownsTablePlan = false;
-        Registry::instance().remove<TablePlanController>();
-    }
     Controller::onClose();
 }
 

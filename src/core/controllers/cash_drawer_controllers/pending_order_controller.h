@@ -60,6 +60,4 @@ private:
     int m_streamListeners = 0;
     bool m_streamRunning = false;
     bool m_closed = false;
-    // This controller brought the table plan's controller up, and takes it down again when it goes.
-    bool m_ownsTablePlan = false;
 };

@@ -24,14 +24,11 @@ const QString kClosedAmount = QStringLiteral("Closed Amount");
 } // namespace
 
 CloseCashierShiftController::CloseCashierShiftController()
-    : homeController(Registry::instance().put<HomeController>()),
-      appService(locator().get<IAppService>())
+    : homeController(Registry::instance().put<HomeController>()), appService(locator().get<IAppService>())
 {
     // Both start their own loading when they come up here; what this page brings up, it takes down.
-    m_ownsCashDrawer = !Registry::instance().isRegistered<CashDrawerController>();
-    cashDrawerController = Registry::instance().put<CashDrawerController>();
-    m_ownsPendingOrder = !Registry::instance().isRegistered<PendingOrderController>();
-    pendingOrderController = Registry::instance().put<PendingOrderController>();
+    cashDrawerController = Registry::instance().hold<CashDrawerController>(this);
+    pendingOrderController = Registry::instance().hold<PendingOrderController>(this);
 }
 
 void CloseCashierShiftController::onInit()
@@ -40,15 +37,6 @@ void CloseCashierShiftController::onInit()
     closedByName = App::orSignedIn(App::cashDrawerUserName);
     popupMenuItems = App::windowTaskBar();
     start();
-}
-
-void CloseCashierShiftController::onClose()
-{
-    if (m_ownsPendingOrder)
-        Registry::instance().remove<PendingOrderController>();
-    if (m_ownsCashDrawer)
-        Registry::instance().remove<CashDrawerController>();
-    Controller::onClose();
 }
 
 QCoro::Task<void> CloseCashierShiftController::start()

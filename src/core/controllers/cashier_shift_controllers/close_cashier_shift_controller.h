@@ -55,7 +55,6 @@ public:
     Observable<bool> isClosedAmountStored { false };
 
     void onInit() override;
-    void onClose() override;
 
     // --- start and the count (close_cashier_shift_controller.cpp)
     QCoro::Task<void> onInitState();
@@ -115,8 +114,6 @@ private:
     QCoro::Task<void> afterClosed(
         CashierShiftModel saved, std::vector<CashDrawerAmountModel> rows, unsettled::Post post);
 
-    bool m_ownsCashDrawer = false;
-    bool m_ownsPendingOrder = false;
     bool m_saving = false;
     // What the server stored on the first successful "CashDrawerAmount/Multiple" of this page's close.
     std::vector<CashDrawerAmountModel> m_storedRows;

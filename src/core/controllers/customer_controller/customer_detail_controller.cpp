@@ -10,8 +10,8 @@
 
 CustomerDetailController::CustomerDetailController(QVariantMap arguments) : m_arguments(std::move(arguments))
 {
-    m_createdUpload = !Registry::instance().isRegistered<UploadController>();
-    uploadController = Registry::instance().put<UploadController>();
+    // The photo pick belongs to this customer: the upload controller this form brings up goes with it.
+    uploadController = Registry::instance().hold<UploadController>(this);
 }
 
 CustomerDetailController::~CustomerDetailController() = default;
@@ -35,14 +35,6 @@ void CustomerDetailController::onInit()
     if (uploadController)
         uploadController->pickedPath = m_arguments.value(customer_routes::argImageFilePath).toString();
     onLoadCustomerData();
-}
-
-void CustomerDetailController::onClose()
-{
-    // The photo pick belongs to this customer; the next form starts without one.
-    if (m_createdUpload && uploadController && Registry::instance().find<UploadController>() == uploadController)
-        Registry::instance().remove<UploadController>();
-    Controller::onClose();
 }
 
 QCoro::Task<void> CustomerDetailController::onLoadCustomerData()

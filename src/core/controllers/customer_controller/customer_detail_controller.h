@@ -35,7 +35,6 @@ public:
     Observable<std::optional<CustomerGroupModel>> selectedCustomerGroup;
 
     void onInit() override;
-    void onClose() override;
     QCoro::Task<void> onLoadCustomerData();
 
     // --- edit
@@ -99,7 +98,6 @@ private:
     record_write::Carry<CustomerModel> formCarry();
 
     QVariantMap m_arguments;
-    bool m_createdUpload = false;
     bool m_saving = false;
     bool m_deleting = false;
     // The key of a new customer's form, given when it opened: its post is kept under it.

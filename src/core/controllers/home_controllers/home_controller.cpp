@@ -186,6 +186,7 @@ QCoro::Task<void> HomeController::reloadShiftManaged()
     // clears it.
     if (!open.read)
         co_return;
+    m_periodRead = true;
     const std::optional<WorkingDayModel> &day = open.found;
     if (!day) {
         onSetNullData();
@@ -232,6 +233,7 @@ QCoro::Task<void> HomeController::_onCheckWorkingDay()
     const std::optional<CheckWorkingDayModel> answer = co_await check;
     if (!self || !answer)
         co_return;
+    m_periodRead = true;
     cashierShift = answer->cashier_shift.value_or(CashierShiftModel {});
     workingDay = answer->working_day.value_or(WorkingDayModel {});
     isWorkingDayOpened = true;

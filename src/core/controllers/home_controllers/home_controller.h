@@ -58,6 +58,9 @@ public:
     QCoro::Task<bool> onInitState();
     QCoro::Task<void> _onCheckWorkingDay();
     void onSetNullData();
+    // A read of the period found no open cashier shift. False until a read has answered: a shift not read yet,
+    // or whose read failed, is not a closed one.
+    bool isCashierShiftFoundClosed() const { return m_periodRead && !isCashierShiftOpened(); }
 
     // --- entries (each returns once its work has been started)
     QCoro::Task<void> onStartWorkingDayPressed();
@@ -135,4 +138,5 @@ private:
     int m_streamListeners = 0;
     bool m_streamRunning = false;
     bool m_closed = false;
+    bool m_periodRead = false; // a read of the working day and shift has answered
 };

@@ -12,8 +12,7 @@
 
 CloseSaleController::CloseSaleController()
 {
-    m_ownsVoid = !Registry::instance().isRegistered<VoidSaleController>();
-    voidSaleController = Registry::instance().put<VoidSaleController>();
+    voidSaleController = Registry::instance().hold<VoidSaleController>(this);
 }
 
 CloseSaleController::~CloseSaleController() = default;
@@ -27,13 +26,6 @@ void CloseSaleController::onInit()
     fromDate = date;
     toDate = date;
     m_list.start([this] { return onInitState(); });
-}
-
-void CloseSaleController::onClose()
-{
-    if (m_ownsVoid && voidSaleController && Registry::instance().find<VoidSaleController>() == voidSaleController)
-        Registry::instance().remove<VoidSaleController>();
-    ReceiptListController::onClose();
 }
 
 QCoro::Task<void> CloseSaleController::onInitState()

@@ -31,7 +31,6 @@ public:
     Observable<int> totalDeletedBill { 0 };
 
     void onInit() override;
-    void onClose() override;
     QCoro::Task<void> onInitState();
 
     // --- reads (close_sale_controller.cpp)
@@ -71,6 +70,4 @@ protected:
 
 private:
     ListSummaryLoader m_summary { this };
-    // Whether this controller registered the void controller (and so removes it).
-    bool m_ownsVoid = false;
 };

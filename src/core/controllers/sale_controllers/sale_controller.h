@@ -162,6 +162,9 @@ public:
         std::optional<int> menuId, ProductModel product, std::optional<MyResponsiveScreen> screen);
     void onGeneralItemPressed(const ProductModel &product, std::optional<int> menuId);
     // Adds (or merges) a line, or re-portions the line at saleProductIndex.
+    // A bill closed (paid, voided or deleted) takes no new line, whatever the road: the cashier is told and true is
+    // given. Every road that adds a line asks before it opens its entry and again before the line goes on.
+    bool refusesNewLine();
     void onAddSaleProduct(std::vector<ProductModifierModel> modifierGroups, std::optional<int> menuId,
         const ProductPortionModel &portion, const ProductModel &product,
         std::optional<int> saleProductIndex = std::nullopt);
@@ -465,6 +468,9 @@ private:
     // the server holds it when it was just saved).
     QCoro::Task<void> checkInNewSale(SaleModel bill, QString previousId);
     void leaveToTablePlan();
+    // The bill's road ends: its own pages close, counted from what is open, down to the page it was opened from (the
+    // table plan, a receipt); at the counter the sale screen stays for the next bill.
+    void leaveBillPages();
     QCoro::Task<void> onSaleFoundStale(SaleFreshness verdict, QString title, bool isMerge = false);
     // A write of this bill as the sale screen posts it, with `body` as its body.
     bill_write::Write billWrite(QString title, QString kind, const SaleModel &bill, QString body);

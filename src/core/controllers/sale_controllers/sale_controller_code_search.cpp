@@ -43,7 +43,7 @@ QCoro::Task<void> SaleController::onSearchProductSubmitted(QString code, std::op
     QPointer<SaleController> self(this);
     auto closing = App::onCloseSnackBar();
     co_await closing;
-    if (!self)
+    if (!self || refusesNewLine())
         co_return;
     if (isInvoicePrinted()) {
         App::warning(QStringLiteral("SCAN"), translate(QStringLiteral("please_cancel_print_bill")));

@@ -51,7 +51,7 @@ void SaleController::applyCustomer(const std::optional<CustomerModel> &customer,
 void SaleController::onSearchCustomerPressed()
 {
     // The live one: a pick removes it from the registry, and the picker finds or creates it anew.
-    customerController = Registry::instance().put<CustomerController>();
+    customerController = Registry::instance().hold<CustomerController>(this);
     if (customerController)
         customerController->customerOnRefresh();
     if (!ui_port::isInstalled())

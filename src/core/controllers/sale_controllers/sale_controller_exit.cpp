@@ -9,6 +9,7 @@
 #include "core/app/registry.h"
 #include "core/app/ui_port.h"
 #include "core/controllers/sale_controllers/sale_controller_support.h"
+#include "core/controllers/sale_controllers/sale_payment_routes.h"
 #include "core/controllers/sale_controllers/sale_routes.h"
 #include "core/languages/language.h"
 #include "core/services/api_service/api.h"
@@ -71,6 +72,20 @@ void SaleController::leaveToTablePlan()
         return;
     sale_support::backToHomeScreen();
     ui_port::get().navigate(sale_routes::tablePlanScreen, {});
+}
+
+void SaleController::leaveBillPages()
+{
+    if (!ui_port::isInstalled())
+        return;
+    IUi &ui = ui_port::get();
+    const auto isBillPage = [](const QString &route) {
+        return route == sale_routes::saleScreen || route == sale_routes::saleOrderItemScreen
+            || route == sale_payment_screen::name;
+    };
+    const bool keepsSaleScreen = !isTableMode();
+    while (isBillPage(ui.currentRoute()) && !(keepsSaleScreen && ui.currentRoute() == sale_routes::saleScreen))
+        ui.back();
 }
 
 // --- submit

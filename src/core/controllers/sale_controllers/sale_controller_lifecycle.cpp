@@ -19,7 +19,6 @@
 #include "core/services/websocket_services/my_socket_service.h"
 #include "core/writes/kept_bill_posts.h"
 
-
 namespace {
 
 template <class T> std::optional<T> decodeArgument(const QVariantMap &args, const QString &key)
@@ -52,8 +51,10 @@ SaleController::SaleController()
     defaultPriceRuleId = 0;
     currentMenuId = 0;
     isScanEnabled = true;
-    tablePlanController = Registry::instance().put<TablePlanController>();
-    customerController = Registry::instance().put<CustomerController>();
+    // Borrowed from the plan and the customer pages; brought up here (a bill opened from a receipt), they go with this
+    // controller.
+    tablePlanController = Registry::instance().hold<TablePlanController>(this);
+    customerController = Registry::instance().hold<CustomerController>(this);
     Registry::instance().put<AppController>();
     sessionId = uuid::v4();
     connect(&sale, &ObservableBase::changed, this, [this] {

@@ -46,6 +46,16 @@ bool promotionInForce(const DiscountPromotionModel &promo)
 
 } // namespace
 
+bool SaleController::refusesNewLine()
+{
+    // A line put on a closed bill would be dropped by its next save, which the server refuses.
+    const SaleModel &bill = sale();
+    if (bill.is_closed != true && bill.is_deleted != true)
+        return false;
+    App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("this_order_is_closed_takes_no_item")));
+    return true;
+}
+
 // --- the press
 
 QCoro::Task<void> SaleController::onMenuProductPressed(
@@ -53,7 +63,7 @@ QCoro::Task<void> SaleController::onMenuProductPressed(
 {
     QPointer<SaleController> self(this);
     // A saved bill that could not be read is not on screen: nothing is ordered onto its empty stand-in.
-    if (isLoadFailed())
+    if (isLoadFailed() || refusesNewLine())
         co_return;
     auto closing = App::onCloseSnackBar();
     co_await closing;
@@ -77,6 +87,9 @@ QCoro::Task<void> SaleController::onMenuProductPressed(
 QCoro::Task<void> SaleController::_onMenuProductPressed(
     std::optional<int> menuId, ProductModel product, std::optional<MyResponsiveScreen> screen)
 {
+    // The bill may have closed while a blocked product's question was open.
+    if (refusesNewLine())
+        co_return;
     const std::optional<int> timeCharge = timeChargeProductId();
     const bool isTimeCharge = timeCharge && product.id == *timeCharge;
     if (getIsCheckInTable()) {
@@ -136,7 +149,7 @@ void SaleController::onGeneralItemPressed(const ProductModel &product, std::opti
 void SaleController::onAddSaleProduct(std::vector<ProductModifierModel> modifierGroups, std::optional<int> menuId,
     const ProductPortionModel &portion, const ProductModel &product, std::optional<int> saleProductIndex)
 {
-    if (isLoadFailed())
+    if (isLoadFailed() || refusesNewLine())
         return;
     lastProduct = product;
     double quantity = quantityInput().trimmed().isEmpty() ? 0.0 : quantityInput().trimmed().toDouble();

@@ -104,7 +104,7 @@ QCoro::Task<bool> SaleController::onModifierPortionAccepted(
     QPointer<SaleController> self(this);
     auto closing = App::onCloseSnackBar();
     co_await closing;
-    if (!self)
+    if (!self || refusesNewLine())
         co_return false;
     if (!saleProductIndex)
         onSaleProductSelectChanged(nullptr);

@@ -112,7 +112,8 @@ QCoro::Task<void> SaleController::_onOpenItemAcceptPressed(
     onSaleProductSelectChanged(nullptr);
     auto closing = App::onCloseSnackBar();
     co_await closing;
-    if (!self)
+    // Refused before the name is saved: the entry stays open, nothing left behind.
+    if (!self || refusesNewLine())
         co_return;
     if (name.isEmpty()) {
         App::warning(translate(QStringLiteral("warning")), translate(QStringLiteral("please_enter_open_product_name")));

@@ -202,30 +202,22 @@ QCoro::Task<void> SaleController::onPaymentProcces(QString printOption, bool isQ
     if (!self)
         co_return;
 
-    // The screen may close under us from here on: keep what the rest needs.
-    const bool tableMode = isTableMode();
-    const bool wasUnsaved = !isSaleSaved();
-    if (tableMode) {
+    if (isTableMode()) {
         replaceSale(saved);
-        back();
     } else {
-        // The screen stays: the displays show what was paid now, and the next bill once it has a line.
+        // The sale screen stays: the displays show what was paid now, and the next bill once it has a line.
         m_display.showPayment(saved, true);
         App::isPaymentDone = false;
         _createdNewSale();
     }
+    // Quick pay, the dialog and the phone's payment page end alike, whatever the cashier closed meanwhile: the bill's
+    // own pages close (the screen may close under us from here on).
+    leaveBillPages();
 
     std::vector<QCoro::Task<PrintOutcome>> prints = after_save::paid(saved, isPrint, paymentText);
 
     if (self)
         isLoading = false;
-    if (isSmallScreen) {
-        auto closingPhone = App::onCloseSnackBar();
-        co_await closingPhone;
-        back();
-        if (!tableMode || wasUnsaved)
-            back();
-    }
 
     auto reporting = PrintRequest::reportOutcome(std::move(prints), translate(QStringLiteral("payment")),
         translate(QStringLiteral("payment")) + u' ' + translate(QStringLiteral("success")));

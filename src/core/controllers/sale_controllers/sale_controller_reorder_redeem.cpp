@@ -52,7 +52,7 @@ void setStatus(SaleProductModel &line, int statusId)
 
 void SaleController::onReOrderPressed()
 {
-    if (!selectedLine())
+    if (!selectedLine() || refusesNewLine())
         return;
     QPointer<SaleController> self(this);
     guardedNumberDialog(reOrderSpec(), 1, [self](double quantity) {
@@ -67,7 +67,7 @@ void SaleController::_onReOrderPressed(double quantity)
     if (reOrderSpec().closesSheet)
         App::onCloseBottomSheet();
     const SaleProductModel *selected = selectedLine();
-    if (!selected || selected->is_deleted == true)
+    if (!selected || selected->is_deleted == true || refusesNewLine())
         return;
     if (sale_support::refusesLineAmount(selected->quantity + quantity, selected->total_price()))
         return;
@@ -155,6 +155,8 @@ void SaleController::_onReOrderPressed(double quantity)
 QCoro::Task<void> SaleController::onRedeemPressed()
 {
     QPointer<SaleController> self(this);
+    if (refusesNewLine())
+        co_return;
     auto opening = guardedOpening(redeemSpec());
     co_await opening;
     if (!self || !ui_port::isInstalled())
@@ -180,8 +182,8 @@ QCoro::Task<void> SaleController::onRedeemPressed()
 
 void SaleController::onRedeemSaleProductPressed(const SaleProductModel &parked)
 {
-    // A saved bill that could not be read takes no line.
-    if (isLoadFailed())
+    // A saved bill that could not be read takes no line, nor one closed since the list opened.
+    if (isLoadFailed() || refusesNewLine())
         return;
     SaleModel &bill = sale.raw();
     bill.park_sale_id = parked.sale_id;

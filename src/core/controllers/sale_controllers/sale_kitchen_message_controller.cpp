@@ -13,24 +13,16 @@
 #include <algorithm>
 
 SaleKitchenMessageController::SaleKitchenMessageController()
-    : saleController(Registry::instance().find<SaleController>()),
-      m_ownsNoteController(!Registry::instance().isRegistered<NoteController>())
+    : saleController(Registry::instance().find<SaleController>())
 {
-    noteController = Registry::instance().put<NoteController>();
+    // The note controller this page brings up goes with it, so the next picker starts afresh.
+    noteController = Registry::instance().hold<NoteController>(this);
 }
 
 void SaleKitchenMessageController::onInit()
 {
     Controller::onInit();
     start();
-}
-
-void SaleKitchenMessageController::onClose()
-{
-    // The note controller made for this page goes with it, so the next picker starts afresh.
-    if (m_ownsNoteController && noteController && Registry::instance().find<NoteController>() == noteController)
-        Registry::instance().remove<NoteController>();
-    Controller::onClose();
 }
 
 QCoro::Task<void> SaleKitchenMessageController::start()

@@ -34,7 +34,6 @@ public:
     Observable<bool> isLoading { true };
 
     void onInit() override;
-    void onClose() override;
 
     // Pressing the chosen message again keeps it chosen.
     void onNotePressed(const NoteModel &note);
@@ -56,5 +55,4 @@ private:
     void closePage();
 
     bool m_isSending = false; // one request at a time
-    bool m_ownsNoteController = false;
 };

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 SaleMembershipCardFilterController::SaleMembershipCardFilterController()
-    : membershipCardController(Registry::instance().put<SaleMembershipCardController>()),
+    : membershipCardController(Registry::instance().hold<SaleMembershipCardController>(this)),
       refreshController(new RefreshController(this))
 {
 }

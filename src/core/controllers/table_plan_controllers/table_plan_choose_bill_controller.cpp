@@ -26,7 +26,7 @@ TablePlanChooseBillController::~TablePlanChooseBillController() = default;
 
 void TablePlanChooseBillController::onInit()
 {
-    tablePlanController = Registry::instance().put<TablePlanController>();
+    tablePlanController = Registry::instance().hold<TablePlanController>(this);
     auto start = onInitState();
     Q_UNUSED(start);
 }

@@ -314,7 +314,9 @@ QCoro::Task<void> TablePlanController::readSaleList()
         }
         saleList = std::move(shown);
     }
-    if (!homeController || homeController->isCashierShiftOpened() != true) {
+    // Only a read that found the shift closed sends the plan away: a home screen gone (signed out) or not read yet
+    // tells nothing of the shift.
+    if (homeController && homeController->isCashierShiftFoundClosed()) {
         auto leave = leaveClosedShift();
         co_await leave;
     }

@@ -75,8 +75,9 @@ QCoro::Task<void> goBack()
 } // namespace
 
 TablePlanFrame::TablePlanFrame(bool isLarge, QWidget *parent)
-    : QWidget(parent), m_controller(Registry::instance().put<TablePlanController>()), m_large(isLarge)
+    : QWidget(parent), m_controller(Registry::instance().hold<TablePlanController>(this)), m_large(isLarge)
 {
+    // Held, not borrowed: a plan a bill's page brought up (a bill opened from a receipt) stays while this shows it.
     setObjectName(isLarge ? QStringLiteral("tablePlanLargeScreen") : QStringLiteral("tablePlanSmallScreen"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
