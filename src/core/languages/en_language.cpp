@@ -516,7 +516,6 @@ const char *const kEnglishEntries[] = {
     "there_were_some_bills_modified", "There were some bills modified.",
     "this_item_not_allow_to_order", "This's item not allow to order.s",
     "this_order_is_closed", "This order there was closed payment already.",
-    "this_order_is_closed_takes_no_item", "This bill is closed (paid or deleted): what was chosen was not added to it. Start a new bill to order it.",
     "this_order_is_print", "This order is already printed",
     "this_order_was_modified_new_lines_kept", "This order was modified on other devices and has been read again. The new items typed here are on it, not yet saved; changes to saved items and to the bill's header must be made again.",
     "this_order_was_modified_on_other_devices", "This order was modified on other devices.",
