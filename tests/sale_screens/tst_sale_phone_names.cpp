@@ -40,11 +40,13 @@ SaleModel longBill(SaleModel bill)
 // The group (as drawn) of the row at `y` of the list's content, -1 for none.
 int groupAt(SaleOrderItemLayoutWidget *list, int y)
 {
+    // Held here: the rows of a group are iterated from this copy, not from a temporary that would end first.
+    const auto groups = list->groups();
     for (int g = 0; g < list->headers().size(); ++g) {
         const auto within = [y](const QWidget *w) { return y >= w->y() && y < w->y() + w->height(); };
         if (within(list->headers()[g]))
             return g;
-        for (const SaleOrderItemButtonWidget *b : list->groups()[g]) {
+        for (const SaleOrderItemButtonWidget *b : groups[g]) {
             if (within(b))
                 return g;
         }
